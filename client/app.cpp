@@ -1,0 +1,184 @@
+#include "app.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include "config_dir.h"
+#include "debug_log.h"
+#include "embedded_images.h"
+#include "glyph_font.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "soundpack.h"
+#include "string_helpers.h"
+#include "system_config.h"
+#include "text_buffer.h"
+#include "text_conversion.h"
+#include "themes.h"
+#include "tls_context.h"
+#include "word_parse.h"
+
+char launcher_version[LAUNCHER_VERSION_SIZE] = "";
+int screen_size_x = 0;
+int screen_size_y = 0;
+int text_font_size = 8;
+
+static wxIconBundle icon_bundle;
+static int icon_bundle_set = 0;
+
+void add_application_icon(const wxIcon &icon)
+{
+  icon_bundle.AddIcon(icon);
+  icon_bundle_set = 1;
+}
+
+const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : NULL; }
+
+int ssl_boot_check()
+{
+  if (init_ssl())
+    return 1;
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("Boot failed, SSL startup is broken.\n");
+  return 0;
+}
+
+void process_command_line_argument(int position, const char *argument, int *expecting_version)
+{
+  int verbose = zorv_get_log_level() > 1;
+  if (position == 0)
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line executable name:  %s\n", argument);
+  }
+  else if (*expecting_version)
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line launcher version: %s\n", argument);
+    // A version longer than the field is cut, which is all we want of it.
+    safe_strcpy(launcher_version, argument, LAUNCHER_VERSION_SIZE);
+    *expecting_version = 0;
+  }
+  else if (same_word(argument, "-l"))
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line launcher flag:    %s\n", argument);
+    *expecting_version = 1;
+  }
+  else if (same_word(argument, "-n"))
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line old launcher:     %s\n", argument);
+    safe_strcpy(launcher_version, "(old style launcher)", LAUNCHER_VERSION_SIZE);
+  }
+  else if (verbose)
+    zorv_client_debug_log("DEBUG - Unknown command line arg:      %s\n", argument);
+}
+
+// Test runs raise the log level before anything is logged.
+static void apply_debug_level_from_environment()
+{
+  int level;
+  if (parse_integer(getenv("BRENMOOR_DEBUG_LEVEL"), &level))
+    zorv_set_log_level(level);
+}
+
+static void boot_failure(const char *message)
+{
+  fputs(message, stdout);
+  fflush(stdout);
+  exit(1);
+}
+
+static void create_program_fonts()
+{
+  text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+  button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                          wxFONTENCODING_DEFAULT);
+  button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                          wxFONTENCODING_DEFAULT);
+}
+
+static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
+{
+  int expecting_version = 0;
+  for (int i = 0; i < argc; i++)
+  {
+    zorv_text_buffer argument;
+    wx_string_to_ascii(argv[i], &argument);
+    process_command_line_argument(i, argument.text, &expecting_version);
+  }
+}
+
+static void read_screen_size(wxWindow *window)
+{
+  int index = wxDisplay::GetFromWindow(window);
+  wxDisplay display(index == wxNOT_FOUND ? 0u : (unsigned)index);
+  wxRect area = display.GetClientArea();
+  int width = area.GetWidth();
+  int height = area.GetHeight();
+  int level = zorv_get_log_level();
+  if (width <= 0)
+  {
+    if (level > 0)
+      zorv_client_debug_log("Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n", width);
+    width = 640;
+  }
+  if (height <= 0)
+  {
+    if (level > 0)
+      zorv_client_debug_log("Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n", height);
+    height = 480;
+  }
+  if (level > 1)
+    zorv_client_debug_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
+  screen_size_x = width;
+  screen_size_y = height;
+}
+
+bool zorv_app::OnInit()
+{
+  apply_debug_level_from_environment();
+  if (!zorv_client_set_up_config_directory("Brenmoor"))
+    boot_failure("Boot failed, unable to get at system config directory.\n");
+  if (!zorv_client_cd_to_config_directory())
+    boot_failure("Boot failed, unable to access config working directory.\n");
+  zorv_client_set_debug_logfile_name("vclient_log.txt");
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("--------------------------- BOOT START --------------------------\n");
+  ssl_boot_check();
+  wxImage::AddHandler(new wxPNGHandler);
+  create_all_themes();
+  load_embedded_images();
+  create_program_fonts();
+  load_system_config();
+  read_command_line(argc, argv);
+  if (!zorv_server_main_boot(NULL, 0))
+  {
+    if (zorv_get_log_level() > 0)
+      zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");
+    exit(1);
+  }
+  switch_themes();
+  zorv_mw *frame = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  frame->delayed_init();
+  frame->Show(true);
+  SetTopWindow(frame);
+  read_screen_size(frame);
+  zorv_soundpack::start_updater();
+  return true;
+}
+
+int zorv_app::OnExit()
+{
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("--------------------------- PROGRAM EXIT --------------------------\n");
+  return 0;
+}

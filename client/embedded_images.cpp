@@ -1,0 +1,3 @@
+#include "embedded_images.h"
+
+void load_embedded_images() {}

@@ -1,0 +1,3 @@
+#include "system_config.h"
+
+void load_system_config() {}

@@ -1,0 +1,5 @@
+#include "themes.h"
+
+void create_all_themes() {}
+
+void switch_themes() {}

@@ -1,0 +1,64 @@
+#ifndef FOUNDATION_DEBUG_LOG_H
+#define FOUNDATION_DEBUG_LOG_H
+
+#include "text_buffer.h"
+
+class zorv_signal_safe_logfile;
+
+// Level bits of debug_message.
+#define LOG_SERIOUS 1
+#define LOG_ERROR 2
+#define LOG_MISUSE 4
+#define LOG_HASH_BUCKET 8
+#define LOG_GIVING_UP 16
+#define LOG_MANIFEST_HASH 32
+#define LOG_PROTOCOL 64
+#define LOG_NOTE 128
+#define LOG_INFO 256
+#define LOG_SOCKET_TRACE 512
+
+// Categories of debug_message.
+#define LOG_CAT_UTIL 1
+#define LOG_CAT_PACKET 2
+#define LOG_CAT_HTTP 3
+#define LOG_CAT_TLS 5
+#define LOG_CAT_XML 6
+#define LOG_CAT_THREADS 7
+#define LOG_CAT_OGG 8
+#define LOG_CAT_BULK 9
+#define LOG_CAT_SIGNAL_LOG 10
+#define LOG_CAT_DOWNLOADER 11
+#define LOG_CAT_MANIFEST 12
+#define LOG_CAT_MAIN_LOOP 50
+#define LOG_CAT_SOCKETS 51
+#define LOG_CAT_DEBUG_LOG 80
+#define LOG_CAT_CONFIG_DIR 81
+
+// The one hook every diagnostic of the in-house layers goes through.
+void debug_message(const char *text, int log_level_bits, int log_categories);
+void debug_message_enable();
+void debug_message_disable();
+void debug_message_set_mask(int mask);
+
+// The client's log level, 0 to 3, starting at 1.
+int zorv_get_log_level();
+void zorv_set_log_level(int level);
+
+// Writes bytes to the log (printable ones as they are, others as '.') at
+// log level 2 and above.
+void debug_dump_text(const char *bytes, int count);
+
+// printf-style line into the debug log; output over 10239 characters is cut.
+void zorv_client_debug_log(const char *format, ...) ZORV_PRINTF(1, 2);
+
+const char *zorv_client_set_debug_logfile_name(const char *path);
+const char *zorv_client_set_autoopen_debug_logfile_name(const char *base_name);
+void zorv_client_try_open_debug_logfile();
+void zorv_client_debug_logfile_close();
+int zorv_client_debug_logfile_is_open();
+const char *zorv_client_get_autoopen_debug_logfile_name();
+const char *zorv_client_get_debug_logfile_name();
+int zorv_client_debug_logfile_open_failed();
+zorv_signal_safe_logfile *zorv_client_get_debug_logfile();
+
+#endif

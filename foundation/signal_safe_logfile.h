@@ -1,0 +1,39 @@
+#ifndef FOUNDATION_SIGNAL_SAFE_LOGFILE_H
+#define FOUNDATION_SIGNAL_SAFE_LOGFILE_H
+
+#include <atomic>
+
+// A log sink that may be written from a signal handler: only open, dup,
+// write and close, numbers formatted without the C library. Its own reports
+// go through the debug-log hook and may come back here; the depth counter
+// stops that chain at 25 nested writes.
+class zorv_signal_safe_logfile
+{
+ public:
+  std::atomic<int> fd;
+  std::atomic<int> depth;
+  std::atomic<int> write_failed;
+
+  zorv_signal_safe_logfile() : fd(-1), depth(0), write_failed(0) {}
+  zorv_signal_safe_logfile(const zorv_signal_safe_logfile &) = delete;
+  zorv_signal_safe_logfile &operator=(const zorv_signal_safe_logfile &) = delete;
+
+  // Opens the path for appending, created 0644. 1 when a descriptor was got.
+  int open(const char *path);
+  // The same for a private log: created 0600, never through a symlink.
+  int open_private(const char *path);
+  // Uses a duplicate of standard output.
+  int open_stdout();
+  // The close call's result, or the old negative descriptor.
+  int close();
+  int write(const char *text);
+  int write_int(int value);
+
+ private:
+  int open_with(const char *path, int extra_flags, int mode);
+};
+
+// Decimal text of value into buffer (at least 12 bytes); no C library.
+void zorv_format_decimal(char *buffer, int value);
+
+#endif

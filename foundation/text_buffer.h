@@ -1,0 +1,52 @@
+#ifndef FOUNDATION_TEXT_BUFFER_H
+#define FOUNDATION_TEXT_BUFFER_H
+
+// The fixed text buffer every message, path and protocol line is built in.
+// It holds at most 5999 characters and a NUL; a length of 6000 is the
+// "full" mark left by an append that ran out of room.
+
+#define ZORV_TEXT_BUFFER_SIZE 6000
+
+#if defined(__GNUC__)
+#define ZORV_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
+#else
+#define ZORV_PRINTF(fmt_index, first_arg)
+#endif
+
+struct zorv_text_buffer
+{
+  char text[ZORV_TEXT_BUFFER_SIZE];
+  int length;
+
+  zorv_text_buffer() { clear(); }
+
+  void clear() { length = 0; text[0] = 0; }
+  int is_full() const { return length >= ZORV_TEXT_BUFFER_SIZE; }
+
+  // Appends a NUL-terminated text; NULL appends "(null)". Sets the full mark
+  // when the text does not fit.
+  void append(const char *src);
+  // Appends one character; the character that would reach 6000 is lost and
+  // sets the full mark.
+  void append_char(char c);
+  // Appends one character only while the length is at most 5998; never sets
+  // the full mark. Generated text (digests, base64, random strings) uses it.
+  void append_char_bounded(char c);
+  // Appends up to the first space, tab, newline or NUL; stops at 5999.
+  void append_word(const char *src);
+  // Appends up to the first newline or NUL; stops at 5999.
+  void append_line(const char *src);
+  // Formats into a 1024-byte scratch and appends the result as text.
+  void append_format(const char *format, ...) ZORV_PRINTF(2, 3);
+  // Copies another buffer; a full buffer copies as 5999 characters.
+  void assign(const zorv_text_buffer &other);
+
+  void set(const char *src) { clear(); append(src); }
+  void set_word(const char *src) { clear(); append_word(src); }
+  void set_line(const char *src) { clear(); append_line(src); }
+
+ private:
+  void append_until(const char *src, int stop_at_blank);
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "soundpack.h"
+
+int zorv_soundpack::start_updater() { return 1; }

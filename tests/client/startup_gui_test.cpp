@@ -1,0 +1,91 @@
+// Start-up of the real program, each run with a HOME of its own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "test_helpers.h"
+
+namespace
+{
+const char *ready_line = "OnInit(), got screen/display size of";
+
+struct started
+{
+  child_result result;
+  std::string log;
+};
+
+started start_program(const temp_dir &home, const std::vector<std::string> &args,
+                      const std::string &level = "2")
+{
+  std::string log_path = home.file(".Brenmoor/vclient_log.txt");
+  started s;
+  s.result = run_child(BRENMOOR_BINARY, args, {"HOME=" + home.path(), "BRENMOOR_DEBUG_LEVEL=" + level}, 60,
+                       log_path, ready_line);
+  s.log = read_file(log_path);
+  return s;
+}
+}  // namespace
+
+TEST(Startup, CommandLineArgumentsAreLogged)
+{
+  temp_dir home;
+  started s = start_program(home, {"-L", "1.7", "-l", "-n", "-N", "--odd", "-l"});
+  const char *expected[] = {
+      "--------------------------- BOOT START --------------------------\n",
+      "DEBUG - Command line executable name:  ",
+      "DEBUG - Command line launcher flag:    -L\n",
+      "DEBUG - Command line launcher version: 1.7\n",
+      "DEBUG - Command line launcher flag:    -l\n",
+      "DEBUG - Command line launcher version: -n\n",
+      "DEBUG - Command line old launcher:     -N\n",
+      "DEBUG - Unknown command line arg:      --odd\n",
+      "DEBUG - Command line launcher flag:    -l\n",
+      ready_line,
+  };
+  size_t at = 0;
+  for (const char *line : expected)
+  {
+    size_t found = s.log.find(line, at);
+    ASSERT_NE(std::string::npos, found) << "missing in order: " << line << "\nlog:\n" << s.log;
+    at = found + 1;
+  }
+}
+
+TEST(Startup, ConfigDirectoryIsPrivateAndLogQuietAtDefaultLevel)
+{
+  temp_dir home;
+  std::string log_path = home.file(".Brenmoor/vclient_log.txt");
+  // At the default level nothing is logged; stop once the directory exists
+  // and the window had time to appear.
+  child_result r = run_child(BRENMOOR_BINARY, {"-x"}, {"HOME=" + home.path(), "BRENMOOR_DEBUG_LEVEL="}, 3);
+  EXPECT_EQ(-1, r.exit_status) << r.output;  // still running when stopped
+  struct stat st;
+  ASSERT_EQ(0, stat(home.file(".Brenmoor").c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  EXPECT_EQ(std::string::npos, read_file(log_path).find("Unknown command line arg"));
+}
+
+TEST(Startup, MissingHomeEndsWithStatusOne)
+{
+  child_result r = run_child(BRENMOOR_BINARY, {}, {"HOME="}, 30);
+  EXPECT_EQ(1, r.exit_status);
+  EXPECT_NE(std::string::npos, r.output.find("Boot failed, unable to get at system config directory.\n"));
+}
+
+TEST(Startup, WindowIsTitledBrenmoor)
+{
+  temp_dir home;
+  // The window is looked up by the program's own pid: other tests may have
+  // windows of the same name on the display.
+  std::string script = std::string("'") + BRENMOOR_BINARY +
+                       "' & pid=$!; for i in $(seq 1 300); do "
+                       "xdotool search --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
+                       "&& break; sleep 0.1; done; kill -9 $pid";
+  child_result r = run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path()}, 60);
+  EXPECT_EQ("Brenmoor\n", r.output);
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "debug_log.h"
+#include "signal_safe_logfile.h"
+#include "test_helpers.h"
+
+namespace
+{
+// Points the debug log at a fresh file; restores level and mask afterwards.
+class DebugLog : public ::testing::Test
+{
+ protected:
+  temp_dir dir;
+  std::string path;
+  void SetUp() override
+  {
+    if (zorv_client_debug_logfile_is_open())
+      zorv_client_debug_logfile_close();
+    path = dir.file("log.txt");
+    zorv_client_set_debug_logfile_name(path.c_str());
+  }
+  void TearDown() override
+  {
+    zorv_set_log_level(1);
+    debug_message_set_mask(0);
+    debug_message_enable();
+    if (zorv_client_debug_logfile_is_open())
+      zorv_client_debug_logfile_close();
+  }
+  std::string log() { return read_file(path); }
+};
+}  // namespace
+
+TEST_F(DebugLog, FiltersByLevelBitsAndMask)
+{
+  struct
+  {
+    int level, mask, bits;
+    bool written;
+  } cases[] = {
+      {1, 0, 2, true},   {1, 2, 2, false},  {1, 2, 6, true},   {1, 0, 256, false}, {1, 0, 257, false},
+      {3, 0, 256, true}, {3, 0, 257, true}, {0, 0, 2, false},  {2, 0, 256, false}, {2, 0, 512, true},
+  };
+  int n = 0;
+  for (auto &c : cases)
+  {
+    zorv_set_log_level(c.level);
+    debug_message_set_mask(c.mask);
+    std::string text = "case-" + std::to_string(n++);
+    debug_message(text.c_str(), c.bits, 1);
+    EXPECT_EQ(c.written, log().find(text + "\n") != std::string::npos) << text;
+  }
+}
+
+TEST_F(DebugLog, DisabledHookDropsEverything)
+{
+  debug_message_disable();
+  debug_message("quiet", 2, 1);
+  debug_message_enable();
+  debug_message("loud", 2, 1);
+  EXPECT_EQ(std::string::npos, log().find("quiet"));
+  EXPECT_NE(std::string::npos, log().find("loud"));
+}
+
+TEST_F(DebugLog, FileIsPrivateAndOpenedAtFirstMessage)
+{
+  EXPECT_EQ(0, zorv_client_debug_logfile_is_open());
+  debug_message("first", 2, 1);
+  EXPECT_EQ(1, zorv_client_debug_logfile_is_open());
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+TEST_F(DebugLog, RefusesToFollowSymlink)
+{
+  std::string target = dir.file("target.txt");
+  write_file(target, "");
+  zorv_client_set_debug_logfile_name(dir.file("link.txt").c_str());
+  ASSERT_EQ(0, symlink(target.c_str(), dir.file("link.txt").c_str()));
+  debug_message("through link", 2, 1);
+  EXPECT_EQ("", read_file(target));
+  EXPECT_EQ(1, zorv_client_debug_logfile_open_failed());
+}
+
+TEST_F(DebugLog, FailedOpenIsTriedOnceUntilRenamed)
+{
+  std::string bad = dir.file("no/such/dir/log.txt");
+  zorv_client_set_debug_logfile_name(bad.c_str());
+  debug_message("lost", 2, 1);
+  EXPECT_EQ(1, zorv_client_debug_logfile_open_failed());
+  mkdir(dir.file("no").c_str(), 0700);
+  mkdir(dir.file("no/such").c_str(), 0700);
+  mkdir(dir.file("no/such/dir").c_str(), 0700);
+  debug_message("still lost", 2, 1);  // no new attempt
+  EXPECT_EQ("", read_file(bad));
+  zorv_client_set_debug_logfile_name(bad.c_str());
+  debug_message("found", 2, 1);
+  EXPECT_EQ("found\n", read_file(bad));
+}
+
+TEST_F(DebugLog, RenamingWhileOpenIsRefused)
+{
+  debug_message("one", 2, 1);
+  EXPECT_EQ(NULL, zorv_client_set_debug_logfile_name(dir.file("other.txt").c_str()));
+  EXPECT_EQ(NULL, zorv_client_set_autoopen_debug_logfile_name("other"));
+  debug_message("two", 2, 1);
+  EXPECT_NE(std::string::npos, log().find("one\n"));
+  EXPECT_NE(std::string::npos, log().find("two\n"));
+  EXPECT_STREQ(path.c_str(), zorv_client_get_debug_logfile_name());
+}
+
+TEST_F(DebugLog, LongLineIsCutTo10239)
+{
+  std::string big(20000, 'q');
+  zorv_client_debug_log("%s", big.c_str());
+  EXPECT_EQ(10239u, log().size());
+}
+
+TEST_F(DebugLog, DumpTextShowsUnprintableAsDots)
+{
+  zorv_set_log_level(2);
+  const char bytes[] = {'a', '\n', 1, (char)200, 'z', 0, 'y'};
+  debug_dump_text(bytes, sizeof(bytes));
+  EXPECT_EQ("a\n..z.y", log());
+  zorv_set_log_level(1);
+  debug_dump_text("hidden", 6);
+  EXPECT_EQ("a\n..z.y", log());
+}
+
+TEST(SignalSafeLogfile, ClosedWriteFailsOnceLoudlyThenQuietly)
+{
+  temp_dir dir;
+  if (zorv_client_debug_logfile_is_open())
+    zorv_client_debug_logfile_close();
+  std::string path = dir.file("reports.txt");
+  zorv_client_set_debug_logfile_name(path.c_str());
+
+  zorv_signal_safe_logfile closed;
+  EXPECT_EQ(0, closed.write("x"));
+  EXPECT_EQ(0, closed.write("x"));
+  std::string reports = read_file(path);
+  size_t first = reports.find("write failed.");
+  ASSERT_NE(std::string::npos, first);
+  EXPECT_EQ(std::string::npos, reports.find("write failed.", first + 1));
+
+  ASSERT_EQ(1, closed.open(dir.file("now-open.txt").c_str()));
+  EXPECT_EQ(1, closed.write("ok\n"));
+  EXPECT_EQ(0, closed.write_failed.load());
+  closed.close();
+  EXPECT_EQ(0, closed.write("x"));
+  EXPECT_EQ(2u, [&] {
+    std::string r = read_file(path);
+    size_t n = 0;
+    for (size_t p = r.find("write failed."); p != std::string::npos; p = r.find("write failed.", p + 1))
+      n++;
+    return n;
+  }());
+  zorv_client_debug_logfile_close();
+}
+
+TEST(SignalSafeLogfile, RecursionStopsAt25)
+{
+  temp_dir dir;
+  if (zorv_client_debug_logfile_is_open())
+    zorv_client_debug_logfile_close();
+  std::string path = dir.file("log.txt");
+  zorv_client_set_debug_logfile_name(path.c_str());
+  zorv_signal_safe_logfile *log = zorv_client_get_debug_logfile();
+  // Pretend 24 writes are in progress: the next one is the 25th and reports,
+  // and that report (written through the same logfile) is refused.
+  log->depth = 23;
+  EXPECT_EQ(1, log->write("line 24\n"));
+  EXPECT_EQ(23, log->depth.load());
+  log->depth = 24;
+  EXPECT_EQ(1, log->write("line 25\n"));
+  EXPECT_EQ(24, log->depth.load());
+  log->depth = 25;
+  EXPECT_EQ(0, log->write("refused\n"));
+  log->depth = 0;
+  std::string text = read_file(path);
+  EXPECT_NE(std::string::npos, text.find("line 24\n"));
+  EXPECT_NE(std::string::npos, text.find("line 25\n"));
+  EXPECT_EQ(std::string::npos, text.find("recursion limiter triggered"));
+  EXPECT_EQ(std::string::npos, text.find("refused"));
+  zorv_client_debug_logfile_close();
+}
+
+TEST(SignalSafeLogfile, OneWritePerLineAndNumbers)
+{
+  temp_dir dir;
+  zorv_signal_safe_logfile log;
+  ASSERT_EQ(1, log.open(dir.file("l.txt").c_str()));
+  EXPECT_EQ(1, log.write_int(-2147483647 - 1));
+  EXPECT_EQ(1, log.write(" "));
+  EXPECT_EQ(1, log.write_int(0));
+  EXPECT_EQ(1, log.write(" "));
+  EXPECT_EQ(1, log.write_int(2147483647));
+  EXPECT_EQ(1, log.write(NULL));
+  log.close();
+  EXPECT_EQ("-2147483648 0 2147483647(null)", read_file(dir.file("l.txt")));
+  EXPECT_EQ(-1, log.close());
+
+  // Descriptor 0 is a good descriptor too.
+  int saved = dup(0);
+  close(0);
+  zorv_signal_safe_logfile zero;
+  EXPECT_EQ(1, zero.open(dir.file("z.txt").c_str()));
+  EXPECT_EQ(0, zero.fd.load());
+  zero.close();
+  dup2(saved, 0);
+  close(saved);
+}

@@ -1,0 +1,38 @@
+#ifndef TESTS_SUPPORT_TEST_HELPERS_H
+#define TESTS_SUPPORT_TEST_HELPERS_H
+
+#include <string>
+#include <vector>
+
+// A fresh directory under /tmp, removed with its contents when destroyed.
+class temp_dir
+{
+ public:
+  temp_dir();
+  ~temp_dir();
+  const std::string &path() const { return dir; }
+  std::string file(const std::string &name) const { return dir + "/" + name; }
+
+ private:
+  std::string dir;
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &content);
+
+// A child process with its own environment additions and captured output.
+struct child_result
+{
+  int exit_status;  // -1 when it did not end by itself before the deadline
+  std::string output;
+};
+
+// Runs program with args; env entries are "NAME=value" ("NAME=" with
+// nothing after it removes NAME). When stop_when_file_has is not empty, the
+// child is killed once the file named by watch_file contains that text (or
+// after timeout_seconds).
+child_result run_child(const std::string &program, const std::vector<std::string> &args,
+                       const std::vector<std::string> &env, int timeout_seconds,
+                       const std::string &watch_file = "", const std::string &stop_when_file_has = "");
+
+#endif

@@ -191,8 +191,9 @@ TEST(FileHelpers, RecursiveMkdir)
     EXPECT_STREQ("", error.text);
     for (const char *m : c.made)
     {
-      if (m)
-        EXPECT_TRUE(S_ISDIR(mode_of(dir.file(m)))) << m;
+      if (!m)
+        continue;
+      EXPECT_TRUE(S_ISDIR(mode_of(dir.file(m)))) << m;
     }
     if (c.not_made)
     {

@@ -42,6 +42,20 @@ int zorv_client_check_config_directory(const char *path)
   return ok;
 }
 
+// The kept path is absolute: files are named by joining it with their
+// names after the working directory has changed into it.
+static char *absolute_copy(const char *path)
+{
+  char cwd[4096];
+  if (path[0] == '/' || !getcwd(cwd, sizeof(cwd)))
+    return safe_strdup(path);
+  zorv_text_buffer full;
+  full.set(cwd);
+  full.append_char('/');
+  full.append(path);
+  return safe_strdup(full.is_full() ? path : full.text);
+}
+
 int zorv_client_set_up_config_directory(const char *base_name)
 {
   if (!base_name)
@@ -78,7 +92,7 @@ int zorv_client_set_up_config_directory(const char *base_name)
     if (!candidate.is_full() && zorv_client_check_config_directory(candidate.text))
     {
       free_string(&config_directory);
-      config_directory = safe_strdup(candidate.text);
+      config_directory = absolute_copy(candidate.text);
       zorv_text_buffer line;
       line.set("zorv_client_set_up_config_directory() - got final config directory '");
       line.append(config_directory);

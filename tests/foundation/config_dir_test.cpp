@@ -87,7 +87,7 @@ TEST_F(ConfigDir, CandidatesAreTriedInOrder)
   std::string first = home.path() + "/." + base;
   block(first);
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ("." + base, chosen());
+  EXPECT_EQ(work.file("." + base), chosen());
   EXPECT_TRUE(S_ISDIR(mode_of(work.file("." + base))));
   EXPECT_NE(std::string::npos, log().find("Checking config directory: " + first + " [FAIL]"));
 
@@ -100,15 +100,17 @@ TEST_F(ConfigDir, CandidatesAreTriedInOrder)
   rmdir(("/tmp/" + base).c_str());
   block("/tmp/" + base);
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ(base, chosen());
+  EXPECT_EQ(work.file(base), chosen());
+  // The kept path stays right after the working directory changed.
   ASSERT_EQ(1, zorv_client_cd_to_config_directory());
+  EXPECT_EQ(1, zorv_is_directory(chosen().c_str()));
   ASSERT_EQ(0, chdir(work.path().c_str()));
 
   // All four blocked: the old choice stays.
   rmdir(work.file(base).c_str());
   block(work.file(base));
   EXPECT_EQ(0, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ(base, chosen());
+  EXPECT_EQ(work.file(base), chosen());
   EXPECT_NE(std::string::npos, log().find("Giving up.  Cannot create config directory."));
 }
 
@@ -118,17 +120,17 @@ TEST_F(ConfigDir, PlantedOrSharedDirectoriesAreRefused)
   temp_dir elsewhere;
   ASSERT_EQ(0, symlink(elsewhere.path().c_str(), first.c_str()));
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ("." + base, chosen());
+  EXPECT_EQ(work.file("." + base), chosen());
   EXPECT_EQ(0, count_entries(elsewhere.path()));  // nothing probed through the link
   unlink(first.c_str());
 
   ASSERT_EQ(0, mkdir(first.c_str(), 0700));
   ASSERT_EQ(0, chmod(first.c_str(), 0770));
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ("." + base, chosen());
+  EXPECT_EQ(work.file("." + base), chosen());
   ASSERT_EQ(0, chmod(first.c_str(), 0702));
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ("." + base, chosen());
+  EXPECT_EQ(work.file("." + base), chosen());
 
   // Someone else's directory (tests run as root: hand it to another uid).
   ASSERT_EQ(0, chmod(first.c_str(), 0700));
@@ -136,7 +138,7 @@ TEST_F(ConfigDir, PlantedOrSharedDirectoriesAreRefused)
   {
     ASSERT_EQ(0, chown(first.c_str(), 54321, 54321));
     ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-    EXPECT_EQ("." + base, chosen());
+    EXPECT_EQ(work.file("." + base), chosen());
     ASSERT_EQ(0, chown(first.c_str(), 0, 0));
   }
   // An existing private directory of ours is taken as it is.

@@ -79,6 +79,8 @@ TEST(TimedEvents, DelayBecomesDueTime)
   calls.clear();
   q.run();
   EXPECT_TRUE(calls.empty());
+  // Left on the incoming list: the destructor frees it as well.
+  q.add(new zorv_event_c1(record_text, "never run"), 0);
 }
 
 TEST(TimedEvents, ManyThreadsAdd)

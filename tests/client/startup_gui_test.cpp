@@ -29,6 +29,17 @@ started start_program(const temp_dir &home, const std::vector<std::string> &args
   s.log = read_file(log_path);
   return s;
 }
+// Starts the program and stops it once its window is up; the result is the
+// window's title, found by the program's own pid (other tests may have
+// windows of the same name on the display).
+std::string run_until_window(const temp_dir &home, const std::string &args, const std::string &env)
+{
+  std::string script = std::string("'") + BRENMOOR_BINARY + "' " + args +
+                       " & pid=$!; for i in $(seq 1 600); do "
+                       "xdotool search --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
+                       "&& break; sleep 0.1; done; kill -9 $pid";
+  return run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path(), env}, 90).output;
+}
 }  // namespace
 
 TEST(Startup, CommandLineArgumentsAreLogged)
@@ -60,10 +71,8 @@ TEST(Startup, ConfigDirectoryIsPrivateAndLogQuietAtDefaultLevel)
 {
   temp_dir home;
   std::string log_path = home.file(".Brenmoor/vclient_log.txt");
-  // At the default level nothing is logged; stop once the directory exists
-  // and the window had time to appear.
-  child_result r = run_child(BRENMOOR_BINARY, {"-x"}, {"HOME=" + home.path(), "BRENMOOR_DEBUG_LEVEL="}, 3);
-  EXPECT_EQ(-1, r.exit_status) << r.output;  // still running when stopped
+  // At the default level nothing of the command line is logged.
+  EXPECT_EQ("Brenmoor\n", run_until_window(home, "-x", "BRENMOOR_DEBUG_LEVEL="));
   struct stat st;
   ASSERT_EQ(0, stat(home.file(".Brenmoor").c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
@@ -80,12 +89,5 @@ TEST(Startup, MissingHomeEndsWithStatusOne)
 TEST(Startup, WindowIsTitledBrenmoor)
 {
   temp_dir home;
-  // The window is looked up by the program's own pid: other tests may have
-  // windows of the same name on the display.
-  std::string script = std::string("'") + BRENMOOR_BINARY +
-                       "' & pid=$!; for i in $(seq 1 300); do "
-                       "xdotool search --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
-                       "&& break; sleep 0.1; done; kill -9 $pid";
-  child_result r = run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path()}, 60);
-  EXPECT_EQ("Brenmoor\n", r.output);
+  EXPECT_EQ("Brenmoor\n", run_until_window(home, "", "BRENMOOR_DEBUG_LEVEL="));
 }

@@ -91,19 +91,20 @@ TEST_F(EmbeddedWindow, PaintDrawsTheBufferOntoTheScreen)
   int before = p->draws;
   p->invalidate();
   ASSERT_TRUE(pump_until([&] { return p->draws > before; }));
-  int settle = 0;
-  pump_until([&] { return ++settle > 20; });  // let the copy reach the screen
-  wxBitmap shot(50, 40, 24);
-  {
-    wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    wxPoint at = p->GetScreenPosition();
-    mem.Blit(0, 0, 50, 40, &screen, at.x, at.y);
-  }
-  wxImage img = shot.ConvertToImage();
-  EXPECT_EQ(200, img.GetRed(25, 20));
-  EXPECT_EQ(40, img.GetGreen(25, 20));
-  EXPECT_EQ(120, img.GetBlue(25, 20));
+  auto screen_center = [&] {
+    wxBitmap shot(50, 40, 24);
+    {
+      wxMemoryDC mem(shot);
+      wxScreenDC screen;
+      wxPoint at = p->GetScreenPosition();
+      mem.Blit(0, 0, 50, 40, &screen, at.x, at.y);
+    }
+    wxImage img = shot.ConvertToImage();
+    return rgba{img.GetRed(25, 20), img.GetGreen(25, 20), img.GetBlue(25, 20), 255};
+  };
+  // The copy reaches the X server a little after the paint handler ran.
+  pump_until([&] { return screen_center() == opaque(p->color); });
+  EXPECT_EQ(opaque(p->color), screen_center());
 }
 
 TEST_F(EmbeddedWindow, RegistryCallsEachWindowOnceAndDropsThoseReturningZero)
@@ -230,8 +231,10 @@ TEST_F(EmbeddedWindow, DestroyedWindowsLeaveTheRegistry)
     return 1;
   };
   second->on_tick = [&](int) {
-    delete second;  // itself
+    // Itself: this closure goes with it, so nothing of it is touched after.
+    probe_panel *self = second;
     second = nullptr;
+    delete self;
     return 1;
   };
   zorv_embedded_window::run_animations(20);

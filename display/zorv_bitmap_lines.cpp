@@ -73,6 +73,10 @@ void zorv_bitmap::line(long long x1, long long y1, long long x2, long long y2, c
   bitmap_pixels px(*this);
   if (!px.ok())
     return;
+  // Every pixel of the walk lies in the end points' bounding box.
+  if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= px.width ||
+      std::min(y1, y2) >= px.height)
+    return;
   if (x1 == x2 && y1 == y2)
   {
     plot(px, x1, y1, color);

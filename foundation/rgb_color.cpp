@@ -3,17 +3,6 @@
 #include <math.h>
 
 // Constant-initialised: ready before any constructor of another file runs.
-const rgb_color rgb_white = {255, 255, 255};
-const rgb_color rgb_light_grey = {192, 192, 192};
-const rgb_color rgb_grey = {128, 128, 128};
-const rgb_color rgb_dark_grey = {64, 64, 64};
-const rgb_color rgb_black = {0, 0, 0};
-const rgb_color rgb_magenta = {255, 0, 255};
-const rgb_color rgb_blue = {0, 0, 255};
-const rgb_color rgb_cyan = {0, 255, 255};
-const rgb_color rgb_green = {0, 255, 0};
-const rgb_color rgb_yellow = {255, 255, 0};
-const rgb_color rgb_red = {255, 0, 0};
 
 template <typename T>
 static T to_quadrant(T a, bool dx_negative, bool dy_negative)

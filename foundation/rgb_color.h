@@ -1,7 +1,7 @@
 #ifndef FOUNDATION_RGB_COLOR_H
 #define FOUNDATION_RGB_COLOR_H
 
-// A colour for every drawing operation; components 0..255.
+// A colour passed to every drawing operation; each component 0 to 255.
 struct rgb_color
 {
   int r;
@@ -9,17 +9,18 @@ struct rgb_color
   int b;
 };
 
-extern const rgb_color rgb_white;
-extern const rgb_color rgb_light_grey;
-extern const rgb_color rgb_grey;
-extern const rgb_color rgb_dark_grey;
-extern const rgb_color rgb_black;
-extern const rgb_color rgb_magenta;
-extern const rgb_color rgb_blue;
-extern const rgb_color rgb_cyan;
-extern const rgb_color rgb_green;
-extern const rgb_color rgb_yellow;
-extern const rgb_color rgb_red;
+// The named colours, fixed before any code runs (constant-initialized).
+inline constexpr rgb_color rgb_white = {255, 255, 255};
+inline constexpr rgb_color rgb_light_grey = {192, 192, 192};
+inline constexpr rgb_color rgb_grey = {128, 128, 128};
+inline constexpr rgb_color rgb_dark_grey = {64, 64, 64};
+inline constexpr rgb_color rgb_black = {0, 0, 0};
+inline constexpr rgb_color rgb_magenta = {255, 0, 255};
+inline constexpr rgb_color rgb_blue = {0, 0, 255};
+inline constexpr rgb_color rgb_cyan = {0, 255, 255};
+inline constexpr rgb_color rgb_green = {0, 255, 0};
+inline constexpr rgb_color rgb_yellow = {255, 255, 0};
+inline constexpr rgb_color rgb_red = {255, 0, 0};
 
 // Compass-like angle 0..360 of a position difference: (1, 0) is 0, (0, 1)
 // is 90, (-1, 0) is 180, (0, -1) is 270. The int form rounds to degrees.

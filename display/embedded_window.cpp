@@ -1,0 +1,193 @@
+#include "embedded_window.h"
+
+#include <wx/dcclient.h>
+
+#include "debug_log.h"
+#include "zorv_bitmap.h"
+
+namespace
+{
+zorv_embedded_window *animation_head = NULL;
+
+// The running pass of run_animations: the window whose callback runs (reset
+// to NULL when that window is destroyed inside it) and the one visited next
+// (moved on when that one leaves the registry). A callback may thus destroy
+// itself or any other window without the pass touching freed memory.
+zorv_embedded_window *pass_current = NULL;
+zorv_embedded_window *pass_next = NULL;
+
+// Unlinks the window; false when it was not in the registry.
+bool unlink_animated(zorv_embedded_window *window)
+{
+  for (zorv_embedded_window **link = &animation_head; *link; link = &(*link)->next_animated)
+  {
+    if (*link != window)
+      continue;
+    *link = window->next_animated;
+    if (pass_next == window)
+      pass_next = window->next_animated;
+    window->next_animated = NULL;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(zorv_embedded_window, wxWindow)
+  EVT_PAINT(zorv_embedded_window::repaint_handler)
+  EVT_ERASE_BACKGROUND(zorv_embedded_window::erase_background_handler)
+  EVT_SIZE(zorv_embedded_window::size_handler)
+wxEND_EVENT_TABLE()
+
+zorv_embedded_window::zorv_embedded_window(wxWindow *parent, wxWindowID id, const wxString &name,
+                                           const wxPoint &position, const wxSize &size, long style)
+    : wxWindow(parent, id, position, size, style, name),
+      back_buffer(NULL),
+      next_animated(NULL),
+      flash_shown(0),
+      flash_remaining(0),
+      flash_elapsed(0),
+      flash_period(ZORV_FLASH_PERIOD_MS)
+{
+  back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+}
+
+zorv_embedded_window::~zorv_embedded_window()
+{
+  unlink_animated(this);
+  if (pass_current == this)
+    pass_current = NULL;
+  delete back_buffer;
+  back_buffer = NULL;
+}
+
+int zorv_embedded_window::animation_callback(int elapsed_ms)
+{
+  (void)elapsed_ms;
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log(
+        "Error in zorv_embedded_window::animation_callback(), this handler should never be called.\n");
+  return 0;
+}
+
+bool zorv_embedded_window::resize_back_buffer(int w, int h)
+{
+  wxSize current = GetSize();
+  if (back_buffer && w == current.x && h == current.y && w == back_buffer->GetWidth() &&
+      h == back_buffer->GetHeight())
+    return false;
+  delete back_buffer;
+  back_buffer = new zorv_bitmap(w, h);
+  return true;
+}
+
+void zorv_embedded_window::set_position_and_size(int x, int y, int w, int h)
+{
+  w = w < 1 ? 1 : w;
+  h = h < 1 ? 1 : h;
+  bool replaced = resize_back_buffer(w, h);
+  SetSize(x, y, w, h);
+  on_resize(replaced);
+}
+
+void zorv_embedded_window::set_size(int w, int h)
+{
+  w = w < 1 ? 1 : w;
+  h = h < 1 ? 1 : h;
+  bool replaced = resize_back_buffer(w, h);
+  SetSize(w, h);
+  on_resize(replaced);
+}
+
+void zorv_embedded_window::force_resize() { on_resize(true); }
+
+void zorv_embedded_window::Refresh(bool erase_background, const wxRect *rect)
+{
+  wxWindow::Refresh(erase_background, rect);
+}
+
+void zorv_embedded_window::invalidate() { Refresh(false); }
+
+bool zorv_embedded_window::is_animating() const
+{
+  for (zorv_embedded_window *w = animation_head; w; w = w->next_animated)
+    if (w == this)
+      return true;
+  return false;
+}
+
+void zorv_embedded_window::start_animation()
+{
+  if (is_animating())
+    return;
+  next_animated = animation_head;
+  animation_head = this;
+}
+
+void zorv_embedded_window::stop_animation() { unlink_animated(this); }
+
+void zorv_embedded_window::run_animations(int elapsed_ms)
+{
+  for (zorv_embedded_window *window = animation_head; window; window = pass_next)
+  {
+    pass_next = window->next_animated;
+    pass_current = window;
+    int keep = window->animation_callback(elapsed_ms);
+    if (pass_current && !keep)
+      unlink_animated(window);
+  }
+  pass_current = NULL;
+  pass_next = NULL;
+}
+
+void zorv_embedded_window::start_flash()
+{
+  flash_shown = 0;
+  flash_remaining = ZORV_FLASH_STEPS;
+  flash_elapsed = 0;
+  flash_period = ZORV_FLASH_PERIOD_MS;
+  start_animation();
+  if (flash_remaining != flash_shown)
+  {
+    flash_shown = flash_remaining;
+    invalidate();
+  }
+}
+
+int zorv_embedded_window::flash_step(int elapsed_ms, int *changed)
+{
+  if (changed)
+    *changed = 0;
+  flash_elapsed += elapsed_ms;
+  if (flash_elapsed >= flash_period)
+  {
+    flash_elapsed = elapsed_ms < flash_period ? flash_elapsed - flash_period : 0;
+    if (flash_remaining > 0)
+      flash_remaining--;
+  }
+  if (flash_remaining == flash_shown)
+    return flash_remaining > 0;
+  flash_shown = flash_remaining;
+  invalidate();
+  if (changed)
+    *changed = 1;
+  return flash_remaining > 0;
+}
+
+// Draws into the back buffer and copies it out in one piece; a hidden
+// window draws nothing.
+void zorv_embedded_window::repaint_handler(wxPaintEvent &event)
+{
+  (void)event;
+  wxPaintDC dc(this);
+  if (!back_buffer || !IsShown() || !IsShownOnScreen())
+    return;
+  draw(*back_buffer);
+  dc.DrawBitmap(*back_buffer, 0, 0, false);
+}
+
+// The background is never erased: the paint covers every pixel.
+void zorv_embedded_window::erase_background_handler(wxEraseEvent &event) { (void)event; }
+
+// Owners size panels only through set_position_and_size and set_size.
+void zorv_embedded_window::size_handler(wxSizeEvent &event) { (void)event; }

@@ -1,0 +1,71 @@
+#ifndef DISPLAY_EMBEDDED_WINDOW_H
+#define DISPLAY_EMBEDDED_WINDOW_H
+
+#include <wx/window.h>
+
+class zorv_bitmap;
+
+// Half-periods of a border flash and the length of one.
+#define ZORV_FLASH_STEPS 16
+#define ZORV_FLASH_PERIOD_MS 200
+
+// The base of every self-drawn panel: a child window that paints into its
+// own back buffer and copies it to the screen in one piece. Windows that
+// animate (a border flash, for one) sit in the animation registry, which
+// the main window's 20 ms timer runs through run_animations.
+class zorv_embedded_window : public wxWindow
+{
+ public:
+  zorv_embedded_window(wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
+                       const wxSize &size, long style);
+  // Also leaves the animation registry, so the tick never reaches a freed window.
+  virtual ~zorv_embedded_window();
+
+  // After every size change; true when the back buffer was replaced (its
+  // contents then undefined).
+  virtual void on_resize(bool bitmap_reallocated) = 0;
+  // Paints the whole panel into the surface (always the back buffer).
+  virtual void draw(zorv_bitmap &surface) = 0;
+  // One animation step; zero takes the window out of the registry.
+  virtual int animation_callback(int elapsed_ms);
+  virtual void set_position_and_size(int x, int y, int w, int h);
+  virtual void set_size(int w, int h);
+  virtual void force_resize();
+
+  void Refresh(bool erase_background = true, const wxRect *rect = NULL) override;
+
+  // A repaint of the whole window without erasing the background.
+  void invalidate();
+  void start_animation();
+  void stop_animation();
+  bool is_animating() const;
+  // Calls every registered window's animation_callback with elapsed_ms;
+  // the main window calls it with 20 on every tick.
+  static void run_animations(int elapsed_ms);
+
+  // The shared border flash: start_flash begins 16 half-periods, and a
+  // flashing panel's animation_callback returns flash_step(ms). *changed
+  // (when given) tells whether the shown step moved, so the panel redrew.
+  void start_flash();
+  int flash_step(int elapsed_ms, int *changed = NULL);
+
+  zorv_bitmap *back_buffer;
+  zorv_embedded_window *next_animated;
+  int flash_shown;
+  int flash_remaining;
+  int flash_elapsed;
+  int flash_period;
+
+ protected:
+  void repaint_handler(wxPaintEvent &event);
+  void erase_background_handler(wxEraseEvent &event);
+  void size_handler(wxSizeEvent &event);
+
+ private:
+  // Replaces the back buffer when the size differs; true when replaced.
+  bool resize_back_buffer(int w, int h);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

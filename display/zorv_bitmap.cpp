@@ -1,0 +1,373 @@
+#include "zorv_bitmap.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "bitmap_pixels.h"
+#include "debug_log.h"
+#include "glyph_font.h"
+
+bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
+    : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(NULL), stride(0)
+{
+  if (!bitmap.IsOk() || !data)
+    return;
+  wxAlphaPixelData::Iterator origin(data);
+  base = (unsigned char *)origin.m_ptr;
+  stride = data.GetRowStride();
+  width = data.GetWidth();
+  height = data.GetHeight();
+}
+
+void log_pixel_failure(const char *message)
+{
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("%s", message);
+}
+
+namespace
+{
+// The part of a source of sw x sh placed at (x, y) that lies on a surface.
+struct clipped_copy
+{
+  long long src_x, src_y, dst_x, dst_y, w, h;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+clipped_copy clip_copy(int sw, int sh, long long x, long long y, int dw, int dh)
+{
+  clipped_copy c;
+  c.src_x = x < 0 ? -x : 0;
+  c.src_y = y < 0 ? -y : 0;
+  c.dst_x = x + c.src_x;
+  c.dst_y = y + c.src_y;
+  c.w = std::min((long long)sw - c.src_x, (long long)dw - c.dst_x);
+  c.h = std::min((long long)sh - c.src_y, (long long)dh - c.dst_y);
+  return c;
+}
+
+rgb_color masked(const rgb_color &c) { return rgb_color{channel(c.r), channel(c.g), channel(c.b)}; }
+
+// (a x (255 - c) + b x c) / 256 for each channel.
+inline void blend(unsigned char *p, const rgb_color &a, const rgb_color &b, int c)
+{
+  p[0] = (unsigned char)((a.r * (255 - c) + b.r * c) / 256);
+  p[1] = (unsigned char)((a.g * (255 - c) + b.g * c) / 256);
+  p[2] = (unsigned char)((a.b * (255 - c) + b.b * c) / 256);
+}
+}  // namespace
+
+zorv_bitmap::zorv_bitmap() { make_empty(16, 16); }
+
+zorv_bitmap::zorv_bitmap(int w, int h) { make_empty(w, h); }
+
+zorv_bitmap::zorv_bitmap(const wxImage &image) : wxBitmap(image) {}
+
+zorv_bitmap::zorv_bitmap(const zorv_bitmap &other) : wxBitmap() { copy_from(other); }
+
+void zorv_bitmap::make_empty(int w, int h)
+{
+  // The toolkit refuses empty bitmaps; a surface is at least one pixel.
+  Create(w < 1 ? 1 : w, h < 1 ? 1 : h, 32);
+  ClearAlpha();
+}
+
+void zorv_bitmap::copy_from(const wxBitmap &other)
+{
+  if (!other.IsOk())
+  {
+    make_empty(16, 16);
+    return;
+  }
+  if (&other == this)
+    return;
+  bitmap_pixels src(other);
+  if (!src.ok())
+  {
+    // Without alpha the toolkit's own copy keeps the depth.
+    wxBitmap::operator=(other.GetSubBitmap(wxRect(0, 0, other.GetWidth(), other.GetHeight())));
+    return;
+  }
+  Create(src.width, src.height, 32);
+  bitmap_pixels dst(*this);
+  if (!dst.ok())
+    return;
+  for (int y = 0; y < src.height; y++)
+    memcpy(dst.at(0, y), src.at(0, y), (size_t)src.width * 4);
+}
+
+void zorv_bitmap::SetPixel(int x, int y, const rgb_color &color) { SetPixel(x, y, color.r, color.g, color.b); }
+
+void zorv_bitmap::SetPixel(int x, int y, int r, int g, int b)
+{
+  bitmap_pixels px(*this);
+  if (!px.ok() || x < 0 || y < 0 || x >= px.width || y >= px.height)
+    return;
+  put_rgb(px.at(x, y), rgb_color{r, g, b});
+}
+
+void zorv_bitmap::Clear(const rgb_color &color)
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure("Error in zorv_bitmap::Clear(), pixel data failed?\n");
+    return;
+  }
+  fill_rectangle(0, 0, px.width - 1, px.height - 1, color, "Error in zorv_bitmap::Clear(), pixel data failed?\n");
+}
+
+void zorv_bitmap::ClearAlpha()
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure("Error in zorv_bitmap::ClearAlpha(), pixel data failed?\n");
+    return;
+  }
+  for (int y = 0; y < px.height; y++)
+  {
+    unsigned char *p = px.at(0, y);
+    for (int x = 0; x < px.width; x++, p += 4)
+      p[3] = 255;
+  }
+}
+
+void zorv_bitmap::DrawFilledRectangle(int x1, int y1, int x2, int y2, const rgb_color &color)
+{
+  fill_rectangle(x1, y1, x2, y2, color, "Error in zorv_bitmap::DrawFilledRectangle(), pixel data failed?\n");
+}
+
+void zorv_bitmap::fill_rectangle(int x1, int y1, int x2, int y2, const rgb_color &color, const char *failure)
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure(failure);
+    return;
+  }
+  if (x1 > x2)
+    std::swap(x1, x2);
+  if (y1 > y2)
+    std::swap(y1, y2);
+  if (x2 < 0 || y2 < 0 || x1 >= px.width || y1 >= px.height)
+    return;
+  int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
+  int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
+  for (int y = top; y <= bottom; y++)
+  {
+    unsigned char *p = px.at(left, y);
+    for (int x = left; x <= right; x++, p += 4)
+    {
+      put_rgb(p, color);
+      p[3] = 255;
+    }
+  }
+}
+
+void zorv_bitmap::DrawXGradientRectangle(int x1, int y1, int x2, int y2, const rgb_color &color1,
+                                         const rgb_color &color2)
+{
+  gradient_rectangle(x1, y1, x2, y2, color1, color2, true);
+}
+
+void zorv_bitmap::DrawYGradientRectangle(int x1, int y1, int x2, int y2, const rgb_color &color1,
+                                         const rgb_color &color2)
+{
+  gradient_rectangle(x1, y1, x2, y2, color1, color2, false);
+}
+
+// The colour runs in 8.8 fixed point; each drawn column (or row) adds one
+// step before it is drawn, so the far colour itself is never reached.
+void zorv_bitmap::gradient_rectangle(int x1, int y1, int x2, int y2, const rgb_color &color1,
+                                     const rgb_color &color2, bool along_x)
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure(along_x ? "Error in zorv_bitmap::DrawXGradientRectangle(), pixel data failed?\n"
+                              : "Error in zorv_bitmap::DrawYGradientRectangle(), pixel data failed?\n");
+    return;
+  }
+  if (x1 > x2)
+    std::swap(x1, x2);
+  if (y1 > y2)
+    std::swap(y1, y2);
+  if (x2 < 0 || y2 < 0 || x1 >= px.width || y1 >= px.height)
+    return;
+  rgb_color a = masked(color1), b = masked(color2);
+  long long n = along_x ? (long long)x2 - x1 + 2 : (long long)y2 - y1 + 2;
+  long long acc[3] = {a.r * 256LL, a.g * 256LL, a.b * 256LL};
+  long long step[3] = {(b.r - a.r) * 256LL / n, (b.g - a.g) * 256LL / n, (b.b - a.b) * 256LL / n};
+  int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
+  int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
+  int lines = along_x ? right - left + 1 : bottom - top + 1;
+  for (int i = 0; i < lines; i++)
+  {
+    for (int c = 0; c < 3; c++)
+      acc[c] += step[c];
+    rgb_color shade{(int)(acc[0] >> 8), (int)(acc[1] >> 8), (int)(acc[2] >> 8)};
+    if (along_x)
+      for (int y = top; y <= bottom; y++)
+        put_rgb(px.at(left + i, y), shade);
+    else
+    {
+      unsigned char *p = px.at(left, top + i);
+      for (int x = left; x <= right; x++, p += 4)
+        put_rgb(p, shade);
+    }
+  }
+}
+
+// Rows from cy - r to cy + r, each half as wide as the square root of
+// r x (r + 1) - dy x dy, in 64 bits so large radii never overflow.
+void zorv_bitmap::DrawFilledCircle(int cx, int cy, int radius, const rgb_color &color)
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure("Error in zorv_bitmap::DrawFilledCircle(), pixel data failed?\n");
+    return;
+  }
+  long long r = radius < 0 ? 0 : radius;
+  if ((long long)cy - r >= px.height || (long long)cy + r < 0)
+    return;
+  long long first = std::max((long long)cy - r, 0LL), last = std::min((long long)cy + r, (long long)px.height - 1);
+  for (long long y = first; y <= last; y++)
+  {
+    long long q = std::max(r * (r + 1) - (y - cy) * (y - cy), 0LL);
+    long long half = (long long)sqrt((double)q);
+    while (half * half > q)
+      half--;
+    while ((half + 1) * (half + 1) <= q)
+      half++;
+    long long left = cx - half, right = cx + half;
+    if (right < 0 || left >= px.width)
+      continue;
+    left = std::max(left, 0LL);
+    right = std::min(right, (long long)px.width - 1);
+    unsigned char *p = px.at(left, y);
+    for (long long x = left; x <= right; x++, p += 4)
+    {
+      put_rgb(p, color);
+      p[3] = 255;
+    }
+  }
+}
+
+// Takes both bitmaps' pixels, clips the source placed at (x, y) to this
+// surface and hands every covered pair of pixels to per_pixel(src, dst).
+template <typename F>
+static void for_each_placed_pixel(zorv_bitmap &dest, const wxBitmap &source, int x, int y,
+                                  const char *dest_failure, const char *src_failure, F per_pixel)
+{
+  bitmap_pixels dst(dest);
+  if (!dst.ok())
+  {
+    log_pixel_failure(dest_failure);
+    return;
+  }
+  bitmap_pixels src(source);
+  if (!src.ok())
+  {
+    log_pixel_failure(src_failure);
+    return;
+  }
+  clipped_copy c = clip_copy(src.width, src.height, x, y, dst.width, dst.height);
+  if (c.empty())
+    return;
+  for (long long row = 0; row < c.h; row++)
+  {
+    const unsigned char *s = src.at(c.src_x, c.src_y + row);
+    unsigned char *d = dst.at(c.dst_x, c.dst_y + row);
+    for (long long i = 0; i < c.w; i++, s += 4, d += 4)
+      per_pixel(s, d);
+  }
+}
+
+void zorv_bitmap::DrawBitmapIgnoreAlpha(const wxBitmap &source, int x, int y)
+{
+  for_each_placed_pixel(*this, source, x, y,
+                        "Error in zorv_bitmap::DrawBitmapIgnoreAlpha(), pixel data dest failed?\n",
+                        "Error in zorv_bitmap::DrawBitmapIgnoreAlpha(), pixel data src failed?\n",
+                        [](const unsigned char *s, unsigned char *d) { memmove(d, s, 4); });
+}
+
+// The source colour scaled by its alpha; the destination is not read.
+void zorv_bitmap::DrawBitmapUseAlpha(const wxBitmap &source, int x, int y)
+{
+  for_each_placed_pixel(*this, source, x, y,
+                        "Error in zorv_bitmap::DrawBitmapUseAlpha(), pixel data dest failed?\n",
+                        "Error in zorv_bitmap::DrawBitmapUseAlpha(), pixel data src failed?\n",
+                        [](const unsigned char *s, unsigned char *d) {
+                          for (int k = 0; k < 3; k++)
+                            d[k] = (unsigned char)((s[k] * s[3]) >> 8);
+                        });
+}
+
+// A glyph's green byte is its coverage of the pixel.
+void zorv_bitmap::DrawTextGlyph(const zorv_bitmap &glyph, int x, int y, const rgb_color &foreground,
+                                const rgb_color &background)
+{
+  rgb_color fg = masked(foreground), bg = masked(background);
+  for_each_placed_pixel(*this, glyph, x, y, "Error in zorv_bitmap::DrawTextGlyph(), pixel data dest failed?\n",
+                        "Error in zorv_bitmap::DrawTextGlyph(), pixel data src failed?\n",
+                        [&](const unsigned char *s, unsigned char *d) {
+                          if (s[1] == 0)
+                            put_rgb(d, bg);
+                          else
+                            blend(d, bg, fg, s[1]);
+                        });
+}
+
+void zorv_bitmap::DrawTextGlyphTransparent(const zorv_bitmap &glyph, int x, int y, const rgb_color &foreground)
+{
+  rgb_color fg = masked(foreground);
+  for_each_placed_pixel(*this, glyph, x, y,
+                        "Error in zorv_bitmap::DrawTextGlyphTransparent(), pixel data dest failed?\n",
+                        "Error in zorv_bitmap::DrawTextGlyphTransparent(), pixel data src failed?\n",
+                        [&](const unsigned char *s, unsigned char *d) {
+                          if (s[1] != 0)
+                            blend(d, rgb_color{d[0], d[1], d[2]}, fg, s[1]);
+                        });
+}
+
+void zorv_bitmap::DrawText(const zorv_glyph_font &font, const char *text, int x, int y,
+                           const rgb_color &foreground, const rgb_color &background)
+{
+  draw_text(font, text, x, y, foreground, &background);
+}
+
+void zorv_bitmap::DrawTextTransparent(const zorv_glyph_font &font, const char *text, int x, int y,
+                                      const rgb_color &foreground)
+{
+  draw_text(font, text, x, y, foreground, NULL);
+}
+
+// One glyph per byte, looked up by its low 7 bits; bytes without a glyph
+// are skipped without advancing. Stops once past the right edge.
+void zorv_bitmap::draw_text(const zorv_glyph_font &font, const char *text, int x, int y,
+                            const rgb_color &foreground, const rgb_color *background)
+{
+  int width = GetWidth();
+  if (!text || y > GetHeight() || x > width)
+    return;
+  for (const unsigned char *p = (const unsigned char *)text; *p && x < width; p++)
+  {
+    const zorv_bitmap *glyph = font.glyph(*p & 127);
+    if (!glyph)
+      continue;
+    if (background)
+      DrawTextGlyph(*glyph, x, y, foreground, *background);
+    else
+      DrawTextGlyphTransparent(*glyph, x, y, foreground);
+    x += glyph->GetWidth();
+  }
+}
+
+void zorv_bitmap::GetTextExtent(const zorv_glyph_font &font, const char *text, int *width, int *height) const
+{
+  font.GetTextExtent(text, width, height);
+}

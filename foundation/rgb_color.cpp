@@ -2,8 +2,6 @@
 
 #include <math.h>
 
-// Constant-initialised: ready before any constructor of another file runs.
-
 template <typename T>
 static T to_quadrant(T a, bool dx_negative, bool dy_negative)
 {

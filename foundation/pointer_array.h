@@ -1,0 +1,36 @@
+#ifndef FOUNDATION_POINTER_ARRAY_H
+#define FOUNDATION_POINTER_ARRAY_H
+
+#define ZORV_POINTER_ARRAY_INLINE 64
+
+// A growable array of pointers that needs no heap memory for its first 64
+// entries. It can be neither copied nor moved: items may point into the
+// object itself.
+class zorv_pointer_array
+{
+ public:
+  void *inline_items[ZORV_POINTER_ARRAY_INLINE];
+  void **items;
+  int capacity;
+  int count;
+
+  zorv_pointer_array();
+  ~zorv_pointer_array();
+  zorv_pointer_array(const zorv_pointer_array &) = delete;
+  zorv_pointer_array &operator=(const zorv_pointer_array &) = delete;
+  zorv_pointer_array(zorv_pointer_array &&) = delete;
+  zorv_pointer_array &operator=(zorv_pointer_array &&) = delete;
+
+  // Stores the pointer at the end, doubling the storage when it is full.
+  // Returns items; NULL (after a report) when the array could not grow, in
+  // which case nothing changed.
+  void **add(void *pointer);
+  // Removes the entry at index, moving the later ones down. 1 when removed,
+  // 0 for an index outside 0..count-1.
+  int remove_at(int index);
+
+ private:
+  int grow();
+};
+
+#endif

@@ -1,0 +1,194 @@
+#include "packet_buffer.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "bulk_pool.h"
+#include "debug_log.h"
+
+namespace
+{
+// Used only by the thread that runs the main-loop passes.
+zorv_bulk_pool &packet_pool()
+{
+  static zorv_bulk_pool pool("zorv socket packet buffer", 0, (int)sizeof(zorv_socket_packet_buffer));
+  return pool;
+}
+}  // namespace
+
+void *zorv_socket_packet_buffer::operator new(size_t size)
+{
+  (void)size;
+  return packet_pool().take();
+}
+
+void zorv_socket_packet_buffer::operator delete(void *record) { packet_pool().give_back(record); }
+
+zorv_socket_packet_buffer::zorv_socket_packet_buffer(int type)
+    : next(NULL), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE),
+      length(PACKET_HEADER_SIZE)
+{
+  set_type(type);
+}
+
+zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int count)
+    : next(NULL), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
+{
+  memset(inline_data, 0, 4);
+  write_data(bytes, count);
+  if (length < PACKET_HEADER_SIZE)
+  {
+    char text[256];
+    snprintf(text, sizeof(text), "Error in zorv_socket_packet_buffer raw constructor, data len of %d is too short.",
+             count);
+    debug_message(text, LOG_PROTOCOL, LOG_CAT_PACKET);
+    // The missing type bytes were zeroed above and read as 0.
+    length = PACKET_HEADER_SIZE;
+  }
+}
+
+zorv_socket_packet_buffer::zorv_socket_packet_buffer(const zorv_socket_packet_buffer &other)
+    : next(NULL), data(inline_data), capacity(other.capacity), read_position(other.read_position),
+      length(other.length)
+{
+  if (other.data != other.inline_data)
+  {
+    data = (unsigned char *)malloc((size_t)capacity);
+    if (!data)
+    {
+      debug_message("Error in zorv_socket_packet_buffer copy constructor, memory allocation failed.", LOG_SERIOUS,
+                    LOG_CAT_PACKET);
+      data = inline_data;
+      capacity = PACKET_INLINE_SIZE;
+      length = length < capacity ? length : capacity;
+      read_position = read_position < length ? read_position : length;
+    }
+  }
+  memcpy(data, other.data, (size_t)length);
+}
+
+zorv_socket_packet_buffer::~zorv_socket_packet_buffer()
+{
+  if (data != inline_data)
+    free(data);
+}
+
+void zorv_socket_packet_buffer::set_type(int type)
+{
+  data[0] = (unsigned char)(type & 0xff);
+  data[1] = (unsigned char)((type >> 8) & 0xff);
+}
+
+int zorv_socket_packet_buffer::get_type() const { return data[0] | (data[1] << 8); }
+
+int zorv_socket_packet_buffer::get_byte()
+{
+  if (read_position >= length)
+    return 0;
+  return data[read_position++];
+}
+
+int zorv_socket_packet_buffer::get_data(void *destination, int count)
+{
+  int left = length - read_position;
+  if (count <= 0 || left <= 0)
+    return 0;
+  int n = count < left ? count : left;
+  memcpy(destination, data + read_position, (size_t)n);
+  read_position += n;
+  return n;
+}
+
+int zorv_socket_packet_buffer::get_line(char *destination, int size)
+{
+  if (size <= 0 || read_position >= length)
+    return 0;
+  int stored = 0;
+  while (read_position < length && stored < size - 1)
+  {
+    unsigned char c = data[read_position++];
+    if (c == '\n')
+    {
+      destination[stored] = 0;
+      return stored + 1;
+    }
+    destination[stored++] = (char)c;
+  }
+  // Cut because the destination is full: a newline right after is part of
+  // this line; anything else stays for the next read.
+  if (read_position < length && data[read_position] == '\n')
+    read_position++;
+  destination[stored] = 0;
+  return stored + 1;
+}
+
+int zorv_socket_packet_buffer::grow()
+{
+  if (capacity > PACKET_MAX_CAPACITY - 1)
+    return 0;
+  int bigger = capacity * 4;
+  if (bigger > PACKET_MAX_CAPACITY - 4)
+    bigger = PACKET_MAX_CAPACITY;
+  unsigned char *area = (unsigned char *)malloc((size_t)bigger);
+  if (!area)
+    return 0;
+  memcpy(area, data, (size_t)length);
+  if (data != inline_data)
+    free(data);
+  data = area;
+  capacity = bigger;
+  return 1;
+}
+
+int zorv_socket_packet_buffer::write_char(unsigned char byte) { return write_data(&byte, 1); }
+
+int zorv_socket_packet_buffer::write_string(const char *text)
+{
+  if (!text)
+    return 0;
+  return write_data(text, (int)strlen(text));
+}
+
+int zorv_socket_packet_buffer::write_data(const void *bytes, int count)
+{
+  if (!bytes || count < 0)
+    return 0;
+  const unsigned char *in = (const unsigned char *)bytes;
+  while (count > 0)
+  {
+    if (length >= capacity && !grow())
+      return 0;
+    int n = capacity - length < count ? capacity - length : count;
+    memcpy(data + length, in, (size_t)n);
+    length += n;
+    in += n;
+    count -= n;
+  }
+  return 1;
+}
+
+int zorv_socket_packet_buffer::write_at_location(unsigned char byte, int offset)
+{
+  long long index = (long long)offset + PACKET_HEADER_SIZE;
+  if (index < 0 || index >= capacity)
+  {
+    debug_message("Error in zorv_socket_packet_buffer::write_at_location(), location out of range.", LOG_PROTOCOL,
+                  LOG_CAT_PACKET);
+    return 0;
+  }
+  data[index] = byte;
+  return 1;
+}
+
+void release_packet_chain(zorv_socket_packet_buffer **head)
+{
+  if (!head)
+    return;
+  while (*head)
+  {
+    zorv_socket_packet_buffer *packet = *head;
+    *head = packet->next;
+    delete packet;
+  }
+}

@@ -1,0 +1,64 @@
+#ifndef NETWORK_PACKET_BUFFER_H
+#define NETWORK_PACKET_BUFFER_H
+
+#include <stddef.h>
+
+#define PACKET_INLINE_SIZE 1024
+#define PACKET_MAX_CAPACITY 65536
+#define PACKET_HEADER_SIZE 2
+
+// Packet types of the protocol.
+#define PACKET_TYPE_AUTH_CLIENT_NONCE 2
+#define PACKET_TYPE_AUTH_SERVER_PROOF 3
+#define PACKET_TYPE_AUTH_CLIENT_PROOF 4
+#define PACKET_TYPE_TRANSACTION_REQUEST 16
+#define PACKET_TYPE_TRANSACTION_SUCCESS 17
+#define PACKET_TYPE_TRANSACTION_FAILURE 18
+#define PACKET_TYPE_GAME_TEXT 4352
+#define PACKET_TYPE_WEB_LOGIN_TOKEN 4353
+
+// One packet: a 16-bit little-endian type, then the payload. Small packets
+// live in the inline area; larger ones grow into a heap area (at most 65536
+// bytes, type included). Objects come from a pool through new and delete.
+class zorv_socket_packet_buffer
+{
+ public:
+  zorv_socket_packet_buffer *next;
+  unsigned char inline_data[PACKET_INLINE_SIZE];
+  unsigned char *data;
+  int capacity;
+  int read_position;
+  int length;
+
+  explicit zorv_socket_packet_buffer(int type);
+  // The whole packet as it came off the wire (type bytes first).
+  zorv_socket_packet_buffer(const void *bytes, int count);
+  zorv_socket_packet_buffer(const zorv_socket_packet_buffer &other);
+  zorv_socket_packet_buffer &operator=(const zorv_socket_packet_buffer &) = delete;
+  ~zorv_socket_packet_buffer();
+
+  static void *operator new(size_t size);
+  static void operator delete(void *record);
+
+  void set_type(int type);
+  int get_type() const;
+
+  // The next payload byte (0..255), or 0 when nothing is left.
+  int get_byte();
+  int get_data(void *destination, int count);
+  // Copies up to a newline (consumed, not stored) into destination as a
+  // NUL-terminated text; characters stored plus 1, or 0 when nothing is left.
+  int get_line(char *destination, int size);
+
+  int write_char(unsigned char byte);
+  int write_string(const char *text);
+  int write_data(const void *bytes, int count);
+  // Byte at payload offset (index offset + 2), checked against the capacity.
+  int write_at_location(unsigned char byte, int offset);
+  int grow();
+};
+
+// Deletes every packet of the chain and clears the head; NULL is ignored.
+void release_packet_chain(zorv_socket_packet_buffer **head);
+
+#endif

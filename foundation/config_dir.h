@@ -1,9 +1,18 @@
 #ifndef FOUNDATION_CONFIG_DIR_H
 #define FOUNDATION_CONFIG_DIR_H
 
-// The per-user configuration directory, chosen once at start-up.
+// The per-user configuration directory, chosen at start-up from a base name:
+// HOME/.base, .base, /tmp/base, base; the first that is (or can be made) a
+// private directory of ours and proves writable wins. Without HOME nothing
+// is tried. A second set-up keeps the old choice unless a new one wins.
 int zorv_client_set_up_config_directory(const char *base_name);
+// Makes the chosen directory the working directory.
 int zorv_client_cd_to_config_directory();
 const char *zorv_client_get_config_directory();
+// The working directory as it was at first use (before the change above).
+const char *zorv_client_get_start_directory();
+// One candidate: 1 when it is a real directory owned by us without group or
+// other write permission (created 0700 when missing) and writable.
+int zorv_client_check_config_directory(const char *path);
 
 #endif

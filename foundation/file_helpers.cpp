@@ -1,0 +1,173 @@
+#include "file_helpers.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "debug_log.h"
+#include "random.h"
+#include "text_buffer.h"
+
+static int is_separator(char c) { return c == '/' || c == '\\'; }
+
+static int mkdir_failed(zorv_text_buffer *error, const zorv_text_buffer &built)
+{
+  if (error)
+    error->append(built.text);
+  return 0;
+}
+
+int zorv_recursive_mkdir(const char *path, int mode, zorv_text_buffer *error)
+{
+  if (!path)
+  {
+    debug_message("Error in zorv_recursive_mkdir(), NULL path.", LOG_MISUSE, LOG_CAT_UTIL);
+    return 0;
+  }
+  zorv_text_buffer built;
+  if (is_separator(path[0]))
+    built.append_char('/');
+  const char *p = path;
+  for (;;)
+  {
+    while (is_separator(*p))
+      p++;
+    const char *start = p;
+    while (*p && !is_separator(*p))
+      p++;
+    if (!*p)
+      return 1;  // the text after the last separator is not created
+    int length = (int)(p - start);
+    // The component and the '/' behind it must fit whole.
+    if (length > ZORV_TEXT_BUFFER_SIZE - 2 || built.length + length + 1 > ZORV_TEXT_BUFFER_SIZE - 1)
+    {
+      debug_message("Error in zorv_recursive_mkdir(), path too long.", LOG_MISUSE, LOG_CAT_UTIL);
+      return mkdir_failed(error, built);
+    }
+    memcpy(built.text + built.length, start, (size_t)length);
+    built.length += length;
+    built.text[built.length] = 0;
+    if (mkdir(built.text, (mode_t)mode) != 0 && errno != EEXIST)
+      return mkdir_failed(error, built);
+    built.append_char('/');
+  }
+}
+
+int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_text_buffer *error)
+{
+  (void)mode;
+  if (!path)
+  {
+    debug_message("Error in zorv_create_and_check_writeable_directory(), NULL path.", LOG_MISUSE, LOG_CAT_UTIL);
+    return 0;
+  }
+  zorv_text_buffer probe;
+  if (path[0])
+  {
+    probe.set(path);
+    probe.append_char('/');
+    if (probe.is_full())
+      return mkdir_failed(error, probe);
+    if (!zorv_recursive_mkdir(probe.text, 0700, error))
+      return 0;
+  }
+  probe.append("xx");
+  if (!zorv_random_base32_string(&probe, 6))
+    return mkdir_failed(error, probe);
+  probe.append(".qqq");
+  int fd = probe.is_full() ? -1 : open(probe.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return mkdir_failed(error, probe);
+  close(fd);
+  unlink(probe.text);
+  return 1;
+}
+
+int zorv_lock_file_open(const char *path)
+{
+  if (!path)
+    return -1;
+  int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return -1;
+  if (lockf(fd, F_TLOCK, 0) != 0)
+  {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int zorv_lock_file_close(int fd)
+{
+  if (fd < 0)
+    return 0;
+  int ok = lockf(fd, F_ULOCK, 0) == 0;
+  close(fd);
+  return ok;
+}
+
+static int get_status(const char *path, struct stat *st) { return path && stat(path, st) == 0; }
+
+int zorv_file_exists(const char *path)
+{
+  struct stat st;
+  return get_status(path, &st);
+}
+
+int zorv_is_directory(const char *path)
+{
+  struct stat st;
+  return get_status(path, &st) && S_ISDIR(st.st_mode);
+}
+
+int zorv_is_regular_file(const char *path)
+{
+  struct stat st;
+  return get_status(path, &st) && S_ISREG(st.st_mode);
+}
+
+int zorv_filename_get_file_info(const char *path, zorv_file_info *info)
+{
+  if (!info)
+  {
+    debug_message("Error in zorv_filename_get_file_info(), NULL dest.", LOG_MISUSE, LOG_CAT_UTIL);
+    return 0;
+  }
+  struct stat st;
+  if (!get_status(path, &st))
+    return 0;
+  info->is_directory = S_ISDIR(st.st_mode) ? 1 : 0;
+  info->is_regular_file = S_ISREG(st.st_mode) ? 1 : 0;
+  info->size = (int64_t)st.st_size;
+  info->mtime = (int)st.st_mtime;
+  return 1;
+}
+
+static int is_bad_component(const char *start, size_t length)
+{
+  return length == 0 || (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.');
+}
+
+int zorv_path_is_safe_relative(const char *name)
+{
+  if (!name || !name[0] || name[0] == '/')
+    return 0;
+  const char *component = name;
+  for (const char *p = name;; p++)
+  {
+    unsigned char c = (unsigned char)*p;
+    if (c == '/' || c == 0)
+    {
+      if (is_bad_component(component, (size_t)(p - component)))
+        return 0;
+      if (!c)
+        return 1;
+      component = p + 1;
+    }
+    else if (c < 0x20 || c == 0x7f || c == '\\')
+      return 0;
+  }
+}

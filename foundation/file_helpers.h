@@ -1,0 +1,42 @@
+#ifndef FOUNDATION_FILE_HELPERS_H
+#define FOUNDATION_FILE_HELPERS_H
+
+#include <stdint.h>
+
+struct zorv_text_buffer;
+
+struct zorv_file_info
+{
+  int is_directory;
+  int is_regular_file;
+  int64_t size;
+  int mtime;
+};
+
+// Creates every directory named before a separator ('/' or '\'); the text
+// after the last separator is not created. A path too long for the text
+// buffer fails rather than create a cut one. On failure the path built so
+// far is appended to error (when given).
+int zorv_recursive_mkdir(const char *path, int mode, zorv_text_buffer *error);
+// Creates the directory (always mode 0700) and proves it writable with a
+// probe file made exclusively and removed again. mode is not used.
+int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_text_buffer *error);
+
+// Open (creating 0600) and take an exclusive advisory lock without waiting;
+// -1 when the lock is held elsewhere or the file cannot be opened.
+int zorv_lock_file_open(const char *path);
+// Releases the lock and closes; 1 when the unlock succeeded.
+int zorv_lock_file_close(int fd);
+
+int zorv_file_exists(const char *path);
+int zorv_is_directory(const char *path);
+int zorv_is_regular_file(const char *path);
+// 1 and info filled, or 0 (info untouched) when the status cannot be read.
+int zorv_filename_get_file_info(const char *path, zorv_file_info *info);
+
+// The one check for relative names that come from outside (manifest
+// entries, sound names): non-empty, no control byte or backslash, not
+// absolute, no empty, "." or ".." component.
+int zorv_path_is_safe_relative(const char *name);
+
+#endif

@@ -1,0 +1,123 @@
+#include "threads.h"
+
+#include <stdlib.h>
+#include <time.h>
+
+#include "debug_log.h"
+#include "file_helpers.h"
+
+int zorv_sleep_ms(int milliseconds)
+{
+  struct timespec ts;
+  ts.tv_sec = milliseconds / 1000;
+  ts.tv_nsec = (long)(milliseconds % 1000) * 1000000L;
+  return nanosleep(&ts, NULL);
+}
+
+struct thread_start
+{
+  zorv_thread_function function;
+  int argument;
+};
+
+static void *thread_main(void *data)
+{
+  thread_start *start = (thread_start *)data;
+  zorv_thread_function function = start->function;
+  int argument = start->argument;
+  free(start);
+  function(argument);
+  return NULL;
+}
+
+int zorv_thread_create(const char *name, zorv_thread_function function, int argument)
+{
+  (void)name;
+  thread_start *start = (thread_start *)malloc(sizeof(thread_start));
+  pthread_attr_t attr;
+  int ok = start && function && pthread_attr_init(&attr) == 0;
+  if (ok)
+  {
+    start->function = function;
+    start->argument = argument;
+    pthread_t thread;
+    ok = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
+         pthread_create(&thread, &attr, thread_main, start) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  if (!ok)
+  {
+    debug_message("Error in zorv_thread_create(), thread create failed?", LOG_SERIOUS, LOG_CAT_THREADS);
+    free(start);
+    return 0;
+  }
+  return 1;
+}
+
+zorv_thread_blocker::zorv_thread_blocker() : unblock_count(0)
+{
+  pthread_mutex_init(&mutex, NULL);
+  pthread_cond_init(&condition, NULL);
+}
+
+zorv_thread_blocker::~zorv_thread_blocker()
+{
+  if (unblock_count != 0)
+  {
+    debug_message("Error in ~zorv_thread_blocker(), unblock counter was nonzero on destruct?", LOG_ERROR,
+                  LOG_CAT_THREADS);
+    return;
+  }
+  pthread_cond_destroy(&condition);
+  pthread_mutex_destroy(&mutex);
+}
+
+void zorv_thread_blocker::unblock()
+{
+  pthread_mutex_lock(&mutex);
+  pthread_cond_signal(&condition);
+  unblock_count++;
+  pthread_mutex_unlock(&mutex);
+}
+
+void zorv_thread_blocker::block()
+{
+  pthread_mutex_lock(&mutex);
+  while (unblock_count <= 0)
+    pthread_cond_wait(&condition, &mutex);
+  unblock_count--;
+  pthread_mutex_unlock(&mutex);
+}
+
+static pthread_mutex_t global_lock_mutex = PTHREAD_MUTEX_INITIALIZER;
+static int global_lock_held = 0;
+static int global_lock_fd = -1;
+
+int zorv_global_lock_take(const char *path)
+{
+  pthread_mutex_lock(&global_lock_mutex);
+  int ok = 0;
+  if (global_lock_held)
+    debug_message("Error in zorv_global_lock_take(), the lock is already held.", LOG_MISUSE, LOG_CAT_THREADS);
+  else
+  {
+    global_lock_fd = zorv_lock_file_open(path);
+    global_lock_held = ok = global_lock_fd >= 0;
+  }
+  pthread_mutex_unlock(&global_lock_mutex);
+  return ok;
+}
+
+int zorv_global_lock_release()
+{
+  pthread_mutex_lock(&global_lock_mutex);
+  int ok = 0;
+  if (global_lock_held)
+  {
+    ok = zorv_lock_file_close(global_lock_fd);
+    global_lock_fd = -1;
+    global_lock_held = 0;
+  }
+  pthread_mutex_unlock(&global_lock_mutex);
+  return ok;
+}

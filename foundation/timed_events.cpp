@@ -1,0 +1,119 @@
+#include "timed_events.h"
+
+#include "string_helpers.h"
+#include "time_text.h"
+
+void zorv_event_null::call_callback()
+{
+  if (callback)
+    callback();
+}
+
+void zorv_event_v1::call_callback()
+{
+  if (callback)
+    callback(arg1);
+}
+
+void zorv_event_i1::call_callback()
+{
+  if (callback)
+    callback(arg1);
+}
+
+zorv_event_c1::zorv_event_c1(function f, const char *a) : callback(f), arg1(safe_strdup(a)) {}
+zorv_event_c1::~zorv_event_c1() { free_string(&arg1); }
+
+void zorv_event_c1::call_callback()
+{
+  if (callback)
+    callback(arg1);
+}
+
+zorv_event_c1_c2::zorv_event_c1_c2(function f, const char *a, const char *b)
+    : callback(f), arg1(safe_strdup(a)), arg2(safe_strdup(b))
+{
+}
+
+zorv_event_c1_c2::~zorv_event_c1_c2()
+{
+  free_string(&arg1);
+  free_string(&arg2);
+}
+
+void zorv_event_c1_c2::call_callback()
+{
+  if (callback)
+    callback(arg1, arg2);
+}
+
+zorv_event_queue::zorv_event_queue() : main_head(0), incoming_head(0), incoming_tail(0)
+{
+  pthread_mutex_init(&main_mutex, NULL);
+  pthread_mutex_init(&incoming_mutex, NULL);
+}
+
+static void delete_list(zorv_event_base *event)
+{
+  while (event)
+  {
+    zorv_event_base *next = event->next;
+    delete event;
+    event = next;
+  }
+}
+
+zorv_event_queue::~zorv_event_queue()
+{
+  delete_list(main_head);
+  delete_list(incoming_head);
+  pthread_mutex_destroy(&main_mutex);
+  pthread_mutex_destroy(&incoming_mutex);
+}
+
+void zorv_event_queue::add(zorv_event_base *event, int64_t delay_ms)
+{
+  if (!event)
+    return;
+  // Kept far from the int64 limits so the sum cannot overflow.
+  const int64_t max_delay_ms = (int64_t)1 << 40;
+  if (delay_ms > max_delay_ms)
+    delay_ms = max_delay_ms;
+  if (delay_ms < -max_delay_ms)
+    delay_ms = -max_delay_ms;
+  event->due = zorv_gettimeofday_useconds() + delay_ms * 1000;
+  pthread_mutex_lock(&incoming_mutex);
+  event->next = incoming_head;
+  incoming_head = event;
+  if (!incoming_tail)
+    incoming_tail = event;
+  pthread_mutex_unlock(&incoming_mutex);
+}
+
+void zorv_event_queue::run()
+{
+  int64_t now = zorv_gettimeofday_useconds();
+  pthread_mutex_lock(&main_mutex);
+  pthread_mutex_lock(&incoming_mutex);
+  if (incoming_head)
+  {
+    incoming_tail->next = main_head;
+    main_head = incoming_head;
+    incoming_head = incoming_tail = 0;
+  }
+  pthread_mutex_unlock(&incoming_mutex);
+  zorv_event_base **link = &main_head;
+  while (*link)
+  {
+    zorv_event_base *event = *link;
+    if (event->due > 0 && event->due > now)
+    {
+      link = &event->next;
+      continue;
+    }
+    *link = event->next;
+    event->call_callback();
+    delete event;
+  }
+  pthread_mutex_unlock(&main_mutex);
+}

@@ -1,0 +1,98 @@
+#ifndef FOUNDATION_TIMED_EVENTS_H
+#define FOUNDATION_TIMED_EVENTS_H
+
+#include <pthread.h>
+#include <stdint.h>
+
+// A heap object that calls a stored function once its due time has come.
+class zorv_event_base
+{
+ public:
+  zorv_event_base *next;
+  int64_t due;  // microseconds since the epoch
+
+  zorv_event_base() : next(0), due(0) {}
+  virtual void call_callback() = 0;
+  virtual ~zorv_event_base() {}
+
+ private:
+  zorv_event_base(const zorv_event_base &);
+  zorv_event_base &operator=(const zorv_event_base &);
+};
+
+class zorv_event_null : public zorv_event_base
+{
+ public:
+  typedef void (*function)();
+  explicit zorv_event_null(function f) : callback(f) {}
+  void call_callback() override;
+  function callback;
+};
+
+class zorv_event_v1 : public zorv_event_base
+{
+ public:
+  typedef void (*function)(void *);
+  zorv_event_v1(function f, void *a) : callback(f), arg1(a) {}
+  void call_callback() override;
+  function callback;
+  void *arg1;  // not owned
+};
+
+class zorv_event_i1 : public zorv_event_base
+{
+ public:
+  typedef void (*function)(int);
+  zorv_event_i1(function f, int a) : callback(f), arg1(a) {}
+  void call_callback() override;
+  function callback;
+  int arg1;
+};
+
+class zorv_event_c1 : public zorv_event_base
+{
+ public:
+  typedef void (*function)(const char *);
+  zorv_event_c1(function f, const char *a);  // keeps a copy of the text
+  ~zorv_event_c1() override;
+  void call_callback() override;
+  function callback;
+  char *arg1;
+};
+
+class zorv_event_c1_c2 : public zorv_event_base
+{
+ public:
+  typedef void (*function)(const char *, const char *);
+  zorv_event_c1_c2(function f, const char *a, const char *b);  // copies of both
+  ~zorv_event_c1_c2() override;
+  void call_callback() override;
+  function callback;
+  char *arg1;
+  char *arg2;
+};
+
+// Events added from any thread; the due ones run, in list order (the ones
+// added since the last run first, newest first), on the thread that calls
+// run. A callback may add events: they are considered from the next run on.
+// The queue owns every event on its lists.
+class zorv_event_queue
+{
+ public:
+  zorv_event_queue();
+  ~zorv_event_queue();
+  void add(zorv_event_base *event, int64_t delay_ms);
+  void run();
+
+ private:
+  zorv_event_base *main_head;
+  pthread_mutex_t main_mutex;
+  zorv_event_base *incoming_head;
+  zorv_event_base *incoming_tail;
+  pthread_mutex_t incoming_mutex;
+
+  zorv_event_queue(const zorv_event_queue &);
+  zorv_event_queue &operator=(const zorv_event_queue &);
+};
+
+#endif

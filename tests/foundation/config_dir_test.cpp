@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "config_dir.h"
+#include "debug_log.h"
+#include "file_helpers.h"
+#include "test_helpers.h"
+#include "text_buffer.h"
+
+namespace
+{
+int count_entries(const std::string &dir)
+{
+  int n = 0;
+  DIR *d = opendir(dir.c_str());
+  if (!d)
+    return -1;
+  while (struct dirent *e = readdir(d))
+    n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
+  closedir(d);
+  return n;
+}
+
+mode_t mode_of(const std::string &path)
+{
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// Each test runs in a work directory of its own with a HOME of its own and
+// a base name nobody else uses, so the shared "/tmp/" candidate is ours.
+class ConfigDir : public ::testing::Test
+{
+ protected:
+  temp_dir home, work, logs;
+  std::string base, old_cwd;
+  void SetUp() override
+  {
+    char cwd[4096];
+    old_cwd = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
+    ASSERT_EQ(0, chdir(work.path().c_str()));
+    base = "brenmoor-cfg-" + std::to_string(getpid());
+    setenv("HOME", home.path().c_str(), 1);
+    zorv_client_set_debug_logfile_name(logs.file("log.txt").c_str());
+    zorv_set_log_level(3);
+  }
+  void TearDown() override
+  {
+    zorv_set_log_level(1);
+    zorv_client_debug_logfile_close();
+    if (chdir(old_cwd.c_str()) != 0)
+      return;
+    std::string tmp = "/tmp/" + base;
+    unlink(tmp.c_str());
+    rmdir(tmp.c_str());
+  }
+  std::string log() { return read_file(logs.file("log.txt")); }
+  void block(const std::string &path) { write_file(path, "in the way"); }
+  std::string chosen() { return zorv_client_get_config_directory() ? zorv_client_get_config_directory() : "(none)"; }
+};
+}  // namespace
+
+TEST_F(ConfigDir, HomeCandidateIsMadePrivateAndEntered)
+{
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  std::string expected = home.path() + "/." + base;
+  EXPECT_EQ(expected, chosen());
+  EXPECT_EQ((mode_t)(S_IFDIR | 0700), mode_of(expected));
+  EXPECT_EQ(0, count_entries(expected));  // the probe file is gone
+  ASSERT_EQ(1, zorv_client_cd_to_config_directory());
+  char cwd[4096];
+  ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+  EXPECT_EQ(expected, std::string(cwd));
+  EXPECT_EQ(work.path(), std::string(zorv_client_get_start_directory()));
+  EXPECT_NE(std::string::npos, log().find("Checking config directory: " + expected + "\n"));
+  EXPECT_NE(std::string::npos, log().find("got final config directory '" + expected + "'"));
+}
+
+TEST_F(ConfigDir, CandidatesAreTriedInOrder)
+{
+  std::string first = home.path() + "/." + base;
+  block(first);
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ("." + base, chosen());
+  EXPECT_TRUE(S_ISDIR(mode_of(work.file("." + base))));
+  EXPECT_NE(std::string::npos, log().find("Checking config directory: " + first + " [FAIL]"));
+
+  rmdir(work.file("." + base).c_str());
+  block(work.file("." + base));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ("/tmp/" + base, chosen());
+  EXPECT_NE(std::string::npos, log().find("attempt to change config directory path after initial configuration."));
+
+  rmdir(("/tmp/" + base).c_str());
+  block("/tmp/" + base);
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(base, chosen());
+  ASSERT_EQ(1, zorv_client_cd_to_config_directory());
+  ASSERT_EQ(0, chdir(work.path().c_str()));
+
+  // All four blocked: the old choice stays.
+  rmdir(work.file(base).c_str());
+  block(work.file(base));
+  EXPECT_EQ(0, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(base, chosen());
+  EXPECT_NE(std::string::npos, log().find("Giving up.  Cannot create config directory."));
+}
+
+TEST_F(ConfigDir, PlantedOrSharedDirectoriesAreRefused)
+{
+  std::string first = home.path() + "/." + base;
+  temp_dir elsewhere;
+  ASSERT_EQ(0, symlink(elsewhere.path().c_str(), first.c_str()));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ("." + base, chosen());
+  EXPECT_EQ(0, count_entries(elsewhere.path()));  // nothing probed through the link
+  unlink(first.c_str());
+
+  ASSERT_EQ(0, mkdir(first.c_str(), 0700));
+  ASSERT_EQ(0, chmod(first.c_str(), 0770));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ("." + base, chosen());
+  ASSERT_EQ(0, chmod(first.c_str(), 0702));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ("." + base, chosen());
+
+  // Someone else's directory (tests run as root: hand it to another uid).
+  ASSERT_EQ(0, chmod(first.c_str(), 0700));
+  if (geteuid() == 0)
+  {
+    ASSERT_EQ(0, chown(first.c_str(), 54321, 54321));
+    ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+    EXPECT_EQ("." + base, chosen());
+    ASSERT_EQ(0, chown(first.c_str(), 0, 0));
+  }
+  // An existing private directory of ours is taken as it is.
+  ASSERT_EQ(0, chmod(first.c_str(), 0755));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(first, chosen());
+  EXPECT_EQ((mode_t)(S_IFDIR | 0755), mode_of(first));
+}
+
+TEST_F(ConfigDir, MissingHomeTriesNothing)
+{
+  unsetenv("HOME");
+  EXPECT_EQ(0, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(0, count_entries(work.path()));
+  EXPECT_EQ(0, mode_of("/tmp/" + base));
+  EXPECT_NE(std::string::npos, log().find("unable to fetch home directory - please set HOME environment variable"));
+  EXPECT_EQ(0, zorv_client_set_up_config_directory(NULL));
+}
+
+TEST_F(ConfigDir, EnteringAVanishedDirectoryIsReported)
+{
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  ASSERT_EQ(0, rmdir(chosen().c_str()));
+  EXPECT_EQ(0, zorv_client_cd_to_config_directory());
+  EXPECT_NE(std::string::npos, log().find("target path does not exist."));
+  block(chosen());
+  EXPECT_EQ(0, zorv_client_cd_to_config_directory());
+  EXPECT_NE(std::string::npos, log().find("target path is not a directory."));
+}
+
+TEST(FileHelpers, RecursiveMkdir)
+{
+  temp_dir dir;
+  std::string d = dir.path();
+  struct
+  {
+    std::string path;
+    int ok;
+    const char *made[3];
+    const char *not_made;
+  } cases[] = {
+      {d + "/a/b/c", 1, {"a", "a/b", NULL}, "a/b/c"},
+      {d + "/a/b/c/", 1, {"a/b/c", NULL, NULL}, NULL},
+      {d + "//x//y/", 1, {"x", "x/y", NULL}, NULL},
+      {d + "\\p\\q\\r", 1, {"p", "p/q", NULL}, "p/q/r"},
+      {d + "/a/b/c/", 1, {"a/b/c", NULL, NULL}, NULL},  // existing: no error
+  };
+  for (auto &c : cases)
+  {
+    zorv_text_buffer error;
+    EXPECT_EQ(c.ok, zorv_recursive_mkdir(c.path.c_str(), 0700, &error)) << c.path;
+    EXPECT_STREQ("", error.text);
+    for (const char *m : c.made)
+    {
+      if (!m)
+        continue;
+      EXPECT_TRUE(S_ISDIR(mode_of(dir.file(m)))) << m;
+    }
+    if (c.not_made)
+    {
+      EXPECT_EQ(0u, mode_of(dir.file(c.not_made))) << c.not_made;
+    }
+  }
+  // A relative path builds from the working directory.
+  char cwd[4096];
+  ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+  ASSERT_EQ(0, chdir(d.c_str()));
+  EXPECT_EQ(1, zorv_recursive_mkdir("rel/one/", 0700, NULL));
+  EXPECT_EQ(1, zorv_recursive_mkdir("lone", 0700, NULL));
+  ASSERT_EQ(0, chdir(cwd));
+  EXPECT_TRUE(S_ISDIR(mode_of(dir.file("rel/one"))));
+  EXPECT_EQ(0, mode_of(dir.file("lone")));
+
+  // A failure names the path built so far.
+  write_file(dir.file("file"), "x");
+  zorv_text_buffer error;
+  EXPECT_EQ(0, zorv_recursive_mkdir((d + "/file/sub/").c_str(), 0700, &error));
+  EXPECT_EQ(d + "/file/sub", std::string(error.text));
+  EXPECT_EQ(0, zorv_recursive_mkdir(NULL, 0700, NULL));
+
+  // Too long for the text buffer: refused, nothing cut short is created.
+  std::string long_name(5990, 'n');
+  error.clear();
+  EXPECT_EQ(0, zorv_recursive_mkdir((d + "/" + long_name + "/").c_str(), 0700, &error));
+  EXPECT_EQ(0, zorv_recursive_mkdir((d + "/" + std::string(7000, 'm') + "/x").c_str(), 0700, NULL));
+  EXPECT_EQ(5, count_entries(d));  // a p x rel file: nothing from the two above
+}
+
+TEST(FileHelpers, WriteableDirectoryIsPrivateAndLeavesNoProbe)
+{
+  temp_dir dir;
+  std::string made = dir.file("one/two");
+  EXPECT_EQ(1, zorv_create_and_check_writeable_directory(made.c_str(), 0777, NULL));
+  EXPECT_EQ((mode_t)(S_IFDIR | 0700), mode_of(made));
+  EXPECT_EQ(0, count_entries(made));
+
+  write_file(dir.file("plain"), "x");
+  zorv_text_buffer error;
+  EXPECT_EQ(0, zorv_create_and_check_writeable_directory(dir.file("plain/sub").c_str(), 0700, &error));
+  EXPECT_EQ(dir.file("plain/sub"), std::string(error.text));
+  EXPECT_EQ(0, zorv_create_and_check_writeable_directory(NULL, 0700, NULL));
+
+  // An empty path probes the working directory.
+  char cwd[4096];
+  ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+  ASSERT_EQ(0, chdir(made.c_str()));
+  EXPECT_EQ(1, zorv_create_and_check_writeable_directory("", 0700, NULL));
+  ASSERT_EQ(0, chdir(cwd));
+  EXPECT_EQ(0, count_entries(made));
+}
+
+TEST(FileHelpers, FileStatus)
+{
+  temp_dir dir;
+  write_file(dir.file("f"), std::string(1234, 'z'));
+  zorv_file_info info = {7, 7, 7, 7};
+  EXPECT_EQ(0, zorv_filename_get_file_info(dir.file("missing").c_str(), &info));
+  EXPECT_EQ(7, info.is_directory);
+  EXPECT_EQ(7, info.size);
+  ASSERT_EQ(1, zorv_filename_get_file_info(dir.file("f").c_str(), &info));
+  EXPECT_EQ(0, info.is_directory);
+  EXPECT_EQ(1, info.is_regular_file);
+  EXPECT_EQ(1234, info.size);
+  EXPECT_LE(std::abs(info.mtime - (int)time(NULL)), 5);
+  ASSERT_EQ(1, zorv_filename_get_file_info(dir.path().c_str(), &info));
+  EXPECT_EQ(1, info.is_directory);
+  EXPECT_EQ(0, info.is_regular_file);
+  EXPECT_EQ(0, zorv_filename_get_file_info(dir.path().c_str(), NULL));
+
+  EXPECT_EQ(1, zorv_file_exists(dir.file("f").c_str()));
+  EXPECT_EQ(1, zorv_is_regular_file(dir.file("f").c_str()));
+  EXPECT_EQ(0, zorv_is_directory(dir.file("f").c_str()));
+  EXPECT_EQ(1, zorv_is_directory(dir.path().c_str()));
+  EXPECT_EQ(0, zorv_file_exists(dir.file("missing").c_str()));
+  EXPECT_EQ(0, zorv_file_exists(NULL));
+}
+
+TEST(FileHelpers, SafeRelativeNames)
+{
+  struct
+  {
+    const char *name;
+    int ok;
+  } cases[] = {
+      {"sounds/rain.ogg", 1}, {"a", 1}, {"a/b/c", 1}, {".hidden/x", 1}, {"..x/y..", 1}, {"a b/c-d_e", 1},
+      {NULL, 0}, {"", 0}, {"/etc/passwd", 0}, {"../x", 0}, {"a/../b", 0}, {"a/..", 0}, {"./a", 0},
+      {"a/./b", 0}, {"a//b", 0}, {"a/", 0}, {"a\\b", 0}, {"..\\x", 0}, {"a\nb", 0}, {"a\tb", 0},
+      {"a\x7f", 0}, {"\x01", 0}, {".", 0}, {"..", 0},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(c.ok, zorv_path_is_safe_relative(c.name)) << (c.name ? c.name : "NULL");
+}

@@ -8,7 +8,7 @@
 #include "loop_timing.h"
 #include "process_launch.h"
 #include "server_socket_writeable.h"
-#include "timed_event.h"
+#include "timed_events.h"
 #include "tls_context.h"
 
 const char *volatile main_loop_section = NULL;

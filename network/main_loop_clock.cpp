@@ -55,8 +55,11 @@ int zorv_server_main_hour() { return local_clock().tm_hour; }
 void zorv_server_main_timestamp(char *buffer)
 {
   struct tm t = local_clock();
-  snprintf(buffer, 15, "%04d%02d%02d%02d%02d%02d", (t.tm_year + 1900) % 10000, (t.tm_mon + 1) % 100,
-           t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+  char text[96];
+  snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+           t.tm_min, t.tm_sec);
+  memcpy(buffer, text, 14);
+  buffer[14] = 0;
 }
 
 void zorv_server_main_copy_time_text(char *buffer)

@@ -1,5 +1,6 @@
 #include "server_socket.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "debug_log.h"
@@ -39,10 +40,14 @@ int unlink_from(zorv_server_socket **head, zorv_server_socket *sock)
   return 0;
 }
 
-void report_count(const char *format, int count)
+void report_count(const char *format, ...) ZORV_PRINTF(1, 2);
+void report_count(const char *format, ...)
 {
   char message[256];
-  snprintf(message, sizeof(message), format, count);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof(message), format, args);
+  va_end(args);
   debug_message(message, LOG_ERROR, LOG_CAT_SOCKETS);
 }
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -56,10 +57,14 @@ void copy_path(char *dest, const char *path)
   }
 }
 
-int report_with_path(const char *format, const char *path)
+int report_with_path(const char *format, ...) ZORV_PRINTF(1, 2);
+int report_with_path(const char *format, ...)
 {
   char message[1024];
-  snprintf(message, sizeof(message), format, path);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof(message), format, args);
+  va_end(args);
   ssl_report_failure(message);
   return 0;
 }

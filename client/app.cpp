@@ -145,12 +145,13 @@ static void read_screen_size(wxWindow *window)
 
 bool zorv_app::OnInit()
 {
-  apply_debug_level_from_environment();
   if (!zorv_client_set_up_config_directory("Brenmoor"))
     boot_failure("Boot failed, unable to get at system config directory.\n");
   if (!zorv_client_cd_to_config_directory())
     boot_failure("Boot failed, unable to access config working directory.\n");
   zorv_client_set_debug_logfile_name("vclient_log.txt");
+  // Only now: a message before the name is set would open standard output.
+  apply_debug_level_from_environment();
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("--------------------------- BOOT START --------------------------\n");
   ssl_boot_check();

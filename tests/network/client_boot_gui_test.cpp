@@ -29,9 +29,7 @@ TEST(ClientBoot, FrameworkRunsAndTerminationIsReportedWithTheSection)
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  // At level 3 the first lines come before the log is named and go to
-  // standard output; look in both.
-  auto logged = [&] { return read_file(log_path) + read_file(out_path); };
+  auto logged = [&] { return read_file(log_path); };
   for (int i = 0; i < 600 && logged().find("OnInit(), got screen/display size") == std::string::npos; i++)
     usleep(100000);
   kill(pid, SIGTERM);

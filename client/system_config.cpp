@@ -166,11 +166,12 @@ void VConfig::setup_default_config(const char *name)
 namespace {
 
 // Every named record to its own file: 1 when all of them were written.
+// Records whose names cannot be file names live in memory only.
 int save_char_files()
 {
   int ok = 1;
   for (VConfig *record = system_config.records; record; record = record->next)
-    if (!record->has_name("") && !record->save_char_file())
+    if (config_name_is_file_safe(record->name) && !record->save_char_file())
       ok = 0;
   return ok;
 }

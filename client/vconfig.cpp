@@ -134,7 +134,6 @@ VConfig::~VConfig() { release(); }
 void VConfig::init()
 {
   release();
-  font_size = text_font_size;
   describe_font(text_font, &font, &font_size);
   font_size = text_font_size;
   button_font_size = 6;

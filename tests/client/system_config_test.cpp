@@ -249,7 +249,7 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
     EXPECT_EQ(48, VConfig::GetInputHeight());  // the planted file was not read
   }
   login_config_switch(std::string(63, 'a').c_str());  // the longest name that is a file name
-  save_system_config();
+  EXPECT_TRUE(save_system_config());
   std::set<std::string> after;
   list_files(home.path(), "", &after);
   std::set<std::string> added;

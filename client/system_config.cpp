@@ -1,3 +1,461 @@
 #include "system_config.h"
 
-void load_system_config() {}
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "config_file.h"
+#include "config_hooks.h"
+#include "config_xml.h"
+#include "random.h"
+#include "string_helpers.h"
+#include "text_buffer.h"
+#include "word_parse.h"
+#include "xml_reader.h"
+#include "xml_writer.h"
+
+#define CONFIG_TAG_SIZE 10000
+#define SYSTEM_TEXT_SIZE 1000
+
+zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+
+// ---------------------------------------------------------------- the list
+
+VConfig *VConfig::find(const char *name)
+{
+  for (VConfig *record = system_config.records; record; record = record->next)
+    if (record->has_name(name))
+      return record;
+  return NULL;
+}
+
+VConfig *VConfig::add(const VConfig *record)
+{
+  VConfig *existing = find(record->name);
+  if (existing)
+  {
+    config_log(3, "VConfig::add(), replacing config for %s.\n", record->name ? record->name : "");
+    existing->copy_from(record);
+    return existing;
+  }
+  VConfig *fresh = new VConfig();
+  fresh->init();
+  fresh->copy_from(record);
+  if (system_config.last_record)
+    system_config.last_record->next = fresh;
+  else
+    system_config.records = fresh;
+  system_config.last_record = fresh;
+  return fresh;
+}
+
+void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char *expected_name)
+{
+  VConfig scratch;
+  scratch.init();
+  scratch.read_xml(reader);
+  if (scratch.has_name(""))
+    config_log(1, "Error in VConfig::load_xml_single_system_config(), missing name for loaded config.  Ignoring.\n");
+  else if (expected_name && strcmp(scratch.name, expected_name) != 0)
+    config_log(1, "Error in VConfig::load_xml_single_system_config(), got bad name '%s' for loaded config '%s'.\n",
+               scratch.name, expected_name);
+  else
+  {
+    VConfig *added = add(&scratch);
+    config_log(3, "VConfig::load_xml_single_system_config() - Font size %d, '%s'.\n", added->font_size,
+               added->font ? added->font : "");
+    config_log(3, "VConfig::load_xml_single_system_config() - Button font size %d, '%s'.\n", added->button_font_size,
+               added->button_font ? added->button_font : "");
+  }
+}
+
+VConfig *VConfig::get_or_load(const char *name)
+{
+  config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
+  zorv_text_buffer old_path, path;
+  int have_paths = config_path(&old_path, "/", name, ".cfg") && config_path(&path, "/char_configs/", name, ".cfg");
+  FILE *file = have_paths ? config_open_for_reading(old_path.text) : NULL;
+  int older = file != NULL;
+  if (older)
+    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+  else if (have_paths)
+    file = config_open_for_reading(path.text);
+  if (!file)
+  {
+    config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
+    return NULL;
+  }
+  {
+    zorv_xml_file_reader reader(file);
+    char tag[CONFIG_TAG_SIZE];
+    while (config_next_tag(&reader, tag, sizeof(tag)))
+    {
+      if (same_word(tag, "single_config"))
+        load_xml_single_system_config(&reader, name);
+      else
+        reader.skip_data();
+    }
+  }
+  fclose(file);
+  VConfig *record = find(name);
+  // The older file goes only once its record is safe in the new place.
+  if (record && older && record->save_char_file())
+    unlink(old_path.text);
+  config_log(2, "VConfig::get_or_load() - load of config '%s' success.\n", name);
+  return record;
+}
+
+VConfig *VConfig::find_or_load(const char *name)
+{
+  VConfig *record = find(name);
+  if (record)
+    return record;
+  if (!config_name_is_file_safe(name))
+  {
+    config_log(2, "VConfig::find_or_load() - '%s' is not usable as a file name, kept in memory only.\n",
+               name ? name : "");
+    return NULL;
+  }
+  return get_or_load(name);
+}
+
+VConfig *VConfig::create_new_config(const char *name, VConfig *current)
+{
+  if (!current)
+  {
+    config_log(1, "Error in VConfig::create_new_config(), NULL old config?  Creating new.\n");
+    VConfig fresh;
+    fresh.init();
+    return add(&fresh);
+  }
+  if (current->has_name(""))
+  {
+    config_log(3, "VConfig::create_new_config() - attaching name '%s' to current blank config.\n", name);
+    current->set_name(name);
+    return current;
+  }
+  config_log(3, "VConfig::create_new_config() - making a copy of current config '%s' to create config '%s'.\n",
+             current->name, name);
+  VConfig copy;
+  copy.init();
+  copy.copy_from(current);
+  copy.set_name(name);
+  return add(&copy);
+}
+
+void VConfig::setup_default_config(const char *name)
+{
+  if (name && *name)
+  {
+    config_log(3, "VConfig::setup_default_config() - trying to use previous config '%s'.\n", name);
+    system_config.current_char_cfg = find_or_load(name);
+    if (system_config.current_char_cfg)
+      return;
+    config_log(3, "VConfig::setup_default_config() - unable to load or find previous config, using default.\n");
+  }
+  else
+    config_log(3, "VConfig::setup_default_config() - no previous config specified, using default.\n");
+  VConfig fresh;
+  fresh.init();
+  system_config.current_char_cfg = add(&fresh);
+}
+
+// ------------------------------------------------------------- the system file
+
+namespace {
+
+// Every named record to its own file: 1 when all of them were written.
+// Records whose names cannot be file names live in memory only.
+int save_char_files()
+{
+  int ok = 1;
+  for (VConfig *record = system_config.records; record; record = record->next)
+    if (config_name_is_file_safe(record->name) && !record->save_char_file())
+      ok = 0;
+  return ok;
+}
+
+void write_system_values(zorv_xml_writer *writer)
+{
+  const zorv_system_config &c = system_config;
+  config_write_leaf(writer, "uuid", c.uuid);
+  config_write_leaf(writer, "uuid_create_time", c.uuid_create_time);
+  if (c.current_char_cfg && !c.current_char_cfg->has_name(""))
+    config_write_leaf(writer, "curr_config", c.current_char_cfg->name);
+  config_write_leaf(writer, "system_audio_enable", c.system_audio_enable);
+  config_write_leaf(writer, "last_voting_time", c.last_voting_time);
+  config_write_leaf(writer, "last_voting_reminder_time", c.last_voting_reminder_time);
+  config_write_leaf(writer, "voting_reminders", c.voting_reminders);
+  for (int n = 0; n < VOTE_MENU_SLOTS; n++)
+  {
+    if (!c.vote_menu[n].name)
+      continue;
+    char tag[32];
+    snprintf(tag, sizeof(tag), "vote_menu%d_name", n);
+    config_write_leaf(writer, tag, c.vote_menu[n].name);
+    snprintf(tag, sizeof(tag), "vote_menu%d_url", n);
+    config_write_leaf(writer, tag, c.vote_menu[n].url);
+  }
+}
+
+// The slot text a vote_menu tag names, or NULL.
+char **vote_menu_text(const char *tag)
+{
+  for (int n = 0; n < VOTE_MENU_SLOTS; n++)
+  {
+    char name[32];
+    snprintf(name, sizeof(name), "vote_menu%d_name", n);
+    if (same_word(tag, name))
+      return &system_config.vote_menu[n].name;
+    snprintf(name, sizeof(name), "vote_menu%d_url", n);
+    if (same_word(tag, name))
+      return &system_config.vote_menu[n].url;
+  }
+  return NULL;
+}
+
+int *system_number(const char *tag)
+{
+  static const struct
+  {
+    const char *tag;
+    int zorv_system_config::*value;
+  } numbers[] = {{"system_audio_enable", &zorv_system_config::system_audio_enable},
+                 {"uuid_create_time", &zorv_system_config::uuid_create_time},
+                 {"last_voting_time", &zorv_system_config::last_voting_time},
+                 {"last_voting_reminder_time", &zorv_system_config::last_voting_reminder_time},
+                 {"voting_reminders", &zorv_system_config::voting_reminders}};
+  for (const auto &entry : numbers)
+    if (same_word(tag, entry.tag))
+      return &(system_config.*entry.value);
+  return NULL;
+}
+
+void load_xml_system_config(zorv_xml_reader *reader, zorv_text_buffer *previous_name)
+{
+  char tag[CONFIG_TAG_SIZE];
+  char text[SYSTEM_TEXT_SIZE];
+  int dropped;
+  while (config_next_tag(reader, tag, sizeof(tag)))
+  {
+    int *number = system_number(tag);
+    char **slot_text = vote_menu_text(tag);
+    if (number)
+      reader->read_data(number);
+    else if (slot_text)
+    {
+      if (reader->read_data(text, sizeof(text)))
+      {
+        free_string(slot_text);
+        *slot_text = safe_strdup(text);
+      }
+    }
+    else if (same_word(tag, "curr_config"))
+    {
+      if (reader->read_data(text, sizeof(text)))
+        previous_name->set(text);
+    }
+    else if (same_word(tag, "uuid"))
+    {
+      if (reader->read_data(text, sizeof(text)))
+      {
+        snprintf(system_config.uuid, sizeof(system_config.uuid), "%.32s", text);
+        config_log(3, "load_xml_system_config() - loaded uuid '%s'.\n", system_config.uuid);
+      }
+    }
+    else if (same_word(tag, "single_config"))
+      VConfig::load_xml_single_system_config(reader, NULL);
+    else if (same_word(tag, "bootloader_version"))
+      reader->read_data(text, sizeof(text));
+    else if (same_word(tag, "autoupdate_executable1_state") || same_word(tag, "autoupdate_executable2_state"))
+      reader->read_data(&dropped);
+    else
+      reader->skip_data();
+  }
+}
+
+void delete_config_file(const char *name)
+{
+  zorv_text_buffer path;
+  if (config_path(&path, name))
+    unlink(path.text);
+}
+
+}  // namespace
+
+int VConfig::save_system_config_file()
+{
+  zorv_text_buffer path;
+  if (!config_path(&path, "/brenmoor.cfg"))
+  {
+    config_log(1, "Unable to save system config - no config file directory.\n");
+    return 0;
+  }
+  zorv_config_file_output output;
+  if (!output.open(path.text))
+  {
+    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
+    // The characters' own files do not depend on the system file.
+    save_char_files();
+    return 0;
+  }
+  zorv_xml_file_writer writer(output.file);
+  writer.write_header();
+  if (writer.write_failed)
+  {
+    config_log(1, "Error in VConfig::save_system_config_file(), unable to write to system config file '%s'.\n",
+               path.text);
+    output.abandon();
+    save_char_files();
+    return 0;
+  }
+  writer.write_tag("system_config_list", 1);
+  write_system_values(&writer);
+  int ok = save_char_files();
+  writer.end_tag("system_config_list", 1);
+  writer.write_newline();
+  if (!output.commit(&writer))
+    ok = 0;
+  fflush(NULL);
+  return ok;
+}
+
+int save_system_config() { return VConfig::save_system_config_file(); }
+
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name)
+{
+  char line[10000];
+  zorv_xml_file_reader reader(file);
+  if (!fgets(line, sizeof(line), file) || !reader.check_xml_header_string(line))
+  {
+    config_log(1, "Warning in load_system_config_file() - bad XML header, bailing.\n");
+    return 0;
+  }
+  char tag[CONFIG_TAG_SIZE];
+  while (config_next_tag(&reader, tag, sizeof(tag)))
+  {
+    if (same_word(tag, "system_config_list"))
+      load_xml_system_config(&reader, previous_name);
+    else
+    {
+      config_log(1, "VConfig::load_system_config_file() got unknown tag '%s'\n", tag);
+      reader.skip_data();
+    }
+  }
+  return 1;
+}
+
+void load_system_config()
+{
+  zorv_text_buffer path;
+  if (!config_path(&path, "/brenmoor.cfg"))
+    config_log(1, "Unable to load system config - no config file directory.\n");
+  else
+  {
+    delete_config_file("/sound_version.cfg");
+    config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text);
+    zorv_text_buffer previous_name;
+    FILE *file = config_open_for_reading(path.text);
+    if (!file)
+      config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text);
+    else
+    {
+      read_system_config_file(file, &previous_name);
+      fclose(file);
+    }
+    if (!system_config.uuid[0])
+    {
+      create_default_uuid();
+      config_log(3, "load_system_config_file() - created default uuid '%s'.\n", system_config.uuid);
+    }
+    VConfig::setup_default_config(previous_name.text);
+    VConfig::apply_font();
+  }
+  config_log(3, "load_system_config() - finished\n");
+  config_log(3, "\n");
+  delete_config_file("/bootname.txt");
+}
+
+// ------------------------------------------------------------- login and uuid
+
+void login_config_switch(const char *name)
+{
+  if (!name)
+    name = "";
+  VConfig *record = VConfig::find_or_load(name);
+  if (!record)
+    record = VConfig::create_new_config(name, system_config.current_char_cfg);
+  system_config.current_char_cfg = record;
+  sync_theme_menus();
+  sync_setting_menus();
+  VConfig::apply_font();
+  config_panel(CONFIG_APPLY_WINDOW_FONTS, 0);
+}
+
+void create_default_uuid()
+{
+  zorv_text_buffer text;
+  if (!zorv_random_hex_string(&text, 32))
+  {
+    text.clear();
+    for (int i = 0; i < 32; i++)
+      text.append_char("0123456789abcdef"[zorv_random_u32() & 15]);
+  }
+  memcpy(text.text, "DFLT", 4);
+  safe_strcpy(system_config.uuid, text.text, CLIENT_UUID_SIZE);
+  config_log(3, "create_default_uuid() - created default uuid '%s'.\n", system_config.uuid);
+}
+
+// The game's identifier goes into the identification line as it stands, so
+// only a plain word of letters, digits and '-' is taken.
+static int uuid_is_acceptable(const char *text)
+{
+  int length = 0;
+  for (const char *p = text; *p; p++, length++)
+  {
+    char c = *p;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
+      return 0;
+  }
+  return length >= 1 && length <= CLIENT_UUID_SIZE - 1;
+}
+
+void set_uuid(const char *text)
+{
+  if (!text || !*text)
+  {
+    config_log(1, "Error in set_uuid(), null string?\n");
+    create_default_uuid();
+    return;
+  }
+  if (!uuid_is_acceptable(text))
+  {
+    config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
+    return;
+  }
+  safe_strcpy(system_config.uuid, text, CLIENT_UUID_SIZE);
+  config_log(3, "Changed uuid to '%s'.\n", system_config.uuid);
+  system_config.uuid_create_time = (int)time(NULL);
+  system_config.last_voting_reminder_time = (int)time(NULL);
+  system_config.last_voting_time = (int)time(NULL);
+  save_system_config();
+}
+
+const char *get_client_uuid() { return system_config.uuid; }
+
+void reset_system_config()
+{
+  while (system_config.records)
+  {
+    VConfig *next = system_config.records->next;
+    delete system_config.records;
+    system_config.records = next;
+  }
+  for (vote_menu_entry &slot : system_config.vote_menu)
+  {
+    free_string(&slot.name);
+    free_string(&slot.url);
+  }
+  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+}

@@ -1,7 +1,59 @@
 #ifndef CLIENT_SYSTEM_CONFIG_H
 #define CLIENT_SYSTEM_CONFIG_H
 
-// Reads the system configuration file and the character records.
+#include <stdio.h>
+
+#include "vconfig.h"
+
+struct zorv_text_buffer;
+class zorv_xml_reader;
+
+#define VOTE_MENU_SLOTS 16
+#define CLIENT_UUID_SIZE 34
+
+struct vote_menu_entry
+{
+  char *name;
+  char *url;
+};
+
+// The process-wide preferences: every character record with the current
+// one, the sound switch, the client identifier and the voting values.
+struct zorv_system_config
+{
+  VConfig *records;  // in the order they were added
+  VConfig *last_record;
+  VConfig *current_char_cfg;
+  int system_audio_enable;
+  char uuid[CLIENT_UUID_SIZE];
+  int uuid_create_time;
+  int last_voting_time;
+  int last_voting_reminder_time;
+  int voting_reminders;
+  vote_menu_entry vote_menu[VOTE_MENU_SLOTS];
+};
+
+extern zorv_system_config system_config;
+
+// Start-up: reads "brenmoor.cfg" and chooses the current record.
 void load_system_config();
+// Writes "brenmoor.cfg" and every named record's file; 1 when all were
+// written. The main window calls it every 300 s and at exit.
+int save_system_config();
+// The "login" tag: makes the character's record current, loading or
+// creating it.
+void login_config_switch(const char *name);
+// The "uuid" tag.
+void set_uuid(const char *text);
+void create_default_uuid();
+// The client identifier for the identification line.
+const char *get_client_uuid();
+
+// Reads an opened system file (declaration line first) into the
+// configuration; the current record's name from the file goes to
+// previous_name. 0 when the declaration is bad.
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name);
+// Forgets every record and value, as at program start.
+void reset_system_config();
 
 #endif

@@ -1,0 +1,47 @@
+#ifndef CLIENT_CONFIG_FILE_H
+#define CLIENT_CONFIG_FILE_H
+
+#include <stdio.h>
+
+#include "text_buffer.h"
+
+class zorv_xml_file_writer;
+
+// A configuration file being replaced: everything goes to a temporary file
+// beside the target, which takes the target's name only once it was written
+// completely. Until then (and after any failure) the old file stays as it was.
+class zorv_config_file_output
+{
+ public:
+  FILE *file;
+  zorv_text_buffer target;
+  zorv_text_buffer temporary;
+
+  zorv_config_file_output();
+  ~zorv_config_file_output();
+  zorv_config_file_output(const zorv_config_file_output &) = delete;
+  zorv_config_file_output &operator=(const zorv_config_file_output &) = delete;
+
+  // 1 and file open for writing, or 0 (errno kept) when no temporary file
+  // could be made.
+  int open(const char *path);
+  // Flushes, syncs and closes the writer's file, then renames it over the
+  // target: 1 on success; 0 after a report, with the temporary file removed.
+  int commit(zorv_xml_file_writer *writer);
+  // Drops the temporary file (nothing happens to the target).
+  void abandon();
+};
+
+// 1 when a character name may become a file name: 1 to 63 characters of
+// A-Z a-z 0-9 _ and -.
+int config_name_is_file_safe(const char *name);
+
+// The configuration directory followed by the parts given (any of them
+// NULL for none); 0 when there is no configuration directory or the path
+// does not fit.
+int config_path(zorv_text_buffer *out, const char *part1, const char *part2 = NULL, const char *part3 = NULL);
+
+// fopen for reading, close-on-exec.
+FILE *config_open_for_reading(const char *path);
+
+#endif

@@ -1,0 +1,37 @@
+#include "config_xml.h"
+
+#include <stdio.h>
+
+#include "text_buffer.h"
+#include "xml_reader.h"
+#include "xml_writer.h"
+
+int config_next_tag(zorv_xml_reader *reader, char *tag, int size)
+{
+  for (;;)
+  {
+    if (!reader->read_tag(tag, size))
+      return 0;
+    if (tag[0] != '?' && tag[0] != '!')
+      return 1;
+    // read_tag took it for an element; it has no end, so take it off again.
+    zorv_text_buffer closing;
+    closing.append("/");
+    closing.append(reader->tag_stack ? reader->tag_stack->name : "");
+    reader->pop_stack_entry(closing.text);
+  }
+}
+
+void config_write_leaf(zorv_xml_writer *writer, const char *tag, const char *text)
+{
+  writer->write_tag(tag, 0);
+  writer->write_string(text ? text : "");
+  writer->end_tag(tag, 0);
+}
+
+void config_write_leaf(zorv_xml_writer *writer, const char *tag, int value)
+{
+  char number[16];
+  snprintf(number, sizeof(number), "%d", value);
+  config_write_leaf(writer, tag, number);
+}

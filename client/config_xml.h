@@ -1,0 +1,15 @@
+#ifndef CLIENT_CONFIG_XML_H
+#define CLIENT_CONFIG_XML_H
+
+class zorv_xml_reader;
+class zorv_xml_writer;
+
+// The next opening tag of the configuration reader (see read_tag), passing
+// over declarations and comments that hand-made files may hold.
+int config_next_tag(zorv_xml_reader *reader, char *tag, int size);
+
+// One value element on a line of its own: <tag>value</tag>.
+void config_write_leaf(zorv_xml_writer *writer, const char *tag, const char *text);
+void config_write_leaf(zorv_xml_writer *writer, const char *tag, int value);
+
+#endif

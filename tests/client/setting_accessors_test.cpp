@@ -1,0 +1,217 @@
+#include <string.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config_fixture.h"
+#include "string_helpers.h"
+
+using marks_t = std::vector<std::pair<int, int>>;
+
+TEST_F(ConfigTest, WithoutARecordGettersGiveZeroAndSettersDoNothing)
+{
+  EXPECT_EQ(0, VConfig::GetLocalEcho());
+  EXPECT_EQ(0, VConfig::GetFontSize());
+  EXPECT_STREQ("junk", VConfig::GetFont());
+  EXPECT_STREQ("junk", VConfig::GetButtonFont());
+  VConfig::SetLocalEcho(1);
+  VConfig::SetCurrentLayout(1);
+  EXPECT_TRUE(marks.empty());
+  EXPECT_EQ(0, reports);
+  popup_geometry p = get_popup_geometry("Who");
+  EXPECT_STREQ("Who", p.name);
+  EXPECT_EQ(48, p.x);
+  EXPECT_EQ(48, p.y);
+  EXPECT_EQ(0, p.width);
+  p.width = 10;
+  set_popup_geometry(p);
+  start_default();
+  EXPECT_EQ(nullptr, system_config.current_char_cfg->popups);
+}
+
+TEST_F(ConfigTest, SettersStoreMarkAndRaiseTheStatusReport)
+{
+  start_default();
+  struct
+  {
+    const char *what;
+    void (*set)(int);
+    int (*get)();
+    int value;
+    marks_t expected_marks;
+    int report;
+  } cases[] = {
+      {"keypad", VConfig::SetKeypadWalking, VConfig::GetKeypadWalking, 0, {{29, 0}}, 0},
+      {"echo", VConfig::SetLocalEcho, VConfig::GetLocalEcho, 1, {{28, 1}}, 0},  // stored and marked again
+      {"separator", VConfig::SetCmdSeparator, VConfig::GetCmdSeparator, 0, {{27, 0}}, 1},
+      {"tooltips", VConfig::SetButtonTooltips, VConfig::GetButtonTooltips, 1, {}, 0},
+      {"colour flash", VConfig::SetColorflashEnable, VConfig::GetColorflashEnable, 0, {{25, 0}}, 1},
+      {"hint buttons", VConfig::SetHintButtonEnable, VConfig::GetHintButtonEnable, 0, {{11, 0}}, 1},
+      {"layout", VConfig::SetCurrentLayout, VConfig::GetCurrentLayout, 1, {{8, 1}}, 1},
+      {"group horizontal", VConfig::SetGroupStatusDisplay, VConfig::GetGroupStatusDisplay, 2, {{20, 1}}, 1},
+      {"theme purple", VConfig::SetCurrentTheme, VConfig::GetCurrentTheme, 80, {{52, 1}}, 1},
+      {"background yellow", VConfig::SetCurrentBackgroundTheme, VConfig::GetCurrentBackgroundTheme, 0, {{38, 1}}, 1},
+      {"theme not in table", VConfig::SetCurrentTheme, VConfig::GetCurrentTheme, 77, {}, 1},
+      {"bubbles", VConfig::SetThemeBgSetting, VConfig::GetThemeBgSetting, 4, {{59, 1}}, 1},
+      {"maze3", VConfig::SetThemeBgSetting, VConfig::GetThemeBgSetting, 5, {{58, 1}}, 1},
+      {"font colours", VConfig::SetFontColorsSetting, VConfig::GetFontColorsSetting, 3, {}, 1},
+      {"automap size", VConfig::SetAutomapSize, VConfig::GetAutomapSize, 21, {}, 0},
+      {"channel dupe", VConfig::SetChannelWindowDupe, VConfig::GetChannelWindowDupe, 0, {}, 1},
+      {"scrollbar", VConfig::SetMwScrollbarEnable, VConfig::GetMwScrollbarEnable, 0, {{30, 0}}, 0},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    clear_records();
+    c.set(c.value);
+    EXPECT_EQ(c.value, c.get());
+    EXPECT_EQ(c.expected_marks, marks);
+    EXPECT_EQ(c.report, reports);
+  }
+}
+
+TEST_F(ConfigTest, UnchangedValuesDoNothingAtAll)
+{
+  start_default();
+  struct
+  {
+    const char *what;
+    void (*set)(int);
+    int value;
+  } cases[] = {
+      {"layout", VConfig::SetCurrentLayout, 2},       {"theme", VConfig::SetCurrentTheme, 1},
+      {"background", VConfig::SetCurrentBackgroundTheme, 2}, {"style", VConfig::SetThemeBgSetting, 3},
+      {"status bar", VConfig::SetStatusBar, 1},       {"exp bar", VConfig::SetExpDisplay, 1},
+      {"group", VConfig::SetGroupStatusDisplay, 1},   {"channel", VConfig::SetChannelWindowEnable, 0},
+      {"audio", VConfig::SetSystemAudio, 1},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    clear_records();
+    c.set(c.value);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(0, reports);
+  }
+}
+
+TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
+{
+  start_default();
+  VConfig::SetSystemAudio(0);
+  EXPECT_EQ(1, audio_stops);
+  EXPECT_EQ((marks_t{{34, 0}}), marks);
+  clear_records();
+  audio_starts = 0;
+  VConfig::SetSystemAudio(1);
+  EXPECT_EQ(0, VConfig::GetSystemAudio());
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ((std::pair<int, int>{34, 0}), marks.back());
+  EXPECT_GT(reports, 0);
+  clear_records();
+  audio_starts = 1;
+  VConfig::SetSystemAudio(1);
+  EXPECT_EQ(1, VConfig::GetSystemAudio());
+  EXPECT_EQ((marks_t{{34, 1}}), marks);
+}
+
+TEST_F(ConfigTest, VitalsBarFollowsItsThreeBarsOnlyWhilePlaying)
+{
+  start_default();
+  VConfig::SetHpbarEnable(0);
+  VConfig::SetEnemyHpbarEnable(0);
+  clear_records();
+  VConfig::SetExpDisplay(0);  // before login: the flag and the layout only
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{CONFIG_VITALS_EXP_FLAG, 0}, {CONFIG_LAYOUT_AND_REFRESH, 0}}), actions);
+  playing = 1;
+  VConfig::SetExpDisplay(1);
+  clear_records();
+  VConfig::SetExpDisplay(0);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{
+                {CONFIG_VITALS_EXP_FLAG, 0}, {CONFIG_SHOW_VITALS_BAR, 0}, {CONFIG_LAYOUT_AND_REFRESH, 0}}),
+            actions);
+  EXPECT_EQ((marks_t{{17, 0}}), marks);
+  EXPECT_EQ(1, reports);
+  clear_records();
+  VConfig::SetEnemyHpbarEnable(1);
+  EXPECT_EQ((std::pair<int, int>{CONFIG_SHOW_VITALS_BAR, 1}), actions.at(1));
+}
+
+TEST_F(ConfigTest, PopupGeometryByNameWithLongNamesCut)
+{
+  start_default();
+  std::string long_name(300, 'p');
+  popup_geometry p = get_popup_geometry(long_name.c_str());
+  EXPECT_EQ(99u, strlen(p.name));
+  for (int i = 0; i < 3; i++)  // the same long name stores into one record
+  {
+    p = get_popup_geometry(long_name.c_str());
+    p.x = 100 + i;
+    p.cols = 80;
+    set_popup_geometry(p);
+  }
+  popup_geometry other = get_popup_geometry("Bag");
+  other.width = 640;
+  set_popup_geometry(other);
+  int count = 0;
+  for (popup_geometry *q = system_config.current_char_cfg->popups; q; q = q->next)
+    count++;
+  EXPECT_EQ(2, count);
+  EXPECT_EQ(102, get_popup_geometry(long_name.c_str()).x);
+  EXPECT_EQ(80, get_popup_geometry(long_name.c_str()).cols);
+  EXPECT_EQ(640, get_popup_geometry("Bag").width);
+  EXPECT_EQ(48, get_popup_geometry("bag").x);  // names compare with case
+}
+
+TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
+{
+  start_default();
+  login_config_switch("Mo");
+  VConfig *r = system_config.current_char_cfg;
+  free_string(&r->font);
+  r->font = safe_strdup("Mono 20");
+  VConfig::SetCurrentTheme(80);
+  VConfig::SetLocalEcho(0);
+  VConfig::SetInputHeight(500);
+  popup_geometry p = get_popup_geometry("Who");
+  set_popup_geometry(p);
+  clear_records();
+  reset_settings();
+  EXPECT_STREQ("Mo", r->name);
+  EXPECT_STREQ("Mono 20", r->font);
+  EXPECT_NE(nullptr, r->popups);
+  EXPECT_EQ(1, VConfig::GetCurrentTheme());  // the record's value; the screen keeps its theme
+  EXPECT_EQ(48, VConfig::GetInputHeight());
+  EXPECT_EQ((std::pair<int, int>{28, 1}), marks.at(1));  // local echo marked again
+  bool themes_applied = false;
+  for (const auto &a : actions)
+    themes_applied |= a.first == CONFIG_APPLY_THEMES;
+  EXPECT_FALSE(themes_applied);
+  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_LAYOUT, 0}), actions.back());
+}
+
+TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
+{
+  write_char_file("Ned", "<single_config><name>Ned</name><current_theme>2</current_theme>"
+                         "<current_background_theme>60</current_background_theme>"
+                         "<theme_bg_setting>0</theme_bg_setting><current_layout>0</current_layout>"
+                         "<group_status_display>0</group_status_display><automap_display>0</automap_display>"
+                         "<automap_size>12</automap_size></single_config>");
+  start_default();
+  login_config_switch("Ned");
+  marks_t expected_start = {{45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
+  ASSERT_GE(marks.size(), expected_start.size());
+  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 5));
+  bool seen_size = false, seen_disable = false;
+  for (const auto &a : actions)
+  {
+    seen_size |= a == std::pair<int, int>{CONFIG_SET_AUTOMAP_SIZE, 12};
+    seen_disable |= a == std::pair<int, int>{CONFIG_ENABLE_MAP_SIZE_ITEMS, 0};
+  }
+  EXPECT_TRUE(seen_size);
+  EXPECT_TRUE(seen_disable);
+  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_WINDOW_FONTS, 0}), actions.back());
+  EXPECT_GT(reports, 0);
+}

@@ -1,0 +1,394 @@
+#include <dirent.h>
+#include <grp.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "config_fixture.h"
+#include "file_helpers.h"
+
+namespace {
+
+const char *system_file_text =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<system_config_list>\n"
+    "  <uuid>abc-123</uuid>\n"
+    "  <uuid_create_time>1700000000</uuid_create_time>\n"
+    "  <curr_config>Alice</curr_config>\n"
+    "  <system_audio_enable>0</system_audio_enable>\n"
+    "  <last_voting_time>1700000100</last_voting_time>\n"
+    "  <last_voting_reminder_time>1700000200</last_voting_reminder_time>\n"
+    "  <voting_reminders>0</voting_reminders>\n"
+    "  <vote_menu0_name>Top &amp; Best</vote_menu0_name>\n"
+    "  <vote_menu0_url>http://example.invalid/vote?a=1&amp;b=2</vote_menu0_url>\n"
+    "  <vote_menu15_name>Other</vote_menu15_name>\n"
+    "  <vote_menu15_url></vote_menu15_url>\n"
+    "</system_config_list>\n"
+    "\n";
+
+std::string named_record(const std::string &name, int input_height)
+{
+  return "<single_config>\n  <name>" + name + "</name>\n  <input_height>" + std::to_string(input_height) +
+         "</input_height>\n</single_config>\n";
+}
+
+// Every file below root, relative to it.
+void list_files(const std::string &root, const std::string &prefix, std::set<std::string> *out)
+{
+  DIR *d = opendir(root.c_str());
+  if (!d)
+    return;
+  while (struct dirent *e = readdir(d))
+  {
+    std::string name = e->d_name;
+    if (name == "." || name == "..")
+      continue;
+    out->insert(prefix + name);
+    list_files(root + "/" + name, prefix + name + "/", out);
+  }
+  closedir(d);
+}
+
+int run_in_child(const std::function<int()> &body)
+{
+  pid_t pid = fork();
+  if (pid == 0)
+    _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool passes_xmllint(const std::string &path)
+{
+  std::string command = "xmllint --noout '" + path + "' 2>/dev/null";
+  return system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST_F(ConfigTest, SystemFileRoundTripsInItsLayout)
+{
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_char_file("Alice", named_record("Alice", 60));
+  write_file(file("sound_version.cfg"), "x");
+  write_file(file("bootname.txt"), "x");
+  load_system_config();
+  EXPECT_FALSE(zorv_file_exists(file("sound_version.cfg").c_str()));
+  EXPECT_FALSE(zorv_file_exists(file("bootname.txt").c_str()));
+  ASSERT_NE(nullptr, system_config.current_char_cfg);
+  EXPECT_STREQ("Alice", system_config.current_char_cfg->name);
+  EXPECT_EQ(60, VConfig::GetInputHeight());
+  EXPECT_STREQ("abc-123", get_client_uuid());
+  EXPECT_EQ(0, system_config.system_audio_enable);
+  EXPECT_EQ(1700000200, system_config.last_voting_reminder_time);
+  EXPECT_STREQ("http://example.invalid/vote?a=1&b=2", system_config.vote_menu[0].url);
+  EXPECT_STREQ("", system_config.vote_menu[15].url);
+  EXPECT_EQ(nullptr, system_config.vote_menu[14].name);
+  ASSERT_TRUE(save_system_config());
+  EXPECT_EQ(system_file_text, read_file(file("brenmoor.cfg")));
+  EXPECT_TRUE(passes_xmllint(file("brenmoor.cfg")));
+  EXPECT_TRUE(passes_xmllint(file("char_configs/Alice.cfg")));
+  EXPECT_EQ(0u, read_file(file("char_configs/Alice.cfg")).find("<single_config>"));
+}
+
+TEST_F(ConfigTest, FilesWrittenByPythonReadBack)
+{
+  mkdir(file("char_configs").c_str(), 0700);
+  std::string script = home.file("write.py");
+  write_file(script,
+             "import sys, xml.dom.minidom as m\n"
+             "d = sys.argv[1]\n"
+             "def leaf(doc, parent, name, value):\n"
+             "    e = doc.createElement(name)\n"
+             "    e.appendChild(doc.createTextNode(str(value)))\n"
+             "    parent.appendChild(e)\n"
+             "s = m.Document()\n"
+             "root = s.createElement('system_config_list')\n"
+             "s.appendChild(root)\n"
+             "for k, v in [('uuid', 'py-uuid-7'), ('curr_config', 'Bob'), ('system_audio_enable', 0),\n"
+             "             ('voting_reminders', 3), ('vote_menu2_name', 'A & B'),\n"
+             "             ('vote_menu2_url', 'http://x.invalid/?a<b'), ('bootloader_version', '9')]:\n"
+             "    leaf(s, root, k, v)\n"
+             "open(d + '/brenmoor.cfg', 'wb').write(s.toprettyxml(indent='  ', encoding='ISO-8859-1'))\n"
+             "c = m.Document()\n"
+             "sc = c.createElement('single_config')\n"
+             "for k, v in [('name', 'Bob'), ('font', 'Serif Italic 13'), ('font_size', 13),\n"
+             "             ('current_theme', 60), ('sky_bar', 0)]:\n"
+             "    leaf(c, sc, k, v)\n"
+             "pl = c.createElement('popup_window_list')\n"
+             "sp = c.createElement('single_popup_window')\n"
+             "for k, v in [('name', 'Bag'), ('x', 7), ('y', 8), ('width', 90), ('height', 60)]:\n"
+             "    leaf(c, sp, k, v)\n"
+             "pl.appendChild(sp)\n"
+             "sc.appendChild(pl)\n"
+             "with open(d + '/char_configs/Bob.cfg', 'w') as f:\n"
+             "    sc.writexml(f, indent='', addindent='\\t', newl='\\n')\n");
+  ASSERT_EQ(0, system(("python3 '" + script + "' '" + dir + "'").c_str()));
+  ASSERT_EQ(0u, read_file(file("brenmoor.cfg")).find("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+  load_system_config();
+  VConfig *bob = system_config.current_char_cfg;
+  ASSERT_NE(nullptr, bob);
+  EXPECT_STREQ("Bob", bob->name);
+  EXPECT_STREQ("Serif Italic 13", bob->font);
+  EXPECT_EQ(13, bob->font_size);
+  EXPECT_EQ(60, bob->current_theme);
+  EXPECT_EQ(0, bob->sky_bar);
+  EXPECT_EQ(1, bob->status_bar);
+  popup_geometry bag = get_popup_geometry("Bag");
+  EXPECT_EQ(7, bag.x);
+  EXPECT_EQ(60, bag.height);
+  EXPECT_STREQ("py-uuid-7", get_client_uuid());
+  EXPECT_EQ(3, system_config.voting_reminders);
+  EXPECT_STREQ("A & B", system_config.vote_menu[2].name);
+  EXPECT_STREQ("http://x.invalid/?a<b", system_config.vote_menu[2].url);
+}
+
+TEST_F(ConfigTest, FirstStartMakesDefaultUuidAndUnnamedRecord)
+{
+  load_system_config();
+  ASSERT_NE(nullptr, system_config.current_char_cfg);
+  EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+  std::string uuid = get_client_uuid();
+  ASSERT_EQ(32u, uuid.size());
+  EXPECT_EQ("DFLT", uuid.substr(0, 4));
+  EXPECT_EQ(std::string::npos, uuid.find_first_not_of("0123456789abcdef", 4));
+  ASSERT_TRUE(save_system_config());
+  std::string text = read_file(file("brenmoor.cfg"));
+  EXPECT_EQ(std::string::npos, text.find("curr_config"));  // an unnamed record is never written
+  EXPECT_NE(std::string::npos, text.find("<uuid>" + uuid + "</uuid>"));
+  EXPECT_FALSE(zorv_file_exists(file("char_configs").c_str()));
+  EXPECT_TRUE(passes_xmllint(file("brenmoor.cfg")));
+}
+
+TEST_F(ConfigTest, StartUpFallsBackToTheDefaultRecord)
+{
+  struct
+  {
+    const char *what;
+    std::string system_file;
+    std::string char_file;  // for "Gone", when not empty
+  } cases[] = {
+      {"bad declaration", "<system_config_list>\n  <uuid>abc</uuid>\n  <curr_config>Gone</curr_config>\n"
+                          "</system_config_list>\n", named_record("Gone", 30)},
+      {"declaration without encoding", "<?xml version=\"1.0\"?>\n<system_config_list><curr_config>Gone</curr_config>"
+                                       "</system_config_list>\n", named_record("Gone", 30)},
+      {"missing character file", "<?xml version=\"1.0\" encoding=\"x\"?>\n<system_config_list>"
+                                 "<curr_config>Gone</curr_config></system_config_list>\n", ""},
+      {"character file of another name", "<?xml version=\"1.0\" encoding=\"x\"?>\n<system_config_list>"
+                                         "<curr_config>Gone</curr_config></system_config_list>\n",
+       named_record("Other", 30)},
+      {"unsafe previous name", "<?xml version=\"1.0\" encoding=\"x\"?>\n<system_config_list>"
+                               "<curr_config>../Gone</curr_config></system_config_list>\n", named_record("../Gone", 30)},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    reset_system_config();
+    write_file(file("brenmoor.cfg"), c.system_file);
+    if (!c.char_file.empty())
+      write_char_file("Gone", c.char_file);
+    load_system_config();
+    ASSERT_NE(nullptr, system_config.current_char_cfg);
+    EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+    EXPECT_EQ(48, VConfig::GetInputHeight());
+    EXPECT_EQ(0, strncmp(get_client_uuid(), "DFLT", 4));
+    unlink(file("char_configs/Gone.cfg").c_str());
+  }
+}
+
+TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
+{
+  start_default();
+  VConfig::SetInputHeight(200);  // chosen before the first login: carried over
+  login_config_switch("Fay");
+  VConfig *fay = system_config.current_char_cfg;
+  EXPECT_STREQ("Fay", fay->name);
+  EXPECT_EQ(200, VConfig::GetInputHeight());
+  EXPECT_GT(reports, 0);
+  VConfig::SetInputHeight(300);
+  login_config_switch("Gus");  // a copy of the current record
+  EXPECT_STREQ("Gus", system_config.current_char_cfg->name);
+  EXPECT_EQ(300, VConfig::GetInputHeight());
+  VConfig::SetInputHeight(400);
+  login_config_switch("Fay");  // back to the record in memory
+  EXPECT_EQ(fay, system_config.current_char_cfg);
+  EXPECT_EQ(300, VConfig::GetInputHeight());
+  ASSERT_TRUE(save_system_config());
+  EXPECT_NE(std::string::npos, read_file(file("brenmoor.cfg")).find("<curr_config>Fay</curr_config>"));
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Gus.cfg")).find("<input_height>400</input_height>"));
+  EXPECT_TRUE(passes_xmllint(file("char_configs/Gus.cfg")));
+
+  reset_system_config();
+  load_system_config();
+  EXPECT_STREQ("Fay", system_config.current_char_cfg->name);
+  EXPECT_EQ(300, VConfig::GetInputHeight());
+}
+
+TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
+{
+  write_file(home.file("x.cfg"), named_record("../../x", 99));
+  write_char_file("safe", named_record("safe", 50));
+  start_default();
+  std::set<std::string> before;
+  list_files(home.path(), "", &before);
+  const std::string names[] = {"../../x", "../x", "/tmp/x", "a b", "", std::string(64, 'a')};
+  for (const std::string &name : names)
+  {
+    SCOPED_TRACE(name);
+    login_config_switch(name.c_str());
+    ASSERT_NE(nullptr, system_config.current_char_cfg);
+    EXPECT_TRUE(system_config.current_char_cfg->has_name(name.c_str()));
+    EXPECT_EQ(48, VConfig::GetInputHeight());  // the planted file was not read
+  }
+  login_config_switch(std::string(63, 'a').c_str());  // the longest name that is a file name
+  EXPECT_TRUE(save_system_config());
+  std::set<std::string> after;
+  list_files(home.path(), "", &after);
+  std::set<std::string> added;
+  for (const std::string &f : after)
+    if (!before.count(f))
+      added.insert(f);
+  EXPECT_EQ((std::set<std::string>{".Brenmoor/brenmoor.cfg", ".Brenmoor/char_configs/" + std::string(63, 'a') + ".cfg"}),
+            added);
+  EXPECT_EQ(named_record("../../x", 99), read_file(home.file("x.cfg")));
+}
+
+TEST_F(ConfigTest, OlderCharacterFileIsMigrated)
+{
+  write_file(file("Hal.cfg"), "<single_config><name>Hal</name><use_new_layout>1</use_new_layout>"
+                              "<input_height>70</input_height></single_config>\n");
+  write_char_file("Hal", named_record("Hal", 30));  // the older file wins
+  start_default();
+  login_config_switch("Hal");
+  EXPECT_EQ(70, VConfig::GetInputHeight());
+  EXPECT_EQ(1, VConfig::GetCurrentLayout());
+  EXPECT_FALSE(zorv_file_exists(file("Hal.cfg").c_str()));
+  std::string migrated = read_file(file("char_configs/Hal.cfg"));
+  EXPECT_NE(std::string::npos, migrated.find("<input_height>70</input_height>"));
+  EXPECT_NE(std::string::npos, migrated.find("<current_layout>1</current_layout>"));
+  EXPECT_TRUE(passes_xmllint(file("char_configs/Hal.cfg")));
+}
+
+TEST_F(ConfigTest, OlderFileIsKeptWhenTheNewOneCannotBeWritten)
+{
+  write_file(file("Ivy.cfg"), named_record("Ivy", 70));
+  write_file(file("char_configs"), "a file where the directory should be");
+  start_default();
+  login_config_switch("Ivy");
+  EXPECT_EQ(70, VConfig::GetInputHeight());
+  EXPECT_EQ(named_record("Ivy", 70), read_file(file("Ivy.cfg")));
+}
+
+TEST_F(ConfigTest, OlderSystemFileRecordsMoveToTheirOwnFiles)
+{
+  write_file(file("brenmoor.cfg"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<system_config_list>\n"
+                                   "<curr_config>Jo</curr_config>\n" +
+                                       named_record("Jo", 90) + named_record("Kim", 91) +
+                                       "<single_config><input_height>92</input_height></single_config>\n"
+                                       "<autoupdate_executable1_state>3</autoupdate_executable1_state>\n"
+                                       "</system_config_list>\n<stray>1</stray>\n");
+  load_system_config();
+  EXPECT_STREQ("Jo", system_config.current_char_cfg->name);
+  EXPECT_EQ(90, VConfig::GetInputHeight());
+  ASSERT_TRUE(save_system_config());
+  std::string text = read_file(file("brenmoor.cfg"));
+  EXPECT_EQ(std::string::npos, text.find("single_config"));
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Jo.cfg")).find("<input_height>90</input_height>"));
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Kim.cfg")).find("<input_height>91</input_height>"));
+}
+
+TEST_F(ConfigTest, UuidFromTheGame)
+{
+  load_system_config();
+  std::string made = get_client_uuid();
+  struct
+  {
+    const char *text;
+    bool taken;
+  } cases[] = {
+      {"abc-DEF-123", true},
+      {"123456789012345678901234567890123", true},    // 33 characters
+      {"1234567890123456789012345678901234", false},  // 34
+      {"has space", false},
+      {"semi;colon", false},
+      {"new\nline", false},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    std::string before = get_client_uuid();
+    set_uuid(c.text);
+    EXPECT_EQ(c.taken ? std::string(c.text) : before, get_client_uuid());
+  }
+  EXPECT_GT(system_config.uuid_create_time, 0);
+  EXPECT_EQ(system_config.uuid_create_time, system_config.last_voting_time);
+  // A taken identifier is saved at once; only the first 32 come back.
+  reset_system_config();
+  load_system_config();
+  EXPECT_STREQ("12345678901234567890123456789012", get_client_uuid());
+  set_uuid("");
+  EXPECT_EQ(0, strncmp(get_client_uuid(), "DFLT", 4));
+  set_uuid(NULL);
+  EXPECT_EQ(32u, strlen(get_client_uuid()));
+}
+
+TEST_F(ConfigTest, SaveThatFailsHalfWayKeepsThePreviousFiles)
+{
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_char_file("Alice", named_record("Alice", 60));
+  load_system_config();
+  for (int i = 0; i < 40; i++)  // enough popups that the file outgrows the limit
+  {
+    popup_geometry p = get_popup_geometry(("popup window number " + std::to_string(i)).c_str());
+    set_popup_geometry(p);
+  }
+  std::string old_system = read_file(file("brenmoor.cfg"));
+  std::string old_alice = read_file(file("char_configs/Alice.cfg"));
+  int status = run_in_child([]() {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {300, 300};  // writes past 300 bytes fail with EFBIG
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return save_system_config() ? 0 : 1;
+  });
+  EXPECT_EQ(1, status);  // reported, not taken for success
+  EXPECT_EQ(old_system, read_file(file("brenmoor.cfg")));
+  EXPECT_EQ(old_alice, read_file(file("char_configs/Alice.cfg")));
+  std::set<std::string> files;
+  list_files(dir, "", &files);
+  EXPECT_EQ((std::set<std::string>{"brenmoor.cfg", "char_configs", "char_configs/Alice.cfg"}), files);
+}
+
+TEST_F(ConfigTest, CharacterFilesAreWrittenWhenTheSystemFileCannotBe)
+{
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root to run the save as another user";
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_char_file("Alice", named_record("Alice", 60));
+  load_system_config();
+  VConfig::SetInputHeight(61);
+  std::string old_system = read_file(file("brenmoor.cfg"));
+  // The configuration directory stays root's: the other user may not
+  // create the system file's replacement there, only the character files.
+  ASSERT_EQ(0, chmod(dir.c_str(), 0755));
+  ASSERT_EQ(0, chmod(home.path().c_str(), 0755));
+  ASSERT_EQ(0, chown(file("char_configs").c_str(), 65534, 65534));
+  int status = run_in_child([]() {
+    if (setgroups(0, NULL) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+      return 2;
+    return save_system_config() ? 0 : 1;
+  });
+  EXPECT_EQ(1, status);
+  EXPECT_EQ(old_system, read_file(file("brenmoor.cfg")));
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Alice.cfg")).find("<input_height>61</input_height>"));
+  std::set<std::string> files;
+  list_files(dir, "", &files);
+  EXPECT_EQ((std::set<std::string>{"brenmoor.cfg", "char_configs", "char_configs/Alice.cfg"}), files);
+}

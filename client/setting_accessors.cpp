@@ -153,10 +153,10 @@ void apply_description(zorv_glyph_font *glyphs, const char *description, int siz
   if (description && *description && parsed.SetNativeFontInfo(wxString(description)) && parsed.IsOk())
   {
     parsed.SetPointSize(size);
-    glyphs->font = parsed;
+    glyphs->SetFromFont(parsed);
   }
   else
-    glyphs->font.SetPointSize(size);
+    glyphs->SetPointSize(size);
   config_glyph_font_changed(glyphs);
 }
 

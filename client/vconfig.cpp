@@ -106,10 +106,10 @@ int check_value(const vconfig_field &f, int value)
 void describe_font(const zorv_glyph_font *glyphs, char **description, int *size)
 {
   free_string(description);
-  if (glyphs && glyphs->font.IsOk())
+  if (glyphs && glyphs->IsOk())
   {
-    *description = safe_strdup(glyphs->font.GetNativeFontInfoDesc().mb_str());
-    *size = glyphs->font.GetPointSize();
+    *description = safe_strdup(glyphs->GetNativeFontInfoDesc().mb_str());
+    *size = glyphs->GetPointSize();
   }
   else
     *description = safe_strdup("");

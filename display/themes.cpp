@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "debug_log.h"
+#include "vconfig.h"
 
 namespace
 {
@@ -198,10 +199,11 @@ void create_all_themes()
 // There is no configuration yet: without one both indexes count as 0.
 void configured_theme_indexes(int *button_index, int *background_index)
 {
+  // Without a current character record both read as 0, Yellow.
   if (button_index)
-    *button_index = THEME_INDEX_YELLOW;
+    *button_index = VConfig::GetCurrentTheme();
   if (background_index)
-    *background_index = THEME_INDEX_YELLOW;
+    *background_index = VConfig::GetCurrentBackgroundTheme();
 }
 
 void select_background_theme(int index)

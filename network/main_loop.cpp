@@ -1,14 +1,125 @@
 #include "main_loop.h"
 
+#include <stdio.h>
+#include <sys/stat.h>
+
 #include "debug_log.h"
+#include "forked_process.h"
+#include "loop_timing.h"
+#include "process_launch.h"
+#include "server_socket_writeable.h"
+#include "timed_events.h"
 #include "tls_context.h"
+
+const char *volatile main_loop_section = NULL;
+volatile int zorv_server_main_running = 0;
+
+namespace
+{
+int boot_seconds = 0;
+char boot_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
+char last_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
+int last_second = 0;
+void (*remote_server_poll)() = NULL;
+zorv_event_queue timed_events;
+
+void once_per_second_block()
+{
+  int now = zorv_server_main_seconds();
+  if (last_second == now)
+    return;
+  int before = last_second;
+  sweep_sockets_second();
+  if (remote_server_poll)
+    remote_server_poll();
+  server_main_once_per_second();
+  last_second++;
+  if (last_second != now)
+  {
+    char message[1024];
+    snprintf(message, sizeof(message), "Server main loop lag detect - time skip of %d seconds.", now - before);
+    debug_message(message, LOG_INFO, LOG_CAT_MAIN_LOOP);
+    last_second = now;
+  }
+}
+}  // namespace
 
 int zorv_server_main_boot(void *argument, int flags)
 {
-  (void)argument;
-  (void)flags;
+  umask(037);
+  main_loop_section = "check structural integrity";
+  zorv_server_main_update_clock();
+  boot_seconds = zorv_server_main_seconds();
+  zorv_server_main_copy_time_text(boot_time_text);
+  zorv_server_main_copy_time_text(last_time_text);
+  main_loop_section = "server_main_pre_startup";
+  server_main_pre_startup(argument, flags);
   if (!init_ssl())
+  {
+    debug_message("Boot failed, SSL startup is broken.", LOG_SERIOUS, LOG_CAT_MAIN_LOOP);
     return 0;
-  debug_message("Boot complete.  Entering main loop.", 256, 50);
+  }
+  main_loop_install_signal_handlers();
+  main_loop_section = "server_main_startup";
+  server_main_startup();
+  zorv_server_main_update_clock();
+  loop_timing_reset();
+  debug_message("Boot complete.  Entering main loop.", LOG_INFO, LOG_CAT_MAIN_LOOP);
+  zorv_server_main_running = 1;
+  last_second = zorv_server_main_seconds();
   return 1;
 }
+
+void zorv_server_main_loop_pass()
+{
+  main_loop_section = "update server timestamp";
+  zorv_server_main_update_clock();
+  main_loop_section = "main loop get time";
+  zorv_server_main_copy_time_text(last_time_text);
+  loop_timing_update();
+  main_loop_section = "main loop start";
+  watchdog_alarm_count = 0;
+  server_main_loop_start();
+  main_loop_section = "read sockets";
+  zorv_server_socket::read_sockets();
+  main_loop_section = "player command parsing";
+  sweep_sockets_loop();
+  server_main_command_parsing();
+  once_per_second_block();
+  timed_events.run();
+  main_loop_section = "write sockets";
+  write_sockets();
+  main_loop_section = "stall select";
+  server_main_stall_select();
+  main_loop_section = "server reap children";
+  reap_forked_processes();
+  zorv_http_fork_reap();
+}
+
+int zorv_server_main_run(void *argument, int flags)
+{
+  if (!zorv_server_main_boot(argument, flags))
+    return 1;
+  while (zorv_server_main_running == 1)
+    zorv_server_main_loop_pass();
+  fflush(NULL);
+  return server_main_shutdown();
+}
+
+void zorv_server_main_stop() { zorv_server_main_running = 0; }
+
+int zorv_server_main_shutdown()
+{
+  fflush(NULL);
+  return server_main_shutdown();
+}
+
+void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds)
+{
+  timed_events.add(event, delay_milliseconds);
+}
+
+void zorv_server_main_set_remote_server_poll(void (*poll)()) { remote_server_poll = poll; }
+
+const char *zorv_server_main_boot_time_text() { return boot_time_text; }
+const char *zorv_server_main_last_time_text() { return last_time_text; }

@@ -1,7 +1,72 @@
 #ifndef NETWORK_MAIN_LOOP_H
 #define NETWORK_MAIN_LOOP_H
 
-// Boots the main-loop framework; 1 when it runs, 0 when the TLS start-up failed.
+#include <stdint.h>
+
+class zorv_event_base;
+
+// Hooks: every program built on the framework defines all eleven; they are
+// bound by name at link time.
+int server_main_pre_startup(void *argument, int flags);  // result ignored
+int server_main_startup();                                // result ignored
+void server_main_loop_start();
+void server_main_command_parsing();
+void server_main_once_per_second();
+void server_main_stall_select();
+// Becomes the result of zorv_server_main_run and zorv_server_main_shutdown.
+int server_main_shutdown();
+// Called from signal handlers: async-signal-safe bodies only.
+void server_main_print_strings();
+void server_main_signal_shutdown(int signal_number);
+void server_main_watchdog_tick();
+void server_main_stall_report(double seconds);
+
+// The step the framework is in, for crash, lag and stall reports.
+extern const char *volatile main_loop_section;
+// 1 after a successful boot until zorv_server_main_stop.
+extern volatile int zorv_server_main_running;
+
+// Boots the framework: file mask, clock, TLS, signal handlers, start-up
+// hooks. 1 when it runs, 0 when the TLS start-up failed.
 int zorv_server_main_boot(void *argument, int flags);
+// One pass: read sockets, per-pass and per-second work, due timed events,
+// write sockets, reap children. Only after a successful boot.
+void zorv_server_main_loop_pass();
+// Boots and repeats passes until zorv_server_main_stop; 1 when the boot
+// failed, else the shutdown hook's result.
+int zorv_server_main_run(void *argument, int flags);
+void zorv_server_main_stop();
+int zorv_server_main_shutdown();
+// The framework's timed-event queue takes ownership of the event.
+void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds);
+// The once-per-second poll of the remote-server registry; the registry
+// installs it (none by default).
+void zorv_server_main_set_remote_server_poll(void (*poll)());
+
+// The main-loop clock: read at boot and at the start of every pass; every
+// network deadline is measured against its seconds.
+void zorv_server_main_update_clock();
+int zorv_server_main_seconds();
+int64_t zorv_server_main_useconds();
+// Tests pin the clock: while pinned, update_clock reads these values.
+void zorv_server_main_pin_clock(int seconds, int64_t useconds);
+void zorv_server_main_unpin_clock();
+
+// Local time of the clock's seconds.
+int zorv_server_main_year();
+int zorv_server_main_month();
+int zorv_server_main_day();
+int zorv_server_main_hour();
+// Fourteen digits YYYYMMDDhhmmss (buffer of at least 15 bytes).
+void zorv_server_main_timestamp(char *buffer);
+#define MAIN_LOOP_TIME_TEXT_SIZE 40
+// The clock's ctime() text without its line end, at most 39 characters.
+void zorv_server_main_copy_time_text(char *buffer);
+const char *zorv_server_main_boot_time_text();
+const char *zorv_server_main_last_time_text();
+
+// Installed by the boot (exposed for tests of the handlers).
+void main_loop_install_signal_handlers();
+extern volatile int watchdog_alarm_count;
 
 #endif

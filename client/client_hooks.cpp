@@ -1,0 +1,54 @@
+// The client's bodies of the main-loop hooks. The client does its work from
+// its own 20 ms tick, so most are empty; the rest name the client's phase in
+// the framework's crash, lag and stall reports.
+#include <stdio.h>
+
+#include "main_log.h"
+#include "main_loop.h"
+
+namespace
+{
+const char *volatile client_section_text = NULL;
+const char *volatile stall_section_text = NULL;
+}  // namespace
+
+int server_main_pre_startup(void *, int) { return 1; }
+
+int server_main_startup()
+{
+  client_section_text = "boot complete";
+  return 1;
+}
+
+void server_main_loop_start() {}
+void server_main_command_parsing() {}
+void server_main_once_per_second() {}
+void server_main_stall_select() {}
+int server_main_shutdown() { return 1; }
+
+// Runs inside signal handlers: main_log_print only.
+void server_main_print_strings()
+{
+  main_log_print("\nLast Time: ");
+  main_log_print(zorv_server_main_last_time_text());
+  main_log_print("\nSection: ");
+  main_log_print(client_section_text);
+  main_log_print("\n");
+}
+
+void server_main_signal_shutdown(int) {}
+
+void server_main_watchdog_tick() { stall_section_text = client_section_text; }
+
+void server_main_stall_report(double seconds)
+{
+  if (seconds <= 1.0 && seconds >= -1.0)
+    return;
+  char line[1024];
+  const char *section = stall_section_text;
+  if (section)
+    snprintf(line, sizeof(line), "Main loop stall detected - %.3f seconds, section %s.\n", seconds, section);
+  else
+    snprintf(line, sizeof(line), "Main loop stall detected - %.3f seconds.\n", seconds);
+  main_log_print(line);
+}

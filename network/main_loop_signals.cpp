@@ -1,0 +1,114 @@
+// Fatal-signal handlers and the watchdog. Everything here runs inside a
+// signal handler: only write() (through main_log_print), alarm(),
+// sigaction() and _exit().
+#include <signal.h>
+#include <unistd.h>
+
+#include "forked_process.h"
+#include "main_log.h"
+#include "main_loop.h"
+
+volatile int watchdog_alarm_count = 0;
+
+namespace
+{
+void install(int signal_number, void (*handler)(int))
+{
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No deferral: a second fault or alarm while a report is being written
+  // must reach the secondary handler instead of killing the process.
+  action.sa_flags = SA_RESTART | SA_NODEFER;
+  sigaction(signal_number, &action, NULL);
+}
+
+// The child handler is not re-entered: one run collects every child.
+void install_child_handler()
+{
+  struct sigaction action = {};
+  action.sa_handler = child_handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &action, NULL);
+}
+
+void report(const char *first_line, const char *last_line)
+{
+  main_log_print(first_line);
+  server_main_print_strings();
+  main_log_print(last_line);
+}
+
+void fatal_signal_handler(int signal_number)
+{
+  main_log_print("\nSignal ");
+  main_log_print_int(signal_number);
+  main_log_print(" caught.  Exiting.\n");
+  server_main_print_strings();
+  main_log_print("\nShutting down.\n\n");
+  server_main_signal_shutdown(signal_number);
+  _exit(6);
+}
+
+void floating_point_handler(int)
+{
+  report("\nFloating point or divide by zero exception trapped.  Strings are:\n", "\nShutting down.\n\n");
+  server_main_signal_shutdown(8);
+  _exit(7);
+}
+
+void secondary_segmentation_handler(int)
+{
+  report("\nSecondary segmentation fault occurred...  strings are:\n", "\nShutting down...\n\n");
+  _exit(3);
+}
+
+void segmentation_handler(int)
+{
+  install(SIGSEGV, secondary_segmentation_handler);
+  report("\nSegmentation Fault...  strings are:\n", "\nAttempting to gracefully shut down...\n\n");
+  server_main_signal_shutdown(11);
+  _exit(2);
+}
+
+void secondary_watchdog_handler(int)
+{
+  report("\nSecondary infinite loop detected, strings are:\n", "\nShutting down.\n\n");
+  _exit(5);
+}
+
+void watchdog_handler(int)
+{
+  server_main_watchdog_tick();
+  watchdog_alarm_count = watchdog_alarm_count + 1;
+  if (watchdog_alarm_count > 119)
+  {
+    install(SIGALRM, secondary_watchdog_handler);
+    alarm(10);
+    report("\nInfinite loop detected, strings are:\n", "\nAttempting to gracefully shut down...\n\n");
+    server_main_signal_shutdown(14);
+    _exit(4);
+  }
+  if (watchdog_alarm_count == 2)
+  {
+    main_log_print("\nServer lag detected, strings are:\n");
+    server_main_print_strings();
+  }
+  install(SIGALRM, watchdog_handler);
+  alarm(1);
+}
+}  // namespace
+
+void main_loop_install_signal_handlers()
+{
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
+  install_child_handler();
+  install(SIGSEGV, segmentation_handler);
+  install(SIGALRM, watchdog_handler);
+  install(SIGFPE, floating_point_handler);
+  const int fatal[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM, SIGBUS};
+  for (int signal_number : fatal)
+    install(signal_number, fatal_signal_handler);
+}

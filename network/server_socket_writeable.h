@@ -1,0 +1,89 @@
+#ifndef NETWORK_SERVER_SOCKET_WRITEABLE_H
+#define NETWORK_SERVER_SOCKET_WRITEABLE_H
+
+#include "server_socket.h"
+
+struct zorv_socket_buffer;
+
+#define SOCKET_STATE_NOT_CONNECTED 0
+#define SOCKET_STATE_ATTEMPTING 1
+#define SOCKET_STATE_SSL_CONNECTING 3
+#define SOCKET_STATE_SSL_ACCEPTING 4
+#define SOCKET_STATE_CONNECTED 9
+
+#define SOCKET_CONNECT_TIMEOUT 10
+#define SOCKET_CLOSE_TIMEOUT 10
+#define SOCKET_VERIFY_HOST_SIZE 256
+
+// A connection: an outgoing non-blocking IPv4 TCP connect (or an accepted
+// descriptor), optional TLS, reads into the owner's queue through
+// read_incoming, writes the owner's socket buffers, orderly close. The
+// bytes' meaning is left to subclasses.
+class zorv_server_socket_writeable : public zorv_server_socket
+{
+ public:
+  int state;
+  int close_guard;
+  zorv_socket_buffer *requeued;
+  // The name or address an outgoing TLS connection must prove it is; the
+  // address text when empty.
+  char verify_host[SOCKET_VERIFY_HOST_SIZE];
+  // Set by the first transport failure: nothing more is written.
+  int transport_broken;
+
+  zorv_server_socket_writeable(int port, int use_tls);
+  ~zorv_server_socket_writeable() override;
+
+  void read_fd() override;
+  virtual void per_loop_update() = 0;
+  virtual void per_second_update() = 0;
+  virtual void report_closed(const char *reason) = 0;
+  virtual void report_transport_failed(const char *reason) = 0;
+  virtual void start_connection_success();
+  virtual void start_connection_failed(const char *reason);
+  virtual void report_connection_accepted();
+  // A text when outgoing data was lost (the connection then fails).
+  virtual const char *get_overflow_error() = 0;
+  virtual zorv_socket_buffer *get_next_outgoing_buffer() = 0;
+  virtual void read_incoming() = 0;
+  virtual void write_fd();
+
+  // -1 refused, 0 failed at once, 1 connected or under way.
+  int start_connection(const char *address, int port_number);
+  void set_verify_host(const char *host);
+  void check_connection();
+  void start_ssl_connect();
+  void ssl_try_connect();
+  // For a descriptor that came from accept() (stored in net).
+  void accept_fd_completed();
+  void ssl_try_accept();
+  void connection_established();
+  // Bytes read (0 when nothing was), failures are reported to the owner.
+  int read_fd_raw(void *buffer, int size);
+
+  void close_delayed(const char *reason);
+  void do_delayed_close(const char *reason);
+  void transport_failed(const char *reason);
+  void do_transport_failed_close(const char *reason);
+  void mark_outqueue_empty();
+  void requeue_outgoing_frame(zorv_socket_buffer *buffer);
+  zorv_socket_buffer *next_outgoing_buffer();
+
+  int make_ssl_capable();
+  int remove_ssl_capable();
+  const char *connection_state_name();
+  void report_ssl_error(int code, const char *text, int level_bits);
+
+ private:
+  void ssl_accept_failed_with_library_error(int code);
+  void read_failed_tls(int result, int errno_code);
+};
+
+// The write step of the pass (ends with the destruct chain), the per-pass
+// sweep (connect checks, packet pumps) and the per-second sweep.
+void write_sockets();
+void sweep_sockets_loop();
+void sweep_sockets_second();
+zorv_server_socket_writeable *find_writeable_by_descriptor(int fd);
+
+#endif

@@ -1,0 +1,96 @@
+// The write step and the two sweeps of the socket world: they touch only
+// the connection sockets (kind bit 0x10).
+#include "debug_log.h"
+#include "server_socket_writeable.h"
+
+namespace
+{
+fd_set write_set;
+fd_set write_except_set;
+
+zorv_server_socket_writeable *first_writeable()
+{
+  return static_cast<zorv_server_socket_writeable *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
+}
+
+zorv_server_socket_writeable *next_writeable(zorv_server_socket_writeable *after)
+{
+  return static_cast<zorv_server_socket_writeable *>(next_socket_of_kind(after, SOCKET_KIND_WRITEABLE));
+}
+
+int collect_writeable()
+{
+  FD_ZERO(&write_set);
+  FD_ZERO(&write_except_set);
+  int count = 0;
+  for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
+  {
+    if (s->net.fd < 0 || s->transport_broken || !socket_descriptor_fits(s, s->net.fd))
+      continue;
+    FD_SET(s->net.fd, &write_set);
+    FD_SET(s->net.fd, &write_except_set);
+    if (s->net.fd + 1 > count)
+      count = s->net.fd + 1;
+  }
+  return count;
+}
+}  // namespace
+
+void write_sockets()
+{
+  int count = collect_writeable();
+  if (select_retry(count, NULL, &write_set, &write_except_set, 0) < 0)
+  {
+    debug_message("Error in write_sockets(), select call failed.", LOG_ERROR, LOG_CAT_SOCKETS);
+    return;
+  }
+  zorv_server_socket_writeable *s = first_writeable();
+  while (s)
+  {
+    // The handler may move this socket out of the world.
+    zorv_server_socket_writeable *following = next_writeable(s);
+    int fd = s->net.fd;
+    if (fd >= 0 && !s->transport_broken && socket_descriptor_fits(NULL, fd))
+    {
+      if (FD_ISSET(fd, &write_except_set))
+        s->transport_failed("write select exception");
+      else if (FD_ISSET(fd, &write_set))
+        s->write_fd();
+    }
+    s = following;
+  }
+  zorv_server_socket::run_destruct_chain();
+}
+
+void sweep_sockets_loop()
+{
+  zorv_server_socket_writeable *s = first_writeable();
+  while (s)
+  {
+    zorv_server_socket_writeable *following = next_writeable(s);
+    if (s->state == SOCKET_STATE_ATTEMPTING)
+      s->check_connection();
+    else
+      s->per_loop_update();
+    s = following;
+  }
+}
+
+void sweep_sockets_second()
+{
+  zorv_server_socket_writeable *s = first_writeable();
+  while (s)
+  {
+    zorv_server_socket_writeable *following = next_writeable(s);
+    s->per_second_update();
+    s = following;
+  }
+}
+
+zorv_server_socket_writeable *find_writeable_by_descriptor(int fd)
+{
+  for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
+    if (s->net.fd == fd)
+      return s;
+  return NULL;
+}

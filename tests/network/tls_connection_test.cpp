@@ -1,0 +1,246 @@
+// TLS on both sides against the real OpenSSL tools, with a test CA and
+// certificates made for each run.
+#include <gtest/gtest.h>
+
+#include <openssl/err.h>
+#include <openssl/sslerr.h>
+
+#include "socket_test_fixture.h"
+#include "tls_context.h"
+
+namespace
+{
+struct test_certificates
+{
+  temp_dir dir;
+  bool made = false;
+
+  test_certificates()
+  {
+    std::string d = dir.path();
+    write_file(d + "/server.ext",
+               "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    std::string quiet = " >/dev/null 2>&1";
+    std::string commands[] = {
+        "openssl req -x509" + key + " -keyout " + d + "/ca.key -out " + d +
+            "/ca.pem -days 2 -subj '/CN=Brenmoor Test CA' -addext basicConstraints=critical,CA:TRUE"
+            " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet,
+        "openssl req" + key + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=localhost" + quiet,
+        "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
+            d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet,
+        "openssl req -x509" + key + " -keyout " + d + "/self.key -out " + d +
+            "/self.pem -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1" + quiet,
+    };
+    for (const std::string &command : commands)
+      if (system(command.c_str()) != 0)
+        return;
+    made = true;
+  }
+  std::string file(const char *name) const { return dir.file(name); }
+};
+
+test_certificates &certificates()
+{
+  static test_certificates *c = new test_certificates;
+  return *c;
+}
+
+// openssl s_server on an ephemeral loopback port, reversing each line.
+struct tls_server
+{
+  piped_child child;
+  int port = 0;
+
+  tls_server(const std::string &cert, const std::string &key)
+      : child({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert, "-key", key, "-rev"})
+  {
+    std::string banner = read_available(child.out, 10000, "ACCEPT 127.0.0.1:");
+    banner += read_available(child.out, 500, "\n");
+    size_t at = banner.find("ACCEPT 127.0.0.1:");
+    if (at != std::string::npos)
+      port = atoi(banner.c_str() + at + 17);
+  }
+};
+
+class Tls : public ::testing::Test
+{
+ protected:
+  void SetUp() override
+  {
+    ensure_booted();
+    zorv_server_main_unpin_clock();
+    if (!certificates().made)
+      GTEST_SKIP() << "openssl could not make the test certificates";
+    ssl_set_trusted_ca_file(certificates().file("ca.pem").c_str());
+    ssl_set_certificate_file(certificates().file("server.pem").c_str());
+    ssl_set_private_key_file(certificates().file("server.key").c_str());
+    ASSERT_EQ(1, init_ssl());
+  }
+
+  test_connection *connect_to(int port, const char *verify_host)
+  {
+    test_connection *c = new test_connection(0, 1);
+    zorv_server_socket::add_to_world(c);
+    if (verify_host)
+      c->set_verify_host(verify_host);
+    EXPECT_EQ(1, c->start_connection("127.0.0.1", port));
+    run_passes_until([&] { return c->state == SOCKET_STATE_CONNECTED || c->connect_failures > 0; });
+    return c;
+  }
+
+  void close_and_wait(test_connection *c)
+  {
+    int before = test_connection::destroyed;
+    c->close_delayed("test over");
+    EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+  }
+};
+}  // namespace
+
+TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
+{
+  tls_server server(certificates().file("server.pem"), certificates().file("server.key"));
+  ASSERT_GT(server.port, 0);
+  const char *hosts[] = {NULL, "localhost"};  // the dotted quad, then a name (sent as SNI)
+  for (const char *host : hosts)
+  {
+    test_connection *c = connect_to(server.port, host);
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << (host ? host : "address") << ": " << c->failed_reason;
+    EXPECT_EQ(1, c->succeeded);
+    EXPECT_GE(SSL_version(c->ssl), TLS1_2_VERSION);
+    if (host)
+    {
+      EXPECT_STREQ("localhost", SSL_get_servername(c->ssl, TLSEXT_NAMETYPE_host_name));
+    }
+    c->send("hello\n");
+    EXPECT_TRUE(run_passes_until([&] { return c->incoming.find("olleh") != std::string::npos; }))
+        << "got '" << c->incoming << "'";
+    close_and_wait(c);
+    // s_server serves one client at a time; give it a moment to go back.
+    usleep(100000);
+  }
+}
+
+TEST_F(Tls, ClientRefusesServersThatFailTheCheck)
+{
+  struct refused_case
+  {
+    const char *cert;
+    const char *key;
+    const char *verify_host;
+    const char *reason;
+  } cases[] = {
+      {"self.pem", "self.key", NULL, "certificate check failed: self-signed certificate"},
+      {"self.pem", "self.key", "localhost", "certificate check failed: self-signed certificate"},
+      {"server.pem", "server.key", "wrong.example", "certificate check failed: hostname mismatch"},
+      {"server.pem", "server.key", "127.0.0.2", "certificate check failed: IP address mismatch"},
+  };
+  for (const refused_case &rc : cases)
+  {
+    tls_server server(certificates().file(rc.cert), certificates().file(rc.key));
+    ASSERT_GT(server.port, 0);
+    log_mark mark;
+    test_connection *c = connect_to(server.port, rc.verify_host);
+    EXPECT_EQ(0, c->succeeded) << rc.cert << " as " << (rc.verify_host ? rc.verify_host : "address");
+    EXPECT_EQ(rc.reason, c->failed_reason);
+    EXPECT_NE(std::string::npos, mark.since().find(std::string("server refused: ") + rc.reason))
+        << "the reason is logged";
+    int before = test_connection::destroyed;
+    EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+  }
+}
+
+TEST_F(Tls, StaleLibraryErrorDoesNotDropAConnection)
+{
+  tls_server server(certificates().file("server.pem"), certificates().file("server.key"));
+  ASSERT_GT(server.port, 0);
+  test_connection *c = connect_to(server.port, "localhost");
+  ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  // Another connection's failure left an entry behind.
+  ERR_raise(ERR_LIB_SSL, SSL_R_BAD_LENGTH);
+  char data[64];
+  EXPECT_EQ(0, c->read_fd_raw(data, sizeof(data)));
+  EXPECT_EQ(0, c->transport_failures);
+  EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  close_and_wait(c);
+}
+
+TEST_F(Tls, AcceptingSideServesOpensslClient)
+{
+  loopback_listener listener;
+  piped_child client({"openssl", "s_client", "-connect", "127.0.0.1:" + std::to_string(listener.port), "-CAfile",
+                      certificates().file("ca.pem"), "-verify_return_error", "-servername", "localhost", "-quiet"});
+  test_connection *s = new test_connection(listener.port, 1);
+  zorv_server_socket::add_to_world(s);
+  ASSERT_TRUE(listener.accept_into(s, 10000));
+  s->accept_fd_completed();
+  EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->state);
+  ASSERT_TRUE(run_passes_until([&] { return s->state == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
+  EXPECT_EQ(1, s->accepted);
+  EXPECT_STREQ("127.0.0.1", s->address_text);
+  client.write_text("hi there\n");
+  EXPECT_TRUE(run_passes_until([&] { return s->incoming == "hi there\n"; })) << s->incoming;
+  s->send("welcome\n");
+  EXPECT_NE(std::string::npos, pump_and_read(client.out, "welcome").find("welcome"));
+  int before = test_connection::destroyed;
+  s->close_delayed("bye");
+  EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+}
+
+TEST_F(Tls, AcceptingSideDropsPlainHttpQuietly)
+{
+  loopback_listener listener;
+  int plain = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  struct sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons((unsigned short)listener.port);
+  ASSERT_EQ(0, connect(plain, (struct sockaddr *)&a, sizeof(a)));
+  const char request[] = "GET / HTTP/1.0\r\n\r\n";
+  ASSERT_EQ((ssize_t)strlen(request), write(plain, request, strlen(request)));
+  int fd = listener.accept_one();
+  ASSERT_GE(fd, 0);
+  log_mark mark;
+  test_connection *s = new test_connection(listener.port, 1);
+  s->net.fd = fd;
+  zorv_server_socket::add_to_world(s);
+  s->accept_fd_completed();
+  EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));
+  EXPECT_EQ("(none)", s->transport_reason);
+  EXPECT_EQ(std::string::npos, mark.since().find("Unknown ssl error"));
+  close(plain);
+}
+
+TEST(TlsContext, SettingsAndDiffieHellmanCache)
+{
+  ensure_debug_log();
+  // The pass-phrase callback may come before any context and survives a
+  // rebuild.
+  pem_password_cb *callback = [](char *, int, int, void *) { return 0; };
+  ssl_set_passphrase_callback(callback);
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_EQ(callback, SSL_CTX_get_default_passwd_cb(ssl_get_context()));
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_EQ(callback, SSL_CTX_get_default_passwd_cb(ssl_get_context()));
+  ssl_set_passphrase_callback(NULL);
+
+  EXPECT_STREQ("HIGH:@STRENGTH:!aNULL", ssl_get_cipher_list());
+  EXPECT_TRUE(SSL_CTX_get_options(ssl_get_context()) & SSL_OP_NO_SSLv3);
+  EXPECT_EQ(TLS1_2_VERSION, SSL_CTX_get_min_proto_version(ssl_get_context()));
+  ssl_use_ciphers_with_anonymous();
+  EXPECT_STREQ("aNULL:HIGH:@STRENGTH:!aNULL", ssl_get_client_cipher_list());
+  ssl_use_ciphers_high_no_anonymous();
+
+  EVP_PKEY *first = get_tmp_dh_callback(NULL, 0, 2048);
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(2048, EVP_PKEY_get_bits(first));
+  EXPECT_EQ(first, get_tmp_dh_callback(NULL, 0, 2048)) << "built once";
+  EVP_PKEY *small = get_tmp_dh_callback(NULL, 1, 512);
+  ASSERT_NE(nullptr, small);
+  EXPECT_EQ(512, EVP_PKEY_get_bits(small));
+  log_mark mark;
+  EXPECT_EQ(nullptr, get_tmp_dh_callback(NULL, 0, 999));
+  EXPECT_NE(std::string::npos, mark.since().find("requested short key length  999, export 0."));
+  EXPECT_NE(std::string::npos, mark.since().find("unsupported key length  999, export 0."));
+}

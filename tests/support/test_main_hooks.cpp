@@ -1,0 +1,86 @@
+#include "test_main_hooks.h"
+
+#include <signal.h>
+#include <string.h>
+
+#include "main_log.h"
+#include "main_loop.h"
+
+test_hook_state test_hooks = {};
+
+namespace
+{
+// Signal-safe: no allocation, no stdio.
+void note(const char *name)
+{
+  int length = (int)strlen(name);
+  if (test_hooks.trace_length + length + 2 > TEST_HOOK_TRACE_SIZE)
+    return;
+  if (test_hooks.trace_length)
+    test_hooks.trace[test_hooks.trace_length++] = ' ';
+  memcpy(test_hooks.trace + test_hooks.trace_length, name, (size_t)length);
+  test_hooks.trace_length += length;
+  test_hooks.trace[test_hooks.trace_length] = 0;
+}
+}  // namespace
+
+void test_hooks_reset()
+{
+  test_hooks.trace[0] = 0;
+  test_hooks.trace_length = 0;
+  test_hooks.shutdown_result = 0;
+  test_hooks.signal_shutdown_action = TEST_SHUTDOWN_RETURN;
+  test_hooks.last_signal_shutdown = 0;
+  test_hooks.last_stall_seconds = 0;
+  test_hooks.stall_reports = 0;
+}
+
+int server_main_pre_startup(void *, int)
+{
+  note("pre_startup");
+  return 1;
+}
+
+int server_main_startup()
+{
+  note("startup");
+  return 1;
+}
+
+void server_main_loop_start() { note("loop_start"); }
+void server_main_command_parsing() { note("command_parsing"); }
+void server_main_once_per_second() { note("once_per_second"); }
+void server_main_stall_select() { note("stall_select"); }
+
+int server_main_shutdown()
+{
+  note("shutdown");
+  return test_hooks.shutdown_result;
+}
+
+void server_main_print_strings()
+{
+  note("print_strings");
+  main_log_print("TEST STRINGS section=");
+  main_log_print(main_loop_section);
+  main_log_print("\n");
+}
+
+void server_main_signal_shutdown(int signal_number)
+{
+  note("signal_shutdown");
+  test_hooks.last_signal_shutdown = signal_number;
+  if (test_hooks.signal_shutdown_action == TEST_SHUTDOWN_RAISE_SEGV)
+    raise(SIGSEGV);
+  else if (test_hooks.signal_shutdown_action == TEST_SHUTDOWN_RAISE_ALRM)
+    raise(SIGALRM);
+}
+
+void server_main_watchdog_tick() { note("watchdog_tick"); }
+
+void server_main_stall_report(double seconds)
+{
+  note("stall_report");
+  test_hooks.last_stall_seconds = seconds;
+  test_hooks.stall_reports++;
+}

@@ -1,0 +1,72 @@
+#ifndef FOUNDATION_XML_READER_H
+#define FOUNDATION_XML_READER_H
+
+#include <stdio.h>
+
+// A small streaming reader for the restricted XML of the configuration
+// files: one tag or one element text at a time, a stack of open tags to
+// check closing tags and skip whole elements, no attributes, no empty-element
+// tags, and only the entities &lt; &gt; &amp;.
+
+#define ZORV_XML_NAME_SIZE 1000
+// Deeper nesting than this is refused: the configuration files use a few
+// levels, and a hostile file must not grow the stack without bound.
+#define ZORV_XML_MAX_DEPTH 64
+
+struct zorv_xml_tag_entry
+{
+  char name[ZORV_XML_NAME_SIZE];
+  zorv_xml_tag_entry *next;
+};
+
+class zorv_xml_reader
+{
+ public:
+  zorv_xml_tag_entry *tag_stack;
+  int depth;
+
+  zorv_xml_reader();
+  virtual int read_char() = 0;  // the next character, or -1 at the end
+  virtual ~zorv_xml_reader();
+  zorv_xml_reader(const zorv_xml_reader &) = delete;
+  zorv_xml_reader &operator=(const zorv_xml_reader &) = delete;
+
+  // Checks an XML declaration line that the caller has read itself: 1 only
+  // when it declares both a version and an encoding.
+  int check_xml_header_string(const char *line);
+  // The next tag's text into dest: 1 for an opening tag (pushed), 0 for a
+  // closing tag (popped), the end of input or an error.
+  int read_tag(char *dest, int size);
+  // The current element's text and its closing tag. 0 for a text with
+  // characters outside 32..126 (its closing tag is still consumed).
+  int read_data(char *dest, int size);
+  // The same, read as a decimal integer (clamped to int); 0 and the value
+  // untouched for anything else.
+  int read_data(int *value);
+  // Hex-encoded bytes in a CDATA section; the number of bytes stored.
+  int read_cdata(unsigned char *dest, int size);
+  // Skips the rest of the current element, nested elements included.
+  void skip_data();
+
+  int skip_chunk();
+  int read_block(char *dest, int size, int in_tag);
+  void pop_stack_entry(const char *text);
+  void compact_string(char *text);
+
+ private:
+  int read_block_status(char *dest, int size, int in_tag);
+  int push_stack_entry(const char *text);
+  int read_closing_tag();
+};
+
+class zorv_xml_file_reader : public zorv_xml_reader
+{
+ public:
+  FILE *file;
+
+  explicit zorv_xml_file_reader(FILE *file_in);
+  int read_char() override;
+  ~zorv_xml_file_reader() override;
+};
+
+#endif

@@ -1,0 +1,53 @@
+#ifndef FOUNDATION_XML_WRITER_H
+#define FOUNDATION_XML_WRITER_H
+
+#include <stdio.h>
+
+#include "xml_reader.h"
+
+// Indented XML output with the reader's three escapes. Text is written as
+// printable 7-bit characters only (UTF-8 goes through the transliteration,
+// anything else becomes '?', with a warning), so everything written reads
+// back.
+class zorv_xml_writer
+{
+ public:
+  int depth;
+  zorv_xml_tag_entry *tag_stack;
+
+  zorv_xml_writer();
+  virtual void write_text(const char *text) = 0;  // writes text unchanged
+  virtual ~zorv_xml_writer();
+  zorv_xml_writer(const zorv_xml_writer &) = delete;
+  zorv_xml_writer &operator=(const zorv_xml_writer &) = delete;
+
+  void write_header();
+  void write_tag(const char *name, int newline, const char *attributes = NULL);
+  void write_empty_tag(const char *name, const char *attributes = NULL);
+  void end_tag(const char *expected_name = NULL, int indent = 1);
+  void write_string(const char *text);
+  void write_cdata(const unsigned char *bytes, int count);
+  void write_indent();
+  void write_newline();
+
+ private:
+  void write_escaped_char(char c);
+};
+
+class zorv_xml_file_writer : public zorv_xml_writer
+{
+ public:
+  FILE *file;
+  int write_failed;
+
+  explicit zorv_xml_file_writer(FILE *file_in);
+  void write_text(const char *text) override;
+  ~zorv_xml_file_writer() override;
+
+  // Flushes and closes the file: 1 when every write and the close
+  // succeeded, else 0 after a report. The writer forgets the file either
+  // way. Callers replacing a good file check this first.
+  int close_file();
+};
+
+#endif

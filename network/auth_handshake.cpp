@@ -130,6 +130,8 @@ void zorv_socket_packet_manager::auth_end()
   auth.role = role;
 }
 
+void zorv_socket_packet_manager::cancel_handshake() { auth_end(); }
+
 void zorv_socket_packet_manager::auth_fail(const char *reason)
 {
   if (auth.role == AUTH_ROLE_CLIENT)

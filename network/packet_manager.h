@@ -107,6 +107,9 @@ class zorv_socket_packet_manager
   void send_nonce_response_password(const char *username, const char *password);
   void send_nonce_response_hpass(const char *username, const char *stored_hash);
   void handle_incoming_auth_packet(zorv_socket_packet_buffer *packet);
+  // Ends a pending handshake without a result (the application refused the
+  // peer); the connection stays unauthenticated.
+  void cancel_handshake();
   void set_auth_key(const char *text);
   void set_auth_username(const char *text);
   void set_auth_password(const char *text);

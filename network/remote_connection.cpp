@@ -159,6 +159,7 @@ zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_u
     {
       report_line(LOG_NOTE, "%s connection for '%s' from [%s] ignored, server is disabled.", kind_text(), e->name,
                   address_text);
+      manager.cancel_handshake();
       report_connection_status(CONNECTION_STATUS_REJECTED, "Server Down for Maintenance");
       close_delayed(NULL);
       return NULL;
@@ -167,6 +168,7 @@ zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_u
   }
   report_line(LOG_NOTE, "%s connection failed from bogus slave site [%s], bad username '%s'.", kind_text(),
               address_text, shown);
+  manager.cancel_handshake();
   report_connection_status(CONNECTION_STATUS_REJECTED, "Invalid Login");
   close_delayed(NULL);
   return NULL;

@@ -14,6 +14,7 @@
 #include "packet_buffer.h"
 #include "password_hash.h"
 #include "random.h"
+#include "test_helpers.h"
 
 namespace
 {
@@ -261,6 +262,26 @@ int test_game_entry::send_packet(int type, const std::string &bytes)
 }
 
 // ---- server ----
+
+int test_make_certificates(const std::string &d)
+{
+  write_file(d + "/server.ext",
+             "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+  const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::string commands[] = {
+      "openssl req -x509" + key + " -keyout " + d + "/ca.key -out " + d +
+          "/ca.pem -days 2 -subj '/CN=Brenmoor Game Test CA' -addext basicConstraints=critical,CA:TRUE"
+          " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet,
+      "openssl req" + key + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=localhost" + quiet,
+      "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
+          d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet,
+  };
+  for (const std::string &command : commands)
+    if (system(command.c_str()) != 0)
+      return 0;
+  return 1;
+}
 
 int test_game_server::start(int port, const char *password)
 {

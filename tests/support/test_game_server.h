@@ -93,6 +93,10 @@ class test_game_entry : public zorv_remote_server_entry
   int send_packet(int type, const std::string &bytes);
 };
 
+// Makes ca.pem (a test CA), server.pem and server.key (for 127.0.0.1 and
+// localhost, signed by that CA) in dir with openssl; 1 when made.
+int test_make_certificates(const std::string &dir);
+
 struct test_game_server
 {
   test_listener listener;

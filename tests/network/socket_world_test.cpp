@@ -77,7 +77,13 @@ TEST_F(SocketWorld, LargeTransferArrivesWholeThroughPartialWrites)
   for (int i = 0; i < 400000; i++)
     data.push_back((char)('a' + (i * 7) % 26));
   c->send(data);
-  std::string got = pump_and_read(peer, data.substr(data.size() - 30), 20);
+  std::string got;
+  run_passes_until(
+      [&] {
+        got += read_available(peer, 1);
+        return got.size() >= data.size();
+      },
+      20);
   EXPECT_TRUE(got == data) << "received " << got.size() << " of " << data.size() << " bytes";
   int before = test_connection::destroyed;
   c->close_delayed("done");

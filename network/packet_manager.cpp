@@ -1,0 +1,396 @@
+#include "packet_manager.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "debug_log.h"
+#include "random.h"
+#include "socket_buffer.h"
+#include "string_helpers.h"
+
+namespace
+{
+unsigned destroyed_managers = 0;
+
+void packet_report(int bits, const char *format, ...) ZORV_PRINTF(2, 3);
+void packet_report(int bits, const char *format, ...)
+{
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  debug_message(text, bits, LOG_CAT_PACKET);
+}
+
+void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
+
+uint16_t read_u16(zorv_socket_packet_buffer *packet)
+{
+  int low = packet->get_byte();
+  int high = packet->get_byte();
+  return (uint16_t)(low | (high << 8));
+}
+
+int is_transaction_type(int type)
+{
+  return type == PACKET_TYPE_TRANSACTION_REQUEST || type == PACKET_TYPE_TRANSACTION_SUCCESS ||
+         type == PACKET_TYPE_TRANSACTION_FAILURE;
+}
+}  // namespace
+
+unsigned packet_managers_destroyed() { return destroyed_managers; }
+
+// ---- transactions ----
+
+zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
+    : incoming(NULL), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(NULL),
+      sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
+{
+  unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
+  outgoing->write_data(head, 4);
+}
+
+zorv_socket_packet_transaction::zorv_socket_packet_transaction(zorv_socket_packet_buffer *request)
+    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(NULL),
+      sequence(0), transaction_type(0), age(0), deferred_reply(0)
+{
+  request->read_position = PACKET_HEADER_SIZE;
+  sequence = read_u16(request);
+  transaction_type = read_u16(request);
+  unsigned char head[4] = {(unsigned char)(sequence & 0xff), (unsigned char)(sequence >> 8),
+                           (unsigned char)(transaction_type & 0xff), (unsigned char)(transaction_type >> 8)};
+  outgoing->write_data(head, 4);
+}
+
+zorv_socket_packet_transaction::~zorv_socket_packet_transaction()
+{
+  delete incoming;
+  delete outgoing;
+}
+
+void zorv_socket_packet_transaction::process_callback(int)
+{
+  transaction_error("Error in zorv_socket_packet_transaction::process_callback(), this should never be invoked.");
+}
+
+int zorv_socket_packet_transaction::is_empty()
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
+    return 0;
+  }
+  return incoming->read_position >= incoming->length;
+}
+
+int zorv_socket_packet_transaction::get_byte()
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_byte(), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_byte();
+}
+
+int zorv_socket_packet_transaction::get_line(char *destination, int size)
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_line(dest, len), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_line(destination, size);
+}
+
+int zorv_socket_packet_transaction::get_data(void *destination, int count)
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_data(dest, len), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_data(destination, count);
+}
+
+int zorv_socket_packet_transaction::write(const void *data, int count)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(p, size), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_data(data, count);
+}
+
+int zorv_socket_packet_transaction::write(const char *text)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(p), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_string(text);
+}
+
+int zorv_socket_packet_transaction::write(unsigned char byte)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(ch), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_char(byte);
+}
+
+// ---- manager ----
+
+zorv_socket_packet_manager::zorv_socket_packet_manager()
+    : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
+      last_incoming_sequence(0), pending(NULL), owner(NULL), packet_callback(NULL), transaction_callback(NULL),
+      client_auth_failure_callback(NULL), client_auth_success_callback(NULL), incoming_username_callback(NULL),
+      server_auth_failure_callback(NULL), server_auth_success_callback(NULL)
+{
+  if (next_sequence == 0)
+    next_sequence = 1;
+  memset(&auth, 0, sizeof(auth));
+}
+
+zorv_socket_packet_manager::~zorv_socket_packet_manager()
+{
+  destroyed_managers++;
+  while (pending)
+  {
+    zorv_socket_packet_transaction *t = pending;
+    pending = t->next;
+    t->next = NULL;
+    packet_report(LOG_NOTE,
+                  "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
+                  "seqno %d, type %d.",
+                  t->sequence, t->transaction_type);
+    t->process_callback(TRANSACTION_STATUS_DESTROYED);
+    delete t;
+  }
+  framer.outgoing.release_chunks();
+  unframer.incoming.release_chunks();
+  secure_wipe(&auth, sizeof(auth));
+}
+
+void zorv_socket_packet_manager::queue_packet(zorv_socket_packet_buffer *packet)
+{
+  if (!packet)
+    return;
+  // A packet the framer cannot take ends the connection at the next write
+  // step (the packet socket's overflow check).
+  if (!framer.store_frame(packet->data, packet->length))
+    framer.store_failed = 1;
+  delete packet;
+}
+
+zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
+{
+  if (!framer.has_pending_output())
+    return NULL;
+  zorv_socket_buffer *buffer = socket_buffer_take();
+  if (!buffer)
+    return NULL;
+  buffer->next = NULL;
+  buffer->stored_length = 0;
+  buffer->written_position = 0;
+  if (framer.fill_socket_buffer(buffer) <= 0)
+  {
+    socket_buffer_release(buffer);
+    return NULL;
+  }
+  return buffer;
+}
+
+zorv_socket_packet_buffer *zorv_socket_packet_manager::next_incoming_packet()
+{
+  // One thread runs the passes, so one area serves every connection.
+  static unsigned char area[FRAME_BUFFER_SIZE];
+  if (!unframer.frame_ready())
+    return NULL;
+  int count = unframer.get_frame(area, (int)sizeof(area));
+  if (count <= 0)
+    return NULL;
+  return new zorv_socket_packet_buffer(area, count);
+}
+
+int zorv_socket_packet_manager::pump_incoming()
+{
+  int handled = 0;
+  unsigned destroyed_before = destroyed_managers;
+  zorv_socket_packet_buffer *packet;
+  while ((packet = next_incoming_packet()) != NULL)
+  {
+    handled++;
+    if (handshake_pending() || !is_transaction_type(packet->get_type()))
+    {
+      handle_incoming_packet(packet);
+      delete packet;
+    }
+    else
+      handle_transaction_packet(packet);
+    if (destroyed_managers != destroyed_before)
+      break;
+  }
+  return handled;
+}
+
+void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffer *packet)
+{
+  if (handshake_pending())
+  {
+    handle_incoming_auth_packet(packet);
+    return;
+  }
+  if (auth.required)
+  {
+    // A failed or owed login: nothing from this peer reaches the application.
+    packet_report(LOG_PROTOCOL, "Dropping packet type %d on unauthenticated channel.", packet->get_type());
+    return;
+  }
+  if (!packet_callback)
+  {
+    debug_message("Error in zorv_socket_packet_manager::handle_incoming_packet(), packet callback was NULL.",
+                  LOG_MISUSE, LOG_CAT_PACKET);
+    return;
+  }
+  packet_callback(owner, packet);
+}
+
+void zorv_socket_packet_manager::second_tick()
+{
+  unsigned destroyed_before = destroyed_managers;
+  zorv_socket_packet_transaction **link = &pending;
+  while (*link)
+  {
+    zorv_socket_packet_transaction *t = *link;
+    t->age++;
+    if (t->age <= transaction_timeout)
+    {
+      link = &t->next;
+      continue;
+    }
+    *link = t->next;
+    t->next = NULL;
+    t->process_callback(TRANSACTION_STATUS_TIMEOUT);
+    delete t;
+    if (destroyed_managers != destroyed_before)
+      return;
+  }
+  auth_second_tick();
+}
+
+void zorv_socket_packet_manager::queue_transaction(zorv_socket_packet_transaction *transaction)
+{
+  if (!transaction)
+    return;
+  transaction->sequence = next_sequence;
+  if (transaction->outgoing)
+  {
+    transaction->outgoing->write_at_location((unsigned char)(next_sequence & 0xff), 0);
+    transaction->outgoing->write_at_location((unsigned char)(next_sequence >> 8), 1);
+  }
+  next_sequence = (uint16_t)(next_sequence == 65535 ? 1 : next_sequence + 1);
+  transaction->age = 0;
+  transaction->next = pending;
+  pending = transaction;
+  zorv_socket_packet_buffer *request = transaction->outgoing;
+  transaction->outgoing = NULL;
+  queue_packet(request);
+}
+
+void zorv_socket_packet_manager::finish_transaction(zorv_socket_packet_transaction *transaction, int success)
+{
+  if (!transaction)
+    return;
+  zorv_socket_packet_buffer *reply = transaction->outgoing;
+  transaction->outgoing = NULL;
+  if (reply)
+  {
+    if (!success)
+      reply->set_type(PACKET_TYPE_TRANSACTION_FAILURE);
+    queue_packet(reply);
+  }
+  delete transaction;
+}
+
+int zorv_socket_packet_manager::handle_transaction_packet(zorv_socket_packet_buffer *packet)
+{
+  int type = packet->get_type();
+  if (type == PACKET_TYPE_TRANSACTION_REQUEST)
+    handle_request(packet);
+  else if (type == PACKET_TYPE_TRANSACTION_SUCCESS || type == PACKET_TYPE_TRANSACTION_FAILURE)
+    handle_reply(packet);
+  else
+    return 0;
+  return 1;
+}
+
+int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(zorv_socket_packet_buffer *packet)
+{
+  if (handshake_pending())
+    return 0;
+  return handle_transaction_packet(packet);
+}
+
+void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packet)
+{
+  zorv_socket_packet_transaction *t = new zorv_socket_packet_transaction(packet);
+  if (auth.required)
+  {
+    // A peer whose login failed gets no service.
+    finish_transaction(t, 0);
+    return;
+  }
+  if (last_incoming_sequence != 0)
+  {
+    uint16_t expected = (uint16_t)(last_incoming_sequence == 65535 ? 1 : last_incoming_sequence + 1);
+    if (t->sequence != expected)
+      packet_report(LOG_NOTE,
+                    "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), '%s' "
+                    "expected transaction sequence number %d, got %d instead.",
+                    "FIXME_UNIMPLEMENTED", expected, t->sequence);
+  }
+  last_incoming_sequence = t->sequence;
+  int accepted = 0;
+  if (transaction_callback)
+    accepted = transaction_callback(owner, t);
+  else
+    debug_message("Error in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), transaction "
+                  "callback was NULL.",
+                  LOG_MISUSE, LOG_CAT_PACKET);
+  if (accepted && t->deferred_reply)
+    return;
+  finish_transaction(t, accepted);
+}
+
+void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
+{
+  packet->read_position = PACKET_HEADER_SIZE;
+  uint16_t sequence = read_u16(packet);
+  read_u16(packet);
+  for (zorv_socket_packet_transaction **link = &pending; *link; link = &(*link)->next)
+  {
+    zorv_socket_packet_transaction *t = *link;
+    if (t->sequence != sequence)
+      continue;
+    *link = t->next;
+    t->next = NULL;
+    delete t->incoming;
+    t->incoming = packet;
+    t->process_callback(packet->get_type() == PACKET_TYPE_TRANSACTION_SUCCESS ? TRANSACTION_STATUS_SUCCESS
+                                                                              : TRANSACTION_STATUS_FAILURE);
+    delete t;
+    return;
+  }
+  packet_report(LOG_NOTE,
+                "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
+                "%d, but did not find in list.",
+                "FIXME_MISSING_CODE", sequence);
+  delete packet;
+}

@@ -1,0 +1,139 @@
+#ifndef NETWORK_PACKET_MANAGER_H
+#define NETWORK_PACKET_MANAGER_H
+
+#include <stdint.h>
+
+#include "auth_handshake.h"
+#include "frame_codec.h"
+#include "packet_buffer.h"
+
+struct zorv_socket_buffer;
+
+#define TRANSACTION_TIMEOUT_TICKS 8
+
+// Completion status handed to zorv_socket_packet_transaction::process_callback.
+#define TRANSACTION_STATUS_SUCCESS 0
+#define TRANSACTION_STATUS_FAILURE 1
+#define TRANSACTION_STATUS_TIMEOUT 2
+#define TRANSACTION_STATUS_DESTROYED 3
+
+// A request/reply exchange. A transaction we send holds its request in the
+// outgoing packet until queued, then waits for the reply (incoming packet).
+// A transaction we receive holds the request (incoming) and builds the
+// reply (outgoing). Applications derive from it for the replies they wait on.
+class zorv_socket_packet_transaction
+{
+ public:
+  zorv_socket_packet_buffer *incoming;
+  zorv_socket_packet_buffer *outgoing;
+  zorv_socket_packet_transaction *next;
+  uint16_t sequence;
+  uint16_t transaction_type;
+  int age;
+  int deferred_reply;
+
+  // A request of the given type; the sequence number is filled in when queued.
+  explicit zorv_socket_packet_transaction(int type);
+  // A received request (taken over); the reply starts with its first four
+  // payload bytes.
+  explicit zorv_socket_packet_transaction(zorv_socket_packet_buffer *request);
+  virtual ~zorv_socket_packet_transaction();
+  zorv_socket_packet_transaction(const zorv_socket_packet_transaction &) = delete;
+  zorv_socket_packet_transaction &operator=(const zorv_socket_packet_transaction &) = delete;
+
+  virtual void process_callback(int status);
+
+  int is_empty();
+  int get_byte();
+  int get_line(char *destination, int size);
+  int get_data(void *destination, int count);
+  int write(const void *data, int count);
+  int write(const char *text);
+  int write(unsigned char byte);
+};
+
+typedef void (*packet_manager_packet_callback)(void *owner, zorv_socket_packet_buffer *packet);
+typedef int (*packet_manager_transaction_callback)(void *owner, zorv_socket_packet_transaction *transaction);
+typedef void (*packet_manager_text_callback)(void *owner, const char *text);
+
+// The packet layer of one connection: frames out, packets in, transactions
+// and the login handshake (auth_handshake.cpp).
+class zorv_socket_packet_manager
+{
+ public:
+  int transaction_timeout;
+  uint16_t next_sequence;
+  uint16_t last_incoming_sequence;
+  zorv_socket_packet_transaction *pending;
+  zorv_socket_packet_framer framer;
+  zorv_socket_packet_unframer unframer;
+  void *owner;
+  packet_manager_packet_callback packet_callback;
+  packet_manager_transaction_callback transaction_callback;
+  packet_manager_text_callback client_auth_failure_callback;
+  packet_manager_text_callback client_auth_success_callback;
+  packet_manager_text_callback incoming_username_callback;
+  packet_manager_text_callback server_auth_failure_callback;
+  packet_manager_text_callback server_auth_success_callback;
+  zorv_socket_auth_state auth;
+
+  zorv_socket_packet_manager();
+  ~zorv_socket_packet_manager();
+  zorv_socket_packet_manager(const zorv_socket_packet_manager &) = delete;
+  zorv_socket_packet_manager &operator=(const zorv_socket_packet_manager &) = delete;
+
+  // Frames the packet and releases it, in every case.
+  void queue_packet(zorv_socket_packet_buffer *packet);
+  zorv_socket_buffer *manager_next_outgoing_buffer();
+  zorv_socket_packet_buffer *next_incoming_packet();
+  // The number of packets handled.
+  int pump_incoming();
+  void handle_incoming_packet(zorv_socket_packet_buffer *packet);
+  void second_tick();
+
+  void queue_transaction(zorv_socket_packet_transaction *transaction);
+  void finish_transaction(zorv_socket_packet_transaction *transaction, int success);
+  // 1 when the packet was a transaction packet (it is then taken over).
+  int handle_transaction_packet(zorv_socket_packet_buffer *packet);
+  int handle_transaction_packet_if_authenticated(zorv_socket_packet_buffer *packet);
+
+  // Handshake (auth_handshake.cpp).
+  // 1 when no handshake is pending and none has failed or is still owed
+  // (the accepting side owes one from the moment it accepts).
+  int manager_is_authenticated();
+  int handshake_pending();
+  void start_client_auth(const char *username, const char *password, int stored_hash);
+  void start_server_auth();
+  void send_nonce_response_password(const char *username, const char *password);
+  void send_nonce_response_hpass(const char *username, const char *stored_hash);
+  void handle_incoming_auth_packet(zorv_socket_packet_buffer *packet);
+  // Ends a pending handshake without a result (the application refused the
+  // peer); the connection stays unauthenticated.
+  void cancel_handshake();
+  void set_auth_key(const char *text);
+  void set_auth_username(const char *text);
+  void set_auth_password(const char *text);
+  void set_client_nonce(const char *text);
+  void set_server_nonce(const char *text);
+
+ private:
+  void handle_request(zorv_socket_packet_buffer *packet);
+  void handle_reply(zorv_socket_packet_buffer *packet);
+  void auth_second_tick();
+  void auth_fail(const char *reason);
+  void auth_client_failure(const char *reason);
+  void auth_server_failure(const char *reason);
+  void auth_end();
+  int draw_nonce(char *nonce);
+  void handle_server_proof(zorv_socket_packet_buffer *packet);
+  void handle_client_nonce(zorv_socket_packet_buffer *packet);
+  void handle_client_proof(zorv_socket_packet_buffer *packet);
+  int client_key(const char *salt, char *key);
+  void send_server_proof(const char *username, const char *salt);
+};
+
+// How many managers were destroyed so far: a loop over transactions notices
+// that a callback took its manager away.
+unsigned packet_managers_destroyed();
+
+#endif

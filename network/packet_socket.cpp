@@ -1,0 +1,149 @@
+#include "packet_socket.h"
+
+#include "debug_log.h"
+
+namespace
+{
+zorv_server_socket_packet_base *socket_of(void *owner) { return static_cast<zorv_server_socket_packet_base *>(owner); }
+
+void on_packet(void *owner, zorv_socket_packet_buffer *packet)
+{
+  socket_of(owner)->process_received_packet_external(packet);
+}
+
+int on_transaction(void *owner, zorv_socket_packet_transaction *transaction)
+{
+  return socket_of(owner)->process_received_transaction_external(transaction);
+}
+
+void on_client_failure(void *owner, const char *reason) { socket_of(owner)->report_client_auth_failure(reason); }
+void on_client_success(void *owner, const char *) { socket_of(owner)->report_client_auth_success(); }
+void on_username(void *owner, const char *username) { socket_of(owner)->handle_incoming_username(username); }
+void on_server_failure(void *owner, const char *reason) { socket_of(owner)->report_server_auth_failure(reason); }
+void on_server_success(void *owner, const char *username) { socket_of(owner)->report_server_auth_success(username); }
+
+// The default handlers: the application did not supply one, so the
+// connection cannot go on.
+void missing_handler(zorv_server_socket_writeable *sock, const char *text, const char *reason)
+{
+  debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS);
+  sock->close_delayed(reason);
+}
+
+const int read_limit = 65536;
+}  // namespace
+
+zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
+    : zorv_server_socket_writeable(port_number, 1)
+{
+  manager.owner = this;
+  manager.packet_callback = on_packet;
+  manager.transaction_callback = on_transaction;
+  manager.client_auth_failure_callback = on_client_failure;
+  manager.client_auth_success_callback = on_client_success;
+  manager.incoming_username_callback = on_username;
+  manager.server_auth_failure_callback = on_server_failure;
+  manager.server_auth_success_callback = on_server_success;
+}
+
+zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}
+
+void zorv_server_socket_packet_base::per_loop_update()
+{
+  // A closing connection hands nothing more to the application.
+  if (close_deadline)
+    return;
+  manager.pump_incoming();
+}
+
+void zorv_server_socket_packet_base::per_second_update()
+{
+  if (close_deadline)
+    return;
+  manager.second_tick();
+  per_second_extra();
+}
+
+void zorv_server_socket_packet_base::per_second_extra() {}
+
+const char *zorv_server_socket_packet_base::get_overflow_error()
+{
+  if (!manager.framer.store_failed)
+    return NULL;
+  manager.framer.store_failed = 0;
+  return "unable to store packet, out of space";
+}
+
+zorv_socket_buffer *zorv_server_socket_packet_base::get_next_outgoing_buffer()
+{
+  return manager.manager_next_outgoing_buffer();
+}
+
+void zorv_server_socket_packet_base::read_incoming()
+{
+  // One thread runs the passes, so one area serves every connection.
+  static unsigned char area[read_limit];
+  int space = manager.unframer.incoming.get_remaining_space();
+  if (space == 0)
+    return;
+  int wanted = (space < 0 || space > read_limit) ? read_limit : space;
+  int got = read_fd_raw(area, wanted);
+  if (got > 0)
+    manager.unframer.incoming.write_data(area, got);
+}
+
+void zorv_server_socket_packet_base::report_client_auth_failure(const char *)
+{
+  missing_handler(this,
+                  "Error in zorv_server_socket_packet_base::report_client_auth_failure(), handler not set up.",
+                  "no client auth failure handler");
+}
+
+void zorv_server_socket_packet_base::report_client_auth_success()
+{
+  missing_handler(this,
+                  "Error in zorv_client_socket_packet_base::report_client_auth_success(), handler not set up.",
+                  "no client auth success handler");
+}
+
+void zorv_server_socket_packet_base::handle_incoming_username(const char *)
+{
+  missing_handler(this, "Error in zorv_server_socket_packet_base::handle_incoming_username(), handler not set up.",
+                  "no username handler");
+}
+
+void zorv_server_socket_packet_base::report_server_auth_failure(const char *)
+{
+  missing_handler(this,
+                  "Error in zorv_server_socket_packet_base::report_server_auth_failure(), handler not set up.",
+                  "no server auth failure handler");
+}
+
+void zorv_server_socket_packet_base::report_server_auth_success(const char *)
+{
+  missing_handler(this,
+                  "Error in zorv_server_socket_packet_base::report_server_auth_success(), handler not set up.",
+                  "no server auth success handler");
+}
+
+void zorv_server_socket_packet_base::finish_transaction(zorv_socket_packet_transaction *transaction, int success)
+{
+  manager.finish_transaction(transaction, success);
+}
+
+void zorv_server_socket_packet_base::start_client_auth(const char *username, const char *password, int stored_hash)
+{
+  manager.start_client_auth(username, password, stored_hash);
+}
+
+void zorv_server_socket_packet_base::start_server_auth() { manager.start_server_auth(); }
+
+void zorv_server_socket_packet_base::send_nonce_response_password(const char *username, const char *password)
+{
+  manager.send_nonce_response_password(username, password);
+}
+
+void zorv_server_socket_packet_base::send_nonce_response_hpass(const char *username, const char *stored_hash)
+{
+  manager.send_nonce_response_hpass(username, stored_hash);
+}

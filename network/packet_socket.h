@@ -1,0 +1,41 @@
+#ifndef NETWORK_PACKET_SOCKET_H
+#define NETWORK_PACKET_SOCKET_H
+
+#include "packet_manager.h"
+#include "server_socket_writeable.h"
+
+// A TLS connection that carries packets: it feeds its packet manager with
+// what it reads, writes the frames the manager produces, pumps incoming
+// packets once per pass and ticks the manager once per second. The
+// manager's callbacks become virtual operations.
+class zorv_server_socket_packet_base : public zorv_server_socket_writeable
+{
+ public:
+  zorv_socket_packet_manager manager;
+
+  explicit zorv_server_socket_packet_base(int port_number);
+  ~zorv_server_socket_packet_base() override;
+
+  void per_loop_update() override;
+  void per_second_update() override;
+  const char *get_overflow_error() override;
+  zorv_socket_buffer *get_next_outgoing_buffer() override;
+  void read_incoming() override;
+
+  virtual void process_received_packet_external(zorv_socket_packet_buffer *packet) = 0;
+  virtual int process_received_transaction_external(zorv_socket_packet_transaction *transaction) = 0;
+  virtual void per_second_extra();
+  virtual void report_client_auth_failure(const char *reason);
+  virtual void report_client_auth_success();
+  virtual void handle_incoming_username(const char *username);
+  virtual void report_server_auth_failure(const char *reason);
+  virtual void report_server_auth_success(const char *username);
+
+  void finish_transaction(zorv_socket_packet_transaction *transaction, int success);
+  void start_client_auth(const char *username, const char *password, int stored_hash);
+  void start_server_auth();
+  void send_nonce_response_password(const char *username, const char *password);
+  void send_nonce_response_hpass(const char *username, const char *stored_hash);
+};
+
+#endif

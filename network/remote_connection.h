@@ -1,0 +1,56 @@
+#ifndef NETWORK_REMOTE_CONNECTION_H
+#define NETWORK_REMOTE_CONNECTION_H
+
+#include "packet_socket.h"
+
+class zorv_remote_server_entry;
+
+// Connection status codes reported to the entry.
+#define CONNECTION_STATUS_FAILED 1
+#define CONNECTION_STATUS_AUTHORIZING 2
+#define CONNECTION_STATUS_REJECTED 3
+#define CONNECTION_STATUS_CONFIRMED 4
+
+// A packet connection bound to a remote-server entry. Outgoing: it starts
+// the client handshake once TCP and TLS are up. Accepting: it starts the
+// server handshake when TLS accept completes, finds the entry by the
+// incoming user name and binds to it once the login succeeds.
+class zorv_server_socket_remote_connection : public zorv_server_socket_packet_base
+{
+ public:
+  zorv_remote_server_entry *entry;
+  char *kind_name;
+
+  explicit zorv_server_socket_remote_connection(const char *kind);
+  ~zorv_server_socket_remote_connection() override;
+
+  const char *get_name() override;
+  const char *get_type_name() override;
+  void start_connection_success() override;
+  void start_connection_failed(const char *reason) override;
+  void report_connection_accepted() override;
+  void report_closed(const char *reason) override;
+  void report_transport_failed(const char *reason) override;
+  void process_received_packet_external(zorv_socket_packet_buffer *packet) override;
+  int process_received_transaction_external(zorv_socket_packet_transaction *transaction) override;
+  void report_client_auth_failure(const char *reason) override;
+  void report_client_auth_success() override;
+  void handle_incoming_username(const char *username) override;
+  void report_server_auth_failure(const char *reason) override;
+  void report_server_auth_success(const char *username) override;
+  virtual void report_connection_status(int code, const char *reason);
+  // Appends the entry's user name and password and stores its stored-hash
+  // flag; 0 without an entry.
+  virtual int get_client_auth_info(zorv_text_buffer *username, zorv_text_buffer *password, int *stored_hash);
+
+  // Accepting side: the entry for an incoming user name, or NULL after the
+  // refusal was reported and the connection closed.
+  zorv_remote_server_entry *find_entry_for_username(const char *username);
+
+ private:
+  const char *kind_text();
+  void unbind_and_notify(const char *reason);
+  void report_line(int bits, const char *format, ...) ZORV_PRINTF(3, 4);
+};
+
+#endif

@@ -1,0 +1,393 @@
+// Packet managers wired to each other without sockets: the login
+// handshake, its time-out in ticks, transactions and the web login token.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "auth_handshake.h"
+#include "packet_manager.h"
+#include "password_hash.h"
+#include "socket_buffer.h"
+#include "web_login_token.h"
+
+namespace
+{
+struct recorder
+{
+  zorv_socket_packet_manager *manager = NULL;
+  std::vector<std::string> events;
+  std::vector<std::string> packets;
+  std::string server_password;    // answered with send_nonce_response_password
+  std::string server_hash;        // or with send_nonce_response_hpass
+  int accept_transactions = 1;
+  int defer = 0;
+  std::vector<zorv_socket_packet_transaction *> deferred;
+};
+
+recorder *rec(void *owner) { return static_cast<recorder *>(owner); }
+
+void wire(zorv_socket_packet_manager *m, recorder *r)
+{
+  r->manager = m;
+  m->owner = r;
+  m->packet_callback = [](void *o, zorv_socket_packet_buffer *p) {
+    std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
+    rec(o)->packets.push_back(std::to_string(p->get_type()) + ":" + payload);
+  };
+  m->transaction_callback = [](void *o, zorv_socket_packet_transaction *t) -> int {
+    char data[256];
+    int got = t->get_data(data, sizeof(data));
+    t->write(data, got > 0 ? got : 0);
+    if (rec(o)->defer)
+    {
+      t->deferred_reply = 1;
+      rec(o)->deferred.push_back(t);
+    }
+    return rec(o)->accept_transactions;
+  };
+  m->client_auth_failure_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("cfail:") + t); };
+  m->client_auth_success_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("cok:") + t); };
+  m->server_auth_failure_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("sfail:") + t); };
+  m->server_auth_success_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("sok:") + t); };
+  m->incoming_username_callback = [](void *o, const char *user) {
+    recorder *r = rec(o);
+    r->events.push_back(std::string("user:") + user);
+    if (!r->server_hash.empty())
+      r->manager->send_nonce_response_hpass(user, r->server_hash.c_str());
+    else if (!r->server_password.empty())
+      r->manager->send_nonce_response_password(user, r->server_password.c_str());
+  };
+}
+
+// Moves every pending frame byte from one manager to the other; the count.
+int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
+{
+  int moved = 0;
+  while (zorv_socket_buffer *b = from->manager_next_outgoing_buffer())
+  {
+    to->unframer.incoming.write_data(b->data, b->stored_length);
+    moved += b->stored_length;
+    socket_buffer_release(b);
+  }
+  return moved;
+}
+
+// The client and server ends, joined.
+struct pair : public ::testing::Test
+{
+  zorv_socket_packet_manager *client = new zorv_socket_packet_manager;
+  zorv_socket_packet_manager *server = new zorv_socket_packet_manager;
+  recorder c, s;
+
+  void SetUp() override
+  {
+    wire(client, &c);
+    wire(server, &s);
+  }
+  void TearDown() override
+  {
+    delete client;
+    delete server;
+    zorv_set_auth_server_label("srv:");
+    zorv_set_auth_client_label("clnt:");
+  }
+  void exchange()
+  {
+    for (int i = 0; i < 6; i++)
+    {
+      carry(client, server);
+      server->pump_incoming();
+      carry(server, client);
+      client->pump_incoming();
+    }
+  }
+  void login(const char *client_password, int stored_hash)
+  {
+    server->start_server_auth();
+    client->start_client_auth("_vClient", client_password, stored_hash);
+    exchange();
+  }
+  // The bytes of the next packet the manager sends.
+  std::string next_packet_from(zorv_socket_packet_manager *m, int *type)
+  {
+    zorv_socket_packet_manager sink;
+    carry(m, &sink);
+    zorv_socket_packet_buffer *p = sink.next_incoming_packet();
+    if (!p)
+      return "";
+    *type = p->get_type();
+    std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
+    delete p;
+    return payload;
+  }
+  void deliver(zorv_socket_packet_manager *to, int type, const std::string &payload)
+  {
+    zorv_socket_packet_manager source;
+    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(type);
+    p->write_data(payload.data(), (int)payload.size());
+    source.queue_packet(p);
+    carry(&source, to);
+    to->pump_incoming();
+  }
+};
+
+std::string stored_hash_of(const char *password)
+{
+  zorv_text_buffer hash;
+  zorv_make_password_hash(&hash, "salt1234", password);
+  return hash.text;
+}
+}  // namespace
+
+TEST_F(pair, PasswordAndStoredHashLoginsSucceedOnBothEnds)
+{
+  for (int stored : {0, 1})
+  {
+    SCOPED_TRACE(stored);
+    delete client;
+    delete server;
+    client = new zorv_socket_packet_manager;
+    server = new zorv_socket_packet_manager;
+    c = recorder();
+    s = recorder();
+    wire(client, &c);
+    wire(server, &s);
+    if (stored)
+      s.server_hash = stored_hash_of("abcdefg");
+    else
+      s.server_password = "abcdefg";
+    server->start_server_auth();
+    EXPECT_FALSE(server->manager_is_authenticated());
+    login("abcdefg", stored);
+    EXPECT_EQ((std::vector<std::string>{"cok:_vClient"}), c.events);
+    EXPECT_EQ((std::vector<std::string>{"user:_vClient", "sok:_vClient"}), s.events);
+    EXPECT_TRUE(client->manager_is_authenticated());
+    EXPECT_TRUE(server->manager_is_authenticated());
+    // Nothing secret is left behind.
+    EXPECT_STREQ("", client->auth.password);
+    EXPECT_STREQ("", server->auth.key);
+  }
+}
+
+TEST_F(pair, WrongPasswordIsInvalidLoginAndServerNeverConfirms)
+{
+  s.server_password = "abcdefg";
+  login("abcdefx", 0);
+  EXPECT_EQ((std::vector<std::string>{"cfail:Invalid Login"}), c.events);
+  EXPECT_EQ((std::vector<std::string>{"user:_vClient"}), s.events);
+  EXPECT_FALSE(client->manager_is_authenticated());
+  // Packets from the peer of a failed login reach nobody.
+  deliver(client, PACKET_TYPE_GAME_TEXT, "hello");
+  EXPECT_TRUE(c.packets.empty());
+}
+
+TEST_F(pair, MismatchedLabelsFailAndLabelSettersCheckTheForm)
+{
+  EXPECT_EQ(0, zorv_set_auth_server_label("srv"));
+  EXPECT_EQ(0, zorv_set_auth_server_label("srvx:"));
+  EXPECT_EQ(0, zorv_set_auth_client_label("clnt;"));
+  EXPECT_EQ(0, zorv_set_auth_client_label(NULL));
+  EXPECT_STREQ("srv:", zorv_auth_server_label());
+  EXPECT_EQ(1, zorv_set_auth_server_label("abc:"));
+  EXPECT_EQ(1, zorv_set_auth_client_label("abcd:"));
+  s.server_password = "abcdefg";
+  // Both ends share the labels in one process, so change them between the
+  // server's proof and the client's check.
+  server->start_server_auth();
+  client->start_client_auth("_vClient", "abcdefg", 0);
+  carry(client, server);
+  server->pump_incoming();
+  zorv_set_auth_server_label("xyz:");
+  carry(server, client);
+  client->pump_incoming();
+  EXPECT_EQ((std::vector<std::string>{"cfail:Invalid Login"}), c.events);
+}
+
+TEST_F(pair, ClientNoncePacketHoldsSixteenBase32Characters)
+{
+  client->start_client_auth("someone", "pw", 0);
+  int type = 0;
+  std::string payload = next_packet_from(client, &type);
+  EXPECT_EQ(PACKET_TYPE_AUTH_CLIENT_NONCE, type);
+  ASSERT_EQ(std::string::npos, payload.find('\n', 17));
+  ASSERT_EQ(16u, payload.find('\n'));
+  for (int i = 0; i < 16; i++)
+    EXPECT_TRUE((payload[i] >= '0' && payload[i] <= '9') || (payload[i] >= 'a' && payload[i] <= 'v')) << payload;
+  EXPECT_EQ("someone", payload.substr(17));
+}
+
+TEST_F(pair, StoredHashClientTakesOnlyThirtyTwoDigitHeaders)
+{
+  struct
+  {
+    const char *salt;
+    const char *reason;
+  } cases[] = {
+      {"00:00:abcd", "Bad Password Hash"},  // a zero-digit hash would make K empty
+      {"00:40:abcd", "Bad Password Hash"},
+      {"01:20:abcd", "Bad Password Hash"},
+      {"abcdefgh", "Bad Password Hash"},
+      {"", "Bad Password Hash"},
+      {"00:20:abcd", "Invalid Login"},  // accepted form; the proof is wrong
+  };
+  for (const auto &k : cases)
+  {
+    SCOPED_TRACE(k.salt);
+    c.events.clear();
+    client->start_client_auth("_vClient", "abcdefg", 1);
+    int type;
+    next_packet_from(client, &type);
+    deliver(client, PACKET_TYPE_AUTH_SERVER_PROOF, std::string("0123456789abcdef\n") + k.salt + "\n" +
+                                                       std::string(64, 'a'));
+    EXPECT_EQ((std::vector<std::string>{std::string("cfail:") + k.reason}), c.events);
+  }
+}
+
+TEST_F(pair, UnexpectedPacketsDuringTheHandshakeFailIt)
+{
+  client->start_client_auth("_vClient", "pw", 0);
+  deliver(client, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x01\x00\x01\x00", 4));
+  EXPECT_EQ((std::vector<std::string>{"cfail:bad auth packet"}), c.events);
+  EXPECT_TRUE(c.packets.empty());
+  server->start_server_auth();
+  deliver(server, PACKET_TYPE_AUTH_CLIENT_PROOF, "x");
+  EXPECT_EQ((std::vector<std::string>{"sfail:bad auth packet"}), s.events);
+  // A server whose username callback refuses (answers nothing) fails on
+  // the wrong proof only when one comes.
+  server->start_server_auth();
+  s.events.clear();
+  deliver(server, PACKET_TYPE_AUTH_CLIENT_NONCE, "0123456789abcdef\nnobody");
+  EXPECT_EQ((std::vector<std::string>{"user:nobody"}), s.events);
+}
+
+TEST_F(pair, HandshakeTimesOutOnTheFifteenthTick)
+{
+  client->start_client_auth("_vClient", "pw", 0);
+  server->start_server_auth();
+  for (int i = 0; i < 14; i++)
+  {
+    client->second_tick();
+    server->second_tick();
+  }
+  EXPECT_TRUE(c.events.empty());
+  EXPECT_TRUE(s.events.empty());
+  client->second_tick();
+  server->second_tick();
+  EXPECT_EQ((std::vector<std::string>{"cfail:authentication timeout"}), c.events);
+  EXPECT_EQ((std::vector<std::string>{"sfail:authentication timeout"}), s.events);
+  client->second_tick();
+  EXPECT_EQ(1u, c.events.size());
+}
+
+namespace
+{
+struct recorded_transaction : public zorv_socket_packet_transaction
+{
+  std::vector<std::string> *log;
+  recorded_transaction(int type, std::vector<std::string> *l) : zorv_socket_packet_transaction(type), log(l) {}
+  void process_callback(int status) override
+  {
+    std::string data;
+    if (incoming)
+    {
+      char buffer[256];
+      int got = get_data(buffer, sizeof(buffer));
+      data.assign(buffer, got > 0 ? (size_t)got : 0);
+    }
+    log->push_back(std::to_string(sequence) + "/" + std::to_string(status) + "/" + data);
+  }
+};
+}  // namespace
+
+TEST_F(pair, TransactionsGetReplyFailureAndTimeOut)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  std::vector<std::string> log;
+  client->next_sequence = 65535;
+  recorded_transaction *first = new recorded_transaction(7, &log);
+  first->write("ping");
+  client->queue_transaction(first);
+  exchange();
+  s.accept_transactions = 0;
+  client->queue_transaction(new recorded_transaction(7, &log));
+  exchange();
+  EXPECT_EQ((std::vector<std::string>{"65535/0/ping", "1/1/"}), log);
+  // Unanswered: given up on the 9th tick.
+  log.clear();
+  client->queue_transaction(new recorded_transaction(7, &log));
+  carry(client, server);  // lost on the way
+  for (int i = 0; i < 8; i++)
+    client->second_tick();
+  EXPECT_TRUE(log.empty());
+  client->second_tick();
+  EXPECT_EQ((std::vector<std::string>{"2/2/"}), log);
+  // A reply nobody waits for is only noted.
+  deliver(client, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x09\x00\x07\x00", 4));
+  EXPECT_EQ(1u, log.size());
+}
+
+TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  std::vector<std::string> log;
+  s.defer = 1;
+  client->queue_transaction(new recorded_transaction(5, &log));
+  client->queue_transaction(new recorded_transaction(5, &log));
+  exchange();
+  ASSERT_EQ(2u, s.deferred.size());
+  EXPECT_TRUE(log.empty());
+  server->finish_transaction(s.deferred[0], 1);
+  exchange();
+  EXPECT_EQ(1u, log.size());
+  // The second stays pending; destroying the connection completes it.
+  delete client;
+  client = NULL;
+  EXPECT_EQ(2u, log.size());
+  EXPECT_EQ("/3/", log[1].substr(log[1].find('/')));
+  server->finish_transaction(s.deferred[1], 0);
+  client = new zorv_socket_packet_manager;
+}
+
+TEST_F(pair, IncomingSequenceGapOnlyWarns)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x05\x00\x01\x00", 4));
+  EXPECT_EQ(5, server->last_incoming_sequence);
+  deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x09\x00\x01\x00", 4));
+  EXPECT_EQ(9, server->last_incoming_sequence);
+  int type = 0;
+  next_packet_from(server, &type);
+  EXPECT_EQ(PACKET_TYPE_TRANSACTION_SUCCESS, type);
+}
+
+TEST(WebLoginToken, StoredClearedAndTurnedIntoPaths)
+{
+  zorv_text_buffer out;
+  zorv_store_web_login_token("name", "", "private");
+  EXPECT_STREQ("", zorv_web_login_token_name());
+  EXPECT_EQ(0, zorv_build_web_login_path(&out));
+  EXPECT_EQ(0, out.length);
+  zorv_store_web_login_token("Aldric", "pub123", "secret");
+  EXPECT_STREQ("Aldric", zorv_web_login_token_name());
+  zorv_text_buffer one, two;
+  ASSERT_EQ(1, zorv_build_web_login_path(&one));
+  ASSERT_EQ(1, zorv_build_web_login_path(&two));
+  EXPECT_STRNE(one.text, two.text);
+  for (const char *path : {one.text, two.text})
+  {
+    std::string p = path;
+    ASSERT_EQ(0u, p.find("session/pub123/")) << p;
+    std::string hash = p.substr(15, 12), nonce = p.substr(28, 12);
+    EXPECT_EQ("/" + nonce + "/Aldric", p.substr(27)) << p;
+    EXPECT_EQ(std::string::npos, hash.find_first_not_of("0123456789abcdef"));
+    EXPECT_EQ(std::string::npos, nonce.find_first_not_of("0123456789abcdefghijklmnopqrstuv"));
+    EXPECT_EQ(std::string::npos, p.find("secret"));
+  }
+  zorv_clear_web_login_token();
+  EXPECT_STREQ("", zorv_web_login_token_name());
+  EXPECT_EQ(0, zorv_build_web_login_path(&out));
+}

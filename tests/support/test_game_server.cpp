@@ -1,0 +1,346 @@
+#include "test_game_server.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <netinet/in.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "packet_buffer.h"
+#include "password_hash.h"
+#include "random.h"
+#include "test_helpers.h"
+
+namespace
+{
+double now_seconds()
+{
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+int hex_value(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+// ---- listener ----
+
+test_listener::~test_listener()
+{
+  if (fd >= 0)
+    close(fd);
+}
+
+int test_listener::open_loopback(int wanted_port)
+{
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0)
+    return 0;
+  int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+  struct sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons((unsigned short)wanted_port);
+  socklen_t length = sizeof(address);
+  if (bind(fd, (struct sockaddr *)&address, sizeof(address)) != 0 || listen(fd, 16) != 0 ||
+      getsockname(fd, (struct sockaddr *)&address, &length) != 0)
+  {
+    close(fd);
+    fd = -1;
+    return 0;
+  }
+  port = ntohs(address.sin_port);
+  return 1;
+}
+
+int test_listener::accept_pending(const char *kind)
+{
+  int taken = 0;
+  while (fd >= 0)
+  {
+    struct sockaddr_in peer = {};
+    socklen_t length = sizeof(peer);
+    int client = accept4(fd, (struct sockaddr *)&peer, &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0)
+      break;
+    test_server_connection *conn = new test_server_connection(kind);
+    conn->net.fd = client;
+    conn->net.address = peer;
+    zorv_server_socket::add_to_world(conn);
+    conn->accept_fd_completed();
+    taken++;
+  }
+  return taken;
+}
+
+// ---- accepting connection ----
+
+std::vector<test_status_report> &test_unbound_status_reports()
+{
+  static std::vector<test_status_report> reports;
+  return reports;
+}
+
+void test_server_connection::handle_incoming_username(const char *username)
+{
+  zorv_remote_server_entry *found = find_entry_for_username(username);
+  if (!found)
+    return;
+  if (found->stored_hash)
+    send_nonce_response_hpass(username, found->password);
+  else
+    send_nonce_response_password(username, found->password);
+}
+
+void test_server_connection::report_connection_status(int code, const char *reason)
+{
+  if (entry)
+  {
+    zorv_server_socket_remote_connection::report_connection_status(code, reason);
+    return;
+  }
+  test_unbound_status_reports().push_back({code, reason ? reason : ""});
+}
+
+// ---- script ----
+
+std::string test_unescape(const std::string &text)
+{
+  std::string out;
+  for (size_t i = 0; i < text.size(); i++)
+  {
+    char c = text[i];
+    if (c != '\\' || i + 1 >= text.size())
+    {
+      out += c;
+      continue;
+    }
+    char e = text[++i];
+    if (e == 'n')
+      out += '\n';
+    else if (e == 'r')
+      out += '\r';
+    else if (e == 't')
+      out += '\t';
+    else if (e == 'e')
+      out += '\x1b';
+    else if (e == 'x' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0)
+    {
+      out += (char)(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    }
+    else
+      out += e;
+  }
+  return out;
+}
+
+int test_parse_script(const std::string &script, std::vector<test_script_step> *steps, std::string *error)
+{
+  std::istringstream in(script);
+  std::string line;
+  while (std::getline(in, line))
+  {
+    if (line.empty() || line[0] == '#')
+      continue;
+    size_t space = line.find(' ');
+    std::string word = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    test_script_step s = {test_script_step::SEND, test_unescape(rest), 1};
+    if (word == "send")
+      s.kind = test_script_step::SEND;
+    else if (word == "sendmany")
+    {
+      s.kind = test_script_step::SEND_MANY;
+      size_t gap = rest.find(' ');
+      s.count = atoi(rest.c_str());
+      s.text = gap == std::string::npos ? "" : test_unescape(rest.substr(gap + 1));
+    }
+    else if (word == "token")
+      s.kind = test_script_step::TOKEN;
+    else if (word == "wait")
+      s.kind = test_script_step::WAIT;
+    else if (word == "pause")
+    {
+      s.kind = test_script_step::PAUSE;
+      s.count = atoi(rest.c_str());
+    }
+    else if (word == "close")
+      s.kind = test_script_step::CLOSE;
+    else
+    {
+      *error = line;
+      return 0;
+    }
+    steps->push_back(s);
+  }
+  return 1;
+}
+
+// ---- entry ----
+
+void test_game_entry::process_received_packet(zorv_socket_packet_buffer *packet)
+{
+  packets_received++;
+  if (packet->get_type() != PACKET_TYPE_GAME_TEXT)
+    return;
+  char piece[4096];
+  int got;
+  while ((got = packet->get_data(piece, (int)sizeof(piece))) > 0)
+    partial.append(piece, (size_t)got);
+  size_t end;
+  while ((end = partial.find('\n')) != std::string::npos)
+  {
+    std::string line = partial.substr(0, end);
+    partial.erase(0, end + 1);
+    lines.push_back(line);
+    if (record_path.empty())
+      continue;
+    FILE *f = fopen(record_path.c_str(), "ae");
+    if (f)
+    {
+      fprintf(f, "%s\n", line.c_str());
+      fclose(f);
+    }
+  }
+}
+
+// Transaction type 1 echoes its data, type 3 is answered later by nobody
+// (the sender's time-out), anything else is refused.
+int test_game_entry::process_received_transaction(zorv_socket_packet_transaction *transaction)
+{
+  if (transaction->transaction_type == 1)
+  {
+    char data[4096];
+    int got;
+    while ((got = transaction->get_data(data, (int)sizeof(data))) > 0)
+      transaction->write(data, got);
+    return 1;
+  }
+  if (transaction->transaction_type == 3)
+  {
+    transaction->deferred_reply = 1;
+    delete transaction->incoming;
+    transaction->incoming = NULL;
+    delete transaction->outgoing;
+    transaction->outgoing = NULL;
+    // Never answered: the requester gives up on its own.
+    static std::vector<zorv_socket_packet_transaction *> *held = new std::vector<zorv_socket_packet_transaction *>;
+    held->push_back(transaction);
+    return 1;
+  }
+  return 0;
+}
+
+void test_game_entry::connection_status_report(int code, const char *) { statuses.push_back(code); }
+
+void test_game_entry::notify_connection_closed(const char *reason) { closes.push_back(reason ? reason : ""); }
+
+int test_game_entry::send_packet(int type, const std::string &bytes)
+{
+  if (!is_connected())
+    return 0;
+  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(type);
+  packet->write_data(bytes.data(), (int)bytes.size());
+  write_queue_packet(packet);
+  return 1;
+}
+
+// ---- server ----
+
+int test_make_certificates(const std::string &d)
+{
+  write_file(d + "/server.ext",
+             "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+  const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::string commands[] = {
+      "openssl req -x509" + key + " -keyout " + d + "/ca.key -out " + d +
+          "/ca.pem -days 2 -subj '/CN=Brenmoor Game Test CA' -addext basicConstraints=critical,CA:TRUE"
+          " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet,
+      "openssl req" + key + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=localhost" + quiet,
+      "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
+          d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet,
+  };
+  for (const std::string &command : commands)
+    if (system(command.c_str()) != 0)
+      return 0;
+  return 1;
+}
+
+int test_game_server::start(int port, const char *password)
+{
+  zorv_text_buffer salt, hash;
+  zorv_random_base32_string(&salt, 16);
+  if (!zorv_make_password_hash(&hash, salt.text, password))
+    return 0;
+  entry.set_name("vclient");
+  entry.set_username("_vClient");
+  entry.set_password(hash.text);
+  entry.stored_hash = 1;
+  return listener.open_loopback(port);
+}
+
+void test_game_server::pass_work()
+{
+  listener.accept_pending("VClient");
+  while (!script_done() && entry.is_connected())
+  {
+    const test_script_step &s = steps[step];
+    if (s.kind == test_script_step::WAIT)
+    {
+      bool seen = false;
+      for (const std::string &line : entry.lines)
+        seen = seen || line.find(s.text) != std::string::npos;
+      if (!seen)
+        return;
+    }
+    else if (s.kind == test_script_step::PAUSE)
+    {
+      if (pause_until == 0)
+        pause_until = now_seconds() + s.count / 1000.0;
+      if (now_seconds() < pause_until)
+        return;
+      pause_until = 0;
+    }
+    else if (s.kind == test_script_step::SEND)
+      entry.send_packet(PACKET_TYPE_GAME_TEXT, s.text);
+    else if (s.kind == test_script_step::SEND_MANY)
+      for (int i = 0; i < s.count; i++)
+        entry.send_packet(PACKET_TYPE_GAME_TEXT, s.text);
+    else if (s.kind == test_script_step::TOKEN)
+    {
+      std::istringstream words(s.text);
+      std::string name, public_key, private_key;
+      words >> name >> public_key >> private_key;
+      entry.send_packet(PACKET_TYPE_WEB_LOGIN_TOKEN, name + "\n" + public_key + "\n" + private_key + "\n");
+    }
+    else if (s.kind == test_script_step::CLOSE)
+    {
+      step++;
+      closed = 1;
+      entry.close_connection("script closed the connection");
+      return;
+    }
+    step++;
+    // One send step per pass, so each leaves in its own frame.
+    if (s.kind == test_script_step::SEND || s.kind == test_script_step::SEND_MANY ||
+        s.kind == test_script_step::TOKEN)
+      return;
+  }
+}

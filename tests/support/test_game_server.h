@@ -1,0 +1,117 @@
+// The loopback test game server: the accepting side of the network library
+// on 127.0.0.1, TLS with a test certificate, the account "_vClient" kept as
+// a stored password hash, a script of game text played once the client has
+// logged in, and a record of every line the client sends. The library has
+// no listener and no hand-over of an accepted descriptor to a connection;
+// that glue lives here.
+#ifndef TESTS_SUPPORT_TEST_GAME_SERVER_H
+#define TESTS_SUPPORT_TEST_GAME_SERVER_H
+
+#include <string>
+#include <vector>
+
+#include "remote_server_entry.h"
+
+// A listening socket on 127.0.0.1 (port 0: an ephemeral one).
+struct test_listener
+{
+  int fd = -1;
+  int port = 0;
+
+  test_listener() = default;
+  ~test_listener();
+  test_listener(const test_listener &) = delete;
+  test_listener &operator=(const test_listener &) = delete;
+  int open_loopback(int wanted_port);
+  // Every waiting connection becomes a test_server_connection in the socket
+  // world, its TLS accept under way; the count taken.
+  int accept_pending(const char *kind);
+};
+
+// Status reports of accepting connections that have no entry yet (refused
+// user names, failed logins) go here.
+struct test_status_report
+{
+  int code;
+  std::string reason;
+};
+std::vector<test_status_report> &test_unbound_status_reports();
+
+// The accepting connection: answers a known user name with the entry's
+// stored hash when the entry keeps one, else with its password.
+class test_server_connection : public zorv_server_socket_remote_connection
+{
+ public:
+  explicit test_server_connection(const char *kind) : zorv_server_socket_remote_connection(kind) {}
+  void handle_incoming_username(const char *username) override;
+  void report_connection_status(int code, const char *reason) override;
+};
+
+// One step of a script.
+struct test_script_step
+{
+  enum kind_t
+  {
+    SEND,      // one type-4352 packet
+    SEND_MANY, // count packets of the text in one pass (they leave as one bundle)
+    TOKEN,     // a type-4353 packet: name, public key, private key lines
+    WAIT,      // until a received line contains the text
+    PAUSE,     // milliseconds
+    CLOSE,
+  } kind;
+  std::string text;
+  int count;
+};
+
+// Script text, one step a line ("#" starts a comment line):
+//   send TEXT          TEXT with \n \r \t \e \\ and \xHH escapes
+//   sendmany N TEXT    N packets of TEXT in one pass
+//   token NAME PUBLIC PRIVATE
+//   wait TEXT
+//   pause MS
+//   close
+// 1 when every line was understood; error names the first bad line.
+int test_parse_script(const std::string &script, std::vector<test_script_step> *steps, std::string *error);
+std::string test_unescape(const std::string &text);
+
+// The server's entry for the client account.
+class test_game_entry : public zorv_remote_server_entry
+{
+ public:
+  std::vector<std::string> lines;  // every complete line received, in order
+  std::string partial;
+  std::vector<int> statuses;
+  std::vector<std::string> closes;
+  std::string record_path;  // when set, each line is appended there as it comes
+  int packets_received = 0;
+
+  void process_received_packet(zorv_socket_packet_buffer *packet) override;
+  int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
+  void connection_status_report(int code, const char *reason) override;
+  void notify_connection_closed(const char *reason) override;
+  // Sends one packet of the type with the bytes; 0 when not logged in.
+  int send_packet(int type, const std::string &bytes);
+};
+
+// Makes ca.pem (a test CA), server.pem and server.key (for 127.0.0.1 and
+// localhost, signed by that CA) in dir with openssl; 1 when made.
+int test_make_certificates(const std::string &dir);
+
+struct test_game_server
+{
+  test_listener listener;
+  test_game_entry entry;
+  std::vector<test_script_step> steps;
+  size_t step = 0;
+  double pause_until = 0;
+  int closed = 0;
+
+  // Listens on the port (0: ephemeral) and keeps the account's password as
+  // a stored hash with a fresh salt; 1 when listening.
+  int start(int port, const char *password);
+  // The work of one main-loop pass: accept, then play the script.
+  void pass_work();
+  int script_done() const { return step >= steps.size(); }
+};
+
+#endif

@@ -1,0 +1,134 @@
+// test_game_server: the loopback test game server as a program.
+//   test_game_server --cert FILE --key FILE --password TEXT --script FILE
+//                    [--port N] [--record FILE] [--ready FILE]
+//                    [--labels SERVER CLIENT] [--timeout SECONDS]
+// It prints "LISTENING <port>" (and writes the port to the ready file) once
+// it listens, plays the script after the client has logged in, appends each
+// line the client sends to the record file, and ends after the script's
+// "close" step, or when the time-out runs out (exit status 3).
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "auth_handshake.h"
+#include "main_loop.h"
+#include "test_game_server.h"
+#include "test_helpers.h"
+#include "tls_context.h"
+
+namespace
+{
+struct options
+{
+  std::string cert, key, password, script, record, ready;
+  std::string server_label, client_label;
+  int port = 0;
+  int timeout = 60;
+};
+
+int usage()
+{
+  fprintf(stderr, "usage: test_game_server --cert FILE --key FILE --password TEXT --script FILE [--port N] "
+                  "[--record FILE] [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]\n");
+  return 2;
+}
+
+int parse(int argc, char **argv, options *o)
+{
+  for (int i = 1; i < argc; i++)
+  {
+    std::string a = argv[i];
+    const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+    if (!value)
+      return 0;
+    if (a == "--cert")
+      o->cert = value;
+    else if (a == "--key")
+      o->key = value;
+    else if (a == "--password")
+      o->password = value;
+    else if (a == "--script")
+      o->script = value;
+    else if (a == "--record")
+      o->record = value;
+    else if (a == "--ready")
+      o->ready = value;
+    else if (a == "--port")
+      o->port = atoi(value);
+    else if (a == "--timeout")
+      o->timeout = atoi(value);
+    else if (a == "--labels" && i + 2 < argc)
+    {
+      o->server_label = value;
+      o->client_label = argv[++i + 1];
+    }
+    else
+      return 0;
+    i++;
+  }
+  return !o->cert.empty() && !o->key.empty() && !o->password.empty() && !o->script.empty();
+}
+
+double now_seconds()
+{
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  options o;
+  if (!parse(argc, argv, &o))
+    return usage();
+  if ((!o.server_label.empty() && !zorv_set_auth_server_label(o.server_label.c_str())) ||
+      (!o.client_label.empty() && !zorv_set_auth_client_label(o.client_label.c_str())))
+  {
+    fprintf(stderr, "test_game_server: bad labels\n");
+    return 2;
+  }
+  test_game_server *server = new test_game_server;
+  std::string error;
+  if (!test_parse_script(read_file(o.script), &server->steps, &error))
+  {
+    fprintf(stderr, "test_game_server: bad script line: %s\n", error.c_str());
+    return 2;
+  }
+  ssl_set_certificate_file(o.cert.c_str());
+  ssl_set_private_key_file(o.key.c_str());
+  if (!zorv_server_main_boot(NULL, 0))
+  {
+    fprintf(stderr, "test_game_server: boot failed\n");
+    return 1;
+  }
+  server->entry.record_path = o.record;
+  if (!server->start(o.port, o.password.c_str()))
+  {
+    fprintf(stderr, "test_game_server: cannot listen on 127.0.0.1:%d\n", o.port);
+    return 1;
+  }
+  if (!o.ready.empty())
+    write_file(o.ready, std::to_string(server->listener.port) + "\n");
+  printf("LISTENING %d\n", server->listener.port);
+  fflush(stdout);
+  double end = now_seconds() + o.timeout;
+  double closed_at = 0;
+  while (now_seconds() < end)
+  {
+    zorv_server_main_loop_pass();
+    server->pass_work();
+    if (server->closed && closed_at == 0)
+      closed_at = now_seconds();
+    // A moment for the last frames to leave before the process ends.
+    if (closed_at != 0 && now_seconds() > closed_at + 0.3)
+      return 0;
+    usleep(2000);
+  }
+  fprintf(stderr, "test_game_server: time-out\n");
+  return 3;
+}

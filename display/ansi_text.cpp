@@ -238,6 +238,8 @@ void zorv_ansi_text::scroll_by(int delta)
   int visible = model->get_visible_line_count();
   int last = model->current_line;
   int top = model->top_anchored;
+  if (following && !top)
+    view_position = model->view_line;  // new text moved the view since the last scroll
   long long p = (long long)view_position + delta;
   long long low = top ? 0 : visible - 1;
   long long high = top ? last + 1 - visible : last;

@@ -153,19 +153,23 @@ void zorv_ansi_text::add_text(const char *text)
 void zorv_ansi_text::collect_lines(const char *text)
 {
   line_collection_busy = 1;
-  for (const char *p = text; *p; p++)
+  for (const char *p = text; *p;)
   {
-    if (*p == '\n')
-    {
-      line_buffer[line_length] = 0;
-      if (owner)
-        owner->line_hook(line_buffer);
-      line_length = 0;
-    }
-    else if (line_length <= ZORV_LINE_BUFFER_SIZE - 2)
-      line_buffer[line_length++] = *p;
+    const char *end = strchr(p, '\n');
+    size_t n = end ? (size_t)(end - p) : strlen(p);
+    size_t room = (size_t)(ZORV_LINE_BUFFER_SIZE - 1 - line_length);
+    size_t kept = n < room ? n : room;
+    memcpy(line_buffer + line_length, p, kept);
+    line_length += (int)kept;
+    line_buffer[line_length] = 0;
+    if (!end)
+      break;
+    if (owner)
+      owner->line_hook(line_buffer);
+    line_length = 0;
+    line_buffer[0] = 0;
+    p = end + 1;
   }
-  line_buffer[line_length] = 0;
   line_collection_busy = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 
 #include "debug_log.h"
 #include "text_buffer.h"
@@ -35,6 +36,20 @@ void zorv_storage_out_of_memory(const char *what)
 {
   fprintf(stderr, "Out of memory for scrollback %s.\n", what);
   exit(1);
+}
+
+void *zorv_storage_block_alloc(size_t bytes, const char *what)
+{
+  void *block = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED)
+    zorv_storage_out_of_memory(what);
+  return block;
+}
+
+void zorv_storage_block_free(void *block, size_t bytes)
+{
+  if (block)
+    munmap(block, bytes);
 }
 
 char zorv_textctrl_high_byte(unsigned char byte)
@@ -99,7 +114,13 @@ int zorv_scrollback_model::expand_text(const char *text, char *out)
   for (const unsigned char *p = (const unsigned char *)text; *p; p++)
   {
     unsigned char c = *p;
-    if (c == '\t')
+    if (c >= 32 && c < 127)
+    {
+      if (n < ZORV_TEXTCTRL_TEXT_MAX)
+        out[n++] = (char)c;
+      column++;
+    }
+    else if (c == '\t')
     {
       int spaces = ZORV_TEXTCTRL_TAB_WIDTH - column % ZORV_TEXTCTRL_TAB_WIDTH;
       for (int i = 0; i < spaces && n < ZORV_TEXTCTRL_TEXT_MAX; i++)
@@ -224,9 +245,21 @@ void zorv_scrollback_model::wrap_chunk(int index)
   {
     unsigned char c = t[i];
     if (c == '\n')
+    {
       end_line(1, index, i + 1);
-    else
-      place_char(index, i, char_width[c], c == ' ' || c == '\t');
+      continue;
+    }
+    int width = char_width[c];
+    zorv_textctrl_line &line = lines[current_line];
+    // Most characters fit: only those at the edge need the full rules.
+    if (line.length > 0 && c != ' ' && c != '\t' && (!space_seen || after_space_first_width >= 0) &&
+        (!wrap_enabled || first_too_wide || line_width + width < window_width))
+    {
+      line.length++;
+      line_width += width;
+      continue;
+    }
+    place_char(index, i, width, c == ' ' || c == '\t');
   }
 }
 

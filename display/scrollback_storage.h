@@ -11,6 +11,10 @@
 // blocks that hold many runs back to back.
 
 void zorv_storage_out_of_memory(const char *what);
+// Large blocks come straight from the system with their pages mapped in
+// one call: touching fresh memory page by page costs more than the text.
+void *zorv_storage_block_alloc(size_t bytes, const char *what);
+void zorv_storage_block_free(void *block, size_t bytes);
 
 // An array of records in pages of 65536; indexes stay valid until reset.
 template <typename T>
@@ -45,7 +49,7 @@ class zorv_paged_array
   void release()
   {
     for (int i = 0; i < page_count; i++)
-      free(pages[i]);
+      zorv_storage_block_free(pages[i], sizeof(T) * page_records);
     free(pages);
     pages = NULL;
     page_count = page_slots = count = 0;
@@ -67,10 +71,7 @@ class zorv_paged_array
       pages = grown;
       page_slots = slots;
     }
-    T *page = (T *)malloc(sizeof(T) * page_records);
-    if (!page)
-      zorv_storage_out_of_memory("page");
-    pages[page_count++] = page;
+    pages[page_count++] = (T *)zorv_storage_block_alloc(sizeof(T) * page_records, "page");
   }
 
   T **pages;
@@ -115,14 +116,14 @@ class zorv_text_store
   void reset()
   {
     for (int i = 1; i < block_count; i++)
-      free(blocks[i]);
+      zorv_storage_block_free(blocks[i], block_bytes);
     block_count = block_count > 0 ? 1 : 0;
     used = block_count ? 0 : block_bytes;
   }
   void release()
   {
     for (int i = 0; i < block_count; i++)
-      free(blocks[i]);
+      zorv_storage_block_free(blocks[i], block_bytes);
     free(blocks);
     blocks = NULL;
     block_count = block_slots = 0;
@@ -145,10 +146,7 @@ class zorv_text_store
       blocks = grown;
       block_slots = slots;
     }
-    char *block = (char *)malloc(block_bytes);
-    if (!block)
-      zorv_storage_out_of_memory("text block");
-    blocks[block_count++] = block;
+    blocks[block_count++] = (char *)zorv_storage_block_alloc(block_bytes, "text block");
     used = 0;
   }
 

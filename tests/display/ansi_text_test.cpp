@@ -264,7 +264,7 @@ TEST(AnsiText, RebuildFromTheRenderListGivesTheSameTextAndColours)
   f.text.rerender_all();
   EXPECT_TRUE(before == colored_text(f.model));
   std::string after = plain_text(f.model);
-  EXPECT_EQ(9000, std::count(after.begin(), after.end(), 'g'));  // the long run is not cut
+  EXPECT_EQ(9000 + 1, std::count(after.begin(), after.end(), 'g'));  // the long run (and "bright") whole
   EXPECT_EQ(lines_before, f.model.current_line);
   // Text after the rebuild takes the colour in force, not the last run's.
   f.feed("\x1b[33m");

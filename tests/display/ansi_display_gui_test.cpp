@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
@@ -45,6 +46,13 @@ class AnsiDisplay : public ::testing::Test
   virtual zorv_ansi_display *make_display() { return new zorv_ansi_display(frame, wxID_ANY, "output"); }
   void TearDown() override
   {
+    // The clipboard keeps our last texts until told to let them go.
+    for (bool primary : {true, false})
+    {
+      wxTheClipboard->UsePrimarySelection(primary);
+      wxTheClipboard->Clear();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
     delete frame;
     text_font = nullptr;
     zorv_embedded_window::run_animations(20);

@@ -276,8 +276,12 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
 TEST_F(MainWindow, CountdownRunsToExitStatusZero)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The death-test child runs this body again from the start in a fresh
+  // process: it finds the parent's log path in the environment.
   temp_dir dir;
-  std::string log_path = dir.file("log.txt");
+  const char *inherited = getenv("MW_COUNTDOWN_LOG");
+  std::string log_path = inherited ? inherited : dir.file("log.txt");
+  setenv("MW_COUNTDOWN_LOG", log_path.c_str(), 1);
   // The framework's child handler would collect the death-test child.
   signal(SIGCHLD, SIG_DFL);
   EXPECT_EXIT(
@@ -301,6 +305,7 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
       },
       ::testing::ExitedWithCode(0), "");
   main_loop_install_signal_handlers();
+  unsetenv("MW_COUNTDOWN_LOG");
   std::string log = read_file(log_path);
   const char *lines[] = {"zorv_mw system_shutdown_handler.\n", "zorv_mw::shutdown - requested exit\n",
                          "audio released\n", "configuration saved\n", "zorv_mw::shutdown - exit forced.\n"};

@@ -69,7 +69,7 @@ TEST(Shutdown, CloseRequestRunsCountdownToExitStatusZero)
   std::string found;
   for (int i = 0; i < 100 && found.empty(); i++)
   {
-    found = shell_output("for w in $(xdotool search --pid " + pid +
+    found = shell_output("for w in $(xdotool search --all --pid " + pid +
                          " --name '^Brenmoor$'); do xdotool getwindowgeometry $w | grep -q 'Geometry: 984x728' "
                          "&& echo $w; done");
     if (found.empty())

@@ -60,6 +60,15 @@ void zorv_line_edit::store_history_line(const char *line)
 
 wxString zorv_line_edit::keepable_text() const { return password_mode ? wxString() : GetValue(); }
 
+// The edited line waits in slot 1 as it stands (UTF-8, line breaks kept):
+// only sent lines are reduced to 7 bits.
+static void to_kept(const wxString &text, zorv_text_buffer *out)
+{
+  out->clear();
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  out->append(utf8.data() ? utf8.data() : "");
+}
+
 void zorv_line_edit::show_history_text(const char *text)
 {
   Clear();
@@ -78,7 +87,7 @@ void zorv_line_edit::history_up()
     return;
   }
   zorv_text_buffer edited;
-  to_ascii(keepable_text(), &edited);
+  to_kept(keepable_text(), &edited);
   const char *show = NULL;
   if (history.up(edited.text, &show))
     show_history_text(show);
@@ -93,7 +102,7 @@ void zorv_line_edit::history_down()
     return;
   }
   zorv_text_buffer edited;
-  to_ascii(keepable_text(), &edited);
+  to_kept(keepable_text(), &edited);
   const char *show = NULL;
   int result = history.down(edited.text, &show);
   if (result == 2)

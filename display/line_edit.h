@@ -13,7 +13,7 @@ class wxFont;
 // history, the client's keyboard map, the clipboard paste, the wheel over
 // the line, and the password mode in which typed text is invisible and
 // kept out of history, echo and the clipboard.
-class zorv_line_edit : public wxTextCtrl, private line_edit_target
+class zorv_line_edit : public wxTextCtrl, public line_edit_target
 {
  public:
   zorv_line_edit(wxWindow *parent, const wxString &name);

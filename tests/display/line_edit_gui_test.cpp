@@ -2,6 +2,9 @@
 // presses from xdotool into a test frame.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -33,13 +36,32 @@ class LineEdit : public ::testing::Test
     make_typing_fonts_and_theme();
     title = "typing test " + std::to_string(getpid()) + " " +
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(400, 120));
+    // Away from the corner where the other test programs open their frames.
+    frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(220, 330), wxSize(400, 120));
     window = new zorv_input_window(frame, "main");
     window->set_position_and_size(0, 0, 400, 48);
     line = window->line_edit;
     line->apply_font();
   }
-  void TearDown() override { delete frame; }
+  void TearDown() override
+  {
+    delete frame;
+    if (keyboard_lock >= 0)
+      close(keyboard_lock);  // releases the lock
+  }
+
+  // Tests of other programs share the X server and its one keyboard focus:
+  // those that press keys take turns through a lock per display.
+  int keyboard_lock = -1;
+  void take_keyboard()
+  {
+    const char *display = getenv("DISPLAY");
+    std::string path = std::string("/tmp/brenmoor-keyboard-") + std::to_string(getuid()) + "-" +
+                       (display ? display : "none") + ".lock";
+    keyboard_lock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(keyboard_lock, 0);
+    ASSERT_EQ(0, flock(keyboard_lock, LOCK_EX));
+  }
 
   void pump(int ms = 50)
   {
@@ -62,11 +84,21 @@ class LineEdit : public ::testing::Test
   // Shows the frame and gives the X keyboard focus to it, then the line.
   void show_and_focus()
   {
+    take_keyboard();
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
     pump(100);
-    xdo({"search", "--sync", "--name", title, "windowfocus", "--sync"});
+    // A search can trip over another program's window closing meanwhile.
+    child_result r;
+    for (int i = 0; i < 5; i++)
+    {
+      r = run_child("/usr/bin/xdotool", {"search", "--sync", "--name", title, "windowfocus", "--sync"}, {}, 20);
+      if (r.exit_status == 0)
+        break;
+      pump(100);
+    }
+    ASSERT_EQ(0, r.exit_status) << r.output;
     window->SetFocus();
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == line; }));
   }
@@ -308,12 +340,19 @@ TEST_F(LineEdit, KeypadWalksAndFunctionKeysSend)
 TEST_F(LineEdit, WheelOverTheLineScrollsTheMainOutput)
 {
   show_and_focus();
+  frame->Raise();
+  pump(50);
   wxPoint p = line->ClientToScreen(wxPoint(20, 10));
   xdo({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)});
-  xdo({"click", "4"});
-  EXPECT_EQ((calls{"lock", "scroll_up:3"}), wait_calls(2));
-  xdo({"click", "5"});
-  EXPECT_EQ((calls{"scroll_down:3"}), wait_calls(1));
+  // The toolkit may take the first wheel step after the pointer arrives as
+  // its starting point for smooth scrolling: turn until a step arrives.
+  auto turn = [&](const char *button) {
+    for (int i = 0; i < 4 && rec.calls.empty(); i++)
+      xdo({"click", button});
+    return rec.take();
+  };
+  EXPECT_EQ((calls{"lock", "scroll_up:3"}), turn("4"));
+  EXPECT_EQ((calls{"scroll_down:3"}), turn("5"));  // already locked
 }
 
 TEST_F(LineEdit, PasswordTypedInPasswordModeIsSentButNotShownOrKept)

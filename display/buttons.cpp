@@ -1,0 +1,253 @@
+#include "buttons.h"
+
+#include <string.h>
+
+#include <wx/event.h>
+
+#include "debug_log.h"
+#include "glyph_font.h"
+#include "line_edit_services.h"
+#include "sound_node.h"
+#include "themes.h"
+
+// Copies at most BUTTON_TEXT_SIZE - 1 characters; NULL counts as empty.
+static void copy_button_text(char *dest, const char *src)
+{
+  size_t n = src ? strnlen(src, BUTTON_TEXT_SIZE - 1) : 0;
+  if (n)
+    memcpy(dest, src, n);
+  dest[n] = 0;
+}
+
+// Every mouse event, listed one by one so the table keeps its designed size.
+wxBEGIN_EVENT_TABLE(zorv_image_button, zorv_embedded_window)
+  EVT_LEFT_DOWN(zorv_image_button::mouse_handler)
+  EVT_LEFT_UP(zorv_image_button::mouse_handler)
+  EVT_MIDDLE_DOWN(zorv_image_button::mouse_handler)
+  EVT_MIDDLE_UP(zorv_image_button::mouse_handler)
+  EVT_RIGHT_DOWN(zorv_image_button::mouse_handler)
+  EVT_RIGHT_UP(zorv_image_button::mouse_handler)
+  EVT_MOTION(zorv_image_button::mouse_handler)
+  EVT_LEFT_DCLICK(zorv_image_button::mouse_handler)
+  EVT_MIDDLE_DCLICK(zorv_image_button::mouse_handler)
+  EVT_RIGHT_DCLICK(zorv_image_button::mouse_handler)
+  EVT_LEAVE_WINDOW(zorv_image_button::mouse_handler)
+  EVT_ENTER_WINDOW(zorv_image_button::mouse_handler)
+  EVT_MOUSEWHEEL(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX1_DOWN(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX1_UP(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX1_DCLICK(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX2_DOWN(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX2_UP(zorv_image_button::mouse_handler)
+  EVT_MOUSE_AUX2_DCLICK(zorv_image_button::mouse_handler)
+wxEND_EVENT_TABLE()
+
+zorv_image_button::zorv_image_button(wxWindow *parent, wxWindowID id)
+    : zorv_embedded_window(parent, id, "image button", wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      has_hover(0),
+      has_active_hover(0),
+      toggle(0),
+      state(BUTTON_STATE_NORMAL),
+      hover(0)
+{
+}
+
+zorv_image_button::~zorv_image_button() {}
+
+void zorv_image_button::set_normal_bitmap(const zorv_bitmap &bitmap)
+{
+  normal_bitmap.copy_from(bitmap);
+  invalidate();
+}
+
+void zorv_image_button::set_normal_hover_bitmap(const zorv_bitmap &bitmap)
+{
+  normal_hover_bitmap.copy_from(bitmap);
+  has_hover = 1;
+  invalidate();
+}
+
+void zorv_image_button::set_active_bitmap(const zorv_bitmap &bitmap)
+{
+  active_bitmap.copy_from(bitmap);
+  invalidate();
+}
+
+void zorv_image_button::set_active_hover_bitmap(const zorv_bitmap &bitmap)
+{
+  active_hover_bitmap.copy_from(bitmap);
+  has_active_hover = 1;
+  invalidate();
+}
+
+void zorv_image_button::set_disabled_bitmap(const zorv_bitmap &bitmap)
+{
+  disabled_bitmap.copy_from(bitmap);
+  invalidate();
+}
+
+void zorv_image_button::set_enabled(int flag)
+{
+  hover = 0;
+  state = flag ? BUTTON_STATE_NORMAL : BUTTON_STATE_DISABLED;
+  invalidate();
+}
+
+void zorv_image_button::set_state(int new_state)
+{
+  state = new_state;
+  invalidate();
+}
+
+bool zorv_image_button::Show(bool show)
+{
+  hover = 0;
+  return zorv_embedded_window::Show(show);
+}
+
+void zorv_image_button::draw(zorv_bitmap &surface)
+{
+  const zorv_bitmap *look = &disabled_bitmap;
+  if (state == BUTTON_STATE_NORMAL)
+    look = has_hover && hover ? &normal_hover_bitmap : &normal_bitmap;
+  else if (state == BUTTON_STATE_ACTIVE)
+    look = has_hover && hover ? &active_hover_bitmap : &active_bitmap;
+  surface.DrawBitmapIgnoreAlpha(*look, 0, 0);
+  if (flash_remaining > 0)
+    draw_bevel_frame(surface, flash_remaining & 1 ? rgb_white : rgb_black, surface.GetWidth(),
+                     surface.GetHeight());
+}
+
+int zorv_image_button::animation_callback(int elapsed_ms) { return flash_step(elapsed_ms); }
+
+void zorv_image_button::mouse_handler(wxMouseEvent &event)
+{
+  button_mouse_result r = button_mouse_step(state, hover, toggle, button_mouse_kind_of(event));
+  state = r.state;
+  hover = r.hover;
+  if (r.clicked)
+  {
+    wxCommandEvent *click = new wxCommandEvent(wxEVT_BUTTON, GetId());
+    click->SetEventObject(this);
+    GetEventHandler()->QueueEvent(click);
+    new click_sound();
+  }
+  if (r.changed)
+    invalidate();
+}
+
+zorv_text_button::zorv_text_button(wxWindow *parent, wxWindowID id) : zorv_image_button(parent, id), lit(1)
+{
+  label[0] = 0;
+}
+
+void zorv_text_button::set_label(const char *text)
+{
+  copy_button_text(label, text);
+  regenerate();
+}
+
+void zorv_text_button::set_lit(int flag)
+{
+  lit = flag;
+  regenerate();
+}
+
+void zorv_text_button::on_resize(bool bitmap_reallocated)
+{
+  if (bitmap_reallocated)
+    regenerate();
+}
+
+void zorv_text_button::draw_label(zorv_bitmap &surface, const char *text, const rgb_color &color)
+{
+  if (!button_font_large || !text)
+    return;
+  int w = surface.GetWidth(), h = surface.GetHeight();
+  char shown[BUTTON_LABEL_FIT_MAX + 1];
+  int n = fit_text(*button_font_large, text, w - 2);
+  memcpy(shown, text, n);
+  shown[n] = 0;
+  int tw = 0, th = 0;
+  button_font_large->GetTextExtent(shown, &tw, &th);
+  int x = w / 2 - tw / 2, y = h / 2 - th / 2;
+  surface.DrawTextTransparent(*button_font_large, shown, x < 0 ? 0 : x, y < 0 ? 0 : y, color);
+}
+
+namespace
+{
+// One of the five looks: theme entry, bevel style, frame under the pointer.
+struct text_button_look
+{
+  int entry;
+  int bevel;
+  int framed;
+};
+}  // namespace
+
+void zorv_text_button::regenerate()
+{
+  const button_theme *theme = current_button_theme;
+  if (!theme)
+  {
+    if (zorv_get_log_level() > 1)
+      zorv_client_debug_log("Warning in zorv_text_button::regenerate(), no button theme yet.\n");
+    return;
+  }
+  int w = back_buffer ? back_buffer->GetWidth() : 20, h = back_buffer ? back_buffer->GetHeight() : 20;
+  const text_button_look looks[5] = {
+      {toggle ? THEME_TOGGLE_PRESSED : THEME_PRESSED, 2, 0},
+      {toggle ? THEME_TOGGLE_PRESSED_POINTER : THEME_PRESSED, 2, 1},
+      {lit ? THEME_LIT : THEME_UNLIT, 1, 0},
+      {lit ? THEME_LIT_POINTER : THEME_UNLIT_POINTER, 1, 1},
+      {THEME_DISABLED, 1, 0},
+  };
+  void (zorv_image_button::*setters[5])(const zorv_bitmap &) = {
+      &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
+      &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
+      &zorv_image_button::set_disabled_bitmap};
+  zorv_bitmap surface(w, h);
+  for (int i = 0; i < 5; i++)
+  {
+    const rgb_color *look = &theme->colors[looks[i].entry];
+    surface.Clear(look[THEME_LOOK_FACE]);
+    draw_bevel(surface, w, h, look[THEME_LOOK_FACE], looks[i].bevel);
+    if (looks[i].framed)
+      draw_bevel_frame(surface, look[THEME_LOOK_FRAME], w, h);
+    draw_label(surface, label, look[THEME_LOOK_TEXT]);
+    (this->*setters[i])(surface);
+  }
+}
+
+wxBEGIN_EVENT_TABLE(zorv_command_button, zorv_text_button)
+  EVT_BUTTON(wxID_ANY, zorv_command_button::click_handler)
+wxEND_EVENT_TABLE()
+
+zorv_command_button::zorv_command_button(wxWindow *parent) : zorv_text_button(parent, wxID_ANY)
+{
+  command[0] = 0;
+  set_enabled(0);
+}
+
+void zorv_command_button::clear_button()
+{
+  set_label("");
+  command[0] = 0;
+  set_enabled(0);
+}
+
+void zorv_command_button::setup_button(const char *new_label, const char *new_command, int enabled)
+{
+  set_label(new_label);
+  copy_button_text(command, new_command);
+  set_enabled(enabled);
+}
+
+void zorv_command_button::click_handler(wxCommandEvent &event)
+{
+  (void)event;
+  if (state != BUTTON_STATE_DISABLED)
+    typing_send_line(command, 1);
+  typing_transfer_focus_main(this);
+  typing_unlock_scrollback();
+}

@@ -1,0 +1,25 @@
+#ifndef DISPLAY_INPUT_WINDOW_H
+#define DISPLAY_INPUT_WINDOW_H
+
+#include "embedded_window.h"
+
+class zorv_line_edit;
+
+// The framed panel below the main output that holds the input line and
+// can flash its border.
+class zorv_input_window : public zorv_embedded_window
+{
+ public:
+  zorv_input_window(wxWindow *parent, const wxString &name);
+
+  void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
+  int animation_callback(int elapsed_ms) override;
+  void start_flash() { zorv_embedded_window::start_flash(); }
+  // The keyboard focus goes to the line.
+  void SetFocus() override;
+
+  zorv_line_edit *line_edit;
+};
+
+#endif

@@ -1,0 +1,246 @@
+#include "line_edit.h"
+
+#include "debug_log.h"
+#include "glyph_font.h"
+#include "line_edit_services.h"
+#include "text_buffer.h"
+#include "text_conversion.h"
+
+#define HISTORY_PRINT_MAX 19
+
+wxBEGIN_EVENT_TABLE(zorv_line_edit, wxTextCtrl)
+  EVT_KEY_DOWN(zorv_line_edit::key_down_handler)
+  EVT_KEY_UP(zorv_line_edit::key_up_handler)
+  EVT_MOUSEWHEEL(zorv_line_edit::mouse_wheel_handler)
+  EVT_TEXT_PASTE(wxID_ANY, zorv_line_edit::pasteEvent)
+  EVT_TEXT_COPY(wxID_ANY, zorv_line_edit::copy_event)
+  EVT_TEXT_CUT(wxID_ANY, zorv_line_edit::copy_event)
+wxEND_EVENT_TABLE()
+
+zorv_line_edit::zorv_line_edit(wxWindow *parent, const wxString &name)
+    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                 wxBORDER_NONE | wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL,
+                 wxDefaultValidator, name),
+      password_mode(0),
+      wheel_accumulator(0)
+{
+  line_key_state_init(&keys);
+}
+
+static wxString to_wx(const char *text) { return wxString::FromUTF8(text ? text : ""); }
+
+static void to_ascii(const wxString &text, zorv_text_buffer *out)
+{
+  out->clear();
+  wx_string_to_ascii(text, out);
+}
+
+void zorv_line_edit::submit_line()
+{
+  zorv_text_buffer line;
+  to_ascii(GetValue(), &line);
+  if (line.length > 0)
+    store_history_line(line.text);
+  // A password never stays in the line, whatever the setting says.
+  if (typing_game_state() == 2 && typing_cmd_pushthrough() && !password_mode)
+    SetSelection(-1, -1);
+  else
+    clear_line();
+  typing_send_line(line.text, 1);
+  set_normal_colors();
+}
+
+void zorv_line_edit::history_store(const char *line) { history.store(line); }
+
+void zorv_line_edit::store_history_line(const char *line)
+{
+  if (!password_mode)
+    history_store(line);
+}
+
+wxString zorv_line_edit::keepable_text() const { return password_mode ? wxString() : GetValue(); }
+
+// The edited line waits in slot 1 as it stands (UTF-8, line breaks kept):
+// only sent lines are reduced to 7 bits.
+static void to_kept(const wxString &text, zorv_text_buffer *out)
+{
+  out->clear();
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  out->append(utf8.data() ? utf8.data() : "");
+}
+
+void zorv_line_edit::show_history_text(const char *text)
+{
+  Clear();
+  set_normal_colors();
+  WriteText(to_wx(text));
+  SetInsertionPointEnd();
+  set_normal_colors();
+}
+
+void zorv_line_edit::history_up()
+{
+  long caret = GetInsertionPoint();
+  if (caret != GetLastPosition())
+  {
+    SetInsertionPoint(caret_previous_line(GetValue(), caret));
+    return;
+  }
+  zorv_text_buffer edited;
+  to_kept(keepable_text(), &edited);
+  const char *show = NULL;
+  if (history.up(edited.text, &show))
+    show_history_text(show);
+}
+
+void zorv_line_edit::history_down()
+{
+  long caret = GetInsertionPoint();
+  if (caret != GetLastPosition())
+  {
+    SetInsertionPoint(caret_next_line(GetValue(), caret));
+    return;
+  }
+  zorv_text_buffer edited;
+  to_kept(keepable_text(), &edited);
+  const char *show = NULL;
+  int result = history.down(edited.text, &show);
+  if (result == 2)
+    clear_line();
+  else if (result == 1)
+    show_history_text(show);
+}
+
+void zorv_line_edit::select_history_set(int n) { history.select_set(n); }
+
+void zorv_line_edit::print_history()
+{
+  typing_begin_system_message();
+  typing_say("\nRecent Command History:");
+  for (int i = HISTORY_PRINT_MAX; i >= 1; i--)
+  {
+    const char *entry = history.entry(i);
+    if (!entry)
+      continue;
+    zorv_text_buffer line;
+    line.append_format("\n%2d - ", i);
+    line.append(entry);
+    typing_say(line.text);
+  }
+  typing_say("\n");
+}
+
+void zorv_line_edit::enter_password_mode()
+{
+  SetBackgroundColour(*wxBLACK);
+  SetForegroundColour(*wxBLACK);
+  SetDefaultStyle(wxTextAttr(*wxBLACK, *wxBLACK));
+  password_mode = 1;
+}
+
+void zorv_line_edit::leave_password_mode()
+{
+  set_normal_colors();
+  password_mode = 0;
+}
+
+void zorv_line_edit::set_normal_colors()
+{
+  SetBackgroundColour(*wxBLACK);
+  SetForegroundColour(*wxWHITE);
+  if (text_font)
+    SetDefaultStyle(wxTextAttr(*wxWHITE, *wxBLACK, *text_font));
+  else
+    SetDefaultStyle(wxTextAttr(*wxWHITE, *wxBLACK));
+}
+
+void zorv_line_edit::apply_font()
+{
+  set_normal_colors();
+  if (text_font)
+    SetFont(*text_font);
+  set_normal_colors();
+}
+
+void zorv_line_edit::change_font(const wxFont &font)
+{
+  (void)font;
+  apply_font();
+}
+
+void zorv_line_edit::manual_clipboard_paste()
+{
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("zorv_line_edit::manual_clipboard_paste()\n");
+  wxString text;
+  if (!typing_get_clipboard_data(&text))
+    return;
+  zorv_text_buffer ascii;
+  to_ascii(text, &ascii);
+  long from = 0, to = 0;
+  GetSelection(&from, &to);
+  if (from == to)
+    WriteText(to_wx(ascii.text));
+  else
+    Replace(from, to, to_wx(ascii.text));
+}
+
+void zorv_line_edit::clear_line() { Clear(); }
+
+void zorv_line_edit::copy_selection()
+{
+  if (password_mode)
+    return;
+  typing_set_clipboard_data(GetStringSelection());
+}
+
+void zorv_line_edit::drop_selection(int caret)
+{
+  long position = caret == 0 ? 0 : caret > 0 ? GetLastPosition() : GetInsertionPoint();
+  SetSelection(position, position);
+  SetInsertionPoint(position);
+}
+
+void zorv_line_edit::key_down_handler(wxKeyEvent &event)
+{
+  long from = 0, to = 0;
+  GetSelection(&from, &to);
+  long last = GetLastPosition();
+  line_key_input key;
+  key.code = event.GetKeyCode();
+  key.ctrl = event.ControlDown() ? 1 : 0;
+  key.shift = event.ShiftDown() ? 1 : 0;
+  key.alt = event.AltDown() ? 1 : 0;
+  key.meta = event.MetaDown() ? 1 : 0;
+  key.text_empty = last == 0;
+  key.whole_line_selected = last > 0 && from == 0 && to == last;
+  key.has_selection = from != to;
+  key.password_mode = password_mode;
+  if (!line_edit_key_down(key, &keys, this))
+    event.Skip();
+}
+
+void zorv_line_edit::key_up_handler(wxKeyEvent &event)
+{
+  line_edit_key_up(&keys);
+  event.Skip();
+}
+
+void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
+{
+  line_edit_wheel(&wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
+}
+
+void zorv_line_edit::pasteEvent(wxClipboardTextEvent &event)
+{
+  (void)event;
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("zorv_line_edit::pasteEvent()\n");
+  manual_clipboard_paste();
+}
+
+void zorv_line_edit::copy_event(wxClipboardTextEvent &event)
+{
+  if (!password_mode)
+    event.Skip();
+}

@@ -1,0 +1,63 @@
+#ifndef DISPLAY_LINE_EDIT_H
+#define DISPLAY_LINE_EDIT_H
+
+#include <wx/textctrl.h>
+
+#include "line_edit_history.h"
+#include "line_edit_keys.h"
+
+class wxFont;
+
+// The input line: a multi-line text control whose Enter sends the line
+// through the main window's command-line entry. It owns the command
+// history, the client's keyboard map, the clipboard paste, the wheel over
+// the line, and the password mode in which typed text is invisible and
+// kept out of history, echo and the clipboard.
+class zorv_line_edit : public wxTextCtrl, public line_edit_target
+{
+ public:
+  zorv_line_edit(wxWindow *parent, const wxString &name);
+
+  void submit_line();
+  void history_store(const char *line);
+  void store_history_line(const char *line);
+  void select_history_set(int n);
+  void print_history();
+  void enter_password_mode();
+  void leave_password_mode();
+  bool echo_allowed() const { return !password_mode; }
+  void set_normal_colors();
+  void apply_font();
+  void change_font(const wxFont &font);
+  void manual_clipboard_paste();
+
+  void key_down_handler(wxKeyEvent &event);
+  void key_up_handler(wxKeyEvent &event);
+  void mouse_wheel_handler(wxMouseEvent &event);
+  void pasteEvent(wxClipboardTextEvent &event);
+  // The control's own copy and cut: refused in password mode.
+  void copy_event(wxClipboardTextEvent &event);
+
+  // Older and newer history entries, or caret moves between lines.
+  void history_up() override;
+  void history_down() override;
+
+  zorv_command_history history;
+  int password_mode;
+  line_key_state keys;
+  int wheel_accumulator;
+
+ private:
+  void clear_line() override;
+  void copy_selection() override;
+  void drop_selection(int caret) override;
+  void submit() override { submit_line(); }
+  void paste() override { manual_clipboard_paste(); }
+  void show_history_text(const char *text);
+  // The text that Up and Down may keep in slot 1: never a password.
+  wxString keepable_text() const;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

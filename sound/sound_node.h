@@ -1,0 +1,101 @@
+#ifndef SOUND_SOUND_NODE_H
+#define SOUND_SOUND_NODE_H
+
+#include <pthread.h>
+#include <stdint.h>
+
+// One source of stereo samples for the mixer. Creating a node is all a
+// caller does to play a sound: every constructor ends by queueing the node,
+// and the sound lists delete it once it has finished (never the caller).
+class sound_node
+{
+ public:
+  sound_node() : next(NULL) {}
+  // Writes one stereo pair; non-zero while the node goes on, 0 when it is
+  // finished (the pair written by that call is then not used).
+  virtual int get_sample(int16_t *left, int16_t *right) = 0;
+  virtual ~sound_node() {}
+
+  sound_node *next;
+
+ private:
+  sound_node(const sound_node &) = delete;
+  sound_node &operator=(const sound_node &) = delete;
+};
+
+// Counts the PCM nodes alive for one cached sound, so its owner can tell
+// when none plays any more.
+struct sound_playout_lock
+{
+  pthread_mutex_t mutex;
+  int count;
+};
+
+void sound_playout_lock_init(sound_playout_lock *lock);
+int sound_playout_count(sound_playout_lock *lock);
+
+// The short decaying noise of a pressed button (about 8 ms).
+class click_sound : public sound_node
+{
+ public:
+  click_sound();
+  int get_sample(int16_t *left, int16_t *right) override;
+
+  int remaining;
+  int total;
+  int filter_state;
+  uint32_t seed;
+};
+
+// The triangle-wave bump of a failed walk (about 15 ms near 99 Hz).
+class bump_sound : public sound_node
+{
+ public:
+  bump_sound();
+  int get_sample(int16_t *left, int16_t *right) override;
+
+  int remaining;
+  int total;
+  int limit;
+  int step;
+  int16_t value;
+};
+
+// White noise of a given duration in milliseconds.
+class noise_sound : public sound_node
+{
+ public:
+  explicit noise_sound(int duration_ms);
+  int get_sample(int16_t *left, int16_t *right) override;
+
+  int remaining;
+};
+
+// Plays 16-bit little-endian PCM that someone else owns and keeps alive
+// longer than any node; counts itself in the playout lock (when given).
+class mono_pcm_sound : public sound_node
+{
+ public:
+  mono_pcm_sound(const int16_t *data, int size_bytes, sound_playout_lock *lock);
+  ~mono_pcm_sound() override;
+  int get_sample(int16_t *left, int16_t *right) override;
+
+  int position;
+  int size;
+  const int16_t *data;
+  sound_playout_lock *playout_lock;
+
+ protected:
+  // For the stereo kind, which queues itself.
+  mono_pcm_sound(const int16_t *data, int size_bytes, sound_playout_lock *lock, int queue_now);
+};
+
+// The same with interleaved left, right pairs.
+class stereo_pcm_sound : public mono_pcm_sound
+{
+ public:
+  stereo_pcm_sound(const int16_t *data, int size_bytes, sound_playout_lock *lock);
+  int get_sample(int16_t *left, int16_t *right) override;
+};
+
+#endif

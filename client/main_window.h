@@ -1,15 +1,158 @@
 #ifndef CLIENT_MAIN_WINDOW_H
 #define CLIENT_MAIN_WINDOW_H
 
-#include <wx/frame.h>
+#include <stdint.h>
 
-// The one main window of the program.
-class zorv_mw : public wxFrame
+#include <wx/timer.h>
+
+#include "text_buffer.h"
+#include "zorv_frame.h"
+
+class wxDialog;
+class wxMenuBar;
+class zorv_ansi_display;
+class zorv_bitmap;
+class zorv_embedded_window;
+class zorv_panel_group;
+class remote_server;
+struct zorv_mw_settings;
+
+#define MW_TICK_TIMER_ID 112
+#define MW_PING_TIMER_ID 113
+#define MW_SAVE_TIMER_ID 114
+#define MW_TICK_MS 20
+#define MW_PING_MS 15000
+#define MW_SAVE_MS 300000
+#define MW_SHUTDOWN_TICKS 10
+// A partial line goes to the line hook on this many consecutive ticks.
+#define MW_PARTIAL_LINE_TICKS 3
+
+// The game-stream parser's state, carried from one packet to the next.
+#define RX_STATE_TEXT 1
+#define RX_TAG_NAME_SIZE 65
+#define RX_TAG_DATA_SIZE 15000
+struct zorv_rx_state
+{
+  int state;
+  int telnet_command;
+  char start_tag[RX_TAG_NAME_SIZE];
+  char end_tag[RX_TAG_NAME_SIZE];
+  int position;
+  char tag_data[RX_TAG_DATA_SIZE];
+};
+
+// Game states.
+#define GAME_STATE_NOT_LOGGED_IN 0
+#define GAME_STATE_CREATING 1
+#define GAME_STATE_PLAYING 2
+#define GAME_STATE_LOGGING_OFF 3
+
+#define PENDING_URL_SIZE 1024
+
+// The one main window: owns the panels, menus, dialogs, timers and the game
+// connection, and holds the client's shared state. Panels that are not built
+// yet stay NULL and the layout leaves their places empty.
+class zorv_mw : public zorv_frame
 {
  public:
   zorv_mw(const wxString &title, const wxPoint &position, const wxSize &size);
+  ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_init();
+
+  void layout_panels();
+  void apply_themes(int rebuild);
+
+  // Services for the panels.
+  void say(const char *text);
+  void begin_system_message();
+  void queue_message(const char *text);
+  // Starts the browser with the URL; on failure queues the apology. 1 on success.
+  int launch_pending_url(const char *url);
+  void ping_reply();
+
+  // Handlers (also called directly by tests).
+  void OnTimer(wxTimerEvent &event);
+  void tick();
+  void send_ping_handler(wxTimerEvent &event);
+  void save_timer_handler(wxTimerEvent &event);
+  void close_handler(wxCloseEvent &event);
+  void OnResize(wxSizeEvent &event);
+  void focus_handler(wxFocusEvent &event);
+  void repaint_handler(wxPaintEvent &event);
+  void erase_handler(wxEraseEvent &event);
+
+  void focus_input_line();
+
+  zorv_rx_state rx_state;
+  wxTimer tick_timer;
+  wxTimer save_timer;
+  wxTimer ping_timer;
+  int64_t last_ping_time;
+  int ping_in_flight;
+  wxMenuBar *menu_bar;
+  remote_server *game_connection;
+  wxWindow *input_window;
+  wxWindow *input_line;
+  wxWindow *main_output;
+  zorv_ansi_display *output_target;
+  zorv_embedded_window *group_display;
+  zorv_embedded_window *vitals_bar;
+  zorv_embedded_window *status_bar;
+  zorv_embedded_window *automap_panel;
+  wxFrame *map_frame;
+  zorv_panel_group *popup_manager;
+  zorv_panel_group *fkey_manager;
+  zorv_panel_group *direction_pad;
+  zorv_panel_group *hint_buttons;
+  zorv_panel_group *channel_window;
+  wxDialog *newbie_quit_dialog;
+  wxDialog *save_quit_dialog;
+  wxDialog *pgm_exit_dialog;
+  wxDialog *newbie_disconnect_dialog;
+  wxDialog *disconnect_dialog;
+  zorv_bitmap *background;
+  int background_width;
+  int background_height;
+  int link_x, link_y, link_width, link_height;
+  int shutdown_countdown;
+  int status_report_pending;
+  zorv_text_buffer pending_messages;
+  int pending_messages_dirty;
+  int game_state;
+  int saved_client_width;
+  int saved_client_height;
+  int popup_menu_item_count;
+  int channel_divert_active;
+  int connection_started;
+
+ private:
+  void create_panels();
+  void place_panels(const zorv_mw_settings &settings, int width, int height);
+  void shutdown_step();
+  void orderly_exit();
+
+  wxDECLARE_EVENT_TABLE();
 };
+
+extern zorv_mw *main_window;
+extern int main_window_constructed;
+extern int refocus_input_pending;
+extern char pending_url[PENDING_URL_SIZE];
+extern int pending_url_waiting;
+extern int partial_line_ticks;
+
+// Gives the keyboard focus back to the main input line after a click into
+// a panel; 1 when the focus was moved.
+int transfer_focus_main(wxWindow *window);
+// The "//ping" command and the ping timer.
+void send_ping();
+// The quit commands, dialogs and menu: starts the shutdown countdown.
+void system_shutdown_handler();
+void send_client_status();
+// Keeps a clicked link for the next tick, outside the mouse handler.
+void open_url(const char *url);
+void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
+void wx_center_window(wxWindow *window);
 
 #endif

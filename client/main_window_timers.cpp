@@ -1,0 +1,203 @@
+// The main window's timers: the 20 ms tick that drives the connection, the
+// socket pass, the animations and the deferred work; the ping; the periodic
+// save; the close request and the shutdown countdown.
+#include <stdio.h>
+#include <unistd.h>
+
+#include "client_status.h"
+#include "debug_log.h"
+#include "embedded_window.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "process_launch.h"
+#include "time_text.h"
+
+char pending_url[PENDING_URL_SIZE] = "";
+int pending_url_waiting = 0;
+int partial_line_ticks = 0;
+
+static int verbose() { return zorv_get_log_level() > 1; }
+
+void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
+
+void zorv_mw::tick()
+{
+  if (!main_window_constructed)
+  {
+    if (verbose())
+      zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
+    return;
+  }
+  if (refocus_input_pending)
+  {
+    focus_input_line();
+    refocus_input_pending = 0;
+  }
+  if (mw_links.connection_tick)
+    mw_links.connection_tick(!connection_started);
+  connection_started = 1;
+  zorv_server_main_loop_pass();
+  zorv_embedded_window::run_animations(MW_TICK_MS);
+  if (game_state == GAME_STATE_PLAYING && status_report_pending)
+    send_client_status();
+  if (pending_messages_dirty)
+  {
+    begin_system_message();
+    say(pending_messages.text);
+    if (mw_links.output_redraw)
+      mw_links.output_redraw();
+    pending_messages_dirty = 0;
+    pending_messages.clear();
+  }
+  if (pending_url_waiting)
+  {
+    pending_url_waiting = 0;
+    launch_pending_url(pending_url);
+  }
+  if (mw_links.output_has_partial_line && mw_links.output_has_partial_line())
+  {
+    if (++partial_line_ticks >= MW_PARTIAL_LINE_TICKS)
+    {
+      if (mw_links.output_flush_line)
+        mw_links.output_flush_line();
+      partial_line_ticks = 0;
+    }
+  }
+  else
+    partial_line_ticks = 0;
+  shutdown_step();
+}
+
+// Popups keep their geometry, and the configuration is written, before the
+// window goes; both the countdown and the close request end this way.
+static void release_and_save()
+{
+  if (mw_links.release_audio)
+    mw_links.release_audio();
+  if (mw_links.destroy_popup_windows)
+    mw_links.destroy_popup_windows();
+  if (mw_links.save_system_config)
+    mw_links.save_system_config();
+}
+
+void zorv_mw::shutdown_step()
+{
+  if (shutdown_countdown <= 0)
+    return;
+  shutdown_countdown--;
+  if (shutdown_countdown == 0)
+  {
+    if (verbose())
+      zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
+    // At once: the window may be half torn down, so no destructors run.
+    fflush(NULL);
+    _exit(0);
+  }
+  if (shutdown_countdown == 1)
+  {
+    if (verbose())
+      zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
+    release_and_save();
+    Destroy();
+  }
+}
+
+void system_shutdown_handler()
+{
+  if (verbose())
+    zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
+  if (main_window)
+    main_window->shutdown_countdown = MW_SHUTDOWN_TICKS;
+}
+
+void zorv_mw::close_handler(wxCloseEvent &event)
+{
+  if (shutdown_countdown != 1 && event.CanVeto())
+  {
+    event.Veto();
+    if (mw_links.verify_program_exit)
+      mw_links.verify_program_exit();
+    else
+      system_shutdown_handler();
+    return;
+  }
+  release_and_save();
+  zorv_server_main_shutdown();
+  Destroy();
+}
+
+void send_ping()
+{
+  if (!main_window || main_window->game_state != GAME_STATE_PLAYING)
+    return;
+  if (mw_links.connection_send_line)
+    mw_links.connection_send_line("vcping");
+  main_window->last_ping_time = zorv_gettimeofday_useconds();
+  main_window->ping_in_flight = 1;
+}
+
+void zorv_mw::send_ping_handler(wxTimerEvent &) { send_ping(); }
+
+// The "vcpong" event. A reply without a ping of ours in flight carries no
+// round trip, so it is dropped rather than shown as a huge ping.
+void zorv_mw::ping_reply()
+{
+  if (!ping_in_flight)
+  {
+    if (verbose())
+      zorv_client_debug_log("zorv_mw::ping_reply() - vcpong without a ping in flight, ignored.\n");
+    return;
+  }
+  ping_in_flight = 0;
+  int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), last_ping_time);
+  if (mw_links.status_bar_ping_sample)
+    mw_links.status_bar_ping_sample(ms);
+  if (mw_links.status_bar_refresh)
+    mw_links.status_bar_refresh();
+}
+
+void zorv_mw::save_timer_handler(wxTimerEvent &)
+{
+  if (mw_links.save_popup_geometry)
+    mw_links.save_popup_geometry();
+  if (mw_links.save_system_config)
+    mw_links.save_system_config();
+}
+
+void send_client_status()
+{
+  if (!main_window)
+    return;
+  main_window->status_report_pending = 0;
+  zorv_mw_settings settings;
+  mw_read_settings(&settings);
+  zorv_text_buffer line;
+  build_client_status_line(settings, &line);
+  if (mw_links.process_command_line)
+    mw_links.process_command_line(line.text, 0);
+}
+
+void open_url(const char *url)
+{
+  if (!url)
+    return;
+  // A longer address is cut; that is all the browser would get anyway.
+  snprintf(pending_url, PENDING_URL_SIZE, "%s", url);
+  if (verbose())
+    zorv_client_debug_log("open_url() - '%s'.\n", pending_url);
+  pending_url_waiting = 1;
+}
+
+int zorv_mw::launch_pending_url(const char *url)
+{
+  if (url && zorv_http_fork(url))
+    return 1;
+  queue_message("\n\n");
+  queue_message("Sorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently trust.\n");
+  queue_message("You can try to get to the link manually by going to:\n");
+  queue_message("\n");
+  queue_message(url);
+  queue_message("\n\n");
+  return 0;
+}

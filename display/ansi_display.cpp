@@ -1,0 +1,230 @@
+#include "ansi_display.h"
+
+#include <stdio.h>
+
+#include <wx/event.h>
+
+#include "debug_log.h"
+#include "display_services.h"
+#include "glyph_font.h"
+#include "zorv_bitmap.h"
+
+wxBEGIN_EVENT_TABLE(zorv_ansi_scrollbar, wxScrollBar)
+  EVT_SET_FOCUS(zorv_ansi_scrollbar::focus_handler)
+wxEND_EVENT_TABLE()
+
+zorv_ansi_scrollbar::zorv_ansi_scrollbar(wxWindow *parent)
+    : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
+                  "scrollBar")
+{
+}
+
+void zorv_ansi_scrollbar::focus_handler(wxFocusEvent &event)
+{
+  if (!display_transfer_focus_main(this))
+    event.Skip();
+}
+
+// The nine kinds of scroll-bar event, listed one by one.
+wxBEGIN_EVENT_TABLE(zorv_ansi_display, zorv_embedded_window)
+  EVT_SET_FOCUS(zorv_ansi_display::focus_handler)
+  EVT_MOUSEWHEEL(zorv_ansi_display::mouse_wheel_handler)
+  EVT_COMMAND_SCROLL_TOP(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_BOTTOM(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_LINEUP(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_LINEDOWN(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_PAGEUP(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_PAGEDOWN(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_THUMBTRACK(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_THUMBRELEASE(wxID_ANY, zorv_ansi_display::scroll_handler)
+  EVT_COMMAND_SCROLL_CHANGED(wxID_ANY, zorv_ansi_display::scroll_handler)
+wxEND_EVENT_TABLE()
+
+zorv_ansi_display::zorv_ansi_display(wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      textctrl(new zorv_textctrl(this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
+      scrollbar(new zorv_ansi_scrollbar(this)),
+      text(&textctrl->model, this),
+      scrollbar_enabled(1),
+      border_enabled(1)
+{
+  textctrl->owner = this;
+}
+
+zorv_ansi_display::~zorv_ansi_display()
+{
+  // The children go with the window; the text side no longer reports.
+  text.owner = NULL;
+}
+
+void zorv_ansi_display::clear()
+{
+  text.clear();
+  textctrl->invalidate();
+}
+
+void zorv_ansi_display::resume_updates()
+{
+  if (text.resume_updates())
+    invalidate();
+}
+
+void zorv_ansi_display::rerender_all()
+{
+  text.rerender_all();
+  textctrl->invalidate();
+}
+
+int zorv_ansi_display::get_scroll_position() const { return scrollbar->GetThumbPosition(); }
+
+void zorv_ansi_display::set_scrollbar_visible(int flag)
+{
+  if (flag == scrollbar_enabled)
+    return;
+  scrollbar_enabled = flag;
+  on_resize(false);
+}
+
+void zorv_ansi_display::refresh_text()
+{
+  textctrl->invalidate();
+  update_scrollbar();
+}
+
+void zorv_ansi_display::invalidate_all()
+{
+  invalidate();
+  textctrl->invalidate();
+}
+
+int zorv_ansi_display::get_scrollbar_width() const
+{
+  return scrollbar_enabled ? scrollbar->GetSize().x : 0;
+}
+
+void zorv_ansi_display::change_font(zorv_glyph_font *font)
+{
+  textctrl->set_font(font);
+  text.reapply_color();
+  update_scrollbar();
+  invalidate_all();
+}
+
+void zorv_ansi_display::open_url(const char *url)
+{
+  if (url)
+    display_open_url(url);
+}
+
+void zorv_ansi_display::paste_into_input() { display_paste_into_input(); }
+
+void zorv_ansi_display::stress_test()
+{
+  text.stress_test(100000);
+  text.render.close_run();
+  printf("size of zorv_textctrl_chunk %5d\n", (int)sizeof(zorv_textctrl_chunk));
+  printf("size of zorv_textctrl_line  %5d\n", (int)sizeof(zorv_textctrl_line));
+  printf("size of wxString            %5d\n", (int)sizeof(wxString));
+  printf("size of zorv_render_list    %5d\n", (int)sizeof(zorv_render_entry));
+  printf("entries in render list   %8d\n", text.render.size());
+  fflush(stdout);
+  text.scroll_to_bottom();
+  textctrl->invalidate();
+}
+
+void zorv_ansi_display::view_changed(int status_bar)
+{
+  update_scrollbar();
+  invalidate();
+  textctrl->invalidate();
+  if (status_bar)
+    display_redraw_status_bar();
+}
+
+void zorv_ansi_display::update_scrollbar()
+{
+  int position, range, visible;
+  textctrl->get_scroll_info(&position, &range, &visible);
+  scrollbar->SetScrollbar(position - 1, visible, range, visible, true);
+  scrollbar->SetScrollbar(position, visible, range, visible, true);
+}
+
+// A resize always ends scroll lock.
+void zorv_ansi_display::on_resize(bool bitmap_reallocated)
+{
+  (void)bitmap_reallocated;
+  wxSize size = GetSize();
+  int bar_width = scrollbar->GetBestSize().x;
+  bar_width = bar_width < 1 ? 1 : bar_width;
+  scrollbar->SetSize(size.x - bar_width, 0, bar_width, size.y < 1 ? 1 : size.y);
+  if (!text.following)
+    text.leave_scroll_lock();
+  scrollbar->Show(scrollbar_enabled != 0);
+  int used = scrollbar_enabled ? bar_width : 0;
+  if (border_enabled)
+    textctrl->set_position_and_size(2, 2, size.x - 4 - used, size.y - 4);
+  else
+    textctrl->set_position_and_size(0, 0, size.x - used, size.y);
+  update_scrollbar();
+  invalidate();
+}
+
+void zorv_ansi_display::draw(zorv_bitmap &surface)
+{
+  wxSize size = GetSize();
+  int p = size.x - (scrollbar_enabled ? scrollbar->GetSize().x : 0), h = size.y;
+  rgb_color inner = {128, 128, 128}, outer = {255, 255, 255};
+  if (flash_remaining > 0)
+    inner = outer = (flash_remaining & 1) ? rgb_white : rgb_black;
+  else if (!text.following)
+  {
+    inner = rgb_color{192, 0, 0};
+    outer = rgb_color{255, 0, 0};
+  }
+  surface.Clear(rgb_black);
+  surface.DrawLine(1, 1, p - 1, 1, inner);
+  surface.DrawLine(1, 1, 1, h - 1, inner);
+  surface.DrawLine(1, h - 2, p - 1, h - 2, inner);
+  surface.DrawLine(p - 2, 1, p - 2, h - 1, inner);
+  surface.DrawLine(0, 0, p, 0, outer);
+  surface.DrawLine(0, 0, 0, h, outer);
+  surface.DrawLine(0, h - 1, p, h - 1, outer);
+  surface.DrawLine(p - 1, 0, p - 1, h, outer);
+}
+
+int zorv_ansi_display::animation_callback(int elapsed_ms)
+{
+  int changed = 0;
+  int keep = flash_step(elapsed_ms, &changed);
+  if (changed)
+  {
+    invalidate();
+    update_scrollbar();
+  }
+  return keep;
+}
+
+void zorv_ansi_display::focus_handler(wxFocusEvent &event)
+{
+  if (!display_transfer_focus_main(this))
+    event.Skip();
+}
+
+void zorv_ansi_display::mouse_wheel_handler(wxMouseEvent &event)
+{
+  int rotation = event.GetWheelRotation();
+  if (rotation == 0)
+    return;
+  text.lock_scrollback();
+  if (rotation > 0)
+    text.scroll_up(3);
+  else
+    text.scroll_down(3);
+}
+
+void zorv_ansi_display::scroll_handler(wxScrollEvent &event)
+{
+  text.scroll_to_thumb(event.GetPosition());
+  if (!display_transfer_focus_main(this))
+    SetFocus();
+}

@@ -1,0 +1,388 @@
+#include "ansi_text.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "color_scheme.h"
+#include "debug_log.h"
+#include "random.h"
+#include "scrollback_model.h"
+
+namespace
+{
+// Set while lines are collected or a hook runs, so that a hook may print.
+int line_collection_busy = 0;
+
+int trace_enabled() { return zorv_get_log_level() >= 2; }
+}  // namespace
+
+zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner *owner_in)
+    : model(model_in),
+      owner(owner_in),
+      attribute(0),
+      color_code(0),
+      applied_attribute(-1),
+      applied_color_code(-1),
+      next_rgb(0),
+      next_attribute(0),
+      next_color_code(0),
+      suspended(0),
+      text_pending_refresh(0),
+      following(1),
+      lock_disabled(0),
+      view_position(0),
+      line_length(0)
+{
+  line_buffer[0] = 0;
+  reset_colors();
+}
+
+void zorv_ansi_text::process_text(const char *bytes, int length)
+{
+  if (!bytes || length <= 0)
+    return;
+  text_pending_refresh = 1;
+  parser.process(bytes, length, this);
+}
+
+void zorv_ansi_text::ansi_escape(int byte)
+{
+  if (byte != 'c')
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("process_ansi_code(1) - got unhandled code %d.\n", byte);
+    return;
+  }
+  reset_colors();
+  int count = 2 * model->get_visible_line_count() + 1;
+  for (int i = 0; i < count; i++)
+    add_text("\n");
+}
+
+void zorv_ansi_text::process_ansi_code(int value, int final_byte)
+{
+  if (final_byte != 'm')
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("process_ansi_code(2) - ignoring unhandled code %d.\n", final_byte);
+    return;
+  }
+  if (value == 0)
+  {
+    attribute = ANSI_ATTR_NONE;
+    color_code = ANSI_CODE_DEFAULT;
+  }
+  else if (value >= 0x31 && value <= 0x37)
+    color_code = value;
+  else if (value == 1)
+    attribute = ANSI_ATTR_BOLD;
+  else if (value == 2)
+    attribute = ANSI_ATTR_DIM;
+  else if (value == 5)
+    attribute = ANSI_ATTR_BLINK;
+  else if (value == 7)
+    attribute = ANSI_ATTR_REVERSE;
+  else if (value == 0x22)
+    attribute = ANSI_ATTR_NONE;
+  else
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("error in zorv_ansi_display::process_ansi_code() - bad value '%d'.\n", value);
+    return;
+  }
+  process_ansi_color();
+}
+
+void zorv_ansi_text::apply_to_model(uint32_t rgb, int attr)
+{
+  model->set_colors(zorv_unpack_rgb(rgb), attr == ANSI_ATTR_REVERSE ? ZORV_DIM_BACKGROUND : rgb_black);
+}
+
+void zorv_ansi_text::process_ansi_color()
+{
+  uint32_t rgb;
+  if (!ansi_scheme_lookup(ansi_active_scheme(), color_code, attribute, &rgb))
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("error in zorv_ansi_display::process_ansi_color() - bad color '%d'?\n", color_code);
+    return;
+  }
+  if (attribute == applied_attribute && color_code == applied_color_code)
+    return;
+  next_rgb = rgb;
+  next_attribute = attribute;
+  next_color_code = color_code;
+  if (!suspended)
+    apply_to_model(rgb, attribute);
+  applied_attribute = attribute;
+  applied_color_code = color_code;
+}
+
+void zorv_ansi_text::set_color(int attribute_code, int code)
+{
+  process_ansi_code(attribute_code, 'm');
+  process_ansi_code(code, 'm');
+}
+
+void zorv_ansi_text::reset_colors()
+{
+  attribute = ANSI_ATTR_NONE;
+  color_code = 0x33;
+  process_ansi_color();
+  color_code = ANSI_CODE_WHITE;
+  process_ansi_color();
+}
+
+void zorv_ansi_text::reapply_color()
+{
+  applied_attribute = -1;
+  process_ansi_color();
+}
+
+void zorv_ansi_text::add_text(const char *text)
+{
+  if (!text || !*text)
+    return;
+  render.append(text, (int)strlen(text), next_rgb, next_attribute, next_color_code);
+  if (!suspended)
+    model->add_text(text);
+  if (!line_collection_busy)
+    collect_lines(text);
+}
+
+void zorv_ansi_text::collect_lines(const char *text)
+{
+  line_collection_busy = 1;
+  for (const char *p = text; *p;)
+  {
+    const char *end = strchr(p, '\n');
+    size_t n = end ? (size_t)(end - p) : strlen(p);
+    size_t room = (size_t)(ZORV_LINE_BUFFER_SIZE - 1 - line_length);
+    size_t kept = n < room ? n : room;
+    memcpy(line_buffer + line_length, p, kept);
+    line_length += (int)kept;
+    line_buffer[line_length] = 0;
+    if (!end)
+      break;
+    if (owner)
+      owner->line_hook(line_buffer);
+    line_length = 0;
+    line_buffer[0] = 0;
+    p = end + 1;
+  }
+  line_collection_busy = 0;
+}
+
+void zorv_ansi_text::flush_line()
+{
+  if (line_length == 0)
+    return;
+  line_buffer[line_length] = 0;
+  int was_busy = line_collection_busy;
+  line_collection_busy = 1;
+  if (owner)
+    owner->line_hook(line_buffer);
+  line_collection_busy = was_busy;
+  line_length = 0;
+  line_buffer[0] = 0;
+}
+
+void zorv_ansi_text::clear()
+{
+  render.clear();
+  if (!suspended)
+    model->clear();
+  next_rgb = 0;
+  next_attribute = 0;
+  next_color_code = 0;
+  reset_colors();
+}
+
+int zorv_ansi_text::resume_updates()
+{
+  if (!suspended)
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in zorv_ansi_display::resume_updates(), updates were not suspended?\n");
+    return 0;
+  }
+  suspended = 0;
+  rerender_all();
+  return 1;
+}
+
+// The scrollback is rebuilt with the same runs in the same colours; the
+// line hook does not see them again. The colour in force afterwards is
+// the current one, not that of the last run.
+void zorv_ansi_text::rerender_all()
+{
+  render.close_run();
+  model->clear();
+  for (int i = 0; i < render.size(); i++)
+  {
+    const zorv_render_entry &e = render[i];
+    apply_to_model(e.rgb, e.attribute);
+    model->add_text(e.text);
+  }
+  apply_to_model(next_rgb, next_attribute);
+  scroll_to_bottom();
+}
+
+void zorv_ansi_text::scroll_to_bottom()
+{
+  int last = model->current_line;
+  view_position = model->top_anchored ? last + 1 - model->get_visible_line_count() : last;
+  model->set_view_line(view_position);
+  if (owner)
+    owner->view_changed(0);
+}
+
+void zorv_ansi_text::scroll_by(int delta)
+{
+  int visible = model->get_visible_line_count();
+  int last = model->current_line;
+  int top = model->top_anchored;
+  if (following && !top)
+    view_position = model->view_line;  // new text moved the view since the last scroll
+  long long p = (long long)view_position + delta;
+  long long low = top ? 0 : visible - 1;
+  long long high = top ? last + 1 - visible : last;
+  if (p < low)
+    p = low;
+  if (p >= high)
+  {
+    p = high;
+    view_position = (int)p;
+    if (!following)
+    {
+      leave_scroll_lock();
+      return;
+    }
+  }
+  view_position = (int)p;
+  model->set_view_line(view_position);
+  if (owner)
+    owner->view_changed(0);
+}
+
+void zorv_ansi_text::scroll_up(int n)
+{
+  int half = model->get_visible_line_count() / 2;
+  if (n > half)
+    n = half;
+  scroll_by(n <= 0 ? -1 : -n);
+}
+
+void zorv_ansi_text::scroll_down(int n)
+{
+  int half = model->get_visible_line_count() / 2;
+  if (n > half)
+    n = half;
+  scroll_by(n <= 0 ? 1 : n);
+}
+
+void zorv_ansi_text::page_up()
+{
+  int half = model->get_visible_line_count() / 2;
+  scroll_by(half < 1 ? -1 : -half);
+}
+
+void zorv_ansi_text::page_down()
+{
+  int half = model->get_visible_line_count() / 2;
+  scroll_by(half < 1 ? 1 : half);
+}
+
+void zorv_ansi_text::enter_scroll_lock()
+{
+  if (!lock_disabled)
+  {
+    following = 0;
+    model->frozen = 1;
+    scroll_to_bottom();
+  }
+  if (owner)
+    owner->view_changed(1);
+}
+
+void zorv_ansi_text::leave_scroll_lock()
+{
+  following = 1;
+  model->frozen = 0;
+  scroll_to_bottom();
+  if (owner)
+    owner->view_changed(1);
+}
+
+void zorv_ansi_text::lock_scrollback()
+{
+  if (following)
+    enter_scroll_lock();
+}
+
+void zorv_ansi_text::unlock_scrollback()
+{
+  if (!following)
+    leave_scroll_lock();
+}
+
+void zorv_ansi_text::scroll_to_thumb(int position)
+{
+  int visible = model->get_visible_line_count();
+  int last = model->current_line;
+  int b = model->top_anchored ? last + visible : last;
+  if (visible < b)
+  {
+    view_position = model->set_view_from_thumb(position);
+    if (view_position < b && following)
+    {
+      if (!lock_disabled)
+      {
+        following = 0;
+        model->frozen = 1;
+      }
+      if (owner)
+        owner->view_changed(0);
+    }
+    else if (view_position >= b && !following)
+      leave_scroll_lock();
+    else if (owner)
+      owner->view_changed(0);
+    return;
+  }
+  view_position = position;
+  if (!following)
+    leave_scroll_lock();
+  else if (owner)
+    owner->view_changed(0);
+}
+
+long long zorv_ansi_text::stress_test(int lines)
+{
+  zorv_random random;
+  random.seed_from_entropy();
+  long long written = 0;
+  char word[16];
+  for (int line = 0; line < lines; line++)
+  {
+    int words = random.number(50);
+    for (int w = 0; w < words; w++)
+    {
+      int d = random.number(10);
+      for (int i = 0; i < d; i++)
+        word[i] = (char)('a' + d - i);
+      word[d] = ' ';
+      word[d + 1] = 0;
+      rgb_color fg = {random.number(256) - 1, random.number(256) - 1, random.number(256) - 1};
+      rgb_color bg = {random.number(256) - 1, random.number(256) - 1, random.number(256) - 1};
+      model->set_colors(fg, bg);
+      model->add_text(word);
+      written += d + 1;
+    }
+    model->add_text("\n");
+  }
+  char summary[100];
+  snprintf(summary, sizeof summary, "%lld characters written (%lld kb).\n", written, written / 1000);
+  model->add_text(summary);
+  return written;
+}

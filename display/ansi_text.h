@@ -1,0 +1,101 @@
+#ifndef DISPLAY_ANSI_TEXT_H
+#define DISPLAY_ANSI_TEXT_H
+
+#include <stdint.h>
+
+#include "ansi_parser.h"
+#include "render_list.h"
+
+class zorv_scrollback_model;
+
+#define ZORV_LINE_BUFFER_SIZE 6000
+// The background behind the whole text while the reverse attribute is on,
+// and behind selected text.
+#define ZORV_DIM_BACKGROUND rgb_color{64, 64, 64}
+
+// What the text side asks of the window that shows it.
+class zorv_ansi_owner
+{
+ public:
+  virtual ~zorv_ansi_owner() {}
+  // A whole line of text (without its newline) for the owner's hook.
+  virtual void line_hook(char *line) { (void)line; }
+  // The view moved or the lock state changed: scroll bar and redraw; the
+  // flag asks for the status bar's lock icon as well.
+  virtual void view_changed(int status_bar) { (void)status_bar; }
+};
+
+// The text side of an ANSI display, without any window: the ANSI parser's
+// colour state, the render list, line collection for the hook, and the
+// view and scroll lock over a scrollback model.
+class zorv_ansi_text : public zorv_ansi_sink
+{
+ public:
+  zorv_ansi_text(zorv_scrollback_model *model, zorv_ansi_owner *owner);
+
+  // Game text with ANSI sequences.
+  void process_text(const char *bytes, int length);
+  // One plain run in the current colour.
+  void add_text(const char *text);
+  void process_ansi_code(int value, int final_byte);
+  void process_ansi_color();
+  void set_color(int attribute_code, int color_code);
+  void reset_colors();
+  // Forces the current colour to be handed to the scrollback again.
+  void reapply_color();
+  void clear();
+  void suspend_updates() { suspended = 1; }
+  // 0 (with a log line) when updates were not suspended.
+  int resume_updates();
+  void rerender_all();
+  void flush_line();
+  int has_partial_line() const { return line_length != 0; }
+
+  // View and scroll lock.
+  void scroll_to_bottom();
+  void scroll_by(int delta);
+  void scroll_up(int n);
+  void scroll_down(int n);
+  void page_up();
+  void page_down();
+  void enter_scroll_lock();
+  void leave_scroll_lock();
+  void lock_scrollback();
+  void unlock_scrollback();
+  void scroll_to_thumb(int position);
+
+  // The debug fill: lines of random words in random colours straight into
+  // the scrollback; returns the count of letters and spaces.
+  long long stress_test(int lines);
+
+  zorv_scrollback_model *model;
+  zorv_ansi_owner *owner;
+  zorv_ansi_parser parser;
+  zorv_render_list render;
+
+  int attribute;
+  int color_code;
+  int applied_attribute;
+  int applied_color_code;
+  uint32_t next_rgb;
+  int next_attribute;
+  int next_color_code;
+  int suspended;
+  int text_pending_refresh;
+  int following;
+  int lock_disabled;
+  int view_position;
+
+  char line_buffer[ZORV_LINE_BUFFER_SIZE];
+  int line_length;
+
+ private:
+  void ansi_text(const char *text) override { add_text(text); }
+  void ansi_newline() override { process_ansi_color(); }
+  void ansi_code(int value, int final_byte) override { process_ansi_code(value, final_byte); }
+  void ansi_escape(int byte) override;
+  void collect_lines(const char *text);
+  void apply_to_model(uint32_t rgb, int attr);
+};
+
+#endif

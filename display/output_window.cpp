@@ -1,0 +1,94 @@
+#include "output_window.h"
+
+#include "display_services.h"
+#include "text_buffer.h"
+
+zorv_output_window::zorv_output_window(wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_ansi_display(parent, id, name), automap_panel(NULL), group_display(NULL)
+{
+}
+
+void zorv_output_window::on_resize(bool reallocated)
+{
+  int option = display_setting_mw_scrollbar() ? 1 : 0;
+  if (scrollbar_enabled != option || reallocated)
+  {
+    scrollbar_enabled = option;
+    zorv_ansi_display::on_resize(reallocated);
+  }
+  int text_width = textctrl->GetSize().x;
+  int w = text_width / 5, h = 0, x = text_width - w - 10, y = 10;
+  if (automap_panel)
+  {
+    int z = display_automap_cell_size(automap_panel);
+    wxSize size = automap_panel->GetSize();
+    w = size.x;
+    h = size.y;
+    x = text_width - w - 2 * z;
+    y = 2 * z;
+    if (automap_panel->GetParent() == textctrl)
+    {
+      automap_panel->set_position_and_size(x, y, w < 1 ? 1 : w, h < 1 ? 1 : h);
+      if (display_game_state() == 2)
+      {
+        automap_panel->Show(display_setting_automap_display() != 0);
+        if (display_setting_automap_display())
+          y += h + 10;
+      }
+      else
+        automap_panel->Hide();
+    }
+  }
+  if (group_display && group_display->GetParent() == textctrl)
+  {
+    if (display_setting_group_display() == 0 || display_group_member_count(group_display) == 0)
+      group_display->Hide();
+    int needed = display_group_needed_height(group_display);
+    group_display->set_position_and_size(x, y, w < 1 ? 1 : w, needed < 1 ? 1 : needed);
+  }
+}
+
+namespace
+{
+// Appends line[from, to) to the buffer when there is one.
+void take(zorv_text_buffer *buffer, const char *line, int from, int to)
+{
+  if (!buffer)
+    return;
+  buffer->clear();
+  for (int i = from; i < to && buffer->length < 5999; i++)
+    buffer->append_char(line[i]);
+}
+
+int match_from(const char *p, const char *line, int at, int wildcard, zorv_text_buffer *matches[4])
+{
+  for (; *p && *p != '*'; p++, at++)
+    if (line[at] != *p)
+      return 0;
+  if (!*p)
+    return 1;
+  zorv_text_buffer *out = wildcard < 4 && matches ? matches[wildcard] : NULL;
+  if (!p[1])
+  {
+    int end = at;
+    while (line[end] && line[end] != '\n')
+      end++;
+    take(out, line, at, end);
+    return 1;
+  }
+  for (int end = at; line[end]; end++)
+    if (match_from(p + 1, line, end, wildcard + 1, matches))
+    {
+      take(out, line, at, end);
+      return 1;
+    }
+  return 0;
+}
+}  // namespace
+
+int wildcard_match(const char *pattern, const char *line, zorv_text_buffer *matches[4])
+{
+  if (!pattern || !line)
+    return 0;
+  return match_from(pattern, line, 0, 0, matches);
+}

@@ -1,0 +1,28 @@
+#ifndef DISPLAY_OUTPUT_WINDOW_H
+#define DISPLAY_OUTPUT_WINDOW_H
+
+#include "ansi_display.h"
+
+struct zorv_text_buffer;
+
+// The main game-text window: an ANSI display that also places the automap
+// panel and the group display when the main window docks them over the top
+// right corner of its text area (as children of textctrl).
+class zorv_output_window : public zorv_ansi_display
+{
+ public:
+  zorv_output_window(wxWindow *parent, wxWindowID id, const wxString &name);
+
+  void on_resize(bool bitmap_reallocated) override;
+  void line_hook(char *line) override { (void)line; }
+
+  zorv_embedded_window *automap_panel;
+  zorv_embedded_window *group_display;
+};
+
+// Matches a pattern with '*' wildcards against a line; the text matched by
+// the first four wildcards goes into the four buffers (each may be NULL).
+// A trailing '*' takes the rest of the line up to a line feed. 1 on a match.
+int wildcard_match(const char *pattern, const char *line, zorv_text_buffer *matches[4]);
+
+#endif

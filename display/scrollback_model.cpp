@@ -1,0 +1,503 @@
+#include "scrollback_model.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+
+#include "debug_log.h"
+#include "text_buffer.h"
+#include "url_detect.h"
+
+namespace
+{
+// Bytes 128 to 255 of the client's own texts, by row of 16.
+const char high_byte_table[129] =
+    "E 'f\"-tt^%S<O Z "
+    " ''\"\"*--~ s>o zY"
+    " !cLoY|S-Ca<!-R-"
+    "ox23'uP..1o>   ?"
+    "AAAAAAACEEEEIIII"
+    "DNOOOOOxOUUUUYPS"
+    "aaaaaaaceeeeiiii"
+    "onooooo/ouuuuypy";
+
+int trace_enabled() { return zorv_get_log_level() >= 2; }
+
+int floor_div(int a, int b)
+{
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0)))
+    q--;
+  return q;
+}
+}  // namespace
+
+void zorv_storage_out_of_memory(const char *what)
+{
+  fprintf(stderr, "Out of memory for scrollback %s.\n", what);
+  exit(1);
+}
+
+void *zorv_storage_block_alloc(size_t bytes, const char *what)
+{
+  void *block = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED)
+    zorv_storage_out_of_memory(what);
+  return block;
+}
+
+void zorv_storage_block_free(void *block, size_t bytes)
+{
+  if (block)
+    munmap(block, bytes);
+}
+
+char zorv_textctrl_high_byte(unsigned char byte)
+{
+  return byte >= 128 ? high_byte_table[byte - 128] : (char)byte;
+}
+
+zorv_scrollback_model::zorv_scrollback_model()
+    : current_line(0),
+      view_line(0),
+      column(0),
+      skip_leading_newlines(1),
+      wrap_enabled(1),
+      top_anchored(0),
+      frozen(0),
+      window_width(-1),
+      window_height(1),
+      line_height(0),
+      foreground(rgb_white),
+      background(rgb_black),
+      base_background(rgb_black),
+      full_redraw(1),
+      selection_active(0),
+      sel_start{0, 0},
+      sel_end{0, 0},
+      anchor{0, 0},
+      cursor{0, 0}
+{
+  pthread_mutex_init(&text_mutex, NULL);
+  for (int i = 0; i < 256; i++)
+    char_width[i] = 0;
+  start_line(0, 0);
+}
+
+zorv_scrollback_model::~zorv_scrollback_model() { pthread_mutex_destroy(&text_mutex); }
+
+void zorv_scrollback_model::set_metrics(const int widths[256], int height)
+{
+  for (int i = 0; i < 256; i++)
+    char_width[i] = widths[i] < 0 ? 0 : widths[i];
+  line_height = height;
+  full_redraw = 1;
+  rewrap_all();
+}
+
+int zorv_scrollback_model::set_window_size(int width, int height)
+{
+  window_height = height;
+  if (width == window_width)
+    return 0;
+  window_width = width;
+  rewrap_all();
+  return 1;
+}
+
+// Tabs to spaces on the 8-column grid that runs on across calls; high
+// bytes through the fixed table. Characters past the limit are dropped,
+// but the column still counts them.
+int zorv_scrollback_model::expand_text(const char *text, char *out)
+{
+  int n = 0;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++)
+  {
+    unsigned char c = *p;
+    if (c >= 32 && c < 127)
+    {
+      if (n < ZORV_TEXTCTRL_TEXT_MAX)
+        out[n++] = (char)c;
+      column++;
+    }
+    else if (c == '\t')
+    {
+      int spaces = ZORV_TEXTCTRL_TAB_WIDTH - column % ZORV_TEXTCTRL_TAB_WIDTH;
+      for (int i = 0; i < spaces && n < ZORV_TEXTCTRL_TEXT_MAX; i++)
+        out[n++] = ' ';
+      column += spaces;
+    }
+    else
+    {
+      if (n < ZORV_TEXTCTRL_TEXT_MAX)
+        out[n++] = c >= 128 ? zorv_textctrl_high_byte(c) : (char)c;
+      column = (c == '\r' || c == '\n') ? 0 : column + 1;
+    }
+    if (column > (1 << 30))
+      column -= 1 << 30;  // only its place on the tab grid matters
+  }
+  return n;
+}
+
+void zorv_scrollback_model::add_text(const char *text_in)
+{
+  if (!text_in)
+    return;
+  if (skip_leading_newlines)
+  {
+    while (*text_in == '\n')
+      text_in++;
+    skip_leading_newlines = 0;
+  }
+  if (!*text_in)
+    return;
+  lock();
+  char *out = text.reserve(ZORV_TEXTCTRL_TEXT_MAX + 1);
+  int n = expand_text(text_in, out);
+  out[n] = 0;
+  text.commit(n + 1);
+  zorv_textctrl_chunk &chunk = chunks.append();
+  chunk.text = out;
+  chunk.length = n;
+  chunk.color = zorv_pack_rgb(foreground);
+  wrap_chunk(chunks.size() - 1);
+  unlock();
+}
+
+void zorv_scrollback_model::start_line(int chunk, int offset)
+{
+  zorv_textctrl_line &line = lines.append();
+  line.first_chunk = chunk;
+  line.first_offset = offset;
+  line.length = 0;
+  line.ended_by_newline = 0;
+  current_line = lines.size() - 1;
+  line_width = 0;
+  first_too_wide = 0;
+  space_seen = 0;
+}
+
+void zorv_scrollback_model::follow_new_line()
+{
+  if (!frozen && !top_anchored)
+    view_line = current_line;
+}
+
+void zorv_scrollback_model::end_line(int ended_by_newline, int chunk, int offset)
+{
+  lines[current_line].ended_by_newline = ended_by_newline;
+  start_line(chunk, offset);
+  follow_new_line();
+}
+
+// Puts one character on the current line, breaking the line first when
+// the character would reach the window width: after the last space when
+// there is one (the space stays above), else before the character. A line
+// whose first character alone reaches the width is never broken.
+void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_space)
+{
+  zorv_textctrl_line *line = &lines[current_line];
+  if (wrap_enabled && !first_too_wide)
+  {
+    if (line->length > 0 && line_width + width >= window_width)
+    {
+      if (space_seen)
+      {
+        int rest_length = line->length - after_space_length;
+        int rest_width = line_width - after_space_width;
+        int rest_first = after_space_first_width;
+        line->length = after_space_length;
+        end_line(0, after_space_chunk, after_space_offset);
+        line = &lines[current_line];
+        line->length = rest_length;
+        line_width = rest_width;
+        first_too_wide = rest_length > 0 && rest_first >= window_width;
+      }
+      if (line->length > 0 && !first_too_wide && line_width + width >= window_width)
+      {
+        end_line(0, chunk, offset);
+        line = &lines[current_line];
+      }
+    }
+    if (line->length == 0 && width >= window_width)
+      first_too_wide = 1;
+  }
+  line->length++;
+  line_width += width;
+  if (is_space)
+  {
+    space_seen = 1;
+    after_space_chunk = chunk;
+    after_space_offset = offset + 1;
+    after_space_length = line->length;
+    after_space_width = line_width;
+    after_space_first_width = -1;
+  }
+  else if (space_seen && after_space_first_width < 0)
+    after_space_first_width = width;
+}
+
+void zorv_scrollback_model::wrap_chunk(int index)
+{
+  const zorv_textctrl_chunk &chunk = chunks[index];
+  const unsigned char *t = (const unsigned char *)chunk.text;
+  for (int i = 0; i < chunk.length; i++)
+  {
+    unsigned char c = t[i];
+    if (c == '\n')
+    {
+      end_line(1, index, i + 1);
+      continue;
+    }
+    int width = char_width[c];
+    zorv_textctrl_line &line = lines[current_line];
+    // Most characters fit: only those at the edge need the full rules.
+    if (line.length > 0 && c != ' ' && c != '\t' && (!space_seen || after_space_first_width >= 0) &&
+        (!wrap_enabled || first_too_wide || line_width + width < window_width))
+    {
+      line.length++;
+      line_width += width;
+      continue;
+    }
+    place_char(index, i, width, c == ' ' || c == '\t');
+  }
+}
+
+void zorv_scrollback_model::rewrap_all()
+{
+  clear_selection();
+  lock();
+  lines.reset();
+  start_line(0, 0);
+  view_line = 0;
+  for (int i = 0; i < chunks.size(); i++)
+    wrap_chunk(i);
+  full_redraw = 1;
+  unlock();
+}
+
+void zorv_scrollback_model::clear()
+{
+  clear_selection();
+  lock();
+  column = 0;
+  view_line = 0;
+  skip_leading_newlines = 1;
+  text.reset();
+  chunks.reset();
+  lines.reset();
+  start_line(0, 0);
+  full_redraw = 1;
+  unlock();
+}
+
+void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
+{
+  foreground = fg;
+  background = bg;
+  base_background = bg;
+  full_redraw = 1;
+}
+
+void zorv_scrollback_model::set_background(const rgb_color &bg)
+{
+  background = bg;
+  full_redraw = 1;
+}
+
+int zorv_scrollback_model::get_visible_line_count() const
+{
+  if (line_height <= 0)
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in zorv_textctrl::get_visible_line_count(), font height %d.\n", line_height);
+    return 20;
+  }
+  int n = window_height / line_height;
+  return n < 1 ? 1 : n;
+}
+
+void zorv_scrollback_model::set_view_line(int n)
+{
+  int high = top_anchored ? current_line : current_line + get_visible_line_count();
+  if (n > high)
+    n = high;
+  if (n < 0)
+    n = 0;
+  view_line = n;
+}
+
+int zorv_scrollback_model::set_view_from_thumb(int position)
+{
+  int n = top_anchored ? position : position + get_visible_line_count();
+  set_view_line(n);
+  return n;
+}
+
+void zorv_scrollback_model::get_scroll_info(int *position, int *range, int *visible) const
+{
+  int v = get_visible_line_count();
+  *visible = v;
+  if (top_anchored)
+  {
+    *position = view_line;
+    *range = current_line + v + 1;
+  }
+  else
+  {
+    *position = view_line - v;
+    *range = current_line;
+  }
+}
+
+void zorv_scrollback_model::get_max_char_width(int *width, int *height) const
+{
+  int w = 0;
+  for (int i = 0; i < 256; i++)
+    if (char_width[i] > w)
+      w = char_width[i];
+  *width = w;
+  *height = line_height;
+}
+
+int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) const
+{
+  if (!line_at(line))
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in get_char_from_line_and_offset(), null line %d.\n", line);
+    return 'x';
+  }
+  int found = -1;
+  for_each_run(line, [&](const char *t, int n, uint32_t, int first) {
+    if (offset >= first && offset < first + n)
+      found = (unsigned char)t[offset - first];
+  });
+  if (found < 0 || offset < 0)
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in get_char_from_line_and_offset(), remaining offset was %d for line %d.\n",
+                            offset - lines[line].length, line);
+    return 'x';
+  }
+  return found;
+}
+
+zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x, int y) const
+{
+  zorv_text_position at = {0, 0};
+  if (line_height <= 0)
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), font height %d.\n",
+                            line_height);
+    return at;
+  }
+  int line;
+  if (top_anchored)
+    line = (view_line > 0 ? view_line : 0) + floor_div(y, line_height);
+  else
+    line = view_line + floor_div(y - (window_height - line_height), line_height);
+  if (line > current_line)
+    line = current_line;
+  if (line < 0)
+    line = 0;
+  if (!line_at(line))
+  {
+    if (line != 0 && trace_enabled())
+      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), null line %d\n", line);
+    at.line = current_line;
+    return at;
+  }
+  int target = x > 0 ? x : 0, sum = 0, offset = -1;
+  for_each_run(line, [&](const char *t, int n, uint32_t, int first) {
+    for (int i = 0; i < n && offset < 0; i++)
+    {
+      sum += char_width[(unsigned char)t[i]];
+      if (sum >= target)
+        offset = first + i;
+    }
+  });
+  at.line = line;
+  at.offset = offset >= 0 ? offset : lines[line].length;
+  return at;
+}
+
+int zorv_scrollback_model::line_text(int line, char *buffer, int size) const
+{
+  if (size < 1)
+    return -1;
+  buffer[0] = 0;
+  int used = 0;
+  if (!for_each_run(line, [&](const char *t, int n, uint32_t, int) {
+        for (int i = 0; i < n && used < size - 1; i++)
+          buffer[used++] = t[i];
+      }))
+    return -1;
+  buffer[used] = 0;
+  return used;
+}
+
+int zorv_scrollback_model::url_at(int line, int offset, zorv_text_buffer *url, int *start, int *end) const
+{
+  char joined[ZORV_TEXTCTRL_TEXT_MAX + 1];
+  int length = line_text(line, joined, sizeof joined);
+  if (length <= 0 || offset < 0 || offset >= length)
+    return 0;
+  return url_at_offset(url, joined, offset, start, end);
+}
+
+void zorv_scrollback_model::clear_selection()
+{
+  selection_active = 0;
+  sel_start = sel_end = anchor = cursor = zorv_text_position{0, 0};
+}
+
+void zorv_scrollback_model::update_selection()
+{
+  bool anchor_first = !(cursor.line < anchor.line || (cursor.line == anchor.line && cursor.offset < anchor.offset));
+  sel_start = anchor_first ? anchor : cursor;
+  sel_end = anchor_first ? cursor : anchor;
+}
+
+void zorv_scrollback_model::select_range(int line, int start_offset, int end_offset)
+{
+  anchor = sel_start = zorv_text_position{line, start_offset};
+  cursor = sel_end = zorv_text_position{line, end_offset};
+  selection_active = 1;
+}
+
+int zorv_scrollback_model::selection_text(std::string *out) const
+{
+  out->clear();
+  for (int line = sel_start.line; line <= sel_end.line; line++)
+  {
+    const zorv_textctrl_line *l = line_at(line);
+    if (!l)
+    {
+      if (line < sel_end.line)
+      {
+        if (trace_enabled())
+          zorv_client_debug_log("Error in copy_selection_to_clipboard(), line %d NULL.\n", line);
+        out->clear();
+        return 0;
+      }
+      break;
+    }
+    int from = line == sel_start.line ? sel_start.offset : 0;
+    int to = line == sel_end.line ? sel_end.offset : l->length - 1;
+    for_each_run(line, [&](const char *t, int n, uint32_t, int first) {
+      for (int i = 0; i < n; i++)
+        if (first + i >= from && first + i <= to)
+          out->push_back(t[i]);
+    });
+    if (line < sel_end.line && l->ended_by_newline)
+      out->push_back('\n');
+  }
+  return 1;
+}
+
+long long zorv_scrollback_model::memory_bytes() const
+{
+  return text.memory_bytes() + chunks.memory_bytes() + lines.memory_bytes();
+}

@@ -1,0 +1,190 @@
+#ifndef DISPLAY_SCROLLBACK_MODEL_H
+#define DISPLAY_SCROLLBACK_MODEL_H
+
+#include <pthread.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "rgb_color.h"
+#include "scrollback_storage.h"
+
+struct zorv_text_buffer;
+
+// Longest text one add_text call stores (characters beyond are dropped).
+#define ZORV_TEXTCTRL_TEXT_MAX 5999
+#define ZORV_TEXTCTRL_TAB_WIDTH 8
+
+// One coloured piece of text in arrival order, as add_text stored it
+// (newlines kept). The text stays until clear.
+struct zorv_textctrl_chunk
+{
+  const char *text;
+  int length;
+  uint32_t color;  // 0xRRGGBB
+};
+
+// One screen line: a stretch of the chunk stream that starts at
+// (first_chunk, first_offset) and holds length characters, never a newline.
+// Lines are rebuilt from the chunks whenever the width changes.
+struct zorv_textctrl_line
+{
+  int first_chunk;
+  int first_offset;
+  int length;
+  int ended_by_newline;
+};
+
+// A position in the text: line and character offset in it.
+struct zorv_text_position
+{
+  int line;
+  int offset;
+};
+
+// The character standing for a byte 128 to 255 in the client's own texts.
+char zorv_textctrl_high_byte(unsigned char byte);
+
+inline uint32_t zorv_pack_rgb(const rgb_color &c)
+{
+  return ((uint32_t)(c.r & 255) << 16) | ((uint32_t)(c.g & 255) << 8) | (uint32_t)(c.b & 255);
+}
+inline rgb_color zorv_unpack_rgb(uint32_t c) { return rgb_color{(int)(c >> 16) & 255, (int)(c >> 8) & 255, (int)c & 255}; }
+
+// The scrollback without any window: every piece of text ever added, its
+// wrapping into lines at a pixel width, the view position, the selection
+// and hit-testing. The window class draws from it and feeds it events.
+class zorv_scrollback_model
+{
+ public:
+  zorv_scrollback_model();
+  ~zorv_scrollback_model();
+  zorv_scrollback_model(const zorv_scrollback_model &) = delete;
+  zorv_scrollback_model &operator=(const zorv_scrollback_model &) = delete;
+
+  // The text lock: add_text, clear and rewrap_all take it themselves; a
+  // painter holds it while it reads lines.
+  void lock() { pthread_mutex_lock(&text_mutex); }
+  void unlock() { pthread_mutex_unlock(&text_mutex); }
+
+  // Character widths for bytes 0 to 255 and the line height; rewraps.
+  void set_metrics(const int widths[256], int height);
+  // The window size; a changed width rewraps (and drops the selection).
+  // Returns 1 when it rewrapped.
+  int set_window_size(int width, int height);
+
+  void add_text(const char *text);
+  void clear();
+  void rewrap_all();
+
+  void set_colors(const rgb_color &fg, const rgb_color &bg);
+  void set_background(const rgb_color &bg);
+
+  int get_visible_line_count() const;
+  void set_view_line(int n);
+  int set_view_from_thumb(int position);
+  void get_scroll_info(int *position, int *range, int *visible) const;
+  void get_max_char_width(int *width, int *height) const;
+  int get_char_from_line_and_offset(int line, int offset) const;
+
+  // Pixel position to text position (the window's own coordinates).
+  zorv_text_position translate_xy_to_line_and_offset(int x, int y) const;
+  // Characters of a line (at most size - 1, NUL-terminated); -1 for a missing line.
+  int line_text(int line, char *buffer, int size) const;
+  // The web address covering (line, offset): 1 with the address appended
+  // to url and its first and last offsets in start and end.
+  int url_at(int line, int offset, zorv_text_buffer *url, int *start, int *end) const;
+
+  // Selection: anchor and cursor are the drag ends; update_selection orders
+  // them into start and end (both inclusive).
+  void clear_selection();
+  void update_selection();
+  void select_range(int line, int start_offset, int end_offset);
+  // The selected text with "\n" after lines that ended with a newline; 0
+  // (and nothing) when a line is missing.
+  int selection_text(std::string *out) const;
+
+  // Calls run(text, length, color, first_offset) for each stretch of one
+  // chunk in the line, in order. 0 for a missing line.
+  template <typename F>
+  int for_each_run(int line, F run) const
+  {
+    if (line < 0 || line >= lines.size())
+      return 0;
+    const zorv_textctrl_line &l = lines[line];
+    int chunk = l.first_chunk, offset = l.first_offset, left = l.length, done = 0;
+    while (left > 0 && chunk < chunks.size())
+    {
+      const zorv_textctrl_chunk &c = chunks[chunk];
+      int n = c.length - offset;
+      if (n > left)
+        n = left;
+      if (n > 0)
+      {
+        run(c.text + offset, n, c.color, done);
+        done += n;
+        left -= n;
+      }
+      chunk++;
+      offset = 0;
+    }
+    return 1;
+  }
+
+  int line_count() const { return lines.size(); }
+  const zorv_textctrl_line *line_at(int line) const
+  {
+    return line >= 0 && line < lines.size() ? &lines[line] : NULL;
+  }
+  int chunk_count() const { return chunks.size(); }
+  const zorv_textctrl_chunk &chunk_at(int i) const { return chunks[i]; }
+  // Bytes held by the stored text, chunk records and line records.
+  long long memory_bytes() const;
+
+  // Read by the window; the owner changes them through the calls above.
+  int current_line;
+  int view_line;
+  int column;
+  int skip_leading_newlines;
+  int wrap_enabled;
+  int top_anchored;
+  int frozen;
+  int window_width;
+  int window_height;
+  int line_height;
+  int char_width[256];
+  rgb_color foreground;
+  rgb_color background;
+  rgb_color base_background;
+  // Set whenever the next paint must clear the whole surface.
+  int full_redraw;
+
+  int selection_active;
+  zorv_text_position sel_start, sel_end, anchor, cursor;
+
+ private:
+  int expand_text(const char *text, char *out);
+  void wrap_chunk(int chunk);
+  void start_line(int chunk, int offset);
+  void end_line(int ended_by_newline, int chunk, int offset);
+  void break_line(int chunk, int offset, int width);
+  void place_char(int chunk, int offset, int width, int is_space);
+  void follow_new_line();
+
+  pthread_mutex_t text_mutex;
+  zorv_text_store text;
+  zorv_paged_array<zorv_textctrl_chunk> chunks;
+  zorv_paged_array<zorv_textctrl_line> lines;
+
+  // Wrap state of the current line.
+  int line_width;              // pixels so far
+  int first_too_wide;          // the first character alone reaches the width: never broken
+  int space_seen;              // a space was placed in the line
+  int after_space_chunk;       // where the text after the last space starts
+  int after_space_offset;
+  int after_space_length;      // characters of the line up to the last space
+  int after_space_width;       // pixels of the line up to the last space
+  int after_space_first_width; // width of the character right after it (-1 none yet)
+};
+
+#endif

@@ -1,0 +1,472 @@
+#include "textctrl.h"
+
+#include <limits.h>
+
+#include <wx/event.h>
+
+#include "ansi_display.h"
+#include "ansi_text.h"
+#include "debug_log.h"
+#include "display_services.h"
+#include "glyph_font.h"
+#include "text_buffer.h"
+#include "zorv_bitmap.h"
+
+namespace
+{
+int trace_enabled() { return zorv_get_log_level() >= 2; }
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
+  EVT_SET_FOCUS(zorv_textctrl::focus_handler)
+  EVT_LEFT_DOWN(zorv_textctrl::mouse_handler)
+  EVT_LEFT_UP(zorv_textctrl::mouse_handler)
+  EVT_LEFT_DCLICK(zorv_textctrl::mouse_handler)
+  EVT_MIDDLE_DOWN(zorv_textctrl::mouse_handler)
+  EVT_MIDDLE_UP(zorv_textctrl::mouse_handler)
+  EVT_MIDDLE_DCLICK(zorv_textctrl::mouse_handler)
+  EVT_RIGHT_DOWN(zorv_textctrl::mouse_handler)
+  EVT_RIGHT_UP(zorv_textctrl::mouse_handler)
+  EVT_RIGHT_DCLICK(zorv_textctrl::mouse_handler)
+  wx__DECLARE_EVT0(wxEVT_AUX1_DOWN, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  wx__DECLARE_EVT0(wxEVT_AUX1_UP, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  wx__DECLARE_EVT0(wxEVT_AUX1_DCLICK, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  wx__DECLARE_EVT0(wxEVT_AUX2_DOWN, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  wx__DECLARE_EVT0(wxEVT_AUX2_UP, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  wx__DECLARE_EVT0(wxEVT_AUX2_DCLICK, wxMouseEventHandler(zorv_textctrl::mouse_handler))
+  EVT_MOTION(zorv_textctrl::mouse_handler)
+  EVT_ENTER_WINDOW(zorv_textctrl::mouse_handler)
+  EVT_LEAVE_WINDOW(zorv_textctrl::mouse_handler)
+  EVT_MOUSEWHEEL(zorv_textctrl::mouse_handler)
+  EVT_MOUSE_CAPTURE_LOST(zorv_textctrl::mouse_event_handler)
+wxEND_EVENT_TABLE()
+
+zorv_textctrl::zorv_textctrl(wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
+                             const wxSize &size, long style)
+    : zorv_embedded_window(parent, id, name, position, size, style),
+      owner(NULL),
+      font(NULL),
+      url_click_pending(0),
+      drag_scroll_speed(0),
+      dragging(0),
+      last_width(-1)
+{
+  wxSize s = GetSize();
+  model.window_height = s.y;
+  if (text_font)
+    set_font(text_font);
+}
+
+zorv_textctrl::~zorv_textctrl()
+{
+  if (HasCapture())
+    ReleaseMouse();
+}
+
+void zorv_textctrl::clear()
+{
+  model.clear();
+  invalidate();
+}
+
+void zorv_textctrl::rewrap_all()
+{
+  model.rewrap_all();
+  invalidate();
+}
+
+void zorv_textctrl::set_font(zorv_glyph_font *new_font)
+{
+  if (!new_font)
+    return;
+  font = new_font;
+  int widths[256];
+  for (int c = 0; c < 256; c++)
+    new_font->GetGlyphExtent(c, &widths[c], NULL);
+  int height = 0;
+  new_font->GetGlyphExtent('f', NULL, &height);
+  if (display_setting_compact_mode())
+    height--;
+  model.set_metrics(widths, height);
+  reset_row_cache();
+  invalidate();
+}
+
+void zorv_textctrl::set_colors(const rgb_color &foreground, const rgb_color &background)
+{
+  model.set_colors(foreground, background);
+  reset_row_cache();
+}
+
+void zorv_textctrl::set_background(const rgb_color &color)
+{
+  model.set_background(color);
+  reset_row_cache();
+}
+
+void zorv_textctrl::set_wrap(int flag)
+{
+  model.wrap_enabled = flag;
+  if (owner)
+    owner->rerender_all();
+}
+
+void zorv_textctrl::clear_selection()
+{
+  model.clear_selection();
+  invalidate();
+}
+
+void zorv_textctrl::set_view_line(int n)
+{
+  model.set_view_line(n);
+  invalidate();
+}
+
+int zorv_textctrl::set_view_from_thumb(int position)
+{
+  int n = model.set_view_from_thumb(position);
+  invalidate();
+  return n;
+}
+
+void zorv_textctrl::reset_row_cache()
+{
+  int height = model.line_height < 1 ? 1 : model.line_height;
+  size_t rows = (size_t)(GetSize().y / height + 1);
+  row_extent.assign(rows, 0);
+  model.full_redraw = 1;
+}
+
+void zorv_textctrl::on_resize(bool bitmap_reallocated)
+{
+  (void)bitmap_reallocated;
+  wxSize s = GetSize();
+  model.set_window_size(s.x, s.y);
+  last_width = s.x;
+  reset_row_cache();
+  invalidate();
+}
+
+void zorv_textctrl::copy_selection_to_clipboard()
+{
+  std::string text;
+  if (model.selection_text(&text))
+    display_set_clipboard_text(text.c_str());
+}
+
+void zorv_textctrl::update_selection()
+{
+  model.update_selection();
+  copy_selection_to_clipboard();
+  invalidate();
+}
+
+int zorv_textctrl::url_clicked_on(int line, int offset)
+{
+  if (!model.line_at(line))
+  {
+    if (line != 0 && trace_enabled())
+      zorv_client_debug_log("Error in url_clicked_on(), null line %d.\n", line);
+    return 0;
+  }
+  zorv_text_buffer url;
+  url.clear();
+  int start = 0, end = 0;
+  if (!model.url_at(line, offset, &url, &start, &end))
+    return 0;
+  if (owner)
+    owner->open_url(url.text);
+  else
+    display_open_url(url.text);
+  model.select_range(line, start, end);
+  copy_selection_to_clipboard();
+  invalidate();
+  url_click_pending = 1;
+  return 1;
+}
+
+// Painting ---------------------------------------------------------------
+
+int zorv_textctrl::row_top(int row) const
+{
+  return model.window_height - model.line_height - 1 - row * model.line_height;
+}
+
+void zorv_textctrl::draw(zorv_bitmap &surface)
+{
+  if (model.line_height <= 0)
+  {
+    if (trace_enabled())
+      zorv_client_debug_log("Error in zorv_textctrl::repaint_internal(), font height %d.\n", model.line_height);
+    return;
+  }
+  model.lock();
+  model.window_height = GetSize().y;
+  if ((int)row_extent.size() != model.window_height / model.line_height + 1)
+    reset_row_cache();
+  if (model.full_redraw)
+  {
+    model.full_redraw = 0;
+    surface.Clear(model.background);
+    row_extent.assign(row_extent.size(), 0);
+  }
+  else
+    erase_rows(surface);
+  if (font)
+    draw_rows(surface);
+  model.unlock();
+}
+
+// Only what the last paint drew is erased.
+void zorv_textctrl::erase_rows(zorv_bitmap &surface)
+{
+  int lh = model.line_height, h = model.window_height;
+  for (int i = 0; i < (int)row_extent.size(); i++)
+  {
+    int top = model.top_anchored ? i * lh : row_top(i);
+    if (!model.top_anchored && top <= -lh)
+      break;
+    if (h > 0 && row_extent[i] > 0)
+      surface.DrawFilledRectangle(0, top, row_extent[i] - 1, top + lh - 1, model.background);
+    row_extent[i] = 0;
+    if (model.top_anchored && top + lh >= h)
+      break;
+  }
+}
+
+void zorv_textctrl::draw_rows(zorv_bitmap &surface)
+{
+  int lh = model.line_height, h = model.window_height;
+  int rows = (int)row_extent.size();
+  if (model.top_anchored)
+  {
+    if (h <= 0)
+      return;
+    int first = model.view_line > 0 ? model.view_line : 0;
+    for (int i = 0; i < rows && first + i <= model.current_line; i++)
+    {
+      draw_line(surface, first + i, i * lh, i);
+      if ((i + 1) * lh >= h)
+        break;
+    }
+    return;
+  }
+  for (int i = 0; i < rows; i++)
+  {
+    int line = model.view_line - i, top = row_top(i);
+    if (line < 0 || top <= -lh)
+      break;
+    if (line <= model.current_line)
+      draw_line(surface, line, top, i);
+  }
+}
+
+// Unselected characters over the background, selected ones on the
+// selection background.
+void zorv_textctrl::draw_line(zorv_bitmap &surface, int line, int y, int row)
+{
+  int from = INT_MAX, to = -1;
+  if (model.selection_active && line >= model.sel_start.line && line <= model.sel_end.line)
+  {
+    from = line == model.sel_start.line ? model.sel_start.offset : 0;
+    to = line == model.sel_end.line ? model.sel_end.offset : INT_MAX;
+  }
+  int x = 1, width = surface.GetWidth();
+  const rgb_color selection_bg = ZORV_DIM_BACKGROUND;
+  model.for_each_run(line, [&](const char *t, int n, uint32_t color, int first) {
+    rgb_color fg = zorv_unpack_rgb(color);
+    for (int i = 0; i < n && x < width; i++)
+    {
+      const zorv_bitmap *glyph = font->glyph((unsigned char)t[i] & 127);
+      int w = model.char_width[(unsigned char)t[i]];
+      if (!glyph || w <= 0)
+        continue;
+      int offset = first + i;
+      if (offset >= from && offset <= to)
+        surface.DrawTextGlyph(*glyph, x, y, fg, selection_bg);
+      else
+        surface.DrawTextGlyphTransparent(*glyph, x, y, fg);
+      x += w;
+    }
+  });
+  row_extent[row] = x > width ? width : x;
+}
+
+// Mouse ------------------------------------------------------------------
+
+zorv_text_position zorv_textctrl::position_at(int x, int y) const
+{
+  return model.translate_xy_to_line_and_offset(x, y);
+}
+
+void zorv_textctrl::focus_handler(wxFocusEvent &event)
+{
+  if (!display_transfer_focus_main(this))
+    event.Skip();
+}
+
+void zorv_textctrl::start_drag_scroll()
+{
+  if (flash_remaining == 0 || flash_remaining <= 14)
+  {
+    flash_shown = 0;
+    flash_remaining = 15;
+    flash_elapsed = 0;
+    flash_period = 15;
+    start_animation();
+  }
+}
+
+static bool same_position(const zorv_text_position &a, const zorv_text_position &b)
+{
+  return a.line == b.line && a.offset == b.offset;
+}
+
+void zorv_textctrl::mouse_handler(wxMouseEvent &event)
+{
+  drag_scroll_speed = 0;
+  bool held = event.LeftIsDown() || event.MiddleIsDown() || event.RightIsDown();
+  int wheel = event.GetEventType() == wxEVT_MOUSEWHEEL ? event.GetWheelRotation() : 0;
+  if (held || wheel != 0)
+  {
+    if (url_click_pending)
+    {
+      if (event.LeftUp())
+        url_click_pending = 0;
+      return;
+    }
+    if (wheel != 0 && owner)
+    {
+      owner->lock_scrollback();
+      if (wheel > 0)
+        owner->scroll_up(3);
+      else
+        owner->scroll_down(3);
+    }
+    if (wheel != 0)
+      return;
+  }
+  else
+  {
+    if (!event.LeftUp())
+      return;
+    if (url_click_pending)
+    {
+      url_click_pending = 0;
+      return;
+    }
+  }
+  if (event.RightIsDown())
+  {
+    if (owner)
+      owner->unlock_scrollback();
+    return;
+  }
+  if (event.MiddleDown() || event.MiddleDClick())
+  {
+    display_paste_into_input();
+    return;
+  }
+  if (!event.LeftIsDown() && !event.LeftUp())
+    return;
+  int x = event.GetX(), y = event.GetY();
+  if (x < 0)
+  {
+    x = GetSize().x;
+    y -= model.line_height;
+  }
+  zorv_text_position at = position_at(x, y);
+  if (event.LeftDown())
+  {
+    if (display_setting_url_hotlinking() && url_clicked_on(at.line, at.offset))
+      return;
+    model.selection_active = 0;
+    model.anchor = model.cursor = at;
+    if (!dragging)
+    {
+      if (!HasCapture())
+        CaptureMouse();
+      dragging = 1;
+    }
+    invalidate();
+  }
+  else if (event.Dragging())
+  {
+    drag_motion(event, x, y);
+    if (!drag_scroll_speed && same_position(model.cursor, model.anchor))
+    {
+      if (model.selection_active)
+        update_selection();
+      return;
+    }
+  }
+  if (event.LeftUp() && dragging)
+  {
+    dragging = 0;
+    model.cursor = at;
+    if (HasCapture())
+      ReleaseMouse();
+  }
+  if (!same_position(model.cursor, model.anchor))
+    model.selection_active = 1;
+  else if (!model.selection_active)
+    return;
+  update_selection();
+}
+
+// Dragging beyond the window scrolls the text under the selection.
+void zorv_textctrl::drag_motion(wxMouseEvent &event, int x, int y)
+{
+  (void)event;
+  int h = GetSize().y;
+  model.cursor = position_at(x, y);
+  if (y < 0 || y > h)
+  {
+    drag_scroll_speed = h > 0 ? (y < 0 ? model.line_height * y * 2 / h : model.line_height * (y - h) * 2 / h) : 0;
+    if (drag_scroll_speed == 0)
+      drag_scroll_speed = y < 0 ? -1 : 1;
+    model.cursor = position_at(0, y < 0 ? 0 : 2 * h);
+    start_drag_scroll();
+  }
+  else if (!same_position(model.cursor, model.anchor) && owner)
+    owner->lock_scrollback();
+}
+
+void zorv_textctrl::mouse_event_handler(wxMouseCaptureLostEvent &event)
+{
+  (void)event;
+  if (trace_enabled())
+    zorv_client_debug_log("zorv_textctrl::mouse_event_handler()\n");
+  if (model.selection_active)
+    update_selection();
+  model.selection_active = 0;
+  dragging = 0;
+}
+
+int zorv_textctrl::animation_callback(int elapsed_ms)
+{
+  flash_step(elapsed_ms);
+  if (drag_scroll_speed != 0 && flash_remaining % 4 == 1)
+  {
+    if (flash_remaining <= 3)
+    {
+      flash_shown = 0;
+      flash_remaining = 4;
+      flash_elapsed = 0;
+      flash_period = 15;
+    }
+    int h = GetSize().y;
+    if (owner)
+    {
+      owner->lock_scrollback();
+      if (drag_scroll_speed < 0)
+        owner->scroll_up(-drag_scroll_speed);
+      else
+        owner->scroll_down(drag_scroll_speed);
+    }
+    model.cursor = position_at(0, drag_scroll_speed < 0 ? 0 : 4 * h);
+    update_selection();
+  }
+  return flash_remaining > 0;
+}

@@ -1,0 +1,81 @@
+#ifndef DISPLAY_TEXTCTRL_H
+#define DISPLAY_TEXTCTRL_H
+
+#include <vector>
+
+#include "embedded_window.h"
+#include "scrollback_model.h"
+
+class zorv_ansi_display;
+class zorv_glyph_font;
+class wxMouseEvent;
+class wxFocusEvent;
+class wxMouseCaptureLostEvent;
+
+// The self-drawn scrollback inside every text display: it draws the lines
+// in view from the bottom up, lets the player select text with the mouse
+// (every change of the selection goes to the clipboard) and opens a web
+// address that the player clicks. Colours are set by its owner.
+class zorv_textctrl : public zorv_embedded_window
+{
+ public:
+  zorv_textctrl(wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position, const wxSize &size,
+                long style);
+  ~zorv_textctrl();
+
+  void add_text(const char *text) { model.add_text(text); }
+  void clear();
+  void rewrap_all();
+  void set_font(zorv_glyph_font *font);
+  void set_colors(const rgb_color &foreground, const rgb_color &background);
+  void set_background(const rgb_color &color);
+  // Stores the flag and has the owner rebuild its text.
+  void set_wrap(int flag);
+  int has_selection() const { return model.selection_active; }
+  void clear_selection();
+  int get_visible_line_count() const { return model.get_visible_line_count(); }
+  void set_view_line(int n);
+  int set_view_from_thumb(int position);
+  void get_scroll_info(int *position, int *range, int *visible) const { model.get_scroll_info(position, range, visible); }
+  void get_max_char_width(int *width, int *height) const { model.get_max_char_width(width, height); }
+  int get_char_from_line_and_offset(int line, int offset) const
+  {
+    return model.get_char_from_line_and_offset(line, offset);
+  }
+  void copy_selection_to_clipboard();
+  // A click at (line, offset) on a web address opens it: 1 when taken.
+  int url_clicked_on(int line, int offset);
+
+  void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
+  int animation_callback(int elapsed_ms) override;
+
+  void focus_handler(wxFocusEvent &event);
+  void mouse_handler(wxMouseEvent &event);
+  void mouse_event_handler(wxMouseCaptureLostEvent &event);
+
+  zorv_scrollback_model model;
+  zorv_ansi_display *owner;
+  zorv_glyph_font *font;
+  int url_click_pending;
+  int drag_scroll_speed;
+  int dragging;
+  int last_width;
+
+ private:
+  void reset_row_cache();
+  void erase_rows(zorv_bitmap &surface);
+  void draw_rows(zorv_bitmap &surface);
+  int row_top(int row) const;
+  void draw_line(zorv_bitmap &surface, int line, int y, int row);
+  zorv_text_position position_at(int x, int y) const;
+  void update_selection();
+  void start_drag_scroll();
+  void drag_motion(wxMouseEvent &event, int x, int y);
+
+  std::vector<int> row_extent;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,274 @@
+// The text display on the real toolkit: painting colours, selection with
+// the mouse into the primary selection, a clicked web address reaching the
+// browser, scroll lock and its frame, and the output window's overlays.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include "ansi_display.h"
+#include "bitmap_probe.h"
+#include "display_test_support.h"
+#include "glyph_font.h"
+#include "output_window.h"
+#include "process_launch.h"
+
+namespace
+{
+class AnsiDisplay : public ::testing::Test
+{
+ protected:
+  wxFrame *frame = nullptr;
+  zorv_ansi_display *display = nullptr;
+  std::unique_ptr<zorv_glyph_font> font;
+
+  void SetUp() override
+  {
+    font.reset(new zorv_glyph_font(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                   "DejaVu Sans Mono", wxFONTENCODING_DEFAULT));
+    text_font = font.get();
+    frame = new wxFrame(nullptr, wxID_ANY, "text", wxPoint(0, 0), wxSize(520, 360));
+    display = make_display();
+    display->set_position_and_size(0, 0, 500, 300);
+    frame->Show();
+    pump(20);
+  }
+  virtual zorv_ansi_display *make_display() { return new zorv_ansi_display(frame, wxID_ANY, "output"); }
+  void TearDown() override
+  {
+    delete frame;
+    text_font = nullptr;
+    zorv_embedded_window::run_animations(20);
+  }
+  void pump(int rounds)
+  {
+    for (int i = 0; i < rounds; i++)
+    {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+  }
+  void feed(const std::string &s) { display->process_text(s.data(), (int)s.size()); }
+  zorv_bitmap &paint_text()
+  {
+    zorv_textctrl *t = display->textctrl;
+    t->draw(*t->back_buffer);
+    return *t->back_buffer;
+  }
+  int bottom_row_y() const
+  {
+    zorv_textctrl *t = display->textctrl;
+    return t->GetSize().y - t->model.line_height - 1;
+  }
+  // Sends one mouse event to the text control at text coordinates.
+  void mouse(wxEventType type, int x, int y, bool left_down)
+  {
+    wxMouseEvent e(type);
+    e.m_x = x;
+    e.m_y = y;
+    e.m_leftDown = left_down;
+    e.SetEventObject(display->textctrl);
+    display->textctrl->mouse_handler(e);
+  }
+  // Reads the primary selection with xclip while the toolkit serves it.
+  std::string primary_selection()
+  {
+    temp_dir dir;
+    std::string out = dir.file("sel");
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      execlp("xclip", "xclip", "-o", "-selection", "primary", (char *)NULL);
+      _exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 500; i++)
+    {
+      if (waitpid(pid, &status, WNOHANG) == pid)
+        return read_file(out);
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return "<xclip did not finish>";
+  }
+};
+}  // namespace
+
+TEST_F(AnsiDisplay, ColouredTextIsPaintedFromTheBottomRow)
+{
+  feed("\x1b[31mred\x1b[0m\n\x1b[1m\x1b[32mGREEN");
+  zorv_bitmap &surface = paint_text();
+  int lh = display->textctrl->model.line_height;
+  ASSERT_GT(lh, 0);
+  // Glyph edges are blended, so count pixels close to the colour.
+  auto in_rows = [&](const rgb_color &c, int top) {
+    int n = 0;
+    for (int y = top; y < top + lh; y++)
+      for (int x = 0; x < surface.GetWidth(); x++)
+      {
+        rgba p = pixel_at(surface, x, y);
+        if (abs(p.r - c.r) < 40 && abs(p.g - c.g) < 40 && abs(p.b - c.b) < 40)
+          n++;
+      }
+    return n;
+  };
+  EXPECT_GT(in_rows(rgb_color{0x55, 0xff, 0x55}, bottom_row_y()), 10);
+  EXPECT_GT(in_rows(rgb_color{0xaa, 0, 0}, bottom_row_y() - lh), 10);
+  EXPECT_EQ(0, in_rows(rgb_color{0xaa, 0, 0}, bottom_row_y()));
+  // Reverse darkens the whole background on the next full paint.
+  feed("\x1b[7mrev");
+  paint_text();
+  EXPECT_EQ(rgba({64, 64, 64, 255}), pixel_at(surface, 300, 5));
+  // Clearing wipes the text: only the background is left.
+  display->clear();
+  paint_text();
+  EXPECT_TRUE(pixels_of(surface, rgb_color{0x55, 0xff, 0x55}).empty());
+}
+
+TEST_F(AnsiDisplay, DragSelectsAndCopiesToThePrimarySelection)
+{
+  feed("first line\nsecond line\nthird\n");
+  int lh = display->textctrl->model.line_height, y_third = bottom_row_y() - lh + 2;
+  int cw = display->textctrl->model.char_width['s'];
+  int y_second = y_third - lh;
+  mouse(wxEVT_LEFT_DOWN, 1 + cw * 3 + 1, y_second, true);
+  mouse(wxEVT_MOTION, 1 + cw * 2 + 1, y_third, true);
+  mouse(wxEVT_LEFT_UP, 1 + cw * 2 + 1, y_third, false);
+  EXPECT_TRUE(display->textctrl->has_selection());
+  EXPECT_EQ(0, display->text.following);  // a drag locks the scrollback
+  EXPECT_EQ("ond line\nthi", primary_selection());
+  // Selected characters are painted on the selection background.
+  zorv_bitmap &surface = paint_text();
+  EXPECT_FALSE(pixels_of(surface, rgb_color{64, 64, 64}).empty());
+}
+
+TEST_F(AnsiDisplay, ClickedWebAddressReachesTheBrowserAndIsSelected)
+{
+  temp_dir bin, out;
+  write_file(bin.file("firefox"), "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + out.file("args.tmp") + "'\nmv '" +
+                                      out.file("args.tmp") + "' '" + out.file("args") + "'\n");
+  chmod(bin.file("firefox").c_str(), 0755);
+  std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", bin.path().c_str(), 1);
+
+  feed("go to www.example.org/page now\n");
+  int lh = display->textctrl->model.line_height, cw = display->textctrl->model.char_width['w'];
+  int y = bottom_row_y() - lh + 2;
+  mouse(wxEVT_LEFT_DOWN, 1 + cw * 10 + 2, y, true);
+  mouse(wxEVT_LEFT_UP, 1 + cw * 10 + 2, y, false);
+  for (int i = 0; i < 300 && access(out.file("args").c_str(), F_OK) != 0; i++)
+    pump(1);
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ("http://www.example.org/page\n", read_file(out.file("args")));
+  EXPECT_EQ(0, display->textctrl->url_click_pending);  // the release was eaten
+  EXPECT_EQ("www.example.org/page", primary_selection());
+  for (int i = 0; i < 300 && zorv_http_fork_reap() > 0; i++)
+    pump(1);
+}
+
+TEST_F(AnsiDisplay, WheelLocksTheScrollbackAndTheFrameTurnsRed)
+{
+  for (int i = 0; i < 100; i++)
+    feed("line " + std::to_string(i) + "\n");
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = 120;
+  display->mouse_wheel_handler(wheel);
+  EXPECT_EQ(0, display->is_following());
+  EXPECT_EQ(97, display->textctrl->model.view_line);
+  display->draw(*display->back_buffer);
+  EXPECT_EQ(rgba({255, 0, 0, 255}), pixel_at(*display->back_buffer, 0, 0));
+  EXPECT_EQ(rgba({192, 0, 0, 255}), pixel_at(*display->back_buffer, 1, 5));
+  feed("more\n");
+  EXPECT_EQ(97, display->textctrl->model.view_line);
+  display->scroll_down(10);
+  EXPECT_EQ(1, display->is_following());
+  display->draw(*display->back_buffer);
+  EXPECT_EQ(rgba({255, 255, 255, 255}), pixel_at(*display->back_buffer, 0, 0));
+  // A resize ends scroll lock too.
+  display->lock_scrollback();
+  display->set_position_and_size(0, 0, 480, 280);
+  EXPECT_EQ(1, display->is_following());
+}
+
+TEST_F(AnsiDisplay, WidthChangeRewrapsAndSameWidthDoesNot)
+{
+  feed(std::string(200, 'w') + "\n");
+  int lines = display->textctrl->model.current_line;
+  EXPECT_GT(lines, 2);
+  display->textctrl->model.select_range(0, 0, 3);
+  display->set_position_and_size(0, 0, 500, 250);
+  EXPECT_EQ(1, display->textctrl->has_selection());
+  display->set_position_and_size(0, 0, 300, 250);
+  EXPECT_EQ(0, display->textctrl->has_selection());
+  EXPECT_GT(display->textctrl->model.current_line, lines);
+}
+
+namespace
+{
+class placed_panel : public zorv_embedded_window
+{
+ public:
+  explicit placed_panel(wxWindow *parent, wxSize size)
+      : zorv_embedded_window(parent, wxID_ANY, "panel", wxDefaultPosition, size, 0)
+  {
+  }
+  void on_resize(bool) override {}
+  void draw(zorv_bitmap &s) override { s.Clear(rgb_blue); }
+};
+
+class OutputWindow : public AnsiDisplay
+{
+ protected:
+  zorv_ansi_display *make_display() override { return new zorv_output_window(frame, wxID_ANY, "main output"); }
+};
+}  // namespace
+
+TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
+{
+  zorv_output_window *out = static_cast<zorv_output_window *>(display);
+  placed_panel *map = new placed_panel(out->textctrl, wxSize(100, 80));
+  placed_panel *group = new placed_panel(out->textctrl, wxSize(30, 40));
+  out->automap_panel = map;
+  out->group_display = group;
+  out->set_position_and_size(0, 0, 500, 300);
+  int w = out->textctrl->GetSize().x;
+  EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
+  EXPECT_FALSE(map->IsShown());  // not playing yet
+  EXPECT_EQ(wxPoint(w - 100 - 16, 16), group->GetPosition());  // takes the automap's place
+  EXPECT_EQ(100, group->GetSize().x);
+  EXPECT_FALSE(group->IsShown());  // no members
+
+  // A panel docked elsewhere is left alone.
+  placed_panel *elsewhere = new placed_panel(frame, wxSize(50, 50));
+  elsewhere->SetPosition(wxPoint(3, 4));
+  out->automap_panel = elsewhere;
+  out->set_position_and_size(0, 0, 480, 300);
+  EXPECT_EQ(wxPoint(3, 4), elsewhere->GetPosition());
+  out->automap_panel = nullptr;
+  out->group_display = nullptr;
+}
+
+TEST(WildcardMatch, CopiesWhatTheWildcardsMatched)
+{
+  zorv_text_buffer a, b, c, d;
+  zorv_text_buffer *m[4] = {&a, &b, &c, &d};
+  ASSERT_EQ(1, wildcard_match("* tells you '*'", "Bob tells you 'hi there'\nnext", m));
+  EXPECT_STREQ("Bob", a.text);
+  EXPECT_STREQ("hi there", b.text);
+  ASSERT_EQ(1, wildcard_match("You get *", "You get a sword\nmore", m));
+  EXPECT_STREQ("a sword", a.text);
+  EXPECT_EQ(0, wildcard_match("* says *x", "Al says hi", m));
+}

@@ -348,11 +348,26 @@ void stand_in_char(wxKeyEvent &event)
     event.Skip();
 }
 
+// The main window places the main output as a plain window; its back
+// buffer follows the new size here.
+void main_output_sized(wxSizeEvent &event)
+{
+  static int inside = 0;
+  zorv_output_window *output = dynamic_cast<zorv_output_window *>((wxWindow *)event.GetEventObject());
+  if (!output || inside)
+    return;
+  inside = 1;
+  wxSize size = event.GetSize();
+  output->set_size(size.GetWidth(), size.GetHeight());
+  inside = 0;
+}
+
 void make_main_output(zorv_mw *mw)
 {
   if (mw->main_output)
     return;
   zorv_output_window *output = new zorv_output_window(mw, wxID_ANY, "main output window");
+  output->Bind(wxEVT_SIZE, main_output_sized);
   mw->main_output = output;
   mw->output_target = output;
 }

@@ -31,12 +31,12 @@ started start_program(const temp_dir &home, const std::vector<std::string> &args
 }
 // Starts the program and stops it once its window is up; the result is the
 // window's title, found by the program's own pid (other tests may have
-// windows of the same name on the display).
+// windows of the same name on the display, so both conditions must hold).
 std::string run_until_window(const temp_dir &home, const std::string &args, const std::string &env)
 {
   std::string script = std::string("'") + BRENMOOR_BINARY + "' " + args +
                        " & pid=$!; for i in $(seq 1 600); do "
-                       "xdotool search --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
+                       "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
                        "&& break; sleep 0.1; done; kill -9 $pid";
   return run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path(), env}, 90).output;
 }

@@ -1,0 +1,369 @@
+// The main window on the real toolkit: the tick's order of work with
+// stand-ins for the parts built elsewhere, ping, focus, close and the
+// shutdown countdown.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "debug_log.h"
+#include "embedded_window.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "test_helpers.h"
+#include "time_text.h"
+#include "timed_events.h"
+#include "zorv_bitmap.h"
+
+namespace
+{
+std::vector<std::string> trace;
+int partial_line = 0;
+std::vector<int> ping_samples;
+
+void note(const std::string &what) { trace.push_back(what); }
+
+// A panel that notes each animation step.
+class stand_in_panel : public zorv_embedded_window
+{
+ public:
+  explicit stand_in_panel(wxWindow *parent)
+      : zorv_embedded_window(parent, wxID_ANY, "stand-in", wxPoint(0, 0), wxSize(20, 20), 0)
+  {
+  }
+  void on_resize(bool) override {}
+  void draw(zorv_bitmap &surface) override { surface.Clear(rgb_black); }
+  int animation_callback(int ms) override
+  {
+    note("animate " + std::to_string(ms));
+    return 1;
+  }
+};
+
+void install_stand_ins()
+{
+  mw_links = {};
+  mw_links.connection_tick = [](int first) { note(first ? "connect" : "connection"); };
+  mw_links.output_add_text = [](const char *t) { note(std::string("text ") + t); };
+  mw_links.output_begin_system_message = [] { note("begin"); };
+  mw_links.output_redraw = [] { note("redraw"); };
+  mw_links.output_has_partial_line = [] { return partial_line; };
+  mw_links.output_flush_line = [] { note("flush line"), partial_line = 0; };
+  mw_links.process_command_line = [](const char *line, int echo) {
+    note(std::string("command ") + line + (echo ? " echo" : " quiet"));
+  };
+  mw_links.connection_send_line = [](const char *line) { note(std::string("send ") + line); };
+  mw_links.status_bar_ping_sample = [](int ms) { ping_samples.push_back(ms); };
+  mw_links.release_audio = [] { note("release audio"); };
+  mw_links.destroy_popup_windows = [] { note("destroy popups"); };
+  mw_links.save_popup_geometry = [] { note("save popups"); };
+  mw_links.save_system_config = [] {
+    note("save config");
+    return 1;
+  };
+}
+
+class MainWindow : public ::testing::Test
+{
+ protected:
+  temp_dir bin;
+  std::string old_path;
+  zorv_mw *mw = nullptr;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    const char *p = getenv("PATH");
+    old_path = p ? p : "";
+    // No browser here unless a test puts one in bin.
+    setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+    trace.clear();
+    ping_samples.clear();
+    partial_line = 0;
+    install_stand_ins();
+    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+  }
+  void TearDown() override
+  {
+    setenv("PATH", old_path.c_str(), 1);
+    delete mw;
+    main_window = nullptr;
+    mw_links = {};
+    pending_url_waiting = 0;
+    refocus_input_pending = 0;
+    partial_line_ticks = 0;
+  }
+  template <typename F>
+  bool pump_until(F done)
+  {
+    for (int i = 0; i < 300 && !done(); i++)
+    {
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
+    return done();
+  }
+  std::string joined()
+  {
+    std::string all;
+    for (const std::string &t : trace)
+      all += t + "\n";
+    return all;
+  }
+};
+}  // namespace
+
+TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
+{
+  EXPECT_EQ(mw, main_window);
+  EXPECT_EQ(1, main_window_constructed);
+  EXPECT_EQ("Brenmoor", mw->GetTitle());
+  EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
+  EXPECT_EQ(wxSize(984, 728), mw->GetSize());
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->game_state);
+  EXPECT_EQ(RX_STATE_TEXT, mw->rx_state.state);
+  EXPECT_TRUE(mw->tick_timer.IsRunning());
+  EXPECT_EQ(20, mw->tick_timer.GetInterval());
+  EXPECT_EQ(15000, mw->ping_timer.GetInterval());
+  EXPECT_EQ(300000, mw->save_timer.GetInterval());
+  ASSERT_NE(nullptr, mw->input_window);
+  EXPECT_EQ("main input window", mw->input_window->GetName());
+}
+
+TEST_F(MainWindow, TickDoesItsWorkInOrder)
+{
+  stand_in_panel *panel = new stand_in_panel(mw);
+  panel->start_animation();
+  zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
+  mw->game_state = GAME_STATE_PLAYING;
+  mw->status_report_pending = 1;
+  mw->queue_message("hello ");
+  mw->queue_message(NULL);
+  open_url("http://first.example/");
+  open_url("http://localhost/second");  // no browser on PATH: the apology follows
+  partial_line = 1;
+  mw->tick();
+  EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
+            "begin\ntext hello (null)\nredraw\n",
+            joined());
+  EXPECT_EQ(0, mw->status_report_pending);
+  // The failed launch came after the flush: its apology waits for the next tick.
+  EXPECT_EQ(1, mw->pending_messages_dirty);
+
+  trace.clear();
+  mw->tick();
+  EXPECT_EQ("connection\nanimate 20\nbegin\n"
+            "text \n\nSorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently "
+            "trust.\nYou can try to get to the link manually by going to:\n\nhttp://localhost/second\n\n\nredraw\n",
+            joined());
+
+  // The prompt waited since the first tick: the third tick hands it on.
+  trace.clear();
+  mw->tick();
+  EXPECT_EQ("connection\nanimate 20\nflush line\n", joined());
+  delete panel;
+}
+
+TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
+{
+  mw_links.connection_tick = NULL;
+  partial_line = 1;
+  mw->tick();
+  mw->tick();
+  partial_line = 0;  // a newline arrived
+  mw->tick();
+  partial_line = 1;
+  mw->tick();
+  mw->tick();
+  EXPECT_EQ(std::string::npos, joined().find("flush line"));
+  mw->tick();
+  EXPECT_EQ("flush line\n", joined());
+}
+
+TEST_F(MainWindow, BrowserStartsWithoutWaiting)
+{
+  temp_dir out;
+  write_file(bin.file("firefox"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.file("args.tmp") + "'\nmv '" +
+                                      out.file("args.tmp") + "' '" + out.file("args") + "'\nsleep 30\n");
+  chmod(bin.file("firefox").c_str(), 0755);
+  EXPECT_EQ(1, mw->launch_pending_url("http://localhost/a;$x'q"));
+  ASSERT_TRUE(pump_until([&] { return read_file(out.file("args")).size() > 0; }));
+  EXPECT_EQ("http://localhost/a;$x'q", read_file(out.file("args")));
+  EXPECT_EQ(0, mw->pending_messages_dirty);
+  // An address the browser must not get is a failed launch.
+  EXPECT_EQ(0, mw->launch_pending_url("-remote evil"));
+  EXPECT_NE(std::string::npos, std::string(mw->pending_messages.text).find("-remote evil"));
+  EXPECT_EQ(0, mw->launch_pending_url(NULL));
+  EXPECT_NE(std::string::npos, std::string(mw->pending_messages.text).find("going to:\n\n(null)\n\n"));
+}
+
+TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
+{
+  mw->ping_reply();  // nothing in flight since start-up
+  send_ping();
+  mw->game_state = GAME_STATE_LOGGING_OFF;
+  send_ping();
+  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(ping_samples.empty());
+
+  mw->game_state = GAME_STATE_PLAYING;
+  int64_t before = zorv_gettimeofday_useconds();
+  send_ping();
+  EXPECT_EQ("send vcping\n", joined());
+  EXPECT_GE(mw->last_ping_time, before);
+  mw->last_ping_time -= 1234567;  // as if sent 1.23 s ago
+  mw->ping_reply();
+  ASSERT_EQ(1u, ping_samples.size());
+  EXPECT_GE(ping_samples[0], 1234);
+  EXPECT_LT(ping_samples[0], 1234 + 5000);
+  mw->ping_reply();  // a second reply to the same ping
+  EXPECT_EQ(1u, ping_samples.size());
+}
+
+TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)
+{
+  wxTimer timer;
+  wxTimerEvent event(timer);
+  mw->save_timer_handler(event);
+  EXPECT_EQ("save popups\nsave config\n", joined());
+}
+
+TEST_F(MainWindow, CloseRequestStartsCountdownAndForcedCloseReleasesAudio)
+{
+  EXPECT_FALSE(mw->Close(false));
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  int verified = 0;
+  static int *verified_at = &verified;
+  mw_links.verify_program_exit = [] { (*verified_at)++; };
+  mw->shutdown_countdown = 0;
+  EXPECT_FALSE(mw->Close(false));
+  EXPECT_EQ(1, verified);
+  EXPECT_EQ(0, mw->shutdown_countdown);
+
+  // A close that cannot be refused runs the orderly exit, audio included.
+  trace.clear();
+  EXPECT_TRUE(mw->Close(true));
+  EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
+}
+
+TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
+{
+  mw_links.connection_tick = NULL;
+  system_shutdown_handler();
+  for (int i = 0; i < 5; i++)
+    mw->tick();
+  system_shutdown_handler();
+  for (int i = 0; i < 8; i++)
+    mw->tick();
+  EXPECT_EQ(2, mw->shutdown_countdown);
+  EXPECT_TRUE(trace.empty());
+  mw->shutdown_countdown = 0;
+}
+
+TEST_F(MainWindow, CountdownRunsToExitStatusZero)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The death-test child runs this body again from the start in a fresh
+  // process: it finds the parent's log path in the environment.
+  temp_dir dir;
+  const char *inherited = getenv("MW_COUNTDOWN_LOG");
+  std::string log_path = inherited ? inherited : dir.file("log.txt");
+  setenv("MW_COUNTDOWN_LOG", log_path.c_str(), 1);
+  // The framework's child handler would collect the death-test child.
+  signal(SIGCHLD, SIG_DFL);
+  EXPECT_EXIT(
+      {
+        if (zorv_client_debug_logfile_is_open())
+          zorv_client_debug_logfile_close();
+        zorv_client_set_debug_logfile_name(log_path.c_str());
+        zorv_set_log_level(2);
+        mw_links.connection_tick = NULL;
+        mw_links.release_audio = [] { zorv_client_debug_log("audio released\n"); };
+        mw_links.save_system_config = [] {
+          zorv_client_debug_log("configuration saved\n");
+          return 1;
+        };
+        system_shutdown_handler();
+        // No event loop runs here, so the destroyed window lingers and the
+        // tenth tick forces the exit.
+        for (int i = 0; i < 12; i++)
+          mw->tick();
+        exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  main_loop_install_signal_handlers();
+  unsetenv("MW_COUNTDOWN_LOG");
+  std::string log = read_file(log_path);
+  const char *lines[] = {"zorv_mw system_shutdown_handler.\n", "zorv_mw::shutdown - requested exit\n",
+                         "audio released\n", "configuration saved\n", "zorv_mw::shutdown - exit forced.\n"};
+  size_t at = 0;
+  for (const char *line : lines)
+  {
+    size_t found = log.find(line, at);
+    ASSERT_NE(std::string::npos, found) << line << "\nlog:\n" << log;
+    at = found + 1;
+  }
+}
+
+TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
+{
+  mw->Show();
+  stand_in_panel *panel = new stand_in_panel(mw);
+  ASSERT_TRUE(pump_until([&] { return mw->IsShownOnScreen(); }));
+  panel->SetFocus();
+  pump_until([&] { return wxWindow::FindFocus() == panel; });
+
+  EXPECT_EQ(0, transfer_focus_main(NULL));
+  EXPECT_EQ(1, transfer_focus_main(panel));
+  EXPECT_EQ(1, refocus_input_pending);
+  panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
+  mw->tick();
+  EXPECT_EQ(0, refocus_input_pending);
+  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == mw->input_line; }));
+
+  // A floating frame (a popup window) keeps its own focus.
+  wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
+                               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+  wxWindow *inside = new wxWindow(popup, wxID_ANY);
+  refocus_input_pending = 0;
+  EXPECT_EQ(0, transfer_focus_main(inside));
+  EXPECT_EQ(0, refocus_input_pending);
+  // A window outside the main window: its parent takes the focus.
+  wxFrame *other = new wxFrame(NULL, wxID_ANY, "other");
+  wxWindow *child = new wxWindow(other, wxID_ANY);
+  EXPECT_EQ(1, transfer_focus_main(child));
+  EXPECT_EQ(0, refocus_input_pending);
+  EXPECT_EQ(0, transfer_focus_main(other));
+  delete other;
+  delete popup;
+}
+
+TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
+{
+  mw->SetClientSize(800, 500);
+  wxSizeEvent event;
+  mw->OnResize(event);
+  EXPECT_EQ(800, mw->saved_client_width);
+  // Default settings, no map panel yet (its column keeps its 4-pixel gap):
+  // the input window sits left of the hint column, above the status bar and
+  // the bottom row.
+  EXPECT_EQ(wxRect(4, 500 - 46 - 21 - 48, 800 - 101 - 4, 48), mw->input_window->GetRect());
+  main_window_constructed = 0;
+  mw->SetClientSize(700, 400);
+  mw->OnResize(event);
+  main_window_constructed = 1;
+  EXPECT_EQ(800, mw->saved_client_width);
+}

@@ -1,0 +1,93 @@
+// The real program under Xvfb: its window's size, and a close request that
+// runs the shutdown countdown to exit status 0.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "test_helpers.h"
+
+namespace
+{
+// Sends WM_DELETE_WINDOW, as a window manager does for the close button.
+bool send_close_request(unsigned long window)
+{
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return false;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+std::string shell_output(const std::string &command)
+{
+  return run_child("/bin/sh", {"-c", command}, {}, 30).output;
+}
+
+bool wait_for(const std::string &path, const std::string &text)
+{
+  for (int i = 0; i < 150; i++)
+  {
+    if (read_file(path).find(text) != std::string::npos)
+      return true;
+    usleep(100000);
+  }
+  return false;
+}
+}  // namespace
+
+TEST(Shutdown, CloseRequestRunsCountdownToExitStatusZero)
+{
+  temp_dir home;
+  std::string log_path = home.file(".Brenmoor/vclient_log.txt");
+  std::string status_path = home.file("status");
+  // The program runs in the background; its exit status lands in a file.
+  std::string script = home.file("run.sh");
+  write_file(script, "HOME='" + home.path() + "' BRENMOOR_DEBUG_LEVEL=2 '" + BRENMOOR_BINARY +
+                         "' >/dev/null 2>&1 & pid=$!\necho $pid > '" + home.file("pid") + "'\nwait $pid\necho $? > '" +
+                         status_path + "'\n");
+  ASSERT_EQ(0, system(("sh '" + script + "' &").c_str()));
+  ASSERT_TRUE(wait_for(log_path, "OnInit(), got screen/display size of"));
+  std::string pid = read_file(home.file("pid"));
+  while (!pid.empty() && pid.back() == '\n')
+    pid.pop_back();
+  // The program's own top-level window: GTK also names its small leader
+  // window after the program, so take the one with the frame's size.
+  std::string found;
+  for (int i = 0; i < 100 && found.empty(); i++)
+  {
+    found = shell_output("for w in $(xdotool search --all --pid " + pid +
+                         " --name '^Brenmoor$'); do xdotool getwindowgeometry $w | grep -q 'Geometry: 984x728' "
+                         "&& echo $w; done");
+    if (found.empty())
+      usleep(100000);
+  }
+  ASSERT_FALSE(found.empty()) << "no 984 x 728 window titled Brenmoor for pid " << pid;
+  unsigned long window = strtoul(found.c_str(), NULL, 10);
+
+  ASSERT_TRUE(send_close_request(window));
+  ASSERT_TRUE(wait_for(status_path, "\n")) << read_file(log_path);
+  EXPECT_EQ("0\n", read_file(status_path));
+  std::string log = read_file(log_path);
+  size_t request = log.find("zorv_mw system_shutdown_handler.\n");
+  size_t exit_line = log.find("zorv_mw::shutdown - requested exit\n");
+  size_t program_exit = log.find("--------------------------- PROGRAM EXIT --------------------------\n");
+  ASSERT_NE(std::string::npos, request) << log;
+  ASSERT_NE(std::string::npos, exit_line) << log;
+  ASSERT_NE(std::string::npos, program_exit) << log;
+  EXPECT_LT(request, exit_line);
+  EXPECT_LT(exit_line, program_exit);
+}

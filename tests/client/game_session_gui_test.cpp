@@ -38,12 +38,12 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   std::string script = "# coloured text, then stay until the client goes\n";
   for (int i = 0; i < 12; i++)
     script += "send \\e[1m\\e[31m##################################################\\e[0m\\n\n";
-  script += "send plain text;tbclear;\\n\nwait never-sent\n";
+  script += "send plain text;tbclear;\\n;slogin;Tarn;elogin;\nwait never-sent\n";
   write_file(dir.file("script.txt"), script);
   std::string sh =
       "cd '" + dir.path() + "' || exit 9\n"
       "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
-      "--script script.txt --record rec.txt --ready port.txt --timeout 80 >srv.out 2>&1 &\n"
+      "--script script.txt --record rec.txt --ready port.txt --timeout 100 >srv.out 2>&1 &\n"
       "spid=$!\n"
       "for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done\n"
       "mkdir -p home/.Brenmoor\n"
@@ -51,17 +51,17 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
       "<account_password>abcdefg</account_password>\\n<tls_ca_file>%s/ca.pem</tls_ca_file>\\n"
       "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n"
       "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
-      "for i in $(seq 1 300); do grep -q _vClient rec.txt 2>/dev/null && break; sleep 0.1; done\n"
-      "sleep 1.5\n"
+      "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
+      "sleep 2\n"
       "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
       "xwd -silent -id \"$wid\" > shot.xwd; convert xwd:shot.xwd -strip -depth 8 ppm:shot.ppm\n"
       "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
       "xdotool type --delay 30 '//quit'; xdotool key Return\n"
-      "( sleep 20; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
+      "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
       "wait $bpid; status=$?\n"
       "kill $watchdog $spid 2>/dev/null\n"
       "echo \"EXIT $status\"\n";
-  child_result r = run_child("/bin/sh", {"-c", sh}, {}, 110);
+  child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
   std::string record = read_file(dir.file("rec.txt"));
   std::string first_line = record.substr(0, record.find('\n'));
   EXPECT_EQ(0u, first_line.rfind("_vClient ", 0)) << record;

@@ -10,6 +10,7 @@
 #include "config_dir.h"
 #include "debug_log.h"
 #include "embedded_images.h"
+#include "game_session.h"
 #include "glyph_font.h"
 #include "main_loop.h"
 #include "main_window.h"
@@ -170,6 +171,7 @@ bool zorv_app::OnInit()
   switch_themes();
   zorv_mw *frame = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
   frame->delayed_init();
+  game_session_attach(frame);
   frame->Show(true);
   SetTopWindow(frame);
   read_screen_size(frame);

@@ -266,9 +266,8 @@ void zorv_mw::begin_system_message()
 {
   if (mw_links.output_begin_system_message)
     mw_links.output_begin_system_message();
-  rx_state.state = RX_STATE_TEXT;
-  rx_state.start_tag[0] = 0;
-  rx_state.end_tag[0] = 0;
+  // The stream parser keeps its state: a tag split across two packets must
+  // still arrive whole when the client prints a message in between.
 }
 
 void zorv_mw::queue_message(const char *text)

@@ -41,6 +41,12 @@ struct zorv_rx_state
   char tag_data[RX_TAG_DATA_SIZE];
 };
 
+// Where a line for the command entry came from: lines the game supplied
+// (hint buttons, popup commands) never run a "//" client command.
+#define LINE_FROM_PLAYER 0
+#define LINE_FROM_CLIENT 1
+#define LINE_FROM_GAME 2
+
 // Game states.
 #define GAME_STATE_NOT_LOGGED_IN 0
 #define GAME_STATE_CREATING 1
@@ -83,6 +89,35 @@ class zorv_mw : public zorv_frame
   void erase_handler(wxEraseEvent &event);
 
   void focus_input_line();
+
+  // Game connection, stream parser, tag dispatcher and command entry
+  // (remote_server.h, stream_parser.h, tag_dispatcher.h, command_line.cpp).
+  int is_connected();
+  void send_line(const char *text);
+  void send_raw(const char *data, int length);
+  void connect_to_server(int port);
+  void ssl_connect(int port);
+  void disconnect(const char *reason);
+  void on_disconnected(const char *message);
+  void socket_tick();
+  void reset_connection_state();
+  void socket_update_start_connection_status(int status);
+  void socket_process_rx_text(const char *bytes, int length);
+  void process_tagged_data(const char *name, const char *data, int length);
+  void route_received_text(const char *run, int length);
+  void popup_not_found();
+  int process_command_line(const char *line, int echo, int source = LINE_FROM_PLAYER);
+  void show_client_commands();
+  void show_debug_settings();
+  void set_debug_level(const char *argument);
+  void set_debug_filename(const char *argument);
+  void enter_password_mode();
+  void leave_password_mode();
+  void send_break();
+  void send_abort();
+  void print_history();
+  void show_automap();
+  void config_cmd_process(const char *data);
 
   zorv_rx_state rx_state;
   wxTimer tick_timer;

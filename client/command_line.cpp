@@ -1,0 +1,356 @@
+// The one entry of every line that leaves the client, and the client's own
+// "//" commands.
+#include "command_line.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "ansi_display.h"
+#include "debug_log.h"
+#include "game_session.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "tag_receivers.h"
+#include "text_buffer.h"
+#include "vconfig.h"
+#include "word_parse.h"
+
+namespace
+{
+int verbose() { return zorv_get_log_level() > 1; }
+
+struct command_entry
+{
+  const char *word;
+  int minimum;  // 0: the whole word
+  client_command command;
+};
+
+const command_entry command_table[] = {
+    {"//commands", 3, CMD_COMMANDS},       {"//help", 3, CMD_HELP},
+    {"//version", 3, CMD_VERSION},         {"//break", 3, CMD_BREAK},
+    {"//history", 3, CMD_HISTORY},         {"//quit", 6, CMD_QUIT},
+    {"//exit", 6, CMD_EXIT},               {"//disconnect", 6, CMD_DISCONNECT},
+    {"//clear", 4, CMD_CLEAR},             {"//chanclear", 4, CMD_CHANCLEAR},
+    {"//cclear", 4, CMD_CCLEAR},           {"//ping", 3, CMD_PING},
+    {"//echo", 3, CMD_ECHO},               {"//debuglevel", 5, CMD_DEBUGLEVEL},
+    {"//debugfilename", 8, CMD_DEBUGFILENAME}, {"//debugfill", 0, CMD_DEBUGFILL},
+    {"//icons", 0, CMD_ICONS},             {"//soundtest", 0, CMD_SOUNDTEST},
+    {"//colorflash", 0, CMD_COLORFLASH},
+};
+
+int word_matches(const char *line, const command_entry &e)
+{
+  if (e.minimum == 0)
+    return same_word(line, e.word);
+  return word_prefix_length_min(line, e.word, e.minimum) != 0;
+}
+
+int number_argument(const char *argument) { return argument ? (int)strtol(argument, NULL, 10) : 0; }
+
+zorv_ansi_display *main_display() { return game_main_display(); }
+
+void reset_main_colors()
+{
+  zorv_ansi_display *d = main_display();
+  if (d)
+    d->reset_colors();
+}
+
+void redraw()
+{
+  if (mw_links.output_redraw)
+    mw_links.output_redraw();
+}
+
+void set_colors(int attribute, int color)
+{
+  zorv_ansi_display *d = main_display();
+  if (d)
+    d->set_color(attribute, color);
+}
+
+const char *const command_help_lines[] = {
+    "\nVClient Control Commands -------------------------------",
+    "\n//commands               - this help screen",
+    "\n//help                   - show keyboard shortcuts",
+    "\n//version                - show client/server versions",
+    "\n//break                  - send TTY *break*",
+    "\n//history                - show recent client history",
+    "\n//ping                   - check/update ping time",
+    "\n//debug                  - display/change debug level",
+    "\n//debugfile              - change name of debug file",
+    "\n//cclear                 - quick clear of channel windows",
+    "\n//clear                  - quick clear of all backscroll",
+    "\n//quit                   - quick program exit",
+    "\n//disconnect             - quick disconnect",
+    "\n",
+    "\nCommands Used While Disconnected -----------------------",
+    "\nconnect <port>           - connect on a specified port",
+    "\nquit                     - quick program exit",
+    "\n",
+};
+
+const char *const colorflash_syntax[] = {
+    "\n",
+    "\nSyntax",
+    "\n//colorflash <startcolor> <endcolor> <duration> [<color> <duration>] ...",
+    "\n",
+    "\nFor example:",
+    "\n//colorflash ff0000 ffff00 40 00ff00 40 00ffff 40 0000ff 40 000000 40",
+    "\n",
+};
+}  // namespace
+
+client_command find_client_command(const char *line, int playing)
+{
+  if (!line)
+    return CMD_NONE;
+  for (const command_entry &e : command_table)
+  {
+    if (e.command == CMD_PING)
+    {
+      if (playing && (same_word(line, "vcping") || word_matches(line, e)))
+        return CMD_PING;
+      continue;
+    }
+    if (word_matches(line, e))
+      return e.command;
+  }
+  return CMD_NONE;
+}
+
+disconnected_word find_disconnected_word(const char *line)
+{
+  if (!line)
+    return WORD_NONE;
+  if (prefix_in_word_list_min(line, "connect restart start login", 3))
+    return WORD_CONNECT;
+  if (word_prefix_length_min(line, "ssl", 3))
+    return WORD_SSL;
+  if (word_prefix_length_min(line, "quit", 3))
+    return WORD_QUIT;
+  if (word_prefix_length_min(line, "exit", 2))
+    return WORD_EXIT;
+  return WORD_NONE;
+}
+
+static void local_echo(zorv_mw *mw, const char *line)
+{
+  int separator = VConfig::GetCmdSeparator();
+  reset_main_colors();
+  if (VConfig::GetLocalEcho())
+  {
+    mw->say("\n");
+    if (separator && line[0])
+      mw->say("\n");
+    set_colors(1, 33);
+    mw->say(">");
+    set_colors(0, 37);
+    mw->say(line);
+    set_colors(1, 33);
+    mw->say("<");
+  }
+  if (separator && line[0])
+  {
+    set_colors(1, 37);
+    mw->say("\n-------------------------------------------------------------------------");
+  }
+  reset_main_colors();
+  redraw();
+}
+
+static void run_client_command(zorv_mw *mw, client_command command, const char *line)
+{
+  const char *argument = next_arg(line);
+  switch (command)
+  {
+    case CMD_COMMANDS: mw->show_client_commands(); break;
+    case CMD_HELP: menu_show_keyboard_help(); break;
+    case CMD_VERSION: menu_show_version(); break;
+    case CMD_BREAK: mw->send_break(); break;
+    case CMD_HISTORY: mw->print_history(); break;
+    case CMD_QUIT:
+    case CMD_EXIT: system_shutdown_handler(); break;
+    case CMD_DISCONNECT: mw->disconnect("Disconnecting."); break;
+    case CMD_CLEAR:
+      if (main_display())
+        main_display()->clear();
+      redraw();
+      break;
+    case CMD_CHANCLEAR:
+    case CMD_CCLEAR:
+      channel_window_remove_all();
+      redraw();
+      break;
+    case CMD_PING: send_ping(); break;
+    case CMD_ECHO:
+      mw->say("\n");
+      if (argument)
+        mw->say(argument);
+      redraw();
+      break;
+    case CMD_DEBUGLEVEL: mw->set_debug_level(argument); break;
+    case CMD_DEBUGFILENAME: mw->set_debug_filename(argument); break;
+    case CMD_DEBUGFILL:
+      if (main_display())
+        main_display()->stress_test();
+      redraw();
+      break;
+    case CMD_ICONS:
+      mw->process_tagged_data("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      redraw();
+      break;
+    case CMD_SOUNDTEST:
+      mw->process_tagged_data("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      redraw();
+      break;
+    case CMD_COLORFLASH:
+      if (argument)
+        mw->process_tagged_data("event", line + 2, (int)strlen(line + 2));
+      else
+      {
+        reset_main_colors();
+        for (const char *text : colorflash_syntax)
+          mw->say(text);
+      }
+      redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+int zorv_mw::process_command_line(const char *line, int echo, int source)
+{
+  if (!line)
+    return 0;
+  if (!game_password_mode() && echo)
+    local_echo(this, line);
+  // Lines that came from the game are the game's business: sent as they
+  // stand, never run here.
+  if (source == LINE_FROM_GAME)
+  {
+    if (is_connected())
+      send_line(line);
+    else if (verbose())
+      zorv_client_debug_log("zorv_mw::process_command_line() - game line while disconnected, dropped.\n");
+    return 1;
+  }
+  client_command command = find_client_command(line, game_state == GAME_STATE_PLAYING);
+  if (command != CMD_NONE)
+  {
+    run_client_command(this, command, line);
+    return 1;
+  }
+  if (is_connected())
+  {
+    if (zorv_get_log_level() > 2)
+      zorv_client_debug_log("zorv_mw::process_command_line() - sending '%s'.\n",
+                            game_password_mode() ? "(line typed in password mode)" : line);
+    send_line(line);
+    return 1;
+  }
+  const char *argument = next_arg(line);
+  switch (find_disconnected_word(line))
+  {
+    case WORD_CONNECT: connect_to_server(number_argument(argument)); break;
+    case WORD_SSL: ssl_connect(number_argument(argument)); break;
+    case WORD_QUIT:
+    case WORD_EXIT: system_shutdown_handler(); break;
+    default: break;
+  }
+  return 1;
+}
+
+void zorv_mw::show_client_commands()
+{
+  reset_main_colors();
+  say("\n");
+  for (const char *text : command_help_lines)
+    say(text);
+  redraw();
+}
+
+void zorv_mw::show_debug_settings()
+{
+  say("\n");
+  if (zorv_client_debug_logfile_open_failed())
+  {
+    say("\n");
+    say("Debug logging is currently DISABLED - unable to open debug file.\n");
+    say("The failed filename is:  ");
+    const char *name = zorv_client_get_debug_logfile_name();
+    say(name ? name : "");
+    say("\n");
+  }
+  else
+  {
+    zorv_text_buffer text;
+    text.append_format("The current debug level is:     %d\n", zorv_get_log_level());
+    say(text.text);
+    say("The current debug filename is:  ");
+    const char *name = zorv_client_get_debug_logfile_name();
+    say(name ? name : "");
+  }
+  say("\n");
+}
+
+void zorv_mw::set_debug_level(const char *argument)
+{
+  if (!argument)
+  {
+    show_debug_settings();
+    say("\n");
+    say("To change the debug level, you must give a number between 0 and 3.\n");
+    say("\n");
+    redraw();
+    return;
+  }
+  int old_level = zorv_get_log_level();
+  int new_level = number_argument(argument);
+  zorv_set_log_level(new_level);
+  zorv_text_buffer text;
+  text.append_format("Debug level changed from %d to %d.\n", old_level, new_level);
+  say("\n");
+  say(text.text);
+  say("\n");
+  redraw();
+}
+
+static const char *change_debug_file(const char *argument)
+{
+  zorv_text_buffer old_name;
+  const char *current = zorv_client_get_debug_logfile_name();
+  int had_name = current && current[0];
+  if (had_name)
+    old_name.set(current);
+  if (zorv_client_debug_logfile_is_open())
+    zorv_client_debug_logfile_close();
+  zorv_client_set_debug_logfile_name(argument);
+  if (!zorv_client_debug_logfile_open_failed())
+    return "Debug logfile changed.\n";
+  if (!had_name)
+    return "Unable to open logfile.  Please try again with a different name/path.\n";
+  zorv_client_set_debug_logfile_name(old_name.text);
+  if (!zorv_client_debug_logfile_open_failed())
+    return "Unable to open new logfile, old logfile not changed.\n";
+  return "Unable to open new logfile, and could not re-open old logfile.  No logfile currently set.\n";
+}
+
+void zorv_mw::set_debug_filename(const char *argument)
+{
+  if (!argument)
+  {
+    show_debug_settings();
+    say("\n");
+    say("You must give a filename to change the debug file.\n");
+    say("\n");
+    redraw();
+    return;
+  }
+  say("\n");
+  say(change_debug_file(argument));
+  say("\n");
+  redraw();
+}

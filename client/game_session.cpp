@@ -1,0 +1,397 @@
+// The main window's side of the game connection: connect and disconnect
+// flows, status reports, the per-tick flush, received text into the stream
+// parser, and the hooks that join these to the main window.
+#include "game_session.h"
+
+#include <string.h>
+
+#include <wx/utils.h>
+
+#include "ansi_display.h"
+#include "client_settings.h"
+#include "config_hooks.h"
+#include "debug_log.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "output_window.h"
+#include "remote_server.h"
+#include "string_helpers.h"
+#include "stream_parser.h"
+#include "system_config.h"
+#include "tag_dispatcher.h"
+#include "tag_receivers.h"
+
+namespace
+{
+int verbose() { return zorv_get_log_level() > 1; }
+int password_mode = 0;
+int first_tick_done = 0;
+
+void rx_text_event(void *, const char *bytes, int length)
+{
+  if (main_window)
+    main_window->socket_process_rx_text(bytes, length);
+}
+
+void status_event(void *, int status)
+{
+  if (main_window)
+    main_window->socket_update_start_connection_status(status);
+}
+
+void closed_event(void *, const char *message)
+{
+  if (main_window)
+    main_window->disconnect(message);
+}
+
+void redraw_main_output()
+{
+  zorv_ansi_display *d = game_main_display();
+  if (d)
+    d->refresh_text();
+}
+
+// Stream parser results for the main window.
+void sink_text(void *context, const char *run, int length)
+{
+  ((zorv_mw *)context)->route_received_text(run, length);
+}
+
+void sink_tag(void *context, const char *name, const char *data, int length)
+{
+  ((zorv_mw *)context)->process_tagged_data(name, data, length);
+}
+
+void sink_bell(void *) { wxBell(); }
+
+void sink_password_mode(void *context, int on)
+{
+  if (on)
+    ((zorv_mw *)context)->enter_password_mode();
+  else
+    ((zorv_mw *)context)->leave_password_mode();
+}
+
+void say_colored(zorv_ansi_display *d, int bold_yellow, const char *text)
+{
+  if (d)
+    d->set_color(bold_yellow ? 1 : 0, bold_yellow ? 33 : 37);
+  if (main_window)
+    main_window->say(text);
+}
+}  // namespace
+
+zorv_ansi_display *game_main_display()
+{
+  return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
+}
+
+int game_password_mode() { return password_mode; }
+
+remote_server *remote_server_create()
+{
+  remote_server_events events = {NULL, rx_text_event, status_event, closed_event};
+  remote_server *rs = new remote_server(events);
+  rs->set_name("brenmoor");
+  rs->port = 0;
+  rs->flags &= ~REMOTE_SERVER_AUTO_RECONNECT;
+  rs->flags |= REMOTE_SERVER_OUTGOING;
+  return rs;
+}
+
+int zorv_mw::is_connected() { return game_connection && game_connection->is_connected(); }
+
+void zorv_mw::send_line(const char *text)
+{
+  if (game_connection)
+    game_connection->write_line(text ? text : "");
+}
+
+void zorv_mw::send_raw(const char *data, int length)
+{
+  if (game_connection)
+    game_connection->write_raw_data(data, length);
+}
+
+void zorv_mw::connect_to_server(int port)
+{
+  hint_buttons_clear_all();
+  begin_system_message();
+  say("\n");
+  say("Connecting to server...\n");
+  if (!game_connection)
+    return;
+  int result = game_connection->start_packet_connect(client_settings.game_host,
+                                                     port > 0 ? port : client_settings.game_port,
+                                                     client_settings.account_password);
+  // A start that failed or was refused has had its status report; only a
+  // failed lookup still needs telling.
+  if (result == REMOTE_CONNECT_LOOKUP_FAILED)
+  {
+    disconnect("Unable to look up address for game server.");
+    redraw_main_output();
+  }
+}
+
+// There is no connection without TLS; the word stays for the players who
+// type it.
+void zorv_mw::ssl_connect(int port) { connect_to_server(port); }
+
+void zorv_mw::disconnect(const char *reason)
+{
+  if (game_connection && game_connection->connection && is_connected())
+    game_connection->close_connection(reason);
+  else
+    on_disconnected(reason);
+}
+
+void zorv_mw::reset_connection_state()
+{
+  stream_parser_reset(&rx_state, 1);
+  if (game_connection)
+    game_connection->clear_outgoing();
+}
+
+void zorv_mw::on_disconnected(const char *message)
+{
+  reset_connection_state();
+  input_line_select_history_set(0);
+  game_state = GAME_STATE_NOT_LOGGED_IN;
+  SetTitle("Brenmoor");
+  show_automap();
+  fkey_manager_set_active(0);
+  status_bar_reset();
+  vitals_values_reset(&vitals_values);
+  vitals_bar_reset();
+  vitals_bar_repaint();
+  group_display_reset();
+  zorv_ansi_display *d = game_main_display();
+  say_colored(d, 0, "\n");
+  say("\n");
+  say(message ? message : "");
+  say("\n");
+  say("\n");
+  say("To log in again, type '");
+  say_colored(d, 1, "connect");
+  say_colored(d, 0, "' or use the ");
+  say_colored(d, 1, "File / Connect");
+  say_colored(d, 0, " menu option.\n");
+  say("\n");
+  redraw_main_output();
+  direction_buttons_enable_all(0);
+  hint_buttons_clear_all();
+  hint_buttons_set_disconnected_defaults();
+  automap_clear();
+  // No text may go on to a display that is about to be destroyed.
+  output_target = d;
+  if (mw_links.destroy_popup_windows)
+    mw_links.destroy_popup_windows();
+  else
+    popup_manager_destroy_all();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::socket_tick()
+{
+  if (!first_tick_done)
+  {
+    first_tick_done = 1;
+    connect_to_server(0);
+  }
+  if (game_connection)
+    game_connection->flush_outgoing();
+}
+
+void zorv_mw::socket_update_start_connection_status(int status)
+{
+  if (verbose())
+    zorv_client_debug_log("zorv_mw::socket_update_start_connection_status() got status %d.\n", status);
+  switch (status)
+  {
+    case CONNECTION_STATUS_FAILED:
+      if (verbose())
+        zorv_client_debug_log("connect status failed\n");
+      say("Unable to connect to remote server.\n");
+      say("Please check your network connection.\n");
+      break;
+    case CONNECTION_STATUS_AUTHORIZING:
+      if (verbose())
+        zorv_client_debug_log("connect status success\n");
+      break;
+    case CONNECTION_STATUS_REJECTED:
+      if (verbose())
+        zorv_client_debug_log("connect status auth failed\n");
+      say("Sorry, remote server appears to be broken.\n");
+      say("Please try again later.\n");
+      break;
+    case CONNECTION_STATUS_CONFIRMED:
+    {
+      if (verbose())
+        zorv_client_debug_log("connect status auth success\n");
+      reset_connection_state();
+      zorv_text_buffer line;
+      line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
+      send_line(line.text);
+      redraw_main_output();
+      input_line_select_history_set(1);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void zorv_mw::socket_process_rx_text(const char *bytes, int length)
+{
+  zorv_ansi_display *d = game_main_display();
+  if (d)
+    d->text.text_pending_refresh = 0;
+  channel_window_clear_changed_flags();
+  zorv_stream_sink sink = {this, sink_text, sink_tag, sink_bell, sink_password_mode};
+  stream_parse(&rx_state, bytes, length, sink);
+  d = game_main_display();
+  if (d && d->text.text_pending_refresh)
+    d->refresh_text();
+  channel_window_refresh_changed_panes();
+}
+
+void zorv_mw::enter_password_mode()
+{
+  password_mode = 1;
+  input_line_set_password_mode(1);
+}
+
+void zorv_mw::leave_password_mode()
+{
+  password_mode = 0;
+  input_line_set_password_mode(0);
+}
+
+namespace
+{
+void output_add_text(const char *text)
+{
+  zorv_ansi_display *d = game_main_display();
+  if (d)
+    d->add_text(text);
+}
+
+void output_begin_system_message()
+{
+  zorv_ansi_display *d = game_main_display();
+  if (!d)
+    return;
+  d->unlock_scrollback();
+  d->reset_colors();
+  d->add_text("\n");
+}
+
+int output_has_partial_line()
+{
+  zorv_ansi_display *d = game_main_display();
+  return d ? d->has_partial_line() : 0;
+}
+
+void output_flush_line()
+{
+  zorv_ansi_display *d = game_main_display();
+  if (d)
+    d->flush_line();
+}
+
+void connection_tick(int)
+{
+  if (main_window)
+    main_window->socket_tick();
+}
+
+void connection_send_line(const char *line)
+{
+  if (main_window)
+    main_window->send_line(line);
+}
+
+void command_line_hook(const char *line, int echo)
+{
+  if (main_window)
+    main_window->process_command_line(line, echo, LINE_FROM_CLIENT);
+}
+
+// Until the input line is built, the plain window in its place takes typed
+// characters and hands each finished line to the command entry.
+zorv_text_buffer typed_line;
+
+void stand_in_char(wxKeyEvent &event)
+{
+  int key = event.GetKeyCode();
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+  {
+    zorv_text_buffer line;
+    line.assign(typed_line);
+    secure_wipe(&typed_line, sizeof(typed_line));
+    typed_line.clear();
+    if (main_window)
+      main_window->process_command_line(line.text, 1, LINE_FROM_PLAYER);
+    // It may have been a password.
+    secure_wipe(&line, sizeof(line));
+  }
+  else if (key == WXK_BACK)
+  {
+    if (typed_line.length > 0)
+      typed_line.text[--typed_line.length] = 0;
+  }
+  else if (key >= 32 && key < 127)
+    typed_line.append_char((char)key);
+  else
+    event.Skip();
+}
+
+// The main window places the main output as a plain window; its back
+// buffer follows the new size here.
+void main_output_sized(wxSizeEvent &event)
+{
+  static int inside = 0;
+  zorv_output_window *output = dynamic_cast<zorv_output_window *>((wxWindow *)event.GetEventObject());
+  if (!output || inside)
+    return;
+  inside = 1;
+  wxSize size = event.GetSize();
+  output->set_size(size.GetWidth(), size.GetHeight());
+  inside = 0;
+}
+
+void make_main_output(zorv_mw *mw)
+{
+  if (mw->main_output)
+    return;
+  zorv_output_window *output = new zorv_output_window(mw, wxID_ANY, "main output window");
+  output->Bind(wxEVT_SIZE, main_output_sized);
+  mw->main_output = output;
+  mw->output_target = output;
+}
+}  // namespace
+
+void game_session_attach(zorv_mw *mw)
+{
+  load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
+  apply_client_settings(client_settings);
+  make_main_output(mw);
+  if (!mw->output_target)
+    mw->output_target = game_main_display();
+  mw_links.output_add_text = output_add_text;
+  mw_links.output_begin_system_message = output_begin_system_message;
+  mw_links.output_redraw = redraw_main_output;
+  mw_links.output_has_partial_line = output_has_partial_line;
+  mw_links.output_flush_line = output_flush_line;
+  mw_links.connection_tick = connection_tick;
+  mw_links.connection_send_line = connection_send_line;
+  mw_links.process_command_line = command_line_hook;
+  if (!mw->game_connection)
+    mw->game_connection = remote_server_create();
+  if (mw->input_line && mw->input_line == mw->input_window)
+    mw->input_line->Bind(wxEVT_CHAR, stand_in_char);
+  mw->layout_panels();
+  mw->Refresh(true);
+}

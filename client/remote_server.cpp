@@ -1,0 +1,240 @@
+#include "remote_server.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+
+#include "debug_log.h"
+#include "packet_buffer.h"
+#include "packet_manager.h"
+#include "string_helpers.h"
+#include "web_login_token.h"
+
+namespace
+{
+int level_above(int level) { return zorv_get_log_level() > level; }
+}  // namespace
+
+int remote_server_is_dotted_quad(const char *text)
+{
+  if (!text)
+    return 0;
+  int parts = 0;
+  const char *p = text;
+  for (;;)
+  {
+    int digits = 0, value = 0;
+    while (*p >= '0' && *p <= '9' && digits < 4)
+    {
+      value = value * 10 + (*p++ - '0');
+      digits++;
+    }
+    if (digits == 0 || digits > 3 || value > 255)
+      return 0;
+    parts++;
+    if (*p == 0)
+      return parts == 4;
+    if (*p != '.' || parts == 4)
+      return 0;
+    p++;
+  }
+}
+
+int remote_server_resolve_ipv4(const char *name, char *out, int size)
+{
+  struct addrinfo hints;
+  memset(&hints, 0, sizeof(hints));
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  struct addrinfo *result = NULL;
+  if (!name || !name[0] || getaddrinfo(name, NULL, &hints, &result) != 0 || !result)
+    return 0;
+  const unsigned char *b = (const unsigned char *)&((struct sockaddr_in *)result->ai_addr)->sin_addr.s_addr;
+  snprintf(out, (size_t)size, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+  freeaddrinfo(result);
+  return 1;
+}
+
+remote_server::remote_server(const remote_server_events &e) : events(e), outgoing_length(0)
+{
+  if (level_above(1))
+    zorv_client_debug_log("remote_server() constructor\n");
+  outgoing[0] = 0;
+  verify_host[0] = 0;
+  stored_hash = 1;
+}
+
+remote_server::~remote_server()
+{
+  if (level_above(1))
+    zorv_client_debug_log("remote_server() destructor\n");
+  if (connection)
+  {
+    zorv_server_socket_remote_connection *sock = connection;
+    connection = NULL;
+    sock->entry = NULL;
+    sock->close_delayed("client exit");
+  }
+}
+
+int remote_server::start_packet_connect(const char *host_name, int port_number, const char *account_password)
+{
+  if (is_connected())
+  {
+    if (level_above(0))
+      zorv_client_debug_log("Error in remote_server::start_packet_connect(), already connected?\n");
+    return REMOTE_CONNECT_ALREADY_CONNECTED;
+  }
+  port = port_number;
+  char address[REMOTE_SERVER_HOST_SIZE];
+  if (remote_server_is_dotted_quad(host_name))
+    safe_strcpy(address, host_name, sizeof(address));
+  else if (!remote_server_resolve_ipv4(host_name, address, sizeof(address)))
+  {
+    if (level_above(1))
+      zorv_client_debug_log("Error in remote_server::start_packet_connect(), dns lookup failed.\n");
+    return REMOTE_CONNECT_LOOKUP_FAILED;
+  }
+  safe_strcpy(verify_host, host_name ? host_name : "", sizeof(verify_host));
+  set_host(address);
+  set_username(GAME_ACCOUNT_NAME);
+  set_password(account_password ? account_password : "");
+  return start_connection();
+}
+
+zorv_server_socket_remote_connection *remote_server::create_socket()
+{
+  zorv_server_socket_remote_connection *sock = new zorv_server_socket_remote_connection("VClient");
+  // The certificate must match the name the player's settings give.
+  sock->set_verify_host(verify_host);
+  return sock;
+}
+
+void remote_server::append_raw(const char *data, int length, const char *error_text)
+{
+  if (!data || length <= 0)
+    return;
+  int space = REMOTE_SERVER_OUTGOING_SIZE - outgoing_length;
+  if (length >= space)
+  {
+    if (level_above(0))
+      zorv_client_debug_log("%s", error_text);
+    length = space;
+  }
+  if (length <= 0)
+    return;
+  memcpy(outgoing + outgoing_length, data, (size_t)length);
+  outgoing_length += length;
+}
+
+void remote_server::write_raw_data(const char *data, int length)
+{
+  append_raw(data, length, "Error in remote_server::write_raw_data() - not enough space in outgoing buffer?\n");
+}
+
+void remote_server::write_text(const char *text)
+{
+  if (!text || !text[0])
+    return;
+  append_raw(text, (int)strlen(text),
+             "Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
+}
+
+void remote_server::write_line(const char *text)
+{
+  if (!text)
+    return;
+  size_t length = strlen(text);
+  if (length + 1 > (size_t)(REMOTE_SERVER_OUTGOING_SIZE - outgoing_length) && outgoing_length > 0)
+    flush_outgoing();
+  if (length + 1 > (size_t)REMOTE_SERVER_OUTGOING_SIZE)
+  {
+    if (level_above(0))
+      zorv_client_debug_log("Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
+    length = REMOTE_SERVER_OUTGOING_SIZE - 1;
+  }
+  memcpy(outgoing + outgoing_length, text, length);
+  outgoing_length += (int)length;
+  outgoing[outgoing_length++] = '\n';
+}
+
+void remote_server::flush_outgoing()
+{
+  if (outgoing_length <= 0)
+    return;
+  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+  packet->write_data(outgoing, outgoing_length);
+  write_queue_packet(packet);
+  outgoing_length = 0;
+}
+
+void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
+{
+  if (!packet)
+    return;
+  int type = packet->get_type();
+  if (type == PACKET_TYPE_GAME_TEXT)
+  {
+    static char piece[REMOTE_SERVER_RX_PIECE_SIZE];
+    int got;
+    while ((got = packet->get_data(piece, sizeof(piece))) > 0)
+      if (events.rx_text)
+        events.rx_text(events.context, piece, got);
+  }
+  else if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
+    handle_incoming_web_login_token(packet);
+  else if (level_above(1))
+    zorv_client_debug_log(
+        "Error in remote_server::process_received_packet(), got unknown packet type %d, discarding.\n", type);
+}
+
+void remote_server::handle_incoming_web_login_token(zorv_socket_packet_buffer *packet)
+{
+  char name[WEB_TOKEN_LINE_SIZE], public_key[WEB_TOKEN_LINE_SIZE], private_key[WEB_TOKEN_LINE_SIZE];
+  const char *missing = NULL;
+  if (!packet->get_line(name, sizeof(name)))
+    missing = "name";
+  else if (!packet->get_line(public_key, sizeof(public_key)))
+    missing = "public_key";
+  else if (!packet->get_line(private_key, sizeof(private_key)))
+    missing = "private_key";
+  if (missing)
+  {
+    if (level_above(1))
+      zorv_client_debug_log(
+          "Error in remote_server::handle_incoming_web_login_token(), no %s field found.\n", missing);
+    close_connection("handle_incoming_web_login_token() message format error");
+  }
+  else
+    zorv_store_web_login_token(name, public_key, private_key);
+  secure_wipe(private_key, sizeof(private_key));
+}
+
+int remote_server::process_received_transaction(zorv_socket_packet_transaction *transaction)
+{
+  (void)transaction;
+  if (level_above(1))
+    zorv_client_debug_log(
+        "Error in remote_server::process_received_transaction(), got unknown transaction type %d, discarding.\n",
+        transaction ? (int)transaction->transaction_type : -1);
+  return 0;
+}
+
+void remote_server::connection_status_report(int status, const char *reason)
+{
+  if (level_above(1))
+    zorv_client_debug_log("connection_status_report(), state %d, reason '%s'\n", status, reason ? reason : "");
+  if (events.status)
+    events.status(events.context, status);
+}
+
+void remote_server::notify_connection_closed(const char *reason)
+{
+  if (level_above(1))
+    zorv_client_debug_log("notify_connection_closed(), reason '%s'\n", reason ? reason : "");
+  if (events.closed)
+    events.closed(events.context, "Connection to server closed.\n");
+  zorv_clear_web_login_token();
+}

@@ -1,0 +1,71 @@
+#ifndef CLIENT_REMOTE_SERVER_H
+#define CLIENT_REMOTE_SERVER_H
+
+#include "remote_server_entry.h"
+
+#define REMOTE_SERVER_OUTGOING_SIZE 10000
+#define REMOTE_SERVER_RX_PIECE_SIZE 65536
+#define PACKET_TYPE_WEB_LOGIN_TOKEN_4353 4353
+#define WEB_TOKEN_LINE_SIZE 513
+#define CLIENT_VERSION_TEXT "1.097-gtk-rc4"
+#define GAME_ACCOUNT_NAME "_vClient"
+
+// start_packet_connect results besides those of start_connection (1 under
+// way, 0 failed at once, negative refused; both failures already reported
+// as status 1).
+#define REMOTE_CONNECT_LOOKUP_FAILED -1000
+#define REMOTE_CONNECT_ALREADY_CONNECTED -1001
+
+// Where the game connection's news goes: the main window in the program,
+// a recorder in tests.
+struct remote_server_events
+{
+  void *context;
+  void (*rx_text)(void *context, const char *bytes, int length);
+  void (*status)(void *context, int status);
+  void (*closed)(void *context, const char *reason);
+};
+
+// The client's one link to the game server: a TLS packet connection with
+// the password-hash login, game text both ways (packet type 4352), the web
+// login token (4353) and a buffer that collects everything sent in a tick.
+class remote_server : public zorv_remote_server_entry
+{
+ public:
+  explicit remote_server(const remote_server_events &events);
+  ~remote_server() override;
+
+  void process_received_packet(zorv_socket_packet_buffer *packet) override;
+  int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
+  void connection_status_report(int status, const char *reason) override;
+  zorv_server_socket_remote_connection *create_socket() override;
+  void notify_connection_closed(const char *reason) override;
+
+  // host: a name or a dotted quad (checked against the server certificate).
+  int start_packet_connect(const char *host_name, int port_number, const char *password);
+  void write_raw_data(const char *data, int length);
+  void write_text(const char *text);
+  // The text and a newline, never split over two packets: when they do not
+  // fit behind what is buffered, the buffer leaves first as its own packet.
+  // Only a line longer than the whole buffer is cut (keeping its newline).
+  void write_line(const char *text);
+  void flush_outgoing();
+  void clear_outgoing() { outgoing_length = 0; }
+  void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
+
+  remote_server_events events;
+  char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
+  int outgoing_length;
+  // The host name as the player's settings give it, for the TLS check.
+  char verify_host[REMOTE_SERVER_HOST_SIZE];
+
+ private:
+  void append_raw(const char *data, int length, const char *error_text);
+};
+
+// 1 when text is four dot-separated decimal numbers of 0 to 255.
+int remote_server_is_dotted_quad(const char *text);
+// Looks up an IPv4 address for the name (blocking) into "%d.%d.%d.%d".
+int remote_server_resolve_ipv4(const char *name, char *out, int size);
+
+#endif

@@ -1,0 +1,276 @@
+// The game stream: plain text in runs, telnet commands (only the echo
+// option and the bell matter) and tags framed with semicolons:
+//   ";;" a literal semicolon, ";sNAME;DATA;eNAME;" a tag with data,
+//   ";tNAME;" a tag without data.
+#include "stream_parser.h"
+
+#include <string.h>
+
+#include "debug_log.h"
+
+namespace
+{
+int verbose() { return zorv_get_log_level() > 1; }
+
+// One call's text run.
+struct text_run
+{
+  const zorv_stream_sink &sink;
+  char bytes[RX_TEXT_RUN_SIZE];
+  int length;
+
+  explicit text_run(const zorv_stream_sink &s) : sink(s), length(0) {}
+  void pass_on()
+  {
+    if (length > 0 && sink.text)
+      sink.text(sink.context, bytes, length);
+    length = 0;
+  }
+  void add(char c)
+  {
+    if (length >= RX_TEXT_RUN_SIZE)
+      pass_on();
+    bytes[length++] = c;
+    if (length >= RX_TEXT_RUN_SIZE)
+      pass_on();
+  }
+};
+
+// Appends to a tag name; 0 when the name has grown past 63 characters.
+int add_to_name(char *name, int *position, char c)
+{
+  if (*position < RX_TAG_NAME_SIZE - 1)
+    name[*position] = c;
+  (*position)++;
+  if (*position > RX_TAG_NAME_SIZE - 2)
+  {
+    name[RX_TAG_NAME_SIZE - 1] = 0;
+    return 0;
+  }
+  name[*position] = 0;
+  return 1;
+}
+
+void name_too_long(zorv_rx_state *st, char *name, const char *kind)
+{
+  if (verbose())
+    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), %s tag '%s' too long?\n", kind, name);
+  st->state = RX_STATE_TEXT;
+  st->position = 0;
+  name[0] = 0;
+}
+
+void begin_start_tag(zorv_rx_state *st, int next_state)
+{
+  if (st->start_tag[0] && verbose())
+    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double start tags?  Previous was '%.64s'.\n",
+                          st->start_tag);
+  st->position = 0;
+  st->start_tag[0] = 0;
+  st->end_tag[0] = 0;
+  st->state = next_state;
+}
+
+void begin_end_tag(zorv_rx_state *st)
+{
+  if (verbose())
+  {
+    if (st->end_tag[0])
+      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double end tags?  Previous was '%.64s'.\n",
+                            st->end_tag);
+    if (!st->start_tag[0])
+      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), end tag '%s' without start tag.\n",
+                            st->end_tag);
+  }
+  st->position = 0;
+  st->end_tag[0] = 0;
+  st->state = RX_STATE_END_TAG_NAME;
+}
+
+void stray_semicolon(zorv_rx_state *st, text_run *run, const char *rest, int rest_length, char c)
+{
+  if (verbose())
+  {
+    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), semicolon found?\n");
+    int shown = rest_length < 5999 ? rest_length : 5999;
+    zorv_client_debug_log("Current string data ->%.*s<-\n", shown, rest);
+  }
+  run->add(';');
+  run->add(c);
+  st->state = RX_STATE_TEXT;
+}
+
+void after_semicolon(zorv_rx_state *st, text_run *run, const char *rest, int rest_length)
+{
+  char c = rest[0];
+  if (c == ';')
+  {
+    run->add(';');
+    st->state = RX_STATE_TEXT;
+  }
+  else if (c == 't')
+    begin_start_tag(st, RX_STATE_DATALESS_TAG_NAME);
+  else if (c == 's')
+    begin_start_tag(st, RX_STATE_START_TAG_NAME);
+  else if (c == 'e')
+    begin_end_tag(st);
+  else
+    stray_semicolon(st, run, rest, rest_length, c);
+}
+
+void telnet_option(zorv_rx_state *st, text_run *run, unsigned char c)
+{
+  st->state = RX_STATE_TEXT;
+  if (c != TELNET_OPTION_ECHO)
+    return;
+  run->pass_on();
+  if (st->telnet_command == TELNET_DONT)
+  {
+    run->add('\n');
+    run->pass_on();
+    if (run->sink.password_mode)
+      run->sink.password_mode(run->sink.context, 1);
+  }
+  else if (st->telnet_command == TELNET_DO && run->sink.password_mode)
+    run->sink.password_mode(run->sink.context, 0);
+}
+
+void tag_data_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
+{
+  if (c == ';')
+  {
+    st->tag_data[st->position] = 0;
+    if (sink.tag)
+      sink.tag(sink.context, st->start_tag, st->tag_data, st->position);
+    st->state = RX_STATE_AFTER_SEMICOLON;
+    return;
+  }
+  if (c == '\r')
+    return;
+  st->tag_data[st->position++] = c;
+  if (st->position > RX_TAG_DATA_SIZE - 1)
+  {
+    if (verbose())
+      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), tagged data was too long, discarding.\n");
+    st->state = RX_STATE_TEXT;
+    st->tag_data[0] = 0;
+    st->end_tag[0] = 0;
+    st->position = 0;
+  }
+}
+
+void end_tag_byte(zorv_rx_state *st, char c)
+{
+  if (c != ';')
+  {
+    if (!add_to_name(st->end_tag, &st->position, c))
+      name_too_long(st, st->end_tag, "vce");
+    return;
+  }
+  st->state = RX_STATE_TEXT;
+  if (strcmp(st->end_tag, st->start_tag) != 0 && verbose())
+    zorv_client_debug_log("Warning zorv_mw::socket_process_rx_text(), vce tag '%s' does not match vcs tag '%s'.\n",
+                          st->end_tag, st->start_tag);
+  st->position = 0;
+  st->start_tag[0] = 0;
+  st->end_tag[0] = 0;
+}
+
+void dataless_tag_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
+{
+  if (c != ';')
+  {
+    if (!add_to_name(st->start_tag, &st->position, c))
+      name_too_long(st, st->start_tag, "vct");
+    return;
+  }
+  st->tag_data[0] = 0;
+  if (sink.tag)
+    sink.tag(sink.context, st->start_tag, st->tag_data, 0);
+  st->state = RX_STATE_TEXT;
+  st->position = 0;
+  st->start_tag[0] = 0;
+}
+
+void text_byte(zorv_rx_state *st, text_run *run, unsigned char c)
+{
+  if (c == TELNET_IAC)
+  {
+    run->pass_on();
+    st->state = RX_STATE_AFTER_IAC;
+  }
+  else if (c == ASCII_BEL)
+  {
+    if (run->sink.bell)
+      run->sink.bell(run->sink.context);
+  }
+  else if (c == ';')
+  {
+    run->pass_on();
+    st->state = RX_STATE_AFTER_SEMICOLON;
+  }
+  else
+    run->add((char)c);
+}
+
+void parse_byte(zorv_rx_state *st, text_run *run, const char *rest, int rest_length)
+{
+  unsigned char c = (unsigned char)rest[0];
+  switch (st->state)
+  {
+    case RX_STATE_TEXT:
+      text_byte(st, run, c);
+      break;
+    case RX_STATE_AFTER_IAC:
+      st->telnet_command = c;
+      st->state = (c >= TELNET_WILL && c <= TELNET_DONT) ? RX_STATE_TELNET_OPTION : RX_STATE_TEXT;
+      break;
+    case RX_STATE_TELNET_OPTION:
+      telnet_option(st, run, c);
+      break;
+    case RX_STATE_AFTER_SEMICOLON:
+      after_semicolon(st, run, rest, rest_length);
+      break;
+    case RX_STATE_START_TAG_NAME:
+      if (c == ';')
+      {
+        st->position = 0;
+        st->state = RX_STATE_TAG_DATA;
+      }
+      else if (!add_to_name(st->start_tag, &st->position, (char)c))
+        name_too_long(st, st->start_tag, "vcs");
+      break;
+    case RX_STATE_DATALESS_TAG_NAME:
+      dataless_tag_byte(st, (char)c, run->sink);
+      break;
+    case RX_STATE_TAG_DATA:
+      tag_data_byte(st, (char)c, run->sink);
+      break;
+    case RX_STATE_END_TAG_NAME:
+      end_tag_byte(st, (char)c);
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
+void stream_parser_reset(zorv_rx_state *state, int clear_names)
+{
+  state->state = RX_STATE_TEXT;
+  if (!clear_names)
+    return;
+  state->start_tag[0] = 0;
+  state->end_tag[0] = 0;
+  state->position = 0;
+}
+
+void stream_parse(zorv_rx_state *state, const char *bytes, int length, const zorv_stream_sink &sink)
+{
+  if (!bytes || length <= 0)
+    return;
+  text_run run(sink);
+  for (int i = 0; i < length; i++)
+    parse_byte(state, &run, bytes + i, length - i);
+  run.pass_on();
+}

@@ -1,0 +1,103 @@
+// The command entry, the dispatcher and the disconnect flow on a real main
+// window, disconnected (the timers never run here: no events are pumped).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "debug_log.h"
+#include "game_session.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "remote_server.h"
+#include "tag_dispatcher.h"
+#include "test_helpers.h"
+
+namespace
+{
+std::string said;
+
+class CommandEntry : public ::testing::Test
+{
+ protected:
+  zorv_mw *mw = nullptr;
+  temp_dir dir;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    mw_links = {};
+    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+    game_session_attach(mw);
+    said.clear();
+    mw_links.output_add_text = [](const char *t) { said += t; };
+  }
+  void TearDown() override
+  {
+    mw->tick_timer.Stop();
+    delete mw->game_connection;
+    mw->game_connection = nullptr;
+    mw->Destroy();
+    main_window = nullptr;
+    mw_links = {};
+  }
+};
+}  // namespace
+
+TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
+{
+  std::string path = dir.file("game_chosen.log");
+  std::string line = "//debugfilename " + path;
+  mw->process_command_line(line.c_str(), 0, LINE_FROM_GAME);
+  mw->process_command_line("//quit", 0, LINE_FROM_GAME);
+  struct stat st;
+  EXPECT_NE(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, mw->game_connection->outgoing_length);  // dropped while disconnected
+  // The player may.
+  mw->process_command_line("//echo hello there", 1, LINE_FROM_PLAYER);
+  EXPECT_NE(std::string::npos, said.find("hello there"));
+  mw->process_command_line("look", 1, LINE_FROM_PLAYER);
+  EXPECT_EQ(0, mw->game_connection->outgoing_length);
+  mw->process_command_line("ex", 1, LINE_FROM_PLAYER);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+}
+
+TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)
+{
+  vitals_values_reset(&vitals_values);
+  mw->socket_process_rx_text(";shp;1 2", 8);
+  mw->begin_system_message();
+  mw->socket_process_rx_text(" 3 4 5 6;ehp;", 13);
+  EXPECT_EQ(6, vitals_values.vitals[5]);
+}
+
+TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
+{
+  const char data[] = "Tarn\nmore";
+  mw->process_tagged_data("login", data, (int)sizeof(data) - 1);
+  EXPECT_EQ("Brenmoor - Player Tarn", mw->GetTitle());
+  EXPECT_EQ(GAME_STATE_PLAYING, mw->game_state);
+  EXPECT_EQ(1, mw->status_report_pending);
+  mw->socket_process_rx_text("\xff\xfe\x01", 3);
+  EXPECT_EQ(1, game_password_mode());
+  said.clear();
+  mw->process_command_line("hunter2", 1, LINE_FROM_PLAYER);
+  EXPECT_EQ(std::string::npos, said.find("hunter2"));
+  mw->socket_process_rx_text(";sx;partial", 11);
+  mw->on_disconnected("Connection to server closed.\n");
+  EXPECT_EQ("Brenmoor", mw->GetTitle());
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->game_state);
+  EXPECT_EQ(RX_STATE_TEXT, mw->rx_state.state);
+  EXPECT_STREQ("", mw->rx_state.start_tag);
+  EXPECT_NE(std::string::npos, said.find("To log in again, type 'connect' or use the File / Connect menu option."));
+  mw->leave_password_mode();
+}

@@ -1,0 +1,190 @@
+// The game connection against the loopback test game server in the same
+// process: login, the first line, big and bundled text, the web login token,
+// the server closing, and connecting again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../network/socket_test_fixture.h"
+#include "packet_buffer.h"
+#include "remote_server.h"
+#include "test_game_server.h"
+#include "tls_context.h"
+#include "web_login_token.h"
+
+namespace
+{
+const char *const password = "abcdefg";
+
+struct certificate_dir
+{
+  temp_dir dir;
+  bool made = false;
+  certificate_dir() { made = test_make_certificates(dir.path()); }
+};
+
+certificate_dir &certificates()
+{
+  static certificate_dir *c = new certificate_dir;
+  return *c;
+}
+
+struct game_client
+{
+  std::string text;
+  std::vector<int> pieces;
+  std::vector<int> statuses;
+  std::vector<std::string> closes;
+  remote_server rs;
+
+  game_client() : rs(events()) { rs.set_name("brenmoor"); rs.flags = REMOTE_SERVER_OUTGOING; }
+  ~game_client()
+  {
+    if (rs.connection)
+      rs.close_connection("test over");
+  }
+  remote_server_events events()
+  {
+    remote_server_events e;
+    e.context = this;
+    e.rx_text = [](void *c, const char *bytes, int length) {
+      ((game_client *)c)->text.append(bytes, (size_t)length);
+      ((game_client *)c)->pieces.push_back(length);
+    };
+    e.status = [](void *c, int status) {
+      game_client *g = (game_client *)c;
+      g->statuses.push_back(status);
+      if (status == CONNECTION_STATUS_CONFIRMED)
+        g->rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
+    };
+    e.closed = [](void *c, const char *reason) { ((game_client *)c)->closes.push_back(reason); };
+    return e;
+  }
+};
+
+class GameConnection : public ::testing::Test
+{
+ protected:
+  void SetUp() override
+  {
+    ensure_booted();
+    if (!certificates().made)
+      GTEST_SKIP() << "openssl could not make the test certificates";
+    ssl_set_trusted_ca_file(certificates().dir.file("ca.pem").c_str());
+    ssl_set_certificate_file(certificates().dir.file("server.pem").c_str());
+    ssl_set_private_key_file(certificates().dir.file("server.key").c_str());
+    ASSERT_EQ(1, init_ssl());
+  }
+  void TearDown() override { run_passes_until([] { return socket_world_head() == NULL; }, 0.2); }
+  // The client's tick work (flush) and the server's work on every pass.
+  bool pump(test_game_server *server, game_client *client, const std::function<bool()> &done, double seconds = 10)
+  {
+    return run_passes_until(
+        [&] {
+          client->rs.flush_outgoing();
+          if (server)
+            server->pass_work();
+          return done();
+        },
+        seconds);
+  }
+};
+}  // namespace
+
+TEST_F(GameConnection, LoginFirstLineBigAndBundledTextTokenAndClose)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  std::string big(60000, 'g');
+  std::string error;
+  ASSERT_TRUE(test_parse_script("wait hello\nsend " + big + "\nsendmany 40 ab;;\\n\ntoken Tarn pub priv\n"
+                                "wait done\nclose\n",
+                                &server.steps, &error))
+      << error;
+  game_client client;
+  // By name: the certificate is checked against "localhost".
+  ASSERT_GT(client.rs.start_packet_connect("localhost", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return client.rs.is_connected() && !server.entry.lines.empty(); }));
+  EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
+  EXPECT_EQ("_vClient TESTUUID 1.097-gtk-rc4", server.entry.lines[0]);
+  client.rs.write_line("hello");
+  ASSERT_TRUE(pump(&server, &client, [&] { return client.text.size() >= big.size() + 40 * 5; }));
+  EXPECT_EQ(big, client.text.substr(0, big.size()));
+  EXPECT_EQ(60000, client.pieces[0]);
+  ASSERT_TRUE(pump(&server, &client, [&] { return zorv_web_login_token_name()[0] != 0; }));
+  EXPECT_STREQ("Tarn", zorv_web_login_token_name());
+  client.rs.write_line("done");
+  ASSERT_TRUE(pump(&server, &client, [&] { return !client.closes.empty(); }));
+  EXPECT_EQ("Connection to server closed.\n", client.closes[0]);
+  EXPECT_STREQ("", zorv_web_login_token_name());
+  EXPECT_FALSE(client.rs.is_connected());
+
+  // Connecting again works with a fresh script.
+  server.steps.clear();
+  server.step = 0;
+  ASSERT_TRUE(test_parse_script("send again\\n\n", &server.steps, &error));
+  client.statuses.clear();
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return client.text.find("again\n") != std::string::npos; }));
+  EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
+}
+
+TEST_F(GameConnection, LinesAreNeverSplitAcrossPackets)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  game_client client;
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.lines.size() == 1; }));
+  int packets_before = server.entry.packets_received;
+  std::string first(9990, 'a'), second(20, 'b'), huge(12000, 'c');
+  client.rs.write_line(first.c_str());
+  client.rs.write_line(second.c_str());  // does not fit: the first leaves alone
+  EXPECT_EQ(21, client.rs.outgoing_length);
+  client.rs.write_line(huge.c_str());  // longer than the buffer: cut, newline kept
+  EXPECT_EQ(REMOTE_SERVER_OUTGOING_SIZE, client.rs.outgoing_length);
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.lines.size() == 4; }));
+  EXPECT_EQ(first, server.entry.lines[1]);
+  EXPECT_EQ(second, server.entry.lines[2]);
+  EXPECT_EQ(std::string(9999, 'c'), server.entry.lines[3]);
+  EXPECT_EQ(3, server.entry.packets_received - packets_before);
+}
+
+TEST_F(GameConnection, MalformedTokenClosesAndUnknownTypesAreDropped)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  game_client client;
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  ASSERT_EQ(1, server.entry.send_packet(4400, "odd"));
+  ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "still here"));
+  ASSERT_TRUE(pump(&server, &client, [&] { return client.text == "still here"; }));
+  EXPECT_TRUE(client.rs.is_connected());
+  ASSERT_EQ(1, server.entry.send_packet(4353, "name only\n"));
+  ASSERT_TRUE(pump(&server, &client, [&] { return !client.closes.empty(); }));
+  EXPECT_FALSE(client.rs.is_connected());
+}
+
+TEST_F(GameConnection, HostChecksAndLookupFailure)
+{
+  EXPECT_EQ(1, remote_server_is_dotted_quad("127.0.0.1"));
+  EXPECT_EQ(0, remote_server_is_dotted_quad("127.0.0.256"));
+  EXPECT_EQ(0, remote_server_is_dotted_quad("1.2.3"));
+  EXPECT_EQ(0, remote_server_is_dotted_quad("1.2.3.4.5"));
+  EXPECT_EQ(0, remote_server_is_dotted_quad("localhost"));
+  game_client client;
+  EXPECT_EQ(REMOTE_CONNECT_LOOKUP_FAILED, client.rs.start_packet_connect("no-such-host.invalid", 3020, password));
+  EXPECT_TRUE(client.statuses.empty());
+  // Nothing listens there: the start fails and is reported once as status 1.
+  int port = 0;
+  {
+    test_listener closed_port;
+    ASSERT_EQ(1, closed_port.open_loopback(0));
+    port = closed_port.port;
+  }
+  client.rs.start_packet_connect("127.0.0.1", port, password);
+  pump(NULL, &client, [&] { return !client.statuses.empty(); }, 5);
+  EXPECT_EQ((std::vector<int>{1}), client.statuses);
+}

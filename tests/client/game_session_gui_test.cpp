@@ -1,0 +1,75 @@
+// The real program against the loopback test game server under Xvfb: it
+// connects on its first tick with the settings file's host, port, password
+// and test CA, sends the identification line first, shows the scripted
+// coloured text, and ends with status 0 after "//quit" is typed into it.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <string>
+
+#include "test_game_server.h"
+#include "test_helpers.h"
+
+namespace
+{
+// Pixels of a binary PPM that are clearly red.
+long count_red_pixels(const std::string &ppm)
+{
+  int width = 0, height = 0, max = 0, offset = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255)
+    return -1;
+  size_t at = (size_t)offset + 1;
+  long red = 0;
+  for (long i = 0; i < (long)width * height && at + 2 < ppm.size(); i++, at += 3)
+  {
+    unsigned char r = (unsigned char)ppm[at], g = (unsigned char)ppm[at + 1], b = (unsigned char)ppm[at + 2];
+    if (r > 150 && g < 110 && b < 110)
+      red++;
+  }
+  return red;
+}
+}  // namespace
+
+TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
+{
+  temp_dir dir;
+  ASSERT_TRUE(test_make_certificates(dir.path()));
+  std::string script = "# coloured text, then stay until the client goes\n";
+  for (int i = 0; i < 12; i++)
+    script += "send \\e[1m\\e[31m##################################################\\e[0m\\n\n";
+  script += "send plain text;tbclear;\\n;slogin;Tarn;elogin;\nwait never-sent\n";
+  write_file(dir.file("script.txt"), script);
+  std::string sh =
+      "cd '" + dir.path() + "' || exit 9\n"
+      "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
+      "--script script.txt --record rec.txt --ready port.txt --timeout 100 >srv.out 2>&1 &\n"
+      "spid=$!\n"
+      "for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done\n"
+      "mkdir -p home/.Brenmoor\n"
+      "printf '<client_settings>\\n<game_host>localhost</game_host>\\n<game_port>%s</game_port>\\n"
+      "<account_password>abcdefg</account_password>\\n<tls_ca_file>%s/ca.pem</tls_ca_file>\\n"
+      "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n"
+      "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
+      "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
+      "sleep 2\n"
+      "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
+      "xwd -silent -id \"$wid\" > shot.xwd; convert xwd:shot.xwd -strip -depth 8 ppm:shot.ppm\n"
+      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
+      "xdotool type --delay 30 '//quit'; xdotool key Return\n"
+      "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
+      "wait $bpid; status=$?\n"
+      "kill $watchdog $spid 2>/dev/null\n"
+      "echo \"EXIT $status\"\n";
+  child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
+  std::string record = read_file(dir.file("rec.txt"));
+  std::string first_line = record.substr(0, record.find('\n'));
+  EXPECT_EQ(0u, first_line.rfind("_vClient ", 0)) << record;
+  EXPECT_EQ(" 1.097-gtk-rc4", first_line.substr(first_line.size() - 14)) << first_line;
+  EXPECT_EQ(9u + 32u + 14u, first_line.size()) << first_line;  // a 32-character uuid between
+  EXPECT_NE(std::string::npos, r.output.find("EXIT 0")) << r.output << read_file(dir.file("srv.out"));
+  long red = count_red_pixels(read_file(dir.file("shot.ppm")));
+  EXPECT_GT(red, 2000) << "the red text is not on screen\n" << r.output;
+  // The typed command ran here; it never reached the game.
+  EXPECT_EQ(std::string::npos, record.find("//quit"));
+}

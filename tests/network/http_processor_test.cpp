@@ -1,0 +1,451 @@
+// The HTTP engine's writers, cookies and parsers, driven with byte strings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "http_processor.h"
+#include "http_test_support.h"
+#include "log_capture.h"
+
+namespace
+{
+const std::string crlf = "\r\n";
+
+TEST(HttpWriters, GetEscapesPathAndWritesHeadInOrder)
+{
+  http_recorder r(0);
+  r.p.close_requested = 1;
+  ASSERT_EQ(1, r.p.start_http_GET("example.test", "/dir/a b\x7f.ogg"));
+  EXPECT_EQ("GET /dir/a%20b%7f.ogg HTTP/1.1\r\nHost: example.test\r\nContent-Length: 0\r\n"
+            "Accept-Encoding: identity\r\nConnection: close\r\n\r\n",
+            r.drain());
+  EXPECT_EQ(1, r.p.client_mode);
+  EXPECT_EQ(1, r.p.close_after_exchange);
+  EXPECT_STREQ("GET", r.p.sent_method);
+  // The exchange is agreed to end: further writers refuse.
+  EXPECT_EQ(0, r.p.start_http_GET("example.test", "/"));
+}
+
+TEST(HttpWriters, EmptyPathKeepOpenAndCredentials)
+{
+  http_recorder r(0);
+  EXPECT_EQ(1, r.p.set_credentials("user", "pass"));
+  r.p.expect_100_on_send = 1;
+  ASSERT_EQ(1, r.p.start_http_HEAD(NULL, ""));
+  EXPECT_EQ("HEAD / HTTP/1.1\r\nHost: (null)\r\nContent-Length: 0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"
+            "Accept-Encoding: identity\r\nExpect: 100-continue\r\n\r\n",
+            r.drain());
+  EXPECT_EQ(0, r.p.close_after_exchange);
+  // HTTP/1.0 mode never keeps the connection open.
+  http_recorder old(0);
+  old.p.http_1_0_mode = 1;
+  old.p.start_http_GET("h", "/x");
+  EXPECT_EQ("GET /x HTTP/1.0\r\nHost: h\r\nContent-Length: 0\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n",
+            old.drain());
+}
+
+TEST_F(LogCapture, HttpCredentialsTooLongAreCutAndThePasswordIsNotLogged)
+{
+  http_recorder r(0);
+  std::string long_name(70, 'n');
+  std::string long_pass = "secret" + std::string(70, 'p');
+  EXPECT_EQ(0, r.p.set_credentials(long_name.c_str(), long_pass.c_str()));
+  EXPECT_EQ(63u, strlen(r.p.user_name));
+  EXPECT_EQ(63u, strlen(r.p.password));
+  EXPECT_TRUE(logged(long_name));
+  EXPECT_FALSE(logged("secret"));
+}
+
+TEST(HttpWriters, PostBodyWithLengthAndChunked)
+{
+  http_recorder r(0);
+  r.tx_body = "hello world";
+  ASSERT_EQ(1, r.p.start_http_POST("h", "/a b", HTTP_CONTENT_JSON, 11));
+  EXPECT_EQ("POST /a b HTTP/1.1\r\nHost: h\r\nContent-Type: application/json; charset=utf-8\r\n"
+            "Content-Length: 11\r\nAccept-Encoding: identity\r\n\r\nhello world",
+            r.drain());
+  EXPECT_EQ(0, r.p.outgoing_body_remaining);
+
+  http_recorder c(0);
+  c.p.chunked_output_allowed = 1;
+  c.tx_body = std::string(20000, 'x');
+  ASSERT_EQ(1, c.p.start_http_POST("h", "/", 99, -1));
+  std::string out = c.drain();
+  EXPECT_NE(std::string::npos, out.find("Content-Type: binary/unknown; charset=utf-8\r\nTransfer-Encoding: chunked\r\n"));
+  size_t body = out.find("\r\n\r\n") + 4;
+  EXPECT_EQ("2000\r\n" + std::string(8192, 'x') + "\r\n2000\r\n" + std::string(8192, 'x') + "\r\n" + "e20\r\n" +
+                std::string(3616, 'x') + "\r\n0\r\n\r\n",
+            out.substr(body));
+}
+
+TEST_F(LogCapture, HttpWriterRefusesWhileTheBodyIsUnfinished)
+{
+  http_recorder r(0);
+  r.tx_body = "abc";
+  r.tx_end = 0;
+  EXPECT_EQ(1, r.p.start_http_POST("h", "/", HTTP_CONTENT_TEXT_PLAIN, 10));
+  EXPECT_EQ(7, r.p.outgoing_body_remaining);
+  EXPECT_EQ(0, r.p.start_http_GET("h", "/"));
+  EXPECT_TRUE(logged("Error in zorv_http_data_processor_oline, attempt to 'start_http_GET' without completing "
+                     "previous message."));
+  // A body that ends short of its length fails the send.
+  r.tx_end = 1;
+  char buffer[16];
+  EXPECT_EQ(-1, r.p.get_tx_data(buffer, sizeof(buffer)));
+}
+
+TEST(HttpWriters, FixedResponses)
+{
+  struct
+  {
+    int (*write)(zorv_http_data_processor_oline *);
+    const char *start;
+  } cases[] = {
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_100(); }, "HTTP/1.1 100 continue\r\n"},
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_301("/new"); },
+       "HTTP/1.1 301 Moved Permanently\r\nLocation: /new\r\n"},
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_413(NULL); },
+       "HTTP/1.1 413 Content Body Too Large\r\n"},
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_415(""); },
+       "HTTP/1.1 415 Content Body in Unsupported Format\r\n"},
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_501(); }, "HTTP/1.1 501 Unimplemented\r\n"},
+  };
+  for (auto &c : cases)
+  {
+    http_recorder r(0);
+    ASSERT_EQ(1, c.write(&r.p));
+    EXPECT_EQ(std::string(c.start) + "Content-Length: 0\r\n\r\n", r.drain()) << c.start;
+  }
+  http_recorder r(0);
+  ASSERT_EQ(1, r.p.send_response_400(NULL));
+  EXPECT_EQ("HTTP/1.1 400 Bad request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", r.drain());
+  EXPECT_EQ(1, r.closes);
+}
+
+TEST(HttpWriters, ResponseWithBodyAndCookieLine)
+{
+  http_recorder r(0);
+  ASSERT_EQ(1, zorv_http_cookie::set_cookie_prefix(&r.p, "app_"));
+  r.p.set_outgoing_cookie("a", "b", "d", 300, 1);
+  r.tx_body = "<p>";
+  ASSERT_EQ(1, r.p.send_response(200, HTTP_CONTENT_TEXT_HTML, 3, "OK"));
+  EXPECT_EQ("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 3\r\n"
+            "Set-Cookie: app_a=b; Domain=d; Path=/; Max-Age=300; HttpOnly; Secure\r\n\r\n<p>",
+            r.drain());
+  // Nothing agreed to close: the connection stays.
+  EXPECT_EQ(0, r.closes);
+}
+
+TEST(HttpCookies, IncomingHeaderWithPrefix)
+{
+  zorv_http_data_processor_oline p;
+  ASSERT_EQ(1, zorv_http_cookie::set_cookie_prefix(&p, "app_"));
+  EXPECT_EQ(2, p.parse_cookie_header("app_sid=1; other=2; APP_x=3"));
+  EXPECT_STREQ("1", p.get_incoming_cookie("sid"));
+  EXPECT_STREQ("3", p.get_incoming_cookie("X"));
+  EXPECT_EQ(nullptr, p.get_incoming_cookie("other"));
+  p.remove_incoming_cookie("SID");
+  EXPECT_EQ(nullptr, p.get_incoming_cookie("sid"));
+  EXPECT_EQ(0, p.parse_cookie_header(""));
+  EXPECT_EQ(0, p.parse_cookie_header(NULL));
+}
+
+TEST(HttpCookies, EmptyPrefixLeadingSemicolonAndValues)
+{
+  zorv_http_data_processor_oline p;
+  EXPECT_EQ(3, p.parse_cookie_header(";a=b=c d"));
+  EXPECT_STREQ("", p.get_incoming_cookie(""));
+  EXPECT_STREQ("b=c", p.get_incoming_cookie("a"));
+  EXPECT_STREQ("", p.get_incoming_cookie("d"));
+}
+
+TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
+{
+  zorv_http_data_processor_oline p;
+  p.set_outgoing_cookie("Key", "1", NULL, 5, 0);
+  p.set_outgoing_cookie("KEY", "2", NULL, 5, 0);
+  EXPECT_STREQ("2", p.get_outgoing_cookie("key"));
+  ASSERT_NE(nullptr, p.outgoing_cookies);
+  EXPECT_EQ(nullptr, p.outgoing_cookies->next);
+
+  zorv_http_cookie *c = p.outgoing_cookies;
+  std::string long_value = "token" + std::string(300, 'v');
+  EXPECT_EQ(0, c->set_value(long_value.c_str()));
+  EXPECT_STREQ("2", c->value);
+  EXPECT_EQ(0, c->set_key(std::string(64, 'k').c_str()));
+  EXPECT_EQ(0, c->set_domain(std::string(64, 'd').c_str()));
+  EXPECT_EQ(0, zorv_http_cookie::set_cookie_prefix(&p, std::string(32, 'p').c_str()));
+  EXPECT_EQ(1, c->set_domain(NULL));
+  EXPECT_TRUE(logged("Error in zorv_http_cookie::set_key() - incoming string '" + std::string(64, 'k') +
+                     "' too long."));
+  EXPECT_TRUE(logged("Error in zorv_http_cookie::set_value() - incoming string too long."));
+  EXPECT_FALSE(logged("token"));
+  p.expire_cookie("key", "d");
+  EXPECT_EQ(0, p.outgoing_cookies->max_age);
+  EXPECT_STREQ("", p.get_outgoing_cookie("key"));
+}
+
+TEST(HttpContentTypes, NamesAndParsing)
+{
+  EXPECT_STREQ("application/rss+xml", content_type_name(12));
+  EXPECT_STREQ("binary/unknown", content_type_name(5));
+  struct
+  {
+    const char *value;
+    int code;
+  } cases[] = {{"text/html; charset=utf-8", 2}, {"APPLICATION/JSON", 13}, {"text/plain\tx", 1},
+               {"image/png", 99},               {"", 99},                {"application/jsonx", 99}};
+  for (auto &c : cases)
+    EXPECT_EQ(c.code, parse_content_type(c.value)) << c.value;
+}
+
+// --- Receiving ---
+
+TEST(HttpParsing, ResponseWithLengthSplitAnywhere)
+{
+  std::string response = "HTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nhelloHTTP/1.1 404 Not Found\r\n"
+                          "Content-Length: 3\r\nContent-Type: text/plain; charset=x\r\n\r\nnah";
+  for (size_t split = 1; split < response.size(); split += 7)
+  {
+    http_recorder r(1);
+    ASSERT_EQ(1, r.feed(response.substr(0, split)));
+    ASSERT_EQ(1, r.feed(response.substr(split)));
+    EXPECT_EQ("hellonah", r.body);
+    EXPECT_EQ(2, r.completes);
+    EXPECT_EQ((std::vector<int>{200, 404}), r.statuses);
+  }
+  http_recorder r(1);
+  EXPECT_EQ(1, r.feed_bytewise(response));
+  EXPECT_EQ("hellonah", r.body);
+  EXPECT_EQ(HTTP_CONTENT_TEXT_PLAIN, r.p.content_type_code);
+  EXPECT_EQ(11, r.p.version_code);
+  EXPECT_STREQ("Not Found", r.p.reason);
+}
+
+TEST(HttpParsing, ChunkedBodyCompletesOnceAndSkipsTrailer)
+{
+  std::string response = "\r\nHTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nabcde\r\n"
+                         "0\r\nX-Trailer: 1\r\n\r\n";
+  http_recorder whole(1);
+  EXPECT_EQ(1, whole.feed(response));
+  http_recorder bytes(1);
+  EXPECT_EQ(1, bytes.feed_bytewise(response));
+  for (http_recorder *r : {&whole, &bytes})
+  {
+    EXPECT_EQ("abcde", r->body);
+    EXPECT_EQ(1, r->completes);
+    EXPECT_EQ(1, r->heads);
+    EXPECT_EQ(0, r->p.message_started);
+  }
+  // The next message parses normally after the trailer.
+  EXPECT_EQ(1, whole.feed("\r\nHTTP/1.1 204 No Content\r\n\r\n"));
+  EXPECT_EQ(2, whole.completes);
+}
+
+TEST(HttpParsing, BadChunkLinesFail)
+{
+  const char *bodies[] = {"zz\r\n", "\r\n", "5\r\nabcdeX\r\n", "80000000\r\n", "ffffffffffffffffffff\r\n"};
+  for (const char *b : bodies)
+  {
+    http_recorder r(1);
+    EXPECT_EQ(-1, r.feed(std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") + b)) << b;
+  }
+  // The largest size an int holds is taken.
+  http_recorder r(1);
+  EXPECT_EQ(1, r.feed("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\nab"));
+  EXPECT_EQ(0x7fffffff - 2, r.p.chunk_remaining);
+}
+
+TEST(HttpParsing, NoBodyStatusesAndHeadAnswers)
+{
+  http_recorder r(1);
+  EXPECT_EQ(1, r.feed("HTTP/1.1 204 No Content\r\nContent-Length: 10\r\n\r\nHTTP/1.1 304 Same\r\n"
+                      "Content-Length: 4\r\n\r\n"));
+  EXPECT_EQ((std::vector<int>{204, 304}), r.statuses);
+  EXPECT_EQ(2, r.completes);
+  EXPECT_EQ("", r.body);
+
+  http_recorder head(0);
+  head.p.start_http_HEAD("h", "/");
+  head.drain();
+  EXPECT_EQ(1, head.feed("HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n"));
+  EXPECT_EQ(1, head.completes);
+}
+
+TEST(HttpParsing, CloseDelimitedBodyAndAgreedClose)
+{
+  http_recorder r(1);
+  EXPECT_EQ(1, r.feed("HTTP/1.0 200 OK\r\n\r\nsome bytes"));
+  EXPECT_EQ(1, r.p.in_body);
+  EXPECT_EQ("some bytes", r.body);
+  EXPECT_EQ(0, r.completes);
+
+  http_recorder c(1);
+  c.p.close_requested = 1;
+  c.p.start_http_GET("h", "/");
+  c.drain();
+  EXPECT_EQ(1, c.feed("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+  EXPECT_EQ(1, c.closes);
+  // The server's own "Connection: close" ends the exchange as well.
+  http_recorder s(1);
+  EXPECT_EQ(1, s.feed("HTTP/1.1 200 OK\r\nConnection: keep-alive, close\r\nContent-Length: 0\r\n\r\n"));
+  EXPECT_EQ(1, s.closes);
+}
+
+TEST_F(LogCapture, HttpClientRejectsBadStartLinesAndLengths)
+{
+  struct
+  {
+    const char *text;
+    const char *message;
+  } cases[] = {
+      {"HTTP/1.1 200\r\n\r\n", "failed to parse response line 'HTTP/1.1 200'."},
+      {"HTTP/1.1 0 Zero\r\n\r\n", "failed to parse response line"},
+      {"HTTP/1.1 99999999999 Big\r\n\r\n", "failed to parse response line"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "got bad content length, line: Content-Length: -1"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n", "got bad content length"},
+      // A request line where a response was expected.
+      {"GET / HTTP/1.1\r\n\r\n", NULL},
+  };
+  for (auto &c : cases)
+  {
+    http_recorder r(1);
+    EXPECT_EQ(-1, r.feed(c.text)) << c.text;
+    EXPECT_EQ(1, r.p.finished);
+    EXPECT_EQ(-1, r.feed("more"));
+    char buffer[10];
+    EXPECT_EQ(-1, r.p.get_tx_data(buffer, sizeof(buffer)));
+    if (c.message)
+    {
+      EXPECT_TRUE(logged(c.message)) << c.message;
+    }
+  }
+  // A refused head or refused body bytes are fatal too.
+  http_recorder refuse(1);
+  refuse.accept_head = 0;
+  EXPECT_EQ(-1, refuse.feed("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx"));
+  http_recorder refuse_data(1);
+  refuse_data.accept_data = 0;
+  EXPECT_EQ(-1, refuse_data.feed("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx"));
+}
+
+TEST(HttpParsing, QuestionableHeadersAreIgnoredByTheClient)
+{
+  http_recorder r(1);
+  EXPECT_EQ(1, r.feed("HTTP/1.1 200 OK\r\nContent-Length:10\r\nContent-Type:\r\nHost:\r\nExpect: nothing\r\n"
+                      "Connection: upgrade\r\nX-Other: 1\r\n\r\nabc"));
+  EXPECT_EQ(-1, r.p.content_length);
+  EXPECT_EQ("abc", r.body);
+}
+
+TEST(HttpParsing, LongLinesAreCut)
+{
+  http_recorder r(1);
+  std::string reason(7000, 'r');
+  EXPECT_EQ(1, r.feed("HTTP/1.1 200 " + reason + "\r\nContent-Length: 0\r\n\r\n"));
+  EXPECT_EQ(5999, r.p.start_line.length);
+  EXPECT_EQ(255u, strlen(r.p.reason));
+  EXPECT_EQ(1, r.completes);
+}
+
+TEST(HttpParsing, VersionCodes)
+{
+  zorv_http_data_processor_oline p;
+  struct
+  {
+    const char *text;
+    int code;
+  } cases[] = {{"HTTP/1.0", 10}, {"http/1.1", 11}, {"HTTP/0.9", 0}, {"HTTP/2", 20},
+               {"HTTP/x", 20},   {"HTTP/-1", 20},  {"FTP/1.1", 20}, {"HTTP/0.9999999", 20}};
+  for (auto &c : cases)
+    EXPECT_EQ(c.code, p.try_extract_http_version_number(c.text)) << c.text;
+}
+
+TEST(HttpParsing, RequestLines)
+{
+  struct
+  {
+    const char *line;
+    int ok;
+    const char *method, *host, *path, *query;
+    int version;
+  } cases[] = {
+      {"GET /a/b.txt HTTP/1.1", 1, "GET", "", "a/b.txt", "", 11},
+      {"POST ///x?y=1&z HTTP/1.0", 1, "POST", "", "x", "y=1&z", 10},
+      {"GET http://host.test/p/q?r HTTP/1.1", 1, "GET", "host.test", "p/q", "r", 11},
+      {"GET http:// HTTP/1.1", 1, "GET", "", "http://", "", 11},
+      {"GET /x?", 0, "", "", "", "", 0},
+      {"GET", 0, "", "", "", "", 0},
+  };
+  for (auto &c : cases)
+  {
+    zorv_http_data_processor_oline p;
+    ASSERT_EQ(c.ok, p.parse_request_line(c.line)) << c.line;
+    if (!c.ok)
+      continue;
+    EXPECT_STREQ(c.method, p.method);
+    EXPECT_STREQ(c.host, p.host);
+    EXPECT_STREQ(c.path, p.path);
+    EXPECT_STREQ(c.query, p.query);
+    EXPECT_EQ(c.version, p.version_code);
+  }
+}
+
+TEST(HttpServerSide, RequestsWithCookiesAndKeepAlive)
+{
+  http_recorder r(0);
+  EXPECT_EQ(1, r.feed("GET /a HTTP/1.1\r\nHost: h\r\nCookie: s=1; t=2\r\n\r\n"
+                      "POST /b HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nxyz"));
+  EXPECT_EQ(2, r.heads);
+  EXPECT_EQ(2, r.completes);
+  EXPECT_EQ("xyz", r.body);
+  EXPECT_STREQ("2", r.p.get_incoming_cookie("t"));
+  // The POST was answered with 100 continue first.
+  EXPECT_EQ("HTTP/1.1 100 continue\r\nContent-Length: 0\r\n\r\n", r.drain());
+}
+
+TEST(HttpServerSide, BadRequestGets400AndInputIsDiscarded)
+{
+  const char *requests[] = {
+      "GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n",
+      "GET http://a/x HTTP/1.1\r\nHost: b\r\n\r\n",
+      "GET / HTTP/1.1\r\nContent-Length: nope\r\n\r\n",
+      "GET /\r\n\r\n",
+      "HTTP/1.1 200 OK\r\n\r\n",
+  };
+  for (const char *request : requests)
+  {
+    http_recorder r(0);
+    std::string input = std::string(request) + "GET /next HTTP/1.1\r\n\r\n";
+    int result = r.feed(input);
+    if (std::string(request).rfind("HTTP/", 0) == 0)
+    {
+      // A response sent to a server is a protocol error, not a bad header.
+      EXPECT_EQ(-1, result);
+      continue;
+    }
+    EXPECT_EQ(0, result) << request;
+    EXPECT_EQ(1, r.p.discarding);
+    EXPECT_EQ(0, r.heads);
+    EXPECT_EQ("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", r.drain());
+    EXPECT_EQ(1, r.closes);
+    EXPECT_EQ(1, r.p.finished);
+    EXPECT_EQ(-1, r.feed("x"));
+  }
+}
+
+TEST(HttpServerSide, LineEndsOfEveryKind)
+{
+  const char *requests[] = {"GET /x HTTP/1.1\n\nGET /y HTTP/1.1\n\n", "GET /x HTTP/1.1\n\rHost: h\n\r\n\r"
+                                                                      "GET /y HTTP/1.1\r\n\r\n"};
+  for (const char *request : requests)
+  {
+    http_recorder r(0);
+    EXPECT_EQ(1, r.feed(request));
+    // A lone line end at the very end waits for the next byte.
+    EXPECT_GE(r.completes, 1) << request;
+    r.feed("\r\n");
+    EXPECT_EQ(2, r.completes) << request;
+  }
+}
+}  // namespace

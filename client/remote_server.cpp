@@ -1,11 +1,11 @@
 #include "remote_server.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 
+#include "address_resolver.h"
 #include "debug_log.h"
 #include "packet_buffer.h"
 #include "packet_manager.h"
@@ -16,46 +16,6 @@ namespace
 {
 int level_above(int level) { return zorv_get_log_level() > level; }
 }  // namespace
-
-int remote_server_is_dotted_quad(const char *text)
-{
-  if (!text)
-    return 0;
-  int parts = 0;
-  const char *p = text;
-  for (;;)
-  {
-    int digits = 0, value = 0;
-    while (*p >= '0' && *p <= '9' && digits < 4)
-    {
-      value = value * 10 + (*p++ - '0');
-      digits++;
-    }
-    if (digits == 0 || digits > 3 || value > 255)
-      return 0;
-    parts++;
-    if (*p == 0)
-      return parts == 4;
-    if (*p != '.' || parts == 4)
-      return 0;
-    p++;
-  }
-}
-
-int remote_server_resolve_ipv4(const char *name, char *out, int size)
-{
-  struct addrinfo hints;
-  memset(&hints, 0, sizeof(hints));
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  struct addrinfo *result = NULL;
-  if (!name || !name[0] || getaddrinfo(name, NULL, &hints, &result) != 0 || !result)
-    return 0;
-  const unsigned char *b = (const unsigned char *)&((struct sockaddr_in *)result->ai_addr)->sin_addr.s_addr;
-  snprintf(out, (size_t)size, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-  freeaddrinfo(result);
-  return 1;
-}
 
 remote_server::remote_server(const remote_server_events &e) : events(e), outgoing_length(0)
 {
@@ -89,9 +49,10 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
   }
   port = port_number;
   char address[REMOTE_SERVER_HOST_SIZE];
-  if (remote_server_is_dotted_quad(host_name))
-    safe_strcpy(address, host_name, sizeof(address));
-  else if (!remote_server_resolve_ipv4(host_name, address, sizeof(address)))
+  struct sockaddr_in resolved;
+  memset(&resolved, 0, sizeof(resolved));
+  if (!host_name || !resolve_ipv4_host(host_name, &resolved) ||
+      !inet_ntop(AF_INET, &resolved.sin_addr, address, sizeof(address)))
   {
     if (level_above(1))
       zorv_client_debug_log("Error in remote_server::start_packet_connect(), dns lookup failed.\n");

@@ -63,9 +63,4 @@ class remote_server : public zorv_remote_server_entry
   void append_raw(const char *data, int length, const char *error_text);
 };
 
-// 1 when text is four dot-separated decimal numbers of 0 to 255.
-int remote_server_is_dotted_quad(const char *text);
-// Looks up an IPv4 address for the name (blocking) into "%d.%d.%d.%d".
-int remote_server_resolve_ipv4(const char *name, char *out, int size);
-
 #endif

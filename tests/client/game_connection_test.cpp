@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../network/socket_test_fixture.h"
+#include "address_resolver.h"
 #include "packet_buffer.h"
 #include "remote_server.h"
 #include "test_game_server.h"
@@ -169,11 +170,11 @@ TEST_F(GameConnection, MalformedTokenClosesAndUnknownTypesAreDropped)
 
 TEST_F(GameConnection, HostChecksAndLookupFailure)
 {
-  EXPECT_EQ(1, remote_server_is_dotted_quad("127.0.0.1"));
-  EXPECT_EQ(0, remote_server_is_dotted_quad("127.0.0.256"));
-  EXPECT_EQ(0, remote_server_is_dotted_quad("1.2.3"));
-  EXPECT_EQ(0, remote_server_is_dotted_quad("1.2.3.4.5"));
-  EXPECT_EQ(0, remote_server_is_dotted_quad("localhost"));
+  EXPECT_EQ(1, is_dotted_quad("127.0.0.1"));
+  EXPECT_EQ(0, is_dotted_quad("127.0.0.256"));
+  EXPECT_EQ(0, is_dotted_quad("1.2.3"));
+  EXPECT_EQ(0, is_dotted_quad("1.2.3.4.5"));
+  EXPECT_EQ(0, is_dotted_quad("localhost"));
   game_client client;
   EXPECT_EQ(REMOTE_CONNECT_LOOKUP_FAILED, client.rs.start_packet_connect("no-such-host.invalid", 3020, password));
   EXPECT_TRUE(client.statuses.empty());

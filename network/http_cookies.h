@@ -1,0 +1,41 @@
+#ifndef NETWORK_HTTP_COOKIES_H
+#define NETWORK_HTTP_COOKIES_H
+
+class zorv_http_data_processor_oline;
+
+#define HTTP_COOKIE_KEY_SIZE 64
+#define HTTP_COOKIE_DOMAIN_SIZE 64
+#define HTTP_COOKIE_VALUE_SIZE 256
+#define HTTP_COOKIE_PREFIX_SIZE 32
+
+// One cookie of a processor's incoming or outgoing list. Keys are matched
+// as words ignoring case, so "SID" and "sid" are the same cookie.
+struct zorv_http_cookie
+{
+  zorv_http_cookie *next;
+  int secure;
+  int max_age;
+  char key[HTTP_COOKIE_KEY_SIZE];
+  char domain[HTTP_COOKIE_DOMAIN_SIZE];
+  char value[HTTP_COOKIE_VALUE_SIZE];
+
+  // NULL empties the field (1); a text too long for it leaves the field
+  // unchanged and gives 0 after a report.
+  int set_key(const char *text);
+  int set_domain(const char *text);
+  int set_value(const char *text);
+
+  // The processor-wide prefix put before every outgoing name and required
+  // (and taken off) on incoming ones; 0 when too long.
+  static int set_cookie_prefix(zorv_http_data_processor_oline *processor, const char *text);
+};
+
+// Finds the cookie with that key or puts a new one (secure 1, max age 300)
+// at the front of the list, then stores value, domain, max age and secure.
+void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,
+                               int max_age, int secure);
+// The first cookie with that key, or NULL.
+zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char *key);
+void zorv_http_cookie_list_free(zorv_http_cookie **list);
+
+#endif

@@ -1,0 +1,349 @@
+// One HTTP/1.1 GET over a blocking TCP client socket, the body going to a
+// file or to the caller's callback. The processor builds the request and
+// parses the response; this file moves the bytes and keeps the file.
+#include "http_downloader.h"
+
+#include <limits.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "address_resolver.h"
+#include "debug_log.h"
+#include "http_processor.h"
+
+namespace
+{
+void download_message(const char *text, int bits) { debug_message(text, bits, LOG_CAT_DOWNLOADER); }
+
+void download_message_with_name(const char *head, const char *name, const char *tail, int bits)
+{
+  zorv_text_buffer text;
+  text.append(head);
+  text.append(name);
+  text.append(tail);
+  download_message(text.text, bits);
+}
+
+zorv_http_downloader *as_downloader(void *self) { return (zorv_http_downloader *)self; }
+}  // namespace
+
+zorv_http_downloader::zorv_http_downloader()
+    : use_tls(0), port(0), output_file(NULL), expected_bytes(-1), received_bytes(0), data_callback(NULL),
+      progress_callback(NULL), user_data(NULL), idle_limit_ms(60000), response_accepted(0), message_completed(0)
+{
+  memset(&address, 0, sizeof(address));
+}
+
+zorv_http_downloader::~zorv_http_downloader()
+{
+  close_output_file();
+}
+
+void zorv_http_downloader::close_output_file()
+{
+  if (output_file)
+    fclose(output_file);
+  output_file = NULL;
+}
+
+void zorv_http_downloader::report_progress()
+{
+  if (progress_callback)
+    progress_callback(user_data, received_bytes, expected_bytes);
+}
+
+int zorv_http_downloader::set_connection(const char *host, int port_number, int tls)
+{
+  if (!host)
+  {
+    download_message("Error in zorv_http_downloader::set_connection(), NULL host name.", LOG_MISUSE);
+    return 0;
+  }
+  if (port_number < 1 || port_number > 65535)
+  {
+    download_message("Error in zorv_http_downloader::set_connection(), bad port number.", LOG_MISUSE);
+    return 0;
+  }
+  use_tls = tls;
+  port = port_number;
+  socket.set_verify_host(host);
+  return resolve_ipv4_host(host, &address);
+}
+
+int zorv_http_downloader::download_to_file(const char *host, const char *path, const char *file_name)
+{
+  const char *refusal = NULL;
+  if (!host)
+    refusal = "Error in zorv_http_downloader::download(), NULL host.";
+  else if (!path)
+    refusal = "Error in zorv_http_downloader::download(), NULL path.";
+  else if (!file_name)
+    refusal = "Error in zorv_http_downloader::download(), NULL destination file name.";
+  else if (data_callback)
+    refusal = "Error in zorv_http_downloader::download(), attempt to do file based download after setting data "
+              "callback.";
+  if (refusal)
+  {
+    download_message(refusal, LOG_MISUSE);
+    return 0;
+  }
+  destination_file_name.set(file_name);
+  return download(host, path);
+}
+
+int zorv_http_downloader::download(const char *host, const char *path)
+{
+  if (!destination_file_name.text[0] && !data_callback)
+  {
+    download_message("Error in zorv_http_downloader::download(), NULL destination file name and NULL download data "
+                     "callback.",
+                     LOG_MISUSE);
+    return 0;
+  }
+  response_accepted = 0;
+  message_completed = 0;
+  if (socket.state != TCP_STATE_UNCONNECTED)
+    socket.tcp_close();
+  if (use_tls)
+    socket.enable_ssl();
+  else
+    socket.disable_ssl();
+  if (socket.tcp_connect_with_timeout(&address, port, HTTP_DOWNLOAD_WAIT_MS) != 1)
+  {
+    download_message("Error in zorv_http_downloader::download(), connect failed.", LOG_NOTE);
+    return 0;
+  }
+  zorv_http_data_processor_oline processor;
+  processor.callbacks.user_data = this;
+  processor.callbacks.close_connection = callback_close_connection;
+  processor.callbacks.message_received = callback_message_received;
+  processor.callbacks.message_complete = callback_message_complete;
+  processor.callbacks.content_data_received = callback_content_data_received;
+  processor.callbacks.content_body_get_tx_data = callback_content_body_get_tx_data;
+  processor.close_requested = 1;
+  int result = 0;
+  if (!processor.start_http_GET(host, path))
+  {
+    download_message("Error in zorv_http_downloader::download(), unable to start HTTP GET?", LOG_ERROR);
+    socket.tcp_close();
+  }
+  else if (send_request(&processor))
+    result = receive_response(&processor);
+  close_output_file();
+  processor.destroy();
+  return result;
+}
+
+int zorv_http_downloader::send_request(zorv_http_data_processor_oline *processor)
+{
+  char piece[HTTP_DOWNLOAD_PIECE];
+  while (socket.tcp_poll_connect() & TCP_STATE_CONNECTED)
+  {
+    int count = processor->get_tx_data(piece, sizeof(piece));
+    if (count <= 0)
+      return 1;
+    int idle_ms = 0;
+    for (int done = 0; done < count;)
+    {
+      int put = socket.tcp_write_with_timeout(piece + done, count - done, HTTP_DOWNLOAD_WAIT_MS);
+      if (put > 0)
+      {
+        done += put;
+        idle_ms = 0;
+        continue;
+      }
+      idle_ms += HTTP_DOWNLOAD_WAIT_MS;
+      if (put < 0 || (idle_limit_ms > 0 && idle_ms >= idle_limit_ms))
+      {
+        download_message("Error in zorv_http_downloader::download(), blocking write failed.", LOG_ERROR);
+        socket.tcp_close();
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *processor)
+{
+  char piece[HTTP_DOWNLOAD_PIECE];
+  int idle_ms = 0;
+  while (socket.state != TCP_STATE_UNCONNECTED)
+  {
+    int got = socket.tcp_read_with_timeout(piece, sizeof(piece), HTTP_DOWNLOAD_WAIT_MS);
+    if (got == 0)
+    {
+      idle_ms += HTTP_DOWNLOAD_WAIT_MS;
+      if (idle_limit_ms > 0 && idle_ms >= idle_limit_ms)
+      {
+        download_message("Error in zorv_http_downloader::download(), server silent too long.", LOG_ERROR);
+        return read_failed();
+      }
+      continue;
+    }
+    if (got < 0)
+      return socket.last_error == 0 ? peer_closed(processor) : read_failed();
+    idle_ms = 0;
+    int result = processor->process_rx_data(piece, got);
+    if (result < 0)
+    {
+      download_message("Error in zorv_http_downloader::download(), http data fetch failed.", LOG_ERROR);
+      socket.tcp_close();
+      if (!data_callback && output_file && !message_completed)
+      {
+        // The body was cut short: a partial file is never left behind.
+        close_output_file();
+        unlink(destination_file_name.text);
+      }
+      return 0;
+    }
+    if (result == 0)
+    {
+      socket.tcp_close();
+      return 1;
+    }
+  }
+  socket.tcp_close();
+  return 1;
+}
+
+// The server closed the connection cleanly. That ends the response only
+// when it was complete, or when its body runs until the close.
+int zorv_http_downloader::peer_closed(zorv_http_data_processor_oline *processor)
+{
+  socket.tcp_close();
+  int close_delimited = response_accepted && processor->in_body && processor->content_length < 0 &&
+                        !processor->incoming_chunked;
+  if (message_completed || close_delimited)
+    return 1;
+  download_message("Error in zorv_http_downloader::download(), connection closed before the response was complete.",
+                   LOG_ERROR);
+  if (!data_callback && response_accepted)
+  {
+    close_output_file();
+    unlink(destination_file_name.text);
+  }
+  return 0;
+}
+
+int zorv_http_downloader::read_failed()
+{
+  socket.tcp_close();
+  int all_there = received_bytes == expected_bytes;
+  if (data_callback)
+  {
+    download_message(all_there ? "Error in zorv_http_downloader::download(), blocking read failed but all data received."
+                               : "Error in zorv_http_downloader::download(), blocking read failed, not all bytes read.",
+                     LOG_ERROR);
+    return 0;
+  }
+  if (all_there)
+  {
+    download_message("Error in zorv_http_downloader::download(), blocking read failed but file seems ok.  Keeping "
+                     "file.",
+                     LOG_ERROR);
+    return 0;
+  }
+  download_message("Error in zorv_http_downloader::download(), blocking read failed, unknown file state.  Deleting "
+                   "file.",
+                   LOG_ERROR);
+  close_output_file();
+  unlink(destination_file_name.text);
+  return 0;
+}
+
+void zorv_http_downloader::callback_close_connection(zorv_http_data_processor_oline *, void *self)
+{
+  as_downloader(self)->socket.tcp_close();
+}
+
+int zorv_http_downloader::callback_message_received(zorv_http_data_processor_oline *processor, void *self)
+{
+  zorv_http_downloader *d = as_downloader(self);
+  int has_name = d->destination_file_name.text[0] != 0;
+  if (!has_name && !d->data_callback)
+  {
+    download_message("Error in zorv_http_downloader::callback_message_received(), NULL destination file name and "
+                     "NULL download data callback.",
+                     LOG_MISUSE);
+    return 0;
+  }
+  d->received_bytes = 0;
+  d->expected_bytes = processor->content_length;
+  if (!d->data_callback)
+  {
+    if (processor->status != 200)
+    {
+      download_message_with_name("Warning in zorv_http_downloader::callback_message_received(), download failed "
+                                 "for file '",
+                                 d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+      return 0;
+    }
+    // "e": the file's descriptor is close-on-exec.
+    d->output_file = fopen(d->destination_file_name.text, "wbe");
+    if (!d->output_file)
+    {
+      download_message_with_name("Warning in zorv_http_downloader::callback_message_received(), unable to open "
+                                 "output file '",
+                                 d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+      return 0;
+    }
+    d->response_accepted = 1;
+    return 1;
+  }
+  if (processor->status != 200)
+  {
+    download_message("Warning in zorv_http_downloader::callback_message_received(), download failed in callback "
+                     "mode.",
+                     LOG_ERROR);
+    return 0;
+  }
+  d->response_accepted = 1;
+  return 1;
+}
+
+int zorv_http_downloader::callback_message_complete(zorv_http_data_processor_oline *, void *self)
+{
+  zorv_http_downloader *d = as_downloader(self);
+  d->close_output_file();
+  d->message_completed = 1;
+  return 1;
+}
+
+int zorv_http_downloader::callback_content_data_received(zorv_http_data_processor_oline *, void *self,
+                                                         const char *bytes, int count)
+{
+  zorv_http_downloader *d = as_downloader(self);
+  if (count <= 0)
+    return 0;
+  if (d->received_bytes == 0)
+    d->report_progress();
+  int go_on = 1;
+  if (d->data_callback)
+    go_on = d->data_callback(d->user_data, bytes, count);
+  else if (!d->output_file)
+  {
+    download_message("Warning in zorv_http_downloader::callback_content_data_received(), attempt to download data "
+                     "via callback, only no callback set.",
+                     LOG_ERROR);
+    return 0;
+  }
+  else if (fwrite(bytes, 1, (size_t)count, d->output_file) != (size_t)count)
+  {
+    download_message("Warning in zorv_http_downloader::callback_content_data_received(), unable to write all data "
+                     "to disk.  Bailing.",
+                     LOG_ERROR);
+    return 0;
+  }
+  d->received_bytes = d->received_bytes > INT_MAX - count ? INT_MAX : d->received_bytes + count;
+  d->report_progress();
+  return go_on;
+}
+
+int zorv_http_downloader::callback_content_body_get_tx_data(zorv_http_data_processor_oline *, void *, char *, int)
+{
+  download_message("Error in zorv_http_downloader::callback_content_body_get_tx_data(), this callback should never "
+                   "be invoked.",
+                   LOG_MISUSE);
+  return -1;
+}

@@ -1,0 +1,550 @@
+// The receiving side of the HTTP/1.x engine: line assembly, start lines,
+// header fields, and plain, close-delimited and chunked bodies.
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "debug_log.h"
+#include "http_processor.h"
+#include "word_parse.h"
+
+namespace
+{
+void http_warning(const char *text, const char *line, const char *tail, int bits)
+{
+  zorv_text_buffer message;
+  message.append(text);
+  message.append(line);
+  if (tail)
+    message.append(tail);
+  debug_message(message.text, bits, LOG_CAT_HTTP);
+}
+
+int is_line_end(int c) { return c == '\r' || c == '\n'; }
+
+int is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+const char *skip_blanks(const char *p)
+{
+  while (*p && is_blank(*p))
+    p++;
+  return p;
+}
+
+// Copies one word (up to a blank or the end) into dest, cut to size - 1;
+// returns the position after the word.
+const char *copy_word(char *dest, const char *src, int size)
+{
+  int n = 0;
+  while (*src && !is_blank(*src))
+  {
+    if (n < size - 1)
+      dest[n++] = *src;
+    src++;
+  }
+  dest[n] = 0;
+  return src;
+}
+
+// The value with commas and semicolons turned into blanks.
+void value_with_blanks(zorv_text_buffer *out, const char *value)
+{
+  out->clear();
+  for (const char *p = value; *p; p++)
+    out->append_char((*p == ',' || *p == ';') ? ' ' : *p);
+}
+
+int is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// A chunk-size line: at most 20 hexadecimal digits at its start. 1 with the
+// size, 0 when the line has none or the size does not fit an int.
+int parse_chunk_size(const char *text, int *size)
+{
+  if (!is_hex_digit(text[0]))
+    return 0;
+  unsigned long long value = 0;
+  for (int i = 0; i < 20 && is_hex_digit(text[i]); i++)
+  {
+    value = value * 16 + (unsigned long long)hex_value(text[i]);
+    if (value > (unsigned long long)INT_MAX)
+      return 0;
+  }
+  *size = (int)value;
+  return 1;
+}
+
+int status_has_no_body(int status) { return (status >= 100 && status <= 199) || status == 204 || status == 304; }
+}  // namespace
+
+void zorv_http_data_processor_oline::clear_line()
+{
+  line_length = 0;
+  line_complete = 0;
+  line[0] = 0;
+}
+
+int zorv_http_data_processor_oline::read_line(const char *bytes, int count)
+{
+  int used = 0;
+  while (used < count)
+  {
+    int c = (unsigned char)bytes[used];
+    if (is_line_end(previous_byte))
+    {
+      // The other half of a CR LF or LF CR pair belongs to this line end;
+      // anything else starts the next line.
+      if (is_line_end(c) && c != previous_byte)
+        used++;
+      previous_byte = 0;
+      line_complete = 1;
+      return used;
+    }
+    used++;
+    if (is_line_end(c))
+    {
+      previous_byte = c;
+      continue;
+    }
+    previous_byte = c;
+    if (line_length < HTTP_LINE_SIZE - 1)
+      line[line_length++] = (char)c;
+    line[line_length] = 0;
+  }
+  return used;
+}
+
+int zorv_http_data_processor_oline::fatal()
+{
+  finished = 1;
+  return -1;
+}
+
+int zorv_http_data_processor_oline::process_rx_data(const char *bytes, int count)
+{
+  if (!bytes || count <= 0)
+    return -1;
+  int done = 0;
+  while (done < count)
+  {
+    int used = process_rx_step(bytes + done, count - done);
+    if (used < 0)
+      return -1;
+    if (used == 0 && discarding)
+      return 0;
+    if (used > count - done)
+      return fatal();
+    done += used;
+  }
+  return 1;
+}
+
+int zorv_http_data_processor_oline::process_rx_step(const char *bytes, int count)
+{
+  if (count < 1 || finished)
+    return -1;
+  if (discarding)
+    return count;
+  if (!in_body)
+    return step_head(bytes, count);
+  if (incoming_chunked)
+    return step_chunked_body(bytes, count);
+  return step_plain_body(bytes, count);
+}
+
+// Message complete, then the agreed close; the head's line count and the
+// started flag go back for the next message. 1 to go on, 0 when the
+// processor finished meanwhile, -1 when fatal.
+int zorv_http_data_processor_oline::end_of_incoming_message()
+{
+  message_started = 0;
+  in_body = 0;
+  line_count = 0;
+  if (!call_message_complete())
+    return fatal();
+  if (finished)
+    return 0;
+  if (close_after_exchange && !(status >= 100 && status <= 199))
+    notify_close();
+  return 1;
+}
+
+int zorv_http_data_processor_oline::step_head(const char *bytes, int count)
+{
+  int used = read_line(bytes, count);
+  if (!line_complete)
+    return used;
+  if (in_trailer)
+  {
+    in_trailer = line_length > 0;
+    clear_line();
+    return used;
+  }
+  if (line_length == 0)
+  {
+    clear_line();
+    if (line_count == 0)
+      return used;
+    int result = step_end_of_head();
+    return result < 0 ? result : (result == 0 ? 0 : used);
+  }
+  line_count++;
+  int parsed = header_line_parse(line);
+  clear_line();
+  if (parsed == 0)
+    return used;
+  if (!client_mode)
+  {
+    if (!send_response_400("Bad Request"))
+      return fatal();
+    close_after_response = 1;
+    discarding = 1;
+    return 0;
+  }
+  return parsed == 1 ? fatal() : used;
+}
+
+// The empty line after the head: 1 to go on, 0 when finished, -1 fatal.
+int zorv_http_data_processor_oline::step_end_of_head()
+{
+  line_count++;
+  if ((!client_mode && status > 0) || (client_mode && status == 0))
+    return fatal();
+  int body = has_body();
+  if (body)
+  {
+    in_body = 1;
+    body_received = 0;
+  }
+  if (!headers_complete())
+    return fatal();
+  if (finished)
+    return 0;
+  if (body)
+    return 1;
+  int result = end_of_incoming_message();
+  if (result <= 0)
+    return result;
+  return 1;
+}
+
+void zorv_http_data_processor_oline::add_body_received(int count)
+{
+  body_received = body_received > INT_MAX - count ? INT_MAX : body_received + count;
+}
+
+int zorv_http_data_processor_oline::step_plain_body(const char *bytes, int count)
+{
+  int n = count;
+  if (content_length >= 0 && content_length - body_received < n)
+    n = content_length - body_received;
+  if (n > 0)
+  {
+    if (!call_content_data(bytes, n))
+      return fatal();
+    if (finished)
+      return 0;
+    add_body_received(n);
+  }
+  if (content_length >= 0 && body_received >= content_length)
+  {
+    int result = end_of_incoming_message();
+    if (result <= 0)
+      return result;
+  }
+  return n;
+}
+
+int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int count)
+{
+  if (chunk_state == 2)
+  {
+    int n = count < chunk_remaining ? count : chunk_remaining;
+    if (!call_content_data(bytes, n))
+      return fatal();
+    if (finished)
+      return 0;
+    add_body_received(n);
+    chunk_remaining -= n;
+    if (chunk_remaining == 0)
+      chunk_state = 3;
+    return n;
+  }
+  int used = read_line(bytes, count);
+  if (!line_complete)
+    return used;
+  int size = 0;
+  int good = chunk_state == 3 ? line_length == 0 : (line_length > 0 && parse_chunk_size(line, &size));
+  clear_line();
+  if (!good)
+    return -1;
+  if (chunk_state == 3)
+  {
+    chunk_state = 1;
+    return used;
+  }
+  if (size > 0)
+  {
+    chunk_remaining = size;
+    chunk_state = 2;
+    return used;
+  }
+  chunk_state = 0;
+  in_trailer = 1;
+  int result = end_of_incoming_message();
+  if (result <= 0)
+    return result;
+  return used;
+}
+
+int zorv_http_data_processor_oline::header_line_parse(const char *text)
+{
+  if (!message_started)
+  {
+    reset_message();
+    message_started = 1;
+    line_count = 1;
+    start_line.set(text);
+    if (strncasecmp(text, "HTTP/", 5) == 0)
+    {
+      if (parse_response_line(text))
+        return 0;
+      http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), failed to parse response line '",
+                   text, "'.", LOG_PROTOCOL);
+      return 1;
+    }
+    return parse_request_line(text) ? 0 : 1;
+  }
+  const char *value = next_arg(text);
+  if (same_word(text, "Content-Length:"))
+  {
+    int length = -1;
+    if (!value || !parse_integer(value, &length) || length < 0)
+    {
+      http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad content length, line: ",
+                   text, NULL, LOG_PROTOCOL);
+      return 1;
+    }
+    content_length = length;
+    return 0;
+  }
+  if (same_word(text, "Content-Type:"))
+  {
+    if (!value)
+    {
+      http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad content type line: ",
+                   text, NULL, LOG_PROTOCOL);
+      return 2;
+    }
+    http_copy_text(content_type, value, HTTP_CONTENT_TYPE_SIZE);
+    content_type_code = parse_content_type(value);
+    return 0;
+  }
+  if (same_word(text, "Connection:"))
+    return parse_connection_field(text, value);
+  if (same_word(text, "Expect:"))
+    return parse_expect_field(text, value);
+  if (same_word(text, "Transfer-Encoding:"))
+    return parse_transfer_encoding_field(text, value);
+  if (same_word(text, "Host:"))
+    return parse_host_field(text, value);
+  if (same_word(text, "Cookie:"))
+    parse_cookie_header(value);
+  return 0;
+}
+
+int zorv_http_data_processor_oline::parse_connection_field(const char *whole, const char *value)
+{
+  if (!value)
+  {
+    http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad Connection: line: ", whole,
+                 NULL, LOG_PROTOCOL);
+    return 2;
+  }
+  zorv_text_buffer words;
+  value_with_blanks(&words, value);
+  for (const char *w = first_word(words.text); w; w = next_arg(w))
+  {
+    if (same_word(w, "close"))
+    {
+      if (status == 0)
+      {
+        close_after_response = 1;
+        close_requested = 1;
+      }
+      else
+        close_after_exchange = 1;
+    }
+    else if (!same_word(w, "te") && !same_word(w, "keep-alive"))
+      http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got questionable Connection: "
+                   "line: ",
+                   whole, NULL, LOG_NOTE);
+  }
+  return 0;
+}
+
+int zorv_http_data_processor_oline::parse_expect_field(const char *whole, const char *value)
+{
+  for (const char *w = value ? first_word(value) : NULL; w; w = next_arg(w))
+  {
+    char word[HTTP_SHORT_TEXT_SIZE];
+    copy_word(word, w, sizeof(word));
+    char *semicolon = strchr(word, ';');
+    if (semicolon)
+      *semicolon = 0;
+    if (same_word(word, "100-continue"))
+    {
+      expect_100_received = 1;
+      return 0;
+    }
+  }
+  http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad Expect: line: ", whole, NULL,
+               LOG_PROTOCOL);
+  return 2;
+}
+
+int zorv_http_data_processor_oline::parse_transfer_encoding_field(const char *whole, const char *value)
+{
+  if (!value)
+  {
+    http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad transfer encoding line: ",
+                 whole, NULL, LOG_PROTOCOL);
+    return 2;
+  }
+  zorv_text_buffer words;
+  value_with_blanks(&words, value);
+  http_copy_text(transfer_encoding, words.text, HTTP_TEXT_SIZE);
+  if (same_word(first_word(transfer_encoding), "chunked"))
+  {
+    incoming_chunked = 1;
+    chunk_state = 1;
+  }
+  return 0;
+}
+
+int zorv_http_data_processor_oline::parse_host_field(const char *whole, const char *value)
+{
+  if (!value)
+  {
+    http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got empty host line '", whole, "'.",
+                 LOG_NOTE);
+    return 2;
+  }
+  char given[HTTP_TEXT_SIZE];
+  http_copy_text(given, value, HTTP_TEXT_SIZE);
+  if (host[0] && strcmp(host, given) != 0)
+    return 2;
+  http_copy_text(host, given, HTTP_TEXT_SIZE);
+  return 0;
+}
+
+int zorv_http_data_processor_oline::parse_response_line(const char *text)
+{
+  start_line.set(text);
+  const char *p = copy_word(version_text_received, text, HTTP_SHORT_TEXT_SIZE);
+  version_code = try_extract_http_version_number(version_text_received);
+  p = skip_blanks(p);
+  if (*p < '0' || *p > '9')
+    return 0;
+  char *end = NULL;
+  long value = strtol(p, &end, 10);
+  if (value <= 0 || value > INT_MAX)
+    return 0;
+  status = (int)value;
+  while (*end && !is_blank(*end))
+    end++;
+  p = skip_blanks(end);
+  if (!*p)
+    return 0;
+  http_copy_text(reason, p, HTTP_TEXT_SIZE);
+  return 1;
+}
+
+int zorv_http_data_processor_oline::parse_request_line(const char *text)
+{
+  const char *p = copy_word(method, skip_blanks(text), HTTP_SHORT_TEXT_SIZE);
+  p = skip_blanks(p);
+  if (!*p)
+    return 0;
+  zorv_text_buffer target;
+  while (*p && !is_blank(*p))
+    target.append_char(*p++);
+  p = skip_blanks(p);
+  if (!*p)
+    return 0;
+  char version_word[HTTP_SHORT_TEXT_SIZE];
+  copy_word(version_word, p, HTTP_SHORT_TEXT_SIZE);
+  char *t = target.text;
+  while (*t == '/')
+    t++;
+  char *question = strchr(t, '?');
+  if (question)
+  {
+    *question = 0;
+    http_copy_text(query, question + 1, HTTP_TEXT_SIZE);
+  }
+  char *scheme_end = strstr(t, "://");
+  if (scheme_end && scheme_end[3])
+  {
+    char *host_start = scheme_end + 3;
+    char *slash = strchr(host_start, '/');
+    if (slash)
+    {
+      *slash = 0;
+      http_copy_text(path, slash + 1, HTTP_TEXT_SIZE);
+    }
+    http_copy_text(host, host_start, HTTP_TEXT_SIZE);
+  }
+  else
+    http_copy_text(path, t, HTTP_TEXT_SIZE);
+  http_copy_text(version_text_received, version_word, HTTP_SHORT_TEXT_SIZE);
+  version_code = try_extract_http_version_number(version_word);
+  return 1;
+}
+
+int zorv_http_data_processor_oline::try_extract_http_version_number(const char *text)
+{
+  if (!text || strncasecmp(text, "HTTP/", 5) != 0)
+  {
+    http_warning("Warning in zorv_http_data_processor_oline::try_extract_http_version_number(), got bad http version '",
+                 text, "'.", LOG_PROTOCOL);
+    return 20;
+  }
+  const char *number = text + 5;
+  if (same_word(number, "1.0"))
+    return 10;
+  if (same_word(number, "1.1"))
+    return 11;
+  double value = strtod(number, NULL);
+  if (value <= 0)
+    return 20;
+  if (value < 1.0 - 0.000001)
+    return 0;
+  return 20;
+}
+
+int zorv_http_data_processor_oline::has_body()
+{
+  if (status > 0 && (status_has_no_body(status) || strcmp(sent_method, "HEAD") == 0))
+    return 0;
+  if (version_code > 10 && transfer_encoding[0] && !list_has_word(transfer_encoding, "identity"))
+    return 1;
+  if (content_length > 0)
+    return 1;
+  return content_length == -1 && status > 0;
+}
+
+int zorv_http_data_processor_oline::headers_complete()
+{
+  if (status == 0 && version_code > 10 && !http_1_0_mode &&
+      (expect_100_received || strcmp(method, "PUT") == 0 || strcmp(method, "POST") == 0))
+  {
+    if (!send_response_100())
+      return 0;
+  }
+  if (!callbacks.message_received)
+    return 0;
+  return callbacks.message_received(this, callbacks.user_data);
+}

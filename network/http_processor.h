@@ -1,0 +1,198 @@
+#ifndef NETWORK_HTTP_PROCESSOR_H
+#define NETWORK_HTTP_PROCESSOR_H
+
+#include "http_cookies.h"
+#include "socket_data_queue.h"
+#include "text_buffer.h"
+
+class zorv_http_data_processor_oline;
+
+// Content types the writers name and the "Content-Type:" parser knows.
+enum http_content_type
+{
+  HTTP_CONTENT_TEXT_PLAIN = 1,
+  HTTP_CONTENT_TEXT_HTML = 2,
+  HTTP_CONTENT_FORM_URLENCODED = 10,
+  HTTP_CONTENT_XML = 11,
+  HTTP_CONTENT_RSS_XML = 12,
+  HTTP_CONTENT_JSON = 13,
+  HTTP_CONTENT_OCTET_STREAM = 14,
+  HTTP_CONTENT_UNKNOWN = 99
+};
+
+// "binary/unknown" for a code outside the table.
+const char *content_type_name(int code);
+// The code of the value's first token, 99 when none matches.
+int parse_content_type(const char *value);
+
+// The owner's side of a processor. Each function gets the processor and
+// user_data first; a NULL function counts as refusing.
+struct http_processor_callbacks
+{
+  void *user_data;
+  // The processor wants the connection ended.
+  void (*close_connection)(zorv_http_data_processor_oline *processor, void *user_data);
+  // The incoming head is complete; 0 rejects the message.
+  int (*message_received)(zorv_http_data_processor_oline *processor, void *user_data);
+  // The incoming message has ended; 0 is fatal.
+  int (*message_complete)(zorv_http_data_processor_oline *processor, void *user_data);
+  // Incoming body bytes; 0 is fatal.
+  int (*content_data_received)(zorv_http_data_processor_oline *processor, void *user_data, const char *bytes,
+                               int count);
+  // Fill the outgoing body: bytes placed (at most maximum), 0 for none yet,
+  // -1 for the end of the body, below -1 for an error.
+  int (*content_body_get_tx_data)(zorv_http_data_processor_oline *processor, void *user_data, char *buffer,
+                                  int maximum);
+};
+
+#define HTTP_LINE_SIZE 6000
+#define HTTP_SHORT_TEXT_SIZE 32
+#define HTTP_TEXT_SIZE 256
+#define HTTP_CONTENT_TYPE_SIZE 64
+#define HTTP_CREDENTIAL_SIZE 64
+// Outgoing bodies are pulled from the owner in pieces of at most this size.
+#define HTTP_TX_PIECE 8192
+
+// Copies at most size - 1 characters and always ends with NUL (NULL copies
+// as empty); texts from the network are cut to their field this way.
+void http_copy_text(char *dest, const char *src, int size);
+
+// An HTTP/1.x engine for one connection that owns no socket: the owner
+// feeds received bytes to process_rx_data and writes out what get_tx_data
+// gives. Client mode (after a request writer) expects responses; server
+// mode expects requests and answers malformed ones with a 400.
+class zorv_http_data_processor_oline
+{
+ public:
+  // Settings, off after init; the owner may set them.
+  int expect_100_on_send;
+  int http_1_0_mode;
+  int chunked_output_allowed;
+
+  // Connection and message state.
+  int finished;
+  int discarding;
+  int client_mode;
+  int outgoing_body_remaining;
+  int close_after_response;
+  int close_after_exchange;
+  int close_requested;
+  int chunked_output_active;
+  int incoming_chunked;
+  int chunk_state;
+  int chunk_remaining;
+  int in_body;
+  int body_received;
+  char sent_method[HTTP_SHORT_TEXT_SIZE];
+  char line[HTTP_LINE_SIZE];
+  int line_length;
+  int line_complete;
+  int previous_byte;
+  // Lines after the last chunk are skipped up to the next empty line.
+  int in_trailer;
+  char version_text_received[HTTP_SHORT_TEXT_SIZE];
+  int version_code;
+  int expect_100_received;
+  char transfer_encoding[HTTP_TEXT_SIZE];
+  char content_type[HTTP_CONTENT_TYPE_SIZE];
+  int content_type_code;
+  int status;
+  char reason[HTTP_TEXT_SIZE];
+  char method[HTTP_SHORT_TEXT_SIZE];
+  char host[HTTP_TEXT_SIZE];
+  char path[HTTP_TEXT_SIZE];
+  char query[HTTP_TEXT_SIZE];
+  int content_length;
+  int line_count;
+  int message_started;
+  zorv_text_buffer start_line;
+  http_processor_callbacks callbacks;
+  char user_name[HTTP_CREDENTIAL_SIZE];
+  char password[HTTP_CREDENTIAL_SIZE];
+  char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
+  zorv_http_cookie *incoming_cookies;
+  zorv_http_cookie *outgoing_cookies;
+  zorv_socket_data_queue outgoing;
+
+  zorv_http_data_processor_oline();
+  ~zorv_http_data_processor_oline();
+  zorv_http_data_processor_oline(const zorv_http_data_processor_oline &) = delete;
+  zorv_http_data_processor_oline &operator=(const zorv_http_data_processor_oline &) = delete;
+
+  void init();
+  void reset();
+  void reset_message();
+  void destroy();
+  int set_credentials(const char *name, const char *pass);
+
+  // Request writers (they set client mode) and response writers: 1 when
+  // the message was queued, 0 when refused.
+  int start_http_GET(const char *target_host, const char *target_path);
+  int start_http_HEAD(const char *target_host, const char *target_path);
+  int start_http_POST(const char *target_host, const char *target_path, int content_type_code_out,
+                      int length);
+  int send_response(int status_out, int content_type_code_out, int length, const char *reason_text);
+  int send_response_100();
+  int send_response_301(const char *location);
+  int send_response_400(const char *reason_text);
+  int send_response_413(const char *reason_text);
+  int send_response_415(const char *reason_text);
+  int send_response_501();
+
+  // Outgoing bytes: count placed, 0 for nothing now, -1 on failure.
+  int get_tx_data(char *buffer, int maximum);
+  // 1 when every byte was taken, 0 when the processor stopped reading
+  // (discarding after a 400), -1 on a fatal error.
+  int process_rx_data(const char *bytes, int count);
+  const char *version_text() const;
+
+  // Helpers for the owner.
+  void end_message();
+  int notify_close();
+  int call_content_data(const char *bytes, int count);
+  int call_message_complete();
+
+  // Cookies.
+  void set_outgoing_cookie(const char *key, const char *value, const char *domain, int max_age, int secure);
+  void expire_cookie(const char *key, const char *domain);
+  void set_incoming_cookie(const char *key, const char *value);
+  const char *get_incoming_cookie(const char *key);
+  const char *get_outgoing_cookie(const char *key);
+  void remove_incoming_cookie(const char *key);
+  int parse_cookie_header(const char *text);
+  void write_cookie_lines(zorv_text_buffer *head);
+
+  // Receiving steps.
+  int process_rx_step(const char *bytes, int count);
+  int read_line(const char *bytes, int count);
+  int header_line_parse(const char *text);
+  int parse_response_line(const char *text);
+  int parse_request_line(const char *text);
+  int try_extract_http_version_number(const char *text);
+  int has_body();
+  int headers_complete();
+
+ private:
+  int check_idle(const char *operation);
+  int start_request(const char *name, const char *target_host, const char *target_path, int content_type_code_out,
+                    int length);
+  int queue_fixed_response(const char *operation, const char *start, const char *extra_line);
+  void write_common_headers(zorv_text_buffer *head, int is_request, int length);
+  int fill_content_body();
+  void queue_last_chunk();
+  void clear_close_fields();
+  int fatal();
+  int end_of_incoming_message();
+  int step_head(const char *bytes, int count);
+  int step_end_of_head();
+  int step_plain_body(const char *bytes, int count);
+  int step_chunked_body(const char *bytes, int count);
+  void add_body_received(int count);
+  void clear_line();
+  int parse_connection_field(const char *whole, const char *value);
+  int parse_expect_field(const char *whole, const char *value);
+  int parse_transfer_encoding_field(const char *whole, const char *value);
+  int parse_host_field(const char *whole, const char *value);
+};
+
+#endif

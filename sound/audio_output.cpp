@@ -1,7 +1,9 @@
 #include "audio_output.h"
 
+#include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <unistd.h>
 
 #include "debug_log.h"
 #include "mixer.h"
@@ -15,6 +17,35 @@ std::atomic<int> audio_startup_pending(0);
 
 static int audio_verbose() { return zorv_get_log_level() >= 2; }
 
+// The sound libraries under PortAudio write their probing of absent cards
+// and servers to standard error; our own report goes to the debug log.
+// While PortAudio works on the GUI thread, standard error points at
+// /dev/null; the result of the call is kept.
+class quiet_stderr
+{
+ public:
+  quiet_stderr() : saved(fcntl(2, F_DUPFD_CLOEXEC, 3))
+  {
+    int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null_fd >= 0)
+      dup2(null_fd, 2);
+    if (null_fd >= 0)
+      close(null_fd);
+  }
+  ~quiet_stderr()
+  {
+    if (saved < 0)
+      return;
+    dup2(saved, 2);
+    close(saved);
+  }
+
+ private:
+  int saved;
+  quiet_stderr(const quiet_stderr &) = delete;
+  quiet_stderr &operator=(const quiet_stderr &) = delete;
+};
+
 void report_audio_error(const char *function, const char *message, int code)
 {
   if (audio_verbose())
@@ -25,6 +56,7 @@ void report_audio_error(const char *function, const char *message, int code)
     else
       zorv_client_debug_log("Error in %s() - %s.\n", function, message);
   }
+  quiet_stderr quiet;
   Pa_Terminate();
 }
 
@@ -32,7 +64,11 @@ void report_audio_error(const char *function, const char *message, int code)
 // that failed.
 static int open_and_start_stream(const char **message, int *code)
 {
-  PaError err = Pa_Initialize();
+  PaError err;
+  {
+    quiet_stderr quiet;
+    err = Pa_Initialize();
+  }
   if (err != paNoError)
     return *message = "unable to initialize", *code = err, 0;
   PaDeviceIndex device = Pa_GetDefaultOutputDevice();
@@ -54,6 +90,7 @@ static int open_and_start_stream(const char **message, int *code)
     zorv_client_debug_log("%d frames per buffer.\n.", AUDIO_FRAMES_PER_BUFFER);
   }
 
+  quiet_stderr quiet;
   err = Pa_OpenStream(&audio_stream, NULL, &output, AUDIO_SAMPLE_RATE, AUDIO_FRAMES_PER_BUFFER,
                       paClipOff | paDitherOff, audio_stream_callback, NULL);
   if (err != paNoError)

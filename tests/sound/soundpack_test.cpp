@@ -232,11 +232,12 @@ TEST_F(Soundpack, UpdateRoundFetchesTheSoundpackAndLeavesCustomAndLockAlone)
   // Another process holds the lock: the round waits ten minutes.
   std::string held = dir.file("held");
   std::string command = "python3 -c \"import fcntl,os,sys,time; f=open(sys.argv[1],'a'); "
-                        "fcntl.lockf(f, fcntl.LOCK_EX); open(sys.argv[2],'w').write('1'); time.sleep(20)\" '" +
+                        "fcntl.lockf(f, fcntl.LOCK_EX); open(sys.argv[2],'w').write('1'); time.sleep(120)\" '" +
                         pack("download.lck") + "' '" + held + "' >/dev/null 2>&1 & echo $!";
   std::string pid = shell_output(command);
-  for (int i = 0; i < 500 && read_file(held).empty(); i++)
+  for (int i = 0; i < 3000 && read_file(held).empty(); i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(read_file(held).empty()) << "the lock holder never started";
   EXPECT_EQ(600000, zorv_soundpack::run_update_round());
   EXPECT_TRUE(logged("Soundpack update already in progress, doing nothing.\n"));
   pid_t holder = atoi(pid.c_str());

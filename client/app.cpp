@@ -7,13 +7,16 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
+#include "audio_output.h"
 #include "config_dir.h"
+#include "config_hooks.h"
 #include "debug_log.h"
 #include "embedded_images.h"
 #include "game_session.h"
 #include "glyph_font.h"
 #include "main_loop.h"
 #include "main_window.h"
+#include "main_window_links.h"
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "system_config.h"
@@ -144,6 +147,16 @@ static void read_screen_size(wxWindow *window)
   screen_size_y = height;
 }
 
+// The audio output serves the audio setting and the main window's start-up
+// and shutdown.
+static void install_audio_links()
+{
+  config_hooks.start_audio = start_audio;
+  config_hooks.stop_audio = stop_audio;
+  mw_links.start_audio = start_audio;
+  mw_links.release_audio = release_audio;
+}
+
 bool zorv_app::OnInit()
 {
   if (!zorv_client_set_up_config_directory("Brenmoor"))
@@ -169,6 +182,7 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
+  install_audio_links();
   zorv_mw *frame = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
   frame->delayed_init();
   game_session_attach(frame);

@@ -1,3 +1,196 @@
 #include "soundpack.h"
 
-int zorv_soundpack::start_updater() { return 1; }
+#include <string.h>
+#include <time.h>
+
+#include "config_dir.h"
+#include "debug_log.h"
+#include "file_helpers.h"
+#include "file_updater.h"
+#include "mixer.h"
+#include "string_helpers.h"
+#include "text_buffer.h"
+#include "threads.h"
+
+#define SOUNDPACK_FIRST_WAIT_MS 3000
+#define SOUNDPACK_RETRY_WAIT_MS 600000
+#define SOUNDPACK_SUCCESS_WAIT_MS 21600000
+#define SOUNDPACK_WEB_HOST_SIZE 256
+
+namespace
+{
+// Written at start-up before the updater thread starts.
+char web_host[SOUNDPACK_WEB_HOST_SIZE] = "localhost";
+int web_port = FILE_UPDATER_PORT;
+// The updater thread's own: the second of the last progress line.
+time_t last_progress_second = 0;
+
+int log_at_least(int level) { return zorv_get_log_level() >= level; }
+
+void soundpack_path(zorv_text_buffer *path, const char *file)
+{
+  path->clear();
+  path->append(zorv_client_get_config_directory());
+  path->append("/soundpack/");
+  path->append(file);
+}
+
+void updater_message(void *, const char *text)
+{
+  if (log_at_least(3))
+    zorv_client_debug_log("%s\n", text);
+}
+
+void updater_file_progress(void *, int, int) {}
+
+void updater_total_progress(void *, double done, double total)
+{
+  time_t now = time(NULL);
+  if (now == last_progress_second)
+    return;
+  last_progress_second = now;
+  if (total <= 0)
+    total = 1;
+  if (log_at_least(3))
+    zorv_client_debug_log("Soundpack %5.1f%% complete.\n", done * 100 / total);
+}
+
+// The lock file and the player's own sounds are never the list's to write.
+int updater_filter(const char *name, manifest_entry *)
+{
+  if (strcmp(name, "download.lck") != 0 && strncmp(name, "custom/", 7) != 0)
+    return 1;
+  if (log_at_least(2))
+    zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", name);
+  return 0;
+}
+
+// Steps of one round with the lock held; 1 when the update ran through.
+int update_with_lock(const char *directory)
+{
+  zorv_text_buffer manifest, exclude, temporary;
+  soundpack_path(&manifest, "update_manifest.lst");
+  soundpack_path(&exclude, "update_exclude.lst");
+  soundpack_path(&temporary, "tmp/update.tmp");
+  zorv_file_updater updater;
+  updater.verbose = 0;
+  updater.user_data = NULL;
+  updater.message_callback = updater_message;
+  updater.filter_callback = updater_filter;
+  updater.port = web_port;
+  if (!updater.set_destination_path(directory))
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("Unable to access destination directory '%s', aborting update.\n", directory);
+    return 0;
+  }
+  if (!updater.set_temporary_file(temporary.text))
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("Unable to access temporary download file '%s', aborting update.\n", temporary.text);
+    return 0;
+  }
+  if (!updater.load_manifest(manifest.text) && log_at_least(3))
+    zorv_client_debug_log("Error loading manifest file '%s', creating new.\n", manifest.text);
+  updater.load_exclude_manifest(exclude.text);
+  updater.file_progress_callback = updater_file_progress;
+  updater.total_progress_callback = updater_total_progress;
+  last_progress_second = time(NULL);
+  if (updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz") != 0)
+    return 0;
+  if (updater.files_to_update > 0 && log_at_least(3))
+    zorv_client_debug_log("%d/%d files successfully updated.\n", updater.files_updated, updater.files_to_update);
+  return 1;
+}
+
+void soundpack_updater_thread(int)
+{
+  for (;;)
+  {
+    zorv_sleep_ms(SOUNDPACK_FIRST_WAIT_MS);
+    zorv_sleep_ms(zorv_soundpack::run_update_round());
+  }
+}
+}  // namespace
+
+void zorv_soundpack::set_web_server(const char *host, int port)
+{
+  if (host && host[0])
+    safe_strcpy(web_host, host, SOUNDPACK_WEB_HOST_SIZE);
+  if (port > 0 && port < 65536)
+    web_port = port;
+}
+
+int zorv_soundpack::run_update_round()
+{
+  zorv_text_buffer directory, lock;
+  soundpack_path(&directory, "");
+  if (!zorv_create_and_check_writeable_directory(directory.text, 0700, NULL))
+  {
+    if (log_at_least(1))
+      zorv_client_debug_log("Unable to create soundpack directory '%s'.\n", directory.text);
+    return SOUNDPACK_RETRY_WAIT_MS;
+  }
+  soundpack_path(&lock, "download.lck");
+  int lock_fd = zorv_lock_file_open(lock.text);
+  if (lock_fd < 0)
+  {
+    if (log_at_least(2))
+      zorv_client_debug_log("Soundpack update already in progress, doing nothing.\n");
+    return SOUNDPACK_RETRY_WAIT_MS;
+  }
+  int ok = update_with_lock(directory.text);
+  int wait = SOUNDPACK_RETRY_WAIT_MS;
+  if (ok)
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("Soundpack update success, sleeping six hours.\n");
+    wait = SOUNDPACK_SUCCESS_WAIT_MS;
+  }
+  else if (log_at_least(1))
+    zorv_client_debug_log("Soundpack update failed?  Trying again in ten minutes.\n");
+  zorv_lock_file_close(lock_fd);
+  return wait;
+}
+
+int zorv_soundpack::start_updater()
+{
+  if (zorv_thread_create("soundpack updater", soundpack_updater_thread, 0))
+    return 1;
+  if (log_at_least(1))
+    zorv_client_debug_log("Error in zorv_soundpack::start_updater(), unable to create downloader thread.\n");
+  return 0;
+}
+
+void zorv_soundpack::parse_audio_tag(const char *data)
+{
+  zorv_text_buffer name;
+  if (data)
+    name.append_word(data);
+  sound_record *record = get_sound_data(name.text);
+  if (!record)
+  {
+    if (log_at_least(1))
+      zorv_client_debug_log("zorv_soundpack::parse_audio_tag - no sound available for '%s'\n",
+                            data ? data : "(null)");
+    return;
+  }
+  // Finished playouts of this sound must no longer count.
+  drain_sound_lists();
+  if (sound_playout_count(&record->playout_lock) >= SOUND_MAX_PLAYOUTS)
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("zorv_soundpack::parse_audio_tag() - too many simultaneous playouts of '%s'\n",
+                            record->key);
+    return;
+  }
+  if (record->channels == 1)
+    new mono_pcm_sound(record->data, record->byte_size, &record->playout_lock);
+  else if (record->channels == 2)
+    new stereo_pcm_sound(record->data, record->byte_size, &record->playout_lock);
+  else if (log_at_least(1))
+    zorv_client_debug_log("zorv_soundpack::parse_audio_tag() - data for '%s' has %d channel format?\n",
+                          record->key, record->channels);
+}
+
+void soundpack_parse_audio_tag(const char *data) { zorv_soundpack::parse_audio_tag(data); }

@@ -1,11 +1,31 @@
 #ifndef SOUND_SOUNDPACK_H
 #define SOUND_SOUNDPACK_H
 
-// The soundpack: its background updater and the cache of decoded sounds.
+#include "sound_cache.h"
+
+// The soundpack: its background updater and the cache of decoded sounds
+// that the "sound" tag plays.
 class zorv_soundpack
 {
  public:
+  // Starts the detached updater thread (once, at start-up); 1 when it runs.
   static int start_updater();
+  // The web server the soundpack comes from (the client's settings give it;
+  // until then localhost on port 80).
+  static void set_web_server(const char *host, int port);
+  // The record to play for a sound name, decoding it on first use; NULL when
+  // there is none (yet) or the name is refused.
+  static sound_record *get_sound_data(const char *name);
+  // 0 when the file cannot be opened; 1 when it was (state 3 or 99 then).
+  static int load_from_file(sound_record *record, const char *path);
+  // The "sound" tag: plays the sound its first word names.
+  static void parse_audio_tag(const char *data);
+  // One update round of the updater thread; the milliseconds to wait
+  // before the next.
+  static int run_update_round();
 };
+
+// The tag dispatcher's receiver for the "sound" tag.
+void soundpack_parse_audio_tag(const char *data);
 
 #endif

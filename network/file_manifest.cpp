@@ -1,0 +1,328 @@
+#include "file_manifest.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "debug_log.h"
+#include "file_helpers.h"
+#include "string_helpers.h"
+#include "tagged_file.h"
+#include "text_buffer.h"
+#include "word_parse.h"
+
+#define MANIFEST_HASH_CHECKED 10
+#define MANIFEST_SHORT_HASH 20
+
+static const char *const manifest_header =
+    "# This is an automatically generated file - do not modify\n"
+    "# It contains a list of the files currently managed by the\n"
+    "# updater.  Changing or deleting it may cause your next\n"
+    "# update to download far more things than it needs.\n"
+    "\n";
+
+manifest_entry *manifest_entry_create(const char *name, const char *hash, int size)
+{
+  manifest_entry *entry = (manifest_entry *)calloc(1, sizeof(manifest_entry));
+  if (!entry)
+    return NULL;
+  entry->name = safe_strdup(name ? name : "");
+  entry->hash = safe_strdup(hash ? hash : "");
+  entry->size = size;
+  if (!entry->name || !entry->hash)
+  {
+    manifest_entry_free(entry);
+    return NULL;
+  }
+  return entry;
+}
+
+void manifest_entry_free(manifest_entry *entry)
+{
+  if (!entry)
+    return;
+  free_string(&entry->name);
+  free_string(&entry->hash);
+  free(entry);
+}
+
+void manifest_entry_free_list(manifest_entry **head)
+{
+  manifest_entry *entry = *head;
+  *head = NULL;
+  while (entry)
+  {
+    manifest_entry *next = entry->next;
+    manifest_entry_free(entry);
+    entry = next;
+  }
+}
+
+static int is_blank(char c) { return c == ' ' || c == '\t'; }
+static int is_word_end(char c) { return c == 0 || c == ' ' || c == '\t' || c == '\n'; }
+static int is_hash_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+static const char *skip_blanks(const char *p)
+{
+  while (is_blank(*p))
+    p++;
+  return p;
+}
+
+static int syntax_error(const char *source_name, const char *what, const char *line)
+{
+  zorv_text_buffer msg;
+  msg.append("Syntax error in ");
+  msg.append(source_name);
+  msg.append(what);
+  debug_message(msg.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  debug_message(line, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  return 0;
+}
+
+int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out)
+{
+  *out = NULL;
+  if (!line)
+    return 1;
+  const char *p = skip_blanks(line);
+  if (!*p || *p == '#')
+    return 1;
+  for (int i = 0; i < MANIFEST_HASH_CHECKED; i++)
+    if (!is_hash_digit(p[i]))
+      return syntax_error(source_name, " - bad or missing hash field for line:", line);
+  const char *hash = p;
+  while (!is_word_end(*p))
+    p++;
+  int hash_length = (int)(p - hash);
+
+  p = skip_blanks(p);
+  int size;
+  // A size below 0 can never match a file: it is as bad as a missing one.
+  if (!parse_integer(p, &size) || size < 0)
+    return syntax_error(source_name, " - bad or missing file size for line:", line);
+  while (!is_word_end(*p))
+    p++;
+  p = skip_blanks(p);
+  if (!*p)
+    return syntax_error(source_name, " - missing file name for line:", line);
+
+  char *hash_copy = (char *)malloc((size_t)hash_length + 1);
+  if (!hash_copy)
+    return 0;
+  memcpy(hash_copy, hash, (size_t)hash_length);
+  hash_copy[hash_length] = 0;
+  *out = manifest_entry_create(p, hash_copy, size);
+  free(hash_copy);
+  return *out ? 1 : 0;
+}
+
+int read_exclude_list(const char *path, manifest_entry **head)
+{
+  FILE *file = path ? fopen(path, "rbe") : NULL;
+  if (!file)
+    return -1;
+  manifest_entry **tail = head;
+  while (*tail)
+    tail = &(*tail)->next;
+  int count = 0;
+  char line[MANIFEST_LINE_SIZE];
+  while (fget_line(file, line, sizeof line))
+  {
+    const char *name = skip_blanks(line);
+    if (!*name || *name == '#')
+      continue;
+    manifest_entry *entry = manifest_entry_create(name, "", 0);
+    if (!entry)
+      break;
+    *tail = entry;
+    tail = &entry->next;
+    count++;
+  }
+  fclose(file);
+  return count;
+}
+
+static uint32_t hash_entry(const void *thing) { return zorv_string_hash(((const manifest_entry *)thing)->name); }
+static uint32_t hash_name(const void *key) { return zorv_string_hash((const char *)key); }
+static int entry_has_name(const void *thing, const void *key)
+{
+  return strcmp(((const manifest_entry *)thing)->name, (const char *)key) == 0;
+}
+
+qel_file_manifest::qel_file_manifest() : entries(NULL), index(hash_entry, hash_name, entry_has_name) {}
+
+qel_file_manifest::~qel_file_manifest() { destroy(); }
+
+void qel_file_manifest::init()
+{
+  destroy();
+}
+
+void qel_file_manifest::destroy()
+{
+  index.clear();
+  manifest_entry_free_list(&entries);
+}
+
+void qel_file_manifest::add_to_index(manifest_entry *entry) { index.add(entry); }
+
+int qel_file_manifest::load_file(const char *path)
+{
+  init();
+  FILE *file = path ? fopen(path, "rbe") : NULL;
+  if (!file)
+    return -1;
+  manifest_entry **tail = &entries;
+  int count = 0;
+  char line[MANIFEST_LINE_SIZE];
+  while (fget_line(file, line, sizeof line))
+  {
+    manifest_entry *entry;
+    if (!parse_manifest_line("file manifest", line, &entry))
+    {
+      count = -1;
+      break;
+    }
+    if (!entry)
+      continue;
+    *tail = entry;
+    tail = &entry->next;
+    add_to_index(entry);
+    count++;
+  }
+  fclose(file);
+  return count;
+}
+
+manifest_entry *qel_file_manifest::find(const char *name) const
+{
+  return name ? (manifest_entry *)index.find(name) : NULL;
+}
+
+void qel_file_manifest::add_or_replace(const manifest_entry *entry)
+{
+  if (!entry || !entry->name)
+    return;
+  manifest_entry *old = find(entry->name);
+  if (old)
+  {
+    char *hash = safe_strdup(entry->hash ? entry->hash : "");
+    if (!hash)
+      return;
+    free_string(&old->hash);
+    old->hash = hash;
+    old->size = entry->size;
+    return;
+  }
+  manifest_entry *copy = manifest_entry_create(entry->name, entry->hash, entry->size);
+  if (!copy)
+    return;
+  copy->next = entries;
+  entries = copy;
+  add_to_index(copy);
+}
+
+static int file_matches_entry(const char *directory, const manifest_entry *entry)
+{
+  if (!zorv_path_is_safe_relative(entry->name))
+    return 0;
+  zorv_text_buffer path;
+  if (directory && directory[0])
+  {
+    path.append(directory);
+    path.append("/");
+  }
+  path.append(entry->name);
+  zorv_file_info info;
+  return !path.is_full() && zorv_filename_get_file_info(path.text, &info) && info.is_regular_file &&
+         info.size == (int64_t)entry->size;
+}
+
+int qel_file_manifest::drop_missing_files(const char *directory)
+{
+  int kept = 0;
+  manifest_entry **link = &entries;
+  while (*link)
+  {
+    manifest_entry *entry = *link;
+    if (file_matches_entry(directory, entry))
+    {
+      kept++;
+      link = &entry->next;
+      continue;
+    }
+    *link = entry->next;
+    index.remove(entry);
+    manifest_entry_free(entry);
+  }
+  return kept;
+}
+
+int qel_file_manifest::count() const
+{
+  int n = 0;
+  for (const manifest_entry *entry = entries; entry; entry = entry->next)
+    n++;
+  return n;
+}
+
+static void report_short_hash(const manifest_entry *entry, int length)
+{
+  zorv_text_buffer msg;
+  msg.append("Error in qel_file_manifest::save_file(), file '");
+  msg.append(entry->name);
+  msg.append_format("' had short hash len of %d.\n", length);
+  debug_message(msg.text, LOG_MANIFEST_HASH, LOG_CAT_MANIFEST);
+}
+
+// Writes the whole file; 1 only when every byte reached the file.
+static int write_manifest(FILE *file, const manifest_entry *entries)
+{
+  int ok = fputs(manifest_header, file) >= 0;
+  for (const manifest_entry *entry = entries; entry && ok; entry = entry->next)
+  {
+    int length = (int)strlen(entry->hash);
+    if (length < MANIFEST_SHORT_HASH)
+      report_short_hash(entry, length);
+    ok = fprintf(file, "%s %10d %s\n", entry->hash, entry->size, entry->name) > 0;
+  }
+  if (fflush(file) != 0 || fsync(fileno(file)) != 0)
+    ok = 0;
+  return ok;
+}
+
+int qel_file_manifest::save_file(const char *path)
+{
+  zorv_text_buffer temporary;
+  temporary.append(path);
+  temporary.append(".XXXXXX");
+  int ok = 0;
+  int fd = (!path || temporary.is_full()) ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+  if (fd >= 0)
+  {
+    FILE *file = fdopen(fd, "wb");
+    if (!file)
+      close(fd);
+    else
+    {
+      ok = write_manifest(file, entries);
+      if (fclose(file) != 0)
+        ok = 0;
+      if (ok && rename(temporary.text, path) != 0)
+        ok = 0;
+    }
+    if (!ok)
+      unlink(temporary.text);
+  }
+  if (ok)
+    return 1;
+  zorv_text_buffer msg;
+  msg.append("Error in qel_file_manifest::save_file() - unable to save file '");
+  msg.append(path);
+  msg.append("'.");
+  debug_message(msg.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  return 0;
+}

@@ -1,0 +1,69 @@
+#ifndef NETWORK_FILE_MANIFEST_H
+#define NETWORK_FILE_MANIFEST_H
+
+#include "pointer_hash.h"
+
+// One managed file: its name relative to the destination directory (may
+// hold blanks and '/'), the hash text that identifies its contents and its
+// size in bytes. The texts are owned heap copies.
+struct manifest_entry
+{
+  char *name;
+  char *hash;
+  int size;
+  manifest_entry *next;
+};
+
+manifest_entry *manifest_entry_create(const char *name, const char *hash, int size);
+void manifest_entry_free(manifest_entry *entry);
+void manifest_entry_free_list(manifest_entry **head);
+
+// Lines of the manifest file and of the remote list are read into buffers
+// of this size.
+#define MANIFEST_LINE_SIZE 1024
+
+// One line "hash size name": 1 with *out NULL for an empty or comment line,
+// 1 with a new entry for a good line, 0 after a report for a bad one. The
+// source name goes into the report.
+int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out);
+
+// Reads an exclude list (one name per line) onto the end of *head, in file
+// order; the count read, or -1 when the file cannot be opened.
+int read_exclude_list(const char *path, manifest_entry **head);
+
+// The files the updater installed in a directory, in a list and indexed by
+// exact name.
+class qel_file_manifest
+{
+ public:
+  manifest_entry *entries;
+  zorv_void_pointer_hash_table index;
+
+  qel_file_manifest();
+  ~qel_file_manifest();
+  qel_file_manifest(const qel_file_manifest &) = delete;
+  qel_file_manifest &operator=(const qel_file_manifest &) = delete;
+
+  void init();
+  void destroy();
+  // Starts the manifest anew from the file; the count read, or -1 when the
+  // file cannot be opened or a line is bad (the lines before it stay).
+  int load_file(const char *path);
+  manifest_entry *find(const char *name) const;
+  // Takes the entry's hash and size for its name, adding a new entry at the
+  // front when the name is not here yet. The entry is copied.
+  void add_or_replace(const manifest_entry *entry);
+  // Keeps only the entries whose file exists under directory as a regular
+  // file of the listed size (and whose name is a safe relative path); the
+  // count kept.
+  int drop_missing_files(const char *directory);
+  // Writes a temporary file beside path and renames it over path; 1, or 0
+  // after a report (the old file is then untouched).
+  int save_file(const char *path);
+  int count() const;
+
+ private:
+  void add_to_index(manifest_entry *entry);
+};
+
+#endif

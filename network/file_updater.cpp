@@ -1,0 +1,582 @@
+#include "file_updater.h"
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "debug_log.h"
+#include "file_helpers.h"
+#include "http_downloader.h"
+#include "string_helpers.h"
+#include "threads.h"
+
+#define INFLATE_BLOCK 65536
+// Window bits that accept either a gzip or a zlib header.
+#define INFLATE_ANY_HEADER (15 + 32)
+#define UPDATER_DIRECTORY_MODE 0700
+
+static int now_seconds() { return (int)time(NULL); }
+
+// ---------------------------------------------------------------- remote list
+
+http_fetch_remote_manifest_data::http_fetch_remote_manifest_data()
+    : stream_open(0), stream_ended(0), line_length(0), entries(NULL), tail(&entries), count(0), block(NULL),
+      file_progress(NULL), user_data(NULL)
+{
+  memset(&stream, 0, sizeof stream);
+  line[0] = 0;
+}
+
+http_fetch_remote_manifest_data::~http_fetch_remote_manifest_data()
+{
+  if (stream_open)
+    inflateEnd(&stream);
+  free(block);
+  free_entries();
+}
+
+void http_fetch_remote_manifest_data::free_entries()
+{
+  manifest_entry_free_list(&entries);
+  tail = &entries;
+  count = 0;
+}
+
+void http_fetch_remote_manifest_data::reset()
+{
+  free_entries();
+  line_length = 0;
+  line[0] = 0;
+  stream_ended = 0;
+}
+
+int http_fetch_remote_manifest_data::end_line()
+{
+  line[line_length] = 0;
+  line_length = 0;
+  manifest_entry *entry;
+  if (!parse_manifest_line("downloaded data", line, &entry))
+  {
+    free_entries();
+    return 0;
+  }
+  if (entry)
+  {
+    *tail = entry;
+    tail = &entry->next;
+    count++;
+  }
+  return 1;
+}
+
+int http_fetch_remote_manifest_data::add_text(const char *bytes, int n)
+{
+  for (int i = 0; i < n; i++)
+  {
+    if (bytes[i] == '\n')
+    {
+      if (!end_line())
+        return 0;
+    }
+    else if (line_length < ZORV_TEXT_BUFFER_SIZE - 1)
+      line[line_length++] = bytes[i];
+  }
+  return 1;
+}
+
+int http_fetch_remote_manifest_data::download_data_callback(void *self, const char *bytes, int n)
+{
+  http_fetch_remote_manifest_data *data = (http_fetch_remote_manifest_data *)self;
+  if (data->stream_ended || n <= 0)
+    return 1;
+  data->stream.next_in = (Bytef *)bytes;
+  data->stream.avail_in = (uInt)n;
+  for (;;)
+  {
+    data->stream.next_out = data->block;
+    data->stream.avail_out = INFLATE_BLOCK;
+    int result = inflate(&data->stream, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+    {
+      debug_message("Error in http_fetch_remote_manifest_data::download_data_callback(), ZLip inflate failed?",
+                    LOG_ERROR, LOG_CAT_MANIFEST);
+      return 0;
+    }
+    int produced = INFLATE_BLOCK - (int)data->stream.avail_out;
+    if (produced > 0 && !data->add_text((const char *)data->block, produced))
+      return 0;
+    if (result == Z_STREAM_END)
+    {
+      data->stream_ended = 1;
+      return 1;
+    }
+    // Needs more input: this piece is used up.
+    if (result == Z_BUF_ERROR || (data->stream.avail_in == 0 && data->stream.avail_out != 0))
+      return 1;
+  }
+}
+
+void http_fetch_remote_manifest_data::progress_handler(void *self, int received, int expected)
+{
+  http_fetch_remote_manifest_data *data = (http_fetch_remote_manifest_data *)self;
+  // The whole body is here: a last line without its line feed still counts.
+  if (received == expected)
+    data->add_text("\n", 1);
+  if (data->file_progress)
+    data->file_progress(data->user_data, received, expected);
+}
+
+int http_fetch_remote_manifest_data::fetch(const char *host, int port, const char *path)
+{
+  reset();
+  if (!block)
+    block = (unsigned char *)malloc(INFLATE_BLOCK);
+  if (stream_open)
+    inflateEnd(&stream);
+  memset(&stream, 0, sizeof stream);
+  stream_open = block && inflateInit2(&stream, INFLATE_ANY_HEADER) == Z_OK;
+  if (!stream_open)
+    return -1;
+
+  int ok;
+  {
+    zorv_http_downloader downloader;
+    downloader.data_callback = download_data_callback;
+    downloader.progress_callback = progress_handler;
+    downloader.user_data = this;
+    ok = downloader.set_connection(host, port, 0) && downloader.download(host, path);
+  }
+  inflateEnd(&stream);
+  stream_open = 0;
+  if (!ok)
+  {
+    free_entries();
+    return -1;
+  }
+  return count;
+}
+
+// ------------------------------------------------------------------- updater
+
+zorv_file_updater::zorv_file_updater()
+    : exclude_list(NULL), manifest_file_name(NULL), temporary_file_name(NULL), destination_path(NULL),
+      exclude_file_name(NULL), manifest_dirty(0), last_save_time(0), verbose(0), delay(0), port(FILE_UPDATER_PORT),
+      current_file_bytes(0), user_data(NULL), file_progress_callback(NULL), total_progress_callback(NULL),
+      message_callback(NULL), filter_callback(NULL), entries_loaded(0), entries_remaining(0), records_retrieved(0),
+      files_skipped(0), files_to_update(0), files_updated(0), download_failures(0), other_failures(0),
+      bytes_to_fetch(0), bytes_done(0), bytes_done_with_current(0), bytes_updated(0)
+{
+}
+
+zorv_file_updater::~zorv_file_updater()
+{
+  free_string(&manifest_file_name);
+  free_string(&temporary_file_name);
+  free_string(&destination_path);
+  free_string(&exclude_file_name);
+  manifest_entry_free_list(&exclude_list);
+}
+
+static void replace_string(char **field, const char *value)
+{
+  free_string(field);
+  *field = safe_strdup(value);
+}
+
+void zorv_file_updater::send_message(const char *text)
+{
+  if (message_callback)
+    message_callback(user_data, text);
+}
+
+void zorv_file_updater::send_format(const char *format, ...)
+{
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  send_message(text);
+}
+
+void zorv_file_updater::send_about_file(const char *before, const char *name, const char *after)
+{
+  zorv_text_buffer text;
+  text.append(before);
+  text.append(name);
+  text.append(after);
+  send_message(text.text);
+}
+
+void zorv_file_updater::mark_manifest_saved()
+{
+  manifest_dirty = 0;
+  last_save_time = now_seconds();
+}
+
+int zorv_file_updater::check_destination_path()
+{
+  return destination_path && zorv_create_and_check_writeable_directory(destination_path, UPDATER_DIRECTORY_MODE, NULL);
+}
+
+int zorv_file_updater::set_destination_path(const char *directory)
+{
+  replace_string(&destination_path, directory);
+  return check_destination_path();
+}
+
+int zorv_file_updater::check_temporary_file()
+{
+  if (!temporary_file_name || !zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, NULL))
+    return 0;
+  FILE *file = fopen(temporary_file_name, "wbe");
+  if (!file)
+    return 0;
+  fclose(file);
+  return 1;
+}
+
+int zorv_file_updater::set_temporary_file(const char *path)
+{
+  replace_string(&temporary_file_name, path);
+  return check_temporary_file();
+}
+
+int zorv_file_updater::load_manifest(const char *path)
+{
+  replace_string(&manifest_file_name, path);
+  int loaded = manifest.load_file(path);
+  if (loaded < 0)
+    return 0;
+  if (verbose)
+  {
+    zorv_text_buffer text;
+    text.append_format("Loaded %d entries from current manifest file '", loaded);
+    text.append(path);
+    text.append("'.");
+    send_message(text.text);
+  }
+  if (loaded > 100)
+    send_format("Checking %d files for updates...", loaded);
+  entries_loaded = loaded;
+  int kept = manifest.drop_missing_files(destination_path);
+  if (kept < loaded && verbose)
+    send_format("Some files were deleted.  Only %d entries remain.", kept);
+  entries_remaining = kept;
+  return 1;
+}
+
+int zorv_file_updater::load_exclude_manifest(const char *path)
+{
+  replace_string(&exclude_file_name, path);
+  int loaded = read_exclude_list(path, &exclude_list);
+  if (loaded < 0)
+    return 0;
+  if (verbose)
+  {
+    zorv_text_buffer text;
+    text.append_format("Loaded %d entries from current exclude manifest file '", loaded);
+    text.append(path);
+    text.append("'.");
+    send_message(text.text);
+  }
+  return 1;
+}
+
+int zorv_file_updater::is_excluded(const char *name)
+{
+  for (const manifest_entry *entry = exclude_list; entry; entry = entry->next)
+    if (strcmp(entry->name, name) == 0)
+      return 1;
+  return 0;
+}
+
+// The path with every run of '/' made one, so that two spellings of one
+// path compare equal.
+static void squeeze_slashes(const char *path, zorv_text_buffer *out)
+{
+  out->clear();
+  for (const char *p = path ? path : ""; *p; p++)
+    if (!(p[0] == '/' && p[1] == '/'))
+      out->append_char(*p);
+}
+
+static void file_path(const char *directory, const char *name, zorv_text_buffer *out)
+{
+  out->clear();
+  if (directory && directory[0])
+  {
+    out->append(directory);
+    out->append("/");
+  }
+  out->append(name);
+}
+
+// Names from the list become paths: only safe relative ones, and never one
+// of the updater's own files.
+int zorv_file_updater::is_refused_name(const char *name)
+{
+  if (!zorv_path_is_safe_relative(name))
+    return 1;
+  zorv_text_buffer path, target, own;
+  file_path(destination_path, name, &path);
+  if (path.is_full())
+    return 1;
+  squeeze_slashes(path.text, &target);
+  const char *own_files[] = {manifest_file_name, temporary_file_name, exclude_file_name};
+  for (const char *file : own_files)
+  {
+    if (!file)
+      continue;
+    squeeze_slashes(file, &own);
+    if (strcmp(own.text, target.text) == 0)
+      return 1;
+  }
+  return 0;
+}
+
+int zorv_file_updater::needs_update(manifest_entry *remote)
+{
+  manifest_entry *local = manifest.find(remote->name);
+  if (!local)
+  {
+    if (verbose)
+      send_about_file("File '", remote->name, "' missing, should update.");
+  }
+  else if (local->size != remote->size || strcmp(local->hash, remote->hash) != 0)
+  {
+    if (verbose)
+    {
+      zorv_text_buffer text;
+      text.append_format("Expected %8d, ", remote->size);
+      text.append(remote->hash);
+      send_message(text.text);
+      text.clear();
+      text.append_format("Previous %8d, ", local->size);
+      text.append(local->hash);
+      text.append(" - file '");
+      text.append(remote->name);
+      text.append("'");
+      send_message(text.text);
+    }
+  }
+  else
+    return 0;
+  return !filter_callback || filter_callback(remote->name, remote);
+}
+
+int zorv_file_updater::run_update(const char *host, const char *root_path, const char *list_name)
+{
+  if (!manifest_file_name)
+    return send_message("No manifest filename set."), 3;
+  if (!temporary_file_name)
+    return send_message("No temporary download filename set."), 1;
+  if (!destination_path)
+    return send_message("No destination path set to store downloaded files."), 2;
+
+  zorv_text_buffer path;
+  path.append(root_path);
+  path.append("/");
+  path.append(list_name);
+  http_fetch_remote_manifest_data remote;
+  remote.file_progress = file_progress_callback;
+  remote.user_data = user_data;
+  int retrieved = remote.fetch(host, port, path.text);
+  if (retrieved < 0)
+  {
+    send_about_file("Error fetching update file '", list_name, "' from remote server, aborting update.");
+    return 4;
+  }
+  records_retrieved = retrieved;
+  if (verbose)
+    send_format("Retrieved %d records from remote server.", retrieved);
+
+  zorv_pointer_array update_list;
+  for (manifest_entry *entry = remote.entries; entry; entry = entry->next)
+  {
+    if (is_excluded(entry->name))
+    {
+      send_about_file("Skipping file '", entry->name, "'.");
+      files_skipped++;
+    }
+    else if (is_refused_name(entry->name))
+    {
+      send_about_file("Refusing file '", entry->name, "' - not a name the updater may write.");
+      files_skipped++;
+    }
+    else if (needs_update(entry) && !update_list.add(entry))
+      break;
+  }
+
+  files_to_update = update_list.count;
+  if (update_list.count == 0)
+  {
+    if (verbose)
+      send_message("Everything appears to be up to date already.");
+    return 0;
+  }
+  if (update_list.count == 1)
+    send_message("One file to update.");
+  else
+    send_format("%d files to update.", update_list.count);
+  return download_files(host, root_path, &update_list);
+}
+
+int zorv_file_updater::download_files(const char *host, const char *root_path, zorv_pointer_array *list)
+{
+  if (!temporary_file_name)
+    return send_message("No temporary download filename set."), 1;
+  if (!check_temporary_file())
+    return send_message("Temporary file unwriteable."), 5;
+  if (!destination_path)
+    return send_message("No destination path set to store downloaded files."), 2;
+  if (!check_destination_path())
+    return send_message("Download base path appears to be unwriteable."), 5;
+
+  for (int i = 0; i < list->count; i++)
+    bytes_to_fetch += ((manifest_entry *)list->items[i])->size;
+  files_to_update = list->count;
+  mark_manifest_saved();
+
+  for (int i = 0; i < list->count; i++)
+    update_one_file(host, root_path, (manifest_entry *)list->items[i]);
+
+  if (manifest_dirty)
+  {
+    if (verbose)
+      send_message("Saving file manifest due to completion.");
+    save_manifest_or_die();
+  }
+  return 0;
+}
+
+void zorv_file_updater::update_one_file(const char *host, const char *root_path, manifest_entry *entry)
+{
+  zorv_text_buffer path;
+  file_path(destination_path, entry->name, &path);
+  if (verbose)
+    send_about_file("Updating file '", entry->name, "'.");
+  if (!zorv_recursive_mkdir(path.text, UPDATER_DIRECTORY_MODE, NULL))
+  {
+    send_about_file("Unable to update file '", entry->name, "' - cannot create directory.");
+    other_failures++;
+    return;
+  }
+  int downloaded = download_one(host, root_path, entry);
+  bytes_done += entry->size;
+  current_file_bytes = 0;
+  if (verbose)
+    send_format("Received %10.0f / %10.0f bytes.", bytes_done, bytes_to_fetch);
+  if (!downloaded)
+  {
+    send_about_file("Unable to update file '", entry->name, "' - download failed.");
+    download_failures++;
+  }
+  else if (install_download(entry, path.text))
+  {
+    manifest.add_or_replace(entry);
+    files_updated++;
+    manifest_dirty = 1;
+    bytes_updated += entry->size;
+    report_progress();
+  }
+  if (delay > 0)
+    zorv_sleep_ms(delay);
+}
+
+// Moves the temporary file into place when it has the listed size; 1 when
+// it is in place.
+int zorv_file_updater::install_download(manifest_entry *entry, const char *path)
+{
+  zorv_file_info info;
+  if (!zorv_filename_get_file_info(temporary_file_name, &info) || info.size != (int64_t)entry->size)
+  {
+    send_about_file("Unable to update file '", entry->name, "' - size differs from the list.");
+    download_failures++;
+    return 0;
+  }
+  if (unlink(path) != 0 && errno != ENOENT)
+  {
+    send_about_file("Unable to update file '", entry->name, "' - cannot remove old version.");
+    other_failures++;
+    return 0;
+  }
+  if (rename(temporary_file_name, path) != 0)
+  {
+    send_about_file("Unable to update file '", entry->name, "' - cannot write new version.");
+    other_failures++;
+    return 0;
+  }
+  return 1;
+}
+
+int zorv_file_updater::download_one(const char *host, const char *root_path, manifest_entry *entry)
+{
+  zorv_text_buffer remote_path;
+  remote_path.append(root_path);
+  if (entry->name[0] != '/')
+    remote_path.append("/");
+  remote_path.append(entry->name);
+  if (verbose)
+    send_about_file("Starting download of file '", remote_path.text, "'.");
+  if (remote_path.is_full())
+    return 0;
+  zorv_http_downloader downloader;
+  downloader.progress_callback = per_file_progress;
+  downloader.user_data = this;
+  return downloader.set_connection(host, port, 0) &&
+         downloader.download_to_file(host, remote_path.text, temporary_file_name);
+}
+
+void zorv_file_updater::per_file_progress(void *self, int received, int expected)
+{
+  zorv_file_updater *updater = (zorv_file_updater *)self;
+  if (updater->file_progress_callback)
+    updater->file_progress_callback(updater->user_data, received, expected);
+  if (received != expected)
+  {
+    updater->current_file_bytes = received;
+    updater->report_progress();
+  }
+  else
+    updater->current_file_bytes = 0;
+}
+
+void zorv_file_updater::report_progress()
+{
+  save_manifest_when_due();
+  bytes_done_with_current = bytes_done + current_file_bytes;
+  if (total_progress_callback)
+    total_progress_callback(user_data, bytes_done_with_current, bytes_to_fetch);
+}
+
+void zorv_file_updater::save_manifest_when_due()
+{
+  int now = now_seconds();
+  if (!manifest_dirty)
+  {
+    last_save_time = now;
+    return;
+  }
+  if (now - last_save_time <= FILE_UPDATER_SAVE_SECONDS)
+    return;
+  if (verbose)
+    send_message("Saving file manifest.");
+  save_manifest_or_die();
+}
+
+// The manifest on disk must follow the files: a run that cannot record what
+// it installed ends the process.
+void zorv_file_updater::save_manifest_or_die()
+{
+  if (!manifest.save_file(manifest_file_name))
+  {
+    send_message("Error - unable to save manifest file.  Bailing out.");
+    exit(1);
+  }
+  mark_manifest_saved();
+}

@@ -1,0 +1,132 @@
+#ifndef NETWORK_FILE_UPDATER_H
+#define NETWORK_FILE_UPDATER_H
+
+#include <zlib.h>
+
+#include "file_manifest.h"
+#include "pointer_array.h"
+#include "text_buffer.h"
+
+// Per-file progress (also for the remote list): bytes received and the
+// bytes expected (-1 when unknown).
+typedef void (*updater_file_progress_callback)(void *user_data, int received, int expected);
+// Whole-run progress: bytes done and bytes to fetch.
+typedef void (*updater_total_progress_callback)(void *user_data, double done, double total);
+typedef void (*updater_message_callback)(void *user_data, const char *text);
+// Veto for a new or changed file: 0 leaves it out of the run.
+typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote);
+
+#define FILE_UPDATER_PORT 80
+#define FILE_UPDATER_SAVE_SECONDS 10
+
+// The remote list as it arrives: inflated (gzip or zlib) and cut into lines
+// that are parsed as they complete.
+struct http_fetch_remote_manifest_data
+{
+  z_stream stream;
+  int stream_open;
+  int stream_ended;
+  char line[ZORV_TEXT_BUFFER_SIZE];
+  int line_length;
+  manifest_entry *entries;
+  manifest_entry **tail;
+  int count;
+  unsigned char *block;  // inflate output
+  updater_file_progress_callback file_progress;
+  void *user_data;
+
+  http_fetch_remote_manifest_data();
+  ~http_fetch_remote_manifest_data();
+  http_fetch_remote_manifest_data(const http_fetch_remote_manifest_data &) = delete;
+  http_fetch_remote_manifest_data &operator=(const http_fetch_remote_manifest_data &) = delete;
+
+  // Downloads and parses the list; the number of entries, or -1.
+  int fetch(const char *host, int port, const char *path);
+  void free_entries();
+  // Hands bytes of the inflated list to the line assembler; 0 after a bad
+  // line (every entry is freed then).
+  int add_text(const char *bytes, int count);
+
+  static int download_data_callback(void *self, const char *bytes, int count);
+  static void progress_handler(void *self, int received, int expected);
+
+ private:
+  void reset();
+  int end_line();
+};
+
+// Brings a destination directory up to date with the files a web server
+// lists: new or changed files are downloaded to a temporary file and moved
+// into place, and the manifest of installed files is saved as it changes.
+// Names from the list are used only when they are safe relative paths that
+// are none of the updater's own files.
+class zorv_file_updater
+{
+ public:
+  manifest_entry *exclude_list;
+  qel_file_manifest manifest;
+  char *manifest_file_name;
+  char *temporary_file_name;
+  char *destination_path;
+  char *exclude_file_name;
+  int manifest_dirty;
+  int last_save_time;
+  int verbose;
+  int delay;  // ms after each file
+  int port;   // of the web server, FILE_UPDATER_PORT unless changed
+  double current_file_bytes;
+  void *user_data;
+  updater_file_progress_callback file_progress_callback;
+  updater_total_progress_callback total_progress_callback;
+  updater_message_callback message_callback;
+  updater_filter_callback filter_callback;
+
+  int entries_loaded;
+  int entries_remaining;
+  int records_retrieved;
+  int files_skipped;
+  int files_to_update;
+  int files_updated;
+  int download_failures;
+  int other_failures;
+  double bytes_to_fetch;
+  double bytes_done;
+  double bytes_done_with_current;
+  double bytes_updated;
+
+  zorv_file_updater();
+  ~zorv_file_updater();
+  zorv_file_updater(const zorv_file_updater &) = delete;
+  zorv_file_updater &operator=(const zorv_file_updater &) = delete;
+
+  int set_destination_path(const char *directory);
+  int set_temporary_file(const char *path);
+  int check_temporary_file();
+  int check_destination_path();
+  int load_manifest(const char *path);
+  int load_exclude_manifest(const char *path);
+  // 0 when the run completed (see the counters), 1 no temporary file, 2 no
+  // destination, 3 no manifest file, 4 the remote list failed, 5 the
+  // temporary file or the destination is not writable.
+  int run_update(const char *host, const char *root_path, const char *list_name);
+
+  void send_message(const char *text);
+  void mark_manifest_saved();
+
+ private:
+  void send_format(const char *format, ...) ZORV_PRINTF(2, 3);
+  void send_about_file(const char *before, const char *name, const char *after);
+  int is_excluded(const char *name);
+  int is_refused_name(const char *name);
+  int needs_update(manifest_entry *remote);
+  int download_files(const char *host, const char *root_path, zorv_pointer_array *list);
+  void update_one_file(const char *host, const char *root_path, manifest_entry *entry);
+  int install_download(manifest_entry *entry, const char *path);
+  int download_one(const char *host, const char *root_path, manifest_entry *entry);
+  void report_progress();
+  void save_manifest_when_due();
+  void save_manifest_or_die();
+  static void per_file_progress(void *self, int received, int expected);
+};
+
+#endif

@@ -1,0 +1,225 @@
+#include "sound_cache.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "config_dir.h"
+#include "debug_log.h"
+#include "file_helpers.h"
+#include "sound_cache_ogg.h"
+#include "soundpack.h"
+#include "string_helpers.h"
+#include "text_buffer.h"
+
+namespace
+{
+struct sound_record_list
+{
+  sound_record *head;
+  pthread_mutex_t mutex;
+};
+
+// Made on first use (on the GUI thread) and kept until exit.
+sound_record_list &record_list()
+{
+  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER};
+  return list;
+}
+
+int log_at_least(int level) { return zorv_get_log_level() >= level; }
+}  // namespace
+
+sound_record *sound_record_find_or_add(const char *key)
+{
+  sound_record_list &list = record_list();
+  pthread_mutex_lock(&list.mutex);
+  sound_record *record = list.head;
+  while (record && strcmp(record->key, key) != 0)
+    record = record->next;
+  if (!record)
+  {
+    record = (sound_record *)calloc(1, sizeof(sound_record));
+    if (record)
+    {
+      safe_strcpy(record->key, key, SOUND_KEY_SIZE);
+      sound_playout_lock_init(&record->playout_lock);
+      record->next = list.head;
+      list.head = record;
+    }
+  }
+  pthread_mutex_unlock(&list.mutex);
+  return record;
+}
+
+int sound_record_count()
+{
+  sound_record_list &list = record_list();
+  pthread_mutex_lock(&list.mutex);
+  int n = 0;
+  for (sound_record *record = list.head; record; record = record->next)
+    n++;
+  pthread_mutex_unlock(&list.mutex);
+  return n;
+}
+
+static int unusable(sound_record *record, zorv_decoded_sound *decoded)
+{
+  free(decoded->data);
+  decoded->data = NULL;
+  record->state = SOUND_UNUSABLE;
+  return 1;
+}
+
+int zorv_soundpack::load_from_file(sound_record *record, const char *path)
+{
+  FILE *probe = path ? fopen(path, "rbe") : NULL;
+  if (!probe)
+    return 0;
+  fclose(probe);
+  int verbose = log_at_least(2);
+  zorv_decoded_sound decoded = {NULL, 0, 0, 0};
+  int result = zorv_ogg_decode_from_file_to_memory(path, SOUND_DECODE_LIMIT, &decoded);
+  if (result == OGG_DECODE_CANNOT_OPEN)
+  {
+    if (verbose)
+      zorv_client_debug_log("Error in zorv_soundpack::load_from_file() - cannot open '%s'.\n", path);
+    return 0;
+  }
+  if (result != OGG_DECODE_OK)
+  {
+    if (verbose && result == OGG_DECODE_BAD_STREAM)
+      zorv_client_debug_log("Error in zorv_soundpack::load_from_file() - bad file format for '%s'.\n", path);
+    else if (verbose)
+      zorv_client_debug_log(
+          "Error in zorv_soundpack::load_from_file() - file '%s' exceeds available decode space.\n", path);
+    return unusable(record, &decoded);
+  }
+  if (decoded.sample_rate != 44100)
+  {
+    if (verbose)
+      zorv_client_debug_log("Error in zorv_soundpack::load_from_file() - file '%s' had unusable sample rate %d.\n",
+                            path, decoded.sample_rate);
+    return unusable(record, &decoded);
+  }
+  if (decoded.channels != 1 && decoded.channels != 2)
+  {
+    if (verbose)
+      zorv_client_debug_log(
+          "Error in zorv_soundpack::load_from_file() - file '%s' had unusable channel count %d.\n", path,
+          decoded.channels);
+    return unusable(record, &decoded);
+  }
+  zorv_sound_fade_in(&decoded, SOUND_FADE_MS);
+  zorv_sound_fade_out(&decoded, SOUND_FADE_MS);
+  record->data = decoded.data;
+  record->byte_size = decoded.byte_size;
+  record->channels = decoded.channels;
+  record->state = SOUND_LOADED;
+  return 1;
+}
+
+// The part of the name after its first '/', or the whole name.
+static const char *custom_name(const char *name)
+{
+  const char *slash = strchr(name, '/');
+  return slash ? slash + 1 : name;
+}
+
+static void build_path(zorv_text_buffer *path, const char *first, const char *second, const char *third)
+{
+  path->clear();
+  path->append(first);
+  path->append(second);
+  path->append(third);
+}
+
+// The player's own copy in the custom folder; 1 when it loaded.
+static int load_custom_copy(sound_record *record, const char *name)
+{
+  zorv_text_buffer path;
+  build_path(&path, zorv_client_get_config_directory(), "/soundpack/custom/", custom_name(name));
+  path.append(".ogg");
+  int opened = !path.is_full() && zorv_soundpack::load_from_file(record, path.text);
+  if (opened)
+  {
+    // A broken custom file falls back to the soundpack.
+    record->state = record->state == SOUND_LOADED ? SOUND_LOADED_CUSTOM : SOUND_NOT_LOADED;
+    return record->state == SOUND_LOADED_CUSTOM;
+  }
+  if (log_at_least(3))
+    zorv_client_debug_log("zorv_soundpack::get_sound_data() - unable to open custom soundpack file '%s'.  Falling "
+                          "back to normal locations.\n",
+                          record->key);
+  return 0;
+}
+
+// The copy beside the program's start directory, then the soundpack's;
+// 1 when one of them could be opened.
+static int load_soundpack_copy(sound_record *record)
+{
+  zorv_text_buffer path;
+  build_path(&path, zorv_client_get_start_directory(), "/", record->key);
+  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text))
+  {
+    if (log_at_least(2))
+      zorv_client_debug_log("zorv_soundpack::get_sound_data() - got SVN soundpack file '%s'.\n", path.text);
+    return 1;
+  }
+  if (log_at_least(2))
+    zorv_client_debug_log("zorv_soundpack::get_sound_data() - unable to open SVN soundpack file '%s'.  Falling "
+                          "back to normal locations.\n",
+                          record->key);
+  build_path(&path, zorv_client_get_config_directory(), "/", record->key);
+  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text))
+    return 1;
+  if (log_at_least(3))
+    zorv_client_debug_log("zorv_soundpack::get_sound_data() - file '%s' not found.\n", record->key);
+  return 0;
+}
+
+static sound_record *custom_record(sound_record *record, const char *name)
+{
+  if (log_at_least(3))
+    zorv_client_debug_log("zorv_soundpack::get_sound_data() - got custom sound '%s'.\n", name);
+  return record;
+}
+
+// A sound name becomes a path: only a safe relative one whose key fits.
+static int sound_name_is_usable(const char *name)
+{
+  return zorv_path_is_safe_relative(name) && strlen(name) < SOUND_KEY_SIZE - sizeof("soundpack/.ogg");
+}
+
+sound_record *zorv_soundpack::get_sound_data(const char *name)
+{
+  if (!sound_name_is_usable(name))
+  {
+    if (log_at_least(2))
+      zorv_client_debug_log("zorv_soundpack::get_sound_data() - refusing sound name '%s'.\n", name ? name : "(null)");
+    return NULL;
+  }
+  zorv_text_buffer key;
+  build_path(&key, "soundpack/", name, ".ogg");
+  sound_record *record = sound_record_find_or_add(key.text);
+  if (!record || record->state == SOUND_UNUSABLE)
+    return NULL;
+  if (record->state == SOUND_LOADED)
+    return record;
+  if (record->state == SOUND_LOADED_CUSTOM)
+    return custom_record(record, name);
+
+  if (load_custom_copy(record, name))
+    return custom_record(record, name);
+  if (!load_soundpack_copy(record))
+    return NULL;
+  if (record->state == SOUND_LOADED)
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("zorv_soundpack::get_sound_data() - loaded sound '%s'.\n", record->key);
+    return record;
+  }
+  if (log_at_least(3))
+    zorv_client_debug_log("zorv_soundpack::get_sound_data() - file '%s' failed decode.\n", record->key);
+  return NULL;
+}

@@ -1,0 +1,151 @@
+#include "sound_cache_ogg.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <tremor/ivorbisfile.h>
+
+#include "debug_log.h"
+#include "text_buffer.h"
+
+#define OGG_READ_BLOCK 4096
+#define OGG_SMALLEST_LIMIT 1024
+
+static void ogg_message(int bits, const char *format, ...) ZORV_PRINTF(2, 3);
+
+static void ogg_message(int bits, const char *format, ...)
+{
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  debug_message(text, bits, LOG_CAT_OGG);
+}
+
+// Reads the stream into memory of size bytes; the count stored, or -1
+// after a stream error (the memory is then the caller's to free).
+static long read_pcm(OggVorbis_File *vf, char *memory, long size)
+{
+  char block[OGG_READ_BLOCK];
+  long total = 0;
+  int bitstream = 0;
+  while (total < size)
+  {
+    long got = ov_read(vf, block, OGG_READ_BLOCK, &bitstream);
+    if (got == 0)
+      break;
+    if (got < 0)
+    {
+      ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - error in ogg bitstream.");
+      return -1;
+    }
+    if (total + got > size)
+    {
+      ogg_message(LOG_NOTE,
+                  "Warning in zorv_ogg_decode_from_file_to_memory() - read data past end of buffer?  Got %ld, "
+                  "expected %ld.",
+                  total + got, size);
+      got = size - total;
+    }
+    memcpy(memory + total, block, (size_t)got);
+    total += got;
+  }
+  return total;
+}
+
+int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size, zorv_decoded_sound *out)
+{
+  if (largest_byte_size < OGG_SMALLEST_LIMIT)
+  {
+    ogg_message(LOG_ERROR, "zorv_ogg_decode_from_file_to_memory() - max size smaller than 1024 bytes.");
+    return OGG_DECODE_TOO_LARGE;
+  }
+  FILE *file = path ? fopen(path, "rbe") : NULL;
+  if (!file)
+  {
+    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to open file '%s'.",
+                path ? path : "(null)");
+    return OGG_DECODE_CANNOT_OPEN;
+  }
+  OggVorbis_File vf;
+  if (ov_open(file, &vf, NULL, 0) < 0)
+  {
+    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - not an Ogg bitstream?");
+    fclose(file);
+    return OGG_DECODE_BAD_STREAM;
+  }
+  ov_pcm_seek(&vf, 0);
+  vorbis_info *info = ov_info(&vf, -1);
+  if (!info)
+  {
+    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
+    ov_clear(&vf);
+    return OGG_DECODE_BAD_STREAM;
+  }
+  out->sample_rate = (int)info->rate;
+  out->channels = info->channels;
+  // In 64 bits: a damaged header may claim any length. A length the stream
+  // cannot tell (negative) is as bad as a broken stream.
+  ogg_int64_t frames = ov_pcm_total(&vf, -1);
+  if (frames < 0 || info->channels <= 0)
+  {
+    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
+    ov_clear(&vf);
+    return OGG_DECODE_BAD_STREAM;
+  }
+  int64_t size = (int64_t)frames * info->channels * 2;
+  if (size > largest_byte_size)
+  {
+    ogg_message(LOG_PROTOCOL,
+                "Warning in zorv_ogg_decode_from_file_to_memory() - file is too large for constraint, estimated "
+                "size %ld.",
+                (long)size);
+    ov_clear(&vf);
+    return OGG_DECODE_TOO_LARGE;
+  }
+  char *memory = (char *)malloc(size > 0 ? (size_t)size : 1);
+  long total = memory ? read_pcm(&vf, memory, (long)size) : -1;
+  if (total < 0)
+  {
+    ov_clear(&vf);
+    free(memory);
+    return OGG_DECODE_BAD_STREAM;
+  }
+  if (total != size)
+    ogg_message(LOG_NOTE, "Warning in zorv_ogg_decode_from_file_to_memory() - done reading, total size %ld, expected %ld.",
+                total, (long)size);
+  out->data = (int16_t *)memory;
+  out->byte_size = (int)total;
+  ov_clear(&vf);
+  return OGG_DECODE_OK;
+}
+
+// Interleaved samples in the fade, or 0 when there is nothing to fade.
+static int fade_length(const zorv_decoded_sound *sound, int milliseconds)
+{
+  if (!sound || !sound->data || sound->channels <= 0)
+    return 0;
+  int64_t n = (int64_t)milliseconds * sound->sample_rate * sound->channels / 1000;
+  int frames = sound->byte_size / sound->channels / 2;
+  if (n <= 0 || n > frames)
+    return 0;
+  return (int)n;
+}
+
+void zorv_sound_fade_in(zorv_decoded_sound *sound, int milliseconds)
+{
+  int n = fade_length(sound, milliseconds);
+  for (int i = 0; i < n; i++)
+    sound->data[i] = (int16_t)(sound->data[i] * i / n);
+}
+
+void zorv_sound_fade_out(zorv_decoded_sound *sound, int milliseconds)
+{
+  int n = fade_length(sound, milliseconds);
+  int last = sound ? sound->byte_size / 2 - 1 : 0;
+  for (int j = 0; j < n; j++)
+    sound->data[last - j] = (int16_t)(sound->data[last - j] * j / n);
+}

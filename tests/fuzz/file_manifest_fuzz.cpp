@@ -1,0 +1,67 @@
+// The manifest file and the remote list share one line format; both come
+// from outside (the list from the web, the file from disk).
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "debug_log.h"
+#include "file_manifest.h"
+
+static const char *scratch_path()
+{
+  static std::string path;
+  if (path.empty())
+  {
+    char pattern[] = "/tmp/brenmoor-manifest-fuzz-XXXXXX";
+    int fd = mkstemp(pattern);
+    if (fd >= 0)
+      close(fd);
+    path = pattern;
+    atexit([] { unlink(path.c_str()); });
+  }
+  return path.c_str();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  debug_message_disable();
+  std::string text((const char *)data, size);
+  size_t start = 0;
+  while (start <= text.size())
+  {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(start, end - start);
+    manifest_entry *entry = NULL;
+    if (parse_manifest_line("downloaded data", line.c_str(), &entry) && entry)
+    {
+      if (strlen(entry->hash) < 10 || entry->size < 0 || !entry->name[0])
+        abort();
+      manifest_entry_free(entry);
+    }
+    start = end + 1;
+  }
+
+  FILE *f = fopen(scratch_path(), "wb");
+  if (!f)
+    return 0;
+  fwrite(data, 1, size, f);
+  fclose(f);
+  qel_file_manifest manifest;
+  manifest.load_file(scratch_path());
+  for (manifest_entry *e = manifest.entries; e; e = e->next)
+    if (manifest.find(e->name) == NULL)
+      abort();
+  manifest.drop_missing_files("/nonexistent-brenmoor-dir");
+  if (manifest.entries)
+    abort();
+  manifest_entry *excluded = NULL;
+  read_exclude_list(scratch_path(), &excluded);
+  manifest_entry_free_list(&excluded);
+  return 0;
+}

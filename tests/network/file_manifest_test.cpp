@@ -1,0 +1,193 @@
+// The manifest in memory, its file and the shared line format.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "file_manifest.h"
+#include "log_capture.h"
+
+namespace
+{
+std::string shell(const std::string &command)
+{
+  std::string out;
+  FILE *p = popen(command.c_str(), "r");
+  char chunk[1024];
+  size_t n;
+  while (p && (n = fread(chunk, 1, sizeof chunk, p)) > 0)
+    out.append(chunk, n);
+  if (p)
+    pclose(p);
+  return out;
+}
+
+const std::string hash64 = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string header =
+    "# This is an automatically generated file - do not modify\n"
+    "# It contains a list of the files currently managed by the\n"
+    "# updater.  Changing or deleting it may cause your next\n"
+    "# update to download far more things than it needs.\n"
+    "\n";
+
+std::vector<std::string> names_of(const qel_file_manifest &m)
+{
+  std::vector<std::string> out;
+  for (manifest_entry *e = m.entries; e; e = e->next)
+    out.push_back(std::string(e->name) + "|" + e->hash + "|" + std::to_string(e->size));
+  return out;
+}
+
+class FileManifest : public LogCapture
+{
+};
+}  // namespace
+
+TEST_F(FileManifest, LineFormatCases)
+{
+  struct
+  {
+    const char *line;
+    int ok;          // parse result
+    const char *name;  // NULL: no entry
+    const char *hash;
+    int size;
+    const char *error;  // the report for a bad line
+  } cases[] = {
+      {"", 1, NULL, NULL, 0, NULL},
+      {"   \t", 1, NULL, NULL, 0, NULL},
+      {"  # a comment", 1, NULL, NULL, 0, NULL},
+      {"0123456789 12 a.ogg", 1, "a.ogg", "0123456789", 12, NULL},
+      {" \t0123456789abcdefXYZ   +  combat/big hit.ogg  ", 1, "combat/big hit.ogg  ", "0123456789abcdefXYZ", 0,
+       NULL},
+      {"0123456789 +7 x", 1, "x", "0123456789", 7, NULL},
+      {"0123456789 99999999999 x", 1, "x", "0123456789", 2147483647, NULL},
+      {"A123456789 12 a.ogg", 0, NULL, NULL, 0, " - bad or missing hash field for line:"},
+      {"012345678 12 a.ogg", 0, NULL, NULL, 0, " - bad or missing hash field for line:"},
+      {"0123456789", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
+      {"0123456789 size a.ogg", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
+      {"0123456789 -5 a.ogg", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
+      {"0123456789 12", 0, NULL, NULL, 0, " - missing file name for line:"},
+      {"0123456789 12   ", 0, NULL, NULL, 0, " - missing file name for line:"},
+  };
+  for (auto &c : cases)
+  {
+    manifest_entry *e = (manifest_entry *)1;
+    EXPECT_EQ(c.ok, parse_manifest_line("downloaded data", c.line, &e)) << c.line;
+    if (!c.name)
+    {
+      EXPECT_TRUE(e == NULL) << c.line;
+      if (c.error)
+      {
+        EXPECT_TRUE(logged(std::string("Syntax error in downloaded data") + c.error + "\n" + c.line + "\n"))
+            << c.line << "\n" << log();
+      }
+      continue;
+    }
+    ASSERT_TRUE(e != NULL) << c.line;
+    EXPECT_STREQ(c.name, e->name);
+    EXPECT_STREQ(c.hash, e->hash);
+    EXPECT_EQ(c.size, e->size);
+    manifest_entry_free(e);
+  }
+}
+
+TEST_F(FileManifest, SavedFileReadsBackInTheSameOrder)
+{
+  qel_file_manifest m;
+  manifest_entry a = {(char *)"weather/light rain.ogg", (char *)hash64.c_str(), 1234, NULL};
+  manifest_entry b = {(char *)"hit.ogg", (char *)"abcdef0123short", 5, NULL};
+  m.add_or_replace(&a);
+  m.add_or_replace(&b);  // added entries go to the front
+  std::string path = dir.file("update_manifest.lst");
+  ASSERT_EQ(1, m.save_file(path.c_str()));
+  EXPECT_EQ(header + "abcdef0123short          5 hit.ogg\n" + hash64 + "       1234 weather/light rain.ogg\n",
+            read_file(path));
+  EXPECT_TRUE(logged("Error in qel_file_manifest::save_file(), file 'hit.ogg' had short hash len of 15.\n"));
+
+  qel_file_manifest back;
+  EXPECT_EQ(2, back.load_file(path.c_str()));
+  EXPECT_EQ(names_of(m), names_of(back));
+  ASSERT_TRUE(back.find("weather/light rain.ogg") != NULL);
+  EXPECT_EQ(1234, back.find("weather/light rain.ogg")->size);
+  EXPECT_TRUE(back.find("Hit.ogg") == NULL);
+
+  // Replacing keeps the place; a second load starts anew.
+  manifest_entry b2 = {(char *)"hit.ogg", (char *)"ffffffffff", 9, NULL};
+  back.add_or_replace(&b2);
+  EXPECT_EQ((std::vector<std::string>{"hit.ogg|ffffffffff|9", "weather/light rain.ogg|" + hash64 + "|1234"}),
+            names_of(back));
+  EXPECT_EQ(2, back.load_file(path.c_str()));
+  EXPECT_EQ(2, back.count());
+}
+
+TEST_F(FileManifest, BadLineEndsTheLoadKeepingWhatCameBefore)
+{
+  std::string path = dir.file("m.lst");
+  write_file(path, header + "0123456789 1 one\n\n0123456789 2 two\r\nBAD 3 three\n0123456789 4 four\n");
+  qel_file_manifest m;
+  EXPECT_EQ(-1, m.load_file(path.c_str()));
+  EXPECT_EQ((std::vector<std::string>{"one|0123456789|1", "two|0123456789|2"}), names_of(m));
+  EXPECT_TRUE(logged("Syntax error in file manifest - bad or missing hash field for line:\nBAD 3 three\n"));
+  EXPECT_EQ(-1, m.load_file(dir.file("missing").c_str()));
+  EXPECT_EQ(0, m.count());
+}
+
+TEST_F(FileManifest, DropMissingFilesKeepsOnlyPresentFilesOfTheListedSize)
+{
+  std::string d = dir.file("dest");
+  mkdir(d.c_str(), 0700);
+  mkdir((d + "/sub").c_str(), 0700);
+  write_file(d + "/kept.ogg", "12345");
+  write_file(d + "/sub/also kept.ogg", "123");
+  write_file(d + "/short.ogg", "12");
+  mkdir((d + "/dir.ogg").c_str(), 0700);
+  write_file(dir.file("outside"), "1");
+  qel_file_manifest m;
+  const char *rows[][2] = {{"kept.ogg", "5"},  {"sub/also kept.ogg", "3"}, {"short.ogg", "5"},
+                           {"gone.ogg", "1"},  {"dir.ogg", "0"},           {"../outside", "1"}};
+  for (auto &r : rows)
+  {
+    manifest_entry e = {(char *)r[0], (char *)"0123456789", atoi(r[1]), NULL};
+    m.add_or_replace(&e);
+  }
+  EXPECT_EQ(2, m.drop_missing_files(d.c_str()));
+  EXPECT_EQ((std::vector<std::string>{"sub/also kept.ogg|0123456789|3", "kept.ogg|0123456789|5"}), names_of(m));
+  EXPECT_TRUE(m.find("short.ogg") == NULL);
+  EXPECT_TRUE(m.find("kept.ogg") != NULL);
+}
+
+TEST_F(FileManifest, FailedSaveIsReportedAndLeavesNothingBehind)
+{
+  // A directory where the file should be: the rename fails even for root.
+  std::string d = dir.file("save");
+  mkdir(d.c_str(), 0700);
+  std::string path = d + "/m.lst";
+  mkdir(path.c_str(), 0700);
+  write_file(path + "/keep", "old contents");
+  qel_file_manifest m;
+  manifest_entry e = {(char *)"x", (char *)hash64.c_str(), 1, NULL};
+  m.add_or_replace(&e);
+  EXPECT_EQ(0, m.save_file(path.c_str()));
+  EXPECT_EQ("old contents", read_file(path + "/keep"));
+  EXPECT_TRUE(logged("Error in qel_file_manifest::save_file() - unable to save file '" + path + "'.\n"));
+  // No temporary file is left beside it.
+  EXPECT_EQ("m.lst\n", shell("ls '" + d + "'"));
+  EXPECT_EQ(0, m.save_file(dir.file("no/such/dir/m.lst").c_str()));
+}
+
+TEST_F(FileManifest, ExcludeListNamesKeepTrailingBlanks)
+{
+  std::string path = dir.file("update_exclude.lst");
+  write_file(path, "# mine\n\n  music/theme.ogg\n\tcombat/hit.ogg  \nlast");
+  manifest_entry *list = NULL;
+  EXPECT_EQ(3, read_exclude_list(path.c_str(), &list));
+  std::vector<std::string> names;
+  for (manifest_entry *e = list; e; e = e->next)
+    names.push_back(e->name);
+  EXPECT_EQ((std::vector<std::string>{"music/theme.ogg", "combat/hit.ogg  ", "last"}), names);
+  manifest_entry_free_list(&list);
+  EXPECT_EQ(-1, read_exclude_list(dir.file("none").c_str(), &list));
+}

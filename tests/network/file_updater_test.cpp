@@ -1,0 +1,243 @@
+// The file updater against Python's http.server on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "file_updater.h"
+#include "http_file_server.h"
+#include "test_helpers.h"
+
+namespace
+{
+const std::string H = "0123456789abcdef0123456789abcdef";  // a 32-digit hash
+
+std::string line(const std::string &hash, int size, const std::string &name)
+{
+  return hash + " " + std::to_string(size) + " " + name + "\n";
+}
+
+class FileUpdater : public ::testing::Test
+{
+ protected:
+  temp_dir dir;
+  std::string www, dest, manifest_path, temp_path, exclude_path;
+  std::vector<std::string> messages;
+  std::vector<std::pair<double, double>> totals;
+
+  void SetUp() override
+  {
+    www = dir.file("www");
+    dest = dir.file("dest");
+    mkdir(www.c_str(), 0700);
+    mkdir((www + "/soundpack").c_str(), 0700);
+    manifest_path = dest + "/update_manifest.lst";
+    temp_path = dest + "/tmp/update.tmp";
+    exclude_path = dest + "/update_exclude.lst";
+  }
+  void serve(const std::string &name, const std::string &content)
+  {
+    std::string path = www + "/soundpack/" + name;
+    std::string parent = path.substr(0, path.find_last_of('/'));
+    system(("mkdir -p '" + parent + "'").c_str());
+    write_file(path, content);
+  }
+  void publish(const std::string &list, const std::string &kind = "gzip")
+  {
+    ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz", list, kind));
+  }
+  static void on_message(void *self, const char *text) { ((FileUpdater *)self)->messages.push_back(text); }
+  static void on_total(void *self, double done, double total)
+  {
+    ((FileUpdater *)self)->totals.push_back({done, total});
+  }
+  // A configured updater as the soundpack sets one up.
+  void prepare(zorv_file_updater *u, int port, int verbose = 0)
+  {
+    u->verbose = verbose;
+    u->port = port;
+    u->user_data = this;
+    u->message_callback = on_message;
+    u->total_progress_callback = on_total;
+    ASSERT_EQ(1, u->set_destination_path(dest.c_str()));
+    ASSERT_EQ(1, u->set_temporary_file(temp_path.c_str()));
+    u->load_manifest(manifest_path.c_str());
+    u->load_exclude_manifest(exclude_path.c_str());
+  }
+  bool said(const std::string &text) const
+  {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+  }
+  std::string all_messages() const
+  {
+    std::string out;
+    for (auto &m : messages)
+      out += m + "\n";
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
+{
+  serve("a.ogg", "alpha");
+  serve("sub dir/b c.ogg", "bravo!!");
+  serve("deep/er/c.ogg", "charlie");
+  serve("wrong.ogg", "123");
+  serve("excluded.ogg", "never");
+  write_file(dir.file("x"), "outside");
+  mkdir(dest.c_str(), 0700);
+  write_file(exclude_path, "# mine\nexcluded.ogg\n");
+  publish(line(H, 5, "a.ogg") + "# comment\n" + line(H, 7, "sub dir/b c.ogg") + line(H, 1, "../x") +
+          line(H, 1, "/abs.ogg") + line(H, 9, "update_manifest.lst") + line(H, 3, "tmp/update.tmp") +
+          line(H, 5, "excluded.ogg") + line(H, 3, "missing.ogg") + line(H, 4, "wrong.ogg") +
+          line(H, 7, "deep/er/c.ogg"));
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+
+  EXPECT_EQ(10, u.records_retrieved);
+  EXPECT_EQ(5, u.files_skipped);
+  EXPECT_EQ(5, u.files_to_update);
+  EXPECT_EQ(3, u.files_updated);
+  EXPECT_EQ(2, u.download_failures);
+  EXPECT_EQ(0, u.other_failures);
+  EXPECT_EQ(5.0 + 7 + 3 + 4 + 7, u.bytes_to_fetch);
+  EXPECT_EQ(5.0 + 7 + 7, u.bytes_updated);
+  EXPECT_TRUE(said("5 files to update."));
+  EXPECT_TRUE(said("Skipping file 'excluded.ogg'."));
+  EXPECT_TRUE(said("Refusing file '../x' - not a name the updater may write."));
+  EXPECT_TRUE(said("Refusing file '/abs.ogg' - not a name the updater may write."));
+  EXPECT_TRUE(said("Refusing file 'update_manifest.lst' - not a name the updater may write."));
+  EXPECT_TRUE(said("Refusing file 'tmp/update.tmp' - not a name the updater may write."));
+  EXPECT_TRUE(said("Unable to update file 'missing.ogg' - download failed."));
+  EXPECT_TRUE(said("Unable to update file 'wrong.ogg' - size differs from the list."));
+
+  EXPECT_EQ("alpha", read_file(dest + "/a.ogg"));
+  EXPECT_EQ("bravo!!", read_file(dest + "/sub dir/b c.ogg"));
+  EXPECT_EQ("charlie", read_file(dest + "/deep/er/c.ogg"));
+  EXPECT_FALSE(zorv_file_exists((dest + "/wrong.ogg").c_str()));
+  EXPECT_FALSE(zorv_file_exists((dest + "/excluded.ogg").c_str()));
+  EXPECT_EQ("outside", read_file(dir.file("x")));
+  // Only the list and the five chosen files were asked for.
+  EXPECT_EQ(6u, server.requests().size());
+
+  qel_file_manifest saved;
+  EXPECT_EQ(3, saved.load_file(manifest_path.c_str()));
+  EXPECT_TRUE(saved.find("sub dir/b c.ogg") != NULL);
+  EXPECT_TRUE(saved.find("wrong.ogg") == NULL);
+  ASSERT_FALSE(totals.empty());
+  for (auto &t : totals)
+    EXPECT_LE(t.first, t.second);
+}
+
+TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersCounts)
+{
+  serve("a.ogg", "alpha");
+  serve("b.ogg", "bravo");
+  std::string changed = H.substr(0, 20) + "ABCDEF" + H.substr(26);
+  publish(line(H, 5, "a.ogg") + line(H, 5, "b.ogg"), "zlib");
+  http_file_server server(www, dir.path());
+  {
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+    EXPECT_EQ(2, u.files_updated);
+  }
+  size_t after_first = server.requests().size();
+  {
+    zorv_file_updater u;
+    prepare(&u, server.port, 1);
+    EXPECT_EQ(2, u.entries_remaining);
+    ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+    EXPECT_EQ(0, u.files_to_update);
+    EXPECT_TRUE(said("Everything appears to be up to date already."));
+  }
+  EXPECT_EQ(after_first + 1, server.requests().size());
+
+  publish(line(H, 5, "a.ogg") + line(changed, 5, "b.ogg"), "zlib");
+  messages.clear();
+  zorv_file_updater u;
+  prepare(&u, server.port, 1);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_EQ(1, u.files_updated);
+  EXPECT_TRUE(said("One file to update."));
+  EXPECT_TRUE(said("Expected        5, " + changed)) << all_messages();
+  EXPECT_TRUE(said("Previous        5, " + H + " - file 'b.ogg'"));
+  EXPECT_EQ(server.requests().back(), "/soundpack/b.ogg");
+}
+
+TEST_F(FileUpdater, ListFailuresEndTheRunWithFour)
+{
+  http_file_server server(www, dir.path());
+  struct
+  {
+    std::string list;
+    int result;
+    int entries;
+  } cases[] = {
+      {line(H, 5, "a.ogg") + "not a hash line\n" + line(H, 5, "b.ogg"), 4, 0},
+      // The last line has no line feed: the content length still brings it.
+      {line(H, 5, "a.ogg") + H + " 5 b.ogg", 0, 2},
+  };
+  for (auto &c : cases)
+  {
+    publish(c.list);
+    messages.clear();
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    u.filter_callback = [](const char *, manifest_entry *) { return 0; };  // fetch nothing
+    EXPECT_EQ(c.result, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.list;
+    EXPECT_EQ(c.entries, u.records_retrieved);
+  }
+
+  // Nothing listening, and a list that is not compressed.
+  zorv_file_updater u;
+  prepare(&u, 1);
+  messages.clear();
+  EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_TRUE(said("Error fetching update file 'file_manifest_audio.txt.gz' from remote server, aborting update."));
+  serve("plain.txt", line(H, 5, "a.ogg"));
+  zorv_file_updater plain;
+  prepare(&plain, server.port);
+  EXPECT_EQ(4, plain.run_update("127.0.0.1", "/soundpack", "plain.txt"));
+}
+
+TEST_F(FileUpdater, MissingSetupGivesItsCode)
+{
+  zorv_file_updater u;
+  u.user_data = this;
+  u.message_callback = on_message;
+  EXPECT_EQ(3, u.run_update("127.0.0.1", "/soundpack", "x"));
+  u.load_manifest(manifest_path.c_str());
+  EXPECT_EQ(1, u.run_update("127.0.0.1", "/soundpack", "x"));
+  u.set_temporary_file(temp_path.c_str());
+  EXPECT_EQ(2, u.run_update("127.0.0.1", "/soundpack", "x"));
+  EXPECT_EQ((std::vector<std::string>{"No manifest filename set.", "No temporary download filename set.",
+                                      "No destination path set to store downloaded files."}),
+            messages);
+  EXPECT_EQ(0, u.set_destination_path(NULL));
+}
+
+TEST_F(FileUpdater, ManifestThatCannotBeSavedEndsTheProcess)
+{
+  serve("a.ogg", "alpha");
+  publish(line(H, 5, "a.ogg"));
+  http_file_server server(www, dir.path());
+  EXPECT_EXIT(
+      {
+        zorv_file_updater u;
+        prepare(&u, server.port);
+        mkdir(manifest_path.c_str(), 0700);  // a folder where the file belongs
+        write_file(manifest_path + "/keep", "");
+        u.message_callback = [](void *, const char *text) { fprintf(stderr, "%s\n", text); };
+        u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz");
+      },
+      ::testing::ExitedWithCode(1), "Error - unable to save manifest file.  Bailing out.");
+}

@@ -1,0 +1,253 @@
+// The sound cache and the "sound" tag over Ogg Vorbis files that sox makes,
+// and the soundpack's update round against Python's http.server.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../network/http_file_server.h"
+#include "config_dir.h"
+#include "file_helpers.h"
+#include "mixer.h"
+#include "sound_cache_ogg.h"
+#include "sound_test_support.h"
+#include "soundpack.h"
+
+namespace
+{
+// A configuration directory of our own (HOME/.Brenmoor) with audio "on" so
+// queued sounds stay in the playing list; nothing reaches a device.
+class Soundpack : public SoundLogTest
+{
+ protected:
+  std::string config;
+  void SetUp() override
+  {
+    SoundLogTest::SetUp();
+    std::string home = dir.file("home");
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    ASSERT_EQ(1, zorv_client_set_up_config_directory("Brenmoor"));
+    config = zorv_client_get_config_directory();
+    ASSERT_EQ(home + "/.Brenmoor", config);
+    audio_enabled = 0;
+    drain_sound_lists();
+    audio_enabled = 1;
+  }
+  void TearDown() override
+  {
+    audio_enabled = 0;
+    drain_sound_lists();
+    SoundLogTest::TearDown();
+  }
+  // An Ogg Vorbis file of a sine tone made by sox.
+  static void make_ogg(const std::string &path, double seconds, int rate = 44100, int channels = 1)
+  {
+    system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
+    std::string command = "sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " '" + path +
+                          "' synth " + std::to_string(seconds) + " sine 440 vol 0.5";
+    ASSERT_EQ(0, system(command.c_str())) << command;
+  }
+  std::string pack(const std::string &name) { return config + "/soundpack/" + name; }
+  // Plays the mixer forward until nothing is playing.
+  static void play_out()
+  {
+    std::vector<int16_t> buffer(2 * 1024);
+    for (int i = 0; i < 2000 && playing_sound_count() > 0; i++)
+      mixer_render(buffer.data(), 1024);
+  }
+};
+}  // namespace
+
+TEST_F(Soundpack, TagPlaysItsFirstWordAndAllowsThreePlayoutsAtATime)
+{
+  make_ogg(pack("combat/hit.ogg"), 0.2);
+  zorv_soundpack::parse_audio_tag("combat/hit and more words");
+  EXPECT_EQ(1, playing_sound_count()) << log();
+  EXPECT_TRUE(logged("zorv_soundpack::get_sound_data() - loaded sound 'soundpack/combat/hit.ogg'.\n"));
+  EXPECT_TRUE(logged("unable to open custom soundpack file 'soundpack/combat/hit.ogg'"));
+  sound_record *record = zorv_soundpack::get_sound_data("combat/hit");
+  ASSERT_TRUE(record != NULL);
+  EXPECT_STREQ("soundpack/combat/hit.ogg", record->key);
+  EXPECT_EQ(SOUND_LOADED, record->state);
+  EXPECT_EQ(1, record->channels);
+  EXPECT_EQ(8820 * 2, record->byte_size);
+  EXPECT_EQ(0, record->data[0]);  // faded in and out
+  EXPECT_EQ(0, record->data[record->byte_size / 2 - 1]);
+
+  zorv_soundpack::parse_audio_tag("combat/hit");
+  zorv_soundpack::parse_audio_tag("combat/hit\tx");
+  EXPECT_EQ(3, sound_playout_count(&record->playout_lock));
+  zorv_soundpack::parse_audio_tag("combat/hit");
+  EXPECT_EQ(3, playing_sound_count());
+  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag() - too many simultaneous playouts of "
+                     "'soundpack/combat/hit.ogg'\n"));
+  play_out();
+  zorv_soundpack::parse_audio_tag("combat/hit");
+  EXPECT_EQ(1, sound_playout_count(&record->playout_lock));
+  EXPECT_EQ(1, playing_sound_count());
+}
+
+TEST_F(Soundpack, CustomCopyTakesPrecedenceByTheNameAfterTheFirstSlash)
+{
+  make_ogg(pack("combat/kick.ogg"), 0.1);
+  make_ogg(pack("custom/kick.ogg"), 0.1, 44100, 2);
+  make_ogg(pack("custom/b/c.ogg"), 0.1);
+  sound_record *kick = zorv_soundpack::get_sound_data("combat/kick");
+  ASSERT_TRUE(kick != NULL);
+  EXPECT_EQ(SOUND_LOADED_CUSTOM, kick->state);
+  EXPECT_EQ(2, kick->channels);
+  EXPECT_TRUE(logged("zorv_soundpack::get_sound_data() - got custom sound 'combat/kick'.\n"));
+  sound_record *abc = zorv_soundpack::get_sound_data("a/b/c");
+  ASSERT_TRUE(abc != NULL);
+  EXPECT_EQ(SOUND_LOADED_CUSTOM, abc->state);
+  zorv_soundpack::parse_audio_tag("combat/kick");
+  EXPECT_EQ(1, playing_sound_count());
+
+  // A broken custom file falls back to the soundpack's copy.
+  write_file(pack("custom/bell.ogg"), "not an ogg file");
+  make_ogg(pack("misc/bell.ogg"), 0.1);
+  sound_record *bell = zorv_soundpack::get_sound_data("misc/bell");
+  ASSERT_TRUE(bell != NULL);
+  EXPECT_EQ(SOUND_LOADED, bell->state);
+}
+
+TEST_F(Soundpack, UnusableFilesAreTriedOnceAndMissingOnesEveryTime)
+{
+  make_ogg(pack("slow.ogg"), 0.1, 22050);
+  make_ogg(pack("surround.ogg"), 0.1, 44100, 6);
+  make_ogg(pack("long.ogg"), 11, 44100, 2);
+  write_file(pack("text.ogg"), "plain text, not Ogg");
+  struct
+  {
+    const char *name, *message;
+  } cases[] = {
+      {"slow", "had unusable sample rate 22050.\n"},
+      {"surround", "had unusable channel count 6.\n"},
+      {"long", "exceeds available decode space.\n"},
+      {"text", "bad file format for '"},
+  };
+  for (auto &c : cases)
+  {
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == NULL) << c.name;
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == NULL) << c.name;
+    EXPECT_EQ(1, count_logged(c.message)) << c.name << "\n" << log();
+    zorv_soundpack::parse_audio_tag(c.name);
+  }
+  EXPECT_EQ(0, playing_sound_count());
+  EXPECT_EQ(4, count_logged("failed decode.\n"));
+
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == NULL);
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == NULL);
+  EXPECT_EQ(2, count_logged("zorv_soundpack::get_sound_data() - file 'soundpack/nowhere.ogg' not found.\n"));
+  make_ogg(pack("nowhere.ogg"), 0.1);  // arrives later: found at the next request
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != NULL);
+}
+
+TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
+{
+  make_ogg(config + "/escape.ogg", 0.1);  // where soundpack/../escape.ogg would lead
+  make_ogg("/tmp/brenmoor-abs-" + std::to_string(getpid()) + ".ogg", 0.1);
+  int records = sound_record_count();
+  std::string absolute = "/tmp/brenmoor-abs-" + std::to_string(getpid());
+  const char *names[] = {"../escape", absolute.c_str(), "a//b", "./x", "x/..", "back\\slash", "", NULL};
+  for (const char *name : names)
+  {
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(name) == NULL) << (name ? name : "(null)");
+    zorv_soundpack::parse_audio_tag(name);
+  }
+  zorv_soundpack::parse_audio_tag(" leading-blank");
+  unlink((absolute + ".ogg").c_str());
+  EXPECT_EQ(records, sound_record_count());
+  EXPECT_EQ(0, playing_sound_count());
+  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag - no sound available for '../escape'\n"));
+  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag - no sound available for '(null)'\n"));
+}
+
+TEST_F(Soundpack, DecoderResultsAndFades)
+{
+  make_ogg(pack("one.ogg"), 1.0);
+  zorv_decoded_sound s = {NULL, 0, 0, 0};
+  EXPECT_EQ(OGG_DECODE_TOO_LARGE, zorv_ogg_decode_from_file_to_memory(pack("one.ogg").c_str(), 1023, &s));
+  EXPECT_EQ(OGG_DECODE_CANNOT_OPEN, zorv_ogg_decode_from_file_to_memory(pack("none.ogg").c_str(), 100000, &s));
+  write_file(pack("bad.ogg"), std::string(5000, 'x'));
+  EXPECT_EQ(OGG_DECODE_BAD_STREAM, zorv_ogg_decode_from_file_to_memory(pack("bad.ogg").c_str(), 100000, &s));
+  EXPECT_EQ(OGG_DECODE_TOO_LARGE, zorv_ogg_decode_from_file_to_memory(pack("one.ogg").c_str(), 88199, &s));
+  ASSERT_EQ(OGG_DECODE_OK, zorv_ogg_decode_from_file_to_memory(pack("one.ogg").c_str(), 88200, &s));
+  EXPECT_EQ(88200, s.byte_size);
+  EXPECT_EQ(44100, s.sample_rate);
+  EXPECT_EQ(1, s.channels);
+  free(s.data);
+
+  // 1 ms at 4000 Hz stereo: n = 8 interleaved samples.
+  std::vector<int16_t> pcm(40, 1000);
+  zorv_decoded_sound f = {pcm.data(), 80, 4000, 2};
+  zorv_sound_fade_in(&f, 1);
+  zorv_sound_fade_out(&f, 1);
+  std::vector<int16_t> expected = {0, 125, 250, 375, 500, 625, 750, 875};
+  EXPECT_EQ(expected, std::vector<int16_t>(pcm.begin(), pcm.begin() + 8));
+  EXPECT_EQ(1000, pcm[8]);
+  EXPECT_EQ(1000, pcm[31]);
+  EXPECT_EQ((std::vector<int16_t>{875, 750, 625, 500, 375, 250, 125, 0}),
+            std::vector<int16_t>(pcm.begin() + 32, pcm.end()));
+  // A fade longer than the sound (11 ms > 20 frames) does nothing.
+  std::vector<int16_t> copy = pcm;
+  zorv_decoded_sound g = {pcm.data(), 80, 4000, 2};
+  zorv_sound_fade_in(&g, 11);
+  EXPECT_EQ(copy, pcm);
+}
+
+TEST_F(Soundpack, UpdateRoundFetchesTheSoundpackAndLeavesCustomAndLockAlone)
+{
+  std::string www = dir.file("www");
+  make_ogg(www + "/soundpack/combat/slash.ogg", 0.1);
+  write_file(www + "/soundpack/custom/mine.ogg", "theirs");
+  write_file(www + "/soundpack/download.lck", "x");
+  std::string slash = read_file(www + "/soundpack/combat/slash.ogg");
+  std::string h = "00112233445566778899aabbccddeeff";
+  std::string list = h + " " + std::to_string(slash.size()) + " combat/slash.ogg\n" + h + " 6 custom/mine.ogg\n" +
+                     h + " 1 download.lck\n" + h + " 6 ../escape.ogg\n";
+  ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz", list, "gzip"));
+  system(("mkdir -p '" + pack("custom") + "'").c_str());
+  write_file(pack("custom/mine.ogg"), "mine!!");
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+  zorv_soundpack::set_web_server("127.0.0.1", server.port);
+
+  EXPECT_EQ(21600000, zorv_soundpack::run_update_round()) << log();
+  EXPECT_TRUE(logged("Soundpack update success, sleeping six hours.\n"));
+  EXPECT_TRUE(logged("1/1 files successfully updated.\n")) << log();
+  EXPECT_EQ(slash, read_file(pack("combat/slash.ogg")));
+  EXPECT_EQ("mine!!", read_file(pack("custom/mine.ogg")));
+  EXPECT_EQ("", read_file(pack("download.lck")));
+  EXPECT_FALSE(zorv_file_exists((config + "/escape.ogg").c_str()));
+  EXPECT_TRUE(zorv_file_exists(pack("update_manifest.lst").c_str()));
+  zorv_soundpack::parse_audio_tag("combat/slash");
+  EXPECT_EQ(1, playing_sound_count());
+
+  // Another process holds the lock: the round waits ten minutes.
+  std::string held = dir.file("held");
+  std::string command = "python3 -c \"import fcntl,os,sys,time; f=open(sys.argv[1],'a'); "
+                        "fcntl.lockf(f, fcntl.LOCK_EX); open(sys.argv[2],'w').write('1'); time.sleep(120)\" '" +
+                        pack("download.lck") + "' '" + held + "' >/dev/null 2>&1 & echo $!";
+  std::string pid = shell_output(command);
+  for (int i = 0; i < 3000 && read_file(held).empty(); i++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(read_file(held).empty()) << "the lock holder never started";
+  EXPECT_EQ(600000, zorv_soundpack::run_update_round());
+  EXPECT_TRUE(logged("Soundpack update already in progress, doing nothing.\n"));
+  pid_t holder = atoi(pid.c_str());
+  ASSERT_GT(holder, 0);
+  kill(holder, SIGTERM);
+  for (int i = 0; i < 500 && kill(holder, 0) == 0; i++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  // Nothing listening: the round fails and retries in ten minutes.
+  zorv_soundpack::set_web_server("127.0.0.1", 1);
+  EXPECT_EQ(600000, zorv_soundpack::run_update_round());
+  EXPECT_TRUE(logged("Soundpack update failed?  Trying again in ten minutes.\n"));
+}

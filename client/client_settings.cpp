@@ -6,6 +6,7 @@
 #include "auth_handshake.h"
 #include "config_xml.h"
 #include "debug_log.h"
+#include "soundpack.h"
 #include "string_helpers.h"
 #include "tls_context.h"
 #include "word_parse.h"
@@ -169,6 +170,7 @@ void apply_client_settings(const zorv_client_settings &settings)
 {
   zorv_set_auth_server_label(settings.auth_server_label);
   zorv_set_auth_client_label(settings.auth_client_label);
+  zorv_soundpack::set_web_server(settings.web_host, settings.web_port);
   if (settings.tls_ca_file[0])
   {
     ssl_set_trusted_ca_file(settings.tls_ca_file);

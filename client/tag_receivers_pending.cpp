@@ -177,11 +177,6 @@ void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
   pending("textctrl_parse_colorflash", data);
 }
 
-void soundpack_parse_audio_tag(const char *data)
-{
-  pending("soundpack_parse_audio_tag", data);
-}
-
 void input_line_select_history_set(int set)
 {
   (void)set;

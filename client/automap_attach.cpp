@@ -62,6 +62,19 @@ void automap_panel_action(int action, int value)
     case CONFIG_APPLY_LAYOUT:
       automap_dock();
       break;
+    case CONFIG_APPLY_THEMES:
+      if (pad)
+        pad->regenerate();
+      if (panel)
+        panel->theme_changed();
+      break;
+    case CONFIG_APPLY_WINDOW_FONTS:
+      if (panel)
+      {
+        panel->text_font_changed();
+        panel->button_font_changed();
+      }
+      break;
     default: break;
   }
   if (earlier_panel_action)
@@ -71,6 +84,32 @@ void automap_panel_action(int action, int value)
 zorv_output_window *main_output_window()
 {
   return main_window ? dynamic_cast<zorv_output_window *>(main_window->main_output) : NULL;
+}
+
+
+// The panels die with the main window: forget them then, and free the pad,
+// which is no window itself.
+void panel_destroyed(wxWindowDestroyEvent &event)
+{
+  if (event.GetEventObject() == panel)
+    panel = NULL;
+  event.Skip();
+}
+
+// Frees a pad when its first button goes with the main window.
+void watch_pad(zorv_direction_buttons *watched)
+{
+  watched->buttons[0]->Bind(wxEVT_DESTROY, [watched](wxWindowDestroyEvent &event) {
+    if (event.GetEventObject() == watched->buttons[0])
+    {
+      if (pad == watched)
+        pad = NULL;
+      if (main_window && main_window->direction_pad == watched)
+        main_window->direction_pad = NULL;
+      delete watched;
+    }
+    event.Skip();
+  });
 }
 }  // namespace
 
@@ -88,10 +127,12 @@ void attach_automap_panels(zorv_mw *mw)
 
   pad = new zorv_direction_buttons(mw);
   pad->init_buttons();
+  watch_pad(pad);
   mw->direction_pad = pad;
   zorv_automap_frame *frame = new zorv_automap_frame(mw, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   mw->map_frame = frame;
   panel = new zorv_automap_window(mw, wxID_ANY, "main automap");
+  panel->Bind(wxEVT_DESTROY, panel_destroyed);
   mw->automap_panel = panel;
   panel->set_zoom(VConfig::GetAutomapSize());
 

@@ -96,7 +96,8 @@ void panel_destroyed(wxWindowDestroyEvent &event)
   event.Skip();
 }
 
-// Frees a pad when its first button goes with the main window.
+// Frees a pad when its first button goes with the main window (which is
+// by then past its own destructor: its fields are not touched).
 void watch_pad(zorv_direction_buttons *watched)
 {
   watched->buttons[0]->Bind(wxEVT_DESTROY, [watched](wxWindowDestroyEvent &event) {
@@ -104,8 +105,6 @@ void watch_pad(zorv_direction_buttons *watched)
     {
       if (pad == watched)
         pad = NULL;
-      if (main_window && main_window->direction_pad == watched)
-        main_window->direction_pad = NULL;
       delete watched;
     }
     event.Skip();

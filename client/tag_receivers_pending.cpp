@@ -15,52 +15,6 @@ void pending(const char *name, const char *data)
 }
 }  // namespace
 
-void automap_renderer_handle_socket_data(const char *data, int length)
-{
-  (void)length;
-  pending("automap_renderer_handle_socket_data", data);
-}
-
-void automap_renderer_process_walkfail(const char *data, int length)
-{
-  (void)length;
-  pending("automap_renderer_process_walkfail", data);
-}
-
-void automap_renderer_set_exit_mask(int mask)
-{
-  (void)mask;
-  pending("automap_renderer_set_exit_mask", NULL);
-}
-
-void automap_window_set_area_name(const char *name)
-{
-  pending("automap_window_set_area_name", name);
-}
-
-void automap_window_set_combat(int on)
-{
-  (void)on;
-  pending("automap_window_set_combat", NULL);
-}
-
-void automap_clear()
-{
-  pending("automap_clear", NULL);
-}
-
-void direction_buttons_enable_all(int on)
-{
-  (void)on;
-  pending("direction_buttons_enable_all", NULL);
-}
-
-void direction_buttons_set_exits(int mask)
-{
-  (void)mask;
-  pending("direction_buttons_set_exits", NULL);
-}
-
 void group_display_parse_update(const char *data)
 {
   pending("group_display_parse_update", data);
@@ -224,7 +178,5 @@ void zorv_mw::send_abort()
 }
 
 void zorv_mw::print_history() { input_line_print_history(); }
-
-void zorv_mw::show_automap() { pending("zorv_mw::show_automap", NULL); }
 
 void zorv_mw::config_cmd_process(const char *data) { pending("zorv_mw::config_cmd_process", data); }

@@ -65,10 +65,11 @@ void display_set_clipboard_text(const char *text)
 
 void display_redraw_status_bar() {}
 
+int (*display_automap_cell_size_link)(zorv_embedded_window *automap) = NULL;
+
 int display_automap_cell_size(zorv_embedded_window *automap)
 {
-  (void)automap;
-  return 8;
+  return display_automap_cell_size_link && automap ? display_automap_cell_size_link(automap) : 8;
 }
 
 int display_group_member_count(zorv_embedded_window *group)

@@ -33,6 +33,8 @@ void display_redraw_status_bar();
 
 // The two panels that can float over the main output.
 int display_automap_cell_size(zorv_embedded_window *automap);
+// Set by the automap panel once it exists: its cell size.
+extern int (*display_automap_cell_size_link)(zorv_embedded_window *automap);
 int display_group_member_count(zorv_embedded_window *group);
 int display_group_needed_height(zorv_embedded_window *group);
 

@@ -357,10 +357,12 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   wxSizeEvent event;
   mw->OnResize(event);
   EXPECT_EQ(800, mw->saved_client_width);
-  // Default settings, no map panel yet (its column keeps its 4-pixel gap):
-  // the input window sits left of the hint column, above the status bar and
-  // the bottom row.
-  EXPECT_EQ(wxRect(4, 500 - 46 - 21 - 48, 800 - 101 - 4, 48), mw->input_window->GetRect());
+  // Default settings: the input window sits right of the docked map's
+  // column (its width and a 4-pixel gap), left of the hint column, above
+  // the status bar and the bottom row.
+  ASSERT_TRUE(mw->automap_panel);
+  int left = mw->automap_panel->GetSize().x + 4;
+  EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->input_window->GetRect());
   main_window_constructed = 0;
   mw->SetClientSize(700, 400);
   mw->OnResize(event);

@@ -1,0 +1,296 @@
+#include "automap_attach.h"
+
+#include <stddef.h>
+
+#include "automap_links.h"
+#include "automap_panel.h"
+#include "config_hooks.h"
+#include "direction_pad.h"
+#include "game_session.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "map_frame.h"
+#include "output_window.h"
+#include "tag_receivers.h"
+#include "vconfig.h"
+
+#define MENU_AUTOMAP_ITEM 69
+
+namespace
+{
+zorv_automap_window *panel = NULL;
+zorv_direction_buttons *pad = NULL;
+void (*earlier_panel_action)(int action, int value) = NULL;
+
+int link_game_state() { return main_window ? main_window->game_state : 0; }
+
+void link_send_command(const char *word, int local_echo)
+{
+  if (main_window)
+    main_window->process_command_line(word, local_echo, LINE_FROM_CLIENT);
+}
+
+void link_unlock_scrollback()
+{
+  if (game_main_display())
+    game_main_display()->unlock_scrollback();
+}
+
+int link_stored_cell_size() { return VConfig::GetAutomapSize(); }
+void link_store_cell_size(int z) { VConfig::SetAutomapSize(z); }
+
+void relayout()
+{
+  if (!main_window)
+    return;
+  main_window->layout_panels();
+  main_window->Refresh(true);
+}
+
+void automap_panel_action(int action, int value)
+{
+  switch (action)
+  {
+    case CONFIG_SET_AUTOMAP_SIZE:
+      if (panel)
+        panel->set_zoom(value);
+      return;
+    case CONFIG_SHOW_AUTOMAP:
+      if (main_window)
+        main_window->show_automap();
+      return;
+    case CONFIG_APPLY_LAYOUT:
+      automap_dock();
+      break;
+    case CONFIG_APPLY_THEMES:
+      if (pad)
+        pad->regenerate();
+      if (panel)
+        panel->theme_changed();
+      break;
+    case CONFIG_APPLY_WINDOW_FONTS:
+      if (panel)
+      {
+        panel->text_font_changed();
+        panel->button_font_changed();
+      }
+      break;
+    default: break;
+  }
+  if (earlier_panel_action)
+    earlier_panel_action(action, value);
+}
+
+zorv_output_window *main_output_window()
+{
+  return main_window ? dynamic_cast<zorv_output_window *>(main_window->main_output) : NULL;
+}
+
+
+// The panels die with the main window: forget them then, and free the pad,
+// which is no window itself.
+void panel_destroyed(wxWindowDestroyEvent &event)
+{
+  if (event.GetEventObject() == panel)
+    panel = NULL;
+  event.Skip();
+}
+
+// Frees a pad when its first button goes with the main window (which is
+// by then past its own destructor: its fields are not touched).
+void watch_pad(zorv_direction_buttons *watched)
+{
+  watched->buttons[0]->Bind(wxEVT_DESTROY, [watched](wxWindowDestroyEvent &event) {
+    if (event.GetEventObject() == watched->buttons[0])
+    {
+      if (pad == watched)
+        pad = NULL;
+      delete watched;
+    }
+    event.Skip();
+  });
+}
+}  // namespace
+
+zorv_automap_window *automap_window() { return panel; }
+zorv_direction_buttons *direction_buttons() { return pad; }
+
+void attach_automap_panels(zorv_mw *mw)
+{
+  automap_links.game_state = link_game_state;
+  automap_links.send_command = link_send_command;
+  automap_links.transfer_focus_main = transfer_focus_main;
+  automap_links.unlock_scrollback = link_unlock_scrollback;
+  automap_links.stored_cell_size = link_stored_cell_size;
+  automap_links.store_cell_size = link_store_cell_size;
+
+  pad = new zorv_direction_buttons(mw);
+  pad->init_buttons();
+  watch_pad(pad);
+  mw->direction_pad = pad;
+  zorv_automap_frame *frame = new zorv_automap_frame(mw, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
+  mw->map_frame = frame;
+  panel = new zorv_automap_window(mw, wxID_ANY, "main automap");
+  panel->Bind(wxEVT_DESTROY, panel_destroyed);
+  mw->automap_panel = panel;
+  panel->set_zoom(VConfig::GetAutomapSize());
+
+  if (config_hooks.panel_action != automap_panel_action)
+  {
+    earlier_panel_action = config_hooks.panel_action;
+    config_hooks.panel_action = automap_panel_action;
+  }
+  automap_dock();
+  mw->show_automap();
+}
+
+void automap_dock()
+{
+  if (!main_window || !panel)
+    return;
+  zorv_mw_settings s;
+  mw_read_settings(&s);
+  panel->Show(s.automap_display != 0);
+  zorv_output_window *output = main_output_window();
+  if (s.automap_docked)
+  {
+    if (s.current_layout == 0 && output)
+    {
+      panel->Reparent(output->textctrl);
+      output->automap_panel = panel;
+    }
+    else
+    {
+      panel->Reparent(main_window);
+      if (output && output->automap_panel == panel)
+        output->automap_panel = NULL;
+    }
+    if (main_window->map_frame)
+      main_window->map_frame->Hide();
+    return;
+  }
+  if (output && output->automap_panel == panel)
+    output->automap_panel = NULL;
+  if (!main_window->map_frame)
+    return;
+  panel->Reparent(main_window->map_frame);
+  int w = panel->get_width(), h = panel->get_height();
+  panel->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 1 ? 1 : h);
+  main_window->map_frame->SetClientSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
+  main_window->map_frame->Show(s.automap_display != 0);
+  main_window->map_frame->Refresh();
+}
+
+void zorv_mw::show_automap()
+{
+  zorv_mw_settings s;
+  mw_read_settings(&s);
+  if (s.automap_display)
+  {
+    if (!s.automap_docked && map_frame)
+      map_frame->Show();
+    if (automap_panel)
+      automap_panel->Show();
+    return;
+  }
+  if (automap_panel)
+    automap_panel->Hide();
+  if (map_frame)
+    map_frame->Hide();
+}
+
+void automap_set_display(int on)
+{
+  VConfig::SetAutomapDisplay(on ? 1 : 0);
+  config_mark_menu_item(MENU_AUTOMAP_ITEM, on ? 1 : 0);
+  config_panel(CONFIG_ENABLE_MAP_SIZE_ITEMS, on ? 1 : 0);
+  if (!main_window)
+    return;
+  main_window->show_automap();
+  main_window->layout_panels();
+}
+
+void automap_set_zoom(int z)
+{
+  if (panel)
+    panel->set_zoom(z);
+  relayout();
+}
+
+void automap_zoom_in()
+{
+  if (panel)
+    panel->zoom_in();
+  relayout();
+}
+
+void automap_zoom_out()
+{
+  if (panel)
+    panel->zoom_out();
+  relayout();
+}
+
+void automap_start_flash()
+{
+  if (panel)
+    panel->start_flash();
+}
+
+// The game's tags and the connection flows.
+void automap_renderer_handle_socket_data(const char *data, int length)
+{
+  if (panel)
+    panel->renderer.handle_socket_data(data, length);
+}
+
+void automap_renderer_process_walkfail(const char *data, int length)
+{
+  (void)length;
+  if (panel)
+    panel->renderer.process_walkfail(data);
+}
+
+void automap_renderer_set_exit_mask(int mask)
+{
+  if (panel)
+    panel->renderer.set_exit_mask(mask);
+}
+
+void automap_window_set_area_name(const char *name)
+{
+  if (panel)
+    panel->set_area_name(name);
+}
+
+void automap_window_set_combat(int on)
+{
+  if (!panel)
+    return;
+  if (on)
+    panel->set_combat();
+  else
+    panel->clear_combat();
+}
+
+void automap_clear()
+{
+  if (panel)
+    panel->clear();
+}
+
+void direction_buttons_enable_all(int on)
+{
+  if (!pad)
+    return;
+  if (on)
+    pad->enable_all();
+  else
+    pad->disable_all();
+}
+
+void direction_buttons_set_exits(int mask)
+{
+  if (pad)
+    pad->set_exits(mask);
+}

@@ -1,0 +1,28 @@
+#include "map_frame.h"
+
+#include <wx/event.h>
+
+#include "automap_attach.h"
+
+// Chained to the plain window's table: the frame keeps the panel at its own
+// size instead of stretching its only child over the client area.
+// clang-format off
+wxBEGIN_EVENT_TABLE(zorv_automap_frame, wxWindow)
+  EVT_CLOSE(zorv_automap_frame::close_handler)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+zorv_automap_frame::zorv_automap_frame(wxWindow *parent, wxWindowID id, const wxString &title,
+                                       const wxPoint &position, const wxSize &size)
+    : zorv_frame(parent, id, title, position, size,
+                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_TOOL_WINDOW |
+                     wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN)
+{
+  SetBackgroundColour(*wxBLACK);
+}
+
+void zorv_automap_frame::close_handler(wxCloseEvent &event)
+{
+  (void)event;
+  automap_set_display(0);
+}

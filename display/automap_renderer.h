@@ -1,0 +1,81 @@
+#ifndef DISPLAY_AUTOMAP_RENDERER_H
+#define DISPLAY_AUTOMAP_RENDERER_H
+
+#include "automap_data.h"
+#include "embedded_window.h"
+#include "zorv_bitmap.h"
+
+class wxFocusEvent;
+class wxMouseEvent;
+
+// Compass sectors under the pointer: 1 east, then clockwise to 8 north-east;
+// 9 down, 10 up, 0 the centre.
+#define AUTOMAP_SECTOR_DOWN 9
+#define AUTOMAP_SECTOR_UP 10
+
+// The sector of view position (x, y) in a view of side S with cell size z.
+int automap_sector_at(int x, int y, int S, int z);
+// The walking word of a sector 1..10, else NULL.
+const char *automap_sector_command(int sector);
+// The seven points of a compass arrow of size s at angle a (degrees
+// clockwise from up), relative to its centre.
+void automap_arrow_points(int s, int angle, zorv_point out[7]);
+
+// The map view: parses "map" blocks into the grid, paints them into an
+// off-screen map bitmap and shows its centre, sliding, shaking and
+// overlaying a compass whose arrows send walking commands.
+class zorv_automap_renderer : public zorv_embedded_window
+{
+ public:
+  zorv_automap_renderer(wxWindow *parent, wxWindowID id, const wxString &name);
+  ~zorv_automap_renderer() override;
+
+  void handle_socket_data(const char *text, int length);
+  void display_socket_data(const char *text, int length);
+  void queue_socket_data(const char *text, int length);
+  void process_walkfail(const char *text);
+  void set_zoom(int z);
+  void zoom_in();
+  void zoom_out();
+  // Offsets, effect and grid to zero, queue emptied, re-rendered, still.
+  void clear();
+  // The same without re-rendering; and whether anything still moves.
+  void clear_without_render();
+  int is_moving() const { return model.is_moving(); }
+  void empty_queue() { model.empty_queue(); }
+  void animation_step();
+  void render_map();
+  void set_exit_mask(int mask) { model.exit_mask = mask & AUTOMAP_EXIT_ALL; }
+
+  int view_side() const { return 18 * model.z + 3; }
+  int map_extent() const { return 23 * model.z; }
+
+  void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
+
+  void focus_handler(wxFocusEvent &event);
+  void mouse_event_handler(wxMouseEvent &event);
+  // The mouse steps without the toolkit's event: kind 1 enter, 2 leave,
+  // 3 left press, 0 anything else.
+  void mouse_step(int kind, int x, int y);
+
+  zorv_automap_model model;
+  zorv_bitmap *map_bitmap;
+  int compass_shown;
+  int hovered;
+
+ private:
+  void rebuild_map_bitmap();
+  void change_zoom(int z);
+  void draw_effect(zorv_bitmap &surface, int b);
+  void draw_marker(zorv_bitmap &surface, int b);
+  void draw_compass(zorv_bitmap &surface);
+  void draw_compass_point(zorv_bitmap &surface, const char *label, int x, int y, int angle, int size, int sector,
+                          int exit_bit);
+  void draw_compass_arrow(zorv_bitmap &surface, int x, int y, int angle, int size, const rgb_color &outline,
+                          const rgb_color &fill);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

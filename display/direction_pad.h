@@ -1,0 +1,57 @@
+#ifndef DISPLAY_DIRECTION_PAD_H
+#define DISPLAY_DIRECTION_PAD_H
+
+#include "automap_data.h"
+#include "buttons.h"
+#include "panel_group.h"
+
+#define DIRECTION_BUTTON_COUNT 11
+#define DIRECTION_PAD_PREFERRED_WIDTH 97
+#define DIRECTION_PAD_PREFERRED_HEIGHT 130
+
+// A direction button: its click sends its walking word through the
+// automap's command link, hands the focus back and ends the scroll lock.
+class zorv_direction_button : public zorv_command_button
+{
+ public:
+  explicit zorv_direction_button(wxWindow *parent) : zorv_command_button(parent) {}
+  void direction_click_handler(wxCommandEvent &event);
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The eleven walking buttons: eight compass directions, "out", up and down.
+// The game enables the pad and lights the exits of the room ("dirs" tag).
+class zorv_direction_buttons : public zorv_panel_group
+{
+ public:
+  explicit zorv_direction_buttons(wxWindow *parent);
+  ~zorv_direction_buttons() override;
+
+  void init_buttons();
+  void enable_all();
+  void disable_all();
+  void set_exits(automap_exit_mask mask);
+  int get_width(int = 0, int = 0) const { return DIRECTION_PAD_PREFERRED_WIDTH; }
+  int get_height(int = 0, int = 0) const { return DIRECTION_PAD_PREFERRED_HEIGHT; }
+
+  void set_visible(bool visible) override;
+  void layout() override;
+  void regenerate() override;
+
+  zorv_direction_button *buttons[DIRECTION_BUTTON_COUNT];
+};
+
+// The table row of button i: label, command, exit bit (0: "Out"), and its
+// rectangle relative to the pad.
+struct direction_button_spec
+{
+  const char *label;
+  const char *command;
+  int exit_bit;
+  int x, y, w, h;
+};
+extern const direction_button_spec direction_button_specs[DIRECTION_BUTTON_COUNT];
+
+#endif

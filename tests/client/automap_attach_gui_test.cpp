@@ -1,0 +1,121 @@
+// The automap panel, its frame and the direction pad in a real main window:
+// their tags through the dispatcher, the compass's words through the
+// command entry, and the disconnect flow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "automap_attach.h"
+#include "automap_panel.h"
+#include "direction_pad.h"
+#include "game_session.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "remote_server.h"
+#include "system_config.h"
+#include "vconfig.h"
+
+namespace
+{
+std::string said;
+
+class AutomapAttach : public ::testing::Test
+{
+ protected:
+  zorv_mw *mw = nullptr;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    mw_links = {};
+    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+    game_session_attach(mw);
+    said.clear();
+    mw_links.output_add_text = [](const char *t) { said += t; };
+  }
+  void TearDown() override
+  {
+    mw->tick_timer.Stop();
+    delete mw->game_connection;
+    mw->game_connection = nullptr;
+    mw->Destroy();
+    main_window = nullptr;
+    mw_links = {};
+  }
+  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
+};
+}  // namespace
+
+TEST_F(AutomapAttach, PanelsArePlacedInTheMainWindow)
+{
+  ASSERT_TRUE(automap_window());
+  ASSERT_TRUE(direction_buttons());
+  EXPECT_EQ(automap_window(), mw->automap_panel);
+  EXPECT_EQ(direction_buttons(), mw->direction_pad);
+  ASSERT_TRUE(mw->map_frame);
+  EXPECT_EQ("Brenmoor Map", mw->map_frame->GetTitle());
+  EXPECT_EQ(mw, automap_window()->GetParent());  // docked by default
+  EXPECT_EQ("main automap renderer", automap_window()->renderer.GetName());
+}
+
+TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
+{
+  zorv_direction_buttons *pad = direction_buttons();
+  zorv_automap_window *panel = automap_window();
+  tag("dirs", "on AH");
+  EXPECT_EQ(7, panel->renderer.model.exit_mask);
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
+  EXPECT_EQ(1, pad->buttons[1]->lit);  // north
+  EXPECT_EQ(0, pad->buttons[7]->lit);  // south
+  tag("dirs", "maybe BA");
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
+  EXPECT_EQ(0x20, panel->renderer.model.exit_mask);
+  EXPECT_EQ(1, pad->buttons[6]->lit);  // south-west
+  tag("dirs", "off");
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
+  EXPECT_EQ(1, pad->buttons[6]->lit);
+
+  tag("areaname", "Harbour Road");
+  EXPECT_STREQ("Harbour Road", panel->area_name.text);
+  tag("combat", "x");
+  EXPECT_EQ(1, panel->combat);
+  tag("ncombat", "");
+  EXPECT_EQ(0, panel->combat);
+  tag("map", "D");
+  EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
+  tag("walkfail", "3");  // during the slide: dropped
+  EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
+
+  mw->on_disconnected("gone");
+  EXPECT_EQ(0, panel->renderer.model.dx);
+  EXPECT_EQ(0, panel->area_name.length);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
+}
+
+TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
+{
+  // Local echo on, so the words the panels send show in the main output.
+  VConfig record;
+  record.local_echo = 1;
+  VConfig *earlier = system_config.current_char_cfg;
+  system_config.current_char_cfg = &record;
+  mw->game_state = GAME_STATE_PLAYING;
+  zorv_automap_renderer &r = automap_window()->renderer;
+  int S = r.view_side(), b = S / 2;
+  r.mouse_step(3, b - 40, b);
+  EXPECT_NE(std::string::npos, said.find("west"));
+  said.clear();
+  // A client line never runs a "//" command: none of these words is one.
+  zorv_direction_buttons *pad = direction_buttons();
+  pad->enable_all();
+  wxCommandEvent click(wxEVT_BUTTON);
+  pad->buttons[10]->direction_click_handler(click);
+  EXPECT_NE(std::string::npos, said.find("down"));
+  system_config.current_char_cfg = earlier;
+}

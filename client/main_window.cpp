@@ -6,6 +6,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
+#include "chat_panels.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
@@ -91,6 +92,7 @@ void zorv_mw::delayed_init()
 {
   main_window = this;
   create_panels();
+  attach_chat_panels(this);
   SetMenuBar(menu_bar);
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

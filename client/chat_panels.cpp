@@ -2,6 +2,8 @@
 // and the tag receivers that drive them.
 #include "chat_panels.h"
 
+#include <wx/window.h>
+
 #include "ansi_display.h"
 #include "channel_window.h"
 #include "config_hooks.h"
@@ -20,6 +22,7 @@ namespace
 zorv_channel_window *channels = NULL;
 zorv_fkey_manager *fkeys = NULL;
 zorv_hint_buttons *hints = NULL;
+zorv_mw *attached_window = NULL;
 void (*previous_panel_action)(int action, int value) = NULL;
 
 void send_client_line(const char *line, int echo)
@@ -77,6 +80,23 @@ void chat_panel_action(int action, int value)
     main_window->Refresh(true);
   }
 }
+// The panels go with the main window, while their windows still exist.
+void detach_chat_panels(wxWindowDestroyEvent &event)
+{
+  event.Skip();
+  zorv_mw *mw = attached_window;
+  if (!mw || event.GetWindow() != mw)
+    return;
+  attached_window = NULL;
+  delete channels;
+  delete fkeys;
+  delete hints;
+  channels = NULL;
+  fkeys = NULL;
+  hints = NULL;
+  mw->channel_window = mw->fkey_manager = mw->hint_buttons = NULL;
+  panel_button_links = zorv_panel_button_links{};
+}
 }  // namespace
 
 void attach_chat_panels(zorv_mw *mw)
@@ -95,6 +115,8 @@ void attach_chat_panels(zorv_mw *mw)
   typing_links.channel_is_following = channel_is_following;
   typing_links.channel_set_following = channel_set_following;
   typing_links.channel_clear_selection = channel_clear_selection;
+  attached_window = mw;
+  mw->Bind(wxEVT_DESTROY, detach_chat_panels);
   if (config_hooks.panel_action != chat_panel_action)
   {
     previous_panel_action = config_hooks.panel_action;

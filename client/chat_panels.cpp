@@ -22,7 +22,6 @@ namespace
 zorv_channel_window *channels = NULL;
 zorv_fkey_manager *fkeys = NULL;
 zorv_hint_buttons *hints = NULL;
-zorv_mw *attached_window = NULL;
 void (*previous_panel_action)(int action, int value) = NULL;
 
 void send_client_line(const char *line, int echo)
@@ -80,23 +79,32 @@ void chat_panel_action(int action, int value)
     main_window->Refresh(true);
   }
 }
-// The panels go with the main window, while their windows still exist.
-void detach_chat_panels(wxWindowDestroyEvent &event)
+// The panels go with the main window that holds them, while their windows
+// still exist. The main window's own part is already gone by then: only
+// its base window is compared, none of its fields touched.
+struct chat_panel_set
 {
-  event.Skip();
-  zorv_mw *mw = attached_window;
-  if (!mw || event.GetWindow() != mw)
-    return;
-  attached_window = NULL;
-  delete channels;
-  delete fkeys;
-  delete hints;
-  channels = NULL;
-  fkeys = NULL;
-  hints = NULL;
-  mw->channel_window = mw->fkey_manager = mw->hint_buttons = NULL;
-  panel_button_links = zorv_panel_button_links{};
-}
+  wxWindow *window;
+  zorv_channel_window *channels;
+  zorv_fkey_manager *fkeys;
+  zorv_hint_buttons *hints;
+  void operator()(wxWindowDestroyEvent &event) const
+  {
+    event.Skip();
+    if (event.GetWindow() != window)
+      return;
+    if (::channels == channels)
+    {
+      ::channels = NULL;
+      ::fkeys = NULL;
+      ::hints = NULL;
+      panel_button_links = zorv_panel_button_links{};
+    }
+    delete channels;
+    delete fkeys;
+    delete hints;
+  }
+};
 }  // namespace
 
 void attach_chat_panels(zorv_mw *mw)
@@ -115,8 +123,7 @@ void attach_chat_panels(zorv_mw *mw)
   typing_links.channel_is_following = channel_is_following;
   typing_links.channel_set_following = channel_set_following;
   typing_links.channel_clear_selection = channel_clear_selection;
-  attached_window = mw;
-  mw->Bind(wxEVT_DESTROY, detach_chat_panels);
+  mw->Bind(wxEVT_DESTROY, chat_panel_set{mw, channels, fkeys, hints});
   if (config_hooks.panel_action != chat_panel_action)
   {
     previous_panel_action = config_hooks.panel_action;

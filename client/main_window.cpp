@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include "automap_attach.h"
+#include "chat_panels.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
@@ -93,6 +94,7 @@ void zorv_mw::delayed_init()
   main_window = this;
   create_panels();
   attach_automap_panels(this);
+  attach_chat_panels(this);
   SetMenuBar(menu_bar);
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

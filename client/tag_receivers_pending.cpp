@@ -25,33 +25,10 @@ void group_display_reset()
   pending("group_display_reset", NULL);
 }
 
-void hint_buttons_clear_all()
-{
-  pending("hint_buttons_clear_all", NULL);
-}
 
-void hint_buttons_setup_button(const char *name, const char *data)
-{
-  (void)data;
-  pending("hint_buttons_setup_button", name);
-}
 
-void hint_buttons_set_disconnected_defaults()
-{
-  pending("hint_buttons_set_disconnected_defaults", NULL);
-}
 
-void fkey_manager_setup_button(const char *name, const char *data)
-{
-  (void)data;
-  pending("fkey_manager_setup_button", name);
-}
 
-void fkey_manager_set_active(int on)
-{
-  (void)on;
-  pending("fkey_manager_set_active", NULL);
-}
 
 void popup_manager_create_window(const char *data)
 {
@@ -69,36 +46,11 @@ void popup_manager_destroy_all()
   pending("popup_manager_destroy_all", NULL);
 }
 
-void channel_window_set_divert_channel(const char *name)
-{
-  pending("channel_window_set_divert_channel", name);
-}
 
-void channel_window_stop_divert()
-{
-  pending("channel_window_stop_divert", NULL);
-}
 
-void channel_window_process_text(const char *run, int length)
-{
-  (void)length;
-  pending("channel_window_process_text", run);
-}
 
-void channel_window_clear_changed_flags()
-{
-  pending("channel_window_clear_changed_flags", NULL);
-}
 
-void channel_window_refresh_changed_panes()
-{
-  pending("channel_window_refresh_changed_panes", NULL);
-}
 
-void channel_window_remove_all()
-{
-  pending("channel_window_remove_all", NULL);
-}
 
 void status_bar_update_sky_display(const char *data)
 {
@@ -125,11 +77,6 @@ void vitals_bar_reset()
   pending("vitals_bar_reset", NULL);
 }
 
-void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
-{
-  (void)display;
-  pending("textctrl_parse_colorflash", data);
-}
 
 void input_line_select_history_set(int set)
 {

@@ -444,9 +444,37 @@ void zorv_textctrl::mouse_event_handler(wxMouseCaptureLostEvent &event)
   dragging = 0;
 }
 
+void zorv_textctrl::parse_colorflash(const char *text)
+{
+  int total = colorflash.parse(text);
+  if (total <= 0)
+    return;
+  model.background = colorflash.step(model.base_background);
+  reset_row_cache();
+  if (flash_remaining == 0 || flash_remaining < total)
+  {
+    flash_shown = 0;
+    flash_elapsed = 0;
+    flash_period = 15;
+    flash_remaining = total;
+    start_animation();
+  }
+  if (flash_remaining != flash_shown)
+  {
+    flash_shown = flash_remaining;
+    invalidate();
+  }
+}
+
 int zorv_textctrl::animation_callback(int elapsed_ms)
 {
   flash_step(elapsed_ms);
+  // The step redraws when the counter moved; the new colour goes with it.
+  if (colorflash.running())
+  {
+    model.background = colorflash.step(model.base_background);
+    reset_row_cache();
+  }
   if (drag_scroll_speed != 0 && flash_remaining % 4 == 1)
   {
     if (flash_remaining <= 3)

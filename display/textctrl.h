@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "color_flash.h"
 #include "embedded_window.h"
 #include "scrollback_model.h"
 
@@ -45,6 +46,9 @@ class zorv_textctrl : public zorv_embedded_window
   void copy_selection_to_clipboard();
   // A click at (line, offset) on a web address opens it: 1 when taken.
   int url_clicked_on(int line, int offset);
+  // Starts a colour flash of the background from the text after the
+  // word "colorflash".
+  void parse_colorflash(const char *text);
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
@@ -61,6 +65,7 @@ class zorv_textctrl : public zorv_embedded_window
   int drag_scroll_speed;
   int dragging;
   int last_width;
+  zorv_color_flash colorflash;
 
  private:
   void reset_row_cache();

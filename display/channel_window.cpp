@@ -1,0 +1,335 @@
+#include "channel_window.h"
+
+#include <string.h>
+
+#include "debug_log.h"
+#include "glyph_font.h"
+#include "text_buffer.h"
+
+namespace
+{
+void log_error(const char *message)
+{
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("%s", message);
+}
+
+// The name as stored: cut to 39 characters.
+void stored_name(const char *name, char *out)
+{
+  snprintf(out, CHANNEL_NAME_SIZE, "%s", name);
+}
+}  // namespace
+
+zorv_channel_window::zorv_channel_window(wxWindow *parent_window)
+    : zorv_panel_group(parent_window),
+      channels(NULL),
+      current(NULL),
+      blank_tab(NULL),
+      blank_pane(NULL),
+      divert_channel(NULL),
+      all_channel(NULL),
+      other_current(NULL),
+      shown_page(0),
+      page_switch_button(NULL)
+{
+  page_switch_button = new zorv_channel_page_button(parent_window, this, NULL);
+  page_switch_button->toggle = 1;
+  page_switch_button->set_state(BUTTON_STATE_NORMAL);
+  blank_tab = new zorv_channel_tab(parent_window, this, NULL);
+  blank_tab->set_current(true);
+  blank_tab->Show(false);
+  blank_tab->set_label("(no channel)");
+  blank_tab->SetToolTip(
+      "There are no channels to display yet. When there are,\nuse the buttons here to switch between channels.");
+  blank_tab->page_button->Show(false);
+  blank_pane = new zorv_ansi_display(parent_window, wxID_ANY, "Blank Channel Tab");
+  blank_pane->Show(false);
+  if (text_font)
+    blank_pane->change_font(text_font);
+  blank_pane->add_text(" \n(Tabbed channel window - messages from other players will appear here.)\n");
+  blank_pane->SetToolTip("There are no channels to display yet. When\nthere are, they will be displayed here.");
+}
+
+zorv_channel_window::~zorv_channel_window()
+{
+  remove_all_channels();
+  blank_tab->Destroy();
+  blank_pane->Destroy();
+  page_switch_button->Destroy();
+}
+
+channel_entry *zorv_channel_window::find_channel(const char *name)
+{
+  if (!name)
+    return NULL;
+  char wanted[CHANNEL_NAME_SIZE];
+  stored_name(name, wanted);
+  for (channel_entry *c = channels; c; c = c->next)
+    if (strcmp(c->name, wanted) == 0)
+      return c;
+  return NULL;
+}
+
+int zorv_channel_window::count_channels() const
+{
+  int n = 0;
+  for (channel_entry *c = channels; c; c = c->next)
+    n++;
+  return n;
+}
+
+channel_entry *zorv_channel_window::first_on_page(int page)
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    if (c->page == page)
+      return c;
+  return NULL;
+}
+
+channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
+{
+  channel_entry *entry = new channel_entry;
+  stored_name(name, entry->name);
+  entry->page = shown_page;
+  entry->next = NULL;
+  entry->tab = new zorv_channel_tab(parent, this, entry);
+  entry->tab->Show(false);
+  entry->tab->set_label(entry->name);
+  entry->pane = new zorv_channel_pane(parent, entry->name, entry->tab);
+  entry->pane->Show(false);
+  if (text_font)
+    entry->pane->change_font(text_font);
+  if (is_all)
+  {
+    entry->tab->SetToolTip("Display of all channels combined.");
+    entry->pane->SetToolTip("Display of all channels combined.");
+    entry->pane->add_text(" \nTabbed display for all channels combined.\n");
+  }
+  else
+  {
+    char tip[201];
+    snprintf(tip, sizeof(tip), "Tabbed display for channel '%s'.", entry->name);
+    entry->tab->SetToolTip(tip);
+    entry->pane->SetToolTip(tip);
+    zorv_text_buffer start;
+    start.clear();
+    start.append_format(" \nTabbed display for channel '%s'\n", entry->name);
+    entry->pane->add_text(start.text);
+  }
+  channel_entry **link = &channels;
+  while (*link && strcmp((*link)->name, entry->name) < 0)
+    link = &(*link)->next;
+  entry->next = *link;
+  *link = entry;
+  if (!current)
+  {
+    current = entry;
+    entry->tab->set_current(true);
+  }
+  layout();
+  set_visible(visible);
+  return entry;
+}
+
+void zorv_channel_window::set_divert_channel(const char *name)
+{
+  if (!name)
+  {
+    divert_channel = NULL;
+    return;
+  }
+  if (!all_channel)
+    all_channel = add_channel(CHANNEL_ALL_NAME, true);
+  channel_entry *c = find_channel(name);
+  divert_channel = c ? c : add_channel(name, false);
+}
+
+void zorv_channel_window::clear_divert_channel()
+{
+  if (!divert_channel)
+    log_error("Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
+  divert_channel = NULL;
+}
+
+void zorv_channel_window::deliver(channel_entry *channel, const char *text, int length)
+{
+  channel->pane->process_text(text, length);
+  if (channel != current)
+  {
+    channel->tab->set_unread(true);
+    channel->tab->set_lit(1);
+  }
+}
+
+void zorv_channel_window::display_socket_data(const char *text, int length)
+{
+  if (!divert_channel || !all_channel)
+  {
+    log_error("Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
+    return;
+  }
+  deliver(divert_channel, text, length);
+  // Text for "(all)" itself is shown there once.
+  if (divert_channel != all_channel)
+    deliver(all_channel, text, length);
+}
+
+void zorv_channel_window::clear_changed_flags()
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    c->pane->text.text_pending_refresh = 0;
+}
+
+void zorv_channel_window::refresh_changed_panes()
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    if (c->pane->text.text_pending_refresh)
+      c->pane->refresh_text();
+}
+
+void zorv_channel_window::remove_all_channels()
+{
+  while (channels)
+  {
+    channel_entry *c = channels;
+    channels = c->next;
+    c->tab->Destroy();
+    c->pane->Destroy();
+    delete c;
+  }
+  current = other_current = divert_channel = all_channel = NULL;
+  set_visible(visible);
+}
+
+void zorv_channel_window::select_channel(const char *name)
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    if (name && strcmp(c->name, name) == 0)
+      current = c;
+  set_visible(visible);
+}
+
+channel_entry *zorv_channel_window::get_current_channel()
+{
+  if (current && current->page == shown_page)
+    return current;
+  current = first_on_page(shown_page);
+  return current;
+}
+
+void zorv_channel_window::switch_page()
+{
+  shown_page = shown_page ? 0 : 1;
+  channel_entry *swap = current;
+  current = other_current;
+  other_current = swap;
+  if (!current || current->page != shown_page)
+    current = first_on_page(shown_page);
+  page_switch_button->set_state(shown_page == 1 ? BUTTON_STATE_ACTIVE : BUTTON_STATE_NORMAL);
+}
+
+void zorv_channel_window::page_button_pressed(channel_entry *entry)
+{
+  if (entry)
+    entry->page = entry->page ? 0 : 1;
+  else
+    switch_page();
+  layout();
+  set_visible(visible);
+}
+
+zorv_ansi_display *zorv_channel_window::active_pane() { return current ? current->pane : blank_pane; }
+
+int zorv_channel_window::is_following() { return active_pane()->is_following(); }
+
+void zorv_channel_window::set_following(int flag)
+{
+  if (flag)
+    active_pane()->unlock_scrollback();
+  else
+    active_pane()->lock_scrollback();
+}
+
+void zorv_channel_window::clear_selection() { active_pane()->textctrl->clear_selection(); }
+
+void zorv_channel_window::change_font(zorv_glyph_font *font)
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    c->pane->change_font(font);
+  blank_pane->change_font(font);
+}
+
+void zorv_channel_window::set_visible(bool flag)
+{
+  if (!current || current->page != shown_page)
+  {
+    channel_entry *first = first_on_page(shown_page);
+    if (first)
+      current = first;
+  }
+  bool any_on_page = false;
+  for (channel_entry *c = channels; c; c = c->next)
+  {
+    if (c->page != shown_page)
+    {
+      c->tab->Show(false);
+      c->pane->Show(false);
+      continue;
+    }
+    any_on_page = true;
+    c->tab->Show(flag);
+    c->pane->Show(flag && c == current);
+    c->tab->set_current(c == current);
+    c->tab->invalidate();
+  }
+  blank_tab->Show(flag && !any_on_page);
+  blank_pane->Show(flag && !any_on_page);
+  page_switch_button->Show(flag);
+}
+
+void zorv_channel_window::layout()
+{
+  int tw = 0, th = 0;
+  if (button_font_large)
+    button_font_large->GetTextExtent("123456789012345678", &tw, &th);
+  int B = th + 4, A = w - B - 1;
+  if (A < 1)
+    A = 1;
+  int n = 0;
+  for (channel_entry *c = channels; c; c = c->next)
+  {
+    c->pane->invalidate();
+    if (c->page == shown_page)
+      n++;
+  }
+  if (n < 1)
+    n = 1;
+  page_switch_button->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
+  int T = tw + th;
+  if (A / n - 2 < T)
+    T = A / n - 2;
+  if (T < 1)
+    T = 1;
+  int pane_h = h - B - 1 > 1 ? h - B - 1 : 1;
+  blank_tab->SetPosition(wxPoint(x + 1, y + 1));
+  blank_tab->set_size(T, B);
+  blank_pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, pane_h);
+  int k = 0;
+  for (channel_entry *c = channels; c; c = c->next)
+  {
+    if (c->page == shown_page)
+    {
+      c->tab->SetPosition(wxPoint(x + 1 + k * (T + 2), y + 1));
+      c->tab->set_size(T, B);
+      k++;
+    }
+    c->pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, pane_h);
+  }
+}
+
+void zorv_channel_window::regenerate()
+{
+  for (channel_entry *c = channels; c; c = c->next)
+    c->tab->regenerate();
+}

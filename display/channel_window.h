@@ -1,0 +1,74 @@
+#ifndef DISPLAY_CHANNEL_WINDOW_H
+#define DISPLAY_CHANNEL_WINDOW_H
+
+#include "channel_tab.h"
+#include "panel_group.h"
+
+class zorv_glyph_font;
+
+#define CHANNEL_NAME_SIZE 40  // 39 characters and the NUL
+#define CHANNEL_ALL_NAME "(all)"
+
+// One chat channel: its tab and pane and the page it lives on.
+struct channel_entry
+{
+  char name[CHANNEL_NAME_SIZE];
+  zorv_channel_tab *tab;
+  zorv_channel_pane *pane;
+  channel_entry *next;
+  int page;
+};
+
+// The game's chat channels as tabs above one text pane per channel, on two
+// pages. Text between "chdiv" and "chudiv" goes to the named channel and
+// to "(all)".
+class zorv_channel_window : public zorv_panel_group
+{
+ public:
+  explicit zorv_channel_window(wxWindow *parent);
+  ~zorv_channel_window() override;
+
+  void set_divert_channel(const char *name);
+  void clear_divert_channel();
+  void display_socket_data(const char *text, int length);
+  void clear_changed_flags();
+  void refresh_changed_panes();
+  void remove_all_channels();
+  void select_channel(const char *name);
+  void switch_page();
+  int is_following();
+  void set_following(int flag);
+  void clear_selection();
+  void change_font(zorv_glyph_font *font);
+  void button_font_changed() { layout(); }
+  // The current channel when it lies on the shown page, else the first
+  // channel of the shown page (which becomes current); NULL when none.
+  channel_entry *get_current_channel();
+  // A page button was pressed: entry's page flips, or (NULL) the page shown.
+  void page_button_pressed(channel_entry *entry);
+
+  channel_entry *find_channel(const char *name);
+  int count_channels() const;
+
+  void set_visible(bool visible) override;
+  void layout() override;
+  void regenerate() override;
+
+  channel_entry *channels;
+  channel_entry *current;
+  zorv_channel_tab *blank_tab;
+  zorv_ansi_display *blank_pane;
+  channel_entry *divert_channel;
+  channel_entry *all_channel;
+  channel_entry *other_current;
+  int shown_page;
+  zorv_channel_page_button *page_switch_button;
+
+ private:
+  channel_entry *add_channel(const char *name, bool is_all);
+  channel_entry *first_on_page(int page);
+  zorv_ansi_display *active_pane();
+  void deliver(channel_entry *channel, const char *text, int length);
+};
+
+#endif

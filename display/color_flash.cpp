@@ -1,0 +1,172 @@
+#include "color_flash.h"
+
+#include <ctype.h>
+#include <limits.h>
+#include <string.h>
+
+#include "debug_log.h"
+#include "word_parse.h"
+
+namespace
+{
+// A duration from the game is a step count: none below 0, and none longer
+// than twenty minutes of 20 ms ticks, so the blend never overflows.
+const int COLORFLASH_MAX_DURATION = 60000;
+
+void trace(const char *message)
+{
+  if (zorv_get_log_level() >= 2)
+    zorv_client_debug_log("%s", message);
+}
+
+int hex_value(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// The duration word, clamped; 0 when the word is not a number.
+int read_duration(const char *word, int *out)
+{
+  int value = 0;
+  if (!word || !parse_integer(word, &value))
+    return 0;
+  if (value < 0)
+    value = 0;
+  if (value > COLORFLASH_MAX_DURATION)
+    value = COLORFLASH_MAX_DURATION;
+  *out = value;
+  return 1;
+}
+
+colorflash_segment *new_segment(const rgb_color &c, int duration)
+{
+  colorflash_segment *s = new colorflash_segment;
+  s->r = c.r;
+  s->g = c.g;
+  s->b = c.b;
+  s->duration = duration;
+  s->position = 0;
+  s->next = 0;
+  return s;
+}
+
+int blend(int from, int to, int d, int e) { return (from * (d - e) + to * e) / (d == 0 ? 1 : d); }
+
+int max_of(int a, int b) { return a > b ? a : b; }
+}  // namespace
+
+rgb_color GetColorFromHexString(const char *text)
+{
+  if (!text || strlen(text) < 6)
+  {
+    trace("zorv_textctrl::GetColorFromHexString() - string too short.\n");
+    return rgb_black;
+  }
+  int digits[6];
+  for (int i = 0; i < 6; i++)
+  {
+    digits[i] = hex_value(text[i]);
+    if (digits[i] < 0)
+    {
+      trace("zorv_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n");
+      return rgb_black;
+    }
+  }
+  return rgb_color{digits[0] * 16 + digits[1], digits[2] * 16 + digits[3], digits[4] * 16 + digits[5]};
+}
+
+int zorv_color_flash::parse(const char *text)
+{
+  const char *start_word = text ? first_word(text) : NULL;
+  const char *end_word = start_word ? next_arg(start_word) : NULL;
+  const char *duration_word = end_word ? next_arg(end_word) : NULL;
+  rgb_color start = GetColorFromHexString(start_word);
+  rgb_color end = GetColorFromHexString(end_word);
+  int duration = 0;
+  if (!read_duration(duration_word, &duration))
+  {
+    trace("zorv_textctrl::parse_colorflash() - bad duration.\n");
+    return 0;
+  }
+  colorflash_record *record = new colorflash_record;
+  record->r = start.r;
+  record->g = start.g;
+  record->b = start.b;
+  record->first_segment = new_segment(end, duration);
+  record->next = flash_list;
+  flash_list = record;
+  long long total = duration + 1;
+  colorflash_segment *last = record->first_segment;
+  for (const char *word = next_arg(duration_word); word; word = next_arg(word))
+  {
+    rgb_color color = GetColorFromHexString(word);
+    word = next_arg(word);
+    if (!read_duration(word, &duration))
+    {
+      trace("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n");
+      break;
+    }
+    last->next = new_segment(color, duration);
+    last = last->next;
+    total += duration + 1;
+  }
+  return total > INT_MAX ? INT_MAX : (int)total;
+}
+
+rgb_color zorv_color_flash::step(const rgb_color &base)
+{
+  rgb_color result = rgb_black;
+  colorflash_record **link = &flash_list;
+  int visited = 0;
+  while (*link)
+  {
+    colorflash_record *record = *link;
+    colorflash_segment *s = record->first_segment;
+    if (!s)
+    {
+      // A finished flash leaves; the ones after it wait for the next step.
+      *link = record->next;
+      delete record;
+      return visited ? result : base;
+    }
+    int d = s->duration, e = s->position;
+    result.r = max_of(result.r, blend(record->r, s->r, d, e));
+    result.g = max_of(result.g, blend(record->g, s->g, d, e));
+    result.b = max_of(result.b, blend(record->b, s->b, d, e));
+    if (e >= d)
+    {
+      record->r = s->r;
+      record->g = s->g;
+      record->b = s->b;
+      record->first_segment = s->next;
+      delete s;
+    }
+    else
+      s->position++;
+    visited++;
+    link = &record->next;
+  }
+  return visited ? result : base;
+}
+
+void zorv_color_flash::clear()
+{
+  while (flash_list)
+  {
+    colorflash_record *record = flash_list;
+    flash_list = record->next;
+    while (record->first_segment)
+    {
+      colorflash_segment *s = record->first_segment;
+      record->first_segment = s->next;
+      delete s;
+    }
+    delete record;
+  }
+}

@@ -1,0 +1,70 @@
+#ifndef DISPLAY_FKEY_BUTTONS_H
+#define DISPLAY_FKEY_BUTTONS_H
+
+#include "buttons.h"
+#include "panel_group.h"
+#include "text_buffer.h"
+
+#define FKEY_BUTTON_COUNT 8
+#define FKEY_LABEL_SIZE 401  // 400 characters and the NUL
+#define FKEY_LINE2_MAX 98
+
+// How many leading characters of a text fit the button's width.
+typedef int (*fkey_fit_function)(void *context, const char *text);
+
+// Splits a caption into the two lines that fit the button.
+void fkey_split_label(const char *caption, fkey_fit_function fit, void *context, zorv_text_buffer *line1,
+                      zorv_text_buffer *line2);
+
+// The number a "bf" tag addresses (1..8), 0 for the keys without a button
+// (9..12), -1 (with the number in *bogus) for any other number.
+int fkey_tag_button_number(const char *tag_name, long *bogus);
+
+// One square button of the function-key row, F1..F8.
+class zorv_fkey_button : public zorv_image_button
+{
+ public:
+  zorv_fkey_button(wxWindow *parent, int number);
+
+  void setup(const char *caption, int active_flag, int label_set_flag);
+  void clear() { setup(NULL, 0, 0); }
+  void set_active(int flag);
+  void split_label(const char *caption);
+  void regenerate();
+  void on_resize(bool bitmap_reallocated) override;
+  void click_handler(wxCommandEvent &event);
+
+  char label[FKEY_LABEL_SIZE];
+  char command[FKEY_LABEL_SIZE];
+  int active;
+  int label_set;
+  int number;
+  zorv_text_buffer key_label;
+  zorv_text_buffer line1;
+  zorv_text_buffer line2;
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The row of eight function-key buttons below the text area.
+class zorv_fkey_manager : public zorv_panel_group
+{
+ public:
+  explicit zorv_fkey_manager(wxWindow *parent);
+  ~zorv_fkey_manager() override;
+
+  // A "bf<number>" tag: the payload's first line is the caption.
+  void setup_button(const char *tag_name, const char *text);
+  void set_active(int flag);
+  void clear_all();
+  static int get_width(int row_height) { return 8 * row_height - 10; }
+
+  void set_visible(bool visible) override;
+  void layout() override;
+  void regenerate() override;
+
+  zorv_fkey_button *buttons[FKEY_BUTTON_COUNT];
+};
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef DISPLAY_SAVED_LOG_H
+#define DISPLAY_SAVED_LOG_H
+
+#include <stdio.h>
+
+class zorv_ansi_display;
+class zorv_ansi_text;
+
+// The two forms of a saved log.
+#define SAVED_LOG_HTML 0
+#define SAVED_LOG_TEXT 1
+
+// Everything the display has shown since it was last cleared, from its
+// render list (scrolled-away and suspended text included), each entry as
+// 7-bit text of at most 5999 characters. The caller opens and closes file.
+// The HTML page keeps the colours of the "default" scheme whatever scheme
+// the screen uses; text from the game is escaped.
+void save_html_log(zorv_ansi_text &text, FILE *file);
+void save_text_log(zorv_ansi_text &text, FILE *file);
+
+// Writes the display's log to path in the given form (SAVED_LOG_HTML or
+// SAVED_LOG_TEXT): 1 when the whole file was written and closed, 0 when it
+// could not be opened or a write failed.
+int save_log_file(zorv_ansi_display *display, const char *path, int format);
+int save_log_file(zorv_ansi_text &text, const char *path, int format);
+
+// The style class of a colour code and attribute ("bred", "dwhite",
+// "green", ..., or "bogus" for a code outside the table).
+const char *render_get_html_color(int color_code, int attribute);
+
+#endif

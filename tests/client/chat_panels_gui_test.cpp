@@ -1,0 +1,123 @@
+// The channel window, function keys and hint buttons in a real main
+// window: the tags reach them, and hint-button commands from the game
+// never run a client command.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include <wx/event.h>
+
+#include "channel_window.h"
+#include "chat_panels.h"
+#include "fkey_buttons.h"
+#include "game_session.h"
+#include "hint_buttons.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "remote_server.h"
+#include "tag_receivers.h"
+#include "test_helpers.h"
+
+namespace
+{
+class ChatPanelsInMainWindow : public ::testing::Test
+{
+ protected:
+  zorv_mw *mw = nullptr;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    mw_links = {};
+    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+    game_session_attach(mw);
+  }
+  void TearDown() override
+  {
+    mw->tick_timer.Stop();
+    delete mw->game_connection;
+    mw->game_connection = nullptr;
+    mw->Destroy();
+    main_window = nullptr;
+    mw_links = {};
+  }
+  zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->hint_buttons); }
+  zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->fkey_manager); }
+  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->channel_window); }
+  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
+  static void click(wxWindow *w)
+  {
+    wxCommandEvent event(wxEVT_BUTTON, w->GetId());
+    event.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(event);
+  }
+};
+}  // namespace
+
+TEST_F(ChatPanelsInMainWindow, PanelsArePlacedAndDisconnectedDefaultsShown)
+{
+  ASSERT_NE(nullptr, hints());
+  ASSERT_NE(nullptr, fkeys());
+  ASSERT_NE(nullptr, channels());
+  EXPECT_EQ(zorv_fkey_manager::get_width(46), fkeys()->w);
+  EXPECT_STREQ("Connect", hints()->buttons[0]->label);
+  EXPECT_STREQ("Quit", hints()->buttons[11]->label);
+  mw->on_disconnected("Connection closed.");
+  EXPECT_STREQ("connect", hints()->buttons[0]->command);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[5]->state);
+}
+
+TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
+{
+  temp_dir dir;
+  std::string path = dir.file("game_chosen.log");
+  std::string payload = "Save log\n//debugfilename " + path;
+  tag("b3", payload.c_str());
+  tag("b4", "Leave\n//quit");
+  EXPECT_STREQ("Save log", hints()->buttons[2]->label);
+  click(hints()->buttons[2]);
+  click(hints()->buttons[3]);
+  struct stat st;
+  EXPECT_NE(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, mw->game_connection->outgoing_length);
+  tag("bclear", "");
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[2]->state);
+}
+
+TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
+{
+  tag("bf2", "Kick\n");
+  EXPECT_STREQ("Kick", fkeys()->buttons[1]->label);
+  EXPECT_STREQ("f02", fkeys()->buttons[1]->command);
+  fkey_manager_set_active(0);
+  EXPECT_EQ(0, fkeys()->buttons[1]->active);
+
+  tag("chdiv", "gossip");
+  EXPECT_EQ(1, mw->channel_divert_active);
+  const char run[] = "Tarn gossips 'well met'\n";
+  mw->route_received_text(run, (int)strlen(run));
+  tag("chudiv", "");
+  EXPECT_EQ(0, mw->channel_divert_active);
+  channel_entry *gossip = channels()->find_channel("gossip");
+  ASSERT_NE(nullptr, gossip);
+  gossip->pane->text.render.close_run();
+  std::string shown;
+  for (int i = 0; i < gossip->pane->text.render.size(); i++)
+    shown += gossip->pane->text.render[i].text;
+  EXPECT_NE(std::string::npos, shown.find("well met"));
+
+  mw->process_command_line("//chanclear", 0, LINE_FROM_PLAYER);
+  EXPECT_EQ(0, channels()->count_channels());
+  // No display: the flash is dropped, not a crash.
+  textctrl_parse_colorflash(NULL, "ff0000 000000 5");
+}

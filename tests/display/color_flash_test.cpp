@@ -1,0 +1,130 @@
+// Colour flashes without a window: the colour read from hex, the parse of
+// the flash text, and the blend of every step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "color_flash.h"
+#include "display_test_support.h"
+
+namespace
+{
+const rgb_color base = {10, 20, 30};
+
+bool same(const rgb_color &a, const rgb_color &b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+std::string show(const rgb_color &c)
+{
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// The colours of steps until the list is empty (at most limit).
+std::vector<rgb_color> run(zorv_color_flash &f, int limit = 100000)
+{
+  std::vector<rgb_color> out;
+  while (f.running() && (int)out.size() < limit)
+    out.push_back(f.step(base));
+  return out;
+}
+}  // namespace
+
+TEST(ColorFlash, HexColours)
+{
+  captured_log log(2);
+  struct
+  {
+    const char *text;
+    rgb_color want;
+  } cases[] = {
+      {"ff8000", {255, 128, 0}}, {"FfA0b1 trailing", {255, 160, 177}}, {"00ff00x", {0, 255, 0}},
+      {"fff", {0, 0, 0}},        {"fff 000000 40", {0, 0, 0}},          {"12345g", {0, 0, 0}},
+      {NULL, {0, 0, 0}},
+  };
+  for (const auto &c : cases)
+    EXPECT_TRUE(same(c.want, GetColorFromHexString(c.text))) << (c.text ? c.text : "(null)");
+  std::string text = log.text();
+  EXPECT_NE(std::string::npos, text.find("zorv_textctrl::GetColorFromHexString() - string too short.\n"));
+  EXPECT_NE(std::string::npos,
+            text.find("zorv_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n"));
+}
+
+TEST(ColorFlash, RedFadesToBlackThenTheBaseReturns)
+{
+  zorv_color_flash f;
+  ASSERT_EQ(41, f.parse("ff0000 000000 40"));
+  rgb_color first = f.step(base);  // the parse's own step
+  EXPECT_EQ(255, first.r);
+  std::vector<rgb_color> steps = run(f);
+  // Black after 40 ticks, the base one tick later.
+  ASSERT_EQ(41u, steps.size());
+  EXPECT_EQ(255 * 39 / 40, steps[0].r);
+  EXPECT_TRUE(same(rgb_black, steps[39])) << show(steps[39]);
+  EXPECT_TRUE(same(base, steps[40])) << show(steps[40]);
+  for (size_t i = 1; i < 40; i++)
+    EXPECT_LE(steps[i].r, steps[i - 1].r);
+}
+
+TEST(ColorFlash, BadDurationsAndBadColours)
+{
+  captured_log log(2);
+  zorv_color_flash f;
+  EXPECT_EQ(0, f.parse("ff0000 000000 x"));
+  EXPECT_EQ(0, f.parse("ff0000 000000"));
+  EXPECT_EQ(0, f.parse(""));
+  EXPECT_FALSE(f.running());
+  EXPECT_NE(std::string::npos, log.text().find("zorv_textctrl::parse_colorflash() - bad duration.\n"));
+
+  // A bad later duration keeps what was read before it.
+  EXPECT_EQ(11 + 6, f.parse("ff0000 00ff00 10 0000ff 5 ffffff nope 000000 3"));
+  EXPECT_NE(std::string::npos, log.text().find("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n"));
+  int segments = 0;
+  for (colorflash_segment *s = f.flash_list->first_segment; s; s = s->next)
+    segments++;
+  EXPECT_EQ(2, segments);
+
+  // A start of "fff" is not hex: the flash starts from black.
+  zorv_color_flash g;
+  ASSERT_EQ(3, g.parse("fff 00ff00 2"));
+  EXPECT_TRUE(same(rgb_black, g.step(base)));
+}
+
+TEST(ColorFlash, TwoFlashesTakeTheBrighterChannel)
+{
+  zorv_color_flash f;
+  f.parse("ff0000 ff0000 10");
+  f.parse("00ff00 00ff00 20");
+  rgb_color c = f.step(base);
+  EXPECT_TRUE(same(rgb_color({255, 255, 0}), c)) << show(c);
+  std::vector<rgb_color> steps = run(f);
+  // The newer (longer) flash keeps going after the first one is gone.
+  EXPECT_GE(steps.size(), 20u);
+  EXPECT_TRUE(same(base, steps.back()));
+}
+
+TEST(ColorFlash, ZeroDurationSegmentShowsItsStartForOneStep)
+{
+  zorv_color_flash f;
+  EXPECT_EQ(1 + 3, f.parse("000000 ff0000 0 00ff00 2"));
+  EXPECT_TRUE(same(rgb_black, f.step(base)));
+  // The next segment starts from the first segment's colour.
+  rgb_color c = f.step(base);
+  EXPECT_TRUE(same(rgb_color({255, 0, 0}), c)) << show(c);
+  c = f.step(base);
+  EXPECT_TRUE(same(rgb_color({127, 127, 0}), c)) << show(c);
+}
+
+TEST(ColorFlash, DurationsFromTheGameAreBounded)
+{
+  zorv_color_flash f;
+  // A negative duration counts as 0 steps; a huge one is cut.
+  EXPECT_EQ(1, f.parse("ff0000 000000 -5"));
+  f.clear();
+  EXPECT_EQ(60001, f.parse("ff0000 000000 99999999999"));
+  f.clear();
+  std::string many = "ff0000 000000 60000";
+  for (int i = 0; i < 3000; i++)
+    many += " 00ff00 60000";
+  EXPECT_GT(f.parse(many.c_str()), 60000 * 3000);
+  EXPECT_LE(f.step(base).r, 255);
+}

@@ -12,6 +12,7 @@
 #include "main_layout.h"
 #include "main_window_links.h"
 #include "panel_group.h"
+#include "status_panels.h"
 #include "themes.h"
 
 zorv_mw *main_window = NULL;
@@ -91,6 +92,7 @@ void zorv_mw::delayed_init()
 {
   main_window = this;
   create_panels();
+  attach_status_panels(this);
   SetMenuBar(menu_bar);
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

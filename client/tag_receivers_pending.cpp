@@ -61,16 +61,6 @@ void direction_buttons_set_exits(int mask)
   pending("direction_buttons_set_exits", NULL);
 }
 
-void group_display_parse_update(const char *data)
-{
-  pending("group_display_parse_update", data);
-}
-
-void group_display_reset()
-{
-  pending("group_display_reset", NULL);
-}
-
 void hint_buttons_clear_all()
 {
   pending("hint_buttons_clear_all", NULL);
@@ -97,22 +87,6 @@ void fkey_manager_set_active(int on)
 {
   (void)on;
   pending("fkey_manager_set_active", NULL);
-}
-
-void popup_manager_create_window(const char *data)
-{
-  pending("popup_manager_create_window", data);
-}
-
-zorv_ansi_display *popup_manager_find_display(const char *name)
-{
-  pending("popup_manager_find_display", name);
-  return NULL;
-}
-
-void popup_manager_destroy_all()
-{
-  pending("popup_manager_destroy_all", NULL);
 }
 
 void channel_window_set_divert_channel(const char *name)
@@ -144,31 +118,6 @@ void channel_window_refresh_changed_panes()
 void channel_window_remove_all()
 {
   pending("channel_window_remove_all", NULL);
-}
-
-void status_bar_update_sky_display(const char *data)
-{
-  pending("status_bar_update_sky_display", data);
-}
-
-void status_bar_set_status_icons(const char *data)
-{
-  pending("status_bar_set_status_icons", data);
-}
-
-void status_bar_reset()
-{
-  pending("status_bar_reset", NULL);
-}
-
-void vitals_bar_repaint()
-{
-  pending("vitals_bar_repaint", NULL);
-}
-
-void vitals_bar_reset()
-{
-  pending("vitals_bar_reset", NULL);
 }
 
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)

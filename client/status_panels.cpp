@@ -120,10 +120,15 @@ void attach_status_panels(zorv_mw *mw)
   mw->vitals_bar = vitals;
   mw->group_display = group;
   mw->popup_manager = new zorv_popup_manager(mw);
-  mw_links.save_popup_geometry = save_popup_geometry;
-  mw_links.destroy_popup_windows = popup_manager_destroy_all;
-  mw_links.status_bar_ping_sample = ping_sample;
-  mw_links.status_bar_refresh = status_refresh;
+  // Hooks somebody already set (a test's stand-ins) stay in place.
+  if (!mw_links.save_popup_geometry)
+    mw_links.save_popup_geometry = save_popup_geometry;
+  if (!mw_links.destroy_popup_windows)
+    mw_links.destroy_popup_windows = popup_manager_destroy_all;
+  if (!mw_links.status_bar_ping_sample)
+    mw_links.status_bar_ping_sample = ping_sample;
+  if (!mw_links.status_bar_refresh)
+    mw_links.status_bar_refresh = status_refresh;
   if (config_hooks.panel_action != panel_action)
   {
     previous_panel_action = config_hooks.panel_action;

@@ -8,6 +8,8 @@
 
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "group_display.h"
+#include "main_window.h"
 #include "process_launch.h"
 #include "text_buffer.h"
 #include "url_detect.h"
@@ -63,7 +65,11 @@ void display_set_clipboard_text(const char *text)
   wxTheClipboard->UsePrimarySelection(false);
 }
 
-void display_redraw_status_bar() {}
+void display_redraw_status_bar()
+{
+  if (main_window && main_window->status_bar)
+    main_window->status_bar->invalidate();
+}
 
 int display_automap_cell_size(zorv_embedded_window *automap)
 {
@@ -73,8 +79,8 @@ int display_automap_cell_size(zorv_embedded_window *automap)
 
 int display_group_member_count(zorv_embedded_window *group)
 {
-  (void)group;
-  return 0;
+  zorv_group_display *g = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
+  return g ? g->member_count() : 0;
 }
 
 int display_group_needed_height(zorv_embedded_window *group)

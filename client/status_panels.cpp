@@ -6,6 +6,7 @@
 
 #include "config_hooks.h"
 #include "debug_log.h"
+#include "display_services.h"
 #include "group_display.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -86,6 +87,12 @@ void save_popup_geometry()
     the_popup_manager()->save_window_geometry();
 }
 
+int group_member_count(zorv_embedded_window *w)
+{
+  zorv_group_display *g = panel_of<zorv_group_display>(w);
+  return g ? g->member_count() : 0;
+}
+
 void popup_menu_command(wxCommandEvent &event)
 {
   if (event.GetId() == POPUP_MENU_RESET_POSITIONS_ID)
@@ -129,6 +136,8 @@ void attach_status_panels(zorv_mw *mw)
     mw_links.status_bar_ping_sample = ping_sample;
   if (!mw_links.status_bar_refresh)
     mw_links.status_bar_refresh = status_refresh;
+  display_status_bar_redraw_hook = status_refresh;
+  display_group_member_count_hook = group_member_count;
   if (config_hooks.panel_action != panel_action)
   {
     previous_panel_action = config_hooks.panel_action;

@@ -8,8 +8,6 @@
 
 #include "debug_log.h"
 #include "embedded_window.h"
-#include "group_display.h"
-#include "main_window.h"
 #include "process_launch.h"
 #include "text_buffer.h"
 #include "url_detect.h"
@@ -65,10 +63,13 @@ void display_set_clipboard_text(const char *text)
   wxTheClipboard->UsePrimarySelection(false);
 }
 
+void (*display_status_bar_redraw_hook)() = NULL;
+int (*display_group_member_count_hook)(zorv_embedded_window *group) = NULL;
+
 void display_redraw_status_bar()
 {
-  if (main_window && main_window->status_bar)
-    main_window->status_bar->invalidate();
+  if (display_status_bar_redraw_hook)
+    display_status_bar_redraw_hook();
 }
 
 int display_automap_cell_size(zorv_embedded_window *automap)
@@ -79,8 +80,7 @@ int display_automap_cell_size(zorv_embedded_window *automap)
 
 int display_group_member_count(zorv_embedded_window *group)
 {
-  zorv_group_display *g = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
-  return g ? g->member_count() : 0;
+  return display_group_member_count_hook ? display_group_member_count_hook(group) : 0;
 }
 
 int display_group_needed_height(zorv_embedded_window *group)

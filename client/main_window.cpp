@@ -14,6 +14,7 @@
 #include "main_layout.h"
 #include "main_window_links.h"
 #include "panel_group.h"
+#include "status_panels.h"
 #include "themes.h"
 
 zorv_mw *main_window = NULL;
@@ -95,6 +96,7 @@ void zorv_mw::delayed_init()
   create_panels();
   attach_automap_panels(this);
   attach_chat_panels(this);
+  attach_status_panels(this);
   SetMenuBar(menu_bar);
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

@@ -15,69 +15,6 @@ void pending(const char *name, const char *data)
 }
 }  // namespace
 
-void group_display_parse_update(const char *data)
-{
-  pending("group_display_parse_update", data);
-}
-
-void group_display_reset()
-{
-  pending("group_display_reset", NULL);
-}
-
-
-
-
-
-
-void popup_manager_create_window(const char *data)
-{
-  pending("popup_manager_create_window", data);
-}
-
-zorv_ansi_display *popup_manager_find_display(const char *name)
-{
-  pending("popup_manager_find_display", name);
-  return NULL;
-}
-
-void popup_manager_destroy_all()
-{
-  pending("popup_manager_destroy_all", NULL);
-}
-
-
-
-
-
-
-
-void status_bar_update_sky_display(const char *data)
-{
-  pending("status_bar_update_sky_display", data);
-}
-
-void status_bar_set_status_icons(const char *data)
-{
-  pending("status_bar_set_status_icons", data);
-}
-
-void status_bar_reset()
-{
-  pending("status_bar_reset", NULL);
-}
-
-void vitals_bar_repaint()
-{
-  pending("vitals_bar_repaint", NULL);
-}
-
-void vitals_bar_reset()
-{
-  pending("vitals_bar_reset", NULL);
-}
-
-
 void input_line_select_history_set(int set)
 {
   (void)set;

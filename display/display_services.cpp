@@ -63,7 +63,14 @@ void display_set_clipboard_text(const char *text)
   wxTheClipboard->UsePrimarySelection(false);
 }
 
-void display_redraw_status_bar() {}
+void (*display_status_bar_redraw_hook)() = NULL;
+int (*display_group_member_count_hook)(zorv_embedded_window *group) = NULL;
+
+void display_redraw_status_bar()
+{
+  if (display_status_bar_redraw_hook)
+    display_status_bar_redraw_hook();
+}
 
 int (*display_automap_cell_size_link)(zorv_embedded_window *automap) = NULL;
 
@@ -74,8 +81,7 @@ int display_automap_cell_size(zorv_embedded_window *automap)
 
 int display_group_member_count(zorv_embedded_window *group)
 {
-  (void)group;
-  return 0;
+  return display_group_member_count_hook ? display_group_member_count_hook(group) : 0;
 }
 
 int display_group_needed_height(zorv_embedded_window *group)

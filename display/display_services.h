@@ -31,6 +31,10 @@ void display_set_clipboard_text(const char *text);
 // Redraws the status bar (its scroll-lock icon).
 void display_redraw_status_bar();
 
+// Set by the status bar and the group display once they exist.
+extern void (*display_status_bar_redraw_hook)();
+extern int (*display_group_member_count_hook)(zorv_embedded_window *group);
+
 // The two panels that can float over the main output.
 int display_automap_cell_size(zorv_embedded_window *automap);
 // Set by the automap panel once it exists: its cell size.

@@ -1,0 +1,246 @@
+// The status bar, vitals bar, group display and popup windows in the main
+// window: creation, the tag receivers and the main window's hooks.
+#include "status_panels.h"
+
+#include <wx/menu.h>
+
+#include "config_hooks.h"
+#include "debug_log.h"
+#include "display_services.h"
+#include "group_display.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "popup_manager.h"
+#include "status_bar.h"
+#include "sky_view.h"
+#include "tag_receivers.h"
+#include "vconfig.h"
+#include "vitals_bar.h"
+
+namespace
+{
+void (*previous_panel_action)(int action, int value) = NULL;
+
+template <typename T>
+T *panel_of(zorv_embedded_window *w)
+{
+  return w ? dynamic_cast<T *>(w) : NULL;
+}
+
+void set_vitals_flag(int zorv_vitals_bar::*flag, int value)
+{
+  zorv_vitals_bar *bar = the_vitals_bar();
+  if (!bar)
+    return;
+  bar->*flag = value != 0;
+  bar->force_resize();
+}
+
+// The configuration's requests that concern these panels; the rest goes on
+// to whoever handled panel actions before.
+void panel_action(int action, int value)
+{
+  zorv_status_bar *status = the_status_bar();
+  zorv_vitals_bar *vitals = the_vitals_bar();
+  switch (action)
+  {
+    case CONFIG_SHOW_STATUS_BAR:
+      if (status)
+        status->Show(value != 0);
+      return;
+    case CONFIG_SHOW_SKY_VIEW:
+      if (status)
+        status->sky_view->Show(value != 0);
+      return;
+    case CONFIG_VITALS_EXP_FLAG: set_vitals_flag(&zorv_vitals_bar::exp_shown, value); return;
+    case CONFIG_VITALS_HP_FLAG: set_vitals_flag(&zorv_vitals_bar::hp_bars, value); return;
+    case CONFIG_VITALS_ENEMY_FLAG: set_vitals_flag(&zorv_vitals_bar::enemy_shown, value); return;
+    case CONFIG_SHOW_VITALS_BAR:
+      if (vitals)
+        vitals->Show(value != 0);
+      return;
+    case CONFIG_HIDE_GROUP_DISPLAY:
+      if (the_group_display())
+        the_group_display()->Hide();
+      return;
+    default:
+      if (previous_panel_action)
+        previous_panel_action(action, value);
+  }
+}
+
+void ping_sample(int ms)
+{
+  if (the_status_bar())
+    the_status_bar()->add_ping_sample(ms);
+}
+
+void status_refresh()
+{
+  if (the_status_bar())
+    the_status_bar()->invalidate();
+}
+
+void save_popup_geometry()
+{
+  if (the_popup_manager())
+    the_popup_manager()->save_window_geometry();
+}
+
+int group_member_count(zorv_embedded_window *w)
+{
+  zorv_group_display *g = panel_of<zorv_group_display>(w);
+  return g ? g->member_count() : 0;
+}
+
+void popup_menu_command(wxCommandEvent &event)
+{
+  if (event.GetId() == POPUP_MENU_RESET_POSITIONS_ID)
+  {
+    if (the_popup_manager())
+      the_popup_manager()->reset_window_positions();
+    return;
+  }
+  popup_menu_toggle(event.GetId());
+}
+}  // namespace
+
+zorv_status_bar *the_status_bar() { return main_window ? panel_of<zorv_status_bar>(main_window->status_bar) : NULL; }
+zorv_vitals_bar *the_vitals_bar() { return main_window ? panel_of<zorv_vitals_bar>(main_window->vitals_bar) : NULL; }
+zorv_group_display *the_group_display()
+{
+  return main_window ? panel_of<zorv_group_display>(main_window->group_display) : NULL;
+}
+zorv_popup_manager *the_popup_manager() { return popup_manager_instance; }
+
+void attach_status_panels(zorv_mw *mw)
+{
+  zorv_status_bar *status = new zorv_status_bar(mw, wxID_ANY, "status bar");
+  zorv_vitals_bar *vitals = new zorv_vitals_bar(mw, wxID_ANY, "vitals bar");
+  vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
+  vitals->hp_bars = VConfig::GetHpbarEnable() != 0;
+  vitals->exp_shown = VConfig::GetExpDisplay() != 0;
+  vitals->enemy_shown = VConfig::GetEnemyHpbarEnable() != 0;
+  zorv_group_display *group = new zorv_group_display(mw, wxID_ANY, "group display");
+  group->placement_mode = VConfig::GetCurrentLayout() == 0 ? 2 : 1;
+  mw->status_bar = status;
+  mw->vitals_bar = vitals;
+  mw->group_display = group;
+  mw->popup_manager = new zorv_popup_manager(mw);
+  // Hooks somebody already set (a test's stand-ins) stay in place.
+  if (!mw_links.save_popup_geometry)
+    mw_links.save_popup_geometry = save_popup_geometry;
+  if (!mw_links.destroy_popup_windows)
+    mw_links.destroy_popup_windows = popup_manager_destroy_all;
+  if (!mw_links.status_bar_ping_sample)
+    mw_links.status_bar_ping_sample = ping_sample;
+  if (!mw_links.status_bar_refresh)
+    mw_links.status_bar_refresh = status_refresh;
+  display_status_bar_redraw_hook = status_refresh;
+  display_group_member_count_hook = group_member_count;
+  if (config_hooks.panel_action != panel_action)
+  {
+    previous_panel_action = config_hooks.panel_action;
+    config_hooks.panel_action = panel_action;
+  }
+  mw->Bind(wxEVT_MENU, popup_menu_command, POPUP_MENU_FIRST_ID, POPUP_MENU_LAST_ID);
+  mw->Bind(wxEVT_MENU, popup_menu_command, POPUP_MENU_RESET_POSITIONS_ID);
+}
+
+// ---- the tag receivers and connection flows ----
+
+void group_display_parse_update(const char *data)
+{
+  zorv_group_display *group = the_group_display();
+  if (group && group->parse_update(data) && main_window)
+    main_window->layout_panels();
+}
+
+void group_display_reset()
+{
+  if (the_group_display())
+    the_group_display()->clear();
+}
+
+void popup_manager_create_window(const char *data)
+{
+  if (the_popup_manager())
+    the_popup_manager()->create_window(data);
+}
+
+zorv_ansi_display *popup_manager_find_display(const char *name)
+{
+  return the_popup_manager() ? the_popup_manager()->find_window_display(name) : NULL;
+}
+
+void popup_manager_destroy_all()
+{
+  if (the_popup_manager())
+    the_popup_manager()->destroy_all();
+}
+
+void popup_manager_toggle_window(int n)
+{
+  if (the_popup_manager())
+    the_popup_manager()->toggle_window(n);
+}
+
+void popup_manager_change_font(zorv_glyph_font *font)
+{
+  if (the_popup_manager())
+    the_popup_manager()->change_font(font);
+}
+
+void popup_manager_flash_buttons()
+{
+  if (the_popup_manager())
+    the_popup_manager()->flash_buttons();
+}
+
+void status_bar_update_sky_display(const char *data)
+{
+  if (the_status_bar())
+    the_status_bar()->update_sky_display(data);
+}
+
+void status_bar_set_status_icons(const char *data)
+{
+  if (the_status_bar())
+    the_status_bar()->set_status_icons(data);
+}
+
+void status_bar_reset()
+{
+  if (the_status_bar())
+    the_status_bar()->reset();
+}
+
+void vitals_bar_repaint()
+{
+  if (the_vitals_bar())
+    the_vitals_bar()->invalidate();
+}
+
+void vitals_bar_reset()
+{
+  if (the_vitals_bar())
+    the_vitals_bar()->reset();
+}
+
+void vitals_bar_start_flash()
+{
+  if (the_vitals_bar())
+    the_vitals_bar()->start_flash();
+}
+
+void status_panels_button_font_changed()
+{
+  if (the_status_bar())
+    the_status_bar()->button_font_changed();
+  if (the_vitals_bar())
+    the_vitals_bar()->button_font_changed();
+  if (the_group_display())
+    the_group_display()->button_font_changed();
+  if (the_popup_manager())
+    the_popup_manager()->regenerate();
+}

@@ -1,0 +1,84 @@
+#ifndef DISPLAY_GROUP_DISPLAY_H
+#define DISPLAY_GROUP_DISPLAY_H
+
+#include "embedded_window.h"
+#include "rgb_color.h"
+#include "text_buffer.h"
+
+class wxMouseEvent;
+class zorv_bitmap;
+
+#define GROUP_MEMBER_VALUES 6
+
+// One member of the player's group as the "group" tag gives it.
+struct zorv_group_member
+{
+  int values[GROUP_MEMBER_VALUES];  // health, its maximum, mana, its maximum, moves, its maximum
+  int type;  // 0 full row, 1 short row, 2 short row that starts the second block
+  zorv_text_buffer name;
+  zorv_group_member *next;
+};
+
+// One member from one line: 1 and the member, or 0 with the offset
+// (0..5) of the first missing or bad number in *bad_offset.
+int parse_group_line(const char *line, zorv_group_member *out, int *bad_offset);
+// The line after this one, or NULL at the end of the text.
+const char *next_group_line(const char *line);
+
+// Everything draw_bar needs besides the surface.
+struct group_bar
+{
+  rgb_color fill;
+  rgb_color highlight;
+  int value;
+  int maximum;
+  int x, y, width, height;
+  int direction;
+  int inverted;
+  int middle_line;
+};
+// The filled length of a bar: value x width / max(maximum, 1), in 0..width.
+int group_bar_fill(int value, int maximum, int width);
+
+// The list of group members with their health, mana and moves bars.
+class zorv_group_display : public zorv_embedded_window
+{
+ public:
+  zorv_group_display(wxWindow *parent, wxWindowID id, const wxString &name);
+  ~zorv_group_display() override;
+
+  void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
+  virtual void clear();
+
+  // The "group" tag; 1 when the display's height changed.
+  int parse_update(const char *text);
+  // One member from one line, or NULL.
+  zorv_group_member *parse_update_line(const char *line);
+  int get_needed_height() const;
+  int fit_height();
+  void button_font_changed();
+  int member_count() const;
+
+  static void draw_member(const zorv_group_member &member, zorv_bitmap &surface, int x, int y, int width, int height,
+                          int layout);
+  static void draw_bar(zorv_bitmap &surface, const group_bar &bar);
+
+  void focus_handler(wxFocusEvent &event);
+  void mouse_event_handler(wxMouseEvent &event);
+  // The member whose row holds the pointer's y, or NULL.
+  const zorv_group_member *member_at(int y) const;
+
+  int placement_mode;
+  zorv_group_member *members;
+  int full_row_height;
+  int short_row_height;
+
+ private:
+  void delete_members();
+  int has_tip;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

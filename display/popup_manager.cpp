@@ -1,0 +1,370 @@
+#include "popup_manager.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <wx/menu.h>
+
+#include "ansi_display.h"
+#include "debug_log.h"
+#include "game_session.h"
+#include "main_window.h"
+#include "popup_window.h"
+#include "textctrl.h"
+#include "vconfig.h"
+#include "word_parse.h"
+
+zorv_popup_manager *popup_manager_instance = NULL;
+
+namespace
+{
+int verbose() { return zorv_get_log_level() >= 2; }
+
+#define POPUP_FIELD_MAX 5999
+// Sizes beyond these are not text windows any more.
+#define POPUP_MAX_COLUMNS 1000
+#define POPUP_MAX_ROWS 1000
+#define POPUP_MAX_PIXELS 8192
+
+// Copies one line; the start of the next one, or NULL when no line feed ends it.
+const char *take_line(const char *p, zorv_text_buffer *out)
+{
+  out->clear();
+  for (; *p && *p != '\n'; p++)
+    if (out->length < POPUP_FIELD_MAX)
+      out->append_char(*p);
+  return *p == '\n' ? p + 1 : NULL;
+}
+
+int bounded_number(const char *text, const char **end, int limit)
+{
+  char *stop;
+  long v = strtol(text, &stop, 10);
+  *end = stop;
+  if (v < 0)
+    return 0;
+  return v > limit ? limit : (int)v;
+}
+
+int clamp_pixels(int v)
+{
+  if (v < 1)
+    return 1;
+  return v > POPUP_MAX_PIXELS ? POPUP_MAX_PIXELS : v;
+}
+
+wxMenu *popups_menu(int *index)
+{
+  wxMenuBar *bar = main_window ? main_window->GetMenuBar() : NULL;
+  if (!bar)
+    return NULL;
+  int i = bar->FindMenu("&Popups");
+  if (i == wxNOT_FOUND)
+    return NULL;
+  if (index)
+    *index = i;
+  return bar->GetMenu(i);
+}
+}  // namespace
+
+const char *popup_create_error_text(int result)
+{
+  switch (result)
+  {
+    case POPUP_CREATE_NO_NAME: return "Error in zorv_popup_manager::create_window(), no name.\n";
+    case POPUP_CREATE_NO_TITLE: return "Error in zorv_popup_manager::create_window(), no title.\n";
+    case POPUP_CREATE_NO_SIZE: return "Error in zorv_popup_manager::create_window(), no size.\n";
+    case POPUP_CREATE_NO_COMMAND: return "Error in zorv_popup_manager::create_window(), no command.\n";
+    default: return "";
+  }
+}
+
+int parse_window_create(const char *data, popup_create_request *out)
+{
+  zorv_text_buffer size, options;
+  const char *p = data ? data : "";
+  out->columns = out->rows = 0;
+  out->noscroll = out->nowrap = out->menuonly = 0;
+  if (!(p = take_line(p, &out->name)))
+    return POPUP_CREATE_NO_NAME;
+  if (!(p = take_line(p, &out->title)))
+    return POPUP_CREATE_NO_TITLE;
+  if (!(p = take_line(p, &size)))
+    return POPUP_CREATE_NO_SIZE;
+  if (!(p = take_line(p, &out->command)))
+    return POPUP_CREATE_NO_COMMAND;
+  take_line(p, &options);
+  const char *end;
+  out->columns = bounded_number(size.text, &end, POPUP_MAX_COLUMNS);
+  // A missing row count reads as 0, which sizes the popup for one row.
+  out->rows = bounded_number(end, &end, POPUP_MAX_ROWS);
+  for (const char *w = first_word(options.text); w; w = next_arg(w))
+  {
+    if (same_word(w, "noscroll"))
+      out->noscroll = 1;
+    else if (same_word(w, "nowrap"))
+      out->nowrap = 1;
+    else if (same_word(w, "menuonly"))
+      out->menuonly = 1;
+  }
+  return POPUP_CREATE_OK;
+}
+
+zorv_popup_manager::zorv_popup_manager(wxWindow *parent_window)
+    : zorv_panel_group(parent_window), shown_list(NULL), menu_only_list(NULL)
+{
+  popup_manager_instance = this;
+}
+
+zorv_popup_manager::~zorv_popup_manager()
+{
+  if (popup_manager_instance == this)
+    popup_manager_instance = NULL;
+}
+
+void zorv_popup_manager::set_visible(bool flag)
+{
+  for (zorv_popup_button *b = shown_list; b; b = b->next)
+    b->Show(flag);
+}
+
+void zorv_popup_manager::layout()
+{
+  int side = h - 7 < 1 ? 1 : h - 7;
+  int bx = x + 4;
+  for (zorv_popup_button *b = shown_list; b; b = b->next)
+  {
+    b->set_position_and_size(bx, y + 4, side, side);
+    bx += side + 4;
+  }
+}
+
+void zorv_popup_manager::regenerate()
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      b->regenerate();
+}
+
+void zorv_popup_manager::create_window(const char *data)
+{
+  popup_create_request r;
+  int result = parse_window_create(data, &r);
+  if (result != POPUP_CREATE_OK)
+  {
+    if (verbose())
+      zorv_client_debug_log("%s", popup_create_error_text(result));
+    return;
+  }
+  if (find_window(r.name.text))
+    return;
+  zorv_popup_window *window = new zorv_popup_window(parent, r.title.text);
+  popup_geometry g = get_popup_geometry(r.name.text);
+  g.cols = r.columns;
+  g.rows = r.rows;
+  if (g.width != 0)
+    window->SetSize(clamp_pixels(g.width), clamp_pixels(g.height));
+  else
+    window->size_for_text(g.cols, g.rows);
+  snprintf(window->command, sizeof(window->command), "%.400s", r.command.text);
+  zorv_ansi_display *display = window->display;
+  display->border_enabled = 0;
+  display->text.lock_disabled = 1;
+  display->textctrl->model.top_anchored = 1;
+  display->force_resize();
+  window->Move(g.x, g.y);
+  set_popup_geometry(g);
+  if (r.noscroll)
+    display->set_scrollbar_visible(0);
+  if (r.nowrap)
+    display->set_wrap(0);
+
+  zorv_popup_button *button = new zorv_popup_button(parent, r.name.text);
+  button->window = window;
+  window->button = button;
+  popup_menu_add_item(r.name.text);
+  if (r.menuonly)
+  {
+    button->next = menu_only_list;
+    menu_only_list = button;
+    button->Hide();
+    return;
+  }
+  button->next = shown_list;
+  shown_list = button;
+  button->Show(visible != 0);
+  layout();
+}
+
+zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
+{
+  if (!name)
+    return NULL;
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (b->window && strcmp(b->label, name) == 0)
+        return b->window;
+  return NULL;
+}
+
+zorv_ansi_display *zorv_popup_manager::find_window_display(const char *name) const
+{
+  zorv_popup_window *w = find_window(name);
+  return w ? w->display : NULL;
+}
+
+void zorv_popup_manager::toggle_window(int n)
+{
+  if (n <= 0)
+    return;
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (--n == 0)
+      {
+        b->toggle_state();
+        return;
+      }
+}
+
+void zorv_popup_manager::save_window_geometry()
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+    {
+      if (!b->window)
+        continue;
+      popup_geometry g = get_popup_geometry(b->label);
+      b->window->GetPosition(&g.x, &g.y);
+      b->window->GetSize(&g.width, &g.height);
+      set_popup_geometry(g);
+    }
+}
+
+void zorv_popup_manager::reset_window_positions()
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+    {
+      if (!b->window)
+        continue;
+      popup_geometry g = get_popup_geometry(b->label);
+      b->window->Move(48, 48);
+      b->window->size_for_text(g.cols, g.rows);
+      g.x = g.y = g.width = g.height = 0;
+      set_popup_geometry(g);
+    }
+}
+
+void zorv_popup_manager::change_font(zorv_glyph_font *font)
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      b->change_font(font);
+}
+
+void zorv_popup_manager::flash_buttons()
+{
+  for (zorv_popup_button *b = shown_list; b; b = b->next)
+    b->start_flash();
+}
+
+int zorv_popup_manager::has_button(const zorv_popup_button *button) const
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (b == button)
+        return 1;
+  return 0;
+}
+
+void zorv_popup_manager::destroy_all()
+{
+  save_window_geometry();
+  if (main_window && main_window->output_target)
+    for (zorv_popup_button *list : {shown_list, menu_only_list})
+      for (zorv_popup_button *b = list; b; b = b->next)
+        if (b->window && b->window->display == main_window->output_target)
+          main_window->output_target = game_main_display();
+  for (zorv_popup_button **list : {&shown_list, &menu_only_list})
+    while (*list)
+    {
+      zorv_popup_button *b = *list;
+      *list = b->next;
+      delete b;
+    }
+  popup_menu_reset();
+}
+
+int popup_button_exists(const zorv_popup_button *button)
+{
+  return popup_manager_instance && popup_manager_instance->has_button(button);
+}
+
+// ---- the "&Popups" menu ----
+
+void popup_menu_add_item(const char *name)
+{
+  wxMenu *menu = popups_menu(NULL);
+  if (!menu || !main_window)
+    return;
+  if (menu->FindItem(POPUP_MENU_NOT_CONNECTED_ID))
+    menu->Destroy(POPUP_MENU_NOT_CONNECTED_ID);
+  if (!menu->FindItem(POPUP_MENU_RESET_POSITIONS_ID))
+  {
+    menu->AppendSeparator();
+    menu->Append(POPUP_MENU_RESET_POSITIONS_ID, "&Reset Window Positions");
+  }
+  int &count = main_window->popup_menu_item_count;
+  if (count >= POPUP_MENU_MAX_ITEMS)
+  {
+    if (verbose())
+      zorv_client_debug_log("zorv_mw::add_popup_menu_item : too many popup windows!\n");
+    return;
+  }
+  menu->InsertCheckItem(0, POPUP_MENU_FIRST_ID + count, wxString::FromAscii(name));
+  count++;
+}
+
+void popup_menu_reset()
+{
+  if (!main_window)
+    return;
+  main_window->popup_menu_item_count = 0;
+  int index = 0;
+  wxMenu *old_menu = popups_menu(&index);
+  if (!old_menu)
+    return;
+  wxMenu *fresh = new wxMenu();
+  fresh->Append(POPUP_MENU_NOT_CONNECTED_ID, "Not Connected");
+  fresh->Enable(POPUP_MENU_NOT_CONNECTED_ID, false);
+  wxMenuBar *bar = main_window->GetMenuBar();
+  delete bar->Replace(index, fresh, "&Popups");
+}
+
+void popup_menu_check_item(const char *name, int flag)
+{
+  wxMenu *menu = popups_menu(NULL);
+  if (!menu || !name)
+    return;
+  wxString text = wxString::FromAscii(name);
+  for (wxMenuItem *item : menu->GetMenuItems())
+    if (item->IsCheckable() && item->GetItemLabel() == text)
+    {
+      item->Check(flag != 0);
+      return;
+    }
+}
+
+void popup_menu_toggle(int id)
+{
+  wxMenu *menu = popups_menu(NULL);
+  if (!menu || !popup_manager_instance)
+    return;
+  wxMenuItem *item = menu->FindItem(id);
+  if (!item)
+    return;
+  zorv_popup_window *w = popup_manager_instance->find_window(item->GetItemLabel().ToAscii());
+  if (w && w->button)
+    w->button->toggle_state();
+}

@@ -1,0 +1,80 @@
+#ifndef DISPLAY_POPUP_MANAGER_H
+#define DISPLAY_POPUP_MANAGER_H
+
+#include "panel_group.h"
+#include "text_buffer.h"
+
+class zorv_ansi_display;
+class zorv_glyph_font;
+class zorv_popup_button;
+class zorv_popup_window;
+
+// Menu ids of the "&Popups" menu.
+#define POPUP_MENU_FIRST_ID 94
+#define POPUP_MENU_LAST_ID 109
+#define POPUP_MENU_NOT_CONNECTED_ID 110
+#define POPUP_MENU_RESET_POSITIONS_ID 111
+#define POPUP_MENU_MAX_ITEMS 16
+
+// A "window_create" tag taken apart.
+struct popup_create_request
+{
+  zorv_text_buffer name;
+  zorv_text_buffer title;
+  zorv_text_buffer command;
+  int columns;
+  int rows;
+  int noscroll;
+  int nowrap;
+  int menuonly;
+};
+#define POPUP_CREATE_OK 0
+#define POPUP_CREATE_NO_NAME 1
+#define POPUP_CREATE_NO_TITLE 2
+#define POPUP_CREATE_NO_SIZE 3
+#define POPUP_CREATE_NO_COMMAND 4
+// POPUP_CREATE_OK, or the line that was not ended by a line feed.
+int parse_window_create(const char *data, popup_create_request *out);
+// The error line logged for a parse result.
+const char *popup_create_error_text(int result);
+
+// The row of popup buttons and the popups they control.
+class zorv_popup_manager : public zorv_panel_group
+{
+ public:
+  explicit zorv_popup_manager(wxWindow *parent);
+  ~zorv_popup_manager() override;
+
+  void set_visible(bool visible) override;
+  void layout() override;
+  void regenerate() override;
+
+  void create_window(const char *data);
+  zorv_popup_window *find_window(const char *name) const;
+  zorv_ansi_display *find_window_display(const char *name) const;
+  void toggle_window(int n);
+  void save_window_geometry();
+  void reset_window_positions();
+  void change_font(zorv_glyph_font *font);
+  void flash_buttons();
+  void destroy_all();
+  int has_button(const zorv_popup_button *button) const;
+
+  zorv_popup_button *shown_list;
+  zorv_popup_button *menu_only_list;
+};
+
+// The one manager of the main window, or NULL.
+extern zorv_popup_manager *popup_manager_instance;
+
+// 1 while the button belongs to a live popup.
+int popup_button_exists(const zorv_popup_button *button);
+
+// The main window's "&Popups" menu.
+void popup_menu_add_item(const char *name);
+void popup_menu_reset();
+void popup_menu_check_item(const char *name, int flag);
+// A menu id 94..109: toggles the popup whose name the item shows.
+void popup_menu_toggle(int id);
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef DISPLAY_POPUP_WINDOW_H
+#define DISPLAY_POPUP_WINDOW_H
+
+#include "buttons.h"
+#include "zorv_frame.h"
+
+class zorv_ansi_display;
+class zorv_glyph_font;
+class zorv_popup_window;
+
+#define POPUP_COMMAND_SIZE 401  // 400 characters and the NUL
+
+// The toggle button of one popup in the popup row; opening and closing
+// the popup tells the game.
+class zorv_popup_button : public zorv_text_button
+{
+ public:
+  zorv_popup_button(wxWindow *parent, const char *name);
+  ~zorv_popup_button() override;
+
+  void toggle_state();
+  void close_window();
+  void unlink_window(zorv_popup_window *target);
+  void change_font(zorv_glyph_font *font);
+  void click_handler(wxCommandEvent &event);
+
+  zorv_popup_window *window;
+  zorv_popup_button *next;
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// A small top-level window with a text display that the game fills.
+class zorv_popup_window : public zorv_frame
+{
+ public:
+  zorv_popup_window(wxWindow *parent, const char *title);
+  ~zorv_popup_window() override;
+
+  bool Show(bool show = true) override;
+  void close_handler(wxCloseEvent &event);
+  void size_handler(wxSizeEvent &event);
+  void iconize_handler(wxIconizeEvent &event);
+  void size_for_text(int columns, int rows);
+
+  zorv_ansi_display *display;
+  zorv_popup_button *button;
+  char command[POPUP_COMMAND_SIZE];
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The client-area size for columns x rows of a font (widest glyph by line
+// height, plus half a line); counts of 0 or less count as 1, and the
+// result stays within what a screen can show.
+void popup_text_size(const zorv_glyph_font *font, int columns, int rows, int *width, int *height);
+
+// Where an opening popup goes: a position that would put it off the
+// display moves to 48 on that axis. Returns a bit per axis reset (1 x, 2 y).
+int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int screen_height);
+
+#endif

@@ -1,0 +1,72 @@
+#include "status_panel.h"
+
+#include <string.h>
+
+#include "ansi_display.h"
+#include "buttons.h"
+#include "game_session.h"
+#include "main_window.h"
+#include "zorv_bitmap.h"
+
+zorv_status_panel::zorv_status_panel(wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      display_mode(0),
+      border_edges(0),
+      has_tip(0)
+{
+  current_tip.clear();
+}
+
+int zorv_status_panel::animation_callback(int elapsed_ms) { return flash_step(elapsed_ms); }
+
+void zorv_status_panel::draw_border(zorv_bitmap &surface, int width, int height)
+{
+  if (flash_remaining > 0)
+  {
+    rgb_color color = (flash_remaining & 1) ? rgb_white : rgb_black;
+    draw_frame_edges(surface, width, height, border_edges | STATUS_EDGE_TOP, &color);
+    return;
+  }
+  draw_frame_edges(surface, width, height, border_edges, NULL);
+}
+
+void zorv_status_panel::button_font_changed()
+{
+  force_resize();
+  invalidate();
+}
+
+void zorv_status_panel::focus_handler(wxFocusEvent &event)
+{
+  if (!transfer_focus_main(this))
+    event.Skip();
+}
+
+void zorv_status_panel::set_tip(const char *tip)
+{
+  if (!tip && !has_tip)
+    return;
+  if (tip && has_tip && strcmp(tip, current_tip.text) == 0)
+    return;
+  has_tip = tip != NULL;
+  current_tip.set(tip ? tip : "");
+  if (tip)
+    SetToolTip(tip);
+  else
+    UnsetToolTip();
+}
+
+int status_output_is_following()
+{
+  zorv_ansi_display *d = game_main_display();
+  return d ? d->is_following() : 1;
+}
+
+void status_unlock_scrollback()
+{
+  zorv_ansi_display *d = game_main_display();
+  if (d)
+    d->unlock_scrollback();
+  if (main_window && main_window->status_bar)
+    main_window->status_bar->invalidate();
+}

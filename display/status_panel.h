@@ -1,0 +1,53 @@
+#ifndef DISPLAY_STATUS_PANEL_H
+#define DISPLAY_STATUS_PANEL_H
+
+#include <wx/event.h>
+
+#include "embedded_window.h"
+#include "text_buffer.h"
+
+class zorv_bitmap;
+
+// Border edge bits of a status panel.
+#define STATUS_EDGE_TOP 1
+#define STATUS_EDGE_RIGHT 2
+#define STATUS_EDGE_BOTTOM 4
+#define STATUS_EDGE_LEFT 8
+
+// The base of the status bar and the vitals bar: a border of selectable
+// edges that can flash, and a focus that goes straight back to the input
+// line.
+class zorv_status_panel : public zorv_embedded_window
+{
+ public:
+  zorv_status_panel(wxWindow *parent, wxWindowID id, const wxString &name);
+
+  int animation_callback(int elapsed_ms) override;
+  void draw_border(zorv_bitmap &surface, int width, int height);
+  void button_font_changed();
+  void focus_handler(wxFocusEvent &event);
+  // Sets the tooltip only when it changes; NULL removes it.
+  void set_tip(const char *tip);
+
+  int display_mode;
+  int border_edges;
+
+ private:
+  int has_tip;
+  zorv_text_buffer current_tip;
+};
+
+// The main output's scroll lock: 1 while it follows new text (also when
+// there is no main output yet), and the end of the lock.
+int status_output_is_following();
+void status_unlock_scrollback();
+
+// Every mouse event of a window class, listed one by one so the table
+// holds exactly these entries.
+#define STATUS_PANEL_MOUSE_EVENTS(handler)                                                       \
+  EVT_LEFT_DOWN(handler) EVT_LEFT_UP(handler) EVT_MIDDLE_DOWN(handler) EVT_MIDDLE_UP(handler)    \
+      EVT_RIGHT_DOWN(handler) EVT_RIGHT_UP(handler) EVT_MOTION(handler) EVT_LEFT_DCLICK(handler) \
+          EVT_MIDDLE_DCLICK(handler) EVT_RIGHT_DCLICK(handler) EVT_LEAVE_WINDOW(handler)         \
+              EVT_ENTER_WINDOW(handler) EVT_MOUSEWHEEL(handler)
+
+#endif

@@ -1,0 +1,73 @@
+#ifndef DISPLAY_VITALS_BAR_H
+#define DISPLAY_VITALS_BAR_H
+
+#include "rgb_color.h"
+#include "status_panel.h"
+
+class wxMouseEvent;
+struct zorv_vitals_values;
+
+#define VITALS_TEXT_LEVELS 3
+
+// Pixel widths of the texts of each level (health, mana, movement,
+// experience) and the heights the layout needs.
+struct vitals_text_metrics
+{
+  int widths[VITALS_TEXT_LEVELS][4];
+  int text_height;
+  int exp_only_height;  // of " exp:FULL "
+};
+
+// The bar's layout: where each bar and text goes.
+struct vitals_layout
+{
+  int text_level;
+  int text_y, row2_text_y;
+  int hp_x, mana_x, move_x, exp_x;
+  int bar_width, bar_height, bar_y, row2_y;
+};
+
+// Lays out the bars for a window W x H; *l carries the previous text
+// level in and the new layout out.
+void vitals_compute_layout(int W, int H, int hp_bars, int exp_shown, int enemy_shown,
+                           const vitals_text_metrics &m, vitals_layout *l);
+
+// The player's health, mana and movement, the enemy's health and the
+// experience towards the next level, as bars with as much text as fits.
+class zorv_vitals_bar : public zorv_status_panel
+{
+ public:
+  zorv_vitals_bar(wxWindow *parent, wxWindowID id, const wxString &name);
+
+  void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
+  virtual void set_mode(int mode);
+  virtual void reset();
+
+  void theme_changed();
+  void mouse_event_handler(wxMouseEvent &event);
+  const char *tip_at(int x, int y) const;
+
+  static void draw_bar(zorv_bitmap &surface, int x, int y, int w, int h, int fill, const rgb_color &fill_color,
+                       const rgb_color &edge_color);
+  static void draw_exp_frame(zorv_bitmap &surface, int x, int y, int w, int h);
+
+  // The values live in the tag dispatcher's record; the bar draws them.
+  zorv_vitals_values *values;
+  int hp_bars;
+  int exp_shown;
+  int enemy_shown;
+  vitals_layout l;
+
+ private:
+  void draw_texts(zorv_bitmap &surface);
+  void draw_hp_bars(zorv_bitmap &surface);
+  void draw_exp_bars(zorv_bitmap &surface);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The record's values after a reset: no values shown yet, no enemy.
+void vitals_bar_reset_values(zorv_vitals_values *v);
+
+#endif

@@ -1,0 +1,286 @@
+// The window-free logic of the status bar, sky view, vitals bar, group
+// display and popup windows: tag payloads, rings and layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "group_display.h"
+#include "popup_manager.h"
+#include "popup_window.h"
+#include "sky_view.h"
+#include "status_bar.h"
+#include "vitals_bar.h"
+
+namespace
+{
+std::string flags_of(const char *data)
+{
+  int f[STATUS_ICONS];
+  parse_status_icons(data, f);
+  std::string s;
+  for (int v : f)
+    s += v ? '1' : '0';
+  return s;
+}
+
+TEST(StatusBarLogic, IconsFromTheirCharacters)
+{
+  EXPECT_EQ("10000", flags_of("1"));
+  EXPECT_EQ("01101", flags_of("01101"));
+  EXPECT_EQ("00000", flags_of(""));
+  EXPECT_EQ("00000", flags_of(NULL));
+  EXPECT_EQ("10001", flags_of("1xyz1trailing"));
+}
+
+TEST(StatusBarLogic, PingRingAveragesTheLastFour)
+{
+  ping_ring r;
+  ping_ring_clear(&r);
+  for (int ms : {100, 200, 300, 400})
+    ping_ring_add(&r, ms);
+  EXPECT_EQ(250, r.average);
+  ping_ring_add(&r, 500);
+  EXPECT_EQ(350, r.average);
+  EXPECT_EQ(4, r.count);
+  // Huge round trips neither overflow the sum nor go negative.
+  for (int i = 0; i < 4; i++)
+    ping_ring_add(&r, 2147483647);
+  EXPECT_EQ(2147483647, r.average);
+  ping_ring_add(&r, -5);
+  EXPECT_GE(r.average, 0);
+}
+
+TEST(StatusBarLogic, SkystatePayloads)
+{
+  sky_state s = {};
+  zorv_text_buffer t;
+  ASSERT_EQ(SKYSTATE_OK, parse_skystate("11 5 720 12:00 pm", &s, &t));
+  EXPECT_EQ(1, s.outdoors);
+  EXPECT_EQ(1, s.visible);
+  EXPECT_EQ(0, s.cloudy);
+  EXPECT_EQ(5, s.terrain);
+  EXPECT_EQ(720, s.minute);
+  EXPECT_STREQ("12:00 pm", t.text);
+
+  ASSERT_EQ(SKYSTATE_OK, parse_skystate("x 5 720", &s, &t));
+  EXPECT_EQ(0, s.outdoors + s.visible + s.cloudy);
+  EXPECT_STREQ("", t.text);
+  ASSERT_EQ(SKYSTATE_OK, parse_skystate("111 -3 +10 dusk\nignored", &s, &t));
+  EXPECT_EQ(1, s.cloudy);
+  EXPECT_EQ(-3, s.terrain);
+  EXPECT_STREQ("dusk", t.text);
+
+  sky_state before = s;
+  EXPECT_EQ(SKYSTATE_BAD_TERRAIN, parse_skystate("11 x 720", &s, &t));
+  EXPECT_EQ(SKYSTATE_BAD_MINUTE, parse_skystate("11 5 noon", &s, &t));
+  EXPECT_EQ(SKYSTATE_BAD_MINUTE, parse_skystate("11 5", &s, &t));
+  EXPECT_EQ(before.minute, s.minute);
+  EXPECT_STREQ("dusk", t.text);
+}
+
+TEST(StatusBarLogic, LayoutMovesRightWhenNarrow)
+{
+  status_bar_geometry g = status_bar_layout(600, 21, 21, 50, 11, 50);
+  EXPECT_EQ(600, g.lock_right);
+  EXPECT_EQ(579, g.lock_left);
+  EXPECT_EQ(569, g.ping_right);
+  EXPECT_EQ(519, g.ping_left);
+  EXPECT_EQ(509, g.time_right);
+  EXPECT_EQ(459, g.time_left);
+  EXPECT_EQ(349, g.sky_width);
+  EXPECT_EQ(5, g.text_y);
+
+  g = status_bar_layout(200, 21, 21, 50, 11, 50);
+  EXPECT_EQ(131, g.time_left);
+  EXPECT_EQ(50 + 131, g.time_right);
+  EXPECT_EQ(50 + 141, g.ping_left);
+  EXPECT_EQ(21, g.sky_width);
+  EXPECT_EQ(g.lock_left + 21, g.lock_right);
+}
+
+TEST(SkyLogic, ColoursByTimeOfDay)
+{
+  sky_light noon = sky_light_at(720, 1, 0);
+  EXPECT_EQ(85, noon.sky.r);
+  EXPECT_EQ(170, noon.sky.g);
+  EXPECT_EQ(255, noon.sky.b);
+  EXPECT_EQ(0, noon.star_factor);
+  sky_light cloudy = sky_light_at(720, 1, 1);
+  EXPECT_EQ(69, cloudy.sky.r);
+  EXPECT_EQ(138, cloudy.sky.g);
+  EXPECT_EQ(208, cloudy.sky.b);
+  sky_light night = sky_light_at(0, 1, 0);
+  EXPECT_EQ(0, night.sky.b);
+  EXPECT_EQ(255, night.star_factor);
+  sky_light dawn = sky_light_at(397, 1, 0);  // x = 37 * 255 = 9435, d = 125
+  EXPECT_EQ(9435 / 225, dawn.sky.r);
+  EXPECT_EQ(2 * 125 / 3, dawn.sky.g);
+  EXPECT_EQ(125, dawn.sky.b);
+  EXPECT_EQ(130, dawn.star_factor);
+
+  rgb_color glow;
+  EXPECT_EQ(0, sky_glow_at(720, noon.sky, &glow));
+  EXPECT_EQ(1, sky_glow_at(405, dawn.sky, &glow));  // k = 255
+  EXPECT_EQ(255, glow.r);
+  EXPECT_EQ(2, sky_glow_at(1100, noon.sky, &glow));
+  EXPECT_STREQ("You can't see the sky from here.", sky_tooltip(1, 0, 0));
+  EXPECT_STREQ("It is cloudy and overcast.", sky_tooltip(1, 1, 1));
+  EXPECT_STREQ("You can see the clear sky from here.", sky_tooltip(0, 1, 0));
+}
+
+struct group_case
+{
+  const char *line;
+  int ok;
+  int type_or_offset;
+  const char *name;
+};
+
+TEST(GroupLogic, LinesOfTheGroupTag)
+{
+  const group_case cases[] = {
+      {"100 120 50 80 30 40 Tarn", 1, 0, "Tarn"},
+      {"100 120 50 80 30 40", 1, 0, ""},
+      {"1 2 3 4 5 6 -Guard\nnext", 1, 2, "Guard"},
+      {"1 2 3 4 5 6 .Pet\r\n", 1, 1, "Pet"},
+      {"1 2 3 4 5 6 -", 1, 2, ""},
+      {"1 2 3 4 5 6 Name\r", 1, 0, "Name\r"},
+      {"1 2 3 4 5", 0, 5, NULL},
+      {"1 2 x 4 5 6", 0, 2, NULL},
+      {"", 0, 0, NULL},
+      {"1 2 3 4 5\n6 Tarn", 0, 5, NULL},
+  };
+  for (const group_case &c : cases)
+  {
+    zorv_group_member m;
+    int offset = -1;
+    int ok = parse_group_line(c.line, &m, &offset);
+    EXPECT_EQ(c.ok, ok) << c.line;
+    if (ok)
+    {
+      EXPECT_EQ(c.type_or_offset, m.type) << c.line;
+      EXPECT_STREQ(c.name, m.name.text) << c.line;
+    }
+    else
+      EXPECT_EQ(c.type_or_offset, offset) << c.line;
+  }
+  std::string long_name = "1 2 3 4 5 6 " + std::string(7000, 'n');
+  zorv_group_member m;
+  int offset;
+  ASSERT_TRUE(parse_group_line(long_name.c_str(), &m, &offset));
+  EXPECT_EQ(5999, m.name.length);
+
+  const char *text = "a\nb\n";
+  EXPECT_STREQ("b\n", next_group_line(text));
+  EXPECT_EQ(nullptr, next_group_line(next_group_line(text)));
+}
+
+TEST(GroupLogic, BarFillStaysInsideTheBar)
+{
+  EXPECT_EQ(20, group_bar_fill(150, 100, 20));
+  EXPECT_EQ(10, group_bar_fill(50, 100, 20));
+  EXPECT_EQ(0, group_bar_fill(-5, 100, 20));
+  EXPECT_EQ(20, group_bar_fill(5, 0, 20));
+  EXPECT_EQ(20, group_bar_fill(2147483647, 2147483647, 20));
+  EXPECT_EQ(0, group_bar_fill(-2147483647 - 1, 1, 20));
+}
+
+vitals_text_metrics sample_metrics()
+{
+  vitals_text_metrics m = {};
+  const int widths[3][4] = {{96, 108, 108, 66}, {84, 84, 84, 54}, {60, 60, 60, 54}};
+  for (int l = 0; l < 3; l++)
+    for (int i = 0; i < 4; i++)
+      m.widths[l][i] = widths[l][i];
+  m.text_height = 11;
+  m.exp_only_height = 11;
+  return m;
+}
+
+TEST(VitalsLogic, TextLevelsFallBackWithWidth)
+{
+  vitals_text_metrics m = sample_metrics();
+  vitals_layout l = {};
+  vitals_compute_layout(1000, 21, 1, 0, 0, m, &l);
+  EXPECT_EQ(0, l.text_level);
+  EXPECT_EQ((1000 - 312 - 20) / 3, l.bar_width);
+  EXPECT_EQ(10, l.hp_x);
+  EXPECT_EQ(l.bar_width + 96 + 10, l.mana_x);
+  EXPECT_EQ(l.mana_x + l.bar_width + 108, l.move_x);
+  EXPECT_EQ(l.move_x, l.exp_x);
+
+  vitals_compute_layout(500, 21, 1, 1, 0, m, &l);  // four columns
+  EXPECT_EQ(2, l.text_level);
+  vitals_compute_layout(100, 21, 1, 1, 0, m, &l);
+  EXPECT_EQ(3, l.text_level);
+  EXPECT_EQ(15, l.bar_width);
+  EXPECT_EQ(85, l.exp_x);
+
+  vitals_compute_layout(300, 42, 1, 0, 1, m, &l);  // two rows
+  EXPECT_EQ(10, l.bar_height);
+  EXPECT_EQ(5, l.row2_y);
+  EXPECT_EQ(26, l.bar_y);
+  EXPECT_EQ((21 - 11) / 2, l.row2_text_y);
+  EXPECT_EQ(l.row2_text_y + 21, l.text_y);
+
+  l.text_level = 1;
+  vitals_compute_layout(300, 21, 0, 1, 0, m, &l);  // experience only
+  EXPECT_EQ(1, l.text_level);
+  EXPECT_EQ(10, l.exp_x);
+  EXPECT_EQ(200, l.bar_width);
+}
+
+TEST(PopupLogic, WindowCreatePayloads)
+{
+  popup_create_request r;
+  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("chat\nChat\n80 20\nlook\n", &r));
+  EXPECT_STREQ("chat", r.name.text);
+  EXPECT_STREQ("Chat", r.title.text);
+  EXPECT_STREQ("look", r.command.text);
+  EXPECT_EQ(80, r.columns);
+  EXPECT_EQ(20, r.rows);
+  EXPECT_EQ(0, r.menuonly);
+
+  EXPECT_EQ(POPUP_CREATE_NO_COMMAND, parse_window_create("chat\nChat\n80 20\nlook", &r));
+  EXPECT_EQ(POPUP_CREATE_NO_NAME, parse_window_create("chat", &r));
+  EXPECT_EQ(POPUP_CREATE_NO_TITLE, parse_window_create("chat\nChat", &r));
+  EXPECT_EQ(POPUP_CREATE_NO_SIZE, parse_window_create("a\nb\n1 1", &r));
+  EXPECT_STREQ("Error in zorv_popup_manager::create_window(), no command.\n",
+               popup_create_error_text(POPUP_CREATE_NO_COMMAND));
+
+  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("a\nb\n  7\n\nNoScroll nowrap MENUONLY other", &r));
+  EXPECT_EQ(7, r.columns);
+  EXPECT_EQ(0, r.rows);  // a missing row count
+  EXPECT_EQ(1, r.noscroll);
+  EXPECT_EQ(1, r.nowrap);
+  EXPECT_EQ(1, r.menuonly);
+  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("a\nb\n99999999999 -4\n\n", &r));
+  EXPECT_EQ(1000, r.columns);
+  EXPECT_EQ(0, r.rows);
+}
+
+TEST(PopupLogic, PositionsOffTheDisplayReset)
+{
+  struct
+  {
+    int x, y, w, sw, sh, want_x, want_y;
+  } cases[] = {
+      {100, 100, 300, 1024, 768, 100, 100},
+      {2000, 100, 300, 1024, 768, 48, 100},
+      {-150, 100, 300, 1024, 768, 48, 100},
+      {-149, 100, 300, 1024, 768, -149, 100},
+      {100, 748, 300, 1024, 768, 100, 48},
+      {100, -1, 300, 1024, 768, 100, 48},
+  };
+  for (auto &c : cases)
+  {
+    int x = c.x, y = c.y;
+    popup_fix_position(&x, &y, c.w, c.sw, c.sh);
+    EXPECT_EQ(c.want_x, x) << c.x;
+    EXPECT_EQ(c.want_y, y) << c.y;
+  }
+  int w, h;
+  popup_text_size(NULL, 1000000, 1000000, &w, &h);
+  EXPECT_LE(w, 8192);
+}
+}  // namespace

@@ -65,6 +65,15 @@ void menu_panel_action(int action, int value)
     earlier_panel_action(action, value);
 }
 
+// A change that the status report carries waits for the next tick.
+void raise_status_report()
+{
+  if (main_window)
+    main_window->status_report_pending = 1;
+}
+
+int is_playing() { return main_window && main_window->game_state == GAME_STATE_PLAYING; }
+
 wxMenuBar *live_menu_bar() { return main_window ? main_window->menu_bar : NULL; }
 }  // namespace
 
@@ -170,6 +179,12 @@ void attach_menus(zorv_mw *mw)
   if (mw->menu_bar->GetMenuCount() == 0)
     build_menu_bar(mw->menu_bar);
   config_hooks.mark_menu_item = menu_bar_mark_item;
+  // The setters' other two questions to the main window, unless someone
+  // answers them already.
+  if (config_hooks.raise_status_report == config_default_hooks.raise_status_report)
+    config_hooks.raise_status_report = raise_status_report;
+  if (config_hooks.is_playing == config_default_hooks.is_playing)
+    config_hooks.is_playing = is_playing;
   if (config_hooks.panel_action != menu_panel_action)
   {
     earlier_panel_action = config_hooks.panel_action;

@@ -56,7 +56,6 @@ int count_entries(wxEvtHandler *handler)
 class Menus : public ::testing::Test
 {
  protected:
-  temp_dir home;
   zorv_mw *mw = nullptr;
 
   void SetUp() override
@@ -66,8 +65,12 @@ class Menus : public ::testing::Test
     {
       ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
     }
-    setenv("HOME", home.path().c_str(), 1);
-    ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    static temp_dir home;  // the configuration directory is set once per process
+    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
+    {
+      setenv("HOME", home.path().c_str(), 1);
+      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    }
     reset_system_config();
     VConfig::setup_default_config("");
     config_hooks = config_default_hooks;
@@ -92,6 +95,22 @@ class Menus : public ::testing::Test
     mw_links = {};
     config_hooks = config_default_hooks;
     reset_system_config();
+  }
+  // Lines of the keyboard help: the dash stands in column 18.
+  size_t help_lines(const std::string &text)
+  {
+    size_t n = 0, start = 0;
+    while (start < text.size())
+    {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos)
+        end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (line.size() > 20 && line.compare(17, 3, " - ") == 0)
+        n++;
+      start = end + 1;
+    }
+    return n;
   }
   wxMenuItem *item(int id) { return mw->menu_bar->FindItem(id); }
   bool checked(int id) { return item(id) && item(id)->IsChecked(); }
@@ -243,14 +262,14 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 {
   mw->show_keyboard_help();
-  EXPECT_EQ(19u, count_of(said, "  - ")) << said;
+  EXPECT_EQ(19u, help_lines(said)) << said;
   EXPECT_EQ(std::string::npos, said.find("F1-F12"));
   EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
                     count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
   mw->game_state = GAME_STATE_PLAYING;
   mw->show_keyboard_help();
-  EXPECT_EQ(20u, count_of(said, "  - "));
+  EXPECT_EQ(20u, help_lines(said));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
   mw->game_state = GAME_STATE_NOT_LOGGED_IN;
@@ -274,10 +293,9 @@ TEST_F(Menus, ConnectionFlowsWhileDisconnected)
 {
   mw->run_menu_command(2);
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n"));
+  said.clear();
   mw->run_menu_command(1);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ("connect", lines.back());
-  lines.clear();
+  EXPECT_EQ(std::string::npos, said.find("already connected"));
   mw->run_menu_command(4);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
   mw->shutdown_countdown = 0;

@@ -9,6 +9,7 @@
 #include "confirm_dialogs.h"
 #include "config_hooks.h"
 #include "main_window.h"
+#include "main_window_links.h"
 #include "menu_ids.h"
 #include "system_config.h"
 #include "vconfig.h"
@@ -73,6 +74,40 @@ void raise_status_report()
 }
 
 int is_playing() { return main_window && main_window->game_state == GAME_STATE_PLAYING; }
+
+// The main window's view of the current record, for its layout, its
+// background and the status report that carries the menus' changes.
+void read_record_settings(zorv_mw_settings *out)
+{
+  const VConfig *r = system_config.current_char_cfg;
+  out->system_audio = system_config.system_audio_enable;
+  out->voting_reminders = system_config.voting_reminders;
+  if (!r)
+    return;
+  out->cmd_separator = r->cmd_separator;
+  out->direction_button_enable = r->direction_button_enable;
+  out->hint_button_enable = r->hint_button_enable;
+  out->fkey_button_display = r->fkey_button_display;
+  out->status_bar = r->status_bar;
+  out->sky_bar = r->sky_bar;
+  out->exp_display = r->exp_display;
+  out->hpbar_enable = r->hpbar_enable;
+  out->enemy_hpbar_enable = r->enemy_hpbar_enable;
+  out->popup_display = r->popup_display;
+  out->group_status_display = r->group_status_display;
+  out->current_layout = r->current_layout;
+  out->automap_display = r->automap_display;
+  out->automap_docked = r->automap_docked;
+  out->channel_window_enable = r->channel_window_enable;
+  out->channel_window_height = r->channel_window_height;
+  out->channel_window_dupe = r->channel_window_dupe;
+  out->colorflash_enable = r->colorflash_enable;
+  out->font_colors_setting = r->font_colors_setting;
+  out->current_theme = r->current_theme;
+  out->current_background_theme = r->current_background_theme;
+  out->theme_bg_setting = r->theme_bg_setting;
+  out->input_height = r->input_height;
+}
 
 wxMenuBar *live_menu_bar() { return main_window ? main_window->menu_bar : NULL; }
 }  // namespace
@@ -185,6 +220,8 @@ void attach_menus(zorv_mw *mw)
     config_hooks.raise_status_report = raise_status_report;
   if (config_hooks.is_playing == config_default_hooks.is_playing)
     config_hooks.is_playing = is_playing;
+  if (!mw_links.read_settings)
+    mw_links.read_settings = read_record_settings;
   if (config_hooks.panel_action != menu_panel_action)
   {
     earlier_panel_action = config_hooks.panel_action;

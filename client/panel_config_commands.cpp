@@ -22,24 +22,24 @@ struct panel_word
 {
   const char *word;
   int actions;
-  const char *bad_message;
+  const char *operation;  // named in the message for a word it does not take
 };
 
 // Tested in this order.
 const panel_word panel_words[CONFIG_TAG_PANEL_COUNT] = {
-    {"automap", ACTS_ENABLE | ACTS_DISABLE | ACTS_FLASH, "Error in zorv_mw::parse_cmd_automap(), bad command '%s'.\n"},
+    {"automap", ACTS_ENABLE | ACTS_DISABLE | ACTS_FLASH, "parse_cmd_automap"},
     {"hint_buttons", ACTS_ENABLE | ACTS_DISABLE | ACTS_FLASH,
-     "Error in zorv_mw::parse_cmd_hint_buttons(), bad command '%s'.\n"},
-    {"fkey_buttons", ACTS_ENABLE | ACTS_DISABLE, "Error in zorv_mw::parse_cmd_fkey_buttons(), bad command '%s'.\n"},
+     "parse_cmd_hint_buttons"},
+    {"fkey_buttons", ACTS_ENABLE | ACTS_DISABLE, "parse_cmd_fkey_buttons"},
     {"status_bar", ACTS_ENABLE | ACTS_DISABLE | ACTS_FLASH,
-     "Error in zorv_mw::parse_cmd_status_bar(), bad command '%s'.\n"},
+     "parse_cmd_status_bar"},
     {"popup_buttons", ACTS_ENABLE | ACTS_DISABLE | ACTS_FLASH,
-     "Error in zorv_mw::parse_cmd_popup_display(), bad command '%s'.\n"},
-    {"main_window", ACTS_FLASH, "Error in zorv_mw::parse_cmd_main_display(), bad command '%s'.\n"},
-    {"input_window", ACTS_FLASH, "Error in zorv_mw::parse_cmd_input_window(), bad command '%s'.\n"},
+     "parse_cmd_popup_display"},
+    {"main_window", ACTS_FLASH, "parse_cmd_main_display"},
+    {"input_window", ACTS_FLASH, "parse_cmd_input_window"},
     {"direction_buttons", ACTS_ENABLE | ACTS_DISABLE,
-     "Error in zorv_mw::parse_cmd_direction_buttons(), bad command '%s'.\n"},
-    {"exp_bar", ACTS_ENABLE | ACTS_DISABLE, "Error in zorv_mw::parse_cmd_exp_bar(), bad command '%s'.\n"},
+     "parse_cmd_direction_buttons"},
+    {"exp_bar", ACTS_ENABLE | ACTS_DISABLE, "parse_cmd_exp_bar"},
 };
 
 void flash(wxWindow *window)
@@ -95,21 +95,28 @@ int config_tag_action_of(int panel, const char *rest)
     return CONFIG_TAG_DISABLE;
   if ((entry.actions & ACTS_FLASH) && same_word(word, "flash"))
     return CONFIG_TAG_FLASH;
-  config_log(2, entry.bad_message, rest);
+  config_log(2, "Error in zorv_mw::%s(), bad command '%s'.\n", entry.operation, rest);
   return CONFIG_TAG_BAD;
 }
 
 void zorv_mw::config_cmd_process(const char *data)
 {
   const char *rest = NULL;
-  typedef void (zorv_mw::*operation)(const char *);
-  static const operation operations[CONFIG_TAG_PANEL_COUNT] = {
-      &zorv_mw::parse_cmd_automap,       &zorv_mw::parse_cmd_hint_buttons,  &zorv_mw::parse_cmd_fkey_buttons,
-      &zorv_mw::parse_cmd_status_bar,    &zorv_mw::parse_cmd_popup_display, &zorv_mw::parse_cmd_main_display,
-      &zorv_mw::parse_cmd_input_window,  &zorv_mw::parse_cmd_direction_buttons, &zorv_mw::parse_cmd_exp_bar};
   int panel = config_tag_panel_of(data, &rest);
-  if (panel >= 0 && rest)
-    (this->*operations[panel])(rest);
+  if (panel < 0 || !rest)
+    return;
+  switch (panel)
+  {
+    case CONFIG_TAG_AUTOMAP: parse_cmd_automap(rest); break;
+    case CONFIG_TAG_HINT_BUTTONS: parse_cmd_hint_buttons(rest); break;
+    case CONFIG_TAG_FKEY_BUTTONS: parse_cmd_fkey_buttons(rest); break;
+    case CONFIG_TAG_STATUS_BAR: parse_cmd_status_bar(rest); break;
+    case CONFIG_TAG_POPUP_BUTTONS: parse_cmd_popup_display(rest); break;
+    case CONFIG_TAG_MAIN_WINDOW: parse_cmd_main_display(rest); break;
+    case CONFIG_TAG_INPUT_WINDOW: parse_cmd_input_window(rest); break;
+    case CONFIG_TAG_DIRECTION_BUTTONS: parse_cmd_direction_buttons(rest); break;
+    default: parse_cmd_exp_bar(rest); break;
+  }
 }
 
 void zorv_mw::parse_cmd_automap(const char *rest)

@@ -423,4 +423,12 @@ TEST_F(Menus, ClipboardCarriesSevenBitText)
   wxString out = "unchanged";
   ASSERT_EQ(1, get_clipboard_data(&out));
   EXPECT_EQ("cafe naive", out);
+  // The clipboard owns the data until it is cleared.
+  wxTheClipboard->UsePrimarySelection(true);
+  if (wxTheClipboard->Open())
+  {
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+  }
+  wxTheClipboard->UsePrimarySelection(false);
 }

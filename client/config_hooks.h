@@ -32,6 +32,8 @@ enum config_panel_action
   CONFIG_ENABLE_MAP_SIZE_ITEMS, // value: enable (1) or disable the map size menu items
   CONFIG_SHOW_AUTOMAP,          // show or hide the automap as the record says
   CONFIG_APPLY_WINDOW_FONTS,    // run the main window's text-font and button-font appliers
+  CONFIG_FLASH_HINT_BUTTONS,    // flash the hint buttons ("config" tag)
+  CONFIG_FLASH_POPUP_BUTTONS,   // flash the popup buttons ("config" tag)
   CONFIG_PANEL_ACTION_COUNT
 };
 

@@ -13,6 +13,7 @@
 #include "glyph_font.h"
 #include "main_layout.h"
 #include "main_window_links.h"
+#include "menu_bar.h"
 #include "panel_group.h"
 #include "status_panels.h"
 #include "themes.h"
@@ -23,6 +24,7 @@ int refocus_input_pending = 0;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
+  ZORV_MW_MENU_EVENT_ENTRIES
   EVT_TIMER(MW_TICK_TIMER_ID, zorv_mw::OnTimer)
   EVT_TIMER(MW_PING_TIMER_ID, zorv_mw::send_ping_handler)
   EVT_TIMER(MW_SAVE_TIMER_ID, zorv_mw::save_timer_handler)
@@ -31,6 +33,7 @@ wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
   EVT_CLOSE(zorv_mw::close_handler)
   EVT_PAINT(zorv_mw::repaint_handler)
   EVT_ERASE_BACKGROUND(zorv_mw::erase_handler)
+  ZORV_MW_MOUSE_EVENT_ENTRIES
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -76,6 +79,7 @@ zorv_mw::~zorv_mw()
   tick_timer.Stop();
   save_timer.Stop();
   ping_timer.Stop();
+  delete background;
 }
 
 // The panels that exist so far. The input window stands in as a plain
@@ -94,6 +98,7 @@ void zorv_mw::delayed_init()
 {
   main_window = this;
   create_panels();
+  attach_menus(this);
   attach_automap_panels(this);
   attach_chat_panels(this);
   attach_status_panels(this);
@@ -207,12 +212,15 @@ void zorv_mw::layout_panels()
   }
   zorv_mw_settings settings;
   mw_read_settings(&settings);
+  rebuild_background(0);
   place_panels(settings, W, H);
 }
 
-void zorv_mw::apply_themes(int)
+void zorv_mw::apply_themes(int rebuild)
 {
   switch_themes();
+  if (rebuild)
+    rebuild_background(1);
   layout_panels();
   Refresh(true);
 }
@@ -244,20 +252,6 @@ void zorv_mw::OnResize(wxSizeEvent &)
 }
 
 void zorv_mw::focus_handler(wxFocusEvent &) { focus_input_line(); }
-
-// The background and logo are drawn into the stored background bitmap;
-// until it exists the client area is plain black.
-void zorv_mw::repaint_handler(wxPaintEvent &)
-{
-  wxPaintDC dc(this);
-  if (background)
-  {
-    dc.DrawBitmap(*(wxBitmap *)background, 0, 0, false);
-    return;
-  }
-  dc.SetBackground(*wxBLACK_BRUSH);
-  dc.Clear();
-}
 
 // Never erased by the toolkit: the paint handler covers the whole area.
 void zorv_mw::erase_handler(wxEraseEvent &) {}

@@ -5,6 +5,7 @@
 
 #include <wx/timer.h>
 
+#include "menu_commands.h"
 #include "text_buffer.h"
 #include "zorv_frame.h"
 
@@ -118,6 +119,9 @@ class zorv_mw : public zorv_frame
   void print_history();
   void show_automap();
   void config_cmd_process(const char *data);
+
+  // Menus, their commands, the "config" tag commands, the background (menu_commands.h).
+  ZORV_MW_MENU_COMMAND_DECLARATIONS
 
   zorv_rx_state rx_state;
   wxTimer tick_timer;

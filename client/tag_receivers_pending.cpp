@@ -32,15 +32,6 @@ void input_line_set_password_mode(int on)
   pending("input_line_set_password_mode", NULL);
 }
 
-void menu_show_keyboard_help()
-{
-  pending("menu_show_keyboard_help", NULL);
-}
-
-void menu_show_version()
-{
-  pending("menu_show_version", NULL);
-}
 
 // Main-window services whose panels are not built yet.
 #include "ansi_display.h"
@@ -63,4 +54,3 @@ void zorv_mw::send_abort()
 
 void zorv_mw::print_history() { input_line_print_history(); }
 
-void zorv_mw::config_cmd_process(const char *data) { pending("zorv_mw::config_cmd_process", data); }

@@ -1,0 +1,119 @@
+// The clipboard exchange of the scrollback and the input line, and the
+// window-size trace.
+#include "clipboard_exchange.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/log.h>
+#include <wx/window.h>
+
+#include "debug_log.h"
+#include "line_edit_services.h"
+#include "text_conversion.h"
+
+namespace
+{
+int resize_depth = 0;
+
+// The reduced text, in a heap buffer of the full size (too large for the stack).
+wxString reduce_to_ascii(const wxString &text)
+{
+  char *buffer = (char *)malloc(CLIPBOARD_TEXT_SIZE);
+  if (!buffer)
+    return wxString();
+  wx_string_to_ascii_buffer(text, buffer, CLIPBOARD_TEXT_SIZE);
+  wxString result(buffer, wxConvUTF8);
+  free(buffer);
+  return result;
+}
+// Other users of the toolkit's clipboard expect the clipboard selection.
+void close_clipboard()
+{
+  wxTheClipboard->Close();
+  wxTheClipboard->UsePrimarySelection(false);
+}
+}  // namespace
+
+int get_clipboard_data(wxString *out)
+{
+  wxLogNull quiet;
+  if (!out)
+    return 0;
+  if (!wxTheClipboard->Open())
+  {
+    if (zorv_get_log_level() > 1)
+      zorv_client_debug_log("Error in get_clipboard_data(), unable to open clipboard.\n");
+    return 0;
+  }
+  wxTheClipboard->UsePrimarySelection(true);
+  bool got = false;
+  wxTextDataObject data;
+  if (wxTheClipboard->IsSupported(wxDF_TEXT) || wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+    got = wxTheClipboard->GetData(data);
+  close_clipboard();
+  if (!got)
+    return 0;
+  *out = reduce_to_ascii(data.GetText());
+  return 1;
+}
+
+void set_clipboard_data(const wxString &text)
+{
+  wxString reduced = reduce_to_ascii(text);
+  wxLogNull quiet;
+  if (!wxTheClipboard->Open())
+  {
+    if (zorv_get_log_level() > 1)
+      zorv_client_debug_log("Error in set_clipboard_data(), unable to open clipboard.\n");
+    return;
+  }
+  wxTheClipboard->UsePrimarySelection(true);
+  wxTheClipboard->SetData(new wxTextDataObject(reduced));
+  close_clipboard();
+}
+
+void attach_clipboard_exchange()
+{
+  typing_links.get_clipboard_data = get_clipboard_data;
+  typing_links.set_clipboard_data = set_clipboard_data;
+}
+
+void resize_debug_function(const char *label, int end, int a, int b)
+{
+  fflush(NULL);
+  if (!label)
+    label = "(null)";
+  if (end)
+    resize_depth -= 3;
+  for (int i = 0; i < resize_depth; i++)
+    fputc(' ', stdout);
+  if (end)
+    printf("%s - end   %4d, %4d\n", label, a, b);
+  else
+  {
+    printf("%s - start %4d, %4d\n", label, a, b);
+    resize_depth += 3;
+  }
+  if (resize_depth < 0)
+    printf("Error in resize_debug_function(), negative depth %d?\n", resize_depth);
+  fflush(NULL);
+}
+
+void resize_debug_window(const char *label, int end, wxWindow *window)
+{
+  int w = 0, h = 0;
+  if (window)
+    window->GetSize(&w, &h);
+  resize_debug_function(label, end, w, h);
+}
+
+void resize_debug_event(const char *label, int end, const wxSizeEvent &event)
+{
+  wxSize size = event.GetSize();
+  resize_debug_function(label, end, size.GetWidth(), size.GetHeight());
+}
+
+int resize_debug_depth() { return resize_depth; }

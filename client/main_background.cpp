@@ -1,0 +1,245 @@
+// The main window's background picture, the game's logo and web address
+// in a free corner, and the click on them that opens the home page.
+#include "main_background.h"
+
+#include <stdio.h>
+
+#include <wx/dcclient.h>
+
+#include "client_settings.h"
+#include "debug_log.h"
+#include "embedded_images.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "random.h"
+#include "themes.h"
+#include "zorv_bitmap.h"
+
+zorv_random background_random;
+
+namespace
+{
+int last_style = -1;
+int last_background_theme = -1;
+wxFont *link_font = NULL;
+
+const rgb_color black = {0, 0, 0};
+
+const background_theme &theme()
+{
+  static const background_theme fallback = {{128, 128, 128}, {64, 64, 64}, {32, 32, 32}};
+  return current_background_theme ? *current_background_theme : fallback;
+}
+
+void restart_row(int seed)
+{
+  background_random.restore();
+  background_random.mix_seed(seed);
+}
+
+// A 5-pixel stroke from the cell's corner in one of four directions.
+void maze_stroke(zorv_bitmap *b, int x0, int y0, uint32_t r, const rgb_color &color)
+{
+  static const int dx[] = {5, 0, -5, 0};
+  static const int dy[] = {0, 5, 0, -5};
+  int d = (int)(r & 3);
+  b->DrawLine(x0, y0, x0 + dx[d], y0 + dy[d], color);
+}
+
+void paint_maze(zorv_bitmap *b, int style, int w, int h)
+{
+  const background_theme &t = theme();
+  for (int y0 = 0; y0 < h; y0 += 5)
+  {
+    restart_row(y0);
+    for (int x0 = 0; x0 < w; x0 += 5)
+    {
+      uint32_t r = background_random.next();
+      if (style == BACKGROUND_STYLE_MAZE1)
+        maze_stroke(b, x0, y0, r, t.middle);
+      else if (style == BACKGROUND_STYLE_MAZE3)
+      {
+        const rgb_color &color = (r & 2) ? t.middle : t.light;
+        if (r & 1)
+          b->DrawLine(x0, y0, x0 + 5, y0 + 5, color);
+        else
+          b->DrawLine(x0 + 5, y0, x0, y0 + 5, color);
+      }
+      else
+        maze_stroke(b, x0, y0, r, (r & 0x1C) ? t.middle : t.light);
+    }
+  }
+}
+
+void paint_bubbles(zorv_bitmap *b, int w, int h)
+{
+  const background_theme &t = theme();
+  int w16 = (w + 15) / 16 * 16;
+  int pass_seed = 169135679;
+  for (int i = 1; i <= 4; i++, pass_seed += 137)
+  {
+    const rgb_color &color = i <= 2 ? t.dark : (i == 3 ? t.middle : t.light);
+    int row_seed = pass_seed;
+    for (int y = 0; y < h; y += 16, row_seed += (i + 1234566) * 16)
+    {
+      restart_row(row_seed);
+      for (int x = -16; x <= w16 - 16; x += 16)
+      {
+        uint32_t a = background_random.next();
+        uint32_t c2 = background_random.next();
+        uint32_t c = background_random.next();
+        int cx = x + (int)(a & 15), cy = y + (int)(c2 & 15);
+        int s = (int)(c & 15) / 4;
+        b->DrawFilledCircle(cx, cy, s + 2, color);
+        b->DrawFilledCircle(cx, cy, s + 1, black);
+      }
+    }
+  }
+}
+
+int current_style()
+{
+  zorv_mw_settings s;
+  mw_read_settings(&s);
+  return s.theme_bg_setting;
+}
+
+int current_theme_id()
+{
+  zorv_mw_settings s;
+  mw_read_settings(&s);
+  return s.current_background_theme;
+}
+}  // namespace
+
+void clear_to_black(zorv_bitmap *bitmap)
+{
+  if (bitmap)
+    bitmap->Clear(black);
+}
+
+void clear_to_background(zorv_bitmap *bitmap)
+{
+  if (bitmap)
+    bitmap->Clear(theme().dark);
+}
+
+void paint_background(zorv_bitmap *bitmap, int style)
+{
+  if (!bitmap)
+    return;
+  if (style == BACKGROUND_STYLE_SOLID)
+  {
+    clear_to_background(bitmap);
+    return;
+  }
+  clear_to_black(bitmap);
+  int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+  if (style == BACKGROUND_STYLE_NONE)
+    return;
+  if (style == BACKGROUND_STYLE_BUBBLES)
+    paint_bubbles(bitmap, w, h);
+  else
+    paint_maze(bitmap, style == BACKGROUND_STYLE_MAZE1 || style == BACKGROUND_STYLE_MAZE3 ? style
+                                                                                        : BACKGROUND_STYLE_MAZE2,
+               w, h);
+}
+
+int background_side(int client_side, int old_side)
+{
+  int side = client_side > old_side ? client_side : old_side;
+  if (side < 0)
+    side = 0;
+  return side / 256 * 256 + 256;
+}
+
+int inside_link(int x, int y, int left, int top, int width, int height)
+{
+  return x > left && x < left + width && y > top && y < top + height;
+}
+
+void zorv_mw::rebuild_background(int force)
+{
+  int w, h;
+  GetClientSize(&w, &h);
+  int style = current_style(), theme_id = current_theme_id();
+  int changed = style != last_style || theme_id != last_background_theme;
+  int old_w = background ? background_width : -1, old_h = background ? background_height : -1;
+  if (!force && background)
+  {
+    if (old_w >= w && old_h >= h && !changed)
+      return;  // large enough (or the same size) and nothing changed
+  }
+  // A new picture keeps at least the old size, so a theme change does not shrink it.
+  delete background;
+  background = NULL;
+  background_width = background_side(w, old_w);
+  background_height = background_side(h, old_h);
+  background = new zorv_bitmap(background_width, background_height);
+  paint_background(background, style);
+  last_style = style;
+  last_background_theme = theme_id;
+}
+
+void zorv_mw::repaint_handler(wxPaintEvent &)
+{
+  wxPaintDC dc(this);
+  if (!background)
+  {
+    if (zorv_get_log_level() > 1)
+      zorv_client_debug_log("Error in zorv_mw::repaint_handler() - no background image?\n");
+    return;
+  }
+  dc.DrawBitmap(*background, 0, 0, false);
+  if (!link_font)
+    link_font = new wxFont(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true, "",
+                           wxFONTENCODING_DEFAULT);
+  dc.SetTextForeground(*wxWHITE);
+  dc.SetTextBackground(*wxBLACK);
+  dc.SetFont(*link_font);
+  wxString address(client_settings.web_host, wxConvUTF8);
+  wxCoord tw = 0, th = 0;
+  dc.GetTextExtent(address, &tw, &th);
+  int lw = logo_image ? logo_image->GetWidth() : 0, lh = logo_image ? logo_image->GetHeight() : 0;
+  link_width = lw > tw ? lw : tw;
+  link_height = lh + th - 5;
+  int half = link_width / 2;
+  int cw, ch;
+  GetClientSize(&cw, &ch);
+  zorv_mw_settings s;
+  mw_read_settings(&s);
+  int logo_x, logo_y, text_x, text_y;
+  if (s.current_layout == 2)
+  {
+    logo_x = half - lw / 2, logo_y = 0, text_x = half - tw / 2, text_y = lh - 5;
+    link_x = 0, link_y = 0;
+  }
+  else if (s.current_layout == 1)
+  {
+    logo_x = half - lw / 2, logo_y = ch - lh - th + 10, text_x = half - tw / 2, text_y = ch - th;
+    link_x = 0, link_y = ch - link_height;
+  }
+  else
+  {
+    logo_x = cw - half - lw / 2, logo_y = ch - lh - th + 10, text_x = cw - half - tw / 2, text_y = ch - th;
+    link_x = cw - link_width, link_y = ch - link_height;
+  }
+  if (logo_image)
+    dc.DrawBitmap(*logo_image, logo_x, logo_y, false);
+  dc.DrawText(address, text_x, text_y);
+}
+
+void zorv_mw::link_click_handler(wxMouseEvent &event)
+{
+  if (!event.LeftIsDown() || !inside_link(event.GetX(), event.GetY(), link_x, link_y, link_width, link_height))
+    return;
+  char url[PENDING_URL_SIZE];
+  snprintf(url, sizeof(url), "http://%s/?vc", client_settings.web_host);
+  if (!launch_pending_url(url))
+    return;
+  begin_system_message();
+  say("\n");
+  say("\nOpening the main Brenmoor web page in your browser...");
+  say("\n");
+  redraw_output();
+}

@@ -1,0 +1,330 @@
+// The main window's menu commands: dispatch by id, the setting toggles,
+// the web pages, the help and version reports, clearing and saving the
+// scrollback.
+#include "menu_commands.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <wx/filedlg.h>
+
+#include "ansi_display.h"
+#include "client_settings.h"
+#include "config_dir.h"
+#include "debug_log.h"
+#include "app.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "menu_ids.h"
+#include "remote_server.h"
+#include "tag_receivers.h"
+#include "text_conversion.h"
+#include "vconfig.h"
+
+void (*menu_popup_item_handler)(int id) = NULL;
+int (*saved_log_writer)(const char *path, int plain_text) = NULL;
+
+namespace
+{
+int verbose() { return zorv_get_log_level() > 1; }
+
+struct web_page
+{
+  int id;
+  int help_server;  // 0: the web site's base, 1: the help server's
+  const char *path;
+  const char *message;
+};
+
+const web_page web_pages[] = {
+    {79, 0, "/?vc", "\nOpening the main Brenmoor web page in your browser..."},
+    {80, 0, "/forum", "\nOpening the Brenmoor Player Forums in your browser..."},
+    {81, 0, "/guides?vc", "\nOpening the Brenmoor Player Guides page in your browser..."},
+    {82, 1, "/help", "\nOpening the help page search engine in your browser..."},
+    {83, 0, "/maps?vc", "\nOpening the Brenmoor Maps page in your web browser..."},
+    {84, 1, "/shops", "\nOpening the Brenmoor Stores and Shops page in your web browser..."},
+    {85, 1, "/spells", "\nOpening the Brenmoor Spells and Skills page in your web browser..."},
+    {86, 0, "/quests?vc", "\nOpening the Brenmoor Quest Guides in your web browser..."},
+    {87, 1, "/areas", "\nOpening the Brenmoor Area list in your web browser..."},
+    {88, 1, "/rules", "\nOpening the Brenmoor Rules in your web browser..."},
+    {89, 1, "/commands", "\nOpening the Brenmoor Command list in your web browser..."},
+    {90, 1, "/socials", "\nOpening the Brenmoor Social list in your web browser..."},
+    {91, 1, "/faq", "\nOpening the Brenmoor FAQ in your web browser..."},
+    {92, 1, "/changes", "\nOpening the Brenmoor Changelog in your web browser..."},
+};
+
+// Commands that take no id, by menu id.
+struct plain_command
+{
+  int id;
+  void (zorv_mw::*command)();
+};
+
+#define TOGGLE_ENTRY(command, id, name) {id, &zorv_mw::command},
+const plain_command plain_commands[] = {
+    {1, &zorv_mw::menu_connect},
+    {2, &zorv_mw::menu_disconnect},
+    {3, &zorv_mw::menu_save_logfile},
+    {4, &zorv_mw::menu_file_save_and_quit},
+    {5, &zorv_mw::menu_exit},
+    {6, &zorv_mw::menu_clear_scrollback},
+    {7, &zorv_mw::menu_layout_embedded},
+    {8, &zorv_mw::menu_layout_left_top},
+    {9, &zorv_mw::menu_layout_left_bottom},
+    {19, &zorv_mw::menu_group_off},
+    {20, &zorv_mw::menu_group_horizontal},
+    {21, &zorv_mw::menu_group_vertical},
+    {35, &zorv_mw::menu_use_default_preferences},
+    {60, &zorv_mw::menu_default_colors},
+    {65, &zorv_mw::font_bigger},
+    {66, &zorv_mw::font_smaller},
+    {67, &zorv_mw::menu_change_font},
+    {68, &zorv_mw::menu_change_button_font},
+    {69, &zorv_mw::toggle_automap},
+    {70, &zorv_mw::menu_toggle_docked_map},
+    {74, &zorv_mw::increase_map_size},
+    {75, &zorv_mw::decrease_map_size},
+    {76, &zorv_mw::show_keyboard_help},
+    {77, &zorv_mw::menu_basic_commands},
+    {78, &zorv_mw::menu_more_commands},
+    {93, &zorv_mw::show_version},
+    ZORV_MW_TOGGLE_LIST(TOGGLE_ENTRY)};
+#undef TOGGLE_ENTRY
+
+int between(int id, int first, int last) { return id >= first && id <= last; }
+}  // namespace
+
+#define DEFINE_TOGGLE(command, id, name) \
+  void zorv_mw::command() { VConfig::Set##name(VConfig::Get##name() ? 0 : 1); }
+ZORV_MW_TOGGLE_LIST(DEFINE_TOGGLE)
+#undef DEFINE_TOGGLE
+
+void zorv_mw::menu_event(wxCommandEvent &event) { run_menu_command(event.GetId()); }
+
+// 1 when the id has a command.
+int zorv_mw::run_menu_command(int id)
+{
+  for (const plain_command &entry : plain_commands)
+    if (entry.id == id)
+    {
+      (this->*entry.command)();
+      return 1;
+    }
+  if (between(id, MENU_ID_BACKGROUND_FIRST, MENU_ID_BACKGROUND_FIRST + 8))
+    menu_background_color(id);
+  else if (between(id, MENU_ID_BUTTON_FIRST, MENU_ID_BUTTON_FIRST + 8))
+    menu_button_color(id);
+  else if (between(id, MENU_ID_STYLE_FIRST, MENU_ID_STYLE_FIRST + 5))
+    menu_background_style(id);
+  else if (between(id, MENU_ID_FONT_COLORS_FIRST, MENU_ID_FONT_COLORS_FIRST + 3))
+    menu_font_colors(id);
+  else if (between(id, MENU_ID_BIG_MAP, MENU_ID_SMALL_MAP))
+    menu_map_size(id);
+  else if (between(id, MENU_ID_WEB_FIRST, MENU_ID_WEB_LAST))
+    menu_web_page(id);
+  else if (between(id, MENU_ID_POPUP_FIRST, MENU_ID_POPUP_LAST) || id == MENU_ID_POPUP_RESET)
+  {
+    if (menu_popup_item_handler)
+      menu_popup_item_handler(id);
+    else if (verbose())
+      zorv_client_debug_log("zorv_mw::menu_event() - popup item %d without popup windows.\n", id);
+  }
+  else
+    return 0;
+  return 1;
+}
+
+void zorv_mw::menu_layout_embedded() { VConfig::SetCurrentLayout(0); }
+void zorv_mw::menu_layout_left_top() { VConfig::SetCurrentLayout(1); }
+void zorv_mw::menu_layout_left_bottom() { VConfig::SetCurrentLayout(2); }
+void zorv_mw::menu_group_off() { VConfig::SetGroupStatusDisplay(0); }
+void zorv_mw::menu_group_vertical() { VConfig::SetGroupStatusDisplay(1); }
+void zorv_mw::menu_group_horizontal() { VConfig::SetGroupStatusDisplay(2); }
+void zorv_mw::menu_use_default_preferences() { reset_settings(); }
+
+void zorv_mw::redraw_output()
+{
+  if (mw_links.output_redraw)
+    mw_links.output_redraw();
+}
+
+int menu_web_page_address(int id, char *url, int url_size, const char **message)
+{
+  for (const web_page &page : web_pages)
+    if (page.id == id)
+    {
+      const char *base = page.help_server ? client_settings.help_server_base_url : client_settings.web_site_base_url;
+      if (url && url_size > 0)
+        snprintf(url, url_size, "%s%s", base, page.path);
+      if (message)
+        *message = page.message;
+      return 1;
+    }
+  return 0;
+}
+
+void zorv_mw::menu_web_page(int id)
+{
+  char url[PENDING_URL_SIZE];
+  const char *message = NULL;
+  if (!menu_web_page_address(id, url, sizeof(url), &message))
+    return;
+  if (!launch_pending_url(url))
+    return;
+  begin_system_message();
+  say("\n");
+  say(message);
+  say("\n");
+  redraw_output();
+}
+
+void zorv_mw::print_separator_line()
+{
+  if (output_target)
+    output_target->set_color(1, 0x33);
+  say("\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");
+  if (output_target)
+    output_target->set_color(0, 0x37);
+}
+
+void zorv_mw::show_keyboard_help()
+{
+  static const char *const before_f_keys[] = {
+      "\nPgUp/PgDn         - lock and scroll the screen (any other key to unlock)",
+      "\nEscape            - erase current line",
+      "\nControl C         - (break) erase current line and stop all aliases",
+      "\nControl \\         - (abort) erase current line and stop all aliases",
+      "\nControl K         - erase/kill current line",
+      "\nControl M         - toggle automap window",
+      "\nControl P         - toggle hitpoint display bar",
+      "\nControl S         - freeze screen scrolling",
+      "\nControl Z         - freeze screen scrolling",
+      "\nControl Q         - unfreeze screen scrolling",
+      "\nControl -         - decrease font size",
+      "\nControl +         - increase font size",
+      "\nControl [         - decrease automap size",
+      "\nControl ]         - increase automap size",
+      "\nControl {         - decrease input window size",
+      "\nControl }         - increase input window size",
+      "\nControl 1-9       - quick open/close of popup windows",
+      "\nControl-Shift 1-9 - quick enable/disable of various features"};
+  begin_system_message();
+  say("\n");
+  print_separator_line();
+  say("\nKeyboard controls you can use with this client:");
+  say("\n");
+  for (const char *line : before_f_keys)
+    say(line);
+  if (game_state == GAME_STATE_PLAYING)
+    say("\nF1-F12            - trigger aliases 'f01' through 'f12'");
+  say("\nUp/Down           - look through previous commands");
+  print_separator_line();
+  say("\n");
+  redraw_output();
+}
+
+static void in_game_help(zorv_mw *mw, const char *line)
+{
+  if (mw->is_connected() && mw->game_state == GAME_STATE_PLAYING)
+  {
+    mw->send_line(line);
+    return;
+  }
+  mw->begin_system_message();
+  mw->say("\n");
+  mw->print_separator_line();
+  mw->say("\n");
+  mw->say(mw->is_connected() ? "\nSorry, but in-game help isn't available until after you have logged in."
+                             : "\nYou must be connected to the server to view the in-game help.");
+  mw->say("\n(The on-line help is the same, you could try there instead.)");
+  mw->say("\n");
+  mw->print_separator_line();
+  mw->say("\n");
+  mw->redraw_output();
+}
+
+void zorv_mw::menu_basic_commands() { in_game_help(this, "help"); }
+void zorv_mw::menu_more_commands() { in_game_help(this, "help me"); }
+
+void zorv_mw::show_version()
+{
+  begin_system_message();
+  say("\n");
+  print_separator_line();
+  say("\nBrenmoor Client Version: ");
+  say(CLIENT_VERSION_TEXT);
+  if (launcher_version[0])
+  {
+    say("\nLauncher Version:          ");
+    say(launcher_version);
+  }
+  say("\nClient config directory:   ");
+  const char *directory = zorv_client_get_config_directory();
+  say(directory ? directory : "");
+  say("\n");
+  print_separator_line();
+  say("\n");
+  if (is_connected() && game_state == GAME_STATE_PLAYING)
+    send_line("version");
+  else
+    say("\nUnable to retrieve server version.");
+  redraw_output();
+}
+
+// The "//help" and "//version" client commands.
+void menu_show_keyboard_help()
+{
+  if (main_window)
+    main_window->show_keyboard_help();
+}
+
+void menu_show_version()
+{
+  if (main_window)
+    main_window->show_version();
+}
+
+void zorv_mw::menu_clear_scrollback()
+{
+  if (output_target)
+    output_target->clear();
+  channel_window_remove_all();
+  begin_system_message();
+  say("\n");
+  say("\n");
+  say("Scrollback cleared.\n");
+  say("\n");
+  redraw_output();
+}
+
+int menu_write_saved_log(const char *path, int plain_text)
+{
+  if (!path || !*path || !saved_log_writer)
+    return 0;
+  return saved_log_writer(path, plain_text);
+}
+
+void zorv_mw::menu_save_logfile()
+{
+  wxFileDialog dialog(this, "Save Logfile", "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+  zorv_text_buffer path;
+  path.clear();
+  wx_string_to_ascii(dialog.GetPath(), &path);
+  int plain_text = dialog.GetFilterIndex() == 1;
+  if (menu_write_saved_log(path.text, plain_text))
+  {
+    say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
+    say(path.text);
+    say("'.\n\n");
+  }
+  else
+  {
+    say("\n\nError - unable to open file '");
+    say(path.text);
+    say("'.\nLogfile was not saved!\n\n");
+  }
+  redraw_output();
+}

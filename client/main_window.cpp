@@ -17,6 +17,7 @@
 #include "panel_group.h"
 #include "status_panels.h"
 #include "themes.h"
+#include "zorv_bitmap.h"
 
 zorv_mw *main_window = NULL;
 int main_window_constructed = 0;

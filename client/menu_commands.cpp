@@ -12,17 +12,25 @@
 #include "client_settings.h"
 #include "config_dir.h"
 #include "debug_log.h"
+#include "game_session.h"
 #include "app.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "menu_ids.h"
 #include "remote_server.h"
+#include "saved_log.h"
 #include "tag_receivers.h"
 #include "text_conversion.h"
 #include "vconfig.h"
 
 void (*menu_popup_item_handler)(int id) = NULL;
-int (*saved_log_writer)(const char *path, int plain_text) = NULL;
+// The main output's log, as HTML or plain text.
+static int write_main_output_log(const char *path, int plain_text)
+{
+  return save_log_file(game_main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);
+}
+
+int (*saved_log_writer)(const char *path, int plain_text) = write_main_output_log;
 
 namespace
 {

@@ -6,13 +6,19 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
+#include "color_scheme.h"
 #include "debug_log.h"
+#include "display_wiring.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
+#include "input_window.h"
+#include "input_wiring.h"
+#include "line_edit.h"
 #include "main_layout.h"
 #include "main_window_links.h"
 #include "panel_group.h"
 #include "themes.h"
+#include "vconfig.h"
 
 zorv_mw *main_window = NULL;
 int main_window_constructed = 0;
@@ -75,14 +81,12 @@ zorv_mw::~zorv_mw()
   ping_timer.Stop();
 }
 
-// The panels that exist so far. The input window stands in as a plain
-// focusable window until the input line is built into it; the main output,
-// the side panels and the map frame are created here as they are built.
+// The panels that exist so far; the main output, the side panels and the
+// map frame are created here as they are built.
 void zorv_mw::create_panels()
 {
-  input_window = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                              "main input window");
-  input_line = input_window;
+  attach_input_line(this);
+  attach_display_services(this);
   last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
@@ -92,6 +96,7 @@ void zorv_mw::delayed_init()
   main_window = this;
   create_panels();
   SetMenuBar(menu_bar);
+  ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();
   layout_panels();
@@ -180,7 +185,11 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
     place_panel(status_bar, l.status_bar);
     status_bar->invalidate();
   }
-  place_window(input_window, l.input_window);
+  if (input_window)
+  {
+    input_window->Show(l.input_window.shown != 0);
+    place_panel(input_window, l.input_window);
+  }
   if (vitals_bar && l.vitals_bar.shown)
   {
     place_panel(vitals_bar, l.vitals_bar);

@@ -182,23 +182,6 @@ void soundpack_parse_audio_tag(const char *data)
   pending("soundpack_parse_audio_tag", data);
 }
 
-void input_line_select_history_set(int set)
-{
-  (void)set;
-  pending("input_line_select_history_set", NULL);
-}
-
-void input_line_print_history()
-{
-  pending("input_line_print_history", NULL);
-}
-
-void input_line_set_password_mode(int on)
-{
-  (void)on;
-  pending("input_line_set_password_mode", NULL);
-}
-
 void menu_show_keyboard_help()
 {
   pending("menu_show_keyboard_help", NULL);

@@ -43,7 +43,8 @@ int get_clipboard_data(wxString *out)
   }
   wxTheClipboard->UsePrimarySelection(true);
   wxTextDataObject data;
-  int got = wxTheClipboard->IsSupported(wxDF_TEXT) && wxTheClipboard->GetData(data);
+  int offered = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+  int got = offered && wxTheClipboard->GetData(data);
   wxTheClipboard->UsePrimarySelection(false);
   wxTheClipboard->Close();
   if (got)

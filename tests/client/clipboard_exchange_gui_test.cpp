@@ -72,15 +72,26 @@ void let_go()
   wxTheClipboard->Clear();
   wxTheClipboard->UsePrimarySelection(false);
 }
+
+void pause_a_little()
+{
+  for (int i = 0; i < 10; i++)
+  {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
 }  // namespace
 
 // Other tests on the same X server may take the primary selection between
-// the two halves of a step, so each step is tried a few times.
-TEST(ClipboardExchange, PrimarySelectionInSevenBitsBothWays)
+// the two halves of a step, so each step is tried several times; the steps
+// are one test so that they never race each other.
+TEST(ClipboardExchange, PrimarySelectionInSevenBitsBothWaysAndNoTextLeavesTheStringAlone)
 {
   std::string got;
-  for (int i = 0; i < 5 && got != "Gruesse, Herr Mueller"; i++)
+  for (int i = 0; i < 20 && got != "Gruesse, Herr Mueller"; i++)
   {
+    pause_a_little();
     set_clipboard_data(wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e, Herr M\xc3\xbc" "ller"));
     got = read_primary();
   }
@@ -88,21 +99,21 @@ TEST(ClipboardExchange, PrimarySelectionInSevenBitsBothWays)
   let_go();
 
   wxString in;
-  for (int i = 0; i < 5 && in != "Strasse"; i++)
+  for (int i = 0; i < 20 && in != "Strasse"; i++)
   {
+    pause_a_little();
     offer_primary("Stra\xc3\x9f" "e", "UTF8_STRING");
     if (!get_clipboard_data(&in))
       in = "(none)";
   }
   EXPECT_EQ("Strasse", in);
-}
 
-TEST(ClipboardExchange, SelectionWithoutTextLeavesTheStringAlone)
-{
   int result = 1;
   wxString out = "kept";
-  for (int i = 0; i < 5 && result != 0; i++)
+  for (int i = 0; i < 20 && result != 0; i++)
   {
+    pause_a_little();
+    out = "kept";
     offer_primary("\x89PNG\r\n\x1a\n", "image/png");
     result = get_clipboard_data(&out);
   }

@@ -11,11 +11,11 @@
 #include "client_settings.h"
 #include "config_hooks.h"
 #include "debug_log.h"
+#include "input_wiring.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
 #include "remote_server.h"
-#include "string_helpers.h"
 #include "stream_parser.h"
 #include "system_config.h"
 #include "tag_dispatcher.h"
@@ -87,7 +87,9 @@ zorv_ansi_display *game_main_display()
   return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
 }
 
-int game_password_mode() { return password_mode; }
+// The input line decides once it exists: its password mode is the one the
+// player sees.
+int game_password_mode() { return password_mode || !input_line_echo_allowed(); }
 
 remote_server *remote_server_create()
 {
@@ -319,35 +321,6 @@ void command_line_hook(const char *line, int echo)
     main_window->process_command_line(line, echo, LINE_FROM_CLIENT);
 }
 
-// Until the input line is built, the plain window in its place takes typed
-// characters and hands each finished line to the command entry.
-zorv_text_buffer typed_line;
-
-void stand_in_char(wxKeyEvent &event)
-{
-  int key = event.GetKeyCode();
-  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
-  {
-    zorv_text_buffer line;
-    line.assign(typed_line);
-    secure_wipe(&typed_line, sizeof(typed_line));
-    typed_line.clear();
-    if (main_window)
-      main_window->process_command_line(line.text, 1, LINE_FROM_PLAYER);
-    // It may have been a password.
-    secure_wipe(&line, sizeof(line));
-  }
-  else if (key == WXK_BACK)
-  {
-    if (typed_line.length > 0)
-      typed_line.text[--typed_line.length] = 0;
-  }
-  else if (key >= 32 && key < 127)
-    typed_line.append_char((char)key);
-  else
-    event.Skip();
-}
-
 // The main window places the main output as a plain window; its back
 // buffer follows the new size here.
 void main_output_sized(wxSizeEvent &event)
@@ -390,8 +363,6 @@ void game_session_attach(zorv_mw *mw)
   mw_links.process_command_line = command_line_hook;
   if (!mw->game_connection)
     mw->game_connection = remote_server_create();
-  if (mw->input_line && mw->input_line == mw->input_window)
-    mw->input_line->Bind(wxEVT_CHAR, stand_in_char);
   mw->layout_panels();
   mw->Refresh(true);
 }

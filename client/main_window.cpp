@@ -8,9 +8,14 @@
 
 #include "automap_attach.h"
 #include "chat_panels.h"
+#include "color_scheme.h"
 #include "debug_log.h"
+#include "display_wiring.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
+#include "input_window.h"
+#include "input_wiring.h"
+#include "line_edit.h"
 #include "main_layout.h"
 #include "main_window_links.h"
 #include "menu_bar.h"
@@ -18,6 +23,7 @@
 #include "status_panels.h"
 #include "themes.h"
 #include "zorv_bitmap.h"
+#include "vconfig.h"
 
 zorv_mw *main_window = NULL;
 int main_window_constructed = 0;
@@ -83,14 +89,12 @@ zorv_mw::~zorv_mw()
   delete background;
 }
 
-// The panels that exist so far. The input window stands in as a plain
-// focusable window until the input line is built into it; the main output,
-// the side panels and the map frame are created here as they are built.
+// The panels that exist so far; the main output, the side panels and the
+// map frame are created here as they are built.
 void zorv_mw::create_panels()
 {
-  input_window = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                              "main input window");
-  input_line = input_window;
+  attach_input_line(this);
+  attach_display_services(this);
   last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
@@ -104,6 +108,7 @@ void zorv_mw::delayed_init()
   attach_chat_panels(this);
   attach_status_panels(this);
   SetMenuBar(menu_bar);
+  ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();
   layout_panels();
@@ -192,7 +197,11 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
     place_panel(status_bar, l.status_bar);
     status_bar->invalidate();
   }
-  place_window(input_window, l.input_window);
+  if (input_window)
+  {
+    input_window->Show(l.input_window.shown != 0);
+    place_panel(input_window, l.input_window);
+  }
   if (vitals_bar && l.vitals_bar.shown)
   {
     place_panel(vitals_bar, l.vitals_bar);

@@ -6,6 +6,7 @@
 #include <wx/font.h>
 
 #include "app.h"
+#include "color_scheme.h"
 #include "config_hooks.h"
 #include "glyph_font.h"
 #include "system_config.h"
@@ -333,7 +334,12 @@ void VConfig::SetCurrentLayout(int value)
 void VConfig::SetCurrentTheme(int value) { theme_switch(&VConfig::current_theme, value, 0); }
 void VConfig::SetCurrentBackgroundTheme(int value) { theme_switch(&VConfig::current_background_theme, value, 1); }
 
-void VConfig::SetFontColorsSetting(int value) { store_and_mark(&VConfig::font_colors_setting, value, 0, 0, 1); }
+// The scheme takes effect for the text that arrives from now on.
+void VConfig::SetFontColorsSetting(int value)
+{
+  if (store_and_mark(&VConfig::font_colors_setting, value, 0, 0, 1))
+    ansi_select_scheme(value);
+}
 
 void VConfig::SetThemeBgSetting(int value)
 {

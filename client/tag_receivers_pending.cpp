@@ -15,24 +15,6 @@ void pending(const char *name, const char *data)
 }
 }  // namespace
 
-void input_line_select_history_set(int set)
-{
-  (void)set;
-  pending("input_line_select_history_set", NULL);
-}
-
-void input_line_print_history()
-{
-  pending("input_line_print_history", NULL);
-}
-
-void input_line_set_password_mode(int on)
-{
-  (void)on;
-  pending("input_line_set_password_mode", NULL);
-}
-
-
 // Main-window services whose panels are not built yet.
 #include "ansi_display.h"
 #include "game_session.h"

@@ -2,23 +2,33 @@
 
 #include <string.h>
 
-#include <wx/clipbrd.h>
-#include <wx/log.h>
 #include <wx/window.h>
 
+#include "clipboard_exchange.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "process_launch.h"
 #include "text_buffer.h"
 #include "url_detect.h"
 
-int display_setting_url_hotlinking() { return 1; }
-int display_setting_compact_mode() { return 0; }
-int display_setting_mw_scrollbar() { return 1; }
-int display_setting_automap_display() { return 1; }
-int display_setting_group_display() { return 1; }
-int display_setting_color_scheme() { return 0; }
-int display_game_state() { return 0; }
+zorv_display_links display_links = {};
+
+namespace
+{
+// The current character's setting once the main window gives it, the
+// fresh-record value until then.
+int setting(int (*getter)(), int fallback) { return getter ? getter() : fallback; }
+}  // namespace
+
+int display_setting_url_hotlinking() { return setting(display_links.url_hotlinking, 1); }
+int display_setting_compact_mode() { return setting(display_links.compact_mode, 0); }
+int display_setting_mw_scrollbar() { return setting(display_links.mw_scrollbar, 1); }
+int display_setting_automap_display() { return setting(display_links.automap_display, 1); }
+int display_setting_group_display() { return setting(display_links.group_display, 1); }
+int display_setting_color_scheme() { return setting(display_links.color_scheme, 0); }
+
+
+int display_game_state() { return display_links.game_state ? display_links.game_state() : 0; }
 
 int display_open_url(const char *url)
 {
@@ -29,6 +39,13 @@ int display_open_url(const char *url)
   if (!has_url_scheme(url))
     address.append("http://");
   address.append(url);
+  // The main window starts the browser on its next tick, outside the
+  // mouse handler that got the click.
+  if (display_links.open_url)
+  {
+    display_links.open_url(address.text);
+    return 1;
+  }
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("open_url() - '%s'.\n", address.text);
   return zorv_http_fork(address.text);
@@ -36,31 +53,19 @@ int display_open_url(const char *url)
 
 int display_transfer_focus_main(wxWindow *from)
 {
-  (void)from;
-  return 0;
+  return display_links.transfer_focus_main ? display_links.transfer_focus_main(from) : 0;
 }
 
-void display_paste_into_input() {}
+void display_paste_into_input()
+{
+  if (display_links.paste_into_input)
+    display_links.paste_into_input();
+}
 
 void display_set_clipboard_text(const char *text)
 {
-  if (!text)
-    return;
-  wxLogNull quiet;
-  wxString data = wxString::FromAscii(text);
-  for (int primary = 1; primary >= 0; primary--)
-  {
-    wxTheClipboard->UsePrimarySelection(primary != 0);
-    if (!wxTheClipboard->Open())
-    {
-      if (zorv_get_log_level() >= 2)
-        zorv_client_debug_log("Error in set_clipboard_data(), unable to open clipboard.\n");
-      break;
-    }
-    wxTheClipboard->SetData(new wxTextDataObject(data));
-    wxTheClipboard->Close();
-  }
-  wxTheClipboard->UsePrimarySelection(false);
+  if (text)
+    set_clipboard_data(wxString::FromAscii(text));
 }
 
 void (*display_status_bar_redraw_hook)() = NULL;
@@ -70,6 +75,8 @@ void display_redraw_status_bar()
 {
   if (display_status_bar_redraw_hook)
     display_status_bar_redraw_hook();
+  else if (display_links.redraw_status_bar)
+    display_links.redraw_status_bar();
 }
 
 int (*display_automap_cell_size_link)(zorv_embedded_window *automap) = NULL;

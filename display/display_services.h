@@ -4,9 +4,29 @@
 class wxWindow;
 class zorv_embedded_window;
 
-// What the text displays need from the main window and the configuration.
-// Each is one small function so that the main window can take it over; the
-// bodies here give the configuration defaults until it does.
+// What the text displays need from the main window and the configuration:
+// the main window fills display_links at start-up. Until then each setting
+// gives the fresh-record value (in brackets below) and each service declines
+// or does nothing.
+
+struct zorv_display_links
+{
+  // The current character's settings.
+  int (*url_hotlinking)();
+  int (*compact_mode)();
+  int (*mw_scrollbar)();
+  int (*automap_display)();
+  int (*group_display)();
+  int (*color_scheme)();
+  int (*game_state)();
+  // Keeps the address for the main window to launch on its next tick.
+  void (*open_url)(const char *url);
+  int (*transfer_focus_main)(wxWindow *from);
+  void (*paste_into_input)();
+  void (*redraw_status_bar)();
+};
+
+extern zorv_display_links display_links;
 
 // Settings of the current character.
 int display_setting_url_hotlinking();      // links in game text can be clicked (1)
@@ -20,7 +40,8 @@ int display_game_state();
 
 // Opens a clicked web address in the browser: only http://, https:// and
 // ftp:// addresses; a bare "www." or host name gets "http://" in front;
-// nothing that starts with '-'. 1 when the browser was started.
+// nothing that starts with '-'. 1 when the main window took it for its
+// next tick (or, without a main window, when the browser was started).
 int display_open_url(const char *url);
 // Gives the keyboard focus back to the input line; 0 when declined.
 int display_transfer_focus_main(wxWindow *from);

@@ -15,6 +15,8 @@
 
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "input_window.h"
+#include "line_edit.h"
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -332,7 +334,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->tick();
   EXPECT_EQ(0, refocus_input_pending);
-  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == mw->input_line; }));
+  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->input_line; }));
 
   // A floating frame (a popup window) keeps its own focus.
   wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),

@@ -7,6 +7,7 @@
 
 #include "config_hooks.h"
 #include "embedded_window.h"
+#include "input_window.h"
 #include "main_window.h"
 #include "menu_commands.h"
 #include "vconfig.h"

@@ -1,21 +1,6 @@
-// Entry points of panels that are not built yet: each only notes the call
-// in the debug log, so the flows that reach them can run end to end.
+// Main-window services behind the break, abort and history commands.
 #include "tag_receivers.h"
 
-#include <stddef.h>
-
-#include "debug_log.h"
-
-namespace
-{
-void pending(const char *name, const char *data)
-{
-  if (zorv_get_log_level() > 1)
-    zorv_client_debug_log("%s() - panel not built yet, '%.200s' dropped.\n", name, data ? data : "");
-}
-}  // namespace
-
-// Main-window services whose panels are not built yet.
 #include "ansi_display.h"
 #include "game_session.h"
 #include "main_window.h"

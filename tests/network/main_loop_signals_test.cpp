@@ -2,6 +2,10 @@
 // the framework in its own child and checks the report and exit status.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <string>
+
 #include "forked_process.h"
 #include "main_log.h"
 #include "socket_test_fixture.h"
@@ -97,8 +101,13 @@ TEST(MainLoopSignals, WatchdogIsIdleUntilTheFirstAlarmAndPassesResetIt)
   alarm(0);
   zorv_server_main_loop_pass();
   EXPECT_EQ(0, watchdog_alarm_count);
-  EXPECT_STREQ("watchdog_tick watchdog_tick print_strings loop_start command_parsing stall_select",
-               strstr(test_hooks.trace, "watchdog_tick"));
+  // The once-per-second work joins the pass when a second boundary fell
+  // since the last pass; the watchdog's part does not depend on it.
+  std::string trace = strstr(test_hooks.trace, "watchdog_tick");
+  size_t second = trace.find("once_per_second ");
+  if (second != std::string::npos)
+    trace.erase(second, strlen("once_per_second "));
+  EXPECT_EQ("watchdog_tick watchdog_tick print_strings loop_start command_parsing stall_select", trace);
   restore_default_signals();
 }
 

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Runs one test command on an X server of its own, so tests that move the
+# pointer, press keys, take screenshots or own the clipboard never meet
+# another test's windows, focus or selections. Xvfb picks a free display
+# number itself (-displayfd) and is stopped when the command ends; anything
+# the test left running on it loses its display and ends too.
+ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+xvfb=$!
+number=""
+i=0
+while [ $i -lt 200 ]; do
+  # The number is complete once its line has ended.
+  if [ "$(wc -l < "$ready")" -ge 1 ]; then
+    number=$(tr -dc 0-9 < "$ready")
+    break
+  fi
+  kill -0 $xvfb 2>/dev/null || break
+  sleep 0.05
+  i=$((i + 1))
+done
+rm -f "$ready"
+if [ -z "$number" ]; then
+  echo "own_display.sh: Xvfb did not start" >&2
+  kill $xvfb 2>/dev/null
+  exit 70
+fi
+DISPLAY=":$number" "$@"
+status=$?
+kill $xvfb 2>/dev/null
+wait $xvfb 2>/dev/null
+exit $status

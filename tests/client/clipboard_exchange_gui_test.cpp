@@ -29,6 +29,10 @@ std::string xclip(const std::vector<const char *> &args, const std::string &inpu
   {
     int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
+    // xclip -i stays behind to serve its selection: it must not keep the
+    // test runner's output open.
+    int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 2);
     if (!input_file.empty())
     {
       int in = open(input_file.c_str(), O_RDONLY);

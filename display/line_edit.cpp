@@ -3,6 +3,7 @@
 #include "debug_log.h"
 #include "glyph_font.h"
 #include "line_edit_services.h"
+#include "primary_selection_export.h"
 #include "text_buffer.h"
 #include "text_conversion.h"
 
@@ -22,9 +23,18 @@ zorv_line_edit::zorv_line_edit(wxWindow *parent, const wxString &name)
                  wxBORDER_NONE | wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL,
                  wxDefaultValidator, name),
       password_mode(0),
-      wheel_accumulator(0)
+      wheel_accumulator(0),
+      primary_export_stopped(0)
 {
   line_key_state_init(&keys);
+}
+
+// The toolkit drops the offer itself when the control goes away: it must
+// find it where it put it.
+zorv_line_edit::~zorv_line_edit()
+{
+  if (primary_export_stopped)
+    restore_primary_selection_export(this);
 }
 
 static wxString to_wx(const char *text) { return wxString::FromUTF8(text ? text : ""); }
@@ -135,12 +145,18 @@ void zorv_line_edit::enter_password_mode()
   SetBackgroundColour(*wxBLACK);
   SetForegroundColour(*wxBLACK);
   SetDefaultStyle(wxTextAttr(*wxBLACK, *wxBLACK));
+  // Hidden text must not reach a middle click through a mouse selection.
+  if (!password_mode)
+    primary_export_stopped = stop_primary_selection_export(this);
   password_mode = 1;
 }
 
 void zorv_line_edit::leave_password_mode()
 {
   set_normal_colors();
+  if (primary_export_stopped)
+    restore_primary_selection_export(this);
+  primary_export_stopped = 0;
   password_mode = 0;
 }
 

@@ -17,6 +17,7 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
 {
  public:
   zorv_line_edit(wxWindow *parent, const wxString &name);
+  ~zorv_line_edit() override;
 
   void submit_line();
   void history_store(const char *line);
@@ -48,6 +49,7 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   int wheel_accumulator;
 
  private:
+  int primary_export_stopped;  // password mode took the selection offer away
   void clear_line() override;
   void copy_selection() override;
   void drop_selection(int caret) override;

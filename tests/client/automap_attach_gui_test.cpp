@@ -8,47 +8,16 @@
 #include "automap_attach.h"
 #include "automap_panel.h"
 #include "direction_pad.h"
-#include "game_session.h"
-#include "main_loop.h"
-#include "main_window.h"
-#include "main_window_links.h"
-#include "remote_server.h"
+#include "main_window_fixture.h"
 #include "system_config.h"
 #include "vconfig.h"
 
 namespace
 {
-std::string said;
-
-class AutomapAttach : public ::testing::Test
+class AutomapAttach : public MainWindowTest
 {
  protected:
-  zorv_mw *mw = nullptr;
-
-  void SetUp() override
-  {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    mw_links = {};
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
-    game_session_attach(mw);
-    said.clear();
-    mw_links.output_add_text = [](const char *t) { said += t; };
-  }
-  void TearDown() override
-  {
-    mw->tick_timer.Stop();
-    delete mw->game_connection;
-    mw->game_connection = nullptr;
-    mw->Destroy();
-    main_window = nullptr;
-    mw_links = {};
-  }
-  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
+  AutomapAttach() { capture_output = true; }
 };
 }  // namespace
 

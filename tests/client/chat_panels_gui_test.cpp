@@ -13,47 +13,19 @@
 #include "channel_window.h"
 #include "chat_panels.h"
 #include "fkey_buttons.h"
-#include "game_session.h"
 #include "hint_buttons.h"
-#include "main_loop.h"
-#include "main_window.h"
-#include "main_window_links.h"
-#include "remote_server.h"
+#include "main_window_fixture.h"
 #include "tag_receivers.h"
 #include "test_helpers.h"
 
 namespace
 {
-class ChatPanelsInMainWindow : public ::testing::Test
+class ChatPanelsInMainWindow : public MainWindowTest
 {
  protected:
-  zorv_mw *mw = nullptr;
-
-  void SetUp() override
-  {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    mw_links = {};
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
-    game_session_attach(mw);
-  }
-  void TearDown() override
-  {
-    mw->tick_timer.Stop();
-    delete mw->game_connection;
-    mw->game_connection = nullptr;
-    mw->Destroy();
-    main_window = nullptr;
-    mw_links = {};
-  }
   zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->hint_buttons); }
   zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->fkey_manager); }
   zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->channel_window); }
-  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
   static void click(wxWindow *w)
   {
     wxCommandEvent event(wxEVT_BUTTON, w->GetId());

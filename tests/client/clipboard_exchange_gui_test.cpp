@@ -3,10 +3,6 @@
 // a selection that offers no text leaves the string alone.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 
 #include <wx/app.h>
@@ -15,52 +11,10 @@
 
 #include "clipboard_exchange.h"
 #include "test_helpers.h"
+#include "xclip_runner.h"
 
 namespace
 {
-// Runs xclip with the arguments while the toolkit serves its selection;
-// its standard output, or "<xclip did not finish>".
-std::string xclip(const std::vector<const char *> &args, const std::string &input_file)
-{
-  temp_dir dir;
-  std::string out = dir.file("out");
-  pid_t pid = fork();
-  if (pid == 0)
-  {
-    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    // xclip -i stays behind to serve its selection: it must not keep the
-    // test runner's output open.
-    int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    if (!input_file.empty())
-    {
-      int in = open(input_file.c_str(), O_RDONLY);
-      dup2(in, 0);
-    }
-    std::vector<char *> argv;
-    argv.push_back((char *)"xclip");
-    for (const char *a : args)
-      argv.push_back((char *)a);
-    argv.push_back(NULL);
-    execvp("xclip", argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  for (int i = 0; i < 500; i++)
-  {
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      return read_file(out);
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return "<xclip did not finish>";
-}
-
-std::string read_primary() { return xclip({"-o", "-selection", "primary"}, ""); }
-
 // xclip -i keeps serving its selection in the background until another
 // owner takes it.
 void offer_primary(const std::string &bytes, const char *type)
@@ -97,7 +51,7 @@ TEST(ClipboardExchange, PrimarySelectionInSevenBitsBothWaysAndNoTextLeavesTheStr
   {
     pause_a_little();
     set_clipboard_data(wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e, Herr M\xc3\xbc" "ller"));
-    got = read_primary();
+    got = xclip_read_primary();
   }
   EXPECT_EQ("Gruesse, Herr Mueller", got);
   let_go();

@@ -7,47 +7,18 @@
 #include <string>
 
 #include "debug_log.h"
-#include "game_session.h"
-#include "main_loop.h"
-#include "main_window.h"
-#include "main_window_links.h"
-#include "remote_server.h"
+#include "main_window_fixture.h"
 #include "tag_dispatcher.h"
 #include "test_helpers.h"
 
 namespace
 {
-std::string said;
-
-class CommandEntry : public ::testing::Test
+class CommandEntry : public MainWindowTest
 {
  protected:
-  zorv_mw *mw = nullptr;
   temp_dir dir;
 
-  void SetUp() override
-  {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    mw_links = {};
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
-    game_session_attach(mw);
-    said.clear();
-    mw_links.output_add_text = [](const char *t) { said += t; };
-  }
-  void TearDown() override
-  {
-    mw->tick_timer.Stop();
-    delete mw->game_connection;
-    mw->game_connection = nullptr;
-    mw->Destroy();
-    main_window = nullptr;
-    mw_links = {};
-  }
+  CommandEntry() { capture_output = true; }
 };
 }  // namespace
 

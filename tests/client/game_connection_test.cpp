@@ -18,19 +18,6 @@ namespace
 {
 const char *const password = "abcdefg";
 
-struct certificate_dir
-{
-  temp_dir dir;
-  bool made = false;
-  certificate_dir() { made = test_make_certificates(dir.path()); }
-};
-
-certificate_dir &certificates()
-{
-  static certificate_dir *c = new certificate_dir;
-  return *c;
-}
-
 struct game_client
 {
   std::string text;
@@ -70,11 +57,9 @@ class GameConnection : public ::testing::Test
   void SetUp() override
   {
     ensure_booted();
-    if (!certificates().made)
+    if (!test_certificates().made)
       GTEST_SKIP() << "openssl could not make the test certificates";
-    ssl_set_trusted_ca_file(certificates().dir.file("ca.pem").c_str());
-    ssl_set_certificate_file(certificates().dir.file("server.pem").c_str());
-    ssl_set_private_key_file(certificates().dir.file("server.key").c_str());
+    ssl_use_test_certificates(test_certificates().dir.path());
     ASSERT_EQ(1, init_ssl());
   }
   void TearDown() override { run_passes_until([] { return socket_world_head() == NULL; }, 0.2); }

@@ -23,6 +23,7 @@
 #include "test_helpers.h"
 #include "time_text.h"
 #include "timed_events.h"
+#include "wx_event_pump.h"
 #include "zorv_bitmap.h"
 
 namespace
@@ -107,16 +108,6 @@ class MainWindow : public ::testing::Test
     pending_url_waiting = 0;
     refocus_input_pending = 0;
     partial_line_ticks = 0;
-  }
-  template <typename F>
-  bool pump_until(F done)
-  {
-    for (int i = 0; i < 300 && !done(); i++)
-    {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-    return done();
   }
   std::string joined()
   {

@@ -3,10 +3,8 @@
 // browser, scroll lock and its frame, and the output window's overlays.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -22,6 +20,7 @@
 #include "glyph_font.h"
 #include "output_window.h"
 #include "process_launch.h"
+#include "xclip_runner.h"
 
 namespace
 {
@@ -87,40 +86,15 @@ class AnsiDisplay : public ::testing::Test
     e.SetEventObject(display->textctrl);
     display->textctrl->mouse_handler(e);
   }
-  // Reads the primary selection with xclip while the toolkit serves it.
-  std::string primary_selection()
-  {
-    temp_dir dir;
-    std::string out = dir.file("sel");
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      execlp("xclip", "xclip", "-o", "-selection", "primary", (char *)NULL);
-      _exit(127);
-    }
-    int status = 0;
-    for (int i = 0; i < 500; i++)
-    {
-      if (waitpid(pid, &status, WNOHANG) == pid)
-        return read_file(out);
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return "<xclip did not finish>";
-  }
   // Tests run in parallel on one X server, so another test may take the
   // primary selection between our copy and the read: copy again and retry.
   std::string primary_selection_expecting(const std::string &expected)
   {
-    std::string got = primary_selection();
+    std::string got = xclip_read_primary();
     for (int i = 0; i < 5 && got != expected; i++)
     {
       display->textctrl->copy_selection_to_clipboard();
-      got = primary_selection();
+      got = xclip_read_primary();
     }
     return got;
   }

@@ -11,6 +11,7 @@
 #include "bitmap_probe.h"
 #include "display_test_support.h"
 #include "probe_panel.h"
+#include "wx_event_pump.h"
 
 namespace
 {
@@ -26,17 +27,6 @@ class EmbeddedWindow : public ::testing::Test
   {
     delete frame;
     zorv_embedded_window::run_animations(20);  // the registry must hold nothing freed
-  }
-  // Lets the toolkit deliver pending events until done() or a few seconds pass.
-  template <typename F>
-  bool pump_until(F done)
-  {
-    for (int i = 0; i < 300 && !done(); i++)
-    {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-    return done();
   }
 };
 }  // namespace

@@ -17,6 +17,7 @@
 #include "line_edit.h"
 #include "typing_fonts.h"
 #include "typing_recorder.h"
+#include "wx_event_pump.h"
 
 namespace
 {
@@ -70,16 +71,6 @@ class LineEdit : public ::testing::Test
       wxTheApp->Yield(true);
       wxMilliSleep(10);
     }
-  }
-  template <typename F>
-  bool pump_until(F done)
-  {
-    for (int i = 0; i < 300 && !done(); i++)
-    {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-    return done();
   }
   // Shows the frame and gives the X keyboard focus to it, then the line.
   void show_and_focus()

@@ -6,33 +6,23 @@
 #include <string>
 
 #include "debug_log.h"
+#include "log_capture.h"
 #include "signal_safe_logfile.h"
 #include "test_helpers.h"
 
 namespace
 {
-// Points the debug log at a fresh file; restores level and mask afterwards.
-class DebugLog : public ::testing::Test
+// Starts at the default log level and puts the mask back afterwards.
+class DebugLog : public LogCapture
 {
  protected:
-  temp_dir dir;
-  std::string path;
-  void SetUp() override
-  {
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
-    path = dir.file("log.txt");
-    zorv_client_set_debug_logfile_name(path.c_str());
-  }
+  DebugLog() : LogCapture(1) {}
   void TearDown() override
   {
-    zorv_set_log_level(1);
     debug_message_set_mask(0);
     debug_message_enable();
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
+    LogCapture::TearDown();
   }
-  std::string log() { return read_file(path); }
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "debug_log.h"
+#include "log_capture.h"
 #include "password_hash.h"
 #include "sha256.h"
 #include "test_helpers.h"
@@ -10,20 +11,10 @@
 
 namespace
 {
-class PasswordHash : public ::testing::Test
+class PasswordHash : public LogCapture
 {
  protected:
-  temp_dir dir;
-  std::string path;
-  void SetUp() override
-  {
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
-    path = dir.file("log.txt");
-    zorv_client_set_debug_logfile_name(path.c_str());
-  }
-  void TearDown() override { zorv_client_debug_logfile_close(); }
-  std::string log() { return read_file(path); }
+  PasswordHash() : LogCapture(1) {}
 };
 
 std::string digest_prefix(const std::string &text, int n)

@@ -5,34 +5,16 @@
 
 #include <string>
 
-#include "debug_log.h"
+#include "log_capture.h"
 #include "test_helpers.h"
 #include "xml_reader.h"
 #include "xml_writer.h"
 
 namespace
 {
-class Xml : public ::testing::Test
+class Xml : public LogCapture
 {
  protected:
-  temp_dir dir;
-  std::string log_path;
-  void SetUp() override
-  {
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
-    log_path = dir.file("log.txt");
-    zorv_client_set_debug_logfile_name(log_path.c_str());
-    zorv_set_log_level(2);
-  }
-  void TearDown() override
-  {
-    zorv_set_log_level(1);
-    zorv_client_debug_logfile_close();
-  }
-  std::string log() { return read_file(log_path); }
-  bool logged(const std::string &text) { return log().find(text) != std::string::npos; }
-
   // Reads text through the file reader.
   struct source
   {

@@ -16,19 +16,6 @@
 
 namespace
 {
-struct certificate_dir
-{
-  temp_dir dir;
-  bool made = false;
-  certificate_dir() { made = test_make_certificates(dir.path()); }
-};
-
-certificate_dir &certificates()
-{
-  static certificate_dir *c = new certificate_dir;
-  return *c;
-}
-
 // The client's side: an outgoing entry that records what reaches it.
 struct client_entry : public zorv_remote_server_entry
 {
@@ -101,11 +88,9 @@ class PacketLogin : public ::testing::Test
   {
     ensure_booted();
     zorv_server_main_unpin_clock();
-    if (!certificates().made)
+    if (!test_certificates().made)
       GTEST_SKIP() << "openssl could not make the test certificates";
-    ssl_set_trusted_ca_file(certificates().dir.file("ca.pem").c_str());
-    ssl_set_certificate_file(certificates().dir.file("server.pem").c_str());
-    ssl_set_private_key_file(certificates().dir.file("server.key").c_str());
+    ssl_use_test_certificates(test_certificates().dir.path());
     ASSERT_EQ(1, init_ssl());
     test_unbound_status_reports().clear();
   }
@@ -303,8 +288,8 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
   write_file(dir.file("script.txt"), "# greet, wait for a command, hand out a token, leave\n"
                                      "send Hello there\\n\nwait look\ntoken Aldric pub123 priv456\n"
                                      "send bye\\n\npause 50\nclose\n");
-  piped_child child({BRENMOOR_TEST_GAME_SERVER, "--cert", certificates().dir.file("server.pem"), "--key",
-                     certificates().dir.file("server.key"), "--password", password, "--script",
+  piped_child child({BRENMOOR_TEST_GAME_SERVER, "--cert", test_certificates().dir.file("server.pem"), "--key",
+                     test_certificates().dir.file("server.key"), "--password", password, "--script",
                      dir.file("script.txt"), "--record", dir.file("record.txt"), "--timeout", "30"});
   std::string banner = read_available(child.out, 10000, "\n");
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
@@ -328,8 +313,8 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
 
 TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
 {
-  piped_child child({"python3", BRENMOOR_SOURCE_DIR "/tests/network/packet_peer.py", certificates().dir.file("server.pem"),
-                     certificates().dir.file("server.key"), password});
+  piped_child child({"python3", BRENMOOR_SOURCE_DIR "/tests/network/packet_peer.py",
+                     test_certificates().dir.file("server.pem"), test_certificates().dir.file("server.key"), password});
   std::string banner = read_available(child.out, 10000, "\n");
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
   client_entry client(atoi(banner.c_str() + 10), password);

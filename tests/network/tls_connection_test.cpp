@@ -6,43 +6,32 @@
 #include <openssl/sslerr.h>
 
 #include "socket_test_fixture.h"
+#include "test_game_server.h"
 #include "tls_context.h"
 
 namespace
 {
-struct test_certificates
+// The game server's certificates and a self-signed one for localhost.
+struct tls_certificates
 {
   temp_dir dir;
   bool made = false;
 
-  test_certificates()
+  tls_certificates()
   {
     std::string d = dir.path();
-    write_file(d + "/server.ext",
-               "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-    std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    std::string quiet = " >/dev/null 2>&1";
-    std::string commands[] = {
-        "openssl req -x509" + key + " -keyout " + d + "/ca.key -out " + d +
-            "/ca.pem -days 2 -subj '/CN=Brenmoor Test CA' -addext basicConstraints=critical,CA:TRUE"
-            " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet,
-        "openssl req" + key + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=localhost" + quiet,
-        "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
-            d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet,
-        "openssl req -x509" + key + " -keyout " + d + "/self.key -out " + d +
-            "/self.pem -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1" + quiet,
-    };
-    for (const std::string &command : commands)
-      if (system(command.c_str()) != 0)
-        return;
-    made = true;
+    std::string self_signed = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + d +
+                              "/self.key -out " + d +
+                              "/self.pem -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1"
+                              " >/dev/null 2>&1";
+    made = test_make_certificates(d) && system(self_signed.c_str()) == 0;
   }
   std::string file(const char *name) const { return dir.file(name); }
 };
 
-test_certificates &certificates()
+tls_certificates &certificates()
 {
-  static test_certificates *c = new test_certificates;
+  static tls_certificates *c = new tls_certificates;
   return *c;
 }
 
@@ -72,9 +61,7 @@ class Tls : public ::testing::Test
     zorv_server_main_unpin_clock();
     if (!certificates().made)
       GTEST_SKIP() << "openssl could not make the test certificates";
-    ssl_set_trusted_ca_file(certificates().file("ca.pem").c_str());
-    ssl_set_certificate_file(certificates().file("server.pem").c_str());
-    ssl_set_private_key_file(certificates().file("server.key").c_str());
+    ssl_use_test_certificates(certificates().dir.path());
     ASSERT_EQ(1, init_ssl());
   }
 

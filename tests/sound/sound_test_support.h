@@ -7,39 +7,14 @@
 
 #include <string>
 
-#include "debug_log.h"
+#include "log_capture.h"
 #include "test_helpers.h"
 
 // The debug log goes to a fresh file of the test's own at log level 3.
-class SoundLogTest : public ::testing::Test
+class SoundLogTest : public LogCapture
 {
  protected:
-  temp_dir dir;
-  std::string log_path;
-  void SetUp() override
-  {
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
-    log_path = dir.file("log.txt");
-    zorv_client_set_debug_logfile_name(log_path.c_str());
-    zorv_set_log_level(3);
-  }
-  void TearDown() override
-  {
-    zorv_set_log_level(1);
-    if (zorv_client_debug_logfile_is_open())
-      zorv_client_debug_logfile_close();
-  }
-  std::string log() { return read_file(log_path); }
-  bool logged(const std::string &text) { return log().find(text) != std::string::npos; }
-  int count_logged(const std::string &text)
-  {
-    std::string all = log();
-    int n = 0;
-    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-      n++;
-    return n;
-  }
+  SoundLogTest() : LogCapture(3) {}
 };
 
 // Output of a shell command (stderr included); "" when it cannot run.

@@ -15,6 +15,7 @@
 #include "password_hash.h"
 #include "random.h"
 #include "test_helpers.h"
+#include "tls_context.h"
 
 namespace
 {
@@ -281,6 +282,20 @@ int test_make_certificates(const std::string &d)
     if (system(command.c_str()) != 0)
       return 0;
   return 1;
+}
+
+test_certificate_dir &test_certificates()
+{
+  // Never destroyed: tests may still use the files while the process exits.
+  static test_certificate_dir *c = new test_certificate_dir;
+  return *c;
+}
+
+void ssl_use_test_certificates(const std::string &dir)
+{
+  ssl_set_trusted_ca_file((dir + "/ca.pem").c_str());
+  ssl_set_certificate_file((dir + "/server.pem").c_str());
+  ssl_set_private_key_file((dir + "/server.key").c_str());
 }
 
 int test_game_server::start(int port, const char *password)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "remote_server_entry.h"
+#include "test_helpers.h"
 
 // A listening socket on 127.0.0.1 (port 0: an ephemeral one).
 struct test_listener
@@ -96,6 +97,19 @@ class test_game_entry : public zorv_remote_server_entry
 // Makes ca.pem (a test CA), server.pem and server.key (for 127.0.0.1 and
 // localhost, signed by that CA) in dir with openssl; 1 when made.
 int test_make_certificates(const std::string &dir);
+
+// Those certificates, made once for the whole process in a directory of
+// their own; made is 0 when openssl could not make them.
+struct test_certificate_dir
+{
+  temp_dir dir;
+  int made;
+  test_certificate_dir() : made(test_make_certificates(dir.path())) {}
+};
+test_certificate_dir &test_certificates();
+
+// The TLS layer trusts ca.pem in dir and serves server.pem with server.key.
+void ssl_use_test_certificates(const std::string &dir);
 
 struct test_game_server
 {

@@ -1,0 +1,55 @@
+#ifndef TESTS_CLIENT_MAIN_WINDOW_FIXTURE_H
+#define TESTS_CLIENT_MAIN_WINDOW_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "game_session.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "remote_server.h"
+
+// A real main window with the game session attached, disconnected (no
+// events are pumped, so its timers never run). The framework is booted once
+// per process. A fixture that sets capture_output in its constructor gets
+// the window's output text in said instead of the output window.
+class MainWindowTest : public ::testing::Test
+{
+ protected:
+  static inline std::string said;
+  zorv_mw *mw = nullptr;
+  bool capture_output = false;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    mw_links = {};
+    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+    game_session_attach(mw);
+    if (capture_output)
+    {
+      said.clear();
+      mw_links.output_add_text = [](const char *t) { said += t; };
+    }
+  }
+  void TearDown() override
+  {
+    mw->tick_timer.Stop();
+    delete mw->game_connection;
+    mw->game_connection = nullptr;
+    mw->Destroy();
+    main_window = nullptr;
+    mw_links = {};
+  }
+  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
+};
+
+#endif

@@ -18,6 +18,7 @@
 #include "typing_fonts.h"
 #include "typing_recorder.h"
 #include "wx_event_pump.h"
+#include "xclip_runner.h"
 
 namespace
 {
@@ -367,4 +368,37 @@ TEST_F(LineEdit, PasswordTypedInPasswordModeIsSentButNotShownOrKept)
   EXPECT_EQ("", line->GetValue());
   EXPECT_EQ(nullptr, line->history.entry(1));
   EXPECT_EQ(std::string::npos, log.text().find("s3cret"));
+}
+
+// The toolkit offers a selection to other programs by itself (no copy
+// command needed): a selected password must never be offered, and the
+// offer comes back with visible text.
+TEST_F(LineEdit, SelectedPasswordNeverReachesThePrimarySelection)
+{
+  frame->Show();
+  ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+  pump(100);
+  type_text("visible1");
+  line->SetSelection(-1, -1);
+  pump(100);
+  EXPECT_EQ("visible1", xclip_read_primary());
+
+  line->enter_password_mode();
+  EXPECT_EQ(std::string::npos, xclip_read_primary().find("visible1"));  // the old offer is withdrawn
+  type_text("hunter2");
+  line->SetSelection(-1, -1);
+  pump(100);
+  line->SetSelection(2, 5);
+  pump(100);
+  std::string offered = xclip_read_primary();
+  EXPECT_EQ(std::string::npos, offered.find("hunter2")) << offered;
+  EXPECT_EQ(std::string::npos, offered.find("nte")) << offered;
+
+  line->leave_password_mode();
+  type_text("visible2");
+  line->SetSelection(-1, -1);
+  pump(100);
+  EXPECT_EQ("visible2", xclip_read_primary());
+  // Destroyed while hiding text: the toolkit's own clean-up finds its offer.
+  line->enter_password_mode();
 }

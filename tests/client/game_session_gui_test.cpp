@@ -42,14 +42,7 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   write_file(dir.file("script.txt"), script);
   std::string sh =
       "cd '" + dir.path() + "' || exit 9\n"
-      "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
-      "--script script.txt --record rec.txt --ready port.txt --timeout 100 >srv.out 2>&1 &\n"
-      "spid=$!\n"
-      "for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done\n"
-      "mkdir -p home/.Brenmoor\n"
-      "printf '<client_settings>\\n<game_host>localhost</game_host>\\n<game_port>%s</game_port>\\n"
-      "<account_password>abcdefg</account_password>\\n<tls_ca_file>%s/ca.pem</tls_ca_file>\\n"
-      "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n"
+      + test_session_shell_setup(100) +
       "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
       "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
       "sleep 2\n"

@@ -68,14 +68,7 @@ std::string server_script()
 std::string driver_script(const std::string &dir)
 {
   return "cd '" + dir + "' || exit 9\n"
-         "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
-         "--script script.txt --record rec.txt --ready port.txt --timeout 110 >srv.out 2>&1 &\n"
-         "spid=$!\n"
-         "for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done\n"
-         "mkdir -p home/.Brenmoor\n"
-         "printf '<client_settings>\\n<game_host>localhost</game_host>\\n<game_port>%s</game_port>\\n"
-         "<account_password>abcdefg</account_password>\\n<tls_ca_file>%s/ca.pem</tls_ca_file>\\n"
-         "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n"
+         + test_session_shell_setup(110) +
          "HOME=$PWD/home BRENMOOR_DEBUG_LEVEL=3 '" BRENMOOR_BINARY "' & bpid=$!\n"
          "( sleep 100; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
          "lines() { grep -cxF -- \"$1\" rec.txt 2>/dev/null; }\n"

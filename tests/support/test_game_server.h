@@ -108,6 +108,13 @@ struct test_certificate_dir
 };
 test_certificate_dir &test_certificates();
 
+// Shell lines for whole-program tests, run in a directory that holds the
+// test certificates and script.txt: start the test_game_server program
+// (its pid in $spid, what the client sends in rec.txt, its output in
+// srv.out), wait for its port, and write home/.Brenmoor/client_settings.cfg
+// so that a client started with HOME=$PWD/home logs in to it.
+std::string test_session_shell_setup(int server_timeout_seconds);
+
 // The TLS layer trusts ca.pem in dir and serves server.pem with server.key.
 void ssl_use_test_certificates(const std::string &dir);
 

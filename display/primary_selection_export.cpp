@@ -70,23 +70,24 @@ int text_view_parts(wxTextCtrl *control, const gtk_calls **calls, void **buffer,
 }
 }  // namespace
 
-int stop_primary_selection_export(wxTextCtrl *control)
+namespace
+{
+int switch_export(wxTextCtrl *control, int offer)
 {
   const gtk_calls *calls;
   void *buffer, *clipboard;
   if (!text_view_parts(control, &calls, &buffer, &clipboard))
     return 0;
-  // Also gives up the primary selection if this buffer holds it now.
-  calls->remove(buffer, clipboard);
+  // Taking it away also gives up the primary selection if this buffer
+  // holds it now.
+  if (offer)
+    calls->add(buffer, clipboard);
+  else
+    calls->remove(buffer, clipboard);
   return 1;
 }
+}  // namespace
 
-int restore_primary_selection_export(wxTextCtrl *control)
-{
-  const gtk_calls *calls;
-  void *buffer, *clipboard;
-  if (!text_view_parts(control, &calls, &buffer, &clipboard))
-    return 0;
-  calls->add(buffer, clipboard);
-  return 1;
-}
+int stop_primary_selection_export(wxTextCtrl *control) { return switch_export(control, 0); }
+
+int restore_primary_selection_export(wxTextCtrl *control) { return switch_export(control, 1); }

@@ -289,17 +289,26 @@ zorv_socket_buffer *zorv_server_socket_writeable::next_outgoing_buffer()
   return get_next_outgoing_buffer();
 }
 
-void zorv_server_socket_writeable::close_delayed(const char *reason)
+// The owner's close handlers may close again; such a nested close is only
+// logged, so the owner hears of the connection's end once.
+void zorv_server_socket_writeable::report_once(void (zorv_server_socket_writeable::*report)(const char *),
+                                               const char *reason, const char *ignored_note)
 {
-  socket_debug(this, "zorv_server_socket_writeable::close_delayed()");
   if (close_guard)
   {
-    socket_debug(this, "zorv_server_socket_writeable::close_delayed() - ignoring recursive close notification");
+    socket_debug(this, ignored_note);
     return;
   }
   close_guard = 1;
-  report_closed(reason);
+  (this->*report)(reason);
   close_guard = 0;
+}
+
+void zorv_server_socket_writeable::close_delayed(const char *reason)
+{
+  socket_debug(this, "zorv_server_socket_writeable::close_delayed()");
+  report_once(&zorv_server_socket_writeable::report_closed, reason,
+              "zorv_server_socket_writeable::close_delayed() - ignoring recursive close notification");
 }
 
 void zorv_server_socket_writeable::do_delayed_close(const char *)
@@ -318,14 +327,8 @@ void zorv_server_socket_writeable::transport_failed(const char *reason)
   snprintf(line, sizeof(line), "zorv_server_socket_writeable::transport_failed() - reason '%s'.",
            reason ? reason : "(null)");
   socket_debug(this, line);
-  if (close_guard)
-  {
-    socket_debug(this, "zorv_server_socket_writeable::transport_failed() - ignoring recursive close notification");
-    return;
-  }
-  close_guard = 1;
-  report_transport_failed(reason);
-  close_guard = 0;
+  report_once(&zorv_server_socket_writeable::report_transport_failed, reason,
+              "zorv_server_socket_writeable::transport_failed() - ignoring recursive close notification");
 }
 
 void zorv_server_socket_writeable::do_transport_failed_close(const char *)

@@ -84,17 +84,14 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   net.address.sin_addr.s_addr = inet_addr(address_text);
   net.address.sin_port = htons((unsigned short)port_number);
   state = SOCKET_STATE_ATTEMPTING;
-  int result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
-  if (result == 0 || result == NETWORK_ERROR_IS_CONNECTED)
+  int result;
+  int attempt = connect_attempt(&result);
+  if (attempt > 0)
   {
-    if (ssl)
-      start_ssl_connect();
-    else
-      connection_established();
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - success");
     return 1;
   }
-  if (result == NETWORK_ERROR_ALREADY || network_error_is_transient(result))
+  if (attempt == 0)
   {
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - in progress");
     connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
@@ -107,6 +104,25 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   return 0;
 }
 
+// One step of a connect: 1 when it is made (the TLS handshake, or the
+// connection itself, starts then), 0 while it is under way, -1 when it
+// failed, with the error code in *result.
+int zorv_server_socket_writeable::connect_attempt(int *result)
+{
+  *result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
+  if (*result == 0 || *result == NETWORK_ERROR_IS_CONNECTED)
+  {
+    if (ssl)
+      start_ssl_connect();
+    else
+      connection_established();
+    return 1;
+  }
+  if (*result == NETWORK_ERROR_ALREADY || network_error_is_transient(*result))
+    return 0;
+  return -1;
+}
+
 void zorv_server_socket_writeable::check_connection()
 {
   if (zorv_server_main_seconds() >= connect_deadline)
@@ -115,16 +131,8 @@ void zorv_server_socket_writeable::check_connection()
     start_connection_failed("connection start timed out");
     return;
   }
-  int result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
-  if (result == 0 || result == NETWORK_ERROR_IS_CONNECTED)
-  {
-    if (ssl)
-      start_ssl_connect();
-    else
-      connection_established();
-    return;
-  }
-  if (result == NETWORK_ERROR_ALREADY || network_error_is_transient(result))
+  int result;
+  if (connect_attempt(&result) >= 0)
     return;
   socket_debug(this, "zorv_server_socket_writeable::check_connection() - failed");
   start_connection_failed(network_error_name(result));

@@ -3,7 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
@@ -123,28 +122,9 @@ static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
 
 static void read_screen_size(wxWindow *window)
 {
-  int index = wxDisplay::GetFromWindow(window);
-  wxDisplay display(index == wxNOT_FOUND ? 0u : (unsigned)index);
-  wxRect area = display.GetClientArea();
-  int width = area.GetWidth();
-  int height = area.GetHeight();
-  int level = zorv_get_log_level();
-  if (width <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n", width);
-    width = 640;
-  }
-  if (height <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n", height);
-    height = 480;
-  }
-  if (level > 1)
-    zorv_client_debug_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
-  screen_size_x = width;
-  screen_size_y = height;
+  wxRect area = wx_screen_area(window, "OnInit");
+  screen_size_x = area.width;
+  screen_size_y = area.height;
 }
 
 // The audio output serves the audio setting and the main window's start-up

@@ -60,6 +60,18 @@ void set_text_font_size(zorv_mw *mw, int size)
   apply_text_font();
 }
 
+// Shows the font dialog starting at current; 1, with *chosen set, when the
+// player picked a usable font.
+int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
+{
+  wxFontData data;
+  data.SetInitialFont(current);
+  wxFontDialog dialog(parent, data);
+  if (dialog.ShowModal() != wxID_OK)
+    return 0;
+  *chosen = dialog.GetFontData().GetChosenFont();
+  return chosen->IsOk() ? 1 : 0;
+}
 }  // namespace
 
 // Shows or hides the automap: the setting, its check, the map size items,
@@ -149,13 +161,8 @@ void zorv_mw::menu_change_font()
 {
   if (!text_font)
     return;
-  wxFontData data;
-  data.SetInitialFont(*text_font);
-  wxFontDialog dialog(this, data);
-  if (dialog.ShowModal() != wxID_OK)
-    return;
-  wxFont chosen = dialog.GetFontData().GetChosenFont();
-  if (!chosen.IsOk())
+  wxFont chosen;
+  if (!ask_for_font(this, *text_font, &chosen))
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
@@ -167,13 +174,8 @@ void zorv_mw::menu_change_button_font()
 {
   if (!button_font_small)
     return;
-  wxFontData data;
-  data.SetInitialFont(*button_font_small);
-  wxFontDialog dialog(this, data);
-  if (dialog.ShowModal() != wxID_OK)
-    return;
-  wxFont chosen = dialog.GetFontData().GetChosenFont();
-  if (!chosen.IsOk())
+  wxFont chosen;
+  if (!ask_for_font(this, *button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
   config_glyph_font_changed(button_font_small);

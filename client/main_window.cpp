@@ -327,33 +327,37 @@ void wx_center_on_parent(wxWindow *window, wxWindow *dialog)
   dialog->Show();
 }
 
+wxRect wx_screen_area(wxWindow *window, const char *caller)
+{
+  int index = wxDisplay::GetFromWindow(window);
+  wxDisplay display(index == wxNOT_FOUND ? 0u : (unsigned)index);
+  wxRect area = display.GetClientArea();
+  int level = zorv_get_log_level();
+  if (area.width <= 0)
+  {
+    if (level > 0)
+      zorv_client_debug_log("Error in %s(), got bogus screen/display xsize of %d.  Setting to 640.\n", caller,
+                            area.width);
+    area.width = 640;
+  }
+  if (area.height <= 0)
+  {
+    if (level > 0)
+      zorv_client_debug_log("Error in %s(), got bogus screen/display ysize of %d.  Setting to 480.\n", caller,
+                            area.height);
+    area.height = 480;
+  }
+  if (level > 1)
+    zorv_client_debug_log("%s(), got screen/display size of %d, %d.\n", caller, area.width, area.height);
+  return area;
+}
+
 void wx_center_window(wxWindow *window)
 {
   if (!window)
     return;
-  int index = wxDisplay::GetFromWindow(window);
-  wxDisplay display(index == wxNOT_FOUND ? 0u : (unsigned)index);
-  wxRect area = display.GetClientArea();
-  int width = area.GetWidth();
-  int height = area.GetHeight();
-  int level = zorv_get_log_level();
-  if (width <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in wx_center_window(), got bogus screen/display xsize of %d.  Setting to 640.\n",
-                            width);
-    width = 640;
-  }
-  if (height <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in wx_center_window(), got bogus screen/display ysize of %d.  Setting to 480.\n",
-                            height);
-    height = 480;
-  }
-  if (level > 1)
-    zorv_client_debug_log("wx_center_window(), got screen/display size of %d, %d.\n", width, height);
+  wxRect area = wx_screen_area(window, "wx_center_window");
   int w, h;
   window->GetSize(&w, &h);
-  window->Move(area.GetX() + (width - w) / 2, area.GetY() + (height - h) / 2);
+  window->Move(area.GetX() + (area.width - w) / 2, area.GetY() + (area.height - h) / 2);
 }

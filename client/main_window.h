@@ -195,5 +195,8 @@ void send_client_status();
 void open_url(const char *url);
 void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
 void wx_center_window(wxWindow *window);
+// The client area of the screen that shows window. A size that is not
+// positive is logged under the caller's name and taken as 640 by 480.
+wxRect wx_screen_area(wxWindow *window, const char *caller);
 
 #endif

@@ -169,18 +169,24 @@ void zorv_ansi_display::on_resize(bool bitmap_reallocated)
   invalidate();
 }
 
-void zorv_ansi_display::draw(zorv_bitmap &surface)
+int zorv_ansi_display::frame_colors(rgb_color *inner, rgb_color *outer)
 {
-  wxSize size = GetSize();
-  int p = size.x - (scrollbar_enabled ? scrollbar->GetSize().x : 0), h = size.y;
-  rgb_color inner = {128, 128, 128}, outer = {255, 255, 255};
+  *inner = rgb_color{128, 128, 128};
+  *outer = rgb_color{255, 255, 255};
   if (flash_remaining > 0)
-    inner = outer = (flash_remaining & 1) ? rgb_white : rgb_black;
+    *inner = *outer = (flash_remaining & 1) ? rgb_white : rgb_black;
   else if (!text.following)
   {
-    inner = rgb_color{192, 0, 0};
-    outer = rgb_color{255, 0, 0};
+    *inner = rgb_color{192, 0, 0};
+    *outer = rgb_color{255, 0, 0};
   }
+  return GetSize().x - (scrollbar_enabled ? scrollbar->GetSize().x : 0);
+}
+
+void zorv_ansi_display::draw(zorv_bitmap &surface)
+{
+  rgb_color inner, outer;
+  int p = frame_colors(&inner, &outer), h = GetSize().y;
   surface.Clear(rgb_black);
   surface.DrawLine(1, 1, p - 1, 1, inner);
   surface.DrawLine(1, 1, 1, h - 1, inner);

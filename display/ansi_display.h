@@ -70,6 +70,9 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
+  // The frame's colours (flashing, scroll lock in red, else grey inside
+  // white) and its width, which leaves out the scroll bar.
+  int frame_colors(rgb_color *inner, rgb_color *outer);
   int animation_callback(int elapsed_ms) override;
   void view_changed(int status_bar) override;
 

@@ -178,16 +178,8 @@ zorv_channel_pane::zorv_channel_pane(wxWindow *parent, const wxString &name, zor
 
 void zorv_channel_pane::draw(zorv_bitmap &surface)
 {
-  wxSize size = GetSize();
-  int p = size.x - (scrollbar_enabled ? scrollbar->GetSize().x : 0), h = size.y;
-  rgb_color inner = {128, 128, 128}, outer = {255, 255, 255};
-  if (flash_remaining > 0)
-    inner = outer = (flash_remaining & 1) ? rgb_white : rgb_black;
-  else if (!text.following)
-  {
-    inner = rgb_color{192, 0, 0};
-    outer = rgb_color{255, 0, 0};
-  }
+  rgb_color inner, outer;
+  int p = frame_colors(&inner, &outer), h = GetSize().y;
   int tx = 0, tw = 0;
   if (tab)
   {

@@ -19,17 +19,6 @@ void trace(const char *message)
     zorv_client_debug_log("%s", message);
 }
 
-int hex_value(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // The duration word, clamped; 0 when the word is not a number.
 int read_duration(const char *word, int *out)
 {
@@ -71,7 +60,7 @@ rgb_color GetColorFromHexString(const char *text)
   int digits[6];
   for (int i = 0; i < 6; i++)
   {
-    digits[i] = hex_value(text[i]);
+    digits[i] = hex_digit_value(text[i]);
     if (digits[i] < 0)
     {
       trace("zorv_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n");

@@ -48,6 +48,17 @@ clipped_copy clip_copy(int sw, int sh, long long x, long long y, int dw, int dh)
   return c;
 }
 
+// Puts a rectangle's corners in order; false when it lies wholly off a
+// surface of width x height.
+bool order_on_surface(int *x1, int *y1, int *x2, int *y2, int width, int height)
+{
+  if (*x1 > *x2)
+    std::swap(*x1, *x2);
+  if (*y1 > *y2)
+    std::swap(*y1, *y2);
+  return !(*x2 < 0 || *y2 < 0 || *x1 >= width || *y1 >= height);
+}
+
 rgb_color masked(const rgb_color &c) { return rgb_color{channel(c.r), channel(c.g), channel(c.b)}; }
 
 // (a x (255 - c) + b x c) / 256 for each channel.
@@ -148,11 +159,7 @@ void zorv_bitmap::fill_rectangle(int x1, int y1, int x2, int y2, const rgb_color
     log_pixel_failure(failure);
     return;
   }
-  if (x1 > x2)
-    std::swap(x1, x2);
-  if (y1 > y2)
-    std::swap(y1, y2);
-  if (x2 < 0 || y2 < 0 || x1 >= px.width || y1 >= px.height)
+  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width, px.height))
     return;
   int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
   int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
@@ -191,11 +198,7 @@ void zorv_bitmap::gradient_rectangle(int x1, int y1, int x2, int y2, const rgb_c
                               : "Error in zorv_bitmap::DrawYGradientRectangle(), pixel data failed?\n");
     return;
   }
-  if (x1 > x2)
-    std::swap(x1, x2);
-  if (y1 > y2)
-    std::swap(y1, y2);
-  if (x2 < 0 || y2 < 0 || x1 >= px.width || y1 >= px.height)
+  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width, px.height))
     return;
   rgb_color a = masked(color1), b = masked(color2);
   long long n = along_x ? (long long)x2 - x1 + 2 : (long long)y2 - y1 + 2;

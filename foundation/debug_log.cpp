@@ -86,6 +86,16 @@ void debug_message(const char *text, int log_level_bits, int log_categories)
   zorv_client_debug_log("%s\n", text ? text : "(null)");
 }
 
+void debug_message_format(int log_level_bits, int log_categories, const char *format, ...)
+{
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  debug_message(text, log_level_bits, log_categories);
+}
+
 void debug_message_enable() { hook_enabled = 1; }
 void debug_message_disable() { hook_enabled = 0; }
 void debug_message_set_mask(int mask) { hook_mask = mask; }

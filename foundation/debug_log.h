@@ -36,6 +36,8 @@ class zorv_signal_safe_logfile;
 
 // The one hook every diagnostic of the in-house layers goes through.
 void debug_message(const char *text, int log_level_bits, int log_categories);
+// debug_message of printf-style text; output over 1023 characters is cut.
+void debug_message_format(int log_level_bits, int log_categories, const char *format, ...) ZORV_PRINTF(3, 4);
 void debug_message_enable();
 void debug_message_disable();
 void debug_message_set_mask(int mask);

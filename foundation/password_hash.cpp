@@ -5,6 +5,7 @@
 #include "debug_log.h"
 #include "sha256.h"
 #include "string_helpers.h"
+#include "word_parse.h"
 
 namespace
 {
@@ -38,21 +39,10 @@ void split_fields(const char *text, hash_fields *f)
     f->field[i] = "";
 }
 
-int hex_digit(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // The digit count of a two-hex-digit length field, or -1.
 int digit_count(const char *field)
 {
-  int high = hex_digit(field[0]), low = high < 0 ? -1 : hex_digit(field[1]);
+  int high = hex_digit_value(field[0]), low = high < 0 ? -1 : hex_digit_value(field[1]);
   if (high < 0 || low < 0)
     return -1;
   return high * 16 + low;
@@ -104,6 +94,19 @@ int checked_digit_count(const hash_fields &f, const char *text, int is_h1)
     return -1;
   }
   return n;
+}
+
+// Splits an h1 (three fields) or a full hash (four) and checks its version
+// and length fields; the digit count, or -1 after a report.
+int parsed_digit_count(const char *text, hash_fields *f, int is_h1)
+{
+  split_fields(text, f);
+  if (f->colons != (is_h1 ? 2 : 3))
+  {
+    hash_warning("got malformed", text, is_h1);
+    return -1;
+  }
+  return checked_digit_count(*f, text, is_h1);
 }
 
 int password_too_long(const char *password, const char *function)
@@ -225,13 +228,7 @@ int zorv_password_regenerate_final_hash_from_h1(zorv_text_buffer *out, const cha
   if (!out || password_too_long(password, "zorv_password_regenerate_final_hash_from_h1"))
     return 0;
   hash_fields f;
-  split_fields(h1, &f);
-  if (f.colons != 2)
-  {
-    hash_warning("got malformed", h1, 1);
-    return 0;
-  }
-  int n = checked_digit_count(f, h1, 1);
+  int n = parsed_digit_count(h1, &f, 1);
   if (n < 0)
     return 0;
   append_salted_digest(out, f, password, n);
@@ -245,13 +242,7 @@ int zorv_check_password_hash(const char *full_hash, const char *password)
   if (password_too_long(password, "zorv_check_password_hash"))
     return 0;
   hash_fields f;
-  split_fields(full_hash, &f);
-  if (f.colons != 3)
-  {
-    hash_warning("got malformed", full_hash, 0);
-    return 0;
-  }
-  int n = checked_digit_count(f, full_hash, 0);
+  int n = parsed_digit_count(full_hash, &f, 0);
   if (n < 0)
     return 0;
   if (n != f.length[3])

@@ -45,6 +45,20 @@ int skip_to_hash(FILE *file)
   return 0;
 }
 
+// 1, with dest emptied, when the file has no more characters; otherwise the
+// next character stays to be read.
+int at_end(FILE *file, char *dest)
+{
+  int c = getc(file);
+  if (c != EOF)
+  {
+    ungetc(c, file);
+    return 0;
+  }
+  dest[0] = 0;
+  return 1;
+}
+
 // Stores characters until one for which ends(c) holds (consumed) or EOF;
 // at most size - 1 are stored, the rest skipped. The count stored.
 template <typename Ends>
@@ -147,15 +161,8 @@ int fget_tag_line(FILE *file, char *dest, int size)
 
 int fget_line(FILE *file, char *dest, int size)
 {
-  if (!file || bad_size(dest, size, "fget_line"))
+  if (!file || bad_size(dest, size, "fget_line") || at_end(file, dest))
     return 0;
-  int c = getc(file);
-  if (c == EOF)
-  {
-    dest[0] = 0;
-    return 0;
-  }
-  ungetc(c, file);
   int eof;
   int stored = read_until(file, dest, size, [](int c) { return c == '\n' || c == '\r' || c == 0; }, &eof);
   if (stored == size - 1)
@@ -165,15 +172,8 @@ int fget_line(FILE *file, char *dest, int size)
 
 int fget_long(FILE *file, char *dest, int size)
 {
-  if (!file || bad_size(dest, size, "fget_long"))
+  if (!file || bad_size(dest, size, "fget_long") || at_end(file, dest))
     return 0;
-  int c = getc(file);
-  if (c == EOF)
-  {
-    dest[0] = 0;
-    return 0;
-  }
-  ungetc(c, file);
   int eof;
   int stored = read_until(file, dest, size, [](int c) { return c == ';' || c == 0; }, &eof);
   if (!eof)

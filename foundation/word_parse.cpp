@@ -122,6 +122,17 @@ int parse_integer(const char *text, int *out)
   return 1;
 }
 
+int hex_digit_value(int c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
 int word_prefix_length(const char *a, const char *b)
 {
   if (!a || !b)

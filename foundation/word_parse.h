@@ -30,6 +30,8 @@ int word_equal_nocase(const char *a, const char *b);
 int same_word(const char *a, const char *b);
 // 1 when the text starts like a number; the value, clamped to int, in out.
 int parse_integer(const char *text, int *out);
+// The value of a hex digit (either case), or -1 for any other character.
+int hex_digit_value(int c);
 int word_prefix_length(const char *a, const char *b);
 int word_prefix_length_min(const char *a, const char *b, int minimum);
 

@@ -22,17 +22,6 @@ void report_with_text(const char *head, const char *text, const char *tail, int 
   XML_REPORT(msg.text, bits);
 }
 
-int hex_value(int c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 inline int is_space(char c) { return c == ' ' || c == '\t'; }
 inline int is_line_end(char c) { return c == 0 || c == '\n' || c == '\r'; }
 }  // namespace
@@ -280,7 +269,7 @@ int zorv_xml_reader::read_cdata(unsigned char *dest, int size)
   {
     if (c < 0)
       return 0;
-    int v = hex_value(c);
+    int v = hex_digit_value(c);
     if (v < 0)
       continue;
     if (high < 0)

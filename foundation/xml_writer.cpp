@@ -77,6 +77,19 @@ void zorv_xml_writer::write_string(const char *text)
     XML_REPORT("Warning in zorv_xml_writer::write_string(), characters outside 32..126 replaced.\n", LOG_PROTOCOL);
 }
 
+// The indented "<name attributes" that an opening or an empty tag starts with.
+void zorv_xml_writer::write_tag_opening(const char *name, const char *attributes)
+{
+  write_indent();
+  write_text("<");
+  write_string(name);
+  if (attributes)
+  {
+    write_text(" ");
+    write_text(attributes);
+  }
+}
+
 void zorv_xml_writer::write_tag(const char *name, int newline, const char *attributes)
 {
   if (!name)
@@ -88,14 +101,7 @@ void zorv_xml_writer::write_tag(const char *name, int newline, const char *attri
   safe_strcpy_quiet(entry->name, name, ZORV_XML_NAME_SIZE);
   entry->next = tag_stack;
   tag_stack = entry;
-  write_indent();
-  write_text("<");
-  write_string(name);
-  if (attributes)
-  {
-    write_text(" ");
-    write_text(attributes);
-  }
+  write_tag_opening(name, attributes);
   write_text(newline ? ">\n" : ">");
   depth++;
 }
@@ -107,14 +113,7 @@ void zorv_xml_writer::write_empty_tag(const char *name, const char *attributes)
     XML_REPORT("Error in zorv_xml_writer::write_tag(), NULL tag.\n", LOG_MISUSE);
     return;
   }
-  write_indent();
-  write_text("<");
-  write_string(name);
-  if (attributes)
-  {
-    write_text(" ");
-    write_text(attributes);
-  }
+  write_tag_opening(name, attributes);
   write_text(" />\n");
 }
 

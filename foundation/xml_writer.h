@@ -32,6 +32,7 @@ class zorv_xml_writer
 
  private:
   void write_escaped_char(char c);
+  void write_tag_opening(const char *name, const char *attributes);
 };
 
 class zorv_xml_file_writer : public zorv_xml_writer

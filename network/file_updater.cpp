@@ -246,20 +246,25 @@ int zorv_file_updater::set_temporary_file(const char *path)
   return check_temporary_file();
 }
 
+// The verbose note on a list just read; the path is appended as it is.
+void zorv_file_updater::report_loaded(int loaded, const char *kind, const char *path)
+{
+  if (!verbose)
+    return;
+  zorv_text_buffer text;
+  text.append_format("Loaded %d entries from current %s file '", loaded, kind);
+  text.append(path);
+  text.append("'.");
+  send_message(text.text);
+}
+
 int zorv_file_updater::load_manifest(const char *path)
 {
   replace_string(&manifest_file_name, path);
   int loaded = manifest.load_file(path);
   if (loaded < 0)
     return 0;
-  if (verbose)
-  {
-    zorv_text_buffer text;
-    text.append_format("Loaded %d entries from current manifest file '", loaded);
-    text.append(path);
-    text.append("'.");
-    send_message(text.text);
-  }
+  report_loaded(loaded, "manifest", path);
   if (loaded > 100)
     send_format("Checking %d files for updates...", loaded);
   entries_loaded = loaded;
@@ -276,14 +281,7 @@ int zorv_file_updater::load_exclude_manifest(const char *path)
   int loaded = read_exclude_list(path, &exclude_list);
   if (loaded < 0)
     return 0;
-  if (verbose)
-  {
-    zorv_text_buffer text;
-    text.append_format("Loaded %d entries from current exclude manifest file '", loaded);
-    text.append(path);
-    text.append("'.");
-    send_message(text.text);
-  }
+  report_loaded(loaded, "exclude manifest", path);
   return 1;
 }
 

@@ -116,6 +116,7 @@ class zorv_file_updater
  private:
   void send_format(const char *format, ...) ZORV_PRINTF(2, 3);
   void send_about_file(const char *before, const char *name, const char *after);
+  void report_loaded(int loaded, const char *kind, const char *path);
   int is_excluded(const char *name);
   int is_refused_name(const char *name);
   int needs_update(manifest_entry *remote);

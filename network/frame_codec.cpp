@@ -1,7 +1,5 @@
 #include "frame_codec.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 #include <zlib.h>
 
@@ -10,18 +8,6 @@
 
 namespace
 {
-void report(int bits, const char *format, ...) ZORV_PRINTF(2, 3);
-
-void report(int bits, const char *format, ...)
-{
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
-  debug_message(text, bits, LOG_CAT_PACKET);
-}
-
 void error(const char *text) { debug_message(text, LOG_ERROR, LOG_CAT_PACKET); }
 
 // Packets shorter than this gain nothing from compression.
@@ -39,9 +25,10 @@ int zorv_socket_packet_framer::store_frame(const void *data, int length)
 {
   if (length < 1 || length > FRAME_MAX_PACKET || !data)
   {
-    report(LOG_ERROR,
-           "Error in zorv_socket_packet_framer::store_frame_unchecked(), cannot build frame with input data size of %d.",
-           length);
+    debug_message_format(
+        LOG_ERROR, LOG_CAT_PACKET,
+        "Error in zorv_socket_packet_framer::store_frame_unchecked(), cannot build frame with input data size of %d.",
+        length);
     return 0;
   }
   if (!(flags & FRAMER_FLAG_BUNDLE))
@@ -55,8 +42,9 @@ int zorv_socket_packet_framer::store_frame_internal(const void *data, int length
 {
   if (length + bundle_length > FRAME_MAX_PACKET)
   {
-    report(LOG_ERROR, "Error in zorv_socket_packet_framer::store_frame_internal(), bad data lengths %d and %d.", length,
-           bundle_length);
+    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                         "Error in zorv_socket_packet_framer::store_frame_internal(), bad data lengths %d and %d.",
+                         length, bundle_length);
     return 0;
   }
   bundle[bundle_length] = (unsigned char)(length & 0xff);
@@ -157,8 +145,9 @@ int zorv_socket_packet_framer::pack_outgoing_frame(const unsigned char *content,
     return 0;
   if (size > FRAME_MAX_BODY)
   {
-    report(LOG_ERROR, "Error in zorv_socket_packet_framer::pack_outgoing_frame(), final frame size %d is too large.",
-           size);
+    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                         "Error in zorv_socket_packet_framer::pack_outgoing_frame(), final frame size %d is too large.",
+                         size);
     return 0;
   }
   int space = outgoing.get_remaining_space();
@@ -195,8 +184,9 @@ int zorv_socket_packet_unframer::read_frame_header()
   {
     // Our own framer never sends these; skip the frame to stay in step
     // with the stream rather than copy past the frame buffer.
-    report(LOG_ERROR, "Error in zorv_socket_packet_unframer::read_frame_header(), bad frame size %d, frame skipped.",
-           size);
+    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                         "Error in zorv_socket_packet_unframer::read_frame_header(), bad frame size %d, frame skipped.",
+                         size);
     discard_size = size;
     return 0;
   }
@@ -237,8 +227,9 @@ void zorv_socket_packet_unframer::try_pull_frame()
   remaining_size = 0;
   if (crypto_type != 0)
   {
-    report(LOG_ERROR, "Error in zorv_socket_packet_unframer::try_pull_frame(), crypto type %d not supported.",
-           crypto_type);
+    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                         "Error in zorv_socket_packet_unframer::try_pull_frame(), crypto type %d not supported.",
+                         crypto_type);
     return;
   }
   int type = frame[0];
@@ -247,8 +238,9 @@ void zorv_socket_packet_unframer::try_pull_frame()
     content = zlib_decompress(content);
   else if (type & 0xee)
   {
-    report(LOG_ERROR, "Error in zorv_socket_packet_unframer::try_pull_frame(), compression type %d not supported.",
-           type);
+    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                         "Error in zorv_socket_packet_unframer::try_pull_frame(), compression type %d not supported.",
+                         type);
     return;
   }
   if (content <= 0)
@@ -303,16 +295,18 @@ int zorv_socket_packet_unframer::copy_out(const unsigned char *from, int length,
                                           const char *kind)
 {
   if (size < warn_destination_below)
-    report(LOG_MISUSE,
-           "Warning in zorv_socket_packet_unframer::get_frame(), %sdestination size %d is smaller than %d, possible "
-           "data loss in the future.",
-           kind, size, warn_destination_below);
+    debug_message_format(
+        LOG_MISUSE, LOG_CAT_PACKET,
+        "Warning in zorv_socket_packet_unframer::get_frame(), %sdestination size %d is smaller than %d, possible "
+        "data loss in the future.",
+        kind, size, warn_destination_below);
   int n = length;
   if (size < length)
   {
-    report(LOG_ERROR,
-           "Error in zorv_socket_packet_unframer::get_frame(), %sdestination size %d is too small for frame of size %d.",
-           kind, size, length);
+    debug_message_format(
+        LOG_ERROR, LOG_CAT_PACKET,
+        "Error in zorv_socket_packet_unframer::get_frame(), %sdestination size %d is too small for frame of size %d.",
+        kind, size, length);
     n = size < 0 ? 0 : size;
   }
   if (n > 0)
@@ -338,9 +332,10 @@ int zorv_socket_packet_unframer::get_frame(void *destination, int size)
     remaining_size -= 2;
     if (length > remaining_size)
     {
-      report(LOG_ERROR,
-             "Error in zorv_socket_packet_unframer::get_frame(), internal frame size is %d, remaining data size %d.",
-             length, remaining_size);
+      debug_message_format(
+          LOG_ERROR, LOG_CAT_PACKET,
+          "Error in zorv_socket_packet_unframer::get_frame(), internal frame size is %d, remaining data size %d.",
+          length, remaining_size);
       reset_state();
       return 0;
     }
@@ -352,8 +347,9 @@ int zorv_socket_packet_unframer::get_frame(void *destination, int size)
     if (length > 0)
       return copy_out(packet, length, destination, size, "multi ");
   }
-  report(LOG_ERROR, "Error in zorv_socket_packet_unframer::get_frame(), null internal frame, fp %d, mfp %d, ds %d.",
-         plain_frame_ready, bundle_in_progress, remaining_size);
+  debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
+                       "Error in zorv_socket_packet_unframer::get_frame(), null internal frame, fp %d, mfp %d, ds %d.",
+                       plain_frame_ready, bundle_in_progress, remaining_size);
   reset_state();
   return 0;
 }

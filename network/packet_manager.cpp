@@ -1,7 +1,5 @@
 #include "packet_manager.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "debug_log.h"
@@ -12,17 +10,6 @@
 namespace
 {
 unsigned destroyed_managers = 0;
-
-void packet_report(int bits, const char *format, ...) ZORV_PRINTF(2, 3);
-void packet_report(int bits, const char *format, ...)
-{
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
-  debug_message(text, bits, LOG_CAT_PACKET);
-}
 
 void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
 
@@ -166,10 +153,11 @@ zorv_socket_packet_manager::~zorv_socket_packet_manager()
     zorv_socket_packet_transaction *t = pending;
     pending = t->next;
     t->next = NULL;
-    packet_report(LOG_NOTE,
-                  "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
-                  "seqno %d, type %d.",
-                  t->sequence, t->transaction_type);
+    debug_message_format(
+        LOG_NOTE, LOG_CAT_PACKET,
+        "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
+        "seqno %d, type %d.",
+        t->sequence, t->transaction_type);
     t->process_callback(TRANSACTION_STATUS_DESTROYED);
     delete t;
   }
@@ -250,7 +238,8 @@ void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffe
   if (auth.required)
   {
     // A failed or owed login: nothing from this peer reaches the application.
-    packet_report(LOG_PROTOCOL, "Dropping packet type %d on unauthenticated channel.", packet->get_type());
+    debug_message_format(LOG_PROTOCOL, LOG_CAT_PACKET, "Dropping packet type %d on unauthenticated channel.",
+                         packet->get_type());
     return;
   }
   if (!packet_callback)
@@ -351,10 +340,10 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   {
     uint16_t expected = (uint16_t)(last_incoming_sequence == 65535 ? 1 : last_incoming_sequence + 1);
     if (t->sequence != expected)
-      packet_report(LOG_NOTE,
-                    "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), '%s' "
-                    "expected transaction sequence number %d, got %d instead.",
-                    "FIXME_UNIMPLEMENTED", expected, t->sequence);
+      debug_message_format(LOG_NOTE, LOG_CAT_PACKET,
+                           "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), '%s' "
+                           "expected transaction sequence number %d, got %d instead.",
+                           "FIXME_UNIMPLEMENTED", expected, t->sequence);
   }
   last_incoming_sequence = t->sequence;
   int accepted = 0;
@@ -388,9 +377,10 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
     delete t;
     return;
   }
-  packet_report(LOG_NOTE,
-                "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
-                "%d, but did not find in list.",
-                "FIXME_MISSING_CODE", sequence);
+  debug_message_format(
+      LOG_NOTE, LOG_CAT_PACKET,
+      "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
+      "%d, but did not find in list.",
+      "FIXME_MISSING_CODE", sequence);
   delete packet;
 }

@@ -84,17 +84,14 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   net.address.sin_addr.s_addr = inet_addr(address_text);
   net.address.sin_port = htons((unsigned short)port_number);
   state = SOCKET_STATE_ATTEMPTING;
-  int result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
-  if (result == 0 || result == NETWORK_ERROR_IS_CONNECTED)
+  int result;
+  int attempt = connect_attempt(&result);
+  if (attempt > 0)
   {
-    if (ssl)
-      start_ssl_connect();
-    else
-      connection_established();
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - success");
     return 1;
   }
-  if (result == NETWORK_ERROR_ALREADY || network_error_is_transient(result))
+  if (attempt == 0)
   {
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - in progress");
     connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
@@ -107,6 +104,25 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   return 0;
 }
 
+// One step of a connect: 1 when it is made (the TLS handshake, or the
+// connection itself, starts then), 0 while it is under way, -1 when it
+// failed, with the error code in *result.
+int zorv_server_socket_writeable::connect_attempt(int *result)
+{
+  *result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
+  if (*result == 0 || *result == NETWORK_ERROR_IS_CONNECTED)
+  {
+    if (ssl)
+      start_ssl_connect();
+    else
+      connection_established();
+    return 1;
+  }
+  if (*result == NETWORK_ERROR_ALREADY || network_error_is_transient(*result))
+    return 0;
+  return -1;
+}
+
 void zorv_server_socket_writeable::check_connection()
 {
   if (zorv_server_main_seconds() >= connect_deadline)
@@ -115,16 +131,8 @@ void zorv_server_socket_writeable::check_connection()
     start_connection_failed("connection start timed out");
     return;
   }
-  int result = network_socket_connect(&net, (struct sockaddr *)&net.address, sizeof(net.address));
-  if (result == 0 || result == NETWORK_ERROR_IS_CONNECTED)
-  {
-    if (ssl)
-      start_ssl_connect();
-    else
-      connection_established();
-    return;
-  }
-  if (result == NETWORK_ERROR_ALREADY || network_error_is_transient(result))
+  int result;
+  if (connect_attempt(&result) >= 0)
     return;
   socket_debug(this, "zorv_server_socket_writeable::check_connection() - failed");
   start_connection_failed(network_error_name(result));
@@ -289,17 +297,26 @@ zorv_socket_buffer *zorv_server_socket_writeable::next_outgoing_buffer()
   return get_next_outgoing_buffer();
 }
 
-void zorv_server_socket_writeable::close_delayed(const char *reason)
+// The owner's close handlers may close again; such a nested close is only
+// logged, so the owner hears of the connection's end once.
+void zorv_server_socket_writeable::report_once(void (zorv_server_socket_writeable::*report)(const char *),
+                                               const char *reason, const char *ignored_note)
 {
-  socket_debug(this, "zorv_server_socket_writeable::close_delayed()");
   if (close_guard)
   {
-    socket_debug(this, "zorv_server_socket_writeable::close_delayed() - ignoring recursive close notification");
+    socket_debug(this, ignored_note);
     return;
   }
   close_guard = 1;
-  report_closed(reason);
+  (this->*report)(reason);
   close_guard = 0;
+}
+
+void zorv_server_socket_writeable::close_delayed(const char *reason)
+{
+  socket_debug(this, "zorv_server_socket_writeable::close_delayed()");
+  report_once(&zorv_server_socket_writeable::report_closed, reason,
+              "zorv_server_socket_writeable::close_delayed() - ignoring recursive close notification");
 }
 
 void zorv_server_socket_writeable::do_delayed_close(const char *)
@@ -318,14 +335,8 @@ void zorv_server_socket_writeable::transport_failed(const char *reason)
   snprintf(line, sizeof(line), "zorv_server_socket_writeable::transport_failed() - reason '%s'.",
            reason ? reason : "(null)");
   socket_debug(this, line);
-  if (close_guard)
-  {
-    socket_debug(this, "zorv_server_socket_writeable::transport_failed() - ignoring recursive close notification");
-    return;
-  }
-  close_guard = 1;
-  report_transport_failed(reason);
-  close_guard = 0;
+  report_once(&zorv_server_socket_writeable::report_transport_failed, reason,
+              "zorv_server_socket_writeable::transport_failed() - ignoring recursive close notification");
 }
 
 void zorv_server_socket_writeable::do_transport_failed_close(const char *)

@@ -75,6 +75,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   void report_ssl_error(int code, const char *text, int level_bits);
 
  private:
+  int connect_attempt(int *result);
+  void report_once(void (zorv_server_socket_writeable::*report)(const char *), const char *reason,
+                   const char *ignored_note);
   void ssl_accept_failed_with_library_error(int code);
   void read_failed_tls(int result, int errno_code);
 };

@@ -194,6 +194,31 @@ int zorv_tcp_socket::wait_ready(int for_write, int milliseconds)
   return wait_failed;
 }
 
+// wait_ready for a read, a write or a connect check: 1 when the socket is
+// ready, 0 when the time ran out or a signal cut the wait short, -1 when the
+// wait failed (the connection is closed then).
+int zorv_tcp_socket::wait_for_io(int for_write, int milliseconds)
+{
+  int waited = wait_ready(for_write, milliseconds);
+  if (waited == wait_nothing || waited == wait_interrupted)
+    return 0;
+  if (waited == wait_failed)
+    return fail_closed(last_error);
+  return 1;
+}
+
+// Whether a read or write may go on: 1 when it may, 0 when there are no
+// bytes to move, -1 when the socket is not connected.
+int zorv_tcp_socket::may_move(const void *bytes, int count)
+{
+  if (state != TCP_STATE_CONNECTED)
+  {
+    last_error = NETWORK_ERROR_NOT_CONNECTED;
+    return -1;
+  }
+  return bytes && count > 0 ? 1 : 0;
+}
+
 // After the wait says a connect under way is done: 0 when it succeeded,
 // else the error code.
 int zorv_tcp_socket::connect_outcome()
@@ -263,11 +288,9 @@ int zorv_tcp_socket::tcp_check_connect()
     result = ssl_retry_connect();
   else
   {
-    int waited = wait_ready(1, 0);
-    if (waited == wait_nothing || waited == wait_interrupted)
-      return 0;
-    if (waited == wait_failed)
-      return fail_closed(last_error);
+    int waited = wait_for_io(1, 0);
+    if (waited <= 0)
+      return waited;
     int outcome = connect_outcome();
     if (outcome != 0)
       return fail_closed(outcome);
@@ -400,13 +423,9 @@ int zorv_tcp_socket::take_ssl_io_error(int result, int is_write)
 
 int zorv_tcp_socket::nonblocking_read(char *buffer, int size)
 {
-  if (state != TCP_STATE_CONNECTED)
-  {
-    last_error = NETWORK_ERROR_NOT_CONNECTED;
-    return -1;
-  }
-  if (!buffer || size <= 0)
-    return 0;
+  int may = may_move(buffer, size);
+  if (may <= 0)
+    return may;
   if (ssl_wanted && ssl)
   {
     ERR_clear_error();
@@ -425,13 +444,9 @@ int zorv_tcp_socket::nonblocking_read(char *buffer, int size)
 
 int zorv_tcp_socket::nonblocking_write(const char *data, int count)
 {
-  if (state != TCP_STATE_CONNECTED)
-  {
-    last_error = NETWORK_ERROR_NOT_CONNECTED;
-    return -1;
-  }
-  if (!data || count <= 0)
-    return 0;
+  int may = may_move(data, count);
+  if (may <= 0)
+    return may;
   if (ssl_wanted && ssl)
   {
     ERR_clear_error();
@@ -448,13 +463,9 @@ int zorv_tcp_socket::nonblocking_write(const char *data, int count)
 
 int zorv_tcp_socket::tcp_read_with_timeout(char *buffer, int size, int milliseconds)
 {
-  if (state != TCP_STATE_CONNECTED)
-  {
-    last_error = NETWORK_ERROR_NOT_CONNECTED;
-    return -1;
-  }
-  if (!buffer || size <= 0)
-    return 0;
+  int may = may_move(buffer, size);
+  if (may <= 0)
+    return may;
   if (ssl_wanted && ssl)
   {
     // Decrypted bytes may already wait inside the TLS layer.
@@ -462,27 +473,19 @@ int zorv_tcp_socket::tcp_read_with_timeout(char *buffer, int size, int milliseco
     if (got != 0)
       return got;
   }
-  int waited = wait_ready(0, milliseconds);
-  if (waited == wait_nothing || waited == wait_interrupted)
-    return 0;
-  if (waited == wait_failed)
-    return fail_closed(last_error);
+  int waited = wait_for_io(0, milliseconds);
+  if (waited <= 0)
+    return waited;
   return nonblocking_read(buffer, size);
 }
 
 int zorv_tcp_socket::tcp_write_with_timeout(const char *data, int count, int milliseconds)
 {
-  if (state != TCP_STATE_CONNECTED)
-  {
-    last_error = NETWORK_ERROR_NOT_CONNECTED;
-    return -1;
-  }
-  if (!data || count <= 0)
-    return 0;
-  int waited = wait_ready(1, milliseconds);
-  if (waited == wait_nothing || waited == wait_interrupted)
-    return 0;
-  if (waited == wait_failed)
-    return fail_closed(last_error);
+  int may = may_move(data, count);
+  if (may <= 0)
+    return may;
+  int waited = wait_for_io(1, milliseconds);
+  if (waited <= 0)
+    return waited;
   return nonblocking_write(data, count);
 }

@@ -66,6 +66,8 @@ class zorv_tcp_socket
  private:
   int fail_closed(int code);
   int wait_ready(int for_write, int milliseconds);
+  int wait_for_io(int for_write, int milliseconds);
+  int may_move(const void *bytes, int count);
   int connect_outcome();
   int take_ssl_io_error(int result, int is_write);
 };

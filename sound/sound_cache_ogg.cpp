@@ -1,6 +1,5 @@
 #include "sound_cache_ogg.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,18 +11,6 @@
 
 #define OGG_READ_BLOCK 4096
 #define OGG_SMALLEST_LIMIT 1024
-
-static void ogg_message(int bits, const char *format, ...) ZORV_PRINTF(2, 3);
-
-static void ogg_message(int bits, const char *format, ...)
-{
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  debug_message(text, bits, LOG_CAT_OGG);
-}
 
 // Reads the stream into memory of size bytes; the count stored, or -1
 // after a stream error (the memory is then the caller's to free).
@@ -39,15 +26,16 @@ static long read_pcm(OggVorbis_File *vf, char *memory, long size)
       break;
     if (got < 0)
     {
-      ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - error in ogg bitstream.");
+      debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
+                           "Warning in zorv_ogg_decode_from_file_to_memory() - error in ogg bitstream.");
       return -1;
     }
     if (total + got > size)
     {
-      ogg_message(LOG_NOTE,
-                  "Warning in zorv_ogg_decode_from_file_to_memory() - read data past end of buffer?  Got %ld, "
-                  "expected %ld.",
-                  total + got, size);
+      debug_message_format(LOG_NOTE, LOG_CAT_OGG,
+                           "Warning in zorv_ogg_decode_from_file_to_memory() - read data past end of buffer?  Got %ld, "
+                           "expected %ld.",
+                           total + got, size);
       got = size - total;
     }
     memcpy(memory + total, block, (size_t)got);
@@ -60,20 +48,23 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
 {
   if (largest_byte_size < OGG_SMALLEST_LIMIT)
   {
-    ogg_message(LOG_ERROR, "zorv_ogg_decode_from_file_to_memory() - max size smaller than 1024 bytes.");
+    debug_message_format(LOG_ERROR, LOG_CAT_OGG,
+                         "zorv_ogg_decode_from_file_to_memory() - max size smaller than 1024 bytes.");
     return OGG_DECODE_TOO_LARGE;
   }
   FILE *file = path ? fopen(path, "rbe") : NULL;
   if (!file)
   {
-    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to open file '%s'.",
-                path ? path : "(null)");
+    debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
+                         "Warning in zorv_ogg_decode_from_file_to_memory() - unable to open file '%s'.",
+                         path ? path : "(null)");
     return OGG_DECODE_CANNOT_OPEN;
   }
   OggVorbis_File vf;
   if (ov_open(file, &vf, NULL, 0) < 0)
   {
-    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - not an Ogg bitstream?");
+    debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
+                         "Warning in zorv_ogg_decode_from_file_to_memory() - not an Ogg bitstream?");
     fclose(file);
     return OGG_DECODE_BAD_STREAM;
   }
@@ -81,7 +72,8 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
   vorbis_info *info = ov_info(&vf, -1);
   if (!info)
   {
-    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
+    debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
+                         "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
     ov_clear(&vf);
     return OGG_DECODE_BAD_STREAM;
   }
@@ -92,17 +84,19 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
   ogg_int64_t frames = ov_pcm_total(&vf, -1);
   if (frames < 0 || info->channels <= 0)
   {
-    ogg_message(LOG_PROTOCOL, "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
+    debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
+                         "Warning in zorv_ogg_decode_from_file_to_memory() - unable to fetch vfile info.");
     ov_clear(&vf);
     return OGG_DECODE_BAD_STREAM;
   }
   int64_t size = (int64_t)frames * info->channels * 2;
   if (size > largest_byte_size)
   {
-    ogg_message(LOG_PROTOCOL,
-                "Warning in zorv_ogg_decode_from_file_to_memory() - file is too large for constraint, estimated "
-                "size %ld.",
-                (long)size);
+    debug_message_format(
+        LOG_PROTOCOL, LOG_CAT_OGG,
+        "Warning in zorv_ogg_decode_from_file_to_memory() - file is too large for constraint, estimated "
+        "size %ld.",
+        (long)size);
     ov_clear(&vf);
     return OGG_DECODE_TOO_LARGE;
   }
@@ -115,8 +109,10 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
     return OGG_DECODE_BAD_STREAM;
   }
   if (total != size)
-    ogg_message(LOG_NOTE, "Warning in zorv_ogg_decode_from_file_to_memory() - done reading, total size %ld, expected %ld.",
-                total, (long)size);
+    debug_message_format(
+        LOG_NOTE, LOG_CAT_OGG,
+        "Warning in zorv_ogg_decode_from_file_to_memory() - done reading, total size %ld, expected %ld.", total,
+        (long)size);
   out->data = (int16_t *)memory;
   out->byte_size = (int)total;
   ov_clear(&vf);

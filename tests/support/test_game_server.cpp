@@ -16,6 +16,7 @@
 #include "random.h"
 #include "test_helpers.h"
 #include "tls_context.h"
+#include "word_parse.h"
 
 namespace
 {
@@ -24,17 +25,6 @@ double now_seconds()
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-int hex_value(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 }  // namespace
 
@@ -140,9 +130,10 @@ std::string test_unescape(const std::string &text)
       out += '\t';
     else if (e == 'e')
       out += '\x1b';
-    else if (e == 'x' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0)
+    else if (e == 'x' && i + 2 < text.size() && hex_digit_value((unsigned char)text[i + 1]) >= 0 &&
+             hex_digit_value((unsigned char)text[i + 2]) >= 0)
     {
-      out += (char)(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      out += (char)(hex_digit_value((unsigned char)text[i + 1]) * 16 + hex_digit_value((unsigned char)text[i + 2]));
       i += 2;
     }
     else

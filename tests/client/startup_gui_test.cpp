@@ -34,8 +34,10 @@ started start_program(const temp_dir &home, const std::vector<std::string> &args
 // windows of the same name on the display, so both conditions must hold).
 std::string run_until_window(const temp_dir &home, const std::string &args, const std::string &env)
 {
+  // The program's own output (a stall report under load, say) stays out
+  // of the result.
   std::string script = std::string("'") + BRENMOOR_BINARY + "' " + args +
-                       " & pid=$!; for i in $(seq 1 600); do "
+                       " >/dev/null 2>&1 & pid=$!; for i in $(seq 1 600); do "
                        "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
                        "&& break; sleep 0.1; done; kill -9 $pid";
   return run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path(), env}, 90).output;

@@ -93,6 +93,9 @@ void zorv_mw::shutdown_step()
     if (verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
     release_and_save(parts);
+    // Writing the files may take longer than a tick: the last tick's wait
+    // starts now, so the window is gone before it comes.
+    tick_timer.Start(MW_TICK_MS);
     Destroy();
   }
 }

@@ -27,12 +27,17 @@ int panel_host_defaults::get_clipboard_data(wxString *out)
   return got;
 }
 
+// Both the clipboard and the primary selection, as a selection in the text
+// panes offers it.
 void panel_host_defaults::set_clipboard_data(const wxString &text)
 {
   wxLogNull quiet;
   if (!wxTheClipboard->Open())
     return;
   wxTheClipboard->SetData(new wxTextDataObject(text));
+  wxTheClipboard->UsePrimarySelection(true);
+  wxTheClipboard->SetData(new wxTextDataObject(text));
+  wxTheClipboard->UsePrimarySelection(false);
   wxTheClipboard->Close();
 }
 

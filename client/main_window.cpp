@@ -396,11 +396,10 @@ void zorv_mw::apply_button_font()
 
 void zorv_mw::apply_scrollbar_setting()
 {
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(main_output);
+  // The main output reads the setting when it lays itself out.
+  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
   if (output)
-    output->set_scrollbar_visible(VConfig::GetMwScrollbarEnable() ? 1 : 0);
-  if (output)
-    output->refresh_text();
+    output->on_resize(false);
 }
 
 void zorv_mw::apply_layout()

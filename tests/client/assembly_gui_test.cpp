@@ -1,0 +1,229 @@
+// The program's own assembly on the real toolkit (the main window with the
+// program's parts, its panels and the configuration): every way out of the
+// program and the periodic save write the files, settings reach the real
+// window, and each Ctrl shortcut has its menu command's effect.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+
+#include "ansi_display.h"
+#include "app.h"
+#include "input_window.h"
+#include "automap_attach.h"
+#include "config_dir.h"
+#include "glyph_font.h"
+#include "group_display.h"
+#include "hint_buttons.h"
+#include "line_edit.h"
+#include "line_edit_services.h"
+#include "main_window_fixture.h"
+#include "menu_ids.h"
+#include "output_window.h"
+#include "panel_host.h"
+#include "system_config.h"
+#include "test_helpers.h"
+#include "textctrl.h"
+#include "vconfig.h"
+
+namespace
+{
+class Assembly : public MainWindowTest
+{
+ protected:
+  std::string dir;
+  void SetUp() override
+  {
+    static temp_dir home;  // the configuration directory is set once per process
+    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
+    {
+      setenv("HOME", home.path().c_str(), 1);
+      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    }
+    dir = zorv_client_get_config_directory();
+    unlink((dir + "/brenmoor.cfg").c_str());
+    unlink((dir + "/char_configs/Tarn.cfg").c_str());
+    // The program's fonts, as start-up makes them (once per process).
+    if (!text_font)
+      text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                      false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    if (!button_font_small)
+      button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    if (!button_font_large)
+      button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    reset_system_config();
+    VConfig::setup_default_config("");
+    MainWindowTest::SetUp();
+    login_config_switch("Tarn");
+  }
+  void TearDown() override
+  {
+    mw->shutdown_countdown = 0;
+    MainWindowTest::TearDown();
+    reset_system_config();
+  }
+  std::string record_file() { return read_file(dir + "/char_configs/Tarn.cfg"); }
+  std::string system_file() { return read_file(dir + "/brenmoor.cfg"); }
+  // Ticks until the shutdown countdown has written the files (it stops
+  // short of the forced exit).
+  void run_countdown_to_save()
+  {
+    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+    while (mw->shutdown_countdown > 1)
+      mw->tick();
+    mw->shutdown_countdown = 0;
+  }
+  zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->main_output); }
+};
+
+struct exit_path
+{
+  const char *name;
+  void (*start)(zorv_mw *mw);
+};
+
+const exit_path exit_paths[] = {
+    {"save timer", [](zorv_mw *mw) {
+       wxTimer timer;
+       wxTimerEvent event(timer);
+       mw->save_timer_handler(event);
+     }},
+    {"//quit", [](zorv_mw *mw) { mw->process_command_line("//quit", 0, LINE_FROM_PLAYER); }},
+    {"File > Save and Quit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
+    {"File > Exit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_EXIT); }},
+    {"close button", [](zorv_mw *mw) { mw->Close(false); }},
+};
+}  // namespace
+
+TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
+{
+  for (const exit_path &path : exit_paths)
+  {
+    SCOPED_TRACE(path.name);
+    unlink((dir + "/brenmoor.cfg").c_str());
+    unlink((dir + "/char_configs/Tarn.cfg").c_str());
+    VConfig::SetHintButtonEnable(0);
+    path.start(mw);
+    if (mw->shutdown_countdown)
+      run_countdown_to_save();
+    EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
+    EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();
+    VConfig::SetHintButtonEnable(1);
+  }
+}
+
+TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
+{
+  // No audio device exists under the test X server: the start-up found that.
+  EXPECT_EQ(0, VConfig::GetSystemAudio());
+  wxMenuItem *item = mw->menu_bar->FindItem(34);
+  ASSERT_NE(nullptr, item);
+  EXPECT_FALSE(item->IsChecked());
+}
+
+TEST_F(Assembly, MainScrollbarGoesAtOnceAndTheTextTakesTheWidth)
+{
+  ASSERT_NE(nullptr, output());
+  int with_bar = output()->textctrl->GetSize().x;
+  EXPECT_TRUE(output()->scrollbar->IsShown());
+  mw->run_menu_command(30);
+  EXPECT_FALSE(output()->scrollbar->IsShown());
+  EXPECT_GT(output()->textctrl->GetSize().x, with_bar);
+  mw->run_menu_command(30);
+  EXPECT_TRUE(output()->scrollbar->IsShown());
+  EXPECT_EQ(with_bar, output()->textctrl->GetSize().x);
+}
+
+TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
+{
+  ASSERT_NE(nullptr, output());
+  int size = text_font_size;
+  int height = output()->textctrl->model.line_height;
+  for (int i = 0; i < 3; i++)
+    mw->run_menu_command(MENU_ID_BIGGER_FONT);
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  EXPECT_EQ(size + 2, text_font_size);
+  EXPECT_EQ(size + 2, text_font->GetPointSize());
+  // The main output measures its grid from the new glyphs.
+  int glyph_height = 0, glyph_width = 0;
+  text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
+  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
+  EXPECT_GT(output()->textctrl->model.line_height, height);
+  EXPECT_EQ(size + 2, mw->input_line->GetFont().GetPointSize());
+  EXPECT_EQ(size + 2, VConfig::GetFontSize());
+  // Compact lines are one pixel closer.
+  int normal = output()->textctrl->model.line_height;
+  mw->run_menu_command(33);
+  EXPECT_EQ(normal - 1, output()->textctrl->model.line_height);
+  mw->run_menu_command(33);
+  EXPECT_EQ(normal, output()->textctrl->model.line_height);
+  // Back to the start size for the tests that follow.
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  EXPECT_EQ(size, text_font_size);
+}
+
+// Each Ctrl shortcut through the input line's key path has the effect of
+// the menu command it stands for.
+TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
+{
+  struct shortcut
+  {
+    const char *name;
+    int action;
+    int (*observe)(zorv_mw *mw);
+  };
+  const shortcut shortcuts[] = {
+      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](zorv_mw *) { return VConfig::GetAutomapDisplay(); }},
+      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
+      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
+      {"Ctrl+Shift+[ input lower", TYPING_INPUT_LOWER,
+       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+      {"Ctrl+Shift+] input higher", TYPING_INPUT_HIGHER,
+       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+      {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](zorv_mw *) { return text_font_size; }},
+      {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](zorv_mw *) { return text_font_size; }},
+      {"Ctrl+Shift+= channel higher", TYPING_CHANNEL_HIGHER,
+       [](zorv_mw *) { return VConfig::GetChannelWindowHeight(); }},
+      {"Ctrl+Shift+- channel lower", TYPING_CHANNEL_LOWER,
+       [](zorv_mw *) { return VConfig::GetChannelWindowHeight(); }},
+      {"Ctrl+Shift+9 scrollbar", TYPING_TOGGLE_MAIN_SCROLLBAR,
+       [](zorv_mw *) { return VConfig::GetMwScrollbarEnable(); }},
+      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](zorv_mw *) { return VConfig::GetHpbarEnable(); }},
+  };
+  mw->SetClientSize(984, 728);
+  mw->layout_panels();
+  for (const shortcut &s : shortcuts)
+  {
+    SCOPED_TRACE(s.name);
+    int before = s.observe(mw);
+    typing_run_action(s.action, 0);
+    EXPECT_NE(before, s.observe(mw));
+  }
+}
+
+TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
+{
+  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
+  ASSERT_NE(nullptr, hints);
+  ASSERT_NE(nullptr, hints->buttons[0]);
+  zorv_hint_button *button = hints->buttons[0];
+  EXPECT_EQ(0, button->flash_remaining);
+  tag("config", "HINT_BUTTONS flash");
+  EXPECT_GT(button->flash_remaining, 0);
+  int shown = button->flash_shown, changes = 0;
+  for (int i = 0; i < 60 && button->flash_remaining > 0; i++)
+  {
+    usleep(MW_TICK_MS * 1000);
+    mw->tick();
+    changes += button->flash_shown != shown;
+    shown = button->flash_shown;
+  }
+  EXPECT_GT(changes, 1);
+}

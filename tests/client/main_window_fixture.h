@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "remote_server.h"
+#include "system_config.h"
 
 // A real main window with the game session attached, disconnected (no
 // events are pumped, so its timers never run). The framework is booted once
@@ -58,6 +59,8 @@ class MainWindowTest : public ::testing::Test
     mw->game_connection = nullptr;
     mw->Destroy();
     main_window = nullptr;
+    // The program's parts change the configuration (the audio flag, for one).
+    reset_system_config();
   }
   void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
 };

@@ -20,6 +20,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "system_config.h"
 #include "test_helpers.h"
 #include "time_text.h"
 #include "timed_events.h"
@@ -115,6 +116,7 @@ class MainWindow : public ::testing::Test
     old_path = p ? p : "";
     // No browser here unless a test puts one in bin.
     setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+    reset_system_config();  // what earlier tests of this program left
     trace.clear();
     ping_samples.clear();
     partial_line = 0;

@@ -4,6 +4,7 @@
 // window, and each Ctrl shortcut has its menu command's effect.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -226,4 +227,60 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
     shown = button->flash_shown;
   }
   EXPECT_GT(changes, 1);
+}
+
+// The Embedded layout puts the group display inside the main output, below
+// the automap at its right edge; the other layouts give it back.
+TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
+{
+  ASSERT_NE(nullptr, output());
+  mw->game_state = GAME_STATE_PLAYING;
+  tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
+  mw->run_menu_command(7);
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  ASSERT_NE(nullptr, group);
+  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_EQ(2, group->placement_mode);
+  EXPECT_TRUE(group->IsShown());
+  EXPECT_EQ((wxWindow *)output()->textctrl, mw->automap_panel->GetParent());
+  // Below the automap, at the same left edge.
+  EXPECT_EQ(mw->automap_panel->GetPosition().x, group->GetPosition().x);
+  EXPECT_GT(group->GetPosition().y, mw->automap_panel->GetPosition().y + mw->automap_panel->GetSize().y);
+  mw->run_menu_command(8);
+  EXPECT_EQ((wxWindow *)mw, group->GetParent());
+  EXPECT_EQ(1, group->placement_mode);
+}
+
+// A character saved with the Embedded layout and a 12-point font: the login
+// switch docks the automap at the main output's right edge and the text
+// panes take the record's font.
+TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
+{
+  ASSERT_NE(nullptr, output());
+  mkdir((dir + "/char_configs").c_str(), 0700);
+  write_file(dir + "/char_configs/Embla.cfg",
+             "<single_config><name>Embla</name><font>DejaVu Sans Mono 12</font><font_size>12</font_size>"
+             "<current_layout>0</current_layout><automap_display>1</automap_display>"
+             "<automap_docked>1</automap_docked></single_config>");
+  int old_size = text_font_size;
+  mw->game_state = GAME_STATE_PLAYING;
+  login_config_switch("Embla");
+  EXPECT_EQ(12, text_font->GetPointSize());
+  int glyph_width = 0, glyph_height = 0;
+  text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
+  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
+  EXPECT_EQ(glyph_height, output()->textctrl->model.line_height);
+  EXPECT_EQ(12, mw->input_line->GetFont().GetPointSize());
+  // The overlay sits two cells in from the text area's right edge.
+  wxWindow *map = mw->automap_panel;
+  EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
+  EXPECT_TRUE(map->IsShown());
+  int z = VConfig::GetAutomapSize();
+  EXPECT_EQ(output()->textctrl->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
+  EXPECT_EQ(2 * z, map->GetPosition().y);
+  // Back to the start font for the tests that follow.
+  login_config_switch("Tarn");
+  text_font_size = old_size;
+  text_font->SetPointSize(old_size);
+  unlink((dir + "/char_configs/Embla.cfg").c_str());
 }

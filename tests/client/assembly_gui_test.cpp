@@ -26,6 +26,9 @@
 #include "menu_ids.h"
 #include "output_window.h"
 #include "panel_host.h"
+#include "popup_manager.h"
+#include "popup_window.h"
+#include "status_panels.h"
 #include "system_config.h"
 #include "test_helpers.h"
 #include "textctrl.h"
@@ -283,4 +286,17 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
   text_font_size = old_size;
   text_font->SetPointSize(old_size);
   unlink((dir + "/char_configs/Embla.cfg").c_str());
+}
+
+TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
+{
+  mw->game_state = GAME_STATE_PLAYING;
+  zorv_popup_manager *popups = the_popup_manager();
+  ASSERT_NE(nullptr, popups);
+  popups->create_window("chat\nChat\n80 20\nlook\n");
+  ASSERT_NE(nullptr, popups->shown_list);
+  EXPECT_EQ(0, popups->shown_list->flash_remaining);
+  tag("config", "POPUP_BUTTONS flash");
+  EXPECT_GT(popups->shown_list->flash_remaining, 0);
+  popups->destroy_all();
 }

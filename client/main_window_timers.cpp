@@ -88,16 +88,17 @@ void zorv_mw::shutdown_step()
     fflush(NULL);
     _exit(0);
   }
-  if (shutdown_countdown == 1)
+  // The files are written one tick before the window goes: writing them
+  // may take longer than a tick, and the window must be gone before the
+  // forced exit.
+  if (shutdown_countdown == 2)
   {
     if (verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
     release_and_save(parts);
-    // Writing the files may take longer than a tick: the last tick's wait
-    // starts now, so the window is gone before it comes.
-    tick_timer.Start(MW_TICK_MS);
-    Destroy();
   }
+  if (shutdown_countdown == 1)
+    Destroy();
 }
 
 void system_shutdown_handler()

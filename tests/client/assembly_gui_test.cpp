@@ -17,6 +17,7 @@
 #include "input_window.h"
 #include "automap_attach.h"
 #include "config_dir.h"
+#include "config_hooks.h"
 #include "glyph_font.h"
 #include "group_display.h"
 #include "hint_buttons.h"
@@ -79,7 +80,7 @@ class Assembly : public MainWindowTest
   void run_countdown_to_save()
   {
     ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-    while (mw->shutdown_countdown > 1)
+    while (mw->shutdown_countdown > 2)
       mw->tick();
     mw->shutdown_countdown = 0;
   }
@@ -299,4 +300,21 @@ TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
   tag("config", "POPUP_BUTTONS flash");
   EXPECT_GT(popups->shown_list->flash_remaining, 0);
   popups->destroy_all();
+}
+
+// A new button font (what Change Button/UI Font ends in, after its dialog)
+// reaches the panels that measure their rows with it.
+TEST_F(Assembly, ButtonFontReachesThePanels)
+{
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  ASSERT_NE(nullptr, group);
+  int rows = group->short_row_height, size = button_font_large->GetPointSize();
+  button_font_small->SetPointSize(size + 4);
+  button_font_large->SetPointSize(size + 6);
+  config_effects().apply_window_fonts();
+  EXPECT_GT(group->short_row_height, rows);
+  button_font_small->SetPointSize(size - 2);
+  button_font_large->SetPointSize(size);
+  config_effects().apply_window_fonts();
+  EXPECT_EQ(rows, group->short_row_height);
 }

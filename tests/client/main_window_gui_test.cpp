@@ -278,10 +278,13 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
   for (int i = 0; i < 5; i++)
     mw->tick();
   system_shutdown_handler();
-  for (int i = 0; i < 8; i++)
+  for (int i = 0; i < 7; i++)
     mw->tick();
-  EXPECT_EQ(2, mw->shutdown_countdown);
+  EXPECT_EQ(3, mw->shutdown_countdown);
   EXPECT_TRUE(trace.empty());
+  // The next tick writes the files, the one after lets the window go.
+  mw->tick();
+  EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
   mw->shutdown_countdown = 0;
 }
 

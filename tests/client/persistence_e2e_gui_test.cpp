@@ -5,6 +5,7 @@
 // be opened is recorded as off (no audio device exists under the test X
 // server).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <sstream>
 #include <string>
@@ -15,6 +16,21 @@
 
 namespace
 {
+// The main loop's child handler, once another test of this program booted
+// it, would collect the certificate maker's children before system() sees
+// them end.
+struct default_child_handler
+{
+  struct sigaction earlier = {};
+  default_child_handler()
+  {
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &plain, &earlier);
+  }
+  ~default_child_handler() { sigaction(SIGCHLD, &earlier, NULL); }
+};
+
 std::vector<std::string> lines_starting(const std::string &record, const std::string &prefix)
 {
   std::vector<std::string> out;
@@ -51,6 +67,7 @@ std::string session(const std::string &script_lines)
 
 TEST(PersistenceEndToEnd, SettingsAndIdentifierSurviveQuitAndRestart)
 {
+  default_child_handler plain_children;
   temp_dir dir;
   ASSERT_TRUE(test_make_certificates(dir.path()));
   std::string sh = "cd '" + dir.path() + "' || exit 9\n" + std::string(wait_lines) +

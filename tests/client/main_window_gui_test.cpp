@@ -281,7 +281,7 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
   for (int i = 0; i < 7; i++)
     mw->tick();
   EXPECT_EQ(3, mw->shutdown_countdown);
-  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(trace.empty()) << joined();
   // The next tick writes the files, the one after lets the window go.
   mw->tick();
   EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());

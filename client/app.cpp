@@ -127,16 +127,6 @@ static void read_screen_size(wxWindow *window)
   screen_size_y = area.height;
 }
 
-// The audio output serves the audio setting and the main window's start-up
-// and shutdown.
-static void install_audio_links()
-{
-  config_hooks.start_audio = start_audio;
-  config_hooks.stop_audio = stop_audio;
-  mw_links.start_audio = start_audio;
-  mw_links.release_audio = release_audio;
-}
-
 // Every panel draws itself into bitmaps, so nothing here uses OpenGL; but
 // the toolkit probes it while opening the display, which on a software
 // renderer maps tens of megabytes of libraries into the process for good.
@@ -181,8 +171,7 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
-  install_audio_links();
-  zorv_mw *frame = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  zorv_mw *frame = new zorv_mw(program_parts(), "Brenmoor", wxDefaultPosition, wxSize(984, 728));
   frame->delayed_init();
   game_session_attach(frame);
   frame->Show(true);

@@ -2,7 +2,6 @@
 
 #include <stddef.h>
 
-#include "automap_links.h"
 #include "automap_panel.h"
 #include "config_hooks.h"
 #include "direction_pad.h"
@@ -20,65 +19,12 @@ namespace
 {
 zorv_automap_window *panel = NULL;
 zorv_direction_buttons *pad = NULL;
-void (*earlier_panel_action)(int action, int value) = NULL;
-
-int link_game_state() { return main_window ? main_window->game_state : 0; }
-
-void link_send_command(const char *word, int local_echo)
-{
-  if (main_window)
-    main_window->process_command_line(word, local_echo, LINE_FROM_CLIENT);
-}
-
-void link_unlock_scrollback()
-{
-  if (game_main_display())
-    game_main_display()->unlock_scrollback();
-}
-
-int link_stored_cell_size() { return VConfig::GetAutomapSize(); }
-void link_store_cell_size(int z) { VConfig::SetAutomapSize(z); }
-
 void relayout()
 {
   if (!main_window)
     return;
   main_window->layout_panels();
   main_window->Refresh(true);
-}
-
-void automap_panel_action(int action, int value)
-{
-  switch (action)
-  {
-    case CONFIG_SET_AUTOMAP_SIZE:
-      if (panel)
-        panel->set_zoom(value);
-      return;
-    case CONFIG_SHOW_AUTOMAP:
-      if (main_window)
-        main_window->show_automap();
-      return;
-    case CONFIG_APPLY_LAYOUT:
-      automap_dock();
-      break;
-    case CONFIG_APPLY_THEMES:
-      if (pad)
-        pad->regenerate();
-      if (panel)
-        panel->theme_changed();
-      break;
-    case CONFIG_APPLY_WINDOW_FONTS:
-      if (panel)
-      {
-        panel->text_font_changed();
-        panel->button_font_changed();
-      }
-      break;
-    default: break;
-  }
-  if (earlier_panel_action)
-    earlier_panel_action(action, value);
 }
 
 zorv_output_window *main_output_window()
@@ -117,13 +63,6 @@ zorv_direction_buttons *direction_buttons() { return pad; }
 
 void attach_automap_panels(zorv_mw *mw)
 {
-  automap_links.game_state = link_game_state;
-  automap_links.send_command = link_send_command;
-  automap_links.transfer_focus_main = transfer_focus_main;
-  automap_links.unlock_scrollback = link_unlock_scrollback;
-  automap_links.stored_cell_size = link_stored_cell_size;
-  automap_links.store_cell_size = link_store_cell_size;
-
   pad = new zorv_direction_buttons(mw);
   pad->init_buttons();
   watch_pad(pad);
@@ -135,11 +74,6 @@ void attach_automap_panels(zorv_mw *mw)
   mw->automap_panel = panel;
   panel->set_zoom(VConfig::GetAutomapSize());
 
-  if (config_hooks.panel_action != automap_panel_action)
-  {
-    earlier_panel_action = config_hooks.panel_action;
-    config_hooks.panel_action = automap_panel_action;
-  }
   automap_dock();
   mw->show_automap();
 }
@@ -202,12 +136,34 @@ void zorv_mw::show_automap()
 void automap_set_display(int on)
 {
   VConfig::SetAutomapDisplay(on ? 1 : 0);
-  config_mark_menu_item(MENU_AUTOMAP_ITEM, on ? 1 : 0);
-  config_panel(CONFIG_ENABLE_MAP_SIZE_ITEMS, on ? 1 : 0);
+  config_effects().mark_menu_item(MENU_AUTOMAP_ITEM, on ? 1 : 0);
+  config_effects().enable_map_size_items(on ? 1 : 0);
   if (!main_window)
     return;
   main_window->show_automap();
   main_window->layout_panels();
+}
+
+void automap_panels_apply_themes()
+{
+  if (pad)
+    pad->regenerate();
+  if (panel)
+    panel->theme_changed();
+}
+
+void automap_panels_fonts_changed()
+{
+  if (!panel)
+    return;
+  panel->text_font_changed();
+  panel->button_font_changed();
+}
+
+void automap_set_cell_size(int z)
+{
+  if (panel)
+    panel->set_zoom(z);
 }
 
 void automap_set_zoom(int z)

@@ -6,8 +6,7 @@ class zorv_automap_window;
 class zorv_direction_buttons;
 
 // Creates the direction pad, the map frame and the automap panel in the
-// main window, sets its pointer fields, connects the panels' links and
-// takes over the configuration actions that concern them.
+// main window and sets its pointer fields.
 void attach_automap_panels(zorv_mw *mw);
 
 // The panels once attached (NULL before).
@@ -24,6 +23,12 @@ void automap_dock();
 void automap_set_zoom(int z);
 void automap_zoom_in();
 void automap_zoom_out();
+// New themes: the pad's buttons and the panel's frame are drawn again.
+void automap_panels_apply_themes();
+// New text or button font: the panel measures its texts again.
+void automap_panels_fonts_changed();
+// The panel's cell size, without layout.
+void automap_set_cell_size(int z);
 // The panel command's border flash.
 void automap_start_flash();
 

@@ -6,14 +6,11 @@
 
 #include "ansi_display.h"
 #include "channel_window.h"
-#include "config_hooks.h"
 #include "fkey_buttons.h"
 #include "glyph_font.h"
 #include "hint_buttons.h"
-#include "line_edit_services.h"
 #include "main_layout.h"
 #include "main_window.h"
-#include "panel_button_links.h"
 #include "tag_receivers.h"
 #include "textctrl.h"
 
@@ -22,63 +19,7 @@ namespace
 zorv_channel_window *channels = NULL;
 zorv_fkey_manager *fkeys = NULL;
 zorv_hint_buttons *hints = NULL;
-void (*previous_panel_action)(int action, int value) = NULL;
 
-void send_client_line(const char *line, int echo)
-{
-  if (main_window)
-    main_window->process_command_line(line, echo, LINE_FROM_CLIENT);
-}
-
-// Commands from the game's hint buttons never run a "//" client command.
-void send_game_line(const char *line, int echo)
-{
-  if (main_window)
-    main_window->process_command_line(line, echo, LINE_FROM_GAME);
-}
-
-int game_state() { return main_window ? main_window->game_state : 0; }
-
-int channel_is_following() { return channels ? channels->is_following() : 1; }
-
-void channel_set_following(int on)
-{
-  if (channels)
-    channels->set_following(on);
-}
-
-void channel_clear_selection()
-{
-  if (channels)
-    channels->clear_selection();
-}
-
-// The settings' requests that concern these panels; the rest go on to the
-// handler that was in place before.
-void chat_panel_action(int action, int value)
-{
-  if (previous_panel_action)
-    previous_panel_action(action, value);
-  if (action == CONFIG_APPLY_TEXT_FONT && channels && text_font)
-    channels->change_font(text_font);
-  else if (action == CONFIG_APPLY_THEMES || action == CONFIG_APPLY_WINDOW_FONTS)
-  {
-    if (channels)
-    {
-      channels->regenerate();
-      channels->button_font_changed();
-    }
-    if (fkeys)
-      fkeys->regenerate();
-    if (hints)
-      hints->regenerate();
-  }
-  else if (action == CONFIG_SHOW_CHANNEL_WINDOW && main_window)
-  {
-    main_window->layout_panels();
-    main_window->Refresh(true);
-  }
-}
 // The panels go with the main window that holds them, while their windows
 // still exist. The main window's own part is already gone by then: only
 // its base window is compared, none of its fields touched.
@@ -98,7 +39,6 @@ struct chat_panel_set
       ::channels = NULL;
       ::fkeys = NULL;
       ::hints = NULL;
-      panel_button_links = zorv_panel_button_links{};
     }
     delete channels;
     delete fkeys;
@@ -106,6 +46,20 @@ struct chat_panel_set
   }
 };
 }  // namespace
+
+int channel_window_is_following() { return channels ? channels->is_following() : 1; }
+
+void channel_window_set_following(int on)
+{
+  if (channels)
+    channels->set_following(on);
+}
+
+void channel_window_clear_selection()
+{
+  if (channels)
+    channels->clear_selection();
+}
 
 void attach_chat_panels(zorv_mw *mw)
 {
@@ -117,18 +71,28 @@ void attach_chat_panels(zorv_mw *mw)
   mw->channel_window = channels;
   mw->fkey_manager = fkeys;
   mw->hint_buttons = hints;
-  panel_button_links.send_client_line = send_client_line;
-  panel_button_links.send_game_line = send_game_line;
-  panel_button_links.game_state = game_state;
-  typing_links.channel_is_following = channel_is_following;
-  typing_links.channel_set_following = channel_set_following;
-  typing_links.channel_clear_selection = channel_clear_selection;
   mw->Bind(wxEVT_DESTROY, chat_panel_set{mw, channels, fkeys, hints});
-  if (config_hooks.panel_action != chat_panel_action)
+}
+
+// The text font in force, for the channel window's panes.
+void chat_panels_apply_text_font()
+{
+  if (channels && text_font)
+    channels->change_font(text_font);
+}
+
+// New themes or a new button font: the buttons are drawn again.
+void chat_panels_regenerate()
+{
+  if (channels)
   {
-    previous_panel_action = config_hooks.panel_action;
-    config_hooks.panel_action = chat_panel_action;
+    channels->regenerate();
+    channels->button_font_changed();
   }
+  if (fkeys)
+    fkeys->regenerate();
+  if (hints)
+    hints->regenerate();
 }
 
 void hint_buttons_flash()

@@ -11,7 +11,6 @@
 #include <wx/window.h>
 
 #include "debug_log.h"
-#include "line_edit_services.h"
 #include "text_conversion.h"
 
 namespace
@@ -73,12 +72,6 @@ void set_clipboard_data(const wxString &text)
   wxTheClipboard->UsePrimarySelection(true);
   wxTheClipboard->SetData(new wxTextDataObject(reduced));
   close_clipboard();
-}
-
-void attach_clipboard_exchange()
-{
-  typing_links.get_clipboard_data = get_clipboard_data;
-  typing_links.set_clipboard_data = set_clipboard_data;
 }
 
 void resize_debug_function(const char *label, int end, int a, int b)

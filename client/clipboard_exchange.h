@@ -13,8 +13,6 @@ class wxSizeEvent;
 // 1 and the selection's text in out, or 0 with out unchanged.
 int get_clipboard_data(wxString *out);
 void set_clipboard_data(const wxString &text);
-// Hands both to the input line and the scrollback.
-void attach_clipboard_exchange();
 
 // A diagnostic trace of nested window sizes on standard output: start
 // lines indent the lines that follow by 3, end lines take it back.

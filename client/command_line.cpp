@@ -59,8 +59,8 @@ void reset_main_colors()
 
 void redraw()
 {
-  if (mw_links.output_redraw)
-    mw_links.output_redraw();
+  if (main_window)
+    main_window->parts.output_redraw();
 }
 
 void set_colors(int attribute, int color)

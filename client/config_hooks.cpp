@@ -17,44 +17,58 @@ void config_log(int min_level, const char *format, ...)
   zorv_client_debug_log("%s", line);
 }
 
-static void log_mark_menu_item(int id, int checked)
+namespace
 {
-  config_log(2, "config: menu item %d %s (no menus yet).\n", id, checked ? "checked" : "unchecked");
-}
-
-static void log_raise_status_report() { config_log(2, "config: status report pending (no main window yet).\n"); }
-
-static int log_is_playing()
+// Before the main window exists there is no menu, panel or audio output to
+// change: the stored value is all there is, and the window reads it when it
+// is built.
+class no_window_effects final : public setting_effects
 {
-  config_log(2, "config: game state asked (no main window yet, not playing).\n");
-  return 0;
-}
+ public:
+  void mark_menu_item(int id, int checked) override
+  {
+    config_log(2, "config: menu item %d %s before the menus exist.\n", id, checked ? "checked" : "unchecked");
+  }
+  void raise_status_report() override { config_log(2, "config: status report before the main window exists.\n"); }
+  int is_playing() override { return 0; }
+  int start_audio() override
+  {
+    config_log(2, "config: audio start before the main window exists.\n");
+    return 0;
+  }
+  void stop_audio() override {}
+  void glyph_font_changed(zorv_glyph_font *) override {}
+  void layout_and_refresh() override { note("layout"); }
+  void apply_text_font() override { note("text font"); }
+  void apply_window_fonts() override { note("window fonts"); }
+  void show_status_bar(int) override { note("status bar"); }
+  void show_sky_view(int) override { note("sky view"); }
+  void set_vitals_exp(int) override { note("vitals experience bar"); }
+  void set_vitals_hp(int) override { note("vitals health bars"); }
+  void set_vitals_enemy(int) override { note("vitals enemy bar"); }
+  void show_vitals_bar(int) override { note("vitals bar"); }
+  void hide_group_display() override { note("group display"); }
+  void apply_scrollbar() override { note("scroll bar"); }
+  void repaint() override { note("repaint"); }
+  void apply_layout() override { note("layout choice"); }
+  void apply_themes(int) override { note("themes"); }
+  void show_channel_window(int) override { note("channel window"); }
+  void set_automap_size(int) override { note("automap size"); }
+  void enable_map_size_items(int) override { note("map size items"); }
+  void show_automap(int) override { note("automap"); }
+  void flash_hint_buttons() override { note("hint button flash"); }
+  void flash_popup_buttons() override { note("popup button flash"); }
 
-static void log_panel_action(int action, int value)
-{
-  config_log(2, "config: panel action %d with %d (no panels yet).\n", action, value);
-}
+ private:
+  static void note(const char *what) { config_log(2, "config: %s before the main window exists.\n", what); }
+};
 
-static int log_start_audio()
-{
-  config_log(2, "config: audio start asked (no audio output yet).\n");
-  return 0;
-}
+no_window_effects before_window;
+setting_effects *in_force = &before_window;
+}  // namespace
 
-static void log_stop_audio() { config_log(2, "config: audio stop asked (no audio output yet).\n"); }
+setting_effects &config_effects() { return *in_force; }
 
-static void log_glyph_font_changed(zorv_glyph_font *) { config_log(2, "config: glyph font changed.\n"); }
+void bind_setting_effects(setting_effects *receiver) { in_force = receiver ? receiver : &before_window; }
 
-const zorv_config_hooks config_default_hooks = {log_mark_menu_item, log_raise_status_report, log_is_playing,
-                                                log_panel_action,   log_start_audio,         log_stop_audio,
-                                                log_glyph_font_changed};
-
-zorv_config_hooks config_hooks = config_default_hooks;
-
-void config_mark_menu_item(int id, int checked) { config_hooks.mark_menu_item(id, checked ? 1 : 0); }
-void config_raise_status_report() { config_hooks.raise_status_report(); }
-int config_is_playing() { return config_hooks.is_playing(); }
-void config_panel(int action, int value) { config_hooks.panel_action(action, value); }
-int config_start_audio() { return config_hooks.start_audio(); }
-void config_stop_audio() { config_hooks.stop_audio(); }
-void config_glyph_font_changed(zorv_glyph_font *font) { config_hooks.glyph_font_changed(font); }
+int setting_effects_bound(const setting_effects *receiver) { return in_force == receiver; }

@@ -8,7 +8,6 @@
 
 #include "debug_log.h"
 #include "main_window.h"
-#include "main_window_links.h"
 
 namespace
 {
@@ -43,11 +42,6 @@ void show_dialog(wxDialog *dialog)
     wx_center_on_parent(main_window, dialog);
 }
 
-void verify_program_exit_link()
-{
-  if (main_window)
-    main_window->verify_program_exit();
-}
 }  // namespace
 
 zorv_confirm_dialog::zorv_confirm_dialog(wxWindow *parent, const char *title, const char *message,
@@ -188,7 +182,6 @@ void create_confirm_dialogs(zorv_mw *mw)
   mw->pgm_exit_dialog = new zorv_pgm_exit_dialog(mw);
   mw->newbie_disconnect_dialog = new zorv_newbie_disconnect_dialog(mw);
   mw->disconnect_dialog = new zorv_disconnect_dialog(mw);
-  mw_links.verify_program_exit = verify_program_exit_link;
 }
 
 // ---- the connection menu commands ----

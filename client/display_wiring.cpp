@@ -1,40 +1,154 @@
 #include "display_wiring.h"
 
-#include "display_services.h"
+#include "ansi_display.h"
+#include "chat_panels.h"
+#include "clipboard_exchange.h"
 #include "embedded_window.h"
+#include "game_session.h"
 #include "line_edit.h"
+#include "line_edit_services.h"
 #include "main_window.h"
+#include "textctrl.h"
 #include "vconfig.h"
 
 namespace
 {
-int game_state() { return main_window ? main_window->game_state : GAME_STATE_NOT_LOGGED_IN; }
-
-void paste_into_input()
-{
-  if (main_window && main_window->input_line)
-    main_window->input_line->manual_clipboard_paste();
-}
-
-void redraw_status_bar()
-{
-  if (main_window && main_window->status_bar)
-    main_window->status_bar->invalidate();
-}
+zorv_ansi_display *output() { return game_main_display(); }
 }  // namespace
 
-void attach_display_services(zorv_mw *mw)
+int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
+int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
+int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
+int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
+int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
+int window_panel_host::color_scheme() { return VConfig::GetFontColorsSetting(); }
+int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
+int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
+int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
+int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSize(); }
+void window_panel_host::store_automap_cell_size(int size) { VConfig::SetAutomapSize(size); }
+int window_panel_host::game_state() { return mw.game_state; }
+
+void window_panel_host::send_typed_line(const char *line, int local_echo)
 {
-  (void)mw;
-  display_links.url_hotlinking = VConfig::GetUrlHotlinking;
-  display_links.compact_mode = VConfig::GetCompactMode;
-  display_links.mw_scrollbar = VConfig::GetMwScrollbarEnable;
-  display_links.automap_display = VConfig::GetAutomapDisplay;
-  display_links.group_display = VConfig::GetGroupStatusDisplay;
-  display_links.color_scheme = VConfig::GetFontColorsSetting;
-  display_links.game_state = game_state;
-  display_links.open_url = open_url;
-  display_links.transfer_focus_main = transfer_focus_main;
-  display_links.paste_into_input = paste_into_input;
-  display_links.redraw_status_bar = redraw_status_bar;
+  mw.process_command_line(line, local_echo, LINE_FROM_PLAYER);
 }
+
+void window_panel_host::send_client_line(const char *line, int local_echo)
+{
+  mw.process_command_line(line, local_echo, LINE_FROM_CLIENT);
+}
+
+void window_panel_host::send_game_line(const char *line, int local_echo)
+{
+  mw.process_command_line(line, local_echo, LINE_FROM_GAME);
+}
+
+void window_panel_host::send_break() { mw.send_break(); }
+void window_panel_host::send_abort() { mw.send_abort(); }
+void window_panel_host::open_url(const char *address) { ::open_url(address); }
+int window_panel_host::transfer_focus_main(wxWindow *from) { return ::transfer_focus_main(from); }
+
+void window_panel_host::paste_into_input()
+{
+  if (mw.input_line)
+    mw.input_line->manual_clipboard_paste();
+}
+
+void window_panel_host::redraw_status_bar()
+{
+  if (mw.status_bar)
+    mw.status_bar->invalidate();
+}
+
+int window_panel_host::output_is_following() { return output() ? output()->is_following() : 1; }
+
+int window_panel_host::output_has_selection()
+{
+  return output() && output()->textctrl ? output()->textctrl->has_selection() : 0;
+}
+
+void window_panel_host::output_clear_selection()
+{
+  if (output() && output()->textctrl)
+    output()->textctrl->clear_selection();
+}
+
+void window_panel_host::lock_scrollback()
+{
+  if (output())
+    output()->lock_scrollback();
+}
+
+void window_panel_host::unlock_scrollback()
+{
+  if (output())
+    output()->unlock_scrollback();
+}
+
+// Scrolling from the keyboard or the wheel first leaves the newest text.
+void window_panel_host::scroll_up(int lines)
+{
+  lock_scrollback();
+  if (output())
+    output()->scroll_up(lines);
+}
+
+void window_panel_host::scroll_down(int lines)
+{
+  lock_scrollback();
+  if (output())
+    output()->scroll_down(lines);
+}
+
+void window_panel_host::page_up()
+{
+  lock_scrollback();
+  if (output())
+    output()->page_up();
+}
+
+void window_panel_host::page_down()
+{
+  lock_scrollback();
+  if (output())
+    output()->page_down();
+}
+
+void window_panel_host::begin_system_message() { mw.begin_system_message(); }
+void window_panel_host::say(const char *text) { mw.say(text); }
+int window_panel_host::channel_is_following() { return channel_window_is_following(); }
+void window_panel_host::channel_set_following(int on) { channel_window_set_following(on); }
+void window_panel_host::channel_clear_selection() { channel_window_clear_selection(); }
+
+// Each key runs the window command its menu item runs, so a shortcut and
+// its menu entry cannot drift apart.
+void window_panel_host::run_key_action(int action, int argument)
+{
+  switch (action)
+  {
+    case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
+    case TYPING_TOGGLE_HPBAR: mw.menu_toggle_hp_bar(); break;
+    case TYPING_TOGGLE_ENEMY_HPBAR: mw.menu_toggle_enemy_hp_bar(); break;
+    case TYPING_TOGGLE_EXP_BAR: mw.menu_toggle_exp_bar(); break;
+    case TYPING_TOGGLE_GROUP_DISPLAY:
+      VConfig::SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
+      break;
+    case TYPING_TOGGLE_FKEY_BUTTONS: mw.menu_toggle_fkey_buttons(); break;
+    case TYPING_TOGGLE_POPUP_BUTTONS: mw.menu_toggle_popup_buttons(); break;
+    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.menu_toggle_main_scrollbar(); break;
+    case TYPING_TOGGLE_POPUP_WINDOW: mw.toggle_popup_window(argument); break;
+    case TYPING_MAP_SMALLER: mw.decrease_map_size(); break;
+    case TYPING_MAP_LARGER: mw.increase_map_size(); break;
+    case TYPING_INPUT_LOWER: mw.input_height_smaller(); break;
+    case TYPING_INPUT_HIGHER: mw.input_height_bigger(); break;
+    case TYPING_FONT_BIGGER: mw.font_bigger(); break;
+    case TYPING_FONT_SMALLER: mw.font_smaller(); break;
+    case TYPING_CHANNEL_HIGHER: mw.channel_height_bigger(); break;
+    case TYPING_CHANNEL_LOWER: mw.channel_height_smaller(); break;
+    default: break;
+  }
+}
+
+int window_panel_host::get_clipboard_data(wxString *out) { return ::get_clipboard_data(out); }
+void window_panel_host::set_clipboard_data(const wxString &text) { ::set_clipboard_data(text); }

@@ -1,12 +1,59 @@
 #ifndef CLIENT_DISPLAY_WIRING_H
 #define CLIENT_DISPLAY_WIRING_H
 
+#include "panel_host.h"
+
 class zorv_mw;
 
-// Gives the text displays the current character's settings and the main
-// window's services: its game state, the browser launch on the next tick,
-// the focus hand-back, the paste into the input line and the status bar's
-// repaint.
-void attach_display_services(zorv_mw *mw);
+// The main window as the host of its panels, text displays and input line:
+// the current character's settings, the game state, the command entry,
+// the main output, the channel window and the window's key commands.
+class window_panel_host final : public panel_host
+{
+ public:
+  explicit window_panel_host(zorv_mw &mw) : mw(mw) {}
+
+  int url_hotlinking() override;
+  int compact_mode() override;
+  int mw_scrollbar() override;
+  int automap_display() override;
+  int group_display() override;
+  int color_scheme() override;
+  int cmd_pushthrough() override;
+  int keypad_walking() override;
+  int locking_scrollback_enable() override;
+  int stored_automap_cell_size() override;
+  void store_automap_cell_size(int size) override;
+  int game_state() override;
+  void send_typed_line(const char *line, int local_echo) override;
+  void send_client_line(const char *line, int local_echo) override;
+  void send_game_line(const char *line, int local_echo) override;
+  void send_break() override;
+  void send_abort() override;
+  void open_url(const char *address) override;
+  int transfer_focus_main(wxWindow *from) override;
+  void paste_into_input() override;
+  void redraw_status_bar() override;
+  int output_is_following() override;
+  int output_has_selection() override;
+  void output_clear_selection() override;
+  void lock_scrollback() override;
+  void unlock_scrollback() override;
+  void scroll_up(int lines) override;
+  void scroll_down(int lines) override;
+  void page_up() override;
+  void page_down() override;
+  void begin_system_message() override;
+  void say(const char *text) override;
+  int channel_is_following() override;
+  void channel_set_following(int on) override;
+  void channel_clear_selection() override;
+  void run_key_action(int action, int argument) override;
+  int get_clipboard_data(wxString *out) override;
+  void set_clipboard_data(const wxString &text) override;
+
+ private:
+  zorv_mw &mw;
+};
 
 #endif

@@ -33,16 +33,16 @@ const scheme_item scheme_by_item[] = {{0, "default"}, {2, "ZMud-style"}, {3, "GM
 int item_index(int id, int first, int count) { return id >= first && id < first + count ? id - first : -1; }
 
 // The text font in force goes to every pane and into the record.
-void apply_text_font()
+void use_text_font()
 {
-  config_panel(CONFIG_APPLY_TEXT_FONT, 0);
+  config_effects().apply_text_font();
   if (text_font)
     VConfig::SetFontFrom(*text_font);
 }
 
-void apply_button_font()
+void use_button_font()
 {
-  config_panel(CONFIG_APPLY_WINDOW_FONTS, 0);
+  config_effects().apply_window_fonts();
   if (button_font_small)
     VConfig::SetButtonFontFrom(*button_font_small);
 }
@@ -53,11 +53,11 @@ void set_text_font_size(zorv_mw *mw, int size)
   if (text_font)
   {
     text_font->SetPointSize(size);
-    config_glyph_font_changed(text_font);
+    config_effects().glyph_font_changed(text_font);
   }
   if (mw->output_target)
     mw->output_target->unlock_scrollback();
-  apply_text_font();
+  use_text_font();
 }
 
 // Shows the font dialog starting at current; 1, with *chosen set, when the
@@ -79,10 +79,10 @@ int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
 void menu_set_automap_display(int on)
 {
   VConfig::SetAutomapDisplay(on);
-  config_mark_menu_item(MENU_ID_AUTOMAP, on);
+  config_effects().mark_menu_item(MENU_ID_AUTOMAP, on);
   menu_bar_enable_map_size_items(on);
-  config_panel(CONFIG_SHOW_AUTOMAP, on);
-  config_panel(CONFIG_LAYOUT_AND_REFRESH, 0);
+  config_effects().show_automap(on);
+  config_effects().layout_and_refresh();
 }
 
 namespace
@@ -92,8 +92,8 @@ void set_map_cell_size(int size)
 {
   if (size < 5)
     size = 5;
-  config_panel(CONFIG_SET_AUTOMAP_SIZE, size);
-  config_panel(CONFIG_LAYOUT_AND_REFRESH, 0);
+  config_effects().set_automap_size(size);
+  config_effects().layout_and_refresh();
 }
 }  // namespace
 
@@ -166,8 +166,8 @@ void zorv_mw::menu_change_font()
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
-  config_glyph_font_changed(text_font);
-  apply_text_font();
+  config_effects().glyph_font_changed(text_font);
+  use_text_font();
 }
 
 void zorv_mw::menu_change_button_font()
@@ -178,14 +178,14 @@ void zorv_mw::menu_change_button_font()
   if (!ask_for_font(this, *button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
-  config_glyph_font_changed(button_font_small);
+  config_effects().glyph_font_changed(button_font_small);
   if (button_font_large)
   {
     chosen.SetPointSize(chosen.GetPointSize() + 2);
     button_font_large->SetFromFont(chosen);
-    config_glyph_font_changed(button_font_large);
+    config_effects().glyph_font_changed(button_font_large);
   }
-  apply_button_font();
+  use_button_font();
 }
 
 void zorv_mw::toggle_automap() { menu_set_automap_display(VConfig::GetAutomapDisplay() ? 0 : 1); }
@@ -196,8 +196,8 @@ void zorv_mw::menu_toggle_docked_map()
     menu_set_automap_display(1);
   int docked = VConfig::GetAutomapDocked() ? 0 : 1;
   VConfig::SetAutomapDocked(docked);
-  config_mark_menu_item(MENU_ID_DOCKED_MAP, docked);
-  config_panel(CONFIG_APPLY_LAYOUT, 0);
+  config_effects().mark_menu_item(MENU_ID_DOCKED_MAP, docked);
+  config_effects().apply_layout();
 }
 
 void zorv_mw::menu_map_size(int id)

@@ -187,10 +187,7 @@ void zorv_mw::on_disconnected(const char *message)
   automap_clear();
   // No text may go on to a display that is about to be destroyed.
   output_target = d;
-  if (mw_links.destroy_popup_windows)
-    mw_links.destroy_popup_windows();
-  else
-    popup_manager_destroy_all();
+  parts.destroy_popup_windows();
   layout_panels();
   Refresh(true);
 }
@@ -273,54 +270,6 @@ void zorv_mw::leave_password_mode()
 
 namespace
 {
-void output_add_text(const char *text)
-{
-  zorv_ansi_display *d = game_main_display();
-  if (d)
-    d->add_text(text);
-}
-
-void output_begin_system_message()
-{
-  zorv_ansi_display *d = game_main_display();
-  if (!d)
-    return;
-  d->unlock_scrollback();
-  d->reset_colors();
-  d->add_text("\n");
-}
-
-int output_has_partial_line()
-{
-  zorv_ansi_display *d = game_main_display();
-  return d ? d->has_partial_line() : 0;
-}
-
-void output_flush_line()
-{
-  zorv_ansi_display *d = game_main_display();
-  if (d)
-    d->flush_line();
-}
-
-void connection_tick(int)
-{
-  if (main_window)
-    main_window->socket_tick();
-}
-
-void connection_send_line(const char *line)
-{
-  if (main_window)
-    main_window->send_line(line);
-}
-
-void command_line_hook(const char *line, int echo)
-{
-  if (main_window)
-    main_window->process_command_line(line, echo, LINE_FROM_CLIENT);
-}
-
 // The main window places the main output as a plain window; its back
 // buffer follows the new size here.
 void main_output_sized(wxSizeEvent &event)
@@ -353,14 +302,6 @@ void game_session_attach(zorv_mw *mw)
   make_main_output(mw);
   if (!mw->output_target)
     mw->output_target = game_main_display();
-  mw_links.output_add_text = output_add_text;
-  mw_links.output_begin_system_message = output_begin_system_message;
-  mw_links.output_redraw = redraw_main_output;
-  mw_links.output_has_partial_line = output_has_partial_line;
-  mw_links.output_flush_line = output_flush_line;
-  mw_links.connection_tick = connection_tick;
-  mw_links.connection_send_line = connection_send_line;
-  mw_links.process_command_line = command_line_hook;
   if (!mw->game_connection)
     mw->game_connection = remote_server_create();
   mw->layout_panels();

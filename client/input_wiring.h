@@ -3,10 +3,8 @@
 
 class zorv_mw;
 
-// Makes the main window's input window with its input line, and joins the
-// line's keys, history and password mode to the main window, the main
-// output and the current character's settings. Called once from the
-// delayed initialization.
+// Makes the main window's input window with its input line. Called once
+// from the delayed initialization.
 void attach_input_line(zorv_mw *mw);
 // 1 while the input line lets the command entry echo a line (it is not in
 // password mode); 1 before the line exists.

@@ -10,13 +10,13 @@
 #include "chat_panels.h"
 #include "color_scheme.h"
 #include "debug_log.h"
-#include "display_wiring.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "input_window.h"
 #include "input_wiring.h"
 #include "line_edit.h"
 #include "main_layout.h"
+#include "ansi_display.h"
 #include "main_window_links.h"
 #include "menu_bar.h"
 #include "panel_group.h"
@@ -46,8 +46,11 @@ wxEND_EVENT_TABLE()
 
 static int verbose() { return zorv_get_log_level() > 1; }
 
-zorv_mw::zorv_mw(const wxString &title, const wxPoint &position, const wxSize &size)
+zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
     : zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
+      parts(parts),
+      host(*this),
+      effects(*this),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID)
@@ -79,6 +82,8 @@ zorv_mw::zorv_mw(const wxString &title, const wxPoint &position, const wxSize &s
   popup_menu_item_count = 0;
   channel_divert_active = 0;
   connection_started = 0;
+  bind_panel_host(&host);
+  bind_setting_effects(&effects);
 }
 
 zorv_mw::~zorv_mw()
@@ -87,6 +92,12 @@ zorv_mw::~zorv_mw()
   save_timer.Stop();
   ping_timer.Stop();
   delete background;
+  // The panels die after this body, with the base window: from here on
+  // they are on their own.
+  if (panel_host_bound(&host))
+    bind_panel_host(NULL);
+  if (setting_effects_bound(&effects))
+    bind_setting_effects(NULL);
 }
 
 // The panels that exist so far; the main output, the side panels and the
@@ -94,7 +105,6 @@ zorv_mw::~zorv_mw()
 void zorv_mw::create_panels()
 {
   attach_input_line(this);
-  attach_display_services(this);
   last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
@@ -120,13 +130,12 @@ void zorv_mw::delayed_init()
 
   zorv_mw_settings settings;
   mw_read_settings(&settings);
-  if (settings.system_audio && mw_links.start_audio && !mw_links.start_audio())
+  if (settings.system_audio && !parts.start_audio())
   {
     if (verbose())
       zorv_client_debug_log(
           "Warning in zorv_mw::delayed_initialization() - unable to open audio path.  Disabling in config.\n");
-    if (mw_links.set_system_audio)
-      mw_links.set_system_audio(0);
+    parts.set_system_audio(0);
   }
 }
 
@@ -268,14 +277,12 @@ void zorv_mw::erase_handler(wxEraseEvent &) {}
 
 void zorv_mw::say(const char *text)
 {
-  if (mw_links.output_add_text)
-    mw_links.output_add_text(text ? text : "(null)");
+  parts.output_add_text(text ? text : "(null)");
 }
 
 void zorv_mw::begin_system_message()
 {
-  if (mw_links.output_begin_system_message)
-    mw_links.output_begin_system_message();
+  parts.output_begin_system_message();
   // The stream parser keeps its state: a tag split across two packets must
   // still arrive whole when the client prints a message in between.
 }
@@ -360,4 +367,51 @@ void wx_center_window(wxWindow *window)
   int w, h;
   window->GetSize(&w, &h);
   window->Move(area.GetX() + (area.width - w) / 2, area.GetY() + (area.height - h) / 2);
+}
+
+void zorv_mw::apply_text_font()
+{
+  if (!text_font)
+    return;
+  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(main_output);
+  if (output)
+    output->change_font(text_font);
+  if (input_line)
+    input_line->apply_font();
+  popup_manager_change_font(text_font);
+  chat_panels_apply_text_font();
+  automap_panels_fonts_changed();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::apply_button_font()
+{
+  automap_panels_fonts_changed();
+  chat_panels_regenerate();
+  status_panels_button_font_changed();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::apply_scrollbar_setting()
+{
+  // The main output reads the setting when it lays itself out.
+  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
+  if (output)
+    output->on_resize(false);
+}
+
+void zorv_mw::apply_layout()
+{
+  automap_dock();
+  group_display_dock();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::toggle_popup_window(int n)
+{
+  if (game_state == GAME_STATE_PLAYING)
+    popup_manager_toggle_window(n);
 }

@@ -5,6 +5,8 @@
 
 #include <wx/timer.h>
 
+#include "display_wiring.h"
+#include "main_window_effects.h"
 #include "menu_commands.h"
 #include "text_buffer.h"
 #include "zorv_frame.h"
@@ -19,6 +21,7 @@ class zorv_line_edit;
 class zorv_panel_group;
 class remote_server;
 struct zorv_mw_settings;
+class main_window_parts;
 
 #define MW_TICK_TIMER_ID 112
 #define MW_PING_TIMER_ID 113
@@ -60,17 +63,31 @@ struct zorv_rx_state
 
 // The one main window: owns the panels, menus, dialogs, timers and the game
 // connection, and holds the client's shared state. Panels that are not built
-// yet stay NULL and the layout leaves their places empty.
+// yet stay NULL and the layout leaves their places empty. It is the host of
+// its panels and the receiver of every setting's effect from its
+// construction on; parts are the pieces it works with but does not build.
 class zorv_mw : public zorv_frame
 {
  public:
-  zorv_mw(const wxString &title, const wxPoint &position, const wxSize &size);
+  zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_init();
 
   void layout_panels();
   void apply_themes(int rebuild);
+  // The text font to the main output, the input line, the popups and the
+  // channel window, laid out again on the new character grid.
+  void apply_text_font();
+  // The button font to every panel that draws buttons or labels.
+  void apply_button_font();
+  // Shows or hides the main output's scroll bar as the setting says, at once.
+  void apply_scrollbar_setting();
+  // The layout choice: the automap and the group display docked where it
+  // puts them, then layout and repaint.
+  void apply_layout();
+  // Ctrl with a digit: the n-th popup window (1 to 10), while playing.
+  void toggle_popup_window(int n);
 
   // Services for the panels.
   void say(const char *text);
@@ -125,6 +142,9 @@ class zorv_mw : public zorv_frame
   // Menus, their commands, the "config" tag commands, the background (menu_commands.h).
   ZORV_MW_MENU_COMMAND_DECLARATIONS
 
+  main_window_parts &parts;
+  window_panel_host host;
+  window_setting_effects effects;
   zorv_rx_state rx_state;
   wxTimer tick_timer;
   wxTimer save_timer;

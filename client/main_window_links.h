@@ -1,11 +1,11 @@
 #ifndef CLIENT_MAIN_WINDOW_LINKS_H
 #define CLIENT_MAIN_WINDOW_LINKS_H
 
-// The main window's calls into parts of the client that are built beside
-// it: the main output, the game connection, the configuration, the audio
-// output and the panels. Each entry starts empty (NULL); the part that
-// provides the service sets it at start-up, and until then the main window
-// goes on without it (nothing is written, sent or saved).
+// The parts of the client the main window works with but does not build
+// itself: the main output, the game connection's step, the command entry,
+// the configuration file, the audio output and the panels' store. The
+// program passes program_parts() to the main window's constructor; a test
+// of the window alone may pass a class of its own.
 
 // The settings the main window reads: the current character record's values
 // and the system-wide ones it needs for its layout and its status report.
@@ -41,48 +41,74 @@ struct zorv_mw_settings
 // The values of a fresh record and a fresh system configuration.
 void zorv_mw_settings_defaults(zorv_mw_settings *out);
 
-struct zorv_mw_links
+class zorv_mw;
+
+class main_window_parts
 {
+ public:
+  virtual ~main_window_parts() = default;
   // Main output: adds text (the one path for say and the pending messages).
-  void (*output_add_text)(const char *text);
+  virtual void output_add_text(const char *text) = 0;
   // Unlocks the scrollback, resets the colours and adds "\n".
-  void (*output_begin_system_message)();
-  void (*output_redraw)();
+  virtual void output_begin_system_message() = 0;
+  virtual void output_redraw() = 0;
   // 1 when the main output holds a line without its newline yet.
-  int (*output_has_partial_line)();
+  virtual int output_has_partial_line() = 0;
   // Hands that line to the output's line hook.
-  void (*output_flush_line)();
+  virtual void output_flush_line() = 0;
 
   // Game connection: the tick's connection step (first_tick is 1 once).
-  void (*connection_tick)(int first_tick);
+  virtual void connection_tick(zorv_mw &mw, int first_tick) = 0;
   // Sends one line to the game (a newline is added by the connection).
-  void (*connection_send_line)(const char *line);
+  virtual void connection_send_line(zorv_mw &mw, const char *line) = 0;
   // The command-line entry, for lines the client makes itself.
-  void (*process_command_line)(const char *line, int local_echo);
-  // The exit confirmation of the close request; without it the close
-  // goes straight to the shutdown countdown.
-  void (*verify_program_exit)();
+  virtual void process_command_line(zorv_mw &mw, const char *line, int local_echo) = 0;
+  // The exit confirmation of the close request.
+  virtual void verify_program_exit(zorv_mw &mw) = 0;
 
-  // Configuration: fills the settings (without it: the defaults).
-  void (*read_settings)(zorv_mw_settings *out);
-  // Saves the system file and the character files; 1 on success.
-  int (*save_system_config)();
-  void (*set_system_audio)(int on);
+  // Configuration: saves the system file and the character files; 1 on success.
+  virtual int save_system_config() = 0;
+  virtual void set_system_audio(int on) = 0;
 
   // Audio output.
-  int (*start_audio)();
-  void (*release_audio)();
+  virtual int start_audio() = 0;
+  virtual void release_audio() = 0;
 
   // Panels.
-  void (*save_popup_geometry)();     // every popup's position and size
-  void (*destroy_popup_windows)();   // geometry saved first
-  void (*status_bar_ping_sample)(int milliseconds);
-  void (*status_bar_refresh)();
+  virtual void save_popup_geometry() = 0;    // every popup's position and size
+  virtual void destroy_popup_windows() = 0;  // geometry saved first
+  virtual void status_bar_ping_sample(int milliseconds) = 0;
+  virtual void status_bar_refresh() = 0;
 };
 
-extern zorv_mw_links mw_links;
+// The program's own parts; a test may derive from it to watch one of them.
+class client_parts : public main_window_parts
+{
+ public:
+  void output_add_text(const char *text) override;
+  void output_begin_system_message() override;
+  void output_redraw() override;
+  int output_has_partial_line() override;
+  void output_flush_line() override;
+  void connection_tick(zorv_mw &mw, int first_tick) override;
+  void connection_send_line(zorv_mw &mw, const char *line) override;
+  void process_command_line(zorv_mw &mw, const char *line, int local_echo) override;
+  void verify_program_exit(zorv_mw &mw) override;
+  int save_system_config() override;
+  void set_system_audio(int on) override;
+  int start_audio() override;
+  void release_audio() override;
+  void save_popup_geometry() override;
+  void destroy_popup_windows() override;
+  void status_bar_ping_sample(int milliseconds) override;
+  void status_bar_refresh() override;
+};
 
-// The settings now in force.
+// The one instance the program uses.
+main_window_parts &program_parts();
+
+// The settings now in force: the current record's values (a fresh record's
+// without one) and the system-wide ones.
 void mw_read_settings(zorv_mw_settings *out);
 
 #endif

@@ -34,8 +34,7 @@ void zorv_mw::tick()
     focus_input_line();
     refocus_input_pending = 0;
   }
-  if (mw_links.connection_tick)
-    mw_links.connection_tick(!connection_started);
+  parts.connection_tick(*this, !connection_started);
   connection_started = 1;
   zorv_server_main_loop_pass();
   zorv_embedded_window::run_animations(MW_TICK_MS);
@@ -45,8 +44,7 @@ void zorv_mw::tick()
   {
     begin_system_message();
     say(pending_messages.text);
-    if (mw_links.output_redraw)
-      mw_links.output_redraw();
+    parts.output_redraw();
     pending_messages_dirty = 0;
     pending_messages.clear();
   }
@@ -55,12 +53,11 @@ void zorv_mw::tick()
     pending_url_waiting = 0;
     launch_pending_url(pending_url);
   }
-  if (mw_links.output_has_partial_line && mw_links.output_has_partial_line())
+  if (parts.output_has_partial_line())
   {
     if (++partial_line_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      if (mw_links.output_flush_line)
-        mw_links.output_flush_line();
+      parts.output_flush_line();
       partial_line_ticks = 0;
     }
   }
@@ -71,14 +68,11 @@ void zorv_mw::tick()
 
 // Popups keep their geometry, and the configuration is written, before the
 // window goes; both the countdown and the close request end this way.
-static void release_and_save()
+static void release_and_save(main_window_parts &parts)
 {
-  if (mw_links.release_audio)
-    mw_links.release_audio();
-  if (mw_links.destroy_popup_windows)
-    mw_links.destroy_popup_windows();
-  if (mw_links.save_system_config)
-    mw_links.save_system_config();
+  parts.release_audio();
+  parts.destroy_popup_windows();
+  parts.save_system_config();
 }
 
 void zorv_mw::shutdown_step()
@@ -94,13 +88,17 @@ void zorv_mw::shutdown_step()
     fflush(NULL);
     _exit(0);
   }
-  if (shutdown_countdown == 1)
+  // The files are written one tick before the window goes: writing them
+  // may take longer than a tick, and the window must be gone before the
+  // forced exit.
+  if (shutdown_countdown == 2)
   {
     if (verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
-    release_and_save();
-    Destroy();
+    release_and_save(parts);
   }
+  if (shutdown_countdown == 1)
+    Destroy();
 }
 
 void system_shutdown_handler()
@@ -116,13 +114,10 @@ void zorv_mw::close_handler(wxCloseEvent &event)
   if (shutdown_countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    if (mw_links.verify_program_exit)
-      mw_links.verify_program_exit();
-    else
-      system_shutdown_handler();
+    parts.verify_program_exit(*this);
     return;
   }
-  release_and_save();
+  release_and_save(parts);
   zorv_server_main_shutdown();
   Destroy();
 }
@@ -131,8 +126,7 @@ void send_ping()
 {
   if (!main_window || main_window->game_state != GAME_STATE_PLAYING)
     return;
-  if (mw_links.connection_send_line)
-    mw_links.connection_send_line("vcping");
+  main_window->parts.connection_send_line(*main_window, "vcping");
   main_window->last_ping_time = zorv_gettimeofday_useconds();
   main_window->ping_in_flight = 1;
 }
@@ -151,18 +145,14 @@ void zorv_mw::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), last_ping_time);
-  if (mw_links.status_bar_ping_sample)
-    mw_links.status_bar_ping_sample(ms);
-  if (mw_links.status_bar_refresh)
-    mw_links.status_bar_refresh();
+  parts.status_bar_ping_sample(ms);
+  parts.status_bar_refresh();
 }
 
 void zorv_mw::save_timer_handler(wxTimerEvent &)
 {
-  if (mw_links.save_popup_geometry)
-    mw_links.save_popup_geometry();
-  if (mw_links.save_system_config)
-    mw_links.save_system_config();
+  parts.save_popup_geometry();
+  parts.save_system_config();
 }
 
 void send_client_status()
@@ -174,8 +164,7 @@ void send_client_status()
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  if (mw_links.process_command_line)
-    mw_links.process_command_line(line.text, 0);
+  main_window->parts.process_command_line(*main_window, line.text, 0);
 }
 
 void open_url(const char *url)

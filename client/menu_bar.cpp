@@ -4,12 +4,9 @@
 
 #include <wx/menu.h>
 
-#include "clipboard_exchange.h"
 #include "color_scheme.h"
 #include "confirm_dialogs.h"
-#include "config_hooks.h"
 #include "main_window.h"
-#include "main_window_links.h"
 #include "menu_ids.h"
 #include "system_config.h"
 #include "vconfig.h"
@@ -30,83 +27,6 @@ void add_row(wxMenu *menu, const menu_row &row)
       break;
     default: break;
   }
-}
-
-// The main window's own part of the configuration's panel actions: the
-// map size items, the themes with the background picture, layout and
-// repaint. Every action goes on to the handler that was there before, so
-// the panels still see all of them.
-void (*earlier_panel_action)(int action, int value) = NULL;
-
-void menu_panel_action(int action, int value)
-{
-  zorv_mw *mw = main_window;
-  switch (action)
-  {
-    case CONFIG_ENABLE_MAP_SIZE_ITEMS: menu_bar_enable_map_size_items(value); break;
-    case CONFIG_APPLY_THEMES:
-      if (mw)
-        mw->apply_themes(value);
-      break;
-    case CONFIG_LAYOUT_AND_REFRESH:
-    case CONFIG_APPLY_LAYOUT:
-      if (mw)
-      {
-        mw->layout_panels();
-        mw->Refresh(true);
-      }
-      break;
-    case CONFIG_REPAINT:
-      if (mw)
-        mw->Refresh(true);
-      break;
-    default: break;
-  }
-  if (earlier_panel_action)
-    earlier_panel_action(action, value);
-}
-
-// A change that the status report carries waits for the next tick.
-void raise_status_report()
-{
-  if (main_window)
-    main_window->status_report_pending = 1;
-}
-
-int is_playing() { return main_window && main_window->game_state == GAME_STATE_PLAYING; }
-
-// The main window's view of the current record, for its layout, its
-// background and the status report that carries the menus' changes.
-void read_record_settings(zorv_mw_settings *out)
-{
-  const VConfig *r = system_config.current_char_cfg;
-  out->system_audio = system_config.system_audio_enable;
-  out->voting_reminders = system_config.voting_reminders;
-  if (!r)
-    return;
-  out->cmd_separator = r->cmd_separator;
-  out->direction_button_enable = r->direction_button_enable;
-  out->hint_button_enable = r->hint_button_enable;
-  out->fkey_button_display = r->fkey_button_display;
-  out->status_bar = r->status_bar;
-  out->sky_bar = r->sky_bar;
-  out->exp_display = r->exp_display;
-  out->hpbar_enable = r->hpbar_enable;
-  out->enemy_hpbar_enable = r->enemy_hpbar_enable;
-  out->popup_display = r->popup_display;
-  out->group_status_display = r->group_status_display;
-  out->current_layout = r->current_layout;
-  out->automap_display = r->automap_display;
-  out->automap_docked = r->automap_docked;
-  out->channel_window_enable = r->channel_window_enable;
-  out->channel_window_height = r->channel_window_height;
-  out->channel_window_dupe = r->channel_window_dupe;
-  out->colorflash_enable = r->colorflash_enable;
-  out->font_colors_setting = r->font_colors_setting;
-  out->current_theme = r->current_theme;
-  out->current_background_theme = r->current_background_theme;
-  out->theme_bg_setting = r->theme_bg_setting;
-  out->input_height = r->input_height;
 }
 
 wxMenuBar *live_menu_bar() { return main_window ? main_window->menu_bar : NULL; }
@@ -213,22 +133,7 @@ void attach_menus(zorv_mw *mw)
     mw->menu_bar = new wxMenuBar();
   if (mw->menu_bar->GetMenuCount() == 0)
     build_menu_bar(mw->menu_bar);
-  config_hooks.mark_menu_item = menu_bar_mark_item;
-  // The setters' other two questions to the main window, unless someone
-  // answers them already.
-  if (config_hooks.raise_status_report == config_default_hooks.raise_status_report)
-    config_hooks.raise_status_report = raise_status_report;
-  if (config_hooks.is_playing == config_default_hooks.is_playing)
-    config_hooks.is_playing = is_playing;
-  if (!mw_links.read_settings)
-    mw_links.read_settings = read_record_settings;
-  if (config_hooks.panel_action != menu_panel_action)
-  {
-    earlier_panel_action = config_hooks.panel_action;
-    config_hooks.panel_action = menu_panel_action;
-  }
   menu_bar_mark_from_settings();
   sync_theme_menus();
   create_confirm_dialogs(mw);
-  attach_clipboard_exchange();
 }

@@ -16,6 +16,7 @@
 #include "app.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "status_panels.h"
 #include "menu_ids.h"
 #include "remote_server.h"
 #include "saved_log.h"
@@ -23,18 +24,14 @@
 #include "text_conversion.h"
 #include "vconfig.h"
 
-void (*menu_popup_item_handler)(int id) = NULL;
 // The main output's log, as HTML or plain text.
 static int write_main_output_log(const char *path, int plain_text)
 {
   return save_log_file(game_main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);
 }
 
-int (*saved_log_writer)(const char *path, int plain_text) = write_main_output_log;
-
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
 
 struct web_page
 {
@@ -131,12 +128,7 @@ int zorv_mw::run_menu_command(int id)
   else if (between(id, MENU_ID_WEB_FIRST, MENU_ID_WEB_LAST))
     menu_web_page(id);
   else if (between(id, MENU_ID_POPUP_FIRST, MENU_ID_POPUP_LAST) || id == MENU_ID_POPUP_RESET)
-  {
-    if (menu_popup_item_handler)
-      menu_popup_item_handler(id);
-    else if (verbose())
-      zorv_client_debug_log("zorv_mw::menu_event() - popup item %d without popup windows.\n", id);
-  }
+    popup_menu_command(id);
   else
     return 0;
   return 1;
@@ -152,8 +144,7 @@ void zorv_mw::menu_use_default_preferences() { reset_settings(); }
 
 void zorv_mw::redraw_output()
 {
-  if (mw_links.output_redraw)
-    mw_links.output_redraw();
+  parts.output_redraw();
 }
 
 int menu_web_page_address(int id, char *url, int url_size, const char **message)
@@ -307,9 +298,9 @@ void zorv_mw::menu_clear_scrollback()
 
 int menu_write_saved_log(const char *path, int plain_text)
 {
-  if (!path || !*path || !saved_log_writer)
+  if (!path || !*path)
     return 0;
-  return saved_log_writer(path, plain_text);
+  return write_main_output_log(path, plain_text);
 }
 
 void zorv_mw::menu_save_logfile()

@@ -134,10 +134,6 @@
 // items, the panel and the layout.
 void menu_set_automap_display(int on);
 
-// The popup manager's items (94 to 109 and 111) go to this handler once it
-// is set; until then they are logged.
-extern void (*menu_popup_item_handler)(int id);
-
 // The web page of a menu id (79 to 92): 1 and the address (base setting and
 // path) and the message; 0 for another id.
 int menu_web_page_address(int id, char *url, int url_size, const char **message);
@@ -145,7 +141,5 @@ int menu_web_page_address(int id, char *url, int url_size, const char **message)
 // Writes the main output's scrollback to a file: plain text or HTML.
 // 1 when the file was written.
 int menu_write_saved_log(const char *path, int plain_text);
-// The saved-log writer the menu uses: (path, plain-text flag) -> 1 written.
-extern int (*saved_log_writer)(const char *path, int plain_text);
 
 #endif

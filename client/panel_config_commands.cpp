@@ -146,7 +146,7 @@ void zorv_mw::parse_cmd_automap(const char *rest)
 void zorv_mw::parse_cmd_hint_buttons(const char *rest)
 {
   if (switch_panel(CONFIG_TAG_HINT_BUTTONS, rest, VConfig::SetHintButtonEnable) == CONFIG_TAG_FLASH)
-    config_panel(CONFIG_FLASH_HINT_BUTTONS, 0);
+    config_effects().flash_hint_buttons();
 }
 
 void zorv_mw::parse_cmd_fkey_buttons(const char *rest)
@@ -164,7 +164,7 @@ void zorv_mw::parse_cmd_status_bar(const char *rest)
 void zorv_mw::parse_cmd_popup_display(const char *rest)
 {
   if (switch_panel(CONFIG_TAG_POPUP_BUTTONS, rest, VConfig::SetPopupDisplay) == CONFIG_TAG_FLASH)
-    config_panel(CONFIG_FLASH_POPUP_BUTTONS, 0);
+    config_effects().flash_popup_buttons();
 }
 
 void zorv_mw::parse_cmd_main_display(const char *rest)

@@ -73,7 +73,7 @@ const theme_items *theme_entry(int theme)
 void mark_style_item(int style)
 {
   if (style >= 0 && style < (int)(sizeof(style_items) / sizeof(style_items[0])))
-    config_mark_menu_item(style_items[style], 1);
+    config_effects().mark_menu_item(style_items[style], 1);
 }
 
 // The radio item of a three-way value (0, 1, 2), or nothing outside it.
@@ -81,7 +81,7 @@ void mark_radio(int value, int item0, int item1, int item2)
 {
   const int items[] = {item0, item1, item2};
   if (value >= 0 && value <= 2)
-    config_mark_menu_item(items[value], 1);
+    config_effects().mark_menu_item(items[value], 1);
 }
 
 VConfig *current() { return system_config.current_char_cfg; }
@@ -103,13 +103,13 @@ int store_and_mark(int VConfig::*field, int value, int only_if_changed, int menu
   if (!store(field, value, only_if_changed))
     return 0;
   if (menu_item)
-    config_mark_menu_item(menu_item, value);
+    config_effects().mark_menu_item(menu_item, value);
   if (pending)
-    config_raise_status_report();
+    config_effects().raise_status_report();
   return 1;
 }
 
-void layout_and_refresh() { config_panel(CONFIG_LAYOUT_AND_REFRESH, 0); }
+void layout_and_refresh() { config_effects().layout_and_refresh(); }
 
 // A panel that is shown or hidden by the layout alone.
 void panel_switch(int VConfig::*field, int value, int menu_item)
@@ -121,15 +121,15 @@ void panel_switch(int VConfig::*field, int value, int menu_item)
 void show_vitals_bar_while_playing()
 {
   VConfig *record = current();
-  if (record && config_is_playing())
-    config_panel(CONFIG_SHOW_VITALS_BAR, record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
+  if (record && config_effects().is_playing())
+    config_effects().show_vitals_bar(record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
 }
 
-void vitals_switch(int VConfig::*field, int value, int menu_item, int flag_action)
+void vitals_switch(int VConfig::*field, int value, int menu_item, void (setting_effects::*flag)(int))
 {
   if (!store_and_mark(field, value, 1, menu_item, 1))
     return;
-  config_panel(flag_action, value);
+  (config_effects().*flag)(value);
   show_vitals_bar_while_playing();
   layout_and_refresh();
 }
@@ -140,9 +140,9 @@ void theme_switch(int VConfig::*field, int value, int background)
     return;
   const theme_items *entry = theme_entry(value);
   if (entry)
-    config_mark_menu_item(background ? entry->background_item : entry->button_item, 1);
-  config_panel(CONFIG_APPLY_THEMES, background);
-  config_raise_status_report();
+    config_effects().mark_menu_item(background ? entry->background_item : entry->button_item, 1);
+  config_effects().apply_themes(background);
+  config_effects().raise_status_report();
 }
 
 // Gives a live font the record's face (when its description reads) and size.
@@ -158,7 +158,7 @@ void apply_description(zorv_glyph_font *glyphs, const char *description, int siz
   }
   else
     glyphs->SetPointSize(size);
-  config_glyph_font_changed(glyphs);
+  config_effects().glyph_font_changed(glyphs);
 }
 
 }  // namespace
@@ -224,15 +224,15 @@ void VConfig::SetSystemAudio(int value)
   if (system_config.system_audio_enable == value)
     return;
   system_config.system_audio_enable = value;
-  config_raise_status_report();
+  config_effects().raise_status_report();
   if (!value)
-    config_stop_audio();
-  else if (!config_start_audio())
+    config_effects().stop_audio();
+  else if (!config_effects().start_audio())
   {
     config_log(1, "VConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
     SetSystemAudio(0);
   }
-  config_mark_menu_item(MENU_ENABLE_SOUNDS, system_config.system_audio_enable);
+  config_effects().mark_menu_item(MENU_ENABLE_SOUNDS, system_config.system_audio_enable);
 }
 
 void VConfig::SetKeypadWalking(int value) { store_and_mark(&VConfig::keypad_walking, value, 0, MENU_NUMBER_PAD, 0); }
@@ -241,7 +241,7 @@ void VConfig::SetUrlHotlinking(int value) { store_and_mark(&VConfig::url_hotlink
 void VConfig::SetCompactMode(int value)
 {
   if (store_and_mark(&VConfig::compact_mode, value, 0, MENU_COMPACT_FONT, 0))
-    config_panel(CONFIG_APPLY_TEXT_FONT, 0);
+    config_effects().apply_text_font();
 }
 
 void VConfig::SetCmdPushthrough(int value)
@@ -266,8 +266,8 @@ void VConfig::SetStatusBar(int value)
 {
   if (!store_and_mark(&VConfig::status_bar, value, 1, MENU_STATUS_BAR, 1))
     return;
-  if (config_is_playing())
-    config_panel(CONFIG_SHOW_STATUS_BAR, value);
+  if (config_effects().is_playing())
+    config_effects().show_status_bar(value);
   layout_and_refresh();
 }
 
@@ -275,30 +275,30 @@ void VConfig::SetSkyBar(int value)
 {
   if (!store_and_mark(&VConfig::sky_bar, value, 1, MENU_SKY_BAR, 1))
     return;
-  if (config_is_playing())
-    config_panel(CONFIG_SHOW_SKY_VIEW, value);
+  if (config_effects().is_playing())
+    config_effects().show_sky_view(value);
   layout_and_refresh();
 }
 
 void VConfig::SetExpDisplay(int value)
 {
-  vitals_switch(&VConfig::exp_display, value, MENU_EXP_BAR, CONFIG_VITALS_EXP_FLAG);
+  vitals_switch(&VConfig::exp_display, value, MENU_EXP_BAR, &setting_effects::set_vitals_exp);
 }
 void VConfig::SetHpbarEnable(int value)
 {
-  vitals_switch(&VConfig::hpbar_enable, value, MENU_HP_BAR, CONFIG_VITALS_HP_FLAG);
+  vitals_switch(&VConfig::hpbar_enable, value, MENU_HP_BAR, &setting_effects::set_vitals_hp);
 }
 void VConfig::SetEnemyHpbarEnable(int value)
 {
-  vitals_switch(&VConfig::enemy_hpbar_enable, value, MENU_ENEMY_BAR, CONFIG_VITALS_ENEMY_FLAG);
+  vitals_switch(&VConfig::enemy_hpbar_enable, value, MENU_ENEMY_BAR, &setting_effects::set_vitals_enemy);
 }
 
 void VConfig::SetMwScrollbarEnable(int value)
 {
   if (!store_and_mark(&VConfig::mw_scrollbar_enable, value, 1, MENU_MAIN_SCROLLBAR, 0))
     return;
-  config_panel(CONFIG_APPLY_SCROLLBAR, 0);
-  config_panel(CONFIG_REPAINT, 0);
+  config_effects().apply_scrollbar();
+  config_effects().repaint();
 }
 
 void VConfig::SetLockingScrollbackEnable(int value)
@@ -312,9 +312,9 @@ void VConfig::SetGroupStatusDisplay(int value)
     return;
   mark_radio(value, MENU_GROUP_OFF, MENU_GROUP_VERTICAL, MENU_GROUP_HORIZONTAL);
   if (value == 0)
-    config_panel(CONFIG_HIDE_GROUP_DISPLAY, 0);
+    config_effects().hide_group_display();
   layout_and_refresh();
-  config_raise_status_report();
+  config_effects().raise_status_report();
 }
 
 void VConfig::SetGroupStatusInvertedBars(int value)
@@ -327,8 +327,8 @@ void VConfig::SetCurrentLayout(int value)
   if (!store(&VConfig::current_layout, value, 1))
     return;
   mark_radio(value, MENU_LAYOUT_EMBEDDED, MENU_LAYOUT_LEFT_TOP, MENU_LAYOUT_LEFT_BOTTOM);
-  config_panel(CONFIG_APPLY_LAYOUT, 0);
-  config_raise_status_report();
+  config_effects().apply_layout();
+  config_effects().raise_status_report();
 }
 
 void VConfig::SetCurrentTheme(int value) { theme_switch(&VConfig::current_theme, value, 0); }
@@ -346,8 +346,8 @@ void VConfig::SetThemeBgSetting(int value)
   if (!store(&VConfig::theme_bg_setting, value, 1))
     return;
   mark_style_item(value);
-  config_panel(CONFIG_APPLY_THEMES, 1);
-  config_raise_status_report();
+  config_effects().apply_themes(1);
+  config_effects().raise_status_report();
 }
 
 void VConfig::SetAutomapDocked(int value) { store_and_mark(&VConfig::automap_docked, value, 0, 0, 1); }
@@ -359,7 +359,7 @@ void VConfig::SetChannelWindowEnable(int value)
 {
   if (!store_and_mark(&VConfig::channel_window_enable, value, 1, 0, 1))
     return;
-  config_panel(CONFIG_SHOW_CHANNEL_WINDOW, value);
+  config_effects().show_channel_window(value);
   layout_and_refresh();
 }
 
@@ -391,14 +391,14 @@ void sync_theme_menus()
   {
     const theme_items *button = theme_entry(record->current_theme);
     if (button)
-      config_mark_menu_item(button->button_item, 1);
+      config_effects().mark_menu_item(button->button_item, 1);
     const theme_items *background = theme_entry(record->current_background_theme);
     if (background)
-      config_mark_menu_item(background->background_item, 1);
+      config_effects().mark_menu_item(background->background_item, 1);
     mark_style_item(record->theme_bg_setting);
   }
-  config_panel(CONFIG_APPLY_THEMES, 0);
-  config_raise_status_report();
+  config_effects().apply_themes(0);
+  config_effects().raise_status_report();
 }
 
 void sync_setting_menus()
@@ -414,29 +414,29 @@ void sync_setting_menus()
                            {MENU_ENEMY_BAR, r->enemy_hpbar_enable},
                            {MENU_EXP_BAR, r->exp_display}};
   for (const auto &mark : marks1)
-    config_mark_menu_item(mark[0], mark[1]);
+    config_effects().mark_menu_item(mark[0], mark[1]);
   show_vitals_bar_while_playing();
-  if (config_is_playing())
-    config_panel(CONFIG_SHOW_STATUS_BAR, r->status_bar);
+  if (config_effects().is_playing())
+    config_effects().show_status_bar(r->status_bar);
   const int marks2[][2] = {{MENU_COLOR_FLASH, r->colorflash_enable},
                            {MENU_CHANNEL_WINDOW, r->channel_window_enable},
                            {MENU_CHANNEL_DUPE, r->channel_window_dupe}};
   for (const auto &mark : marks2)
-    config_mark_menu_item(mark[0], mark[1]);
-  config_panel(CONFIG_SHOW_CHANNEL_WINDOW, r->channel_window_enable);
+    config_effects().mark_menu_item(mark[0], mark[1]);
+  config_effects().show_channel_window(r->channel_window_enable);
   const int marks3[][2] = {{MENU_POPUP_BUTTONS, r->popup_display},     {MENU_FKEY_BUTTONS, r->fkey_button_display},
                            {MENU_DIRECTION_BUTTONS, r->direction_button_enable},
                            {MENU_HINT_BUTTONS, r->hint_button_enable}, {MENU_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
                            {MENU_COMPACT_FONT, r->compact_mode},       {MENU_AUTOMAP, r->automap_display},
                            {MENU_DOCKED_MAP, r->automap_docked}};
   for (const auto &mark : marks3)
-    config_mark_menu_item(mark[0], mark[1]);
-  config_panel(CONFIG_SET_AUTOMAP_SIZE, r->automap_size);
-  config_panel(CONFIG_ENABLE_MAP_SIZE_ITEMS, r->automap_display ? 1 : 0);
-  config_panel(CONFIG_SHOW_AUTOMAP, r->automap_display);
-  config_panel(CONFIG_APPLY_SCROLLBAR, 0);
-  config_panel(CONFIG_APPLY_LAYOUT, 0);
-  config_raise_status_report();
+    config_effects().mark_menu_item(mark[0], mark[1]);
+  config_effects().set_automap_size(r->automap_size);
+  config_effects().enable_map_size_items(r->automap_display ? 1 : 0);
+  config_effects().show_automap(r->automap_display);
+  config_effects().apply_scrollbar();
+  config_effects().apply_layout();
+  config_effects().raise_status_report();
 }
 
 void reset_settings()

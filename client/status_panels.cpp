@@ -4,12 +4,10 @@
 
 #include <wx/menu.h>
 
-#include "config_hooks.h"
 #include "debug_log.h"
-#include "display_services.h"
 #include "group_display.h"
+#include "output_window.h"
 #include "main_window.h"
-#include "main_window_links.h"
 #include "popup_manager.h"
 #include "status_bar.h"
 #include "sky_view.h"
@@ -19,90 +17,12 @@
 
 namespace
 {
-void (*previous_panel_action)(int action, int value) = NULL;
-
 template <typename T>
 T *panel_of(zorv_embedded_window *w)
 {
   return w ? dynamic_cast<T *>(w) : NULL;
 }
 
-void set_vitals_flag(int zorv_vitals_bar::*flag, int value)
-{
-  zorv_vitals_bar *bar = the_vitals_bar();
-  if (!bar)
-    return;
-  bar->*flag = value != 0;
-  bar->force_resize();
-}
-
-// The configuration's requests that concern these panels; the rest goes on
-// to whoever handled panel actions before.
-void panel_action(int action, int value)
-{
-  zorv_status_bar *status = the_status_bar();
-  zorv_vitals_bar *vitals = the_vitals_bar();
-  switch (action)
-  {
-    case CONFIG_SHOW_STATUS_BAR:
-      if (status)
-        status->Show(value != 0);
-      return;
-    case CONFIG_SHOW_SKY_VIEW:
-      if (status)
-        status->sky_view->Show(value != 0);
-      return;
-    case CONFIG_VITALS_EXP_FLAG: set_vitals_flag(&zorv_vitals_bar::exp_shown, value); return;
-    case CONFIG_VITALS_HP_FLAG: set_vitals_flag(&zorv_vitals_bar::hp_bars, value); return;
-    case CONFIG_VITALS_ENEMY_FLAG: set_vitals_flag(&zorv_vitals_bar::enemy_shown, value); return;
-    case CONFIG_SHOW_VITALS_BAR:
-      if (vitals)
-        vitals->Show(value != 0);
-      return;
-    case CONFIG_HIDE_GROUP_DISPLAY:
-      if (the_group_display())
-        the_group_display()->Hide();
-      return;
-    default:
-      if (previous_panel_action)
-        previous_panel_action(action, value);
-  }
-}
-
-void ping_sample(int ms)
-{
-  if (the_status_bar())
-    the_status_bar()->add_ping_sample(ms);
-}
-
-void status_refresh()
-{
-  if (the_status_bar())
-    the_status_bar()->invalidate();
-}
-
-void save_popup_geometry()
-{
-  if (the_popup_manager())
-    the_popup_manager()->save_window_geometry();
-}
-
-int group_member_count(zorv_embedded_window *w)
-{
-  zorv_group_display *g = panel_of<zorv_group_display>(w);
-  return g ? g->member_count() : 0;
-}
-
-void popup_menu_command(wxCommandEvent &event)
-{
-  if (event.GetId() == POPUP_MENU_RESET_POSITIONS_ID)
-  {
-    if (the_popup_manager())
-      the_popup_manager()->reset_window_positions();
-    return;
-  }
-  popup_menu_toggle(event.GetId());
-}
 }  // namespace
 
 zorv_status_bar *the_status_bar() { return main_window ? panel_of<zorv_status_bar>(main_window->status_bar) : NULL; }
@@ -127,24 +47,26 @@ void attach_status_panels(zorv_mw *mw)
   mw->vitals_bar = vitals;
   mw->group_display = group;
   mw->popup_manager = new zorv_popup_manager(mw);
-  // Hooks somebody already set (a test's stand-ins) stay in place.
-  if (!mw_links.save_popup_geometry)
-    mw_links.save_popup_geometry = save_popup_geometry;
-  if (!mw_links.destroy_popup_windows)
-    mw_links.destroy_popup_windows = popup_manager_destroy_all;
-  if (!mw_links.status_bar_ping_sample)
-    mw_links.status_bar_ping_sample = ping_sample;
-  if (!mw_links.status_bar_refresh)
-    mw_links.status_bar_refresh = status_refresh;
-  display_status_bar_redraw_hook = status_refresh;
-  display_group_member_count_hook = group_member_count;
-  if (config_hooks.panel_action != panel_action)
+}
+
+void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)
+{
+  zorv_vitals_bar *bar = the_vitals_bar();
+  if (!bar)
+    return;
+  bar->*flag = value != 0;
+  bar->force_resize();
+}
+
+void popup_menu_command(int id)
+{
+  if (id == POPUP_MENU_RESET_POSITIONS_ID)
   {
-    previous_panel_action = config_hooks.panel_action;
-    config_hooks.panel_action = panel_action;
+    if (the_popup_manager())
+      the_popup_manager()->reset_window_positions();
+    return;
   }
-  mw->Bind(wxEVT_MENU, popup_menu_command, POPUP_MENU_FIRST_ID, POPUP_MENU_LAST_ID);
-  mw->Bind(wxEVT_MENU, popup_menu_command, POPUP_MENU_RESET_POSITIONS_ID);
+  popup_menu_toggle(id);
 }
 
 // ---- the tag receivers and connection flows ----
@@ -153,7 +75,10 @@ void group_display_parse_update(const char *data)
 {
   zorv_group_display *group = the_group_display();
   if (group && group->parse_update(data) && main_window)
+  {
+    group_display_dock();
     main_window->layout_panels();
+  }
 }
 
 void group_display_reset()
@@ -243,4 +168,30 @@ void status_panels_button_font_changed()
     the_group_display()->button_font_changed();
   if (the_popup_manager())
     the_popup_manager()->regenerate();
+}
+
+// In the Embedded layout the group display lives inside the main output's
+// text area, below the automap; in the others it is a panel of the main
+// window at the left.
+void group_display_dock()
+{
+  zorv_group_display *group = the_group_display();
+  if (!group || !main_window)
+    return;
+  zorv_output_window *output = dynamic_cast<zorv_output_window *>(main_window->main_output);
+  if (VConfig::GetCurrentLayout() == 0 && output)
+  {
+    group->placement_mode = 2;
+    if (group->GetParent() != output->textctrl)
+      group->Reparent(output->textctrl);
+    output->group_display = group;
+    group->Show(VConfig::GetGroupStatusDisplay() != 0 && group->member_count() > 0);
+    output->on_resize(false);
+    return;
+  }
+  group->placement_mode = 1;
+  if (group->GetParent() != main_window)
+    group->Reparent(main_window);
+  if (output && output->group_display == group)
+    output->group_display = NULL;
 }

@@ -9,10 +9,13 @@ class zorv_vitals_bar;
 class zorv_glyph_font;
 
 // Creates the status bar, the vitals bar, the group display and the popup
-// manager, sets the main window's fields for them, and plugs their
-// services into the main window's links and the configuration's panel
-// actions.
+// manager and sets the main window's fields for them.
 void attach_status_panels(zorv_mw *mw);
+// One of the vitals bar's flags (exp_shown, hp_bars, enemy_shown), resized.
+void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value);
+// A Popups menu item: the n-th window shown or hidden, or every window's
+// position reset.
+void popup_menu_command(int id);
 
 // The panels of the main window, or NULL before they exist.
 zorv_status_bar *the_status_bar();
@@ -28,6 +31,9 @@ void popup_manager_change_font(zorv_glyph_font *font);
 void popup_manager_flash_buttons();
 // The status_bar command's flash word (it flashes the vitals bar).
 void vitals_bar_start_flash();
+// Docks the group display into the main output (Embedded layout) or
+// gives it back to the main window.
+void group_display_dock();
 // A button-font change: the panels measure their texts again.
 void status_panels_button_font_changed();
 

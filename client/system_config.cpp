@@ -390,7 +390,8 @@ void login_config_switch(const char *name)
   sync_theme_menus();
   sync_setting_menus();
   VConfig::apply_font();
-  config_panel(CONFIG_APPLY_WINDOW_FONTS, 0);
+  config_effects().apply_window_fonts();
+  config_effects().apply_layout();
 }
 
 void create_default_uuid()

@@ -194,10 +194,10 @@ zorv_ansi_display *main_display()
 void show_vitals_as_set()
 {
   int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  config_panel(CONFIG_SHOW_VITALS_BAR, enemy || exp || hp);
-  config_panel(CONFIG_VITALS_ENEMY_FLAG, enemy);
-  config_panel(CONFIG_VITALS_EXP_FLAG, exp);
-  config_panel(CONFIG_VITALS_HP_FLAG, hp);
+  config_effects().show_vitals_bar(enemy || exp || hp);
+  config_effects().set_vitals_enemy(enemy);
+  config_effects().set_vitals_exp(exp);
+  config_effects().set_vitals_hp(hp);
 }
 
 void enemy_display(const char *data)
@@ -209,15 +209,14 @@ void enemy_display(const char *data)
     if (VConfig::GetEnemyHpbarEnable())
       vitals_bar_repaint();
     else
-      config_panel(CONFIG_VITALS_ENEMY_FLAG, 0);
+      config_effects().set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
     vitals_bar_repaint();
   if (has_name)
-    config_panel(CONFIG_SHOW_VITALS_BAR,
-                 VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+    config_effects().show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
 void dirs_tag(const char *data)
@@ -263,8 +262,7 @@ void zorv_mw::popup_not_found()
   say("\n");
   say("Sorry, no popup window by that name has been defined.\n");
   say("\n");
-  if (mw_links.output_redraw)
-    mw_links.output_redraw();
+  parts.output_redraw();
 }
 
 static void login_flow(zorv_mw *mw, const char *data)
@@ -283,8 +281,8 @@ static void login_flow(zorv_mw *mw, const char *data)
   input_line_select_history_set(2);
   mw->show_automap();
   fkey_manager_set_active(1);
-  config_panel(CONFIG_SHOW_STATUS_BAR, VConfig::GetStatusBar());
-  config_panel(CONFIG_SHOW_SKY_VIEW, VConfig::GetSkyBar());
+  config_effects().show_status_bar(VConfig::GetStatusBar());
+  config_effects().show_sky_view(VConfig::GetSkyBar());
   show_vitals_as_set();
   mw->leave_password_mode();
   mw->layout_panels();

@@ -13,22 +13,12 @@ wxBEGIN_EVENT_TABLE(zorv_automap_window, zorv_embedded_window)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-namespace
-{
-int panel_cell_size(zorv_embedded_window *window)
-{
-  zorv_automap_window *panel = dynamic_cast<zorv_automap_window *>(window);
-  return panel ? panel->renderer.model.z : 8;
-}
-}  // namespace
-
 zorv_automap_window::zorv_automap_window(wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       renderer(this, id, name + " renderer"),
       combat(0)
 {
   area_name.clear();
-  display_automap_cell_size_link = panel_cell_size;
   layout();
   start_animation();
 }

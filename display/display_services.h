@@ -4,29 +4,8 @@
 class wxWindow;
 class zorv_embedded_window;
 
-// What the text displays need from the main window and the configuration:
-// the main window fills display_links at start-up. Until then each setting
-// gives the fresh-record value (in brackets below) and each service declines
-// or does nothing.
-
-struct zorv_display_links
-{
-  // The current character's settings.
-  int (*url_hotlinking)();
-  int (*compact_mode)();
-  int (*mw_scrollbar)();
-  int (*automap_display)();
-  int (*group_display)();
-  int (*color_scheme)();
-  int (*game_state)();
-  // Keeps the address for the main window to launch on its next tick.
-  void (*open_url)(const char *url);
-  int (*transfer_focus_main)(wxWindow *from);
-  void (*paste_into_input)();
-  void (*redraw_status_bar)();
-};
-
-extern zorv_display_links display_links;
+// What the text displays need from the window that holds them, through
+// its panel_host (panel_host.h).
 
 // Settings of the current character.
 int display_setting_url_hotlinking();      // links in game text can be clicked (1)
@@ -41,7 +20,7 @@ int display_game_state();
 // Opens a clicked web address in the browser: only http://, https:// and
 // ftp:// addresses; a bare "www." or host name gets "http://" in front;
 // nothing that starts with '-'. 1 when the main window took it for its
-// next tick (or, without a main window, when the browser was started).
+// next tick (or, for a panel on its own, when the browser was started).
 int display_open_url(const char *url);
 // Gives the keyboard focus back to the input line; 0 when declined.
 int display_transfer_focus_main(wxWindow *from);
@@ -52,14 +31,8 @@ void display_set_clipboard_text(const char *text);
 // Redraws the status bar (its scroll-lock icon).
 void display_redraw_status_bar();
 
-// Set by the status bar and the group display once they exist.
-extern void (*display_status_bar_redraw_hook)();
-extern int (*display_group_member_count_hook)(zorv_embedded_window *group);
-
 // The two panels that can float over the main output.
 int display_automap_cell_size(zorv_embedded_window *automap);
-// Set by the automap panel once it exists: its cell size.
-extern int (*display_automap_cell_size_link)(zorv_embedded_window *automap);
 int display_group_member_count(zorv_embedded_window *group);
 int display_group_needed_height(zorv_embedded_window *group);
 

@@ -7,7 +7,7 @@
 #include "buttons.h"
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "main_window.h"
+#include "display_services.h"
 #include "status_panel.h"
 #include "themes.h"
 #include "vconfig.h"
@@ -380,7 +380,7 @@ void zorv_group_display::draw_bar(zorv_bitmap &s, const group_bar &b)
 
 void zorv_group_display::focus_handler(wxFocusEvent &event)
 {
-  if (!transfer_focus_main(this))
+  if (!display_transfer_focus_main(this))
     event.Skip();
 }
 

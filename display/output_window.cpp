@@ -1,6 +1,8 @@
 #include "output_window.h"
 
+#include "automap_panel.h"
 #include "display_services.h"
+#include "group_display.h"
 #include "text_buffer.h"
 
 zorv_output_window::zorv_output_window(wxWindow *parent, wxWindowID id, const wxString &name)
@@ -91,4 +93,22 @@ int wildcard_match(const char *pattern, const char *line, zorv_text_buffer *matc
   if (!pattern || !line)
     return 0;
   return match_from(pattern, line, 0, 0, matches);
+}
+
+// The two panels that can float over the main output.
+int display_automap_cell_size(zorv_embedded_window *automap)
+{
+  zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : NULL;
+  return panel ? panel->renderer.model.z : 8;
+}
+
+int display_group_member_count(zorv_embedded_window *group)
+{
+  zorv_group_display *panel = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
+  return panel ? panel->member_count() : 0;
+}
+
+int display_group_needed_height(zorv_embedded_window *group)
+{
+  return group ? group->GetSize().y : 1;
 }

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "main_window.h"
+#include "display_services.h"
 #include "random.h"
 #include "zorv_bitmap.h"
 
@@ -121,7 +121,7 @@ int zorv_sky_display::animation_callback(int)
 
 void zorv_sky_display::focus_handler(wxFocusEvent &event)
 {
-  if (!transfer_focus_main(this))
+  if (!display_transfer_focus_main(this))
     event.Skip();
 }
 

@@ -9,7 +9,6 @@
 #include "debug_log.h"
 #include "embedded_images.h"
 #include "glyph_font.h"
-#include "main_window.h"
 #include "sky_view.h"
 #include "vconfig.h"
 #include "word_parse.h"

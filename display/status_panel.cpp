@@ -2,10 +2,9 @@
 
 #include <string.h>
 
-#include "ansi_display.h"
 #include "buttons.h"
-#include "game_session.h"
-#include "main_window.h"
+#include "display_services.h"
+#include "panel_host.h"
 #include "zorv_bitmap.h"
 
 zorv_status_panel::zorv_status_panel(wxWindow *parent, wxWindowID id, const wxString &name)
@@ -38,7 +37,7 @@ void zorv_status_panel::button_font_changed()
 
 void zorv_status_panel::focus_handler(wxFocusEvent &event)
 {
-  if (!transfer_focus_main(this))
+  if (!display_transfer_focus_main(this))
     event.Skip();
 }
 
@@ -56,17 +55,10 @@ void zorv_status_panel::set_tip(const char *tip)
     UnsetToolTip();
 }
 
-int status_output_is_following()
-{
-  zorv_ansi_display *d = game_main_display();
-  return d ? d->is_following() : 1;
-}
+int status_output_is_following() { return the_panel_host().output_is_following(); }
 
 void status_unlock_scrollback()
 {
-  zorv_ansi_display *d = game_main_display();
-  if (d)
-    d->unlock_scrollback();
-  if (main_window && main_window->status_bar)
-    main_window->status_bar->invalidate();
+  the_panel_host().unlock_scrollback();
+  the_panel_host().redraw_status_bar();
 }

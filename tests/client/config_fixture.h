@@ -15,12 +15,75 @@
 #include "test_helpers.h"
 #include "vconfig.h"
 
+// The effects a setter asks for, as the recorder writes them down.
+enum recorded_effect
+{
+  CONFIG_LAYOUT_AND_REFRESH,
+  CONFIG_APPLY_TEXT_FONT,
+  CONFIG_SHOW_STATUS_BAR,
+  CONFIG_SHOW_SKY_VIEW,
+  CONFIG_VITALS_EXP_FLAG,
+  CONFIG_VITALS_HP_FLAG,
+  CONFIG_VITALS_ENEMY_FLAG,
+  CONFIG_SHOW_VITALS_BAR,
+  CONFIG_HIDE_GROUP_DISPLAY,
+  CONFIG_APPLY_SCROLLBAR,
+  CONFIG_REPAINT,
+  CONFIG_APPLY_LAYOUT,
+  CONFIG_APPLY_THEMES,
+  CONFIG_SHOW_CHANNEL_WINDOW,
+  CONFIG_SET_AUTOMAP_SIZE,
+  CONFIG_ENABLE_MAP_SIZE_ITEMS,
+  CONFIG_SHOW_AUTOMAP,
+  CONFIG_APPLY_WINDOW_FONTS,
+  CONFIG_FLASH_HINT_BUTTONS,
+  CONFIG_FLASH_POPUP_BUTTONS,
+};
+
+class ConfigTest;
+
+// Stands in for the main window as the receiver of the setters' effects.
+class recording_effects final : public setting_effects
+{
+ public:
+  explicit recording_effects(ConfigTest &test) : test(test) {}
+  void mark_menu_item(int id, int checked) override;
+  void raise_status_report() override;
+  int is_playing() override;
+  int start_audio() override;
+  void stop_audio() override;
+  void glyph_font_changed(zorv_glyph_font *) override {}
+  void layout_and_refresh() override { note(CONFIG_LAYOUT_AND_REFRESH, 0); }
+  void apply_text_font() override { note(CONFIG_APPLY_TEXT_FONT, 0); }
+  void apply_window_fonts() override { note(CONFIG_APPLY_WINDOW_FONTS, 0); }
+  void show_status_bar(int on) override { note(CONFIG_SHOW_STATUS_BAR, on); }
+  void show_sky_view(int on) override { note(CONFIG_SHOW_SKY_VIEW, on); }
+  void set_vitals_exp(int on) override { note(CONFIG_VITALS_EXP_FLAG, on); }
+  void set_vitals_hp(int on) override { note(CONFIG_VITALS_HP_FLAG, on); }
+  void set_vitals_enemy(int on) override { note(CONFIG_VITALS_ENEMY_FLAG, on); }
+  void show_vitals_bar(int on) override { note(CONFIG_SHOW_VITALS_BAR, on); }
+  void hide_group_display() override { note(CONFIG_HIDE_GROUP_DISPLAY, 0); }
+  void apply_scrollbar() override { note(CONFIG_APPLY_SCROLLBAR, 0); }
+  void repaint() override { note(CONFIG_REPAINT, 0); }
+  void apply_layout() override { note(CONFIG_APPLY_LAYOUT, 0); }
+  void apply_themes(int rebuild) override { note(CONFIG_APPLY_THEMES, rebuild); }
+  void show_channel_window(int on) override { note(CONFIG_SHOW_CHANNEL_WINDOW, on); }
+  void set_automap_size(int size) override { note(CONFIG_SET_AUTOMAP_SIZE, size); }
+  void enable_map_size_items(int on) override { note(CONFIG_ENABLE_MAP_SIZE_ITEMS, on); }
+  void show_automap(int on) override { note(CONFIG_SHOW_AUTOMAP, on); }
+  void flash_hint_buttons() override { note(CONFIG_FLASH_HINT_BUTTONS, 0); }
+  void flash_popup_buttons() override { note(CONFIG_FLASH_POPUP_BUTTONS, 0); }
+
+ private:
+  void note(int effect, int value);
+  ConfigTest &test;
+};
+
 // A private configuration directory under a fresh HOME, an empty system
-// configuration, and hooks that record what the setters asked for.
+// configuration, and a receiver that records what the setters asked for.
 class ConfigTest : public ::testing::Test
 {
  public:
-  static inline ConfigTest *active = nullptr;
   std::vector<std::pair<int, int>> marks;    // menu id, checked
   std::vector<std::pair<int, int>> actions;  // panel action, value
   int reports = 0;
@@ -31,6 +94,7 @@ class ConfigTest : public ::testing::Test
  protected:
   temp_dir home;
   std::string dir;
+  recording_effects recorder{*this};
 
   void SetUp() override
   {
@@ -39,20 +103,13 @@ class ConfigTest : public ::testing::Test
     dir = home.path() + "/.Brenmoor";
     ASSERT_EQ(dir, zorv_client_get_config_directory());
     reset_system_config();
-    active = this;
-    config_hooks.mark_menu_item = [](int id, int checked) { active->marks.push_back({id, checked}); };
-    config_hooks.raise_status_report = []() { active->reports++; };
-    config_hooks.is_playing = []() { return active->playing; };
-    config_hooks.panel_action = [](int action, int value) { active->actions.push_back({action, value}); };
-    config_hooks.start_audio = []() { return active->audio_starts; };
-    config_hooks.stop_audio = []() { active->audio_stops++; };
+    bind_setting_effects(&recorder);
   }
 
   void TearDown() override
   {
     reset_system_config();
-    config_hooks = config_default_hooks;
-    active = NULL;
+    bind_setting_effects(NULL);
   }
 
   void clear_records()
@@ -77,5 +134,12 @@ class ConfigTest : public ::testing::Test
     return system_config.current_char_cfg;
   }
 };
+
+inline void recording_effects::mark_menu_item(int id, int checked) { test.marks.push_back({id, checked}); }
+inline void recording_effects::raise_status_report() { test.reports++; }
+inline int recording_effects::is_playing() { return test.playing; }
+inline int recording_effects::start_audio() { return test.audio_starts; }
+inline void recording_effects::stop_audio() { test.audio_stops++; }
+inline void recording_effects::note(int effect, int value) { test.actions.push_back({effect, value}); }
 
 #endif

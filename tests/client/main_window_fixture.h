@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "remote_server.h"
+#include "system_config.h"
 
 // A real main window with the game session attached, disconnected (no
 // events are pumped, so its timers never run). The framework is booted once
@@ -20,6 +21,19 @@ class MainWindowTest : public ::testing::Test
 {
  protected:
   static inline std::string said;
+  // The program's own parts, with the output text kept when asked for.
+  struct capturing_parts : client_parts
+  {
+    bool capture = false;
+    void output_add_text(const char *text) override
+    {
+      if (capture)
+        said += text;
+      else
+        client_parts::output_add_text(text);
+    }
+  };
+  capturing_parts parts;
   zorv_mw *mw = nullptr;
   bool capture_output = false;
 
@@ -30,24 +44,23 @@ class MainWindowTest : public ::testing::Test
     {
       ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
     }
-    mw_links = {};
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    said.clear();
+    parts.capture = capture_output;
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_init();
     game_session_attach(mw);
-    if (capture_output)
-    {
-      said.clear();
-      mw_links.output_add_text = [](const char *t) { said += t; };
-    }
   }
   void TearDown() override
   {
     mw->tick_timer.Stop();
+    mw->save_timer.Stop();
+    mw->ping_timer.Stop();
     delete mw->game_connection;
     mw->game_connection = nullptr;
     mw->Destroy();
     main_window = nullptr;
-    mw_links = {};
+    // The program's parts change the configuration (the audio flag, for one).
+    reset_system_config();
   }
   void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
 };

@@ -20,6 +20,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "system_config.h"
 #include "test_helpers.h"
 #include "time_text.h"
 #include "timed_events.h"
@@ -51,34 +52,57 @@ class stand_in_panel : public zorv_embedded_window
   }
 };
 
-void install_stand_ins()
+// Stands in for the parts built elsewhere: notes each call.
+struct stand_in_parts final : main_window_parts
 {
-  mw_links = {};
-  mw_links.connection_tick = [](int first) { note(first ? "connect" : "connection"); };
-  mw_links.output_add_text = [](const char *t) { note(std::string("text ") + t); };
-  mw_links.output_begin_system_message = [] { note("begin"); };
-  mw_links.output_redraw = [] { note("redraw"); };
-  mw_links.output_has_partial_line = [] { return partial_line; };
-  mw_links.output_flush_line = [] { note("flush line"), partial_line = 0; };
-  mw_links.process_command_line = [](const char *line, int echo) {
+  int connection_noted = 1;
+  int verified = 0;
+  int log_instead = 0;  // write the shutdown's steps to the debug log
+  void output_add_text(const char *t) override { note(std::string("text ") + t); }
+  void output_begin_system_message() override { note("begin"); }
+  void output_redraw() override { note("redraw"); }
+  int output_has_partial_line() override { return partial_line; }
+  void output_flush_line() override { note("flush line"), partial_line = 0; }
+  void connection_tick(zorv_mw &, int first) override
+  {
+    if (connection_noted)
+      note(first ? "connect" : "connection");
+  }
+  void connection_send_line(zorv_mw &, const char *line) override { note(std::string("send ") + line); }
+  void process_command_line(zorv_mw &, const char *line, int echo) override
+  {
     note(std::string("command ") + line + (echo ? " echo" : " quiet"));
-  };
-  mw_links.connection_send_line = [](const char *line) { note(std::string("send ") + line); };
-  mw_links.status_bar_ping_sample = [](int ms) { ping_samples.push_back(ms); };
-  mw_links.release_audio = [] { note("release audio"); };
-  mw_links.destroy_popup_windows = [] { note("destroy popups"); };
-  mw_links.save_popup_geometry = [] { note("save popups"); };
-  mw_links.save_system_config = [] {
-    note("save config");
+  }
+  void verify_program_exit(zorv_mw &) override { verified++; }
+  int save_system_config() override
+  {
+    if (log_instead)
+      zorv_client_debug_log("configuration saved\n");
+    else
+      note("save config");
     return 1;
-  };
-}
+  }
+  void set_system_audio(int on) override { note("audio " + std::to_string(on)); }
+  int start_audio() override { return 1; }
+  void release_audio() override
+  {
+    if (log_instead)
+      zorv_client_debug_log("audio released\n");
+    else
+      note("release audio");
+  }
+  void save_popup_geometry() override { note("save popups"); }
+  void destroy_popup_windows() override { note("destroy popups"); }
+  void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }
+  void status_bar_refresh() override {}
+};
 
 class MainWindow : public ::testing::Test
 {
  protected:
   temp_dir bin;
   std::string old_path;
+  stand_in_parts parts;
   zorv_mw *mw = nullptr;
 
   void SetUp() override
@@ -92,11 +116,11 @@ class MainWindow : public ::testing::Test
     old_path = p ? p : "";
     // No browser here unless a test puts one in bin.
     setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+    reset_system_config();  // what earlier tests of this program left
     trace.clear();
     ping_samples.clear();
     partial_line = 0;
-    install_stand_ins();
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_init();
   }
   void TearDown() override
@@ -104,7 +128,6 @@ class MainWindow : public ::testing::Test
     setenv("PATH", old_path.c_str(), 1);
     delete mw;
     main_window = nullptr;
-    mw_links = {};
     pending_url_waiting = 0;
     refocus_input_pending = 0;
     partial_line_ticks = 0;
@@ -172,7 +195,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
 
 TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
 {
-  mw_links.connection_tick = NULL;
+  parts.connection_noted = 0;
   partial_line = 1;
   mw->tick();
   mw->tick();
@@ -234,16 +257,12 @@ TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)
   EXPECT_EQ("save popups\nsave config\n", joined());
 }
 
-TEST_F(MainWindow, CloseRequestStartsCountdownAndForcedCloseReleasesAudio)
+TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
 {
+  // A close request asks for confirmation first; the countdown starts only
+  // once the player confirms.
   EXPECT_FALSE(mw->Close(false));
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  int verified = 0;
-  static int *verified_at = &verified;
-  mw_links.verify_program_exit = [] { (*verified_at)++; };
-  mw->shutdown_countdown = 0;
-  EXPECT_FALSE(mw->Close(false));
-  EXPECT_EQ(1, verified);
+  EXPECT_EQ(1, parts.verified);
   EXPECT_EQ(0, mw->shutdown_countdown);
 
   // A close that cannot be refused runs the orderly exit, audio included.
@@ -254,15 +273,18 @@ TEST_F(MainWindow, CloseRequestStartsCountdownAndForcedCloseReleasesAudio)
 
 TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
 {
-  mw_links.connection_tick = NULL;
+  parts.connection_noted = 0;
   system_shutdown_handler();
   for (int i = 0; i < 5; i++)
     mw->tick();
   system_shutdown_handler();
-  for (int i = 0; i < 8; i++)
+  for (int i = 0; i < 7; i++)
     mw->tick();
-  EXPECT_EQ(2, mw->shutdown_countdown);
-  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(3, mw->shutdown_countdown);
+  EXPECT_TRUE(trace.empty()) << joined();
+  // The next tick writes the files, the one after lets the window go.
+  mw->tick();
+  EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
   mw->shutdown_countdown = 0;
 }
 
@@ -283,12 +305,8 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
           zorv_client_debug_logfile_close();
         zorv_client_set_debug_logfile_name(log_path.c_str());
         zorv_set_log_level(2);
-        mw_links.connection_tick = NULL;
-        mw_links.release_audio = [] { zorv_client_debug_log("audio released\n"); };
-        mw_links.save_system_config = [] {
-          zorv_client_debug_log("configuration saved\n");
-          return 1;
-        };
+        parts.connection_noted = 0;
+        parts.log_instead = 1;
         system_shutdown_handler();
         // No event loop runs here, so the destroyed window lingers and the
         // tenth tick forces the exit.

@@ -16,7 +16,6 @@
 #include "clipboard_exchange.h"
 #include "config_dir.h"
 #include "app.h"
-#include "config_hooks.h"
 #include "confirm_dialogs.h"
 #include "main_background.h"
 #include "main_loop.h"
@@ -53,10 +52,22 @@ int count_entries(wxEvtHandler *handler)
   return n;
 }
 
+// The program's own parts, with the output text and the client's lines kept.
+struct watched_parts final : client_parts
+{
+  void output_add_text(const char *t) override { said += t; }
+  void process_command_line(zorv_mw &, const char *line, int echo) override
+  {
+    lines.push_back(std::string(line) + (echo ? " +echo" : ""));
+  }
+};
+
 class Menus : public ::testing::Test
 {
  protected:
   zorv_mw *mw = nullptr;
+
+  watched_parts parts;
 
   void SetUp() override
   {
@@ -73,16 +84,10 @@ class Menus : public ::testing::Test
     }
     reset_system_config();
     VConfig::setup_default_config("");
-    config_hooks = config_default_hooks;
     switch_themes();
-    mw_links = {};
     said.clear();
     lines.clear();
-    mw_links.output_add_text = [](const char *t) { said += t; };
-    mw_links.process_command_line = [](const char *line, int echo) {
-      lines.push_back(std::string(line) + (echo ? " +echo" : ""));
-    };
-    mw = new zorv_mw("Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_init();
   }
   void TearDown() override
@@ -92,8 +97,6 @@ class Menus : public ::testing::Test
     mw->Destroy();
     wxTheApp->Yield(true);
     main_window = nullptr;
-    mw_links = {};
-    config_hooks = config_default_hooks;
     reset_system_config();
   }
   // Lines of the keyboard help: the dash stands in column 18.
@@ -303,8 +306,7 @@ TEST_F(Menus, ConnectionFlowsWhileDisconnected)
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
   mw->shutdown_countdown = 0;
   // The close request asks the same question.
-  ASSERT_NE(nullptr, mw_links.verify_program_exit);
-  mw_links.verify_program_exit();
+  mw->Close(false);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
   mw->shutdown_countdown = 0;
 }

@@ -212,6 +212,10 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
   }
   EXPECT_TRUE(seen_size);
   EXPECT_TRUE(seen_disable);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_WINDOW_FONTS, 0}), actions.back());
+  // The record's fonts, then its layout choice (the automap and group
+  // display docked where it puts them).
+  ASSERT_GE(actions.size(), 2u);
+  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_WINDOW_FONTS, 0}), actions[actions.size() - 2]);
+  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_LAYOUT, 0}), actions.back());
   EXPECT_GT(reports, 0);
 }

@@ -8,7 +8,7 @@
 
 #include <wx/frame.h>
 
-#include "automap_links.h"
+#include "panel_host.h"
 #include "automap_panel.h"
 #include "automap_passes.h"
 #include "bitmap_probe.h"
@@ -21,15 +21,18 @@ int test_game_state = 2;
 int stored_size = 0;
 std::vector<std::string> sent;
 
-int state_link() { return test_game_state; }
-void send_link(const char *word, int echo)
+// Stands in for the main window behind the automap and the direction pad.
+struct automap_host final : panel_host_defaults
 {
-  sent.push_back(std::string(word) + (echo ? "/echo" : ""));
-}
-int focus_link(wxWindow *) { return 1; }
-void unlock_link() {}
-int stored_link() { return 9; }
-void store_link(int z) { stored_size = z; }
+  int game_state() override { return test_game_state; }
+  void send_client_line(const char *word, int echo) override
+  {
+    sent.push_back(std::string(word) + (echo ? "/echo" : ""));
+  }
+  int transfer_focus_main(wxWindow *) override { return 1; }
+  int stored_automap_cell_size() override { return 9; }
+  void store_automap_cell_size(int z) override { stored_size = z; }
+};
 
 rgba rgb(const rgb_color &c) { return rgba{c.r, c.g, c.b, 255}; }
 bool is_white(const rgba &p) { return p.r == 255 && p.g == 255 && p.b == 255; }
@@ -55,10 +58,11 @@ class Automap : public ::testing::Test
  protected:
   wxFrame *frame = nullptr;
   zorv_automap_window *panel = nullptr;
+  automap_host host;
   void SetUp() override
   {
     make_typing_fonts_and_theme();
-    automap_links = {state_link, send_link, focus_link, unlock_link, stored_link, store_link};
+    bind_panel_host(&host);
     test_game_state = 2;
     sent.clear();
     frame = new wxFrame(nullptr, wxID_ANY, "automap", wxPoint(0, 0), wxSize(400, 400));
@@ -67,7 +71,7 @@ class Automap : public ::testing::Test
   void TearDown() override
   {
     delete frame;
-    automap_links = {NULL, NULL, NULL, NULL, NULL, NULL};
+    bind_panel_host(nullptr);
   }
   zorv_automap_renderer &r() { return panel->renderer; }
   rgba view_pixel(int x, int y)

@@ -19,8 +19,6 @@
 
 namespace
 {
-std::vector<std::string> *sent_lines = nullptr;
-int fake_game_state = 0;
 
 class ChatPanels : public ::testing::Test
 {
@@ -33,20 +31,10 @@ class ChatPanels : public ::testing::Test
     make_typing_fonts_and_theme();
     frame = new wxFrame(nullptr, wxID_ANY, "chat panels", wxPoint(0, 0), wxSize(600, 500));
     frame->Show();
-    sent_lines = &sent;
-    fake_game_state = 0;
-    panel_button_links.send_client_line = [](const char *line, int echo) {
-      sent_lines->push_back(std::string("client:") + line + ":" + std::to_string(echo));
-    };
-    panel_button_links.send_game_line = [](const char *line, int echo) {
-      sent_lines->push_back(std::string("game:") + line + ":" + std::to_string(echo));
-    };
-    panel_button_links.game_state = [] { return fake_game_state; };
+    rec.panel_lines = &sent;
   }
   void TearDown() override
   {
-    panel_button_links = zorv_panel_button_links{};
-    sent_lines = nullptr;
     delete frame;
   }
   static void left_down(wxWindow *w)
@@ -296,7 +284,7 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
   click(keys.buttons[4]);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ((std::vector<std::string>{"focus", "unlock"}), rec.take());
-  fake_game_state = 2;
+  rec.game_state_value = 2;
   click(keys.buttons[4]);
   EXPECT_EQ((std::vector<std::string>{"client:f05:0"}), sent);
 

@@ -166,8 +166,8 @@ TEST_F(LineEdit, SubmitStoresTheSevenBitLineAndClears)
 
 TEST_F(LineEdit, SelectLastCommandKeepsTheLineWhilePlaying)
 {
-  rec.game_state = 2;
-  rec.cmd_pushthrough = 1;
+  rec.game_state_value = 2;
+  rec.cmd_pushthrough_value = 1;
   line->select_history_set(HISTORY_SET_IN_GAME);
   type_text("look");
   line->submit_line();
@@ -240,8 +240,8 @@ TEST_F(LineEdit, HistoryListIsTheNewestNineteenOldestFirst)
 TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
 {
   captured_log log(3);
-  rec.game_state = 2;
-  rec.cmd_pushthrough = 1;
+  rec.game_state_value = 2;
+  rec.cmd_pushthrough_value = 1;
   line->select_history_set(HISTORY_SET_IN_GAME);
   line->history_store("look");
   line->enter_password_mode();
@@ -293,7 +293,7 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
 TEST_F(LineEdit, TypedLineIsSentAndRecalled)
 {
   show_and_focus();
-  rec.game_state = 2;
+  rec.game_state_value = 2;
   line->select_history_set(HISTORY_SET_IN_GAME);
   xdo({"type", "--delay", "30", "look at sign"});
   EXPECT_EQ("look at sign", line->GetValue());
@@ -310,7 +310,7 @@ TEST_F(LineEdit, TypedLineIsSentAndRecalled)
 TEST_F(LineEdit, KeypadWalksAndFunctionKeysSend)
 {
   show_and_focus();
-  rec.game_state = 2;
+  rec.game_state_value = 2;
   xdo({"key", "KP_Up"});
   EXPECT_EQ(calls{"send:north:1"}, wait_calls(1));
   xdo({"key", "KP_Add"});
@@ -351,7 +351,7 @@ TEST_F(LineEdit, PasswordTypedInPasswordModeIsSentButNotShownOrKept)
 {
   captured_log log(3);
   show_and_focus();
-  rec.game_state = 2;
+  rec.game_state_value = 2;
   line->select_history_set(HISTORY_SET_IN_GAME);
   line->enter_password_mode();
   xdo({"type", "--delay", "30", "s3cret"});

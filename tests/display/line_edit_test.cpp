@@ -169,7 +169,7 @@ TEST(KeyMap, EveryKeyOfTheTable)
   for (const key_case &c : cases)
   {
     typing_recorder rec;
-    rec.game_state = c.game_state;
+    rec.game_state_value = c.game_state;
     line_key_state state;
     line_key_state_init(&state);
     EXPECT_EQ(c.consumed, line_edit_key_down(key_of(c.code, c.mods), &state, &target)) << c.name;
@@ -209,18 +209,18 @@ TEST(KeyMap, ScrollLockAndSelectionsDecideSomeKeys)
   press(KEY_ENTER, 0, plain);
   EXPECT_EQ((calls{"unlock", "T:submit"}), rec.take());
   rec.output_following = 0;
-  rec.locking_scrollback_enable = 1;
+  rec.locking_scrollback_value = 1;
   EXPECT_EQ(0, press('x', 0, plain));
   EXPECT_TRUE(rec.take().empty());
-  rec.locking_scrollback_enable = 0;
+  rec.locking_scrollback_value = 0;
   EXPECT_EQ(0, press('x', 0, plain));
   EXPECT_EQ(calls{"unlock"}, rec.take());
 
   // Walking switched off: the keypad is an ordinary key.
-  rec.keypad_walking = 0;
+  rec.keypad_walking_value = 0;
   EXPECT_EQ(0, press(377, 0, plain));
   EXPECT_TRUE(rec.take().empty());
-  rec.keypad_walking = 1;
+  rec.keypad_walking_value = 1;
 
   // Ctrl+C: a selection in the line is copied; one in the main output is cleared.
   line_key_input selected = plain;
@@ -242,8 +242,8 @@ TEST(KeyMap, ScrollLockAndSelectionsDecideSomeKeys)
   press(KEY_UP, 0, whole);
   EXPECT_EQ((calls{"T:drop:1", "T:up", "T:up"}), rec.take());
   EXPECT_EQ(0, press(KEY_HOME, 0, whole));  // only with the setting on
-  rec.cmd_pushthrough = 1;
-  rec.keypad_walking = 0;  // keypad Home walks before anything else
+  rec.cmd_pushthrough_value = 1;
+  rec.keypad_walking_value = 0;  // keypad Home walks before anything else
   for (int code : {KEY_HOME, KEY_LEFT, KEY_NUMPAD_HOME})
   {
     EXPECT_EQ(1, press(code, 0, whole));

@@ -5,17 +5,21 @@
 #include <vector>
 
 #include "line_edit_services.h"
+#include "panel_host.h"
 
-// Stands in for the main window behind the typing services: records every
-// call as one text ("send:north:1", "page_up", "action:8:3") and answers
-// the queries from its public fields. One recorder is installed at a time.
-struct typing_recorder
+// Stands in for the main window as the panels' host: records every call as
+// one text ("send:north:1", "page_up", "action:8:3") and answers the
+// queries from its public fields. The function keys' and hint buttons'
+// lines go to panel_lines ("client:f05:0", "game:look:1") when it is set.
+// One recorder is bound at a time.
+struct typing_recorder final : panel_host_defaults
 {
   std::vector<std::string> calls;
-  int game_state = 0;
-  int cmd_pushthrough = 0;
-  int keypad_walking = 1;
-  int locking_scrollback_enable = 0;
+  std::vector<std::string> *panel_lines = nullptr;
+  int game_state_value = 0;
+  int cmd_pushthrough_value = 0;
+  int keypad_walking_value = 1;
+  int locking_scrollback_value = 0;
   int output_following = 1;
   int output_selection = 0;
   int channel_following = 1;
@@ -25,63 +29,11 @@ struct typing_recorder
   typing_recorder()
   {
     current() = this;
-    typing_links = zorv_typing_links{};
-    typing_links.process_command_line = [](const char *line, int echo) {
-      add(std::string("send:") + line + ":" + std::to_string(echo));
-    };
-    typing_links.transfer_focus_main = [](wxWindow *) {
-      add("focus");
-      return 1;
-    };
-    typing_links.game_state = [] { return current()->game_state; };
-    typing_links.cmd_pushthrough = [] { return current()->cmd_pushthrough; };
-    typing_links.keypad_walking = [] { return current()->keypad_walking; };
-    typing_links.locking_scrollback_enable = [] { return current()->locking_scrollback_enable; };
-    typing_links.output_is_following = [] { return current()->output_following; };
-    typing_links.output_has_selection = [] { return current()->output_selection; };
-    typing_links.output_clear_selection = [] {
-      add("output_clear_selection");
-      current()->output_selection = 0;
-    };
-    typing_links.lock_scrollback = [] {
-      add("lock");
-      current()->output_following = 0;
-    };
-    typing_links.unlock_scrollback = [] {
-      add("unlock");
-      current()->output_following = 1;
-    };
-    typing_links.scroll_up = [](int n) { add("scroll_up:" + std::to_string(n)); };
-    typing_links.scroll_down = [](int n) { add("scroll_down:" + std::to_string(n)); };
-    typing_links.page_up = [] { add("page_up"); };
-    typing_links.page_down = [] { add("page_down"); };
-    typing_links.begin_system_message = [] { add("begin_system_message"); };
-    typing_links.say = [](const char *text) { add(std::string("say:") + text); };
-    typing_links.channel_is_following = [] { return current()->channel_following; };
-    typing_links.channel_set_following = [](int on) {
-      add("channel_following:" + std::to_string(on));
-      current()->channel_following = on;
-    };
-    typing_links.channel_clear_selection = [] { add("channel_clear_selection"); };
-    typing_links.send_break = [] { add("break"); };
-    typing_links.send_abort = [] { add("abort"); };
-    typing_links.run_action = [](int action, int argument) {
-      add("action:" + std::to_string(action) + ":" + std::to_string(argument));
-    };
-    typing_links.get_clipboard_data = [](wxString *out) {
-      if (!current()->clipboard_ok)
-        return 0;
-      *out = wxString::FromUTF8(current()->clipboard.c_str());
-      return 1;
-    };
-    typing_links.set_clipboard_data = [](const wxString &text) {
-      add("copy:" + std::string(text.utf8_str()));
-      current()->clipboard = std::string(text.utf8_str());
-    };
+    bind_panel_host(this);
   }
-  ~typing_recorder()
+  ~typing_recorder() override
   {
-    typing_links = zorv_typing_links{};
+    bind_panel_host(nullptr);
     current() = nullptr;
   }
   typing_recorder(const typing_recorder &) = delete;
@@ -102,6 +54,80 @@ struct typing_recorder
   {
     if (current())
       current()->calls.push_back(call);
+  }
+
+  void send_typed_line(const char *line, int echo) override
+  {
+    add(std::string("send:") + line + ":" + std::to_string(echo));
+  }
+  void send_client_line(const char *line, int echo) override { panel_line("client", line, echo); }
+  void send_game_line(const char *line, int echo) override { panel_line("game", line, echo); }
+  int transfer_focus_main(wxWindow *) override
+  {
+    add("focus");
+    return 1;
+  }
+  int game_state() override { return game_state_value; }
+  int cmd_pushthrough() override { return cmd_pushthrough_value; }
+  int keypad_walking() override { return keypad_walking_value; }
+  int locking_scrollback_enable() override { return locking_scrollback_value; }
+  int output_is_following() override { return output_following; }
+  int output_has_selection() override { return output_selection; }
+  void output_clear_selection() override
+  {
+    add("output_clear_selection");
+    output_selection = 0;
+  }
+  void lock_scrollback() override
+  {
+    add("lock");
+    output_following = 0;
+  }
+  void unlock_scrollback() override
+  {
+    add("unlock");
+    output_following = 1;
+  }
+  void scroll_up(int n) override { add("scroll_up:" + std::to_string(n)); }
+  void scroll_down(int n) override { add("scroll_down:" + std::to_string(n)); }
+  void page_up() override { add("page_up"); }
+  void page_down() override { add("page_down"); }
+  void begin_system_message() override { add("begin_system_message"); }
+  void say(const char *text) override { add(std::string("say:") + text); }
+  int channel_is_following() override { return channel_following; }
+  void channel_set_following(int on) override
+  {
+    add("channel_following:" + std::to_string(on));
+    channel_following = on;
+  }
+  void channel_clear_selection() override { add("channel_clear_selection"); }
+  void send_break() override { add("break"); }
+  void send_abort() override { add("abort"); }
+  void run_key_action(int action, int argument) override
+  {
+    add("action:" + std::to_string(action) + ":" + std::to_string(argument));
+  }
+  int get_clipboard_data(wxString *out) override
+  {
+    if (!clipboard_ok)
+      return 0;
+    *out = wxString::FromUTF8(clipboard.c_str());
+    return 1;
+  }
+  void set_clipboard_data(const wxString &text) override
+  {
+    add("copy:" + std::string(text.utf8_str()));
+    clipboard = std::string(text.utf8_str());
+  }
+
+ private:
+  void panel_line(const char *kind, const char *line, int echo)
+  {
+    std::string text = std::string(kind) + ":" + line + ":" + std::to_string(echo);
+    if (panel_lines)
+      panel_lines->push_back(text);
+    else
+      add(text);
   }
 };
 

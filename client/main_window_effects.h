@@ -1,0 +1,46 @@
+#ifndef CLIENT_MAIN_WINDOW_EFFECTS_H
+#define CLIENT_MAIN_WINDOW_EFFECTS_H
+
+#include "config_hooks.h"
+
+class zorv_mw;
+
+// The main window as the one receiver of every setting's effect: each
+// method changes the menus, panels or audio output it names, directly.
+class window_setting_effects final : public setting_effects
+{
+ public:
+  explicit window_setting_effects(zorv_mw &mw) : mw(mw) {}
+
+  void mark_menu_item(int id, int checked) override;
+  void raise_status_report() override;
+  int is_playing() override;
+  int start_audio() override;
+  void stop_audio() override;
+  void glyph_font_changed(zorv_glyph_font *font) override;
+  void layout_and_refresh() override;
+  void apply_text_font() override;
+  void apply_window_fonts() override;
+  void show_status_bar(int on) override;
+  void show_sky_view(int on) override;
+  void set_vitals_exp(int on) override;
+  void set_vitals_hp(int on) override;
+  void set_vitals_enemy(int on) override;
+  void show_vitals_bar(int on) override;
+  void hide_group_display() override;
+  void apply_scrollbar() override;
+  void repaint() override;
+  void apply_layout() override;
+  void apply_themes(int rebuild_background) override;
+  void show_channel_window(int on) override;
+  void set_automap_size(int cell_size) override;
+  void enable_map_size_items(int on) override;
+  void show_automap(int on) override;
+  void flash_hint_buttons() override;
+  void flash_popup_buttons() override;
+
+ private:
+  zorv_mw &mw;
+};
+
+#endif

@@ -1,0 +1,127 @@
+#ifndef DISPLAY_PANEL_HOST_H
+#define DISPLAY_PANEL_HOST_H
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// What the panels, the text displays and the input line need from the
+// window that holds them: the current character's settings, the game
+// state, the command entry, the main output, the channel window and the
+// window's own actions. The main window implements it; a panel used on its
+// own (before the main window exists, or in a test of one panel) gets
+// panel_host_defaults, or a class derived from it.
+class panel_host
+{
+ public:
+  virtual ~panel_host() = default;
+
+  // Settings of the current character.
+  virtual int url_hotlinking() = 0;
+  virtual int compact_mode() = 0;
+  virtual int mw_scrollbar() = 0;
+  virtual int automap_display() = 0;
+  virtual int group_display() = 0;  // 0 off, 1 vertical, 2 horizontal
+  virtual int color_scheme() = 0;
+  virtual int cmd_pushthrough() = 0;
+  virtual int keypad_walking() = 0;
+  virtual int locking_scrollback_enable() = 0;
+  virtual int stored_automap_cell_size() = 0;
+  virtual void store_automap_cell_size(int size) = 0;
+  // 0 not logged in, 1 creating, 2 playing, 3 logging off.
+  virtual int game_state() = 0;
+
+  // The command entry: a typed line, a line the client made (function keys,
+  // the direction pad) and a line whose text came from the game (hint
+  // buttons, never a "//" client command).
+  virtual void send_typed_line(const char *line, int local_echo) = 0;
+  virtual void send_client_line(const char *line, int local_echo) = 0;
+  virtual void send_game_line(const char *line, int local_echo) = 0;
+  virtual void send_break() = 0;
+  virtual void send_abort() = 0;
+
+  // A checked web address, for the window to open outside the mouse handler.
+  virtual void open_url(const char *address) = 0;
+  virtual int transfer_focus_main(wxWindow *from) = 0;  // 0 when declined
+  virtual void paste_into_input() = 0;
+  virtual void redraw_status_bar() = 0;
+
+  // The main output.
+  virtual int output_is_following() = 0;
+  virtual int output_has_selection() = 0;
+  virtual void output_clear_selection() = 0;
+  virtual void lock_scrollback() = 0;
+  virtual void unlock_scrollback() = 0;
+  virtual void scroll_up(int lines) = 0;
+  virtual void scroll_down(int lines) = 0;
+  virtual void page_up() = 0;
+  virtual void page_down() = 0;
+  virtual void begin_system_message() = 0;
+  virtual void say(const char *text) = 0;
+
+  // The channel window's current pane.
+  virtual int channel_is_following() = 0;
+  virtual void channel_set_following(int on) = 0;
+  virtual void channel_clear_selection() = 0;
+
+  // A key of the input line that runs one of the window's commands
+  // (typing_action in line_edit_services.h; argument used where noted).
+  virtual void run_key_action(int action, int argument) = 0;
+
+  // Reads the primary selection (1 and the text, or 0); puts text on the clipboard.
+  virtual int get_clipboard_data(wxString *out) = 0;
+  virtual void set_clipboard_data(const wxString &text) = 0;
+};
+
+// A panel on its own: a fresh record's settings, not logged in, no command
+// entry (lines are dropped), the toolkit's clipboard.
+class panel_host_defaults : public panel_host
+{
+ public:
+  int url_hotlinking() override { return 1; }
+  int compact_mode() override { return 0; }
+  int mw_scrollbar() override { return 1; }
+  int automap_display() override { return 1; }
+  int group_display() override { return 1; }
+  int color_scheme() override { return 0; }
+  int cmd_pushthrough() override { return 0; }
+  int keypad_walking() override { return 1; }
+  int locking_scrollback_enable() override { return 0; }
+  int stored_automap_cell_size() override { return 9; }
+  void store_automap_cell_size(int) override {}
+  int game_state() override { return 0; }
+  void send_typed_line(const char *, int) override {}
+  void send_client_line(const char *, int) override {}
+  void send_game_line(const char *, int) override {}
+  void send_break() override {}
+  void send_abort() override {}
+  void open_url(const char *address) override;  // starts the browser at once
+  int transfer_focus_main(wxWindow *) override { return 0; }
+  void paste_into_input() override {}
+  void redraw_status_bar() override {}
+  int output_is_following() override { return 1; }
+  int output_has_selection() override { return 0; }
+  void output_clear_selection() override {}
+  void lock_scrollback() override {}
+  void unlock_scrollback() override {}
+  void scroll_up(int) override {}
+  void scroll_down(int) override {}
+  void page_up() override {}
+  void page_down() override {}
+  void begin_system_message() override {}
+  void say(const char *) override {}
+  int channel_is_following() override { return 1; }
+  void channel_set_following(int) override {}
+  void channel_clear_selection() override {}
+  void run_key_action(int, int) override {}
+  int get_clipboard_data(wxString *out) override;
+  void set_clipboard_data(const wxString &text) override;
+};
+
+// The host in force: the main window once it exists.
+panel_host &the_panel_host();
+// Makes host the one in force; NULL gives back the defaults.
+void bind_panel_host(panel_host *host);
+int panel_host_bound(const panel_host *host);
+
+#endif

@@ -1,0 +1,320 @@
+// The program's own assembly on the real toolkit (the main window with the
+// program's parts, its panels and the configuration): every way out of the
+// program and the periodic save write the files, settings reach the real
+// window, and each Ctrl shortcut has its menu command's effect.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+
+#include "ansi_display.h"
+#include "app.h"
+#include "input_window.h"
+#include "automap_attach.h"
+#include "config_dir.h"
+#include "config_hooks.h"
+#include "glyph_font.h"
+#include "group_display.h"
+#include "hint_buttons.h"
+#include "line_edit.h"
+#include "line_edit_services.h"
+#include "main_window_fixture.h"
+#include "menu_ids.h"
+#include "output_window.h"
+#include "panel_host.h"
+#include "popup_manager.h"
+#include "popup_window.h"
+#include "status_panels.h"
+#include "system_config.h"
+#include "test_helpers.h"
+#include "textctrl.h"
+#include "vconfig.h"
+
+namespace
+{
+class Assembly : public MainWindowTest
+{
+ protected:
+  std::string dir;
+  void SetUp() override
+  {
+    static temp_dir home;  // the configuration directory is set once per process
+    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
+    {
+      setenv("HOME", home.path().c_str(), 1);
+      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    }
+    dir = zorv_client_get_config_directory();
+    unlink((dir + "/brenmoor.cfg").c_str());
+    unlink((dir + "/char_configs/Tarn.cfg").c_str());
+    // The program's fonts, as start-up makes them (once per process).
+    if (!text_font)
+      text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                      false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    if (!button_font_small)
+      button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    if (!button_font_large)
+      button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    reset_system_config();
+    VConfig::setup_default_config("");
+    MainWindowTest::SetUp();
+    login_config_switch("Tarn");
+  }
+  void TearDown() override
+  {
+    mw->shutdown_countdown = 0;
+    MainWindowTest::TearDown();
+    reset_system_config();
+  }
+  std::string record_file() { return read_file(dir + "/char_configs/Tarn.cfg"); }
+  std::string system_file() { return read_file(dir + "/brenmoor.cfg"); }
+  // Ticks until the shutdown countdown has written the files (it stops
+  // short of the forced exit).
+  void run_countdown_to_save()
+  {
+    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+    while (mw->shutdown_countdown > 2)
+      mw->tick();
+    mw->shutdown_countdown = 0;
+  }
+  zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->main_output); }
+};
+
+struct exit_path
+{
+  const char *name;
+  void (*start)(zorv_mw *mw);
+};
+
+const exit_path exit_paths[] = {
+    {"save timer", [](zorv_mw *mw) {
+       wxTimer timer;
+       wxTimerEvent event(timer);
+       mw->save_timer_handler(event);
+     }},
+    {"//quit", [](zorv_mw *mw) { mw->process_command_line("//quit", 0, LINE_FROM_PLAYER); }},
+    {"File > Save and Quit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
+    {"File > Exit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_EXIT); }},
+    {"close button", [](zorv_mw *mw) { mw->Close(false); }},
+};
+}  // namespace
+
+TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
+{
+  for (const exit_path &path : exit_paths)
+  {
+    SCOPED_TRACE(path.name);
+    unlink((dir + "/brenmoor.cfg").c_str());
+    unlink((dir + "/char_configs/Tarn.cfg").c_str());
+    VConfig::SetHintButtonEnable(0);
+    path.start(mw);
+    if (mw->shutdown_countdown)
+      run_countdown_to_save();
+    EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
+    EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();
+    VConfig::SetHintButtonEnable(1);
+  }
+}
+
+TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
+{
+  // No audio device exists under the test X server: the start-up found that.
+  EXPECT_EQ(0, VConfig::GetSystemAudio());
+  wxMenuItem *item = mw->menu_bar->FindItem(34);
+  ASSERT_NE(nullptr, item);
+  EXPECT_FALSE(item->IsChecked());
+}
+
+TEST_F(Assembly, MainScrollbarGoesAtOnceAndTheTextTakesTheWidth)
+{
+  ASSERT_NE(nullptr, output());
+  int with_bar = output()->textctrl->GetSize().x;
+  EXPECT_TRUE(output()->scrollbar->IsShown());
+  mw->run_menu_command(30);
+  EXPECT_FALSE(output()->scrollbar->IsShown());
+  EXPECT_GT(output()->textctrl->GetSize().x, with_bar);
+  mw->run_menu_command(30);
+  EXPECT_TRUE(output()->scrollbar->IsShown());
+  EXPECT_EQ(with_bar, output()->textctrl->GetSize().x);
+}
+
+TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
+{
+  ASSERT_NE(nullptr, output());
+  int size = text_font_size;
+  int height = output()->textctrl->model.line_height;
+  for (int i = 0; i < 3; i++)
+    mw->run_menu_command(MENU_ID_BIGGER_FONT);
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  EXPECT_EQ(size + 2, text_font_size);
+  EXPECT_EQ(size + 2, text_font->GetPointSize());
+  // The main output measures its grid from the new glyphs.
+  int glyph_height = 0, glyph_width = 0;
+  text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
+  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
+  EXPECT_GT(output()->textctrl->model.line_height, height);
+  EXPECT_EQ(size + 2, mw->input_line->GetFont().GetPointSize());
+  EXPECT_EQ(size + 2, VConfig::GetFontSize());
+  // Compact lines are one pixel closer.
+  int normal = output()->textctrl->model.line_height;
+  mw->run_menu_command(33);
+  EXPECT_EQ(normal - 1, output()->textctrl->model.line_height);
+  mw->run_menu_command(33);
+  EXPECT_EQ(normal, output()->textctrl->model.line_height);
+  // Back to the start size for the tests that follow.
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  EXPECT_EQ(size, text_font_size);
+}
+
+// Each Ctrl shortcut through the input line's key path has the effect of
+// the menu command it stands for.
+TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
+{
+  struct shortcut
+  {
+    const char *name;
+    int action;
+    int (*observe)(zorv_mw *mw);
+  };
+  const shortcut shortcuts[] = {
+      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](zorv_mw *) { return VConfig::GetAutomapDisplay(); }},
+      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
+      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
+      {"Ctrl+Shift+[ input lower", TYPING_INPUT_LOWER,
+       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+      {"Ctrl+Shift+] input higher", TYPING_INPUT_HIGHER,
+       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+      {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](zorv_mw *) { return text_font_size; }},
+      {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](zorv_mw *) { return text_font_size; }},
+      {"Ctrl+Shift+= channel higher", TYPING_CHANNEL_HIGHER,
+       [](zorv_mw *) { return VConfig::GetChannelWindowHeight(); }},
+      {"Ctrl+Shift+- channel lower", TYPING_CHANNEL_LOWER,
+       [](zorv_mw *) { return VConfig::GetChannelWindowHeight(); }},
+      {"Ctrl+Shift+9 scrollbar", TYPING_TOGGLE_MAIN_SCROLLBAR,
+       [](zorv_mw *) { return VConfig::GetMwScrollbarEnable(); }},
+      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](zorv_mw *) { return VConfig::GetHpbarEnable(); }},
+  };
+  mw->SetClientSize(984, 728);
+  mw->layout_panels();
+  for (const shortcut &s : shortcuts)
+  {
+    SCOPED_TRACE(s.name);
+    int before = s.observe(mw);
+    typing_run_action(s.action, 0);
+    EXPECT_NE(before, s.observe(mw));
+  }
+}
+
+TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
+{
+  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
+  ASSERT_NE(nullptr, hints);
+  ASSERT_NE(nullptr, hints->buttons[0]);
+  zorv_hint_button *button = hints->buttons[0];
+  EXPECT_EQ(0, button->flash_remaining);
+  tag("config", "HINT_BUTTONS flash");
+  EXPECT_GT(button->flash_remaining, 0);
+  int shown = button->flash_shown, changes = 0;
+  for (int i = 0; i < 60 && button->flash_remaining > 0; i++)
+  {
+    usleep(MW_TICK_MS * 1000);
+    mw->tick();
+    changes += button->flash_shown != shown;
+    shown = button->flash_shown;
+  }
+  EXPECT_GT(changes, 1);
+}
+
+// The Embedded layout puts the group display inside the main output, below
+// the automap at its right edge; the other layouts give it back.
+TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
+{
+  ASSERT_NE(nullptr, output());
+  mw->game_state = GAME_STATE_PLAYING;
+  tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
+  mw->run_menu_command(7);
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  ASSERT_NE(nullptr, group);
+  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_EQ(2, group->placement_mode);
+  EXPECT_TRUE(group->IsShown());
+  EXPECT_EQ((wxWindow *)output()->textctrl, mw->automap_panel->GetParent());
+  // Below the automap, at the same left edge.
+  EXPECT_EQ(mw->automap_panel->GetPosition().x, group->GetPosition().x);
+  EXPECT_GT(group->GetPosition().y, mw->automap_panel->GetPosition().y + mw->automap_panel->GetSize().y);
+  mw->run_menu_command(8);
+  EXPECT_EQ((wxWindow *)mw, group->GetParent());
+  EXPECT_EQ(1, group->placement_mode);
+}
+
+// A character saved with the Embedded layout and a 12-point font: the login
+// switch docks the automap at the main output's right edge and the text
+// panes take the record's font.
+TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
+{
+  ASSERT_NE(nullptr, output());
+  mkdir((dir + "/char_configs").c_str(), 0700);
+  write_file(dir + "/char_configs/Embla.cfg",
+             "<single_config><name>Embla</name><font>DejaVu Sans Mono 12</font><font_size>12</font_size>"
+             "<current_layout>0</current_layout><automap_display>1</automap_display>"
+             "<automap_docked>1</automap_docked></single_config>");
+  int old_size = text_font_size;
+  mw->game_state = GAME_STATE_PLAYING;
+  login_config_switch("Embla");
+  EXPECT_EQ(12, text_font->GetPointSize());
+  int glyph_width = 0, glyph_height = 0;
+  text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
+  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
+  EXPECT_EQ(glyph_height, output()->textctrl->model.line_height);
+  EXPECT_EQ(12, mw->input_line->GetFont().GetPointSize());
+  // The overlay sits two cells in from the text area's right edge.
+  wxWindow *map = mw->automap_panel;
+  EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
+  EXPECT_TRUE(map->IsShown());
+  int z = VConfig::GetAutomapSize();
+  EXPECT_EQ(output()->textctrl->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
+  EXPECT_EQ(2 * z, map->GetPosition().y);
+  // Back to the start font for the tests that follow.
+  login_config_switch("Tarn");
+  text_font_size = old_size;
+  text_font->SetPointSize(old_size);
+  unlink((dir + "/char_configs/Embla.cfg").c_str());
+}
+
+TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
+{
+  mw->game_state = GAME_STATE_PLAYING;
+  zorv_popup_manager *popups = the_popup_manager();
+  ASSERT_NE(nullptr, popups);
+  popups->create_window("chat\nChat\n80 20\nlook\n");
+  ASSERT_NE(nullptr, popups->shown_list);
+  EXPECT_EQ(0, popups->shown_list->flash_remaining);
+  tag("config", "POPUP_BUTTONS flash");
+  EXPECT_GT(popups->shown_list->flash_remaining, 0);
+  popups->destroy_all();
+}
+
+// A new button font (what Change Button/UI Font ends in, after its dialog)
+// reaches the panels that measure their rows with it.
+TEST_F(Assembly, ButtonFontReachesThePanels)
+{
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  ASSERT_NE(nullptr, group);
+  int rows = group->short_row_height, size = button_font_large->GetPointSize();
+  button_font_small->SetPointSize(size + 4);
+  button_font_large->SetPointSize(size + 6);
+  config_effects().apply_window_fonts();
+  EXPECT_GT(group->short_row_height, rows);
+  button_font_small->SetPointSize(size - 2);
+  button_font_large->SetPointSize(size);
+  config_effects().apply_window_fonts();
+  EXPECT_EQ(rows, group->short_row_height);
+}

@@ -53,7 +53,8 @@ void zorv_server_socket_packet_base::per_loop_update()
   // A closing connection hands nothing more to the application.
   if (close_deadline)
     return;
-  manager.pump_incoming();
+  // A packet that closes the connection is the last one handed on.
+  manager.pump_incoming(&close_deadline);
 }
 
 void zorv_server_socket_packet_base::per_second_update()

@@ -84,6 +84,8 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   net.address.sin_addr.s_addr = inet_addr(address_text);
   net.address.sin_port = htons((unsigned short)port_number);
   state = SOCKET_STATE_ATTEMPTING;
+  // One deadline covers the TCP connect and the TLS handshake after it.
+  connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
   int result;
   int attempt = connect_attempt(&result);
   if (attempt > 0)
@@ -94,9 +96,10 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   if (attempt == 0)
   {
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - in progress");
-    connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
     return 1;
   }
+  // Failed at once: the next sweep ends the attempt as timed out.
+  connect_deadline = 0;
   zorv_text_buffer line;
   line.append("zorv_server_socket_writeable::start_connection() - ");
   line.append(network_error_name(result));
@@ -136,6 +139,14 @@ void zorv_server_socket_writeable::check_connection()
     return;
   socket_debug(this, "zorv_server_socket_writeable::check_connection() - failed");
   start_connection_failed(network_error_name(result));
+}
+
+void zorv_server_socket_writeable::check_handshake_deadline()
+{
+  if (state != SOCKET_STATE_SSL_CONNECTING || zorv_server_main_seconds() < connect_deadline)
+    return;
+  socket_debug(this, "zorv_server_socket_writeable::check_handshake_deadline() - timed out");
+  start_connection_failed("TLS handshake timed out");
 }
 
 void zorv_server_socket_writeable::accept_fd_completed()

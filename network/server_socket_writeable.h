@@ -52,6 +52,8 @@ class zorv_server_socket_writeable : public zorv_server_socket
   int start_connection(const char *address, int port_number);
   void set_verify_host(const char *host);
   void check_connection();
+  // Fails an outgoing TLS handshake still under way at the connect deadline.
+  void check_handshake_deadline();
   void start_ssl_connect();
   void ssl_try_connect();
   // For a descriptor that came from accept() (stored in net).

@@ -174,3 +174,48 @@ TEST_F(GameConnection, HostChecksAndLookupFailure)
   pump(NULL, &client, [&] { return !client.statuses.empty(); }, 5);
   EXPECT_EQ((std::vector<int>{1}), client.statuses);
 }
+
+// A server that takes the TCP connection and never speaks TLS: the
+// handshake fails at the connect deadline, reported once as status 1.
+TEST_F(GameConnection, SilentServerFailsTheHandshakeAtTheConnectDeadline)
+{
+  test_listener silent;  // never accepts: the kernel completes TCP alone
+  ASSERT_EQ(1, silent.open_loopback(0));
+  log_mark mark;
+  int start = zorv_server_main_seconds();
+  zorv_server_main_pin_clock(start, 0);
+  zorv_server_main_update_clock();
+  game_client client;
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", silent.port, password), 0);
+  pump(NULL, &client, [&] { return !client.statuses.empty(); }, 0.2);
+  EXPECT_TRUE(client.statuses.empty());
+  zorv_server_main_pin_clock(start + SOCKET_CONNECT_TIMEOUT, 0);
+  bool failed = pump(NULL, &client, [&] { return !client.statuses.empty(); }, 5);
+  zorv_server_main_unpin_clock();
+  zorv_server_main_update_clock();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ((std::vector<int>{CONNECTION_STATUS_FAILED}), client.statuses);
+  EXPECT_NE(std::string::npos, mark.since().find("failed, reason 'TLS handshake timed out'")) << mark.since();
+  EXPECT_FALSE(client.rs.is_connected());
+}
+
+// A bundle whose first packet closes the connection: the packets after it
+// are not handed on and the close is reported once.
+TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  game_client client;
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  log_mark mark;
+  // Queued in one pass, the three leave as one bundle.
+  ASSERT_EQ(1, server.entry.send_packet(4353, "name only\n"));
+  ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "after one"));
+  ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "after two"));
+  ASSERT_TRUE(pump(&server, &client, [&] { return !client.closes.empty(); }));
+  pump(&server, &client, [] { return false; }, 0.1);
+  EXPECT_EQ(1u, client.closes.size());
+  EXPECT_EQ("", client.text);
+  EXPECT_EQ(std::string::npos, mark.since().find("NULL server?")) << mark.since();
+}

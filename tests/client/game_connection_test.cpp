@@ -3,12 +3,14 @@
 // the server closing, and connecting again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../network/socket_test_fixture.h"
 #include "address_resolver.h"
 #include "packet_buffer.h"
+#include "packet_manager.h"
 #include "remote_server.h"
 #include "test_game_server.h"
 #include "tls_context.h"
@@ -218,4 +220,58 @@ TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
   EXPECT_EQ(1u, client.closes.size());
   EXPECT_EQ("", client.text);
   EXPECT_EQ(std::string::npos, mark.since().find("NULL server?")) << mark.since();
+}
+
+// A server that floods the client with transaction requests (all with one
+// sequence number) and with empty frame headers: no pass runs long, the log
+// stays small and only a capped number of requests is answered.
+TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  game_client client;
+  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  log_mark mark;
+  const int requests = 20 * 8000;  // twenty full bundles
+  const std::string request("\x01\x00\x07\x00", 4);
+  for (int i = 0; i < requests; i++)
+    ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_TRANSACTION_REQUEST, request));
+  zorv_server_main_loop_pass();  // the bundles leave before the raw bytes
+  const int bad_headers = 300000;
+  std::string zeros(3 * bad_headers, '\0');
+  server.entry.connection->manager.framer.outgoing.write_data(zeros.data(), (int)zeros.size());
+  ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "end"));
+
+  double longest = 0;
+  double start = monotonic_seconds();
+  while (client.text != "end" && monotonic_seconds() - start < 60)
+  {
+    double before = monotonic_seconds();
+    zorv_server_main_loop_pass();
+    longest = std::max(longest, monotonic_seconds() - before);
+    client.rs.flush_outgoing();
+    server.pass_work();
+  }
+  double elapsed = monotonic_seconds() - start;
+  ASSERT_EQ("end", client.text);
+  EXPECT_TRUE(client.rs.is_connected());
+  EXPECT_LT(longest, 0.25);
+  zorv_socket_packet_manager &manager = client.rs.connection->manager;
+  long long allowed = (long long)TRANSACTION_REQUESTS_PER_SECOND * ((long long)elapsed + 2);
+  EXPECT_LE(manager.requests_answered, allowed);
+  EXPECT_EQ(requests, manager.requests_answered + manager.requests_dropped);
+  // One line a second per kind, on both sides of the connection.
+  std::string log = mark.since();
+  EXPECT_LT(log.size(), 64u * 1024) << elapsed;
+  EXPECT_NE(std::string::npos, log.find("bad frame size 0")) << log.substr(0, 2000);
+  auto count = [&](const std::string &text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+      n++;
+    return n;
+  };
+  EXPECT_LE(count("bad frame size"), (int)elapsed + 2);
+  EXPECT_LE(count("expected transaction sequence number"), (int)elapsed + 2);
+  EXPECT_LE(count("Dropping transaction requests over"), (int)elapsed + 2);
 }

@@ -12,6 +12,7 @@ head one byte every quarter second; both stop when the client goes away.
 import functools
 import http.server
 import posixpath
+import socketserver
 import sys
 import time
 
@@ -56,8 +57,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return None
 
 
-server = http.server.ThreadingHTTPServer(
-    ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+class Server(http.server.ThreadingHTTPServer):
+    # The stock bind looks up the host's full name, which can wait seconds
+    # for a resolver on a machine without one.
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name = "localhost"
+        self.server_port = self.server_address[1]
+
+
+server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
 with open(port_file + ".tmp", "w") as out:
     out.write(str(server.server_address[1]))
 import os

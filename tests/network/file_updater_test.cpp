@@ -266,7 +266,7 @@ double seconds_since(std::chrono::steady_clock::time_point start)
 }  // namespace
 
 // A server that floods a file or trickles its head costs one deadline per
-// file, leaves no temporary file and never gets a file into place.
+// file (or list), leaves no temporary file and never gets a file into place.
 TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
 {
   serve("big.ogg", std::string(100, 'b'));
@@ -293,16 +293,13 @@ TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
   EXPECT_TRUE(logged("download took too long"));
   EXPECT_TRUE(logged("more data than allowed"));
   EXPECT_TRUE(logged("response longer than allowed"));
-}
 
-TEST_F(FileUpdater, TricklingListServerIsCutOffAtTheListDeadline)
-{
-  http_file_server server(www, dir.path());
-  zorv_file_updater u;
-  prepare(&u, server.port);
-  u.list_deadline_ms = 1000;
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "hostile-trickle.gz"));
+  // The list itself has its own deadline.
+  zorv_file_updater list;
+  prepare(&list, server.port);
+  list.list_deadline_ms = 1000;
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(4, list.run_update("127.0.0.1", "/soundpack", "hostile-trickle.gz"));
   EXPECT_LT(seconds_since(start), 5.0);
 }
 

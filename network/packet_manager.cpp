@@ -214,9 +214,11 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
   zorv_socket_packet_buffer *packet;
-  while (handled < PACKET_PUMP_BUDGET && (packet = next_incoming_packet()) != NULL)
+  int bytes = 0;
+  while (handled < PACKET_PUMP_BUDGET && bytes < PACKET_PUMP_BYTES && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
+    bytes += packet->length;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);

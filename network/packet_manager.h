@@ -10,9 +10,11 @@
 struct zorv_socket_buffer;
 
 #define TRANSACTION_TIMEOUT_TICKS 8
-// One pass hands on at most this many packets of a connection; the rest
-// wait for the next pass, so that no peer can hold the main loop.
+// One pass hands on at most this many packets, or this many bytes of
+// packets, of a connection; the rest wait for the next pass, so that no
+// peer can hold the main loop.
 #define PACKET_PUMP_BUDGET 1000
+#define PACKET_PUMP_BYTES (256 * 1024)
 // Transaction requests a peer may make each second; the rest are dropped
 // unanswered, so that a flood of requests is not a flood of replies.
 #define TRANSACTION_REQUESTS_PER_SECOND 200

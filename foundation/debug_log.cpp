@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 
 #include "signal_safe_logfile.h"
 #include "string_helpers.h"
+#include "time_text.h"
 
 namespace
 {
@@ -41,13 +41,6 @@ client_debug_logfile_state &state()
 }
 
 void close_at_exit() { state().logfile.close(); }
-
-long long monotonic_second()
-{
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (long long)now.tv_sec;
-}
 
 // A line that would take a file past the limit first cuts the file back to
 // nothing (the descriptor appends, so writing goes on at the start) and
@@ -185,7 +178,7 @@ void zorv_client_set_debug_logfile_limit(long long bytes) { logfile_limit = byte
 
 int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back)
 {
-  long long now = monotonic_second();
+  long long now = (long long)(zorv_monotonic_ms() / 1000);
   if (limiter->second == now)
   {
     if (limiter->held_back < 2147483647)

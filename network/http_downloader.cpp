@@ -5,12 +5,12 @@
 
 #include <limits.h>
 #include <string.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "address_resolver.h"
 #include "debug_log.h"
 #include "http_processor.h"
+#include "time_text.h"
 
 namespace
 {
@@ -26,13 +26,6 @@ void download_message_with_name(const char *head, const char *name, const char *
 }
 
 zorv_http_downloader *as_downloader(void *self) { return (zorv_http_downloader *)self; }
-
-long long monotonic_ms()
-{
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
 }  // namespace
 
 zorv_http_downloader::zorv_http_downloader()
@@ -59,7 +52,7 @@ int zorv_http_downloader::wait_ms()
 {
   if (deadline_ms <= 0)
     return HTTP_DOWNLOAD_WAIT_MS;
-  long long left = started_ms + deadline_ms - monotonic_ms();
+  long long left = started_ms + deadline_ms - zorv_monotonic_ms();
   if (left <= 0)
     return 0;
   return left < HTTP_DOWNLOAD_WAIT_MS ? (int)left : HTTP_DOWNLOAD_WAIT_MS;
@@ -142,7 +135,7 @@ int zorv_http_downloader::download(const char *host, const char *path)
   }
   response_accepted = 0;
   message_completed = 0;
-  started_ms = monotonic_ms();
+  started_ms = zorv_monotonic_ms();
   if (socket.state != TCP_STATE_UNCONNECTED)
     socket.tcp_close();
   if (use_tls)

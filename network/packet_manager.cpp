@@ -1,12 +1,12 @@
 #include "packet_manager.h"
 
 #include <string.h>
-#include <time.h>
 
 #include "debug_log.h"
 #include "random.h"
 #include "socket_buffer.h"
 #include "string_helpers.h"
+#include "time_text.h"
 
 namespace
 {
@@ -333,11 +333,10 @@ int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(zorv_
 
 int zorv_socket_packet_manager::request_within_cap()
 {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if ((long long)now.tv_sec != request_second)
+  long long second = (long long)(zorv_monotonic_ms() / 1000);
+  if (second != request_second)
   {
-    request_second = (long long)now.tv_sec;
+    request_second = second;
     requests_this_second = 0;
   }
   if (requests_this_second < TRANSACTION_REQUESTS_PER_SECOND)

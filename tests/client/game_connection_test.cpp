@@ -77,6 +77,13 @@ class GameConnection : public ::testing::Test
         },
         seconds);
   }
+  // Starts the server and logs the client in to it.
+  void log_in(test_game_server *server, game_client *client)
+  {
+    ASSERT_EQ(1, server->start(0, password));
+    ASSERT_GT(client->rs.start_packet_connect("127.0.0.1", server->listener.port, password), 0);
+    ASSERT_TRUE(pump(server, client, [&] { return server->entry.is_connected() && client->rs.is_connected(); }));
+  }
 };
 }  // namespace
 
@@ -142,10 +149,8 @@ TEST_F(GameConnection, LinesAreNeverSplitAcrossPackets)
 TEST_F(GameConnection, MalformedTokenClosesAndUnknownTypesAreDropped)
 {
   test_game_server server;
-  ASSERT_EQ(1, server.start(0, password));
   game_client client;
-  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
-  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
   ASSERT_EQ(1, server.entry.send_packet(4400, "odd"));
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "still here"));
   ASSERT_TRUE(pump(&server, &client, [&] { return client.text == "still here"; }));
@@ -206,10 +211,8 @@ TEST_F(GameConnection, SilentServerFailsTheHandshakeAtTheConnectDeadline)
 TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
 {
   test_game_server server;
-  ASSERT_EQ(1, server.start(0, password));
   game_client client;
-  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
-  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
   log_mark mark;
   // Queued in one pass, the three leave as one bundle.
   ASSERT_EQ(1, server.entry.send_packet(4353, "name only\n"));
@@ -228,10 +231,8 @@ TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
 TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
 {
   test_game_server server;
-  ASSERT_EQ(1, server.start(0, password));
   game_client client;
-  ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", server.listener.port, password), 0);
-  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.is_connected() && client.rs.is_connected(); }));
+  ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
   log_mark mark;
   const int requests = 20 * 8000;  // twenty full bundles
   const std::string request("\x01\x00\x07\x00", 4);

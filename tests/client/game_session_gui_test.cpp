@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
+#include "server_socket_writeable.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
 
@@ -65,4 +67,37 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   EXPECT_GT(red, 2000) << "the red text is not on screen\n" << r.output;
   // The typed command ran here; it never reached the game.
   EXPECT_EQ(std::string::npos, record.find("//quit"));
+}
+
+// A game server that takes the TCP connection and never speaks TLS: the
+// program gives up at the connect deadline, says so, and still quits.
+TEST(GameSession, SilentServerFailsAtTheConnectDeadlineAndTheProgramStaysUsable)
+{
+  temp_dir dir;
+  test_listener silent;  // never accepts; the kernel completes TCP alone
+  ASSERT_EQ(1, silent.open_loopback(0));
+  std::string sh =
+      "cd '" + dir.path() + "' || exit 9\n"
+      "mkdir -p home/.Brenmoor\n"
+      "printf '<client_settings>\\n<game_host>127.0.0.1</game_host>\\n<game_port>" + std::to_string(silent.port) +
+      "</game_port>\\n</client_settings>\\n' > home/.Brenmoor/client_settings.cfg\n"
+      "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
+      "start=$(date +%s)\n"
+      "for i in $(seq 1 300); do grep -q 'TLS handshake timed out' home/.Brenmoor/vclient_log.txt 2>/dev/null && "
+      "break; sleep 0.1; done\n"
+      "echo \"FAILED AFTER $(( $(date +%s) - start ))\"\n"
+      "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
+      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
+      "xdotool type --delay 30 '//quit'; xdotool key Return\n"
+      "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
+      "wait $bpid; status=$?\n"
+      "kill $watchdog 2>/dev/null\n"
+      "echo \"EXIT $status\"\n";
+  child_result r = run_child("/bin/sh", {"-c", sh}, {}, 90);
+  std::string log = read_file(dir.file("home/.Brenmoor/vclient_log.txt"));
+  EXPECT_NE(std::string::npos, log.find("failed, reason 'TLS handshake timed out'")) << log << r.output;
+  size_t at = r.output.find("FAILED AFTER ");
+  ASSERT_NE(std::string::npos, at) << r.output;
+  EXPECT_LE(atoi(r.output.c_str() + at + 13), 2 * SOCKET_CONNECT_TIMEOUT) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("EXIT 0")) << r.output;
 }

@@ -53,6 +53,31 @@ struct game_client
   }
 };
 
+// The debug log in a file of the test's own at level 3, whatever earlier
+// tests did with it; the shared file of the socket tests comes back after.
+struct own_debug_log
+{
+  temp_dir dir;
+  std::string path = dir.file("log.txt");
+  int level = zorv_get_log_level();
+  own_debug_log()
+  {
+    if (zorv_client_debug_logfile_is_open())
+      zorv_client_debug_logfile_close();
+    zorv_client_set_debug_logfile_name(path.c_str());
+    zorv_set_log_level(3);
+  }
+  ~own_debug_log()
+  {
+    zorv_set_log_level(level);
+    if (zorv_client_debug_logfile_is_open())
+      zorv_client_debug_logfile_close();
+    if (!debug_log_path().empty())
+      zorv_client_set_debug_logfile_name(debug_log_path().c_str());
+  }
+  std::string text() const { return read_file(path); }
+};
+
 class GameConnection : public ::testing::Test
 {
  protected:
@@ -188,7 +213,7 @@ TEST_F(GameConnection, SilentServerFailsTheHandshakeAtTheConnectDeadline)
 {
   test_listener silent;  // never accepts: the kernel completes TCP alone
   ASSERT_EQ(1, silent.open_loopback(0));
-  log_mark mark;
+  own_debug_log captured;
   int start = zorv_server_main_seconds();
   zorv_server_main_pin_clock(start, 0);
   zorv_server_main_update_clock();
@@ -202,7 +227,7 @@ TEST_F(GameConnection, SilentServerFailsTheHandshakeAtTheConnectDeadline)
   zorv_server_main_update_clock();
   ASSERT_TRUE(failed);
   EXPECT_EQ((std::vector<int>{CONNECTION_STATUS_FAILED}), client.statuses);
-  EXPECT_NE(std::string::npos, mark.since().find("failed, reason 'TLS handshake timed out'")) << mark.since();
+  EXPECT_NE(std::string::npos, captured.text().find("failed, reason 'TLS handshake timed out'")) << captured.text();
   EXPECT_FALSE(client.rs.is_connected());
 }
 
@@ -213,7 +238,7 @@ TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
   test_game_server server;
   game_client client;
   ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
-  log_mark mark;
+  own_debug_log captured;
   // Queued in one pass, the three leave as one bundle.
   ASSERT_EQ(1, server.entry.send_packet(4353, "name only\n"));
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "after one"));
@@ -222,7 +247,7 @@ TEST_F(GameConnection, PacketsAfterTheClosingOneInABundleAreDropped)
   pump(&server, &client, [] { return false; }, 0.1);
   EXPECT_EQ(1u, client.closes.size());
   EXPECT_EQ("", client.text);
-  EXPECT_EQ(std::string::npos, mark.since().find("NULL server?")) << mark.since();
+  EXPECT_EQ(std::string::npos, captured.text().find("NULL server?")) << captured.text();
 }
 
 // A server that floods the client with transaction requests (all with one
@@ -233,7 +258,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   test_game_server server;
   game_client client;
   ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
-  log_mark mark;
+  own_debug_log captured;
   const int requests = 20 * 8000;  // twenty full bundles
   const std::string request("\x01\x00\x07\x00", 4);
   for (int i = 0; i < requests; i++)
@@ -263,7 +288,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   EXPECT_LE(manager.requests_answered, allowed);
   EXPECT_EQ(requests, manager.requests_answered + manager.requests_dropped);
   // One line a second per kind, on both sides of the connection.
-  std::string log = mark.since();
+  std::string log = captured.text();
   EXPECT_LT(log.size(), 64u * 1024) << elapsed;
   EXPECT_NE(std::string::npos, log.find("bad frame size 0")) << log.substr(0, 2000);
   auto count = [&](const std::string &text) {

@@ -18,7 +18,7 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_writeable::zorv_server_socket_writeable(int port_number, int use_tls)
-    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(NULL), transport_broken(0)
+    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(NULL), transport_broken(0), handshake_deadline(0)
 {
   kind_flags = SOCKET_KIND_WRITEABLE;
   port = port_number;
@@ -84,8 +84,6 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   net.address.sin_addr.s_addr = inet_addr(address_text);
   net.address.sin_port = htons((unsigned short)port_number);
   state = SOCKET_STATE_ATTEMPTING;
-  // One deadline covers the TCP connect and the TLS handshake after it.
-  connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
   int result;
   int attempt = connect_attempt(&result);
   if (attempt > 0)
@@ -96,10 +94,9 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   if (attempt == 0)
   {
     socket_debug(this, "zorv_server_socket_writeable::start_connection() - in progress");
+    connect_deadline = zorv_server_main_seconds() + SOCKET_CONNECT_TIMEOUT;
     return 1;
   }
-  // Failed at once: the next sweep ends the attempt as timed out.
-  connect_deadline = 0;
   zorv_text_buffer line;
   line.append("zorv_server_socket_writeable::start_connection() - ");
   line.append(network_error_name(result));
@@ -141,9 +138,19 @@ void zorv_server_socket_writeable::check_connection()
   start_connection_failed(network_error_name(result));
 }
 
+// The deadline starts at the first pass that sees the handshake under way,
+// so that it is measured against a fresh clock.
 void zorv_server_socket_writeable::check_handshake_deadline()
 {
-  if (state != SOCKET_STATE_SSL_CONNECTING || zorv_server_main_seconds() < connect_deadline)
+  if (state != SOCKET_STATE_SSL_CONNECTING)
+    return;
+  int now = zorv_server_main_seconds();
+  if (!handshake_deadline)
+  {
+    handshake_deadline = now + SOCKET_CONNECT_TIMEOUT;
+    return;
+  }
+  if (now < handshake_deadline)
     return;
   socket_debug(this, "zorv_server_socket_writeable::check_handshake_deadline() - timed out");
   start_connection_failed("TLS handshake timed out");

@@ -31,6 +31,18 @@ long count_red_pixels(const std::string &ppm)
   }
   return red;
 }
+
+// Shell lines that type "//quit" into the window $wid of the program $bpid
+// and print "EXIT" with its status (the program is killed after 45 s).
+std::string quit_and_wait_lines()
+{
+  return "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
+         "xdotool type --delay 30 '//quit'; xdotool key Return\n"
+         "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
+         "wait $bpid; status=$?\n"
+         "kill $watchdog 2>/dev/null\n"
+         "echo \"EXIT $status\"\n";
+}
 }  // namespace
 
 TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
@@ -50,12 +62,7 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
       "sleep 2\n"
       "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
       "xwd -silent -id \"$wid\" > shot.xwd; convert xwd:shot.xwd -strip -depth 8 ppm:shot.ppm\n"
-      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
-      "xdotool type --delay 30 '//quit'; xdotool key Return\n"
-      "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
-      "wait $bpid; status=$?\n"
-      "kill $watchdog $spid 2>/dev/null\n"
-      "echo \"EXIT $status\"\n";
+      + quit_and_wait_lines() + "kill $spid 2>/dev/null\n";
   child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
   std::string record = read_file(dir.file("rec.txt"));
   std::string first_line = record.substr(0, record.find('\n'));
@@ -87,12 +94,7 @@ TEST(GameSession, SilentServerFailsAtTheConnectDeadlineAndTheProgramStaysUsable)
       "break; sleep 0.1; done\n"
       "echo \"FAILED AFTER $(( $(date +%s) - start ))\"\n"
       "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
-      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
-      "xdotool type --delay 30 '//quit'; xdotool key Return\n"
-      "( sleep 45; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
-      "wait $bpid; status=$?\n"
-      "kill $watchdog 2>/dev/null\n"
-      "echo \"EXIT $status\"\n";
+      + quit_and_wait_lines();
   child_result r = run_child("/bin/sh", {"-c", sh}, {}, 90);
   std::string log = read_file(dir.file("home/.Brenmoor/vclient_log.txt"));
   EXPECT_NE(std::string::npos, log.find("failed, reason 'TLS handshake timed out'")) << log << r.output;

@@ -147,8 +147,9 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
   else if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
     handle_incoming_web_login_token(packet);
   else if (level_above(1))
-    zorv_client_debug_log(
-        "Error in remote_server::process_received_packet(), got unknown packet type %d, discarding.\n", type);
+    debug_message_limited(&unknown_packet_limit, LOG_ERROR, LOG_CAT_SOCKETS,
+                          "Error in remote_server::process_received_packet(), got unknown packet type %d, discarding.",
+                          type);
 }
 
 void remote_server::handle_incoming_web_login_token(zorv_socket_packet_buffer *packet)
@@ -177,8 +178,9 @@ int remote_server::process_received_transaction(zorv_socket_packet_transaction *
 {
   (void)transaction;
   if (level_above(1))
-    zorv_client_debug_log(
-        "Error in remote_server::process_received_transaction(), got unknown transaction type %d, discarding.\n",
+    debug_message_limited(
+        &unknown_transaction_limit, LOG_ERROR, LOG_CAT_SOCKETS,
+        "Error in remote_server::process_received_transaction(), got unknown transaction type %d, discarding.",
         transaction ? (int)transaction->transaction_type : -1);
   return 0;
 }

@@ -1,6 +1,7 @@
 #ifndef CLIENT_REMOTE_SERVER_H
 #define CLIENT_REMOTE_SERVER_H
 
+#include "debug_log.h"
 #include "remote_server_entry.h"
 
 #define REMOTE_SERVER_OUTGOING_SIZE 10000
@@ -56,6 +57,8 @@ class remote_server : public zorv_remote_server_entry
   remote_server_events events;
   char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
   int outgoing_length;
+  // The server decides how often these happen: logged at most once a second.
+  zorv_repeat_limiter unknown_packet_limit, unknown_transaction_limit;
   // The host name as the player's settings give it, for the TLS check.
   char verify_host[REMOTE_SERVER_HOST_SIZE];
 

@@ -3,18 +3,23 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
 
 #include "signal_safe_logfile.h"
 #include "string_helpers.h"
+#include "time_text.h"
 
 namespace
 {
 std::atomic<int> hook_enabled(1);
 std::atomic<int> hook_mask(0);
 std::atomic<int> log_level(1);
+std::atomic<long long> logfile_limit(DEBUG_LOGFILE_LIMIT);
 
 // The debug logfile. Opening and naming take the lock (the GUI thread and
 // the soundpack updater both log); writes are single system calls.
@@ -24,6 +29,8 @@ struct client_debug_logfile_state
   std::atomic<int> open_failed{0};
   char *autoopen_name = NULL;
   char *explicit_path = NULL;
+  // Bytes in the file: counted from its size at open, grown by each write.
+  std::atomic<long long> size{0};
   std::recursive_mutex lock;
 };
 
@@ -34,6 +41,27 @@ client_debug_logfile_state &state()
 }
 
 void close_at_exit() { state().logfile.close(); }
+
+// A line that would take a file past the limit first cuts the file back to
+// nothing (the descriptor appends, so writing goes on at the start) and
+// leaves a note. Standard output is never cut.
+void keep_within_limit(client_debug_logfile_state &s, long long adding)
+{
+  long long limit = logfile_limit;
+  if (!s.explicit_path || s.size + adding <= limit)
+    return;
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
+  if (s.size + adding <= limit || s.logfile.fd < 0)
+    return;
+  if (ftruncate(s.logfile.fd, 0) != 0)
+    return;
+  char note[160];
+  snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one were cut.\n",
+           limit);
+  s.size = 0;
+  if (s.logfile.write(note))
+    s.size += (long long)strlen(note);
+}
 
 void lazy_open()
 {
@@ -140,7 +168,46 @@ void zorv_client_debug_log(const char *format, ...)
   va_start(args, format);
   vsnprintf(scratch, sizeof(scratch), format, args);
   va_end(args);
-  s.logfile.write(scratch);
+  long long length = (long long)strlen(scratch);
+  keep_within_limit(s, length);
+  if (s.logfile.write(scratch))
+    s.size += length;
+}
+
+void zorv_client_set_debug_logfile_limit(long long bytes) { logfile_limit = bytes; }
+
+int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back)
+{
+  long long now = (long long)(zorv_monotonic_ms() / 1000);
+  if (limiter->second == now)
+  {
+    if (limiter->held_back < 2147483647)
+      limiter->held_back++;
+    return 0;
+  }
+  limiter->second = now;
+  *held_back = limiter->held_back;
+  limiter->held_back = 0;
+  return 1;
+}
+
+void debug_message_limited(zorv_repeat_limiter *limiter, int log_level_bits, int log_categories, const char *format,
+                           ...)
+{
+  int held_back;
+  if (!zorv_repeat_limiter_allow(limiter, &held_back))
+    return;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if (held_back > 0)
+  {
+    size_t used = strlen(text);
+    snprintf(text + used, sizeof(text) - used, " (%d more like this were not logged)", held_back);
+  }
+  debug_message(text, log_level_bits, log_categories);
 }
 
 const char *zorv_client_set_debug_logfile_name(const char *path)
@@ -182,6 +249,8 @@ void zorv_client_try_open_debug_logfile()
   zorv_text_buffer msg;
   if (s.logfile.open_private(s.explicit_path))
   {
+    struct stat info;
+    s.size = fstat(s.logfile.fd, &info) == 0 ? (long long)info.st_size : 0;
     s.open_failed = 0;
     msg.set("zorv_client_try_open_debug_logfile() opened logfile '");
   }

@@ -38,6 +38,22 @@ class zorv_signal_safe_logfile;
 void debug_message(const char *text, int log_level_bits, int log_categories);
 // debug_message of printf-style text; output over 1023 characters is cut.
 void debug_message_format(int log_level_bits, int log_categories, const char *format, ...) ZORV_PRINTF(3, 4);
+// Repeated warnings caused by what a peer sends (per frame, packet or
+// transaction) go through one of these per kind: at most one a second is
+// written, and the next one written says how many were left out.
+struct zorv_repeat_limiter
+{
+  long long second = -1;
+  int held_back = 0;
+};
+// debug_message of printf-style text through the limiter.
+void debug_message_limited(zorv_repeat_limiter *limiter, int log_level_bits, int log_categories, const char *format,
+                           ...) ZORV_PRINTF(4, 5);
+// 1 when a message of the limiter's kind may be written now; *held_back
+// then gets the number left out since the last one (and the count starts
+// again). 0 counts this one as left out.
+int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back);
+
 void debug_message_enable();
 void debug_message_disable();
 void debug_message_set_mask(int mask);
@@ -52,6 +68,11 @@ void debug_dump_text(const char *bytes, int count);
 
 // printf-style line into the debug log; output over 10239 characters is cut.
 void zorv_client_debug_log(const char *format, ...) ZORV_PRINTF(1, 2);
+
+// The debug logfile is cut back to nothing, with a note, when a line would
+// take it past this many bytes (64 MiB unless changed).
+#define DEBUG_LOGFILE_LIMIT (64LL * 1024 * 1024)
+void zorv_client_set_debug_logfile_limit(long long bytes);
 
 const char *zorv_client_set_debug_logfile_name(const char *path);
 const char *zorv_client_set_autoopen_debug_logfile_name(const char *base_name);

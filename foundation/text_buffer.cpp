@@ -60,6 +60,26 @@ void zorv_text_buffer::append_word(const char *src) { append_until(src, 1); }
 
 void zorv_text_buffer::append_line(const char *src) { append_until(src, 0); }
 
+void zorv_text_buffer::append_escaped(const char *src)
+{
+  static const char hex[] = "0123456789abcdef";
+  for (const unsigned char *p = (const unsigned char *)(src ? src : "(null)"); *p; p++)
+  {
+    int plain = *p >= 32 && *p < 127 && *p != '\\';
+    if (length + (plain ? 1 : 4) > last_index)
+      return;
+    if (plain)
+    {
+      append_char((char)*p);
+      continue;
+    }
+    append_char('\\');
+    append_char('x');
+    append_char(hex[*p >> 4]);
+    append_char(hex[*p & 15]);
+  }
+}
+
 void zorv_text_buffer::append_format(const char *format, ...)
 {
   char scratch[1024];

@@ -36,6 +36,9 @@ struct zorv_text_buffer
   void append_word(const char *src);
   // Appends up to the first newline or NUL; stops at 5999.
   void append_line(const char *src);
+  // Appends text from outside for a log: control bytes, DEL, bytes with
+  // the high bit set and the backslash are written as \xNN; stops at 5999.
+  void append_escaped(const char *src);
   // Formats into a 1024-byte scratch and appends the result as text.
   void append_format(const char *format, ...) ZORV_PRINTF(2, 3);
   // Copies another buffer; a full buffer copies as 5999 characters.

@@ -31,6 +31,13 @@ int64_t zorv_gettimeofday_useconds()
   return (int64_t)tv.tv_sec * 1000000 + tv.tv_usec;
 }
 
+int64_t zorv_monotonic_ms()
+{
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 static const char *day_suffix(int day)
 {
   if (day == 1 || day == 21 || day == 31)

@@ -9,6 +9,9 @@ struct zorv_text_buffer;
 // Wall clock. Both report a failed system call and give 0.
 int zorv_gettimeofday_seconds();
 int64_t zorv_gettimeofday_useconds();
+// Milliseconds of a clock that never jumps (from an arbitrary start), for
+// deadlines and rates.
+int64_t zorv_monotonic_ms();
 
 // "Wednesday, March 21st, 2012 at 07:04:09 pm" in local time.
 void zorv_format_date(time_t when, zorv_text_buffer *out);

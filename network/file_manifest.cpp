@@ -15,6 +15,7 @@
 
 #define MANIFEST_HASH_CHECKED 10
 #define MANIFEST_SHORT_HASH 20
+#define MANIFEST_LINE_FORMAT "%s %10d %s\n"
 
 static const char *const manifest_header =
     "# This is an automatically generated file - do not modify\n"
@@ -71,6 +72,14 @@ static const char *skip_blanks(const char *p)
   return p;
 }
 
+int manifest_entry_fits_line(const manifest_entry *entry)
+{
+  int length = snprintf(NULL, 0, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name);
+  // The reader keeps at most MANIFEST_LINE_SIZE - 2 characters of a line
+  // (the length counts the line feed).
+  return length >= 0 && length - 1 <= MANIFEST_LINE_SIZE - 2;
+}
+
 static int syntax_error(const char *source_name, const char *what, const char *line)
 {
   zorv_text_buffer msg;
@@ -78,7 +87,10 @@ static int syntax_error(const char *source_name, const char *what, const char *l
   msg.append(source_name);
   msg.append(what);
   debug_message(msg.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
-  debug_message(line, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  // The line came from outside: control bytes go to the log escaped.
+  zorv_text_buffer shown;
+  shown.append_escaped(line);
+  debug_message(shown.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
   return 0;
 }
 
@@ -287,7 +299,7 @@ static int write_manifest(FILE *file, const manifest_entry *entries)
     int length = (int)strlen(entry->hash);
     if (length < MANIFEST_SHORT_HASH)
       report_short_hash(entry, length);
-    ok = fprintf(file, "%s %10d %s\n", entry->hash, entry->size, entry->name) > 0;
+    ok = fprintf(file, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name) > 0;
   }
   if (fflush(file) != 0 || fsync(fileno(file)) != 0)
     ok = 0;

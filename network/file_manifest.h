@@ -22,6 +22,9 @@ void manifest_entry_free_list(manifest_entry **head);
 // of this size.
 #define MANIFEST_LINE_SIZE 1024
 
+// 1 when the entry's saved line reads back whole into a line buffer.
+int manifest_entry_fits_line(const manifest_entry *entry);
+
 // One line "hash size name": 1 with *out NULL for an empty or comment line,
 // 1 with a new entry for a good line, 0 after a report for a bad one. The
 // source name goes into the report.

@@ -24,8 +24,8 @@ static int now_seconds() { return (int)time(NULL); }
 // ---------------------------------------------------------------- remote list
 
 http_fetch_remote_manifest_data::http_fetch_remote_manifest_data()
-    : stream_open(0), stream_ended(0), line_length(0), entries(NULL), tail(&entries), count(0), block(NULL),
-      file_progress(NULL), user_data(NULL)
+    : stream_open(0), stream_ended(0), line_length(0), entries(NULL), tail(&entries), count(0), inflated_bytes(0),
+      failed(0), deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), block(NULL), file_progress(NULL), user_data(NULL)
 {
   memset(&stream, 0, sizeof stream);
   line[0] = 0;
@@ -52,15 +52,28 @@ void http_fetch_remote_manifest_data::reset()
   line_length = 0;
   line[0] = 0;
   stream_ended = 0;
+  inflated_bytes = 0;
+  failed = 0;
 }
 
 int http_fetch_remote_manifest_data::end_line()
 {
+  // Lines may end in CR LF.
+  if (line_length > 0 && line[line_length - 1] == '\r')
+    line_length--;
   line[line_length] = 0;
   line_length = 0;
   manifest_entry *entry;
   if (!parse_manifest_line("downloaded data", line, &entry))
   {
+    free_entries();
+    return 0;
+  }
+  if (entry && count >= FILE_UPDATER_LIST_MAX_ENTRIES)
+  {
+    manifest_entry_free(entry);
+    debug_message_format(LOG_GIVING_UP, LOG_CAT_MANIFEST, "The downloaded list holds more than %d entries.",
+                         FILE_UPDATER_LIST_MAX_ENTRIES);
     free_entries();
     return 0;
   }
@@ -75,6 +88,14 @@ int http_fetch_remote_manifest_data::end_line()
 
 int http_fetch_remote_manifest_data::add_text(const char *bytes, int n)
 {
+  inflated_bytes += n;
+  if (inflated_bytes > FILE_UPDATER_LIST_MAX_BYTES)
+  {
+    debug_message_format(LOG_GIVING_UP, LOG_CAT_MANIFEST, "The downloaded list is longer than %d bytes.",
+                         FILE_UPDATER_LIST_MAX_BYTES);
+    free_entries();
+    return 0;
+  }
   for (int i = 0; i < n; i++)
   {
     if (bytes[i] == '\n')
@@ -124,8 +145,8 @@ void http_fetch_remote_manifest_data::progress_handler(void *self, int received,
 {
   http_fetch_remote_manifest_data *data = (http_fetch_remote_manifest_data *)self;
   // The whole body is here: a last line without its line feed still counts.
-  if (received == expected)
-    data->add_text("\n", 1);
+  if (received == expected && !data->failed && !data->add_text("\n", 1))
+    data->failed = 1;
   if (data->file_progress)
     data->file_progress(data->user_data, received, expected);
 }
@@ -148,11 +169,15 @@ int http_fetch_remote_manifest_data::fetch(const char *host, int port, const cha
     downloader.data_callback = download_data_callback;
     downloader.progress_callback = progress_handler;
     downloader.user_data = this;
+    downloader.deadline_ms = deadline_ms;
     ok = downloader.set_connection(host, port, 0) && downloader.download(host, path);
   }
   inflateEnd(&stream);
   stream_open = 0;
-  if (!ok)
+  // A body that ended without a content length may still hold a last line.
+  if (ok && !failed && line_length > 0 && !end_line())
+    failed = 1;
+  if (!ok || failed)
   {
     free_entries();
     return -1;
@@ -165,6 +190,7 @@ int http_fetch_remote_manifest_data::fetch(const char *host, int port, const cha
 zorv_file_updater::zorv_file_updater()
     : exclude_list(NULL), manifest_file_name(NULL), temporary_file_name(NULL), destination_path(NULL),
       exclude_file_name(NULL), manifest_dirty(0), last_save_time(0), verbose(0), delay(0), port(FILE_UPDATER_PORT),
+      list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS),
       current_file_bytes(0), user_data(NULL), file_progress_callback(NULL), total_progress_callback(NULL),
       message_callback(NULL), filter_callback(NULL), entries_loaded(0), entries_remaining(0), records_retrieved(0),
       files_skipped(0), files_to_update(0), files_updated(0), download_failures(0), other_failures(0),
@@ -261,18 +287,22 @@ void zorv_file_updater::report_loaded(int loaded, const char *kind, const char *
 int zorv_file_updater::load_manifest(const char *path)
 {
   replace_string(&manifest_file_name, path);
-  int loaded = manifest.load_file(path);
-  if (loaded < 0)
-    return 0;
-  report_loaded(loaded, "manifest", path);
-  if (loaded > 100)
-    send_format("Checking %d files for updates...", loaded);
+  int result = manifest.load_file(path);
+  // A bad line keeps the entries before it; their files are checked all the
+  // same, so that a missing one is fetched again.
+  int loaded = result < 0 ? manifest.count() : result;
+  if (result >= 0)
+  {
+    report_loaded(loaded, "manifest", path);
+    if (loaded > 100)
+      send_format("Checking %d files for updates...", loaded);
+  }
   entries_loaded = loaded;
   int kept = manifest.drop_missing_files(destination_path);
   if (kept < loaded && verbose)
     send_format("Some files were deleted.  Only %d entries remain.", kept);
   entries_remaining = kept;
-  return 1;
+  return result >= 0;
 }
 
 int zorv_file_updater::load_exclude_manifest(const char *path)
@@ -316,9 +346,10 @@ static void file_path(const char *directory, const char *name, zorv_text_buffer 
 
 // Names from the list become paths: only safe relative ones, and never one
 // of the updater's own files.
-int zorv_file_updater::is_refused_name(const char *name)
+int zorv_file_updater::is_refused_name(const manifest_entry *entry)
 {
-  if (!zorv_path_is_safe_relative(name))
+  const char *name = entry->name;
+  if (!zorv_path_is_safe_relative(name) || !manifest_entry_fits_line(entry))
     return 1;
   zorv_text_buffer path, target, own;
   file_path(destination_path, name, &path);
@@ -383,6 +414,7 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
   http_fetch_remote_manifest_data remote;
   remote.file_progress = file_progress_callback;
   remote.user_data = user_data;
+  remote.deadline_ms = list_deadline_ms;
   int retrieved = remote.fetch(host, port, path.text);
   if (retrieved < 0)
   {
@@ -401,7 +433,7 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
       send_about_file("Skipping file '", entry->name, "'.");
       files_skipped++;
     }
-    else if (is_refused_name(entry->name))
+    else if (is_refused_name(entry))
     {
       send_about_file("Refusing file '", entry->name, "' - not a name the updater may write.");
       files_skipped++;
@@ -471,6 +503,7 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
     send_format("Received %10.0f / %10.0f bytes.", bytes_done, bytes_to_fetch);
   if (!downloaded)
   {
+    unlink(temporary_file_name);
     send_about_file("Unable to update file '", entry->name, "' - download failed.");
     download_failures++;
   }
@@ -493,6 +526,7 @@ int zorv_file_updater::install_download(manifest_entry *entry, const char *path)
   zorv_file_info info;
   if (!zorv_filename_get_file_info(temporary_file_name, &info) || info.size != (int64_t)entry->size)
   {
+    unlink(temporary_file_name);
     send_about_file("Unable to update file '", entry->name, "' - size differs from the list.");
     download_failures++;
     return 0;
@@ -526,6 +560,8 @@ int zorv_file_updater::download_one(const char *host, const char *root_path, man
   zorv_http_downloader downloader;
   downloader.progress_callback = per_file_progress;
   downloader.user_data = this;
+  downloader.body_limit = entry->size;
+  downloader.deadline_ms = file_deadline_ms;
   return downloader.set_connection(host, port, 0) &&
          downloader.download_to_file(host, remote_path.text, temporary_file_name);
 }

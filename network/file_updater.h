@@ -18,6 +18,13 @@ typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote)
 
 #define FILE_UPDATER_PORT 80
 #define FILE_UPDATER_SAVE_SECONDS 10
+// The inflated remote list may hold at most this many bytes and entries; a
+// longer list fails the fetch.
+#define FILE_UPDATER_LIST_MAX_BYTES (16 * 1024 * 1024)
+#define FILE_UPDATER_LIST_MAX_ENTRIES 100000
+// Overall time for fetching the list and for each file, connect included.
+#define FILE_UPDATER_LIST_DEADLINE_MS (2 * 60 * 1000)
+#define FILE_UPDATER_FILE_DEADLINE_MS (10 * 60 * 1000)
 
 // The remote list as it arrives: inflated (gzip or zlib) and cut into lines
 // that are parsed as they complete.
@@ -31,6 +38,9 @@ struct http_fetch_remote_manifest_data
   manifest_entry *entries;
   manifest_entry **tail;
   int count;
+  long long inflated_bytes;
+  int failed;  // a line was refused after the download could be stopped
+  int deadline_ms;
   unsigned char *block;  // inflate output
   updater_file_progress_callback file_progress;
   void *user_data;
@@ -74,6 +84,8 @@ class zorv_file_updater
   int verbose;
   int delay;  // ms after each file
   int port;   // of the web server, FILE_UPDATER_PORT unless changed
+  int list_deadline_ms;
+  int file_deadline_ms;
   double current_file_bytes;
   void *user_data;
   updater_file_progress_callback file_progress_callback;
@@ -118,7 +130,7 @@ class zorv_file_updater
   void send_about_file(const char *before, const char *name, const char *after);
   void report_loaded(int loaded, const char *kind, const char *path);
   int is_excluded(const char *name);
-  int is_refused_name(const char *name);
+  int is_refused_name(const manifest_entry *entry);
   int needs_update(manifest_entry *remote);
   int download_files(const char *host, const char *root_path, zorv_pointer_array *list);
   void update_one_file(const char *host, const char *root_path, manifest_entry *entry);

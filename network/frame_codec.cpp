@@ -184,9 +184,9 @@ int zorv_socket_packet_unframer::read_frame_header()
   {
     // Our own framer never sends these; skip the frame to stay in step
     // with the stream rather than copy past the frame buffer.
-    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
-                         "Error in zorv_socket_packet_unframer::read_frame_header(), bad frame size %d, frame skipped.",
-                         size);
+    debug_message_limited(&bad_size_limit, LOG_ERROR, LOG_CAT_PACKET,
+                          "Error in zorv_socket_packet_unframer::read_frame_header(), bad frame size %d, frame skipped.",
+                          size);
     discard_size = size;
     return 0;
   }
@@ -227,9 +227,9 @@ void zorv_socket_packet_unframer::try_pull_frame()
   remaining_size = 0;
   if (crypto_type != 0)
   {
-    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
-                         "Error in zorv_socket_packet_unframer::try_pull_frame(), crypto type %d not supported.",
-                         crypto_type);
+    debug_message_limited(&crypto_limit, LOG_ERROR, LOG_CAT_PACKET,
+                          "Error in zorv_socket_packet_unframer::try_pull_frame(), crypto type %d not supported.",
+                          crypto_type);
     return;
   }
   int type = frame[0];
@@ -238,16 +238,17 @@ void zorv_socket_packet_unframer::try_pull_frame()
     content = zlib_decompress(content);
   else if (type & 0xee)
   {
-    debug_message_format(LOG_ERROR, LOG_CAT_PACKET,
-                         "Error in zorv_socket_packet_unframer::try_pull_frame(), compression type %d not supported.",
-                         type);
+    debug_message_limited(&compression_limit, LOG_ERROR, LOG_CAT_PACKET,
+                          "Error in zorv_socket_packet_unframer::try_pull_frame(), compression type %d not supported.",
+                          type);
     return;
   }
   if (content <= 0)
   {
     // Never hand the packet layer an empty packet.
     if (!(type & FRAME_TYPE_COMPRESSED))
-      error("Error in zorv_socket_packet_unframer::try_pull_frame(), empty frame dropped.");
+      debug_message_limited(&empty_limit, LOG_ERROR, LOG_CAT_PACKET, "%s",
+                            "Error in zorv_socket_packet_unframer::try_pull_frame(), empty frame dropped.");
     return;
   }
   read_pointer = 1;
@@ -279,12 +280,15 @@ int zorv_socket_packet_unframer::zlib_decompress(int content_length)
   inflateEnd(&z);
   if (result != Z_STREAM_END)
   {
-    error("Error in zorv_socket_packet_unframer::zlib_decompress(), zlib inflate failed.");
+    debug_message_limited(&inflate_limit, LOG_ERROR, LOG_CAT_PACKET, "%s",
+                          "Error in zorv_socket_packet_unframer::zlib_decompress(), zlib inflate failed.");
     return 0;
   }
   if (left)
   {
-    error("Error in zorv_socket_packet_unframer::zlib_decompress(), zlib inflate left behind available bytes.");
+    debug_message_limited(
+        &inflate_limit, LOG_ERROR, LOG_CAT_PACKET, "%s",
+        "Error in zorv_socket_packet_unframer::zlib_decompress(), zlib inflate left behind available bytes.");
     return 0;
   }
   memcpy(frame + 1, inflated, (size_t)size);
@@ -332,8 +336,8 @@ int zorv_socket_packet_unframer::get_frame(void *destination, int size)
     remaining_size -= 2;
     if (length > remaining_size)
     {
-      debug_message_format(
-          LOG_ERROR, LOG_CAT_PACKET,
+      debug_message_limited(
+          &inner_size_limit, LOG_ERROR, LOG_CAT_PACKET,
           "Error in zorv_socket_packet_unframer::get_frame(), internal frame size is %d, remaining data size %d.",
           length, remaining_size);
       reset_state();

@@ -1,6 +1,7 @@
 #ifndef NETWORK_FRAME_CODEC_H
 #define NETWORK_FRAME_CODEC_H
 
+#include "debug_log.h"
 #include "socket_data_queue.h"
 
 struct zorv_socket_buffer;
@@ -62,6 +63,9 @@ class zorv_socket_packet_unframer
   int crypto_type;
   // Bytes of a refused frame still to be thrown away as they arrive.
   int discard_size;
+  // The peer decides how often these happen: each kind is logged at most
+  // once a second.
+  zorv_repeat_limiter bad_size_limit, crypto_limit, compression_limit, empty_limit, inflate_limit, inner_size_limit;
 
   zorv_socket_packet_unframer();
 

@@ -177,8 +177,9 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
   return stored;
 }
 
-void zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
+int zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
 {
+  int all_written = 1;
   for (zorv_http_cookie *c = outgoing_cookies; c; c = c->next)
   {
     zorv_text_buffer cookie_line;
@@ -195,6 +196,14 @@ void zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
     if (c->secure)
       cookie_line.append("; Secure");
     cookie_line.append("\r\n");
+    // The line ends only where it is meant to: no CR or LF from a field.
+    if (cookie_line.is_full() || !http_field_is_clean(cookie_prefix) || !http_field_is_clean(c->key) ||
+        !http_field_is_clean(c->value) || !http_field_is_clean(c->domain))
+    {
+      all_written = 0;
+      continue;
+    }
     head->append(cookie_line.text);
   }
+  return all_written;
 }

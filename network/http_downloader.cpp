@@ -10,6 +10,7 @@
 #include "address_resolver.h"
 #include "debug_log.h"
 #include "http_processor.h"
+#include "time_text.h"
 
 namespace
 {
@@ -29,7 +30,8 @@ zorv_http_downloader *as_downloader(void *self) { return (zorv_http_downloader *
 
 zorv_http_downloader::zorv_http_downloader()
     : use_tls(0), port(0), output_file(NULL), expected_bytes(-1), received_bytes(0), data_callback(NULL),
-      progress_callback(NULL), user_data(NULL), idle_limit_ms(60000), response_accepted(0), message_completed(0)
+      progress_callback(NULL), user_data(NULL), started_ms(0), idle_limit_ms(60000), body_limit(-1), deadline_ms(0),
+      response_accepted(0), message_completed(0)
 {
   memset(&address, 0, sizeof(address));
 }
@@ -44,6 +46,37 @@ void zorv_http_downloader::close_output_file()
   if (output_file)
     fclose(output_file);
   output_file = NULL;
+}
+
+int zorv_http_downloader::wait_ms()
+{
+  if (deadline_ms <= 0)
+    return HTTP_DOWNLOAD_WAIT_MS;
+  long long left = started_ms + deadline_ms - zorv_monotonic_ms();
+  if (left <= 0)
+    return 0;
+  return left < HTTP_DOWNLOAD_WAIT_MS ? (int)left : HTTP_DOWNLOAD_WAIT_MS;
+}
+
+// A server that trickles bytes keeps every single wait short; the overall
+// deadline still ends the download.
+int zorv_http_downloader::past_deadline()
+{
+  if (wait_ms() > 0)
+    return 0;
+  download_message("Error in zorv_http_downloader::download(), download took too long.", LOG_ERROR);
+  socket.tcp_close();
+  drop_partial_file();
+  return 1;
+}
+
+// A file download that did not end as its head said leaves no file.
+void zorv_http_downloader::drop_partial_file()
+{
+  if (data_callback || !output_file || message_completed)
+    return;
+  close_output_file();
+  unlink(destination_file_name.text);
 }
 
 void zorv_http_downloader::report_progress()
@@ -102,13 +135,14 @@ int zorv_http_downloader::download(const char *host, const char *path)
   }
   response_accepted = 0;
   message_completed = 0;
+  started_ms = zorv_monotonic_ms();
   if (socket.state != TCP_STATE_UNCONNECTED)
     socket.tcp_close();
   if (use_tls)
     socket.enable_ssl();
   else
     socket.disable_ssl();
-  if (socket.tcp_connect_with_timeout(&address, port, HTTP_DOWNLOAD_WAIT_MS) != 1)
+  if (socket.tcp_connect_with_timeout(&address, port, wait_ms()) != 1)
   {
     download_message("Error in zorv_http_downloader::download(), connect failed.", LOG_NOTE);
     return 0;
@@ -145,7 +179,9 @@ int zorv_http_downloader::send_request(zorv_http_data_processor_oline *processor
     int idle_ms = 0;
     for (int done = 0; done < count;)
     {
-      int put = socket.tcp_write_with_timeout(piece + done, count - done, HTTP_DOWNLOAD_WAIT_MS);
+      if (past_deadline())
+        return 0;
+      int put = socket.tcp_write_with_timeout(piece + done, count - done, wait_ms());
       if (put > 0)
       {
         done += put;
@@ -170,7 +206,9 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
   int idle_ms = 0;
   while (socket.state != TCP_STATE_UNCONNECTED)
   {
-    int got = socket.tcp_read_with_timeout(piece, sizeof(piece), HTTP_DOWNLOAD_WAIT_MS);
+    if (past_deadline())
+      return 0;
+    int got = socket.tcp_read_with_timeout(piece, sizeof(piece), wait_ms());
     if (got == 0)
     {
       idle_ms += HTTP_DOWNLOAD_WAIT_MS;
@@ -189,12 +227,7 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
     {
       download_message("Error in zorv_http_downloader::download(), http data fetch failed.", LOG_ERROR);
       socket.tcp_close();
-      if (!data_callback && output_file && !message_completed)
-      {
-        // The body was cut short: a partial file is never left behind.
-        close_output_file();
-        unlink(destination_file_name.text);
-      }
+      drop_partial_file();
       return 0;
     }
     if (result == 0)
@@ -270,6 +303,13 @@ int zorv_http_downloader::callback_message_received(zorv_http_data_processor_oli
   }
   d->received_bytes = 0;
   d->expected_bytes = processor->content_length;
+  if (d->body_limit >= 0 && processor->content_length > d->body_limit)
+  {
+    download_message("Warning in zorv_http_downloader::callback_message_received(), response longer than allowed.  "
+                     "Aborting download.",
+                     LOG_ERROR);
+    return 0;
+  }
   if (!d->data_callback)
   {
     if (processor->status != 200)
@@ -316,6 +356,13 @@ int zorv_http_downloader::callback_content_data_received(zorv_http_data_processo
   zorv_http_downloader *d = as_downloader(self);
   if (count <= 0)
     return 0;
+  if (d->body_limit >= 0 && count > d->body_limit - d->received_bytes)
+  {
+    download_message("Warning in zorv_http_downloader::callback_content_data_received(), more data than allowed.  "
+                     "Aborting download.",
+                     LOG_ERROR);
+    return 0;
+  }
   if (d->received_bytes == 0)
     d->report_progress();
   int go_on = 1;

@@ -42,9 +42,16 @@ class zorv_http_downloader
   http_download_data_callback data_callback;
   http_download_progress_callback progress_callback;
   void *user_data;
+  long long started_ms;
   // A server that neither sends nor takes bytes for this long ends the
   // download as failed; 0 or below waits without limit.
   int idle_limit_ms;
+  // A body longer than this many bytes ends the download as failed (a
+  // file download leaves nothing behind); below 0 takes any length.
+  int body_limit;
+  // The whole download, connect included, must end within this many ms;
+  // 0 or below sets no overall limit.
+  int deadline_ms;
   // The response head was accepted (status 200) in this download.
   int response_accepted;
   // The response ended as its head said (length reached or last chunk).
@@ -78,6 +85,11 @@ class zorv_http_downloader
   int send_request(zorv_http_data_processor_oline *processor);
   int receive_response(zorv_http_data_processor_oline *processor);
   int read_failed();
+  // ms left before the overall deadline (never above one wait), 0 once
+  // it has passed.
+  int wait_ms();
+  int past_deadline();
+  void drop_partial_file();
   int peer_closed(zorv_http_data_processor_oline *processor);
   void close_output_file();
   void report_progress();

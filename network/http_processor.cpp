@@ -41,6 +41,14 @@ void http_copy_text(char *dest, const char *src, int size)
   dest[i] = 0;
 }
 
+int http_field_is_clean(const char *text)
+{
+  for (const unsigned char *p = (const unsigned char *)(text ? text : ""); *p; p++)
+    if (*p < 32 || *p == 127)
+      return 0;
+  return 1;
+}
+
 const char *content_type_name(int code)
 {
   for (const content_type_entry &entry : content_types)
@@ -220,6 +228,35 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
   }
 }
 
+// The flags a head writer sets on the way, kept so that a refused head
+// leaves the processor as it was.
+void zorv_http_data_processor_oline::save_head_flags(int *saved) const
+{
+  saved[0] = chunked_output_active;
+  saved[1] = close_after_response;
+  saved[2] = close_after_exchange;
+}
+
+int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_buffer *head, int fields_clean,
+                                               const int *saved_flags)
+{
+  const char *fault = !fields_clean ? "(), control byte in a header field." : head->is_full() ? "(), head too long." : NULL;
+  if (fault)
+  {
+    chunked_output_active = saved_flags[0];
+    close_after_response = saved_flags[1];
+    close_after_exchange = saved_flags[2];
+    zorv_text_buffer text;
+    text.append("Error in zorv_http_data_processor_oline::");
+    text.append(operation);
+    text.append(fault);
+    http_message(text.text, LOG_MISUSE);
+    return 0;
+  }
+  outgoing.write_string(head->text);
+  return 1;
+}
+
 int zorv_http_data_processor_oline::start_request(const char *name, const char *target_host,
                                                   const char *target_path, int content_type_code_out, int length)
 {
@@ -251,18 +288,22 @@ int zorv_http_data_processor_oline::start_request(const char *name, const char *
   head.append("\r\nHost: ");
   head.append(target_host);
   head.append("\r\n");
-  http_copy_text(sent_method, name, HTTP_SHORT_TEXT_SIZE);
   if (is_post)
   {
     head.append("Content-Type: ");
     head.append(content_type_name(content_type_code_out));
     head.append("; charset=utf-8\r\n");
   }
+  int saved[3];
+  save_head_flags(saved);
   write_common_headers(&head, 1, is_post ? length : 0);
-  write_cookie_lines(&head);
+  int clean = write_cookie_lines(&head) && http_field_is_clean(target_host) &&
+              (is_get || http_field_is_clean(target_path));
   head.append("\r\n");
+  if (!queue_head(operation.text, &head, clean, saved))
+    return 0;
+  http_copy_text(sent_method, name, HTTP_SHORT_TEXT_SIZE);
   client_mode = 1;
-  outgoing.write_string(head.text);
   if (!is_post)
     return 1;
   outgoing_body_remaining = length;
@@ -296,10 +337,13 @@ int zorv_http_data_processor_oline::send_response(int status_out, int content_ty
   head.append("\r\nContent-Type: ");
   head.append(content_type_name(content_type_code_out));
   head.append("; charset=utf-8\r\n");
+  int saved[3];
+  save_head_flags(saved);
   write_common_headers(&head, 0, length);
-  write_cookie_lines(&head);
+  int clean = write_cookie_lines(&head) && http_field_is_clean(reason_text);
   head.append("\r\n");
-  outgoing.write_string(head.text);
+  if (!queue_head("send_response", &head, clean, saved))
+    return 0;
   outgoing_body_remaining = strcmp(method, "HEAD") == 0 ? 0 : length;
   return fill_content_body();
 }
@@ -320,10 +364,11 @@ int zorv_http_data_processor_oline::queue_fixed_response(const char *operation, 
     head.append(extra_line);
     head.append("\r\n");
   }
+  int saved[3];
+  save_head_flags(saved);
   write_common_headers(&head, 0, 0);
   head.append("\r\n");
-  outgoing.write_string(head.text);
-  return 1;
+  return queue_head(operation, &head, http_field_is_clean(start) && http_field_is_clean(extra_line), saved);
 }
 
 int zorv_http_data_processor_oline::send_response_100()

@@ -56,6 +56,9 @@ struct http_processor_callbacks
 // Copies at most size - 1 characters and always ends with NUL (NULL copies
 // as empty); texts from the network are cut to their field this way.
 void http_copy_text(char *dest, const char *src, int size);
+// 1 when the text (NULL too) holds no control byte or DEL, so that it cannot
+// end a header line or start another.
+int http_field_is_clean(const char *text);
 
 // An HTTP/1.x engine for one connection that owns no socket: the owner
 // feeds received bytes to process_rx_data and writes out what get_tx_data
@@ -126,7 +129,9 @@ class zorv_http_data_processor_oline
   int set_credentials(const char *name, const char *pass);
 
   // Request writers (they set client mode) and response writers: 1 when
-  // the message was queued, 0 when refused.
+  // the message was queued, 0 when refused. A head that does not fit a text
+  // buffer, or a field (host, path, reason, Location, cookie) holding a
+  // control byte, is refused whole and nothing is queued.
   int start_http_GET(const char *target_host, const char *target_path);
   int start_http_HEAD(const char *target_host, const char *target_path);
   int start_http_POST(const char *target_host, const char *target_path, int content_type_code_out,
@@ -160,7 +165,9 @@ class zorv_http_data_processor_oline
   const char *get_outgoing_cookie(const char *key);
   void remove_incoming_cookie(const char *key);
   int parse_cookie_header(const char *text);
-  void write_cookie_lines(zorv_text_buffer *head);
+  // 0 (nothing written for that cookie) when a cookie holds a control byte
+  // or its line does not fit.
+  int write_cookie_lines(zorv_text_buffer *head);
 
   // Receiving steps.
   int process_rx_step(const char *bytes, int count);
@@ -177,6 +184,8 @@ class zorv_http_data_processor_oline
   int start_request(const char *name, const char *target_host, const char *target_path, int content_type_code_out,
                     int length);
   int queue_fixed_response(const char *operation, const char *start, const char *extra_line);
+  int queue_head(const char *operation, zorv_text_buffer *head, int fields_clean, const int *saved_flags);
+  void save_head_flags(int *saved) const;
   void write_common_headers(zorv_text_buffer *head, int is_request, int length);
   int fill_content_body();
   void queue_last_chunk();

@@ -6,6 +6,7 @@
 #include "random.h"
 #include "socket_buffer.h"
 #include "string_helpers.h"
+#include "time_text.h"
 
 namespace
 {
@@ -138,7 +139,8 @@ zorv_socket_packet_manager::zorv_socket_packet_manager()
     : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
       last_incoming_sequence(0), pending(NULL), owner(NULL), packet_callback(NULL), transaction_callback(NULL),
       client_auth_failure_callback(NULL), client_auth_success_callback(NULL), incoming_username_callback(NULL),
-      server_auth_failure_callback(NULL), server_auth_success_callback(NULL)
+      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), requests_answered(0),
+      requests_dropped(0), request_second(-1), requests_this_second(0)
 {
   if (next_sequence == 0)
     next_sequence = 1;
@@ -207,14 +209,16 @@ zorv_socket_packet_buffer *zorv_socket_packet_manager::next_incoming_packet()
   return new zorv_socket_packet_buffer(area, count);
 }
 
-int zorv_socket_packet_manager::pump_incoming()
+int zorv_socket_packet_manager::pump_incoming(const int *closing)
 {
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
   zorv_socket_packet_buffer *packet;
-  while ((packet = next_incoming_packet()) != NULL)
+  int bytes = 0;
+  while (handled < PACKET_PUMP_BUDGET && bytes < PACKET_PUMP_BYTES && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
+    bytes += packet->length;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);
@@ -222,7 +226,7 @@ int zorv_socket_packet_manager::pump_incoming()
     }
     else
       handle_transaction_packet(packet);
-    if (destroyed_managers != destroyed_before)
+    if (destroyed_managers != destroyed_before || (closing && *closing))
       break;
   }
   return handled;
@@ -238,8 +242,8 @@ void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffe
   if (auth.required)
   {
     // A failed or owed login: nothing from this peer reaches the application.
-    debug_message_format(LOG_PROTOCOL, LOG_CAT_PACKET, "Dropping packet type %d on unauthenticated channel.",
-                         packet->get_type());
+    debug_message_limited(&unauthenticated_limit, LOG_PROTOCOL, LOG_CAT_PACKET,
+                          "Dropping packet type %d on unauthenticated channel.", packet->get_type());
     return;
   }
   if (!packet_callback)
@@ -327,8 +331,34 @@ int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(zorv_
   return handle_transaction_packet(packet);
 }
 
+int zorv_socket_packet_manager::request_within_cap()
+{
+  long long second = (long long)(zorv_monotonic_ms() / 1000);
+  if (second != request_second)
+  {
+    request_second = second;
+    requests_this_second = 0;
+  }
+  if (requests_this_second < TRANSACTION_REQUESTS_PER_SECOND)
+  {
+    requests_this_second++;
+    requests_answered++;
+    return 1;
+  }
+  requests_dropped++;
+  debug_message_limited(&request_cap_limit, LOG_PROTOCOL, LOG_CAT_PACKET,
+                        "Dropping transaction requests over %d a second, unanswered.",
+                        TRANSACTION_REQUESTS_PER_SECOND);
+  return 0;
+}
+
 void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packet)
 {
+  if (!request_within_cap())
+  {
+    delete packet;
+    return;
+  }
   zorv_socket_packet_transaction *t = new zorv_socket_packet_transaction(packet);
   if (auth.required)
   {
@@ -340,10 +370,10 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   {
     uint16_t expected = (uint16_t)(last_incoming_sequence == 65535 ? 1 : last_incoming_sequence + 1);
     if (t->sequence != expected)
-      debug_message_format(LOG_NOTE, LOG_CAT_PACKET,
-                           "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), '%s' "
-                           "expected transaction sequence number %d, got %d instead.",
-                           "FIXME_UNIMPLEMENTED", expected, t->sequence);
+      debug_message_limited(&sequence_limit, LOG_NOTE, LOG_CAT_PACKET,
+                            "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), "
+                            "'%s' expected transaction sequence number %d, got %d instead.",
+                            "FIXME_UNIMPLEMENTED", expected, t->sequence);
   }
   last_incoming_sequence = t->sequence;
   int accepted = 0;
@@ -377,8 +407,8 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
     delete t;
     return;
   }
-  debug_message_format(
-      LOG_NOTE, LOG_CAT_PACKET,
+  debug_message_limited(
+      &unknown_ack_limit, LOG_NOTE, LOG_CAT_PACKET,
       "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
       "%d, but did not find in list.",
       "FIXME_MISSING_CODE", sequence);

@@ -10,6 +10,14 @@
 struct zorv_socket_buffer;
 
 #define TRANSACTION_TIMEOUT_TICKS 8
+// One pass hands on at most this many packets, or this many bytes of
+// packets, of a connection; the rest wait for the next pass, so that no
+// peer can hold the main loop.
+#define PACKET_PUMP_BUDGET 1000
+#define PACKET_PUMP_BYTES (256 * 1024)
+// Transaction requests a peer may make each second; the rest are dropped
+// unanswered, so that a flood of requests is not a flood of replies.
+#define TRANSACTION_REQUESTS_PER_SECOND 200
 
 // Completion status handed to zorv_socket_packet_transaction::process_callback.
 #define TRANSACTION_STATUS_SUCCESS 0
@@ -76,6 +84,12 @@ class zorv_socket_packet_manager
   packet_manager_text_callback server_auth_failure_callback;
   packet_manager_text_callback server_auth_success_callback;
   zorv_socket_auth_state auth;
+  // Requests answered and dropped over the cap, for the whole connection.
+  long long requests_answered;
+  long long requests_dropped;
+  long long request_second;
+  int requests_this_second;
+  zorv_repeat_limiter unauthenticated_limit, sequence_limit, unknown_ack_limit, request_cap_limit;
 
   zorv_socket_packet_manager();
   ~zorv_socket_packet_manager();
@@ -86,8 +100,9 @@ class zorv_socket_packet_manager
   void queue_packet(zorv_socket_packet_buffer *packet);
   zorv_socket_buffer *manager_next_outgoing_buffer();
   zorv_socket_packet_buffer *next_incoming_packet();
-  // The number of packets handled.
-  int pump_incoming();
+  // The number of packets handled. Stops after the packet that made
+  // *closing non-zero (the owner started to close), when given.
+  int pump_incoming(const int *closing = NULL);
   void handle_incoming_packet(zorv_socket_packet_buffer *packet);
   void second_tick();
 
@@ -118,6 +133,7 @@ class zorv_socket_packet_manager
 
  private:
   void handle_request(zorv_socket_packet_buffer *packet);
+  int request_within_cap();
   void handle_reply(zorv_socket_packet_buffer *packet);
   void auth_second_tick();
   void auth_fail(const char *reason);

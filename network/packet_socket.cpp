@@ -31,6 +31,9 @@ void missing_handler(zorv_server_socket_writeable *sock, const char *text, const
 }
 
 const int read_limit = 65536;
+// Received bytes not yet made into packets; past this, reading waits for
+// the pump to catch up (the rest stays with the peer).
+const int backlog_limit = 256 * 1024;
 }  // namespace
 
 zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
@@ -53,7 +56,8 @@ void zorv_server_socket_packet_base::per_loop_update()
   // A closing connection hands nothing more to the application.
   if (close_deadline)
     return;
-  manager.pump_incoming();
+  // A packet that closes the connection is the last one handed on.
+  manager.pump_incoming(&close_deadline);
 }
 
 void zorv_server_socket_packet_base::per_second_update()
@@ -88,7 +92,7 @@ void zorv_server_socket_packet_base::read_incoming()
   // One thread runs the passes, so one area serves every connection.
   static unsigned char area[read_limit];
   int space = manager.unframer.incoming.get_remaining_space();
-  if (space == 0)
+  if (space == 0 || manager.unframer.incoming.bytes_available() >= backlog_limit)
     return;
   int wanted = (space < 0 || space > read_limit) ? read_limit : space;
   int total = 0;

@@ -73,6 +73,7 @@ int zorv_server_socket_writeable::remove_ssl_capable()
 void zorv_server_socket_writeable::start_ssl_connect()
 {
   state = SOCKET_STATE_SSL_CONNECTING;
+  handshake_deadline = 0;
   if (!ssl)
   {
     socket_message("Error in zorv_server_socket_writeable::start_ssl_connect(), no ssl context?", LOG_ERROR);

@@ -18,7 +18,7 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_writeable::zorv_server_socket_writeable(int port_number, int use_tls)
-    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(NULL), transport_broken(0)
+    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(NULL), transport_broken(0), handshake_deadline(0)
 {
   kind_flags = SOCKET_KIND_WRITEABLE;
   port = port_number;
@@ -136,6 +136,24 @@ void zorv_server_socket_writeable::check_connection()
     return;
   socket_debug(this, "zorv_server_socket_writeable::check_connection() - failed");
   start_connection_failed(network_error_name(result));
+}
+
+// The deadline starts at the first pass that sees the handshake under way,
+// so that it is measured against a fresh clock.
+void zorv_server_socket_writeable::check_handshake_deadline()
+{
+  if (state != SOCKET_STATE_SSL_CONNECTING)
+    return;
+  int now = zorv_server_main_seconds();
+  if (!handshake_deadline)
+  {
+    handshake_deadline = now + SOCKET_CONNECT_TIMEOUT;
+    return;
+  }
+  if (now < handshake_deadline)
+    return;
+  socket_debug(this, "zorv_server_socket_writeable::check_handshake_deadline() - timed out");
+  start_connection_failed("TLS handshake timed out");
 }
 
 void zorv_server_socket_writeable::accept_fd_completed()

@@ -30,6 +30,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   char verify_host[SOCKET_VERIFY_HOST_SIZE];
   // Set by the first transport failure: nothing more is written.
   int transport_broken;
+  // Clock seconds by which an outgoing TLS handshake must be done; 0 until
+  // the first pass after it started.
+  int handshake_deadline;
 
   zorv_server_socket_writeable(int port, int use_tls);
   ~zorv_server_socket_writeable() override;
@@ -52,6 +55,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   int start_connection(const char *address, int port_number);
   void set_verify_host(const char *host);
   void check_connection();
+  // Fails an outgoing TLS handshake still under way SOCKET_CONNECT_TIMEOUT
+  // seconds after the TCP connection was made.
+  void check_handshake_deadline();
   void start_ssl_connect();
   void ssl_try_connect();
   // For a descriptor that came from accept() (stored in net).

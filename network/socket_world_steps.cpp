@@ -71,7 +71,10 @@ void sweep_sockets_loop()
     if (s->state == SOCKET_STATE_ATTEMPTING)
       s->check_connection();
     else
+    {
+      s->check_handshake_deadline();
       s->per_loop_update();
+    }
     s = following;
   }
 }

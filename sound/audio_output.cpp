@@ -150,6 +150,8 @@ void release_audio()
     return;
   }
   audio_stream = NULL;
+  // A stream closed before its first callback must not block the next start.
+  audio_startup_pending = 0;
 }
 
 void stop_audio()

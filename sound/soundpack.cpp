@@ -35,10 +35,14 @@ void soundpack_path(zorv_text_buffer *path, const char *file)
   path->append(file);
 }
 
+// Messages carry names from the downloaded list: control bytes go escaped.
 void updater_message(void *, const char *text)
 {
-  if (log_at_least(3))
-    zorv_client_debug_log("%s\n", text);
+  if (!log_at_least(3))
+    return;
+  zorv_text_buffer shown;
+  shown.append_escaped(text);
+  zorv_client_debug_log("%s\n", shown.text);
 }
 
 void updater_file_progress(void *, int, int) {}

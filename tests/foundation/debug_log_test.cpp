@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "debug_log.h"
@@ -205,4 +207,50 @@ TEST(SignalSafeLogfile, OneWritePerLineAndNumbers)
   zero.close();
   dup2(saved, 0);
   close(saved);
+}
+
+// A file that reaches its limit is cut back to nothing with a note, so one
+// session never fills the disk; what was there before counts too.
+TEST_F(DebugLog, FileIsCutWithANoteAtItsLimit)
+{
+  const long long limit = 64 * 1024;
+  write_file(path, std::string(50000, 'o') + "\n");
+  zorv_client_set_debug_logfile_limit(limit);
+  std::string line(99, 'x');
+  long long largest = 0;
+  for (int i = 0; i < 2000; i++)
+  {
+    debug_message((line + std::to_string(i)).c_str(), 2, 1);
+    struct stat info;
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    largest = std::max<long long>(largest, info.st_size);
+  }
+  zorv_client_set_debug_logfile_limit(DEBUG_LOGFILE_LIMIT);
+  EXPECT_LE(largest, limit);
+  std::string all = log();
+  EXPECT_EQ(0u, all.find("Debug log reached its limit of 65536 bytes; the lines before this one were cut.\n"));
+  EXPECT_NE(std::string::npos, all.find(line + "1999\n"));
+  EXPECT_EQ(std::string::npos, all.find("ooo"));
+}
+
+// Warnings of one kind: one a second, and the next one written tells how
+// many were left out.
+TEST_F(DebugLog, RepeatLimiterWritesOneASecondAndCountsTheRest)
+{
+  zorv_repeat_limiter limiter;
+  struct timespec now;
+  int sent = 0;
+  debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
+  long long first = limiter.second;
+  do
+  {
+    debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  } while (now.tv_sec == first);
+  debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
+  // The first, then one in the next second that counts the rest.
+  EXPECT_EQ(2, count_logged("flood ")) << log();
+  EXPECT_TRUE(logged("flood 0\n"));
+  EXPECT_TRUE(logged("more like this were not logged)\n")) << log();
+  EXPECT_GT(sent, 1000);
 }

@@ -119,3 +119,20 @@ TEST(TextBuffer, AppendFormat)
   b.append_format("%d/%s", 42, "x");
   EXPECT_STREQ("n=42/x", b.text);
 }
+
+TEST(TextBuffer, EscapedAppendShowsControlBytesAndStopsAt5999)
+{
+  zorv_text_buffer b;
+  b.append_escaped("a\r\n\x1b[2J\\\x7f\xc3\xa9z");
+  EXPECT_STREQ("a\\x0d\\x0a\\x1b[2J\\x5c\\x7f\\xc3\\xa9z", b.text);
+  zorv_text_buffer full;
+  full.append(std::string(5997, 'f').c_str());
+  full.append_escaped("\r");  // four characters do not fit
+  EXPECT_EQ(5997, full.length);
+  full.append_escaped("ab\r");
+  EXPECT_EQ(5999, full.length);
+  EXPECT_FALSE(full.is_full());
+  b.clear();
+  b.append_escaped(NULL);
+  EXPECT_STREQ("(null)", b.text);
+}

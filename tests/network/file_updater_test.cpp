@@ -1,14 +1,17 @@
 // The file updater against Python's http.server on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "file_helpers.h"
 #include "file_updater.h"
 #include "http_file_server.h"
+#include "log_capture.h"
 #include "test_helpers.h"
 
 namespace
@@ -20,16 +23,16 @@ std::string line(const std::string &hash, int size, const std::string &name)
   return hash + " " + std::to_string(size) + " " + name + "\n";
 }
 
-class FileUpdater : public ::testing::Test
+class FileUpdater : public LogCapture
 {
  protected:
-  temp_dir dir;
   std::string www, dest, manifest_path, temp_path, exclude_path;
   std::vector<std::string> messages;
   std::vector<std::pair<double, double>> totals;
 
   void SetUp() override
   {
+    LogCapture::SetUp();
     www = dir.file("www");
     dest = dir.file("dest");
     mkdir(www.c_str(), 0700);
@@ -185,6 +188,11 @@ TEST_F(FileUpdater, ListFailuresEndTheRunWithFour)
       {line(H, 5, "a.ogg") + "not a hash line\n" + line(H, 5, "b.ogg"), 4, 0},
       // The last line has no line feed: the content length still brings it.
       {line(H, 5, "a.ogg") + H + " 5 b.ogg", 0, 2},
+      // A bad last line without a line feed is as bad as any other.
+      {line(H, 5, "a.ogg") + H + " 5", 4, 0},
+      {line(H, 5, "a.ogg") + "not a hash", 4, 0},
+      // CR LF line ends: the names keep no CR.
+      {line(H, 5, "a.ogg").insert(H.size() + 8, "\r") + line(H, 5, "b.ogg").insert(H.size() + 8, "\r"), 0, 2},
   };
   for (auto &c : cases)
   {
@@ -240,4 +248,137 @@ TEST_F(FileUpdater, ManifestThatCannotBeSavedEndsTheProcess)
         u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz");
       },
       ::testing::ExitedWithCode(1), "Error - unable to save manifest file.  Bailing out.");
+}
+
+namespace
+{
+long peak_rss_kib()
+{
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+// A server that floods a file or trickles its head costs one deadline per
+// file (or list), leaves no temporary file and never gets a file into place.
+TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
+{
+  serve("big.ogg", std::string(100, 'b'));
+  serve("crlf.ogg", "crlf!");
+  publish(line(H, 10, "hostile-flood.ogg") + line(H, 10, "hostile-trickle.ogg") + line(H, 10, "big.ogg") +
+          line(H, 5, "crlf.ogg").insert(H.size() + 11, "\r"));
+  http_file_server server(www, dir.path());
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  u.file_deadline_ms = 1500;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+  EXPECT_LT(seconds_since(start), 6.0);
+  EXPECT_EQ(4, u.files_to_update);
+  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ(3, u.download_failures);
+  EXPECT_EQ("crlf!", read_file(dest + "/crlf.ogg"));
+  for (const char *name : {"hostile-flood.ogg", "hostile-trickle.ogg", "big.ogg"})
+  {
+    EXPECT_TRUE(said(std::string("Unable to update file '") + name + "' - download failed.")) << all_messages();
+    EXPECT_FALSE(zorv_file_exists((dest + "/" + name).c_str())) << name;
+  }
+  EXPECT_FALSE(zorv_file_exists(temp_path.c_str()));
+  EXPECT_TRUE(logged("download took too long"));
+  EXPECT_TRUE(logged("more data than allowed"));
+  EXPECT_TRUE(logged("response longer than allowed"));
+
+  // The list itself has its own deadline.
+  zorv_file_updater list;
+  prepare(&list, server.port);
+  list.list_deadline_ms = 1000;
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(4, list.run_update("127.0.0.1", "/soundpack", "hostile-trickle.gz"));
+  EXPECT_LT(seconds_since(start), 5.0);
+}
+
+// Lists that inflate past the caps fail the fetch before they take memory.
+TEST_F(FileUpdater, OversizedListsFailTheFetch)
+{
+  http_file_server server(www, dir.path());
+  std::string many;
+  for (int i = 0; i <= FILE_UPDATER_LIST_MAX_ENTRIES; i++)
+    many += H + " 1 n" + std::to_string(i) + "\n";
+  std::string comments;
+  comments.reserve(FILE_UPDATER_LIST_MAX_BYTES + 4096);
+  while (comments.size() <= (size_t)FILE_UPDATER_LIST_MAX_BYTES)
+    comments += "#\n";
+  for (const std::string *list : {&many, &comments})
+  {
+    publish(*list);
+    long before = peak_rss_kib();
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+    EXPECT_EQ(0, u.records_retrieved);
+    // The entries are freed as soon as the cap is passed; the peak stays
+    // far below what a list of millions of lines would take.
+    EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
+  }
+  EXPECT_TRUE(logged("The downloaded list holds more than 100000 entries."));
+  EXPECT_TRUE(logged("The downloaded list is longer than 16777216 bytes."));
+}
+
+// A name whose manifest line would be cut on reading is refused, so it is
+// not fetched again on every run; bad lines reach the log escaped.
+TEST_F(FileUpdater, LongNamesAreRefusedAndBadLinesAreLoggedEscaped)
+{
+  std::string long_name = std::string(1033, 'n') + ".ogg";
+  // The longest name that fits: 1022 characters of line in all, in folders
+  // so that no part passes the file system's limit.
+  std::string fits;
+  for (int i = 0; i < 4; i++)
+    fits += std::string(199, 'd') + "/";
+  fits += std::string(1022 - H.size() - 12 - fits.size(), 'f');
+  serve(fits, "fit");
+  publish(line(H, 3, fits) + line(H, 5, long_name));
+  http_file_server server(www, dir.path());
+  {
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+    EXPECT_EQ(1, u.files_updated);
+    EXPECT_TRUE(said("Refusing file '" + long_name + "' - not a name the updater may write."));
+  }
+  zorv_file_updater again;
+  prepare(&again, server.port);
+  EXPECT_EQ(1, again.entries_remaining);
+  ASSERT_EQ(0, again.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_EQ(0, again.files_to_update);
+
+  publish(std::string("bad\x1b[2J\rline\n"));
+  zorv_file_updater bad;
+  prepare(&bad, server.port);
+  EXPECT_EQ(4, bad.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_TRUE(logged("bad\\x1b[2J\\x0dline\n"));
+  EXPECT_EQ(std::string::npos, log().find('\x1b'));
+}
+
+// After a bad line in the local manifest, the entries read before it are
+// still checked against the disk: a missing file is fetched again.
+TEST_F(FileUpdater, PartlyReadManifestStillFetchesMissingFiles)
+{
+  serve("a.ogg", "alpha");
+  publish(line(H, 5, "a.ogg"));
+  mkdir(dest.c_str(), 0700);
+  write_file(manifest_path, line(H, 5, "a.ogg") + "bad line\n");
+  http_file_server server(www, dir.path());
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  EXPECT_EQ(1, u.entries_loaded);
+  EXPECT_EQ(0, u.entries_remaining);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ("alpha", read_file(dest + "/a.ogg"));
 }

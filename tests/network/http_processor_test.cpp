@@ -136,6 +136,57 @@ TEST(HttpWriters, ResponseWithBodyAndCookieLine)
   EXPECT_EQ(0, r.closes);
 }
 
+// A head writer refuses a field that could end its line early and a head
+// that does not fit, queues nothing and can be used again afterwards.
+TEST_F(LogCapture, HttpWritersRefuseControlBytesAndOverlongHeads)
+{
+  std::string long_host(6000, 'h');
+  struct
+  {
+    const char *what;
+    int (*write)(zorv_http_data_processor_oline *, const std::string &);
+    std::string field;
+    const char *fault;
+  } cases[] = {
+      {"host", [](zorv_http_data_processor_oline *p, const std::string &f) { return p->start_http_GET(f.c_str(), "/"); },
+       "h\r\nX-Evil: 1", "start_http_GET(), control byte in a header field."},
+      {"long host",
+       [](zorv_http_data_processor_oline *p, const std::string &f) { return p->start_http_GET(f.c_str(), "/"); },
+       long_host, "start_http_GET(), head too long."},
+      {"head path",
+       [](zorv_http_data_processor_oline *p, const std::string &f) { return p->start_http_HEAD("h", f.c_str()); },
+       "/a\nb", "start_http_HEAD(), control byte in a header field."},
+      {"location",
+       [](zorv_http_data_processor_oline *p, const std::string &f) { return p->send_response_301(f.c_str()); },
+       "/new\r\nSet-Cookie: x=y", "send_response_301(), control byte in a header field."},
+      {"reason",
+       [](zorv_http_data_processor_oline *p, const std::string &f) {
+         return p->send_response(200, HTTP_CONTENT_TEXT_PLAIN, 0, f.c_str());
+       },
+       "OK\x01", "send_response(), control byte in a header field."},
+      {"cookie value",
+       [](zorv_http_data_processor_oline *p, const std::string &f) {
+         p->set_outgoing_cookie("a", f.c_str(), "d", 60, 0);
+         return p->send_response(200, HTTP_CONTENT_TEXT_PLAIN, 0, "OK");
+       },
+       "b\r\nX: 1", "send_response(), control byte in a header field."},
+  };
+  for (auto &c : cases)
+  {
+    http_recorder r(0);
+    r.p.close_requested = 1;
+    EXPECT_EQ(0, c.write(&r.p, c.field)) << c.what;
+    EXPECT_EQ("", r.drain()) << c.what;
+    EXPECT_TRUE(logged(std::string("Error in zorv_http_data_processor_oline::") + c.fault)) << c.what;
+    EXPECT_EQ(0, r.p.close_after_exchange) << c.what;
+    EXPECT_EQ(0, r.p.close_after_response) << c.what;
+  }
+  // A GET path is escaped, so its control bytes are harmless.
+  http_recorder r(0);
+  ASSERT_EQ(1, r.p.start_http_GET("h", "/a\r\nb"));
+  EXPECT_EQ(0u, r.drain().find("GET /a%0d%0ab HTTP/1.1\r\n"));
+}
+
 TEST(HttpCookies, IncomingHeaderWithPrefix)
 {
   zorv_http_data_processor_oline p;

@@ -364,6 +364,49 @@ TEST_F(pair, IncomingSequenceGapOnlyWarns)
   EXPECT_EQ(PACKET_TYPE_TRANSACTION_SUCCESS, type);
 }
 
+// One pump hands on a bounded share of what has arrived; requests past the
+// cap for the second are dropped unanswered.
+TEST_F(pair, PumpTakesABoundedShareAndRequestsAreCapped)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  zorv_socket_packet_manager source;
+  for (int i = 0; i < 2500; i++)
+  {
+    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+    p->write_data("x", 1);
+    source.queue_packet(p);
+  }
+  carry(&source, server);
+  EXPECT_EQ(PACKET_PUMP_BUDGET, server->pump_incoming());
+  EXPECT_EQ(PACKET_PUMP_BUDGET, server->pump_incoming());
+  EXPECT_EQ(500, server->pump_incoming());
+  std::string big(60000, 'b');
+  for (int i = 0; i < 6; i++)
+  {
+    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+    p->write_data(big.data(), (int)big.size());
+    source.queue_packet(p);
+  }
+  carry(&source, server);
+  EXPECT_EQ(5, server->pump_incoming());  // past 256 KiB after the fifth
+  EXPECT_EQ(1, server->pump_incoming());
+
+  const int requests = 3 * TRANSACTION_REQUESTS_PER_SECOND;
+  for (int i = 0; i < requests; i++)
+  {
+    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST);
+    p->write_data("\x01\x00\x07\x00", 4);
+    source.queue_packet(p);
+  }
+  carry(&source, server);
+  server->pump_incoming();
+  // At most two seconds' worth, should the clock tick on meanwhile.
+  EXPECT_GE(server->requests_answered, TRANSACTION_REQUESTS_PER_SECOND);
+  EXPECT_LE(server->requests_answered, 2 * TRANSACTION_REQUESTS_PER_SECOND);
+  EXPECT_EQ(requests, server->requests_answered + server->requests_dropped);
+}
+
 TEST(WebLoginToken, StoredClearedAndTurnedIntoPaths)
 {
   zorv_text_buffer out;

@@ -150,6 +150,19 @@ TEST_F(AudioOutput, PlayedSoundReachesTheDeviceAndStopSilencesTheRest)
   EXPECT_EQ(paComplete, audio_stream_callback(NULL, out.data(), 16, NULL, 0, NULL));
 }
 
+// Switched off before the device ever asked for a buffer: the next start
+// is not taken for one still under way.
+TEST_F(AudioOutput, StopBeforeTheFirstCallbackLetsAudioStartAgain)
+{
+  use_file_device();
+  ASSERT_EQ(1, start_audio()) << log();
+  audio_startup_pending = 1;  // as when no callback has run yet
+  stop_audio();
+  EXPECT_EQ(0, audio_startup_pending.load());
+  EXPECT_EQ(1, start_audio()) << log();
+  EXPECT_FALSE(logged("startup already in progress"));
+}
+
 TEST_F(AudioOutput, ReleaseClosesTheStreamButLeavesAudioEnabled)
 {
   use_file_device();

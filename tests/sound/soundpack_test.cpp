@@ -251,3 +251,23 @@ TEST_F(Soundpack, UpdateRoundFetchesTheSoundpackAndLeavesCustomAndLockAlone)
   EXPECT_EQ(600000, zorv_soundpack::run_update_round());
   EXPECT_TRUE(logged("Soundpack update failed?  Trying again in ten minutes.\n"));
 }
+
+// A list whose last line is bad and has no line feed fails the round; the
+// bad line reaches the log with its control bytes escaped.
+TEST_F(Soundpack, BadLastLineFailsTheRound)
+{
+  std::string www = dir.file("www");
+  std::string h = "00112233445566778899aabbccddeeff";
+  system(("mkdir -p '" + www + "/soundpack'").c_str());
+  ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz",
+                                    h + " 6 combat/a.ogg\n" + h + " \x1b[31m", "gzip"));
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+  zorv_soundpack::set_web_server("127.0.0.1", server.port);
+  EXPECT_EQ(600000, zorv_soundpack::run_update_round()) << log();
+  EXPECT_TRUE(logged("Soundpack update failed?  Trying again in ten minutes.\n"));
+  EXPECT_FALSE(logged("Soundpack update success"));
+  EXPECT_TRUE(logged(h + " \\x1b[31m\n")) << log();
+  EXPECT_EQ(std::string::npos, log().find('\x1b'));
+  EXPECT_EQ(1u, server.requests().size());
+}

@@ -145,6 +145,10 @@ int menu_web_page_address(int id, char *url, int url_size, const char **message)
 // Writes the main output's scrollback to a file: plain text or HTML.
 // 1 when the file was written.
 int menu_write_saved_log(const char *path, int plain_text);
+// Saves the main output's log to the path the file dialog returned and
+// tells the player (in 7-bit text) where it went.
+class zorv_mw;
+void menu_save_logfile_to(zorv_mw *mw, const wxString &chosen, int plain_text);
 // The saved-log writer the menu uses: (path, plain-text flag) -> 1 written.
 extern int (*saved_log_writer)(const char *path, int plain_text);
 

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ansi_display.h"
+#include "color_scheme.h"
 #include "debug_log.h"
 #include "game_session.h"
 #include "main_window.h"
@@ -135,6 +136,31 @@ disconnected_word find_disconnected_word(const char *line)
   return WORD_NONE;
 }
 
+// The port of "connect PORT": 0 (the configured one) without a number,
+// else a number from 1 to 65535; anything else is refused with a message.
+static int port_argument(zorv_mw *mw, const char *argument, int *port)
+{
+  *port = 0;
+  int value = 0;
+  int parsed = parse_integer_fits(argument, &value);
+  if (parsed == 0)
+    return 1;
+  if (parsed > 0 && value >= 1 && value <= 65535)
+  {
+    *port = value;
+    return 1;
+  }
+  zorv_text_buffer word, text;
+  word.set_word(argument);
+  text.append("\nPort ");
+  text.append(word.length > 20 ? "number" : word.text);
+  text.append(" is out of range: give a port from 1 to 65535.\n");
+  mw->begin_system_message();
+  mw->say(text.text);
+  redraw();
+  return 0;
+}
+
 static void local_echo(zorv_mw *mw, const char *line)
 {
   int separator = VConfig::GetCmdSeparator();
@@ -144,16 +170,16 @@ static void local_echo(zorv_mw *mw, const char *line)
     mw->say("\n");
     if (separator && line[0])
       mw->say("\n");
-    set_colors(1, 33);
+    set_colors(1, ANSI_CODE_YELLOW);
     mw->say(">");
-    set_colors(0, 37);
+    set_colors(0, ANSI_CODE_WHITE);
     mw->say(line);
-    set_colors(1, 33);
+    set_colors(1, ANSI_CODE_YELLOW);
     mw->say("<");
   }
   if (separator && line[0])
   {
-    set_colors(1, 37);
+    set_colors(1, ANSI_CODE_WHITE);
     mw->say("\n-------------------------------------------------------------------------");
   }
   reset_main_colors();
@@ -252,10 +278,14 @@ int zorv_mw::process_command_line(const char *line, int echo, int source)
     return 1;
   }
   const char *argument = next_arg(line);
-  switch (find_disconnected_word(line))
+  disconnected_word word = find_disconnected_word(line);
+  int port = 0;
+  if ((word == WORD_CONNECT || word == WORD_SSL) && !port_argument(this, argument, &port))
+    return 1;
+  switch (word)
   {
-    case WORD_CONNECT: connect_to_server(number_argument(argument)); break;
-    case WORD_SSL: ssl_connect(number_argument(argument)); break;
+    case WORD_CONNECT: connect_to_server(port); break;
+    case WORD_SSL: ssl_connect(port); break;
     case WORD_QUIT:
     case WORD_EXIT: system_shutdown_handler(); break;
     default: break;

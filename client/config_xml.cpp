@@ -10,8 +10,15 @@ int config_next_tag(zorv_xml_reader *reader, char *tag, int size)
 {
   for (;;)
   {
-    if (!reader->read_tag(tag, size))
+    int status = reader->read_tag(tag, size);
+    if (!status)
       return 0;
+    // A refused tag (logged by the reader) is passed over with its element.
+    if (status == ZORV_XML_TAG_REFUSED)
+    {
+      reader->skip_data();
+      continue;
+    }
     if (tag[0] != '?' && tag[0] != '!')
       return 1;
     // read_tag took it for an element; it has no end, so take it off again.

@@ -5,7 +5,8 @@ class zorv_xml_reader;
 class zorv_xml_writer;
 
 // The next opening tag of the configuration reader (see read_tag), passing
-// over declarations and comments that hand-made files may hold.
+// over declarations and comments that hand-made files may hold, and over
+// refused tags with their elements.
 int config_next_tag(zorv_xml_reader *reader, char *tag, int size);
 
 // One value element on a line of its own: <tag>value</tag>.

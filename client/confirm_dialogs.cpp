@@ -148,7 +148,16 @@ void zorv_pgm_exit_dialog::quit_handler(wxCommandEvent &)
 void zorv_disconnect_dialog::logoff_handler(wxCommandEvent &)
 {
   trace("zorv_disconnect_dialog::logoff_handler()\n");
-  logoff_sequence("quit", 1);
+  // The connection may have dropped while the dialog was up: "quit" would
+  // then leave the program instead of the game.
+  if (main_window && !main_window->is_connected())
+  {
+    main_window->begin_system_message();
+    main_window->say("\nYou are not connected to the server.\n");
+    main_window->redraw_output();
+  }
+  else
+    logoff_sequence("quit", 1);
   Hide();
 }
 

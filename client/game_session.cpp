@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "ansi_display.h"
+#include "color_scheme.h"
 #include "client_settings.h"
 #include "config_hooks.h"
 #include "debug_log.h"
@@ -76,7 +77,7 @@ void sink_password_mode(void *context, int on)
 void say_colored(zorv_ansi_display *d, int bold_yellow, const char *text)
 {
   if (d)
-    d->set_color(bold_yellow ? 1 : 0, bold_yellow ? 33 : 37);
+    d->set_color(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
   if (main_window)
     main_window->say(text);
 }

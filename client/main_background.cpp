@@ -31,10 +31,10 @@ const background_theme &theme()
   return current_background_theme ? *current_background_theme : fallback;
 }
 
-void restart_row(int seed)
+void restart_row(uint32_t seed)
 {
   background_random.restore();
-  background_random.mix_seed(seed);
+  background_random.mix_seed((int)seed);
 }
 
 // A 5-pixel stroke from the cell's corner in one of four directions.
@@ -75,12 +75,14 @@ void paint_bubbles(zorv_bitmap *b, int w, int h)
 {
   const background_theme &t = theme();
   int w16 = (w + 15) / 16 * 16;
-  int pass_seed = 169135679;
-  for (int i = 1; i <= 4; i++, pass_seed += 137)
+  // The seeds run past 2^31 in tall windows: they wrap as 32-bit unsigned
+  // numbers, which is what the generator mixes in.
+  uint32_t pass_seed = 169135679u;
+  for (int i = 1; i <= 4; i++, pass_seed += 137u)
   {
     const rgb_color &color = i <= 2 ? t.dark : (i == 3 ? t.middle : t.light);
-    int row_seed = pass_seed;
-    for (int y = 0; y < h; y += 16, row_seed += (i + 1234566) * 16)
+    uint32_t row_seed = pass_seed;
+    for (int y = 0; y < h; y += 16, row_seed += ((uint32_t)i + 1234566u) * 16u)
     {
       restart_row(row_seed);
       for (int x = -16; x <= w16 - 16; x += 16)
@@ -233,7 +235,11 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
 
 void zorv_mw::link_click_handler(wxMouseEvent &event)
 {
-  if (!event.LeftIsDown() || !inside_link(event.GetX(), event.GetY(), link_x, link_y, link_width, link_height))
+  // One launch per press of the button: a drag with the button held sends
+  // a stream of motion events, and the launch no longer waits for the
+  // browser to end, so acting on each of them would start a browser each.
+  bool pressed = event.LeftDown() || event.LeftDClick();
+  if (!pressed || !inside_link(event.GetX(), event.GetY(), link_x, link_y, link_width, link_height))
     return;
   char url[PENDING_URL_SIZE];
   snprintf(url, sizeof(url), "http://%s/?vc", client_settings.web_host);

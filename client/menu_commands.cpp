@@ -309,21 +309,28 @@ void zorv_mw::menu_save_logfile()
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK)
     return;
-  zorv_text_buffer path;
-  path.clear();
-  wx_string_to_ascii(dialog.GetPath(), &path);
-  int plain_text = dialog.GetFilterIndex() == 1;
-  if (menu_write_saved_log(path.text, plain_text))
+  menu_save_logfile_to(this, dialog.GetPath(), dialog.GetFilterIndex() == 1);
+}
+
+void menu_save_logfile_to(zorv_mw *mw, const wxString &chosen, int plain_text)
+{
+  // The file written is the one the dialog named (the one its overwrite
+  // question was about), in the file system's encoding; the 7-bit form is
+  // only what the messages show.
+  zorv_text_buffer shown;
+  wx_string_to_ascii(chosen, &shown);
+  wxScopedCharBuffer name = chosen.fn_str();
+  if (name.data() && name.data()[0] && menu_write_saved_log(name.data(), plain_text))
   {
-    say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
-    say(path.text);
-    say("'.\n\n");
+    mw->say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
+    mw->say(shown.text);
+    mw->say("'.\n\n");
   }
   else
   {
-    say("\n\nError - unable to open file '");
-    say(path.text);
-    say("'.\nLogfile was not saved!\n\n");
+    mw->say("\n\nError - unable to open file '");
+    mw->say(shown.text);
+    mw->say("'.\nLogfile was not saved!\n\n");
   }
-  redraw_output();
+  mw->redraw_output();
 }

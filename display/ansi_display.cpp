@@ -219,7 +219,7 @@ void zorv_ansi_display::focus_handler(wxFocusEvent &event)
 void zorv_ansi_display::mouse_wheel_handler(wxMouseEvent &event)
 {
   int rotation = event.GetWheelRotation();
-  if (rotation == 0)
+  if (rotation == 0 || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
   text.lock_scrollback();
   if (rotation > 0)

@@ -17,6 +17,7 @@ enum ansi_attribute
 // white), 0 for the default colour.
 #define ANSI_CODE_DEFAULT 0
 #define ANSI_CODE_RED 0x31
+#define ANSI_CODE_YELLOW 0x33
 #define ANSI_CODE_WHITE 0x37
 
 #define ANSI_SCHEME_COUNT 4

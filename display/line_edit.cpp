@@ -57,7 +57,7 @@ void zorv_line_edit::submit_line()
   else
     clear_line();
   typing_send_line(line.text, 1);
-  set_normal_colors();
+  apply_colors();
 }
 
 void zorv_line_edit::history_store(const char *line) { history.store(line); }
@@ -82,10 +82,10 @@ static void to_kept(const wxString &text, zorv_text_buffer *out)
 void zorv_line_edit::show_history_text(const char *text)
 {
   Clear();
-  set_normal_colors();
+  apply_colors();
   WriteText(to_wx(text));
   SetInsertionPointEnd();
-  set_normal_colors();
+  apply_colors();
 }
 
 void zorv_line_edit::history_up()
@@ -142,13 +142,32 @@ void zorv_line_edit::print_history()
 
 void zorv_line_edit::enter_password_mode()
 {
-  SetBackgroundColour(*wxBLACK);
-  SetForegroundColour(*wxBLACK);
-  SetDefaultStyle(wxTextAttr(*wxBLACK, *wxBLACK));
   // Hidden text must not reach a middle click through a mouse selection.
   if (!password_mode)
     primary_export_stopped = stop_primary_selection_export(this);
   password_mode = 1;
+  apply_colors();
+}
+
+// Black on black for everything in the line and everything that comes into
+// it, typed, recalled or pasted, until the game turns echo back on.
+void zorv_line_edit::set_password_colors()
+{
+  SetBackgroundColour(*wxBLACK);
+  SetForegroundColour(*wxBLACK);
+  wxTextAttr hidden(*wxBLACK, *wxBLACK);
+  long last = GetLastPosition();
+  if (last > 0)
+    SetStyle(0, last, hidden);
+  SetDefaultStyle(hidden);
+}
+
+void zorv_line_edit::apply_colors()
+{
+  if (password_mode)
+    set_password_colors();
+  else
+    set_normal_colors();
 }
 
 void zorv_line_edit::leave_password_mode()
@@ -172,10 +191,10 @@ void zorv_line_edit::set_normal_colors()
 
 void zorv_line_edit::apply_font()
 {
-  set_normal_colors();
+  apply_colors();
   if (text_font)
     SetFont(*text_font);
-  set_normal_colors();
+  apply_colors();
 }
 
 void zorv_line_edit::change_font(const wxFont &font)
@@ -199,6 +218,8 @@ void zorv_line_edit::manual_clipboard_paste()
     WriteText(to_wx(ascii.text));
   else
     Replace(from, to, to_wx(ascii.text));
+  if (password_mode)
+    set_password_colors();
 }
 
 void zorv_line_edit::clear_line() { Clear(); }
@@ -244,6 +265,8 @@ void zorv_line_edit::key_up_handler(wxKeyEvent &event)
 
 void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
 {
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+    return;
   line_edit_wheel(&wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
 }
 

@@ -56,6 +56,9 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   void submit() override { submit_line(); }
   void paste() override { manual_clipboard_paste(); }
   void show_history_text(const char *text);
+  void set_password_colors();
+  // The colours the mode asks for: hidden in password mode, else normal.
+  void apply_colors();
   // The text that Up and Down may keep in slot 1: never a password.
   wxString keepable_text() const;
 

@@ -416,6 +416,9 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
 {
   drag_scroll_speed = 0;
   bool held = event.LeftIsDown() || event.MiddleIsDown() || event.RightIsDown();
+  // The horizontal wheel (tilt, buttons 6 and 7) has nothing to scroll here.
+  if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+    return;
   int wheel = event.GetEventType() == wxEVT_MOUSEWHEEL ? event.GetWheelRotation() : 0;
   if (held || wheel != 0)
   {

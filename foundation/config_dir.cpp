@@ -1,6 +1,7 @@
 #include "config_dir.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +17,30 @@ static char *start_directory = NULL;
 static void config_message(const char *text, int bits) { debug_message(text, bits, LOG_CAT_CONFIG_DIR); }
 
 // A directory counts only when nobody else can have planted or can change
-// it: not a symlink, ours, and without group or other write permission.
-static int is_private_directory(const char *path)
+// it: ours and without group or other write permission. A real directory
+// of ours that others may read or enter is closed to them (0700). A
+// symbolic link counts only where the caller allows it (the player's own
+// HOME), and only when it is ours and points at such a directory; its
+// target keeps the mode the player gave it.
+static int make_private_directory(const char *path, int follow_link)
 {
+  struct stat link_st;
+  if (lstat(path, &link_st) != 0)
+    return 0;
+  int is_link = S_ISLNK(link_st.st_mode);
+  if (is_link && (!follow_link || link_st.st_uid != geteuid()))
+    return 0;
+  // Checked and changed through one descriptor, so the name cannot be
+  // swapped between the two.
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (is_link ? 0 : O_NOFOLLOW));
+  if (fd < 0)
+    return 0;
   struct stat st;
-  return lstat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+  int ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+  if (ok && !is_link && (st.st_mode & 077) != 0)
+    ok = fchmod(fd, 0700) == 0;
+  close(fd);
+  return ok;
 }
 
 static int missing(const char *path)
@@ -29,10 +49,10 @@ static int missing(const char *path)
   return lstat(path, &st) != 0 && errno == ENOENT;
 }
 
-int zorv_client_check_config_directory(const char *path)
+int zorv_client_check_config_directory(const char *path, int follow_link)
 {
-  int ok = path && (missing(path) || is_private_directory(path)) &&
-           zorv_create_and_check_writeable_directory(path, 0700, NULL) && is_private_directory(path);
+  int ok = path && (missing(path) || make_private_directory(path, follow_link)) &&
+           zorv_create_and_check_writeable_directory(path, 0700, NULL) && make_private_directory(path, follow_link);
   zorv_text_buffer line;
   line.set("Checking config directory: ");
   line.append(path);
@@ -89,7 +109,10 @@ int zorv_client_set_up_config_directory(const char *base_name)
   for (zorv_text_buffer &candidate : candidates)
   {
     candidate.append(base_name);
-    if (!candidate.is_full() && zorv_client_check_config_directory(candidate.text))
+    // Only the player's HOME may hold the directory as a link; in the
+    // shared /tmp or the working directory a link may have been planted.
+    int follow_link = &candidate == &candidates[0];
+    if (!candidate.is_full() && zorv_client_check_config_directory(candidate.text, follow_link))
     {
       free_string(&config_directory);
       config_directory = absolute_copy(candidate.text);

@@ -12,7 +12,9 @@ const char *zorv_client_get_config_directory();
 // The working directory as it was at first use (before the change above).
 const char *zorv_client_get_start_directory();
 // One candidate: 1 when it is a real directory owned by us without group or
-// other write permission (created 0700 when missing) and writable.
-int zorv_client_check_config_directory(const char *path);
+// other write permission (created 0700 when missing, made 0700 when others
+// may read it) and writable. With follow_link, a link of ours to such a
+// directory counts too (the HOME candidate only).
+int zorv_client_check_config_directory(const char *path, int follow_link = 0);
 
 #endif

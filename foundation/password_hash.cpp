@@ -119,8 +119,28 @@ int password_too_long(const char *password, const char *function)
   return 1;
 }
 
+// Length field, ':', salt, ':', password: the text that is hashed.
+int salted_length(const hash_fields &f, const char *password)
+{
+  return 2 + 1 + f.length[2] + 1 + (int)strlen(password);
+}
+
+// A salt so long that the password would fall off the end of the hashed
+// text would let any password check out: such a pair is refused.
+int salted_text_fits(const hash_fields &f, const char *password, const char *function)
+{
+  if (salted_length(f, password) <= ZORV_TEXT_BUFFER_SIZE - 1)
+    return 1;
+  zorv_text_buffer msg;
+  msg.append_format("Error in %s(), salt of %d characters too long to hash with the password.", function,
+                    f.length[2]);
+  debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+  return 0;
+}
+
 // Appends the first n digits of SHA-256 of length-field ":" salt ":"
-// password; the salted text is wiped afterwards.
+// password (the caller has made sure they fit); the salted text is wiped
+// afterwards.
 void append_salted_digest(zorv_text_buffer *out, const hash_fields &f, const char *password, int n)
 {
   zorv_text_buffer salted;
@@ -187,6 +207,14 @@ int zorv_make_password_hash(zorv_text_buffer *out, const char *salt, const char 
   split_fields("00:20:", &f);
   f.field[2] = salt;
   f.length[2] = (int)strlen(salt);
+  if (!salted_text_fits(f, password, "zorv_make_password_hash"))
+    return 0;
+  // The whole hash must fit too, or its digest would be cut.
+  if (out->length + 6 + f.length[2] + 1 + ZORV_PASSWORD_MIN_DIGITS > ZORV_TEXT_BUFFER_SIZE - 1)
+  {
+    debug_message("Error in zorv_make_password_hash(), salt too long for the hash text.", LOG_ERROR, LOG_CAT_UTIL);
+    return 0;
+  }
   for (const char *p = "00:20:"; *p; p++)
     out->append_char_bounded(*p);
   for (const char *p = salt; *p; p++)
@@ -229,7 +257,7 @@ int zorv_password_regenerate_final_hash_from_h1(zorv_text_buffer *out, const cha
     return 0;
   hash_fields f;
   int n = parsed_digit_count(h1, &f, 1);
-  if (n < 0)
+  if (n < 0 || !salted_text_fits(f, password, "zorv_password_regenerate_final_hash_from_h1"))
     return 0;
   append_salted_digest(out, f, password, n);
   return 1;
@@ -255,6 +283,8 @@ int zorv_check_password_hash(const char *full_hash, const char *password)
     debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
     return 0;
   }
+  if (!salted_text_fits(f, password, "zorv_check_password_hash"))
+    return 0;
   zorv_text_buffer computed;
   append_salted_digest(&computed, f, password, n);
   int equal = computed.length == n && constant_time_equal(computed.text, f.field[3], n);

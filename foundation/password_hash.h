@@ -7,8 +7,9 @@
 // first N lowercase hex digits of SHA-256 of (the two digits + ":" + salt +
 // ":" + password). The h1 header is everything before the last ':'. N must
 // be at least 32 (0x20, what this program writes). Passwords longer than
-// ZORV_PASSWORD_MAX_LENGTH are refused. Reports never show a digest or a
-// password, only a hash's header.
+// ZORV_PASSWORD_MAX_LENGTH are refused, and so is a salt so long that the
+// hashed text would not hold the whole password (the text buffer's limit).
+// Reports never show a digest or a password, only a hash's header.
 
 #define ZORV_PASSWORD_MAX_LENGTH 255
 #define ZORV_PASSWORD_MIN_DIGITS 32

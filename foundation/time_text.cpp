@@ -172,7 +172,12 @@ int zorv_parse_time_period(const char *text, int *out, zorv_text_buffer *message
   do
   {
     int count;
-    if (!parse_integer(word, &count))
+    int parsed = parse_integer_fits(word, &count);
+    // A clamped count would pass for a real one: refuse it here.
+    if (parsed < 0)
+      return period_error(message, count < 0 ? "Sorry, you may only specify positive time periods."
+                                             : "Sorry, that time period is too long.");
+    if (!parsed)
       return period_error(message,
                           "Invalid time specified.  Format should be similar to:"
                           "\n3 years, 2 months, 16 days, 7 hours, 4 minutes");

@@ -1,5 +1,6 @@
 #include "word_parse.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
@@ -103,7 +104,9 @@ int word_equal_nocase(const char *a, const char *b)
 
 int same_word(const char *a, const char *b) { return word_equal_nocase(a, b); }
 
-int parse_integer(const char *text, int *out)
+int parse_integer(const char *text, int *out) { return parse_integer_fits(text, out) != 0; }
+
+int parse_integer_fits(const char *text, int *out)
 {
   if (!text)
     return 0;
@@ -112,14 +115,16 @@ int parse_integer(const char *text, int *out)
                       (c == '-' && text[1] >= '0' && text[1] <= '9');
   if (!starts_number)
     return 0;
-  long value = strtol(text, NULL, 10);
+  errno = 0;
+  long long value = strtoll(text, NULL, 10);
+  int fits = errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
   if (value > INT_MAX)
     value = INT_MAX;
   if (value < INT_MIN)
     value = INT_MIN;
   if (out)
     *out = (int)value;
-  return 1;
+  return fits ? 1 : -1;
 }
 
 int hex_digit_value(int c)

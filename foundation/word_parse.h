@@ -30,6 +30,9 @@ int word_equal_nocase(const char *a, const char *b);
 int same_word(const char *a, const char *b);
 // 1 when the text starts like a number; the value, clamped to int, in out.
 int parse_integer(const char *text, int *out);
+// The same, telling a number that does not fit an int from one that does:
+// 1 fits, -1 a number out of range (out clamped), 0 not a number.
+int parse_integer_fits(const char *text, int *out);
 // The value of a hex digit (either case), or -1 for any other character.
 int hex_digit_value(int c);
 int word_prefix_length(const char *a, const char *b);

@@ -154,8 +154,74 @@ int zorv_xml_reader::read_block_status(char *dest, int size, int in_tag)
     XML_REPORT("Warning in zorv_xml_reader::read_block(), got second closing bracket?", LOG_PROTOCOL);
   dest[stored] = 0;
   if (bad)
+  {
+    report_refused_block();
     return 0;
+  }
   compact_string(dest);
+  return 1;
+}
+
+// A refused block is never shown: it may be a password.
+void zorv_xml_reader::report_refused_block()
+{
+  report_with_text("Warning in zorv_xml_reader::read_block(), refused a block holding a control or non-ASCII "
+                   "character in '",
+                   tag_stack ? tag_stack->name : "", "'.", LOG_PROTOCOL);
+}
+
+// Everything after a '<' up to the end of its markup. Comments ("<!--" to
+// "-->") may hold anything, '<' and '>' included; declarations ("<!" or
+// "<?") may run over several lines; both keep only the first size - 1
+// characters, line breaks and tabs as spaces. Tags are read as read_block
+// reads them. 1 good, 0 refused, -1 bad arguments or the end of input.
+int zorv_xml_reader::read_markup(char *dest, int size)
+{
+  if (!dest || size <= 0)
+    return read_block_status(dest, size, 1);
+  int stored = 0, bad = 0, c, dashes = 0;
+  int comment = 0, declaration = 0, count = 0;
+  char head[2] = {0, 0};
+  for (;;)
+  {
+    c = read_char();
+    if (c < 0)
+    {
+      dest[stored] = 0;
+      XML_REPORT("Warning in zorv_xml_reader::read_block(), file corruption - got EOF before trailing bracket.",
+                 LOG_PROTOCOL);
+      return -1;
+    }
+    count++;
+    if (count <= 2)
+      head[count - 1] = (char)c;
+    if (count == 1)
+      declaration = c == '!' || c == '?';
+    if (count == 3 && head[0] == '!' && head[1] == '-' && c == '-')
+      comment = 1;
+    if (c == '>' && (!comment || (count > 5 && dashes >= 2)))
+      break;
+    if (c == '<' && !comment)
+    {
+      XML_REPORT("Warning in zorv_xml_reader::read_block(), got second open bracket?", LOG_PROTOCOL);
+      break;
+    }
+    dashes = c == '-' ? dashes + 1 : 0;
+    if (declaration && (c == '\n' || c == '\r' || c == '\t'))
+      c = ' ';
+    if (!comment && (c < 32 || c > 126))
+      bad = 1;
+    if (stored < size - 1)
+      dest[stored++] = (char)c;
+  }
+  dest[stored] = 0;
+  if (bad)
+  {
+    report_refused_block();
+    return 0;
+  }
+  if (!comment)
+    compact_string(dest);
   return 1;
 }
 
@@ -180,14 +246,19 @@ int zorv_xml_reader::read_tag(char *dest, int size)
   while ((c = read_char()) != '<')
     if (c < 0)
       return 0;
-  if (!read_block(dest, size, 1))
+  int status = read_markup(dest, size);
+  if (status < 0)
     return 0;
   if (dest[0] == '/')
   {
     pop_stack_entry(dest);
     return 0;
   }
-  return push_stack_entry(dest);
+  // A refused opening tag still opens an element: it is pushed so that its
+  // closing tag balances, and the caller can skip it.
+  if (!push_stack_entry(dest))
+    return 0;
+  return status ? ZORV_XML_TAG_OPEN : ZORV_XML_TAG_REFUSED;
 }
 
 // Reads the text of a closing tag and pops it; 0 at the end of input.
@@ -316,12 +387,13 @@ void zorv_xml_reader::skip_data()
       XML_REPORT("Warning in zorv_xml_reader::skip_data() - unable to read chunk?", LOG_PROTOCOL);
       return;
     }
-    if (!read_block(text, sizeof(text), 1))
+    // A refused tag is still a tag: its element is skipped with the rest.
+    if (read_markup(text, sizeof(text)) < 0)
     {
       XML_REPORT("Warning in zorv_xml_reader::skip_data() - unable to read block?", LOG_PROTOCOL);
       return;
     }
-    if (text[0] == '!')
+    if (text[0] == '!' || text[0] == '?')
       continue;
     if (text[0] == '/')
     {

@@ -13,6 +13,10 @@
 // levels, and a hostile file must not grow the stack without bound.
 #define ZORV_XML_MAX_DEPTH 64
 
+// Results of read_tag besides 0.
+#define ZORV_XML_TAG_OPEN 1
+#define ZORV_XML_TAG_REFUSED 2
+
 struct zorv_xml_tag_entry
 {
   char name[ZORV_XML_NAME_SIZE];
@@ -34,8 +38,12 @@ class zorv_xml_reader
   // Checks an XML declaration line that the caller has read itself: 1 only
   // when it declares both a version and an encoding.
   int check_xml_header_string(const char *line);
-  // The next tag's text into dest: 1 for an opening tag (pushed), 0 for a
-  // closing tag (popped), the end of input or an error.
+  // The next tag's text into dest: ZORV_XML_TAG_OPEN for an opening tag
+  // (pushed), ZORV_XML_TAG_REFUSED for an opening tag holding a control or
+  // non-ASCII character (logged and pushed all the same, so that skip_data
+  // passes over its element), 0 for a closing tag (popped), the end of input
+  // or an error. Comments and declarations ("<!...>", "<?...?>") are opening
+  // tags that may span lines; a comment may hold '<' and '>'.
   int read_tag(char *dest, int size);
   // The current element's text and its closing tag. 0 for a text with
   // characters outside 32..126 (its closing tag is still consumed).
@@ -55,6 +63,8 @@ class zorv_xml_reader
 
  private:
   int read_block_status(char *dest, int size, int in_tag);
+  int read_markup(char *dest, int size);
+  void report_refused_block();
   int push_stack_entry(const char *text);
   int read_closing_tag();
 };

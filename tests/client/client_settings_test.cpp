@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "client_settings.h"
+#include "log_capture.h"
 #include "test_helpers.h"
 
 namespace
@@ -77,4 +80,49 @@ TEST(ClientSettings, BadValuesKeepTheirDefaults)
   zorv_client_settings wrong_root = load("<other><game_port>1234</game_port></other>", &found);
   EXPECT_EQ(0, found);
   EXPECT_EQ(3020, wrong_root.game_port);
+}
+
+// The example file of the README, as a player edits it: settings commented
+// out over several lines, a value written over two lines. Every setting
+// after a comment is still read; the refused value is logged and keeps its
+// default.
+class ClientSettingsLog : public LogCapture
+{
+ protected:
+  ClientSettingsLog() : LogCapture(1) {}
+};
+
+TEST_F(ClientSettingsLog, ReadmeExampleWithCommentsOverSeveralLines)
+{
+  std::string readme = read_file(BRENMOOR_SOURCE_DIR "/README.md");
+  size_t start = readme.find("<client_settings>");
+  size_t end = readme.find("</client_settings>", start);
+  ASSERT_NE(std::string::npos, start);
+  ASSERT_NE(std::string::npos, end);
+  std::string example = readme.substr(start, end + strlen("</client_settings>") - start);
+  auto replace = [&](const std::string &from, const std::string &to) {
+    size_t at = example.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    example.replace(at, from.size(), to);
+  };
+  replace("<game_host>localhost</game_host>",
+          "<!-- the old server:\n  <game_host>old.example</game_host>\n-->\n  <game_host>127.0.0.1</game_host>");
+  replace("<game_port>3020</game_port>", "<game_port>4001</game_port>");
+  replace("<account_password></account_password>",
+          "<!--\n  <account_password>old</account_password>\n  -->\n  <account_password>pw1</account_password>");
+  replace("<web_host>localhost</web_host>", "<web_host>web\n.example</web_host>");
+  replace("<web_port>80</web_port>", "<web_port>8082</web_port>");
+  replace("<help_server_base_url>http://localhost:8080</help_server_base_url>",
+          "<help_server_base_url>http://help:9</help_server_base_url>");
+
+  int found = 0;
+  zorv_client_settings s = load("<?xml version=\"1.0\"\n encoding=\"UTF-8\"?>\n" + example, &found);
+  EXPECT_EQ(1, found) << example;
+  EXPECT_STREQ("127.0.0.1", s.game_host);
+  EXPECT_EQ(4001, s.game_port);
+  EXPECT_STREQ("pw1", s.account_password);
+  EXPECT_STREQ("localhost", s.web_host);  // refused: written over two lines
+  EXPECT_EQ(8082, s.web_port);
+  EXPECT_STREQ("http://help:9", s.help_server_base_url);
+  EXPECT_TRUE(logged("refused a block holding a control or non-ASCII character in 'web_host'.")) << log();
 }

@@ -72,3 +72,33 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
   EXPECT_NE(std::string::npos, said.find("To log in again, type 'connect' or use the File / Connect menu option."));
   mw->leave_password_mode();
 }
+
+// "connect PORT" while disconnected: a port outside 1-65535 is refused with
+// a message instead of being cut to some other port.
+TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
+{
+  struct
+  {
+    const char *line;
+    const char *shown;
+  } refused[] = {
+      {"connect 70000", "70000"}, {"connect 65536", "65536"}, {"connect 0", "0"},
+      {"connect -1", "-1"},       {"ssl 4294970316", "4294970316"},
+      {"login 99999999999999999999999", "number"},
+  };
+  for (const auto &r : refused)
+  {
+    said.clear();
+    mw->process_command_line(r.line, 1, LINE_FROM_PLAYER);
+    EXPECT_NE(std::string::npos, said.find(std::string("\nPort ") + r.shown +
+                                           " is out of range: give a port from 1 to 65535.\n"))
+        << r.line << ": " << said;
+    EXPECT_EQ(std::string::npos, said.find("Connecting to server")) << r.line;
+    EXPECT_EQ(0, mw->game_connection->port) << r.line;
+  }
+  said.clear();
+  mw->process_command_line("connect 65535", 1, LINE_FROM_PLAYER);
+  EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << said;
+  EXPECT_EQ(65535, mw->game_connection->port);
+  mw->disconnect("done");
+}

@@ -2,7 +2,10 @@
 // the event tables and the background on the real toolkit.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "menu_commands.h"
 #include "system_config.h"
 #include "test_helpers.h"
 #include "themes.h"
@@ -359,6 +363,39 @@ TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
   mw->shutdown_countdown = 0;
 }
 
+// The connection dropped while the disconnect dialog was up: "&Logoff"
+// says so and closes the dialog instead of leaving the program.
+TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
+{
+  ASSERT_FALSE(mw->is_connected());
+  wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+  wx_center_on_parent(mw, mw->disconnect_dialog);
+  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
+  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
+  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
+}
+
+// The log goes to the file the dialog named, not to its 7-bit form; the
+// messages show the 7-bit form.
+TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
+{
+  temp_dir dir;
+  std::string accented = dir.path() + "/Caf\xc3\xa9", plain = dir.path() + "/Cafe";
+  ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
+  ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
+  menu_save_logfile_to(mw, wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
+  EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
+  EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));
+  EXPECT_NE(std::string::npos, said.find("\n\nHTML log saved to file '" + plain + "/mylog.html'.\n\n")) << said;
+
+  said.clear();
+  menu_save_logfile_to(mw, wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
+  EXPECT_NE(std::string::npos,
+            said.find("\n\nError - unable to open file '" + dir.path() + "/missing/x.txt'.\nLogfile was not saved!"))
+      << said;
+}
+
 TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 {
   EXPECT_EQ(137, count_entries(mw));
@@ -417,6 +454,26 @@ TEST_F(Menus, BackgroundRepeatsAndOnlyGrows)
   }
   EXPECT_EQ(0, lit_none);
   EXPECT_GT(lit_maze, 1000);
+}
+
+// In a tall window the "Bubbles" row seeds pass 2^31: they wrap as the
+// generator expects (the sanitizer build stops on a signed overflow), and the
+// picture's top is the one a smaller window shows.
+TEST_F(Menus, BubblesInATallWindow)
+{
+  zorv_bitmap tall(1000, 1700), short_one(1000, 1024);
+  paint_background(&tall, BACKGROUND_STYLE_BUBBLES);
+  paint_background(&short_one, BACKGROUND_STYLE_BUBBLES);
+  wxImage it = tall.ConvertToImage(), is = short_one.ConvertToImage();
+  EXPECT_EQ(0, memcmp(it.GetData(), is.GetData(), 1000 * 1000 * 3));
+  long lit_bottom = 0;
+  for (long i = 1000L * 1600 * 3; i < 1000L * 1700 * 3; i++)
+    lit_bottom += it.GetData()[i] != 0;
+  EXPECT_GT(lit_bottom, 1000);
+
+  mw->SetClientSize(1000, 1700);
+  mw->rebuild_background(1);
+  EXPECT_GE(mw->background_height, 1700);
 }
 
 TEST_F(Menus, ClipboardCarriesSevenBitText)

@@ -16,40 +16,6 @@ namespace
 {
 const char *const password = "s3cretPw7";
 
-// Pixels that differ between two binary PPM shots of the same size; -1
-// when either is not a PPM or the sizes differ.
-long changed_pixels(const std::string &a, const std::string &b)
-{
-  int wa = 0, ha = 0, ma = 0, oa = 0, wb = 0, hb = 0, mb = 0, ob = 0;
-  if (sscanf(a.c_str(), "P6 %d %d %d%n", &wa, &ha, &ma, &oa) != 3 ||
-      sscanf(b.c_str(), "P6 %d %d %d%n", &wb, &hb, &mb, &ob) != 3 || wa != wb || ha != hb || oa != ob)
-    return -1;
-  size_t pixels = (size_t)wa * ha, start = (size_t)oa + 1;
-  if (a.size() < start + pixels * 3 || b.size() < start + pixels * 3)
-    return -1;
-  long changed = 0;
-  for (size_t i = 0; i < pixels; i++)
-    if (a.compare(start + i * 3, 3, b, start + i * 3, 3) != 0)
-      changed++;
-  return changed;
-}
-
-long count_lines(const std::string &text, const std::string &line)
-{
-  long n = 0;
-  size_t at = 0;
-  while (at < text.size())
-  {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos)
-      end = text.size();
-    if (text.compare(at, end - at, line) == 0)
-      n++;
-    at = end + 1;
-  }
-  return n;
-}
-
 std::string server_script()
 {
   return "send Welcome to the test game.;tbclear;\\n;slogin;Tarn;elogin;\n"
@@ -117,8 +83,8 @@ TEST(Typing, TypedLinesKeysAndPasswordReachTheGameServer)
 
   // Visible typing changes the window; typing in password mode does not
   // (a blinking caret may account for a few pixels).
-  long visible = changed_pixels(read_file(dir.file("plain0.ppm")), read_file(dir.file("plain1.ppm")));
-  long hidden = changed_pixels(read_file(dir.file("secret0.ppm")), read_file(dir.file("secret1.ppm")));
+  long visible = ppm_changed_pixels(read_file(dir.file("plain0.ppm")), read_file(dir.file("plain1.ppm")));
+  long hidden = ppm_changed_pixels(read_file(dir.file("secret0.ppm")), read_file(dir.file("secret1.ppm")));
   EXPECT_GT(visible, 150) << context;
   EXPECT_GE(hidden, 0) << context;
   EXPECT_LT(hidden, 40) << context;

@@ -197,6 +197,33 @@ TEST_F(AnsiDisplay, WheelLocksTheScrollbackAndTheFrameTurnsRed)
   EXPECT_EQ(1, display->is_following());
 }
 
+// A tilt of the wheel (X buttons 6 and 7) reaches the display and its text
+// control as a horizontal wheel event: neither scrolls nor locks.
+TEST_F(AnsiDisplay, HorizontalWheelNeitherScrollsNorLocks)
+{
+  for (int i = 0; i < 100; i++)
+    feed("line " + std::to_string(i) + "\n");
+  int view = display->textctrl->model.view_line;
+  wxMouseEvent tilt(wxEVT_MOUSEWHEEL);
+  tilt.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+  tilt.m_wheelDelta = 120;
+  for (int rotation : {120, -120})
+  {
+    tilt.m_wheelRotation = rotation;
+    display->mouse_wheel_handler(tilt);
+    display->textctrl->mouse_handler(tilt);
+  }
+  EXPECT_EQ(1, display->is_following());
+  EXPECT_EQ(view, display->textctrl->model.view_line);
+  // The vertical wheel through the text control still scrolls.
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = 120;
+  wheel.m_wheelDelta = 120;
+  display->textctrl->mouse_handler(wheel);
+  EXPECT_EQ(0, display->is_following());
+  EXPECT_EQ(view - 3, display->textctrl->model.view_line);
+}
+
 TEST_F(AnsiDisplay, WidthChangeRewrapsAndSameWidthDoesNot)
 {
   feed(std::string(200, 'w') + "\n");

@@ -289,6 +289,82 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   EXPECT_EQ(std::string::npos, log.text().find("hunter2"));
 }
 
+// Every character of the line is drawn black on black.
+static bool all_hidden(zorv_line_edit *line)
+{
+  long last = line->GetLastPosition();
+  for (long i = 0; i < last; i++)
+  {
+    wxTextAttr attr;
+    if (!line->GetStyle(i, attr) || attr.GetTextColour() != *wxBLACK)
+      return false;
+  }
+  wxTextAttr style = line->GetDefaultStyle();
+  return line->GetForegroundColour() == *wxBLACK && style.GetTextColour() == *wxBLACK;
+}
+
+// The game asks again after a wrong password without turning echo on: the
+// second password, a recalled line and a pasted one stay hidden too, and a
+// font change does not show them.
+TEST_F(LineEdit, PasswordModeHidesEverythingUntilEchoReturns)
+{
+  rec.game_state = 1;
+  line->history_store("look");
+  type_text("visible");
+  line->enter_password_mode();
+  EXPECT_TRUE(all_hidden(line)) << "text already in the line is hidden";
+  line->Clear();
+  line->WriteText("first");
+  line->submit_line();
+  EXPECT_EQ(calls{"send:first:1"}, rec.take());
+  line->WriteText("second");
+  EXPECT_TRUE(all_hidden(line)) << "typed after a submitted password";
+  line->submit_line();
+  rec.take();
+  line->history_up();
+  EXPECT_EQ("look", line->GetValue());
+  EXPECT_TRUE(all_hidden(line)) << "recalled";
+  line->history_down();
+  line->WriteText("x");
+  EXPECT_TRUE(all_hidden(line)) << "typed after Down";
+  rec.clipboard = "pasted";
+  line->manual_clipboard_paste();
+  line->SetSelection(0, 1);
+  line->manual_clipboard_paste();
+  EXPECT_EQ("pastedpasted", line->GetValue());
+  EXPECT_TRUE(all_hidden(line)) << "pasted";
+  line->apply_font();
+  EXPECT_TRUE(all_hidden(line)) << "after a font change";
+
+  line->leave_password_mode();
+  line->Clear();
+  line->WriteText("shown");
+  wxTextAttr attr;
+  ASSERT_TRUE(line->GetStyle(1, attr));
+  EXPECT_EQ(*wxWHITE, attr.GetTextColour());
+}
+
+// The horizontal wheel (a tilt, X buttons 6 and 7) scrolls nothing.
+TEST_F(LineEdit, HorizontalWheelOverTheLineDoesNothing)
+{
+  wxMouseEvent tilt(wxEVT_MOUSEWHEEL);
+  tilt.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+  tilt.m_wheelDelta = 120;
+  for (int rotation : {120, -120, 360})
+  {
+    tilt.m_wheelRotation = rotation;
+    line->mouse_wheel_handler(tilt);
+  }
+  EXPECT_TRUE(rec.take().empty());
+  EXPECT_EQ(0, line->wheel_accumulator);
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelDelta = 120;
+  wheel.m_wheelRotation = 120;
+  rec.output_following = 1;
+  line->mouse_wheel_handler(wheel);
+  EXPECT_EQ((calls{"lock", "scroll_up:3"}), rec.take());
+}
+
 // Real key presses through the X server.
 TEST_F(LineEdit, TypedLineIsSentAndRecalled)
 {

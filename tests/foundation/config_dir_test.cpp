@@ -117,13 +117,6 @@ TEST_F(ConfigDir, CandidatesAreTriedInOrder)
 TEST_F(ConfigDir, PlantedOrSharedDirectoriesAreRefused)
 {
   std::string first = home.path() + "/." + base;
-  temp_dir elsewhere;
-  ASSERT_EQ(0, symlink(elsewhere.path().c_str(), first.c_str()));
-  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
-  EXPECT_EQ(work.file("." + base), chosen());
-  EXPECT_EQ(0, count_entries(elsewhere.path()));  // nothing probed through the link
-  unlink(first.c_str());
-
   ASSERT_EQ(0, mkdir(first.c_str(), 0700));
   ASSERT_EQ(0, chmod(first.c_str(), 0770));
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
@@ -141,11 +134,75 @@ TEST_F(ConfigDir, PlantedOrSharedDirectoriesAreRefused)
     EXPECT_EQ(work.file("." + base), chosen());
     ASSERT_EQ(0, chown(first.c_str(), 0, 0));
   }
-  // An existing private directory of ours is taken as it is.
+  // An existing directory of ours that others may read is closed to them.
   ASSERT_EQ(0, chmod(first.c_str(), 0755));
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
   EXPECT_EQ(first, chosen());
-  EXPECT_EQ((mode_t)(S_IFDIR | 0755), mode_of(first));
+  EXPECT_EQ((mode_t)(S_IFDIR | 0700), mode_of(first));
+}
+
+TEST_F(ConfigDir, LinkedHomeDirectoryIsTakenOthersAreNot)
+{
+  // HOME/.base as a link to a private directory of ours: taken as it is,
+  // the target's mode untouched.
+  std::string first = home.path() + "/." + base;
+  temp_dir elsewhere;
+  ASSERT_EQ(0, chmod(elsewhere.path().c_str(), 0751));
+  ASSERT_EQ(0, symlink(elsewhere.path().c_str(), first.c_str()));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(first, chosen());
+  EXPECT_TRUE(S_ISLNK(mode_of(first)));
+  EXPECT_EQ((mode_t)(S_IFDIR | 0751), mode_of(elsewhere.path()));
+  EXPECT_EQ(0, count_entries(elsewhere.path()));  // the probe is gone
+
+  // A link to a directory others may write, to someone else's directory,
+  // to a file, or a dangling link: refused, the next candidate wins.
+  struct
+  {
+    mode_t mode;
+    int other_owner;
+    int make_file;
+  } refused[] = {{0775, 0, 0}, {0703, 0, 0}, {0700, 1, 0}, {0600, 0, 1}};
+  for (auto &r : refused)
+  {
+    if (r.other_owner && geteuid() != 0)
+      continue;
+    temp_dir target_dir;
+    std::string target = r.make_file ? target_dir.file("file") : target_dir.path();
+    if (r.make_file)
+      write_file(target, "x");
+    ASSERT_EQ(0, chmod(target.c_str(), r.mode));
+    if (r.other_owner)
+    {
+      ASSERT_EQ(0, chown(target.c_str(), 54321, 54321));
+    }
+    ASSERT_EQ(0, unlink(first.c_str()));
+    ASSERT_EQ(0, symlink(target.c_str(), first.c_str()));
+    ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+    EXPECT_EQ(work.file("." + base), chosen()) << r.mode;
+    if (r.other_owner)
+    {
+      ASSERT_EQ(0, chown(target.c_str(), 0, 0));
+    }
+    ASSERT_EQ(0, rmdir(work.file("." + base).c_str()));
+  }
+  ASSERT_EQ(0, unlink(first.c_str()));
+  ASSERT_EQ(0, symlink(home.file("nowhere").c_str(), first.c_str()));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(work.file("." + base), chosen());
+  ASSERT_EQ(0, rmdir(work.file("." + base).c_str()));
+  ASSERT_EQ(0, unlink(first.c_str()));
+
+  // In the working directory and in /tmp a link is never taken, even to a
+  // private directory of ours: nothing is probed through it.
+  block(first);
+  temp_dir linked;
+  ASSERT_EQ(0, symlink(linked.path().c_str(), work.file("." + base).c_str()));
+  ASSERT_EQ(0, symlink(linked.path().c_str(), ("/tmp/" + base).c_str()));
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str()));
+  EXPECT_EQ(work.file(base), chosen());
+  EXPECT_EQ(0, count_entries(linked.path()));
+  unlink(work.file("." + base).c_str());
 }
 
 TEST_F(ConfigDir, MissingHomeTriesNothing)

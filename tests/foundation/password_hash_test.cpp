@@ -157,6 +157,39 @@ TEST_F(PasswordHash, RefusesLongPasswordsAndColonSalts)
   EXPECT_EQ(0, zorv_password_is_acceptable(too_long.c_str()));
 }
 
+TEST_F(PasswordHash, SaltTooLongForThePasswordIsRefused)
+{
+  // A hash whose salt fills the hashed text: the password would fall off its
+  // end, and every password would check out.
+  std::string salt(5996, 's');
+  std::string filled = "00:20:" + salt + ":" + digest_prefix("20:" + salt, 32);
+  EXPECT_EQ(0, zorv_check_password_hash(filled.c_str(), "anything"));
+  EXPECT_EQ(0, zorv_check_password_hash(filled.c_str(), "else"));
+  EXPECT_TRUE(logged("salt of 5996 characters too long to hash with the password."));
+  zorv_text_buffer out;
+  EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, ("00:20:" + salt).c_str(), "pw"));
+  EXPECT_EQ(0, out.length);
+
+  // At the limit the whole password is hashed: 2 + 1 + salt + 1 + password
+  // characters fill the 5999 the text holds.
+  std::string edge(5999 - 4 - 2, 'e');
+  std::string fits = "00:20:" + edge + ":" + digest_prefix("20:" + edge + ":pw", 32);
+  EXPECT_EQ(1, zorv_check_password_hash(fits.c_str(), "pw"));
+  EXPECT_EQ(0, zorv_check_password_hash(fits.c_str(), "pX"));
+  EXPECT_EQ(0, zorv_check_password_hash(fits.c_str(), "pw3"));
+
+  // Making a hash refuses a salt whose hash text would be cut.
+  std::string longest(5999 - 6 - 1 - 32, 'm'), one_more(longest.size() + 1, 'm');
+  zorv_text_buffer made;
+  ASSERT_EQ(1, zorv_make_password_hash(&made, longest.c_str(), "pw"));
+  EXPECT_EQ(5999, made.length);
+  EXPECT_EQ(1, zorv_check_password_hash(made.text, "pw"));
+  EXPECT_EQ(0, zorv_check_password_hash(made.text, "pv"));
+  zorv_text_buffer refused;
+  EXPECT_EQ(0, zorv_make_password_hash(&refused, one_more.c_str(), "pw"));
+  EXPECT_EQ(0, refused.length);
+}
+
 TEST_F(PasswordHash, WeakPasswords)
 {
   struct

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <stdlib.h>
 
 #include <string>
@@ -69,6 +70,26 @@ TEST(WordParse, ParseInteger)
   EXPECT_EQ(1, parse_integer("99999999999999999999", &v));
   EXPECT_EQ(2147483647, v);
   EXPECT_EQ(1, parse_integer("7", NULL));
+
+  // Telling numbers that fit from clamped ones.
+  struct
+  {
+    const char *text;
+    int result;
+    int value;
+  } cases[] = {
+      {"2147483647", 1, INT_MAX},         {"2147483648", -1, INT_MAX},
+      {"-2147483648", 1, INT_MIN},        {"-2147483649", -1, INT_MIN},
+      {"9999999999", -1, INT_MAX},        {"99999999999999999999", -1, INT_MAX},
+      {"-99999999999999999999", -1, INT_MIN}, {"65535", 1, 65535},
+      {"x", 0, 42},
+  };
+  for (auto &c : cases)
+  {
+    int out = 42;
+    EXPECT_EQ(c.result, parse_integer_fits(c.text, &out)) << c.text;
+    EXPECT_EQ(c.value, out) << c.text;
+  }
 }
 
 TEST(WordParse, ListFunctionsArgumentOrders)

@@ -261,6 +261,72 @@ TEST_F(Xml, RefusedValuesKeepTheStackRight)
   EXPECT_FALSE(logged("did not match"));
 }
 
+TEST_F(Xml, CommentsAndDeclarationsMaySpanLines)
+{
+  // A comment holding tags, brackets, line breaks and a byte above 126; a
+  // declaration over two lines; a comment inside a skipped element.
+  source s("<?xml version=\"1.0\"\n  encoding=\"UTF-8\"?>\n<top>\n<!-- off for now:\n"
+           "  <a>1</a> a > b, c < d\t\xE9 -- still -->\n<a>2</a><!---->"
+           "<skip><x>1</x><!-- <y>\n</y> --></skip><b>3</b></top>");
+  char tag[100], text[100];
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("?xml version=\"1.0\"   encoding=\"UTF-8\"?", tag);
+  s.reader->pop_stack_entry((std::string("/") + tag).c_str());
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("top", tag);
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_EQ(0, strncmp(tag, "!-- off for now:   <a>1</a> a > b, c < d ", 41)) << tag;
+  s.reader->pop_stack_entry((std::string("/") + tag).c_str());
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("a", tag);
+  ASSERT_EQ(1, s.reader->read_data(text, sizeof(text)));
+  EXPECT_STREQ("2", text);
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("!----", tag);
+  s.reader->pop_stack_entry((std::string("/") + tag).c_str());
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("skip", tag);
+  s.reader->skip_data();
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("b", tag);
+  ASSERT_EQ(1, s.reader->read_data(text, sizeof(text)));
+  EXPECT_STREQ("3", text);
+  EXPECT_EQ(0, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_EQ(nullptr, s.reader->tag_stack);
+  EXPECT_FALSE(logged("Warning")) << log();
+
+  // A comment that never ends is the end of the input.
+  source open_comment("<a><!-- <b>1</b>");
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, open_comment.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_EQ(0, open_comment.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_TRUE(logged("got EOF before trailing bracket."));
+}
+
+TEST_F(Xml, RefusedTagsAreToldFromClosingTagsAndLogged)
+{
+  // An opening tag over two lines and a value over two lines: each refused
+  // with a log line, and reading goes on.
+  source s("<top><a\n>1</a><b>two\nlines</b><c>3</c>\n</top>");
+  char tag[100], text[100];
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  ASSERT_EQ(ZORV_XML_TAG_REFUSED, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_EQ(2, s.reader->depth);
+  EXPECT_EQ(1, count_logged("refused a block holding a control or non-ASCII character in 'top'."));
+  s.reader->skip_data();
+  EXPECT_EQ(1, s.reader->depth);
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("b", tag);
+  EXPECT_EQ(0, s.reader->read_data(text, sizeof(text)));
+  EXPECT_EQ(1, count_logged("refused a block holding a control or non-ASCII character in 'b'."));
+  EXPECT_FALSE(logged("two")) << "a refused value is never shown";
+  ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_STREQ("c", tag);
+  ASSERT_EQ(1, s.reader->read_data(text, sizeof(text)));
+  EXPECT_STREQ("3", text);
+  EXPECT_EQ(0, s.reader->read_tag(tag, sizeof(tag)));
+  EXPECT_EQ(nullptr, s.reader->tag_stack);
+}
+
 TEST_F(Xml, SmallDestinationsAndEntities)
 {
   source s("<v>abcdefgh</v><w>&lt;&quot;&gt;</w><c><![CDATA[\n0a0b0c0d\n]]></c><e>x</e>");

@@ -1,6 +1,7 @@
 #include "test_helpers.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -130,4 +131,73 @@ child_result run_child(const std::string &program, const std::vector<std::string
     result.output.append(chunk, (size_t)n);
   close(pipe_fds[0]);
   return result;
+}
+
+namespace
+{
+// The header of a binary PPM: 1 and the size and pixel offset when it is one.
+int ppm_header(const std::string &ppm, int *width, int *height, size_t *start)
+{
+  int max = 0, offset = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", width, height, &max, &offset) != 3 || max != 255 || *width <= 0 ||
+      *height <= 0)
+    return 0;
+  *start = (size_t)offset + 1;
+  return ppm.size() >= *start + (size_t)*width * *height * 3;
+}
+}  // namespace
+
+long ppm_changed_pixels(const std::string &a, const std::string &b)
+{
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  size_t sa = 0, sb = 0;
+  if (!ppm_header(a, &wa, &ha, &sa) || !ppm_header(b, &wb, &hb, &sb) || wa != wb || ha != hb)
+    return -1;
+  long changed = 0;
+  for (size_t i = 0; i < (size_t)wa * ha; i++)
+    if (a.compare(sa + i * 3, 3, b, sb + i * 3, 3) != 0)
+      changed++;
+  return changed;
+}
+
+long ppm_count_shade(const std::string &ppm, unsigned rgb, int x0, int y0, int x1, int y1)
+{
+  int width = 0, height = 0;
+  size_t start = 0;
+  if (!ppm_header(ppm, &width, &height, &start))
+    return -1;
+  int want[3] = {(int)(rgb >> 16 & 255), (int)(rgb >> 8 & 255), (int)(rgb & 255)};
+  int top = want[0] > want[1] ? (want[0] > want[2] ? 0 : 2) : (want[1] > want[2] ? 1 : 2);
+  if (want[top] == 0)
+    return 0;
+  long n = 0;
+  for (int y = y0 < 0 ? 0 : y0; y < y1 && y < height; y++)
+    for (int x = x0 < 0 ? 0 : x0; x < x1 && x < width; x++)
+    {
+      const unsigned char *p = (const unsigned char *)ppm.data() + start + ((size_t)y * width + x) * 3;
+      double k = (double)p[top] / want[top];
+      if (k < 0.3)
+        continue;
+      int match = 1;
+      for (int c = 0; c < 3; c++)
+        match &= p[c] >= k * want[c] - 4 && p[c] <= k * want[c] + 4;
+      n += match;
+    }
+  return n;
+}
+
+long count_lines(const std::string &text, const std::string &line)
+{
+  long n = 0;
+  size_t at = 0;
+  while (at < text.size())
+  {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    if (text.compare(at, end - at, line) == 0)
+      n++;
+    at = end + 1;
+  }
+  return n;
 }

@@ -35,4 +35,17 @@ child_result run_child(const std::string &program, const std::vector<std::string
                        const std::vector<std::string> &env, int timeout_seconds,
                        const std::string &watch_file = "", const std::string &stop_when_file_has = "");
 
+// Screenshots of whole-program tests, as binary PPM ("P6") text.
+// Pixels that differ between two shots of the same size; -1 when either is
+// not a PPM or the sizes differ.
+long ppm_changed_pixels(const std::string &a, const std::string &b);
+// Pixels inside the rectangle [x0, x1) x [y0, y1) of the colour 0xRRGGBB
+// or a darker shade of it (at least 30 %, as on the smoothed edges of
+// glyphs): bold yellow ffff55 and its shades keep blue at a third of red and
+// green, bold white keeps all three equal. -1 when the text is not a PPM.
+long ppm_count_shade(const std::string &ppm, unsigned rgb, int x0, int y0, int x1, int y1);
+
+// Lines of text equal to line.
+long count_lines(const std::string &text, const std::string &line);
+
 #endif

@@ -308,7 +308,7 @@ static bool all_hidden(zorv_line_edit *line)
 // font change does not show them.
 TEST_F(LineEdit, PasswordModeHidesEverythingUntilEchoReturns)
 {
-  rec.game_state = 1;
+  rec.game_state_value = 1;
   line->history_store("look");
   type_text("visible");
   line->enter_password_mode();

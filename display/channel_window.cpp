@@ -287,23 +287,25 @@ void zorv_channel_window::set_visible(bool flag)
   bool any_on_page = false;
   for (channel_entry *c = channels; c; c = c->next)
   {
-    if (c->page != shown_page)
+    bool on_page = c->page == shown_page;
+    c->pane->Show(on_page && flag && c == current);
+    // Panes out of sight keep no pixels.
+    if (!c->pane->IsShown())
+      zorv_embedded_window::release_back_buffers(c->pane);
+    if (!on_page)
     {
       c->tab->Show(false);
-      c->pane->Show(false);
       continue;
     }
     any_on_page = true;
     c->tab->Show(flag && c->tab_fits);
-    c->pane->Show(flag && c == current);
-    // Panes out of sight keep no pixels.
-    if (!c->pane->IsShown())
-      zorv_embedded_window::release_back_buffers(c->pane);
     c->tab->set_current(c == current);
     c->tab->invalidate();
   }
   blank_tab->Show(flag && !any_on_page);
   blank_pane->Show(flag && !any_on_page);
+  if (!blank_pane->IsShown())
+    zorv_embedded_window::release_back_buffers(blank_pane);
   page_switch_button->Show(flag);
 }
 
@@ -329,7 +331,7 @@ void zorv_channel_window::place_pane(zorv_ansi_display *pane)
   pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, h - B - 1 > 1 ? h - B - 1 : 1);
 }
 
-int zorv_channel_window::place_tabs()
+void zorv_channel_window::place_tabs()
 {
   int tw, th, B, A;
   tab_row(w, &tw, &th, &B, &A);
@@ -362,7 +364,6 @@ int zorv_channel_window::place_tabs()
     }
     k++;
   }
-  return T;
 }
 
 void zorv_channel_window::layout()

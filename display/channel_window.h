@@ -72,8 +72,8 @@ class zorv_channel_window : public zorv_panel_group
 
  private:
   channel_entry *add_channel(const char *name, bool is_all);
-  // Sizes and places the tabs of the shown page; the tab width.
-  int place_tabs();
+  // Sizes and places the tabs of the shown page that fit in the row.
+  void place_tabs();
   void place_pane(zorv_ansi_display *pane);
   channel_entry *first_on_page(int page);
   zorv_ansi_display *active_pane();

@@ -15,25 +15,6 @@
 
 namespace
 {
-// Pixels of a binary PPM whose colour passes the test.
-template <typename F>
-long count_pixels(const std::string &ppm, F test)
-{
-  int width = 0, height = 0, max = 0, offset = 0;
-  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255)
-    return -1;
-  size_t at = (size_t)offset + 1;
-  long n = 0;
-  for (long i = 0; i < (long)width * height && at + 2 < ppm.size(); i++, at += 3)
-    n += test((unsigned char)ppm[at], (unsigned char)ppm[at + 1], (unsigned char)ppm[at + 2]);
-  return n;
-}
-
-long red_pixels(const std::string &ppm)
-{
-  return count_pixels(ppm, [](int r, int g, int b) { return r > 150 && g < 110 && b < 110; });
-}
-
 std::string coloured_lines(const char *colour, int count)
 {
   std::string s;
@@ -122,9 +103,9 @@ TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPop
   EXPECT_EQ(1, count_lines_starting(record, "vclwindow open ")) << record;
   EXPECT_NE(std::string::npos, record.find("vclwindow open " + cut + "\n")) << record;
 
-  EXPECT_GT(red_pixels(read_file(dir.file("cleared.ppm"))), 2000) << "text after //cclear is missing\n" << r.output;
+  EXPECT_GT(ppm_red_pixels(read_file(dir.file("cleared.ppm"))), 2000) << "text after //cclear is missing\n" << r.output;
   EXPECT_FALSE(read_file(dir.file("rec2.txt")).empty()) << read_file(dir.file("srv2.out"));
-  EXPECT_GT(red_pixels(read_file(dir.file("reconnected.ppm"))), 2000)
+  EXPECT_GT(ppm_red_pixels(read_file(dir.file("reconnected.ppm"))), 2000)
       << "the login prompt after reconnecting is missing\n"
       << r.output;
 }

@@ -26,20 +26,6 @@
 
 namespace
 {
-// The process's resident memory in KiB.
-long resident_kib()
-{
-  FILE *f = fopen("/proc/self/status", "r");
-  long kib = -1;
-  char line[256];
-  while (f && fgets(line, sizeof(line), f))
-    if (sscanf(line, "VmRSS: %ld kB", &kib) == 1)
-      break;
-  if (f)
-    fclose(f);
-  return kib;
-}
-
 std::string tag_bytes(const std::string &name, const std::string &data)
 {
   return ";s" + name + ";" + data + ";e" + name + ";";
@@ -117,14 +103,14 @@ class TagPanelBounds : public MainWindowTest
 TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden)
 {
   ASSERT_NE(nullptr, popup_manager_instance);
-  long before = resident_kib();
+  long before = resident_memory_kib();
   feed(tag_bytes("window_create", "huge\nHuge\n99999999999 99999999999\nlook\n"));
   for (int i = 0; i < 4; i++)
     feed(tag_bytes("window_create", "big" + std::to_string(i) + "\nBig\n1000 1000\nlook\n"));
   for (int i = 0; i < 300; i++)
     feed(tag_bytes("window_create", "small" + std::to_string(i) + "\nSmall\n20 5\n\n"));
   pump();
-  long grown = resident_kib() - before;
+  long grown = resident_memory_kib() - before;
 
   // One popup per menu item; the rest refused with one log line.
   EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count());
@@ -199,11 +185,11 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   zorv_channel_window *c = channels();
   c->set_rect(0, 0, 700, 120);
   c->show(true);
-  long before = resident_kib();
+  long before = resident_memory_kib();
   for (int i = 0; i < 1000; i++)
     feed(tag_bytes("chdiv", "chan" + std::to_string(i)) + "line " + std::to_string(i) + "\n;tchudiv;");
   pump();
-  long grown = resident_kib() - before;
+  long grown = resident_memory_kib() - before;
   EXPECT_EQ(CHANNEL_MAX_COUNT, c->count_channels());
   EXPECT_EQ(1, count_in_log("too many channels")) << log();
   EXPECT_LT(grown, 100 * 1024) << "KiB grown";

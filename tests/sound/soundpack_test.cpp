@@ -148,30 +148,16 @@ TEST_F(Soundpack, UnusableFilesAreTriedOnceAndMissingOnesEveryTime)
   EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != NULL);
 }
 
-// The process's resident memory in KiB.
-static long resident_kib()
-{
-  FILE *f = fopen("/proc/self/status", "r");
-  long kib = -1;
-  char line[256];
-  while (f && fgets(line, sizeof(line), f))
-    if (sscanf(line, "VmRSS: %ld kB", &kib) == 1)
-      break;
-  if (f)
-    fclose(f);
-  return kib;
-}
-
 TEST_F(Soundpack, NamesTheGameMakesUpLeaveNoRecords)
 {
   make_ogg(pack("real.ogg"), 0.1);
   ASSERT_TRUE(zorv_soundpack::get_sound_data("real") != NULL);
   int records = sound_record_count();
   zorv_set_log_level(0);  // each miss is a log line of its own at level 1
-  long before = resident_kib();
+  long before = resident_memory_kib();
   for (int i = 0; i < 20000; i++)
     zorv_soundpack::parse_audio_tag(("made-up/name" + std::to_string(i) + " x").c_str());
-  long grown = resident_kib() - before;
+  long grown = resident_memory_kib() - before;
   zorv_set_log_level(3);
   EXPECT_EQ(records, sound_record_count());
   EXPECT_LT(grown, 4 * 1024) << "KiB grown";

@@ -35,4 +35,11 @@ child_result run_child(const std::string &program, const std::vector<std::string
                        const std::vector<std::string> &env, int timeout_seconds,
                        const std::string &watch_file = "", const std::string &stop_when_file_has = "");
 
+// The resident memory of this process in KiB (VmRSS), -1 when unknown.
+long resident_memory_kib();
+
+// Clearly red pixels of a binary PPM (as convert writes a screenshot); -1
+// when it is not one.
+long ppm_red_pixels(const std::string &ppm);
+
 #endif

@@ -120,7 +120,10 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   EXPECT_EQ(nullptr, popup_manager_instance->find_window("small11"));
   // Without the bounds this took hundreds of MB (two screen-filling buffers
   // per big popup, more than a MB per hidden one).
-  EXPECT_LT(grown, 48 * 1024) << "KiB grown";
+  if (TEST_MEMORY_FIGURES_HOLD)
+  {
+    EXPECT_LT(grown, 48 * 1024) << "KiB grown";
+  }
 
   wxRect screen = wxDisplay((unsigned)0).GetClientArea();
   zorv_popup_window *huge = popup_manager_instance->find_window("huge");
@@ -196,7 +199,10 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   EXPECT_EQ(CHANNEL_MAX_COUNT, c->count_channels());
   EXPECT_EQ(1, count_in_log("too many channels")) << log();
   // Without the cap this passed a GB (a few MB a channel).
-  EXPECT_LT(grown, 128 * 1024) << "KiB grown";
+  if (TEST_MEMORY_FIGURES_HOLD)
+  {
+    EXPECT_LT(grown, 128 * 1024) << "KiB grown";
+  }
   // A channel beyond the cap is read in "(all)".
   EXPECT_EQ(nullptr, c->find_channel("chan999"));
   EXPECT_NE(std::string::npos, shown_text(c->all_channel->pane).find("line 999"));

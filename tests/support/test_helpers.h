@@ -38,6 +38,14 @@ child_result run_child(const std::string &program, const std::vector<std::string
 // The resident memory of this process in KiB (VmRSS), -1 when unknown.
 long resident_memory_kib();
 
+// Memory figures mean little where the address sanitizer keeps freed
+// memory in quarantine; tests compare them only without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_MEMORY_FIGURES_HOLD 0
+#else
+#define TEST_MEMORY_FIGURES_HOLD 1
+#endif
+
 // Clearly red pixels of a binary PPM (as convert writes a screenshot); -1
 // when it is not one.
 long ppm_red_pixels(const std::string &ppm);

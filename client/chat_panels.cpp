@@ -165,6 +165,10 @@ void channel_window_remove_all()
 {
   if (channels)
     channels->remove_all_channels();
+  // With the channels gone there is nowhere to divert to: game text goes
+  // back to the output until the next "chdiv".
+  if (main_window)
+    main_window->channel_divert_active = 0;
 }
 
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)

@@ -152,6 +152,10 @@ void zorv_mw::disconnect(const char *reason)
 void zorv_mw::reset_connection_state()
 {
   stream_parser_reset(&rx_state, 1);
+  // A divert never outlives its connection: the next session's text, its
+  // login prompt first, goes to the output.
+  channel_divert_active = 0;
+  channel_window_set_divert_channel(NULL);
   if (game_connection)
     game_connection->clear_outgoing();
 }

@@ -31,7 +31,9 @@ zorv_channel_window::zorv_channel_window(wxWindow *parent_window)
       all_channel(NULL),
       other_current(NULL),
       shown_page(0),
-      page_switch_button(NULL)
+      page_switch_button(NULL),
+      channel_count(0),
+      refusal_logged(0)
 {
   page_switch_button = new zorv_channel_page_button(parent_window, this, NULL);
   page_switch_button->toggle = 1;
@@ -93,6 +95,7 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
   stored_name(name, entry->name);
   entry->page = shown_page;
   entry->next = NULL;
+  entry->tab_fits = 0;
   entry->tab = new zorv_channel_tab(parent, this, entry);
   entry->tab->Show(false);
   entry->tab->set_label(entry->name);
@@ -122,12 +125,15 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
     link = &(*link)->next;
   entry->next = *link;
   *link = entry;
+  channel_count++;
   if (!current)
   {
     current = entry;
     entry->tab->set_current(true);
   }
-  layout();
+  // Only the new pane and the tab row change: the other panes keep their place.
+  place_pane(entry->pane);
+  place_tabs();
   set_visible(visible);
   return entry;
 }
@@ -142,6 +148,14 @@ void zorv_channel_window::set_divert_channel(const char *name)
   if (!all_channel)
     all_channel = add_channel(CHANNEL_ALL_NAME, true);
   channel_entry *c = find_channel(name);
+  if (!c && channel_count >= CHANNEL_MAX_COUNT)
+  {
+    if (!refusal_logged)
+      log_error("Warning in zorv_channel_window::set_divert_channel(), too many channels, further ones go to "
+                "\"(all)\" only.\n");
+    refusal_logged = 1;
+    c = all_channel;
+  }
   divert_channel = c ? c : add_channel(name, false);
 }
 
@@ -198,6 +212,8 @@ void zorv_channel_window::remove_all_channels()
     c->pane->Destroy();
     delete c;
   }
+  channel_count = 0;
+  refusal_logged = 0;
   current = other_current = divert_channel = all_channel = NULL;
   set_visible(visible);
 }
@@ -271,61 +287,96 @@ void zorv_channel_window::set_visible(bool flag)
   bool any_on_page = false;
   for (channel_entry *c = channels; c; c = c->next)
   {
-    if (c->page != shown_page)
+    bool on_page = c->page == shown_page;
+    c->pane->Show(on_page && flag && c == current);
+    // Panes out of sight keep no pixels.
+    if (!c->pane->IsShown())
+      zorv_embedded_window::release_back_buffers(c->pane);
+    if (!on_page)
     {
       c->tab->Show(false);
-      c->pane->Show(false);
       continue;
     }
     any_on_page = true;
-    c->tab->Show(flag);
-    c->pane->Show(flag && c == current);
+    c->tab->Show(flag && c->tab_fits);
     c->tab->set_current(c == current);
     c->tab->invalidate();
   }
   blank_tab->Show(flag && !any_on_page);
   blank_pane->Show(flag && !any_on_page);
+  if (!blank_pane->IsShown())
+    zorv_embedded_window::release_back_buffers(blank_pane);
   page_switch_button->Show(flag);
 }
 
-void zorv_channel_window::layout()
+namespace
 {
-  int tw = 0, th = 0;
+// The tab row: tab height B and row width A.
+void tab_row(int w, int *tw, int *th, int *B, int *A)
+{
+  *tw = *th = 0;
   if (button_font_large)
-    button_font_large->GetTextExtent("123456789012345678", &tw, &th);
-  int B = th + 4, A = w - B - 1;
-  if (A < 1)
-    A = 1;
+    button_font_large->GetTextExtent("123456789012345678", tw, th);
+  *B = *th + 4;
+  *A = w - *B - 1;
+  if (*A < 1)
+    *A = 1;
+}
+}  // namespace
+
+void zorv_channel_window::place_pane(zorv_ansi_display *pane)
+{
+  int tw, th, B, A;
+  tab_row(w, &tw, &th, &B, &A);
+  pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, h - B - 1 > 1 ? h - B - 1 : 1);
+}
+
+void zorv_channel_window::place_tabs()
+{
+  int tw, th, B, A;
+  tab_row(w, &tw, &th, &B, &A);
   int n = 0;
   for (channel_entry *c = channels; c; c = c->next)
-  {
-    c->pane->invalidate();
     if (c->page == shown_page)
       n++;
-  }
   if (n < 1)
     n = 1;
-  page_switch_button->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
   int T = tw + th;
   if (A / n - 2 < T)
     T = A / n - 2;
   if (T < 1)
     T = 1;
-  int pane_h = h - B - 1 > 1 ? h - B - 1 : 1;
   blank_tab->SetPosition(wxPoint(x + 1, y + 1));
   blank_tab->set_size(T, B);
-  blank_pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, pane_h);
+  // A tab that would reach past the row (into the page button and the
+  // panels beside it) stays hidden.
   int k = 0;
   for (channel_entry *c = channels; c; c = c->next)
   {
-    if (c->page == shown_page)
+    if (c->page != shown_page)
+      continue;
+    int left = 1 + k * (T + 2);
+    c->tab_fits = left + T <= A;
+    if (c->tab_fits)
     {
-      c->tab->SetPosition(wxPoint(x + 1 + k * (T + 2), y + 1));
+      c->tab->SetPosition(wxPoint(x + left, y + 1));
       c->tab->set_size(T, B);
-      k++;
     }
-    c->pane->set_position_and_size(x, y + B + 1, w > 1 ? w : 1, pane_h);
+    k++;
   }
+}
+
+void zorv_channel_window::layout()
+{
+  int tw, th, B, A;
+  tab_row(w, &tw, &th, &B, &A);
+  for (channel_entry *c = channels; c; c = c->next)
+    c->pane->invalidate();
+  page_switch_button->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
+  place_tabs();
+  place_pane(blank_pane);
+  for (channel_entry *c = channels; c; c = c->next)
+    place_pane(c->pane);
 }
 
 void zorv_channel_window::regenerate()

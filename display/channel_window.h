@@ -8,6 +8,9 @@ class zorv_glyph_font;
 
 #define CHANNEL_NAME_SIZE 40  // 39 characters and the NUL
 #define CHANNEL_ALL_NAME "(all)"
+// Channels of one window, "(all)" included; a "chdiv" naming a new channel
+// beyond them diverts into "(all)".
+#define CHANNEL_MAX_COUNT 32
 
 // One chat channel: its tab and pane and the page it lives on.
 struct channel_entry
@@ -17,6 +20,7 @@ struct channel_entry
   zorv_channel_pane *pane;
   channel_entry *next;
   int page;
+  int tab_fits;  // 1 when the last layout found room for the tab in the row
 };
 
 // The game's chat channels as tabs above one text pane per channel, on two
@@ -63,9 +67,14 @@ class zorv_channel_window : public zorv_panel_group
   channel_entry *other_current;
   int shown_page;
   zorv_channel_page_button *page_switch_button;
+  int channel_count;
+  int refusal_logged;  // the channel cap's refusal was logged since the last clear
 
  private:
   channel_entry *add_channel(const char *name, bool is_all);
+  // Sizes and places the tabs of the shown page that fit in the row.
+  void place_tabs();
+  void place_pane(zorv_ansi_display *pane);
   channel_entry *first_on_page(int page);
   zorv_ansi_display *active_pane();
   void deliver(channel_entry *channel, const char *text, int length);

@@ -72,6 +72,9 @@ int zorv_embedded_window::animation_callback(int elapsed_ms)
 
 bool zorv_embedded_window::resize_back_buffer(int w, int h)
 {
+  // A released buffer stays released until the next paint needs it.
+  if (!back_buffer)
+    return true;
   wxSize current = GetSize();
   if (back_buffer && w == current.x && h == current.y && w == back_buffer->GetWidth() &&
       h == back_buffer->GetHeight())
@@ -180,10 +183,29 @@ void zorv_embedded_window::repaint_handler(wxPaintEvent &event)
 {
   (void)event;
   wxPaintDC dc(this);
-  if (!back_buffer || !IsShown() || !IsShownOnScreen())
+  if (!IsShown() || !IsShownOnScreen())
     return;
+  if (!back_buffer)
+  {
+    wxSize size = GetSize();
+    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+  }
   draw(*back_buffer);
   dc.DrawBitmap(*back_buffer, 0, 0, false);
+}
+
+void zorv_embedded_window::release_back_buffers(wxWindow *window)
+{
+  if (!window)
+    return;
+  zorv_embedded_window *panel = dynamic_cast<zorv_embedded_window *>(window);
+  if (panel)
+  {
+    delete panel->back_buffer;
+    panel->back_buffer = NULL;
+  }
+  for (wxWindow *child : window->GetChildren())
+    release_back_buffers(child);
 }
 
 // The background is never erased: the paint covers every pixel.

@@ -49,7 +49,12 @@ class zorv_embedded_window : public wxWindow
   void start_flash();
   int flash_step(int elapsed_ms, int *changed = NULL);
 
-  zorv_bitmap *back_buffer;
+  // Frees the back buffers of window (when it is a panel) and of every
+  // panel inside it. A panel without one makes it again at its size when it
+  // is next painted, so a hidden window holds no pixels.
+  static void release_back_buffers(wxWindow *window);
+
+  zorv_bitmap *back_buffer;  // NULL while released
   zorv_embedded_window *next_animated;
   int flash_shown;
   int flash_remaining;

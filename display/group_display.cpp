@@ -9,6 +9,7 @@
 #include "glyph_font.h"
 #include "display_services.h"
 #include "status_panel.h"
+#include "text_clip.h"
 #include "themes.h"
 #include "vconfig.h"
 #include "word_parse.h"
@@ -245,6 +246,9 @@ void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &su
   if (button_font_large)
     button_font_large->GetTextExtent(m.name.text, &nw, &nh);
   int tx, ty;
+  // The name's room starts at lo: beside the bars, or the row's start when
+  // the bars lie below it; it ends at the row's end.
+  int lo = bw + 6;
   if (L == 1 && is_short)
   {
     tx = bw + 6;
@@ -261,19 +265,23 @@ void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &su
   {
     tx = 3;
     ty = y;
+    lo = x;
   }
   else
   {
     tx = w - nw;
     ty = y;
+    lo = x;
     if (is_short)
     {
       tx = max_int(tx, bw + 6);
       ty = max_int(1, y + (h - nh) / 2);
+      lo = bw + 6;
     }
   }
+  // A name too long for its room keeps its start and is cut at the row's end.
   if (button_font_large)
-    surface.DrawTextTransparent(*button_font_large, m.name.text, tx, ty, rgb_white);
+    draw_text_within(surface, *button_font_large, m.name.text, max_int(tx, lo), ty, x + w - 1, rgb_white);
 
   int inverted = VConfig::GetGroupStatusInvertedBars() != 0;
   int x0 = x + 3;

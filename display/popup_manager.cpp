@@ -22,17 +22,20 @@ namespace
 int verbose() { return zorv_get_log_level() >= 2; }
 
 #define POPUP_FIELD_MAX 5999
+// A popup name is kept to what its saved geometry record holds: it is cut
+// once where the tag is parsed, and every lookup compares cut names.
+#define POPUP_NAME_MAX (POPUP_NAME_SIZE - 1)
 // Sizes beyond these are not text windows any more.
 #define POPUP_MAX_COLUMNS 1000
 #define POPUP_MAX_ROWS 1000
-#define POPUP_MAX_PIXELS 8192
 
-// Copies one line; the start of the next one, or NULL when no line feed ends it.
-const char *take_line(const char *p, zorv_text_buffer *out)
+// Copies one line, at most limit characters of it; the start of the next
+// one, or NULL when no line feed ends it.
+const char *take_line(const char *p, zorv_text_buffer *out, int limit = POPUP_FIELD_MAX)
 {
   out->clear();
   for (; *p && *p != '\n'; p++)
-    if (out->length < POPUP_FIELD_MAX)
+    if (out->length < limit)
       out->append_char(*p);
   return *p == '\n' ? p + 1 : NULL;
 }
@@ -47,11 +50,12 @@ int bounded_number(const char *text, const char **end, int limit)
   return v > limit ? limit : (int)v;
 }
 
-int clamp_pixels(int v)
+int count_popups(const zorv_popup_button *list)
 {
-  if (v < 1)
-    return 1;
-  return v > POPUP_MAX_PIXELS ? POPUP_MAX_PIXELS : v;
+  int n = 0;
+  for (; list; list = list->next)
+    n++;
+  return n;
 }
 
 wxMenu *popups_menu(int *index)
@@ -86,7 +90,7 @@ int parse_window_create(const char *data, popup_create_request *out)
   const char *p = data ? data : "";
   out->columns = out->rows = 0;
   out->noscroll = out->nowrap = out->menuonly = 0;
-  if (!(p = take_line(p, &out->name)))
+  if (!(p = take_line(p, &out->name, POPUP_NAME_MAX)))
     return POPUP_CREATE_NO_NAME;
   if (!(p = take_line(p, &out->title)))
     return POPUP_CREATE_NO_TITLE;
@@ -112,7 +116,7 @@ int parse_window_create(const char *data, popup_create_request *out)
 }
 
 zorv_popup_manager::zorv_popup_manager(wxWindow *parent_window)
-    : zorv_panel_group(parent_window), shown_list(NULL), menu_only_list(NULL)
+    : zorv_panel_group(parent_window), shown_list(NULL), menu_only_list(NULL), refusal_logged(0)
 {
   popup_manager_instance = this;
 }
@@ -159,12 +163,25 @@ void zorv_popup_manager::create_window(const char *data)
   }
   if (find_window(r.name.text))
     return;
+  if (count_popups(shown_list) + count_popups(menu_only_list) >= POPUP_MAX_WINDOWS)
+  {
+    if (!refusal_logged && zorv_get_log_level() > 0)
+      zorv_client_debug_log("Warning in zorv_popup_manager::create_window(), %d popup windows already, no more are "
+                            "made until the next connection.\n",
+                            POPUP_MAX_WINDOWS);
+    refusal_logged = 1;
+    return;
+  }
   zorv_popup_window *window = new zorv_popup_window(parent, r.title.text);
   popup_geometry g = get_popup_geometry(r.name.text);
   g.cols = r.columns;
   g.rows = r.rows;
   if (g.width != 0)
-    window->SetSize(clamp_pixels(g.width), clamp_pixels(g.height));
+  {
+    int w = g.width, h = g.height;
+    popup_clamp_to_screen(&w, &h);
+    window->SetSize(w, h);
+  }
   else
     window->size_for_text(g.cols, g.rows);
   snprintf(window->command, sizeof(window->command), "%.400s", r.command.text);
@@ -179,6 +196,8 @@ void zorv_popup_manager::create_window(const char *data)
     display->set_scrollbar_visible(0);
   if (r.nowrap)
     display->set_wrap(0);
+  // Born hidden: no pixels until the player opens it.
+  zorv_embedded_window::release_back_buffers(window);
 
   zorv_popup_button *button = new zorv_popup_button(parent, r.name.text);
   button->window = window;
@@ -201,9 +220,13 @@ zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
 {
   if (!name)
     return NULL;
+  // Names are kept cut; a longer one asked for finds the popup it made.
+  size_t length = strnlen(name, POPUP_NAME_MAX + 1);
+  if (length > POPUP_NAME_MAX)
+    length = POPUP_NAME_MAX;
   for (zorv_popup_button *list : {shown_list, menu_only_list})
     for (zorv_popup_button *b = list; b; b = b->next)
-      if (b->window && strcmp(b->label, name) == 0)
+      if (b->window && strncmp(b->label, name, length) == 0 && b->label[length] == '\0')
         return b->window;
   return NULL;
 }
@@ -293,6 +316,7 @@ void zorv_popup_manager::destroy_all()
       *list = b->next;
       delete b;
     }
+  refusal_logged = 0;
   popup_menu_reset();
 }
 

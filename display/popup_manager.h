@@ -15,6 +15,8 @@ class zorv_popup_window;
 #define POPUP_MENU_NOT_CONNECTED_ID 110
 #define POPUP_MENU_RESET_POSITIONS_ID 111
 #define POPUP_MENU_MAX_ITEMS 16
+// Popups of one connection: as many as the menu holds.
+#define POPUP_MAX_WINDOWS POPUP_MENU_MAX_ITEMS
 
 // A "window_create" tag taken apart.
 struct popup_create_request
@@ -62,6 +64,7 @@ class zorv_popup_manager : public zorv_panel_group
 
   zorv_popup_button *shown_list;
   zorv_popup_button *menu_only_list;
+  int refusal_logged;  // the popup cap's refusal was logged this connection
 };
 
 // The one manager of the main window, or NULL.

@@ -219,7 +219,11 @@ bool zorv_popup_window::Show(bool show)
 {
   if (show && IsIconized())
     Iconize(false);
-  return zorv_frame::Show(show);
+  bool changed = zorv_frame::Show(show);
+  // A hidden popup keeps no pixels; painting makes them again.
+  if (!show)
+    zorv_embedded_window::release_back_buffers(this);
+  return changed;
 }
 
 void zorv_popup_window::close_handler(wxCloseEvent &)
@@ -253,5 +257,20 @@ void zorv_popup_window::size_for_text(int columns, int rows)
 {
   int w, h;
   popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
+  popup_clamp_to_screen(&w, &h);
   SetClientSize(w, h);
+}
+
+void popup_clamp_to_screen(int *width, int *height)
+{
+  int sw, sh;
+  screen_size(&sw, &sh);
+  if (sw > 0 && *width > sw)
+    *width = sw;
+  if (sh > 0 && *height > sh)
+    *height = sh;
+  if (*width < 1)
+    *width = 1;
+  if (*height < 1)
+    *height = 1;
 }

@@ -57,6 +57,9 @@ class zorv_popup_window : public zorv_frame
 // result stays within what a screen can show.
 void popup_text_size(const zorv_glyph_font *font, int columns, int rows, int *width, int *height);
 
+// A popup's size never passes the screen's client area.
+void popup_clamp_to_screen(int *width, int *height);
+
 // Where an opening popup goes: a position that would put it off the
 // display moves to 48 on that axis. Returns a bit per axis reset (1 x, 2 y).
 int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int screen_height);

@@ -10,6 +10,7 @@
 #include "embedded_images.h"
 #include "glyph_font.h"
 #include "sky_view.h"
+#include "text_clip.h"
 #include "vconfig.h"
 #include "word_parse.h"
 #include "zorv_bitmap.h"
@@ -181,9 +182,13 @@ void zorv_status_bar::draw(zorv_bitmap &surface)
       snprintf(text, sizeof(text), "%5d ms", pings.average);
       surface.DrawTextTransparent(*button_font_large, text, g.ping_left, g.text_y, rgb_color{0, 255, 0});
     }
+    // The time text ends at time_right; one too wide for the room between
+    // the sky view and the ping keeps its start and is cut at that end.
     int tw = 0, th = 0;
     button_font_large->GetTextExtent(time_text.text, &tw, &th);
-    surface.DrawTextTransparent(*button_font_large, time_text.text, g.time_right - tw, g.text_y, text_color);
+    int left = g.time_left - 10, tx = g.time_right - tw;
+    draw_text_within(surface, *button_font_large, time_text.text, tx < left ? left : tx, g.text_y, g.time_right,
+                     text_color);
   }
   if (!status_output_is_following() && scroll_lock_image)
     surface.DrawBitmapUseAlpha(*scroll_lock_image, g.lock_left, 0);

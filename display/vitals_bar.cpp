@@ -10,6 +10,7 @@
 #include "glyph_font.h"
 #include "group_display.h"
 #include "tag_dispatcher.h"
+#include "text_clip.h"
 #include "themes.h"
 #include "zorv_bitmap.h"
 
@@ -191,18 +192,22 @@ void zorv_vitals_bar::draw_texts(zorv_bitmap &s)
   const zorv_glyph_font &font = *button_font_large;
   const int *v = values->vitals;
   int after = l.bar_width + 1;
+  int W = s.GetWidth();
   char text[64];
   if (l.text_level < 3 && hp_bars)
   {
     static const char *const names[3][3] = {{" hp", " mana", " move"}, {" hp", " mn", " mv"}, {" hp", " mn", " mv"}};
     const int xs[3] = {l.hp_x, l.mana_x, l.move_x};
+    // Each text ends before the next bar's frame (the last one before the
+    // experience bar when that follows on the row, else before the border).
+    int ends[3] = {l.mana_x - 2, l.move_x - 2, l.exp_x > l.move_x ? l.exp_x - 2 : W - 2};
     for (int i = 0; i < 3; i++)
     {
       if (l.text_level == 2)
         snprintf(text, sizeof(text), "%s:%4d", names[2][i], v[2 * i]);
       else
         snprintf(text, sizeof(text), "%s:%4d/%d", names[l.text_level][i], v[2 * i], v[2 * i + 1]);
-      s.DrawTextTransparent(font, text, xs[i] + after, l.text_y, rgb_white);
+      draw_text_within(s, font, text, xs[i] + after, l.text_y, ends[i], rgb_white);
     }
   }
   if (l.text_level < 3 && exp_shown)
@@ -213,7 +218,7 @@ void zorv_vitals_bar::draw_texts(zorv_bitmap &s)
       snprintf(text, sizeof(text), " %s: %d%%", word, p < 0 ? 0 : p);
     else
       snprintf(text, sizeof(text), " %s: FULL", word);
-    s.DrawTextTransparent(font, text, l.exp_x + after, enemy_shown ? l.row2_text_y : l.text_y, rgb_white);
+    draw_text_within(s, font, text, l.exp_x + after, enemy_shown ? l.row2_text_y : l.text_y, W - 2, rgb_white);
   }
   if (enemy_shown)
   {
@@ -221,7 +226,8 @@ void zorv_vitals_bar::draw_texts(zorv_bitmap &s)
     line.clear();
     line.append(" ");
     line.append(values->enemy_name.text);
-    s.DrawTextTransparent(font, line.text, l.hp_x + after, l.row2_text_y, rgb_white);
+    // The enemy's name stays left of the experience bar on its row.
+    draw_text_within(s, font, line.text, l.hp_x + after, l.row2_text_y, exp_shown ? l.exp_x - 2 : W - 2, rgb_white);
   }
 }
 

@@ -18,16 +18,57 @@ struct sound_record_list
 {
   sound_record *head;
   pthread_mutex_t mutex;
+  int count;
+  long long pcm_bytes;  // PCM held by the records
 };
 
 // Made on first use (on the GUI thread) and kept until exit.
 sound_record_list &record_list()
 {
-  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER};
+  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER, 0, 0};
   return list;
 }
 
 int log_at_least(int level) { return zorv_get_log_level() >= level; }
+
+// A full cache is reported once; the game may ask for many more sounds.
+int cache_full_logged = 0;
+
+void cache_full(const char *what)
+{
+  if (!cache_full_logged && log_at_least(1))
+    zorv_client_debug_log("Warning in zorv_soundpack::get_sound_data() - sound cache full (%s), further new sounds "
+                          "are not played.\n",
+                          what);
+  cache_full_logged = 1;
+}
+
+// Under the list's mutex: unlinks the record; 1 when it was there.
+int unlink_record(sound_record_list &list, sound_record *record)
+{
+  for (sound_record **link = &list.head; *link; link = &(*link)->next)
+    if (*link == record)
+    {
+      *link = record->next;
+      list.count--;
+      return 1;
+    }
+  return 0;
+}
+
+// Under the list's mutex: frees the first unusable record; 1 when one went.
+int drop_unusable_record(sound_record_list &list)
+{
+  for (sound_record *record = list.head; record; record = record->next)
+    if (record->state == SOUND_UNUSABLE && !record->data)
+    {
+      unlink_record(list, record);
+      pthread_mutex_destroy(&record->playout_lock.mutex);
+      free(record);
+      return 1;
+    }
+  return 0;
+}
 }  // namespace
 
 sound_record *sound_record_find_or_add(const char *key)
@@ -37,7 +78,7 @@ sound_record *sound_record_find_or_add(const char *key)
   sound_record *record = list.head;
   while (record && strcmp(record->key, key) != 0)
     record = record->next;
-  if (!record)
+  if (!record && (list.count < SOUND_RECORD_MAX || drop_unusable_record(list)))
   {
     record = (sound_record *)calloc(1, sizeof(sound_record));
     if (record)
@@ -46,21 +87,46 @@ sound_record *sound_record_find_or_add(const char *key)
       sound_playout_lock_init(&record->playout_lock);
       record->next = list.head;
       list.head = record;
+      list.count++;
     }
   }
   pthread_mutex_unlock(&list.mutex);
   return record;
 }
 
+void sound_record_forget(sound_record *record)
+{
+  if (!record || record->data)
+    return;
+  sound_record_list &list = record_list();
+  pthread_mutex_lock(&list.mutex);
+  int found = unlink_record(list, record);
+  pthread_mutex_unlock(&list.mutex);
+  if (!found)
+    return;
+  pthread_mutex_destroy(&record->playout_lock.mutex);
+  free(record);
+}
+
 int sound_record_count()
 {
   sound_record_list &list = record_list();
   pthread_mutex_lock(&list.mutex);
-  int n = 0;
-  for (sound_record *record = list.head; record; record = record->next)
-    n++;
+  int n = list.count;
   pthread_mutex_unlock(&list.mutex);
   return n;
+}
+
+// Counts the PCM a record is about to hold; 0 when it would pass the cap.
+static int take_pcm_bytes(int byte_size)
+{
+  sound_record_list &list = record_list();
+  pthread_mutex_lock(&list.mutex);
+  int fits = list.pcm_bytes + byte_size <= SOUND_CACHE_MAX_BYTES;
+  if (fits)
+    list.pcm_bytes += byte_size;
+  pthread_mutex_unlock(&list.mutex);
+  return fits;
 }
 
 static int unusable(sound_record *record, zorv_decoded_sound *decoded)
@@ -108,6 +174,11 @@ int zorv_soundpack::load_from_file(sound_record *record, const char *path)
       zorv_client_debug_log(
           "Error in zorv_soundpack::load_from_file() - file '%s' had unusable channel count %d.\n", path,
           decoded.channels);
+    return unusable(record, &decoded);
+  }
+  if (!take_pcm_bytes(decoded.byte_size))
+  {
+    cache_full("decoded sounds");
     return unusable(record, &decoded);
   }
   zorv_sound_fade_in(&decoded, SOUND_FADE_MS);
@@ -202,7 +273,12 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
   zorv_text_buffer key;
   build_path(&key, "soundpack/", name, ".ogg");
   sound_record *record = sound_record_find_or_add(key.text);
-  if (!record || record->state == SOUND_UNUSABLE)
+  if (!record)
+  {
+    cache_full("records");
+    return NULL;
+  }
+  if (record->state == SOUND_UNUSABLE)
     return NULL;
   if (record->state == SOUND_LOADED)
     return record;
@@ -212,7 +288,12 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
   if (load_custom_copy(record, name))
     return custom_record(record, name);
   if (!load_soundpack_copy(record))
+  {
+    // Nothing to keep: the next request searches again, and names the game
+    // makes up leave no trace.
+    sound_record_forget(record);
     return NULL;
+  }
   if (record->state == SOUND_LOADED)
   {
     if (log_at_least(3))

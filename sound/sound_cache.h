@@ -11,6 +11,11 @@
 #define SOUND_DECODE_LIMIT 1764000
 #define SOUND_FADE_MS 5
 #define SOUND_MAX_PLAYOUTS 3
+// The cache holds at most this many records (sounds found or found
+// unusable; a name whose file is found nowhere leaves no record) and this
+// much decoded PCM; a sound beyond either is not played.
+#define SOUND_RECORD_MAX 1024
+#define SOUND_CACHE_MAX_BYTES (256LL * 1024 * 1024)
 
 enum sound_record_state
 {
@@ -20,8 +25,8 @@ enum sound_record_state
   SOUND_UNUSABLE = 99
 };
 
-// One sound asked for by key ("soundpack/" + name + ".ogg"). Records and
-// their PCM live until exit, so playback nodes may point into them.
+// One sound asked for by key ("soundpack/" + name + ".ogg"). Records that
+// hold PCM live until exit, so playback nodes may point into them.
 struct sound_record
 {
   int16_t *data;
@@ -34,8 +39,11 @@ struct sound_record
 };
 
 // The record for key under the list's mutex, made (not loaded) when new;
-// NULL only when no memory is left.
+// when the list is full an unusable record makes room. NULL when it is
+// full of usable ones or no memory is left.
 sound_record *sound_record_find_or_add(const char *key);
+// Unlinks and frees a record that holds no PCM (its file was not found).
+void sound_record_forget(sound_record *record);
 // Records in the list, for tests and diagnostics.
 int sound_record_count();
 

@@ -15,23 +15,6 @@
 
 namespace
 {
-// Pixels of a binary PPM that are clearly red.
-long count_red_pixels(const std::string &ppm)
-{
-  int width = 0, height = 0, max = 0, offset = 0;
-  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255)
-    return -1;
-  size_t at = (size_t)offset + 1;
-  long red = 0;
-  for (long i = 0; i < (long)width * height && at + 2 < ppm.size(); i++, at += 3)
-  {
-    unsigned char r = (unsigned char)ppm[at], g = (unsigned char)ppm[at + 1], b = (unsigned char)ppm[at + 2];
-    if (r > 150 && g < 110 && b < 110)
-      red++;
-  }
-  return red;
-}
-
 // Shell lines that type "//quit" into the window $wid of the program $bpid
 // and print "EXIT" with its status (the program is killed after 45 s).
 std::string quit_and_wait_lines()
@@ -70,7 +53,7 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   EXPECT_EQ(" 1.097-gtk-rc4", first_line.substr(first_line.size() - 14)) << first_line;
   EXPECT_EQ(9u + 32u + 14u, first_line.size()) << first_line;  // a 32-character uuid between
   EXPECT_NE(std::string::npos, r.output.find("EXIT 0")) << r.output << read_file(dir.file("srv.out"));
-  long red = count_red_pixels(read_file(dir.file("shot.ppm")));
+  long red = ppm_red_pixels(read_file(dir.file("shot.ppm")));
   EXPECT_GT(red, 2000) << "the red text is not on screen\n" << r.output;
   // The typed command ran here; it never reached the game.
   EXPECT_EQ(std::string::npos, record.find("//quit"));

@@ -148,6 +148,45 @@ TEST_F(Soundpack, UnusableFilesAreTriedOnceAndMissingOnesEveryTime)
   EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != NULL);
 }
 
+TEST_F(Soundpack, NamesTheGameMakesUpLeaveNoRecords)
+{
+  make_ogg(pack("real.ogg"), 0.1);
+  ASSERT_TRUE(zorv_soundpack::get_sound_data("real") != NULL);
+  int records = sound_record_count();
+  zorv_set_log_level(0);  // each miss is a log line of its own at level 1
+  long before = resident_memory_kib();
+  for (int i = 0; i < 20000; i++)
+    zorv_soundpack::parse_audio_tag(("made-up/name" + std::to_string(i) + " x").c_str());
+  long grown = resident_memory_kib() - before;
+  zorv_set_log_level(3);
+  EXPECT_EQ(records, sound_record_count());
+  if (TEST_MEMORY_FIGURES_HOLD)
+  {
+    EXPECT_LT(grown, 4 * 1024) << "KiB grown";
+  }
+  // The sound that exists still plays, found in the short list.
+  zorv_soundpack::parse_audio_tag("real");
+  EXPECT_EQ(1, playing_sound_count());
+}
+
+TEST_F(Soundpack, UnusableRecordsMakeRoomWithinTheCap)
+{
+  ASSERT_EQ(0, system(("mkdir -p '" + pack("broken") + "'").c_str()));
+  for (int i = 0; i < SOUND_RECORD_MAX + 50; i++)
+    write_file(pack("broken/" + std::to_string(i) + ".ogg"), "not an ogg file");
+  zorv_set_log_level(0);
+  for (int i = 0; i < SOUND_RECORD_MAX + 50; i++)
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(("broken/" + std::to_string(i)).c_str()) == NULL);
+  zorv_set_log_level(3);
+  EXPECT_LE(sound_record_count(), SOUND_RECORD_MAX);
+  make_ogg(pack("after.ogg"), 0.1);
+  sound_record *after = zorv_soundpack::get_sound_data("after");
+  ASSERT_TRUE(after != NULL);
+  EXPECT_EQ(SOUND_LOADED, after->state);
+  EXPECT_LE(sound_record_count(), SOUND_RECORD_MAX);
+  EXPECT_FALSE(logged("sound cache full"));
+}
+
 TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
 {
   make_ogg(config + "/escape.ogg", 0.1);  // where soundpack/../escape.ogg would lead

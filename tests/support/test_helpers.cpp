@@ -1,8 +1,8 @@
 #include "test_helpers.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -200,4 +200,33 @@ long count_lines(const std::string &text, const std::string &line)
     at = end + 1;
   }
   return n;
+}
+
+long resident_memory_kib()
+{
+  FILE *f = fopen("/proc/self/status", "r");
+  long kib = -1;
+  char line[256];
+  while (f && fgets(line, sizeof(line), f))
+    if (sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+      break;
+  if (f)
+    fclose(f);
+  return kib;
+}
+
+long ppm_red_pixels(const std::string &ppm)
+{
+  int width = 0, height = 0, max = 0, offset = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset) != 3 || max != 255)
+    return -1;
+  size_t at = (size_t)offset + 1;
+  long red = 0;
+  for (long i = 0; i < (long)width * height && at + 2 < ppm.size(); i++, at += 3)
+  {
+    unsigned char r = (unsigned char)ppm[at], g = (unsigned char)ppm[at + 1], b = (unsigned char)ppm[at + 2];
+    if (r > 150 && g < 110 && b < 110)
+      red++;
+  }
+  return red;
 }

@@ -48,4 +48,19 @@ long ppm_count_shade(const std::string &ppm, unsigned rgb, int x0, int y0, int x
 // Lines of text equal to line.
 long count_lines(const std::string &text, const std::string &line);
 
+// The resident memory of this process in KiB (VmRSS), -1 when unknown.
+long resident_memory_kib();
+
+// Memory figures mean little where the address sanitizer keeps freed
+// memory in quarantine; tests compare them only without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_MEMORY_FIGURES_HOLD 0
+#else
+#define TEST_MEMORY_FIGURES_HOLD 1
+#endif
+
+// Clearly red pixels of a binary PPM (as convert writes a screenshot); -1
+// when it is not one.
+long ppm_red_pixels(const std::string &ppm);
+
 #endif

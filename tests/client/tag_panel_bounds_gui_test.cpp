@@ -15,7 +15,6 @@
 
 #include "ansi_display.h"
 #include "channel_window.h"
-#include "config_hooks.h"
 #include "debug_log.h"
 #include "main_window_fixture.h"
 #include "popup_manager.h"
@@ -62,9 +61,6 @@ class TagPanelBounds : public MainWindowTest
   temp_dir dir;
   void SetUp() override
   {
-    // Each window chains its panels' handlers onto the hooks it finds: start
-    // from the program's own, not from a window destroyed before.
-    config_hooks = config_default_hooks;
     MainWindowTest::SetUp();
     // Events are pumped here: no tick may connect (and, failing, close every popup).
     mw->tick_timer.Stop();
@@ -78,7 +74,6 @@ class TagPanelBounds : public MainWindowTest
     if (zorv_client_debug_logfile_is_open())
       zorv_client_debug_logfile_close();
     MainWindowTest::TearDown();
-    config_hooks = config_default_hooks;
   }
   // Game bytes through the stream parser, as the connection hands them over.
   void feed(const std::string &bytes) { mw->socket_process_rx_text(bytes.data(), (int)bytes.size()); }

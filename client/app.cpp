@@ -137,6 +137,20 @@ static void install_audio_links()
   mw_links.release_audio = release_audio;
 }
 
+// Every panel draws itself into bitmaps, so nothing here uses OpenGL; but
+// the toolkit probes it while opening the display, which on a software
+// renderer maps tens of megabytes of libraries into the process for good.
+// The switch is read once by that start-up and is not handed on to the
+// programs the client starts (the browser).
+bool zorv_app::Initialize(int &argc, wxChar **argv)
+{
+  int set_here = getenv("GDK_GL") == NULL && setenv("GDK_GL", "disable", 0) == 0;
+  bool ok = wxApp::Initialize(argc, argv);
+  if (set_here)
+    unsetenv("GDK_GL");
+  return ok;
+}
+
 bool zorv_app::OnInit()
 {
   if (!zorv_client_set_up_config_directory("Brenmoor"))
@@ -149,6 +163,11 @@ bool zorv_app::OnInit()
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("--------------------------- BOOT START --------------------------\n");
   ssl_boot_check();
+  // No window here handles idle or update-UI events; the 20 ms tick is
+  // followed by an idle pass over every window, which would otherwise
+  // cost most of what the client spends while nothing happens.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   wxImage::AddHandler(new wxPNGHandler);
   create_all_themes();
   load_embedded_images();
@@ -171,6 +190,29 @@ bool zorv_app::OnInit()
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;
+}
+
+int zorv_app::FilterEvent(wxEvent &event)
+{
+  wxEventType type = event.GetEventType();
+  if (type != wxEVT_TIMER && type != wxEVT_IDLE)
+    events_since_idle = 1;
+  return wxApp::FilterEvent(event);
+}
+
+// After each 20 ms tick the toolkit walks every window for idle work; when
+// nothing but the tick ran, that walk is done only every tenth time, which
+// is most of what the program costs while it waits for the game.
+bool zorv_app::ProcessIdle()
+{
+  if (!events_since_idle && idle_ticks_skipped < 9)
+  {
+    idle_ticks_skipped++;
+    return wxAppConsole::ProcessIdle();
+  }
+  events_since_idle = 0;
+  idle_ticks_skipped = 0;
+  return wxApp::ProcessIdle();
 }
 
 int zorv_app::OnExit()

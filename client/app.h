@@ -8,8 +8,17 @@
 class zorv_app : public wxApp
 {
  public:
+  bool Initialize(int &argc, wxChar **argv) override;
   bool OnInit() override;
   int OnExit() override;
+  int FilterEvent(wxEvent &event) override;
+  bool ProcessIdle() override;
+
+ private:
+  // Ticks since the toolkit last walked every window for idle work, and
+  // whether anything but the tick's timer happened since.
+  int idle_ticks_skipped = 0;
+  int events_since_idle = 1;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

@@ -224,8 +224,10 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
     logo_x = cw - half - lw / 2, logo_y = ch - lh - th + 10, text_x = cw - half - tw / 2, text_y = ch - th;
     link_x = cw - link_width, link_y = ch - link_height;
   }
+  // The toolkit blends a bitmap of its own making by its alpha; the logo's
+  // surface keeps plain colours, so it goes through an image.
   if (logo_image)
-    dc.DrawBitmap(*logo_image, logo_x, logo_y, false);
+    dc.DrawBitmap(wxBitmap(logo_image->ConvertToImage()), logo_x, logo_y, false);
   dc.DrawText(address, text_x, text_y);
 }
 

@@ -87,7 +87,7 @@ void zorv_ansi_display::set_scrollbar_visible(int flag)
 
 void zorv_ansi_display::refresh_text()
 {
-  textctrl->invalidate();
+  textctrl->invalidate_changes();
   update_scrollbar();
 }
 

@@ -4,6 +4,7 @@
 
 #include <wx/dcmemory.h>
 
+#include "bitmap_pixels.h"
 #include "rgb_color.h"
 #include "zorv_bitmap.h"
 
@@ -55,9 +56,38 @@ void zorv_glyph_font::RenderGlyphs()
     }
     delete glyphs[code];
     glyphs[code] = glyph;
+    read_coverage(code);
   }
   measure.SelectObject(wxNullBitmap);
   delete measure_bitmap;
+}
+
+void zorv_glyph_font::read_coverage(int code)
+{
+  zorv_glyph_coverage &c = coverages[code];
+  c.width = c.height = c.ink_top = c.ink_bottom = 0;
+  c.cover.clear();
+  if (!glyphs[code])
+    return;
+  bitmap_pixels px(*glyphs[code]);
+  if (!px.ok())
+    return;
+  c.width = px.width;
+  c.height = px.height;
+  c.ink_top = px.height;
+  c.cover.resize((size_t)px.width * px.height);
+  for (int y = 0; y < px.height; y++)
+    for (int x = 0; x < px.width; x++)
+    {
+      unsigned char v = px.at(x, y)[PIXEL_G];
+      c.cover[(size_t)y * px.width + x] = v;
+      if (v && y < c.ink_top)
+        c.ink_top = y;
+      if (v)
+        c.ink_bottom = y + 1;
+    }
+  if (c.ink_bottom == 0)
+    c.ink_top = 0;
 }
 
 void zorv_glyph_font::SetPointSize(int point_size)

@@ -1,11 +1,25 @@
 #ifndef DISPLAY_GLYPH_FONT_H
 #define DISPLAY_GLYPH_FONT_H
 
+#include <vector>
+
 #include <wx/font.h>
 
 class zorv_bitmap;
 
 #define ZORV_GLYPH_SLOTS 128
+
+// A glyph's coverage (its green bytes) kept beside the glyph bitmap, so
+// that drawing text reads plain bytes instead of a bitmap per character.
+// Rows before ink_top and from ink_bottom on hold no coverage.
+struct zorv_glyph_coverage
+{
+  int width;
+  int height;
+  int ink_top;
+  int ink_bottom;
+  std::vector<unsigned char> cover;  // width x height, row by row
+};
 
 // A toolkit font with one pre-rendered glyph per printable ASCII character
 // (32 to 126), white on black, redrawn whenever the font changes. Panels
@@ -31,6 +45,11 @@ class zorv_glyph_font : public wxFont
   {
     return code >= 0 && code < ZORV_GLYPH_SLOTS ? glyphs[code] : NULL;
   }
+  // The coverage of a 7-bit code's glyph, or NULL when it has none.
+  const zorv_glyph_coverage *coverage(int code) const
+  {
+    return code >= 0 && code < ZORV_GLYPH_SLOTS && glyphs[code] ? &coverages[code] : NULL;
+  }
   // Width and height of one glyph; 0 and 0 outside 32 to 126. Returns the height.
   int GetGlyphExtent(int code, int *width, int *height) const;
   // Sum of the glyph widths of the text's bytes (by their low 7 bits) and
@@ -39,8 +58,20 @@ class zorv_glyph_font : public wxFont
   int GetTextExtent(const char *text, int *width, int *height) const;
 
  private:
+  void read_coverage(int code);
+
   zorv_bitmap *glyphs[ZORV_GLYPH_SLOTS];
+  zorv_glyph_coverage coverages[ZORV_GLYPH_SLOTS];
 };
+
+class bitmap_pixels;
+struct rgb_color;
+
+// Blends one glyph at (x, y) into open pixels, clipped to them: over the
+// background colour when one is given (every pixel of the glyph's box is
+// written), else over what is there (only covered pixels change).
+void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x, int y,
+                const rgb_color &foreground, const rgb_color *background);
 
 extern zorv_glyph_font *text_font;
 extern zorv_glyph_font *button_font_small;

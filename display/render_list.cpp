@@ -47,5 +47,6 @@ void zorv_render_list::clear()
 {
   pending_length = 0;
   entries.reset();
+  entries.release_spare_pages();
   text.reset();
 }

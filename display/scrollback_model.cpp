@@ -114,6 +114,7 @@ zorv_scrollback_model::zorv_scrollback_model()
       top_anchored(0),
       frozen(0),
       window_width(-1),
+      wrap_width(-1),
       window_height(1),
       line_height(0),
       foreground(rgb_white),
@@ -140,7 +141,20 @@ void zorv_scrollback_model::set_metrics(const int widths[256], int height)
     char_width[i] = widths[i] < 0 ? 0 : widths[i];
   line_height = height;
   full_redraw = 1;
+  update_wrap_width();
   rewrap_all();
+}
+
+// A window narrower than a few glyphs still wraps at that many: otherwise
+// every character would become a line of its own.
+void zorv_scrollback_model::update_wrap_width()
+{
+  int widest = 0;
+  for (int i = 32; i < 127; i++)
+    if (char_width[i] > widest)
+      widest = char_width[i];
+  long long least = (long long)widest * ZORV_TEXTCTRL_MIN_WRAP_GLYPHS;
+  wrap_width = window_width > 0 && window_width < least ? (int)least : window_width;
 }
 
 int zorv_scrollback_model::set_window_size(int width, int height)
@@ -149,6 +163,10 @@ int zorv_scrollback_model::set_window_size(int width, int height)
   if (width == window_width)
     return 0;
   window_width = width;
+  int before = wrap_width;
+  update_wrap_width();
+  if (wrap_width == before)
+    return 0;
   rewrap_all();
   return 1;
 }
@@ -247,7 +265,7 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
   zorv_textctrl_line *line = &lines[current_line];
   if (wrap_enabled && !first_too_wide)
   {
-    if (line->length > 0 && line_width + width >= window_width)
+    if (line->length > 0 && line_width + width >= wrap_width)
     {
       if (space_seen)
       {
@@ -259,15 +277,15 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
         line = &lines[current_line];
         line->length = rest_length;
         line_width = rest_width;
-        first_too_wide = rest_length > 0 && rest_first >= window_width;
+        first_too_wide = rest_length > 0 && rest_first >= wrap_width;
       }
-      if (line->length > 0 && !first_too_wide && line_width + width >= window_width)
+      if (line->length > 0 && !first_too_wide && line_width + width >= wrap_width)
       {
         end_line(0, chunk, offset);
         line = &lines[current_line];
       }
     }
-    if (line->length == 0 && width >= window_width)
+    if (line->length == 0 && width >= wrap_width)
       first_too_wide = 1;
   }
   line->length++;
@@ -301,7 +319,7 @@ void zorv_scrollback_model::wrap_chunk(int index)
     zorv_textctrl_line &line = lines[current_line];
     // Most characters fit: only those at the edge need the full rules.
     if (line.length > 0 && c != ' ' && c != '\t' && (!space_seen || after_space_first_width >= 0) &&
-        (!wrap_enabled || first_too_wide || line_width + width < window_width))
+        (!wrap_enabled || first_too_wide || line_width + width < wrap_width))
     {
       line.length++;
       line_width += width;
@@ -320,6 +338,7 @@ void zorv_scrollback_model::rewrap_all()
   view_line = 0;
   for (int i = 0; i < chunks.size(); i++)
     wrap_chunk(i);
+  lines.release_spare_pages();
   full_redraw = 1;
   unlock();
 }
@@ -334,23 +353,27 @@ void zorv_scrollback_model::clear()
   text.reset();
   chunks.reset();
   lines.reset();
+  chunks.release_spare_pages();
+  lines.release_spare_pages();
   start_line(0, 0);
   full_redraw = 1;
   unlock();
 }
 
+// The foreground only colours text still to come; a new background means
+// the whole surface is painted again.
 void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
 {
   foreground = fg;
-  background = bg;
+  set_background(bg);
   base_background = bg;
-  full_redraw = 1;
 }
 
 void zorv_scrollback_model::set_background(const rgb_color &bg)
 {
+  if (bg.r != background.r || bg.g != background.g || bg.b != background.b)
+    full_redraw = 1;
   background = bg;
-  full_redraw = 1;
 }
 
 int zorv_scrollback_model::get_visible_line_count() const

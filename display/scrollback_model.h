@@ -14,6 +14,9 @@ struct zorv_text_buffer;
 // Longest text one add_text call stores (characters beyond are dropped).
 #define ZORV_TEXTCTRL_TEXT_MAX 5999
 #define ZORV_TEXTCTRL_TAB_WIDTH 8
+// Lines wrap at no fewer than this many of the widest glyph, however
+// narrow the window.
+#define ZORV_TEXTCTRL_MIN_WRAP_GLYPHS 8
 
 // One coloured piece of text in arrival order, as add_text stored it
 // (newlines kept). The text stays until clear.
@@ -150,6 +153,7 @@ class zorv_scrollback_model
   int top_anchored;
   int frozen;
   int window_width;
+  int wrap_width;  // the width lines wrap at (window_width, or the minimum)
   int window_height;
   int line_height;
   int char_width[256];
@@ -163,6 +167,7 @@ class zorv_scrollback_model
   zorv_text_position sel_start, sel_end, anchor, cursor;
 
  private:
+  void update_wrap_width();
   int expand_text(const char *text, char *out);
   void wrap_chunk(int chunk);
   void start_line(int chunk, int offset);

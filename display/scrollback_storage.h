@@ -49,6 +49,16 @@ class zorv_paged_array
   }
   // Forgets the records and keeps the pages for reuse.
   void reset() { count = 0; }
+  // Gives back the pages beyond those the records use, keeping one spare
+  // (a page when there are no records).
+  void release_spare_pages()
+  {
+    int keep = (count + page_records - 1) / page_records + 1;
+    for (int i = keep; i < page_count; i++)
+      zorv_storage_block_free(pages[i], sizeof(T) * page_records);
+    if (page_count > keep)
+      page_count = keep;
+  }
   void release()
   {
     for (int i = 0; i < page_count; i++)

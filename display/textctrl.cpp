@@ -1,6 +1,7 @@
 #include "textctrl.h"
 
 #include <limits.h>
+#include <string.h>
 
 #include <wx/event.h>
 
@@ -10,11 +11,17 @@
 #include "display_services.h"
 #include "glyph_font.h"
 #include "text_buffer.h"
+#include "bitmap_pixels.h"
 #include "zorv_bitmap.h"
 
 namespace
 {
 int trace_enabled() { return zorv_get_log_level() >= 2; }
+
+bool same_position(const zorv_text_position &a, const zorv_text_position &b)
+{
+  return a.line == b.line && a.offset == b.offset;
+}
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
@@ -49,7 +56,8 @@ zorv_textctrl::zorv_textctrl(wxWindow *parent, wxWindowID id, const wxString &na
       url_click_pending(0),
       drag_scroll_speed(0),
       dragging(0),
-      last_width(-1)
+      last_width(-1),
+      painted()
 {
   wxSize s = GetSize();
   model.window_height = s.y;
@@ -95,13 +103,29 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
 void zorv_textctrl::set_colors(const rgb_color &foreground, const rgb_color &background)
 {
   model.set_colors(foreground, background);
-  reset_row_cache();
 }
 
 void zorv_textctrl::set_background(const rgb_color &color)
 {
   model.set_background(color);
-  reset_row_cache();
+}
+
+// Asks for a repaint of what changed since the last paint only: nothing
+// when the text grew out of view, the bottom rows when only they changed.
+void zorv_textctrl::invalidate_changes()
+{
+  int shift = 0, rows = changed_rows(&shift);
+  if (rows == 0)
+    return;
+  wxSize size = GetSize();
+  int top = rows > 0 && shift == 0 ? row_top(rows - 1) : 0;
+  if (top <= 0)
+  {
+    invalidate();
+    return;
+  }
+  wxRect area(0, top, size.x, size.y - top);
+  Refresh(false, &area);
 }
 
 void zorv_textctrl::set_wrap(int flag)
@@ -205,24 +229,92 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
   model.window_height = GetSize().y;
   if ((int)row_extent.size() != model.window_height / model.line_height + 1)
     reset_row_cache();
+  int shift = 0, rows = changed_rows(&shift);
   if (model.full_redraw)
   {
     model.full_redraw = 0;
     surface.Clear(model.background);
     row_extent.assign(row_extent.size(), 0);
   }
-  else
-    erase_rows(surface);
-  if (font)
-    draw_rows(surface);
+  if (rows < 0)
+  {
+    erase_rows(surface, (int)row_extent.size());
+    if (font)
+      draw_rows(surface, (int)row_extent.size());
+  }
+  else if (rows > 0)
+  {
+    if (shift > 0)
+      move_rows_up(surface, shift);
+    erase_rows(surface, rows);
+    if (font)
+      draw_rows(surface, rows);
+  }
+  remember_painted();
   model.unlock();
 }
 
-// Only what the last paint drew is erased.
-void zorv_textctrl::erase_rows(zorv_bitmap &surface)
+// Compares the text with what the last paint showed: -1 when everything
+// must be drawn again; otherwise the rows drawn so far move up by *shift
+// rows (the view followed new lines) and the bottom rows counted by the
+// result are drawn anew. Lines above the one that was last at that paint
+// never change without a full redraw (rewrap, clear, colour or font).
+int zorv_textctrl::changed_rows(int *shift) const
+{
+  *shift = 0;
+  int rows = (int)row_extent.size();
+  if (model.full_redraw || !painted.valid || model.top_anchored || painted.selection_active != model.selection_active)
+    return -1;
+  if (model.selection_active && !(same_position(painted.sel_start, model.sel_start) &&
+                                  same_position(painted.sel_end, model.sel_end)))
+    return -1;
+  const zorv_textctrl_line *last = model.line_at(painted.current_line);
+  int length = last ? last->length : -1;
+  int moved = model.view_line - painted.view_line;
+  if (moved == 0 && model.current_line == painted.current_line && length == painted.last_length)
+    return 0;
+  if (moved < 0 || moved >= rows)
+    return -1;
+  *shift = moved;
+  int redraw = model.view_line - painted.current_line + 1;
+  if (redraw < moved)
+    redraw = moved;
+  return redraw > rows ? rows : redraw;
+}
+
+void zorv_textctrl::remember_painted()
+{
+  const zorv_textctrl_line *last = model.line_at(model.current_line);
+  painted.valid = 1;
+  painted.view_line = model.view_line;
+  painted.current_line = model.current_line;
+  painted.last_length = last ? last->length : -1;
+  painted.selection_active = model.selection_active;
+  painted.sel_start = model.sel_start;
+  painted.sel_end = model.sel_end;
+}
+
+// The pixels move up by whole rows; the rows that come free at the bottom
+// (and the margin below them) take the background.
+void zorv_textctrl::move_rows_up(zorv_bitmap &surface, int shift)
+{
+  int lh = model.line_height, h = model.window_height, by = shift * lh;
+  {
+    bitmap_pixels px(surface);
+    if (px.ok() && by < px.height)
+      memmove(px.at(0, 0), px.at(0, by), (size_t)(px.height - by) * px.row_stride());
+  }
+  surface.DrawFilledRectangle(0, row_top(shift - 1), surface.GetWidth() - 1, h - 1, model.background);
+  int rows = (int)row_extent.size();
+  for (int i = rows - 1; i >= 0; i--)
+    row_extent[i] = i >= shift ? row_extent[i - shift] : 0;
+}
+
+// Only what the last paint drew is erased, in the first count rows.
+void zorv_textctrl::erase_rows(zorv_bitmap &surface, int count)
 {
   int lh = model.line_height, h = model.window_height;
-  for (int i = 0; i < (int)row_extent.size(); i++)
+  for (int i = 0; i < count && i < (int)row_extent.size(); i++)
   {
     int top = model.top_anchored ? i * lh : row_top(i);
     if (!model.top_anchored && top <= -lh)
@@ -235,10 +327,15 @@ void zorv_textctrl::erase_rows(zorv_bitmap &surface)
   }
 }
 
-void zorv_textctrl::draw_rows(zorv_bitmap &surface)
+void zorv_textctrl::draw_rows(zorv_bitmap &surface, int count)
 {
   int lh = model.line_height, h = model.window_height;
   int rows = (int)row_extent.size();
+  if (count < rows)
+    rows = count;
+  bitmap_pixels px(surface);
+  if (!px.ok())
+    return;
   if (model.top_anchored)
   {
     if (h <= 0)
@@ -246,7 +343,7 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface)
     int first = model.view_line > 0 ? model.view_line : 0;
     for (int i = 0; i < rows && first + i <= model.current_line; i++)
     {
-      draw_line(surface, first + i, i * lh, i);
+      draw_line(px, first + i, i * lh, i);
       if ((i + 1) * lh >= h)
         break;
     }
@@ -258,13 +355,13 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface)
     if (line < 0 || top <= -lh)
       break;
     if (line <= model.current_line)
-      draw_line(surface, line, top, i);
+      draw_line(px, line, top, i);
   }
 }
 
 // Unselected characters over the background, selected ones on the
 // selection background.
-void zorv_textctrl::draw_line(zorv_bitmap &surface, int line, int y, int row)
+void zorv_textctrl::draw_line(const bitmap_pixels &px, int line, int y, int row)
 {
   int from = INT_MAX, to = -1;
   if (model.selection_active && line >= model.sel_start.line && line <= model.sel_end.line)
@@ -272,21 +369,18 @@ void zorv_textctrl::draw_line(zorv_bitmap &surface, int line, int y, int row)
     from = line == model.sel_start.line ? model.sel_start.offset : 0;
     to = line == model.sel_end.line ? model.sel_end.offset : INT_MAX;
   }
-  int x = 1, width = surface.GetWidth();
+  int x = 1, width = px.width;
   const rgb_color selection_bg = ZORV_DIM_BACKGROUND;
   model.for_each_run(line, [&](const char *t, int n, uint32_t color, int first) {
     rgb_color fg = zorv_unpack_rgb(color);
     for (int i = 0; i < n && x < width; i++)
     {
-      const zorv_bitmap *glyph = font->glyph((unsigned char)t[i] & 127);
+      const zorv_glyph_coverage *glyph = font->coverage((unsigned char)t[i] & 127);
       int w = model.char_width[(unsigned char)t[i]];
       if (!glyph || w <= 0)
         continue;
       int offset = first + i;
-      if (offset >= from && offset <= to)
-        surface.DrawTextGlyph(*glyph, x, y, fg, selection_bg);
-      else
-        surface.DrawTextGlyphTransparent(*glyph, x, y, fg);
+      blit_glyph(px, *glyph, x, y, fg, offset >= from && offset <= to ? &selection_bg : NULL);
       x += w;
     }
   });
@@ -316,11 +410,6 @@ void zorv_textctrl::start_drag_scroll()
     flash_period = 15;
     start_animation();
   }
-}
-
-static bool same_position(const zorv_text_position &a, const zorv_text_position &b)
-{
-  return a.line == b.line && a.offset == b.offset;
 }
 
 void zorv_textctrl::mouse_handler(wxMouseEvent &event)

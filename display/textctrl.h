@@ -7,6 +7,7 @@
 #include "embedded_window.h"
 #include "scrollback_model.h"
 
+class bitmap_pixels;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class wxMouseEvent;
@@ -34,6 +35,7 @@ class zorv_textctrl : public zorv_embedded_window
   void set_wrap(int flag);
   int has_selection() const { return model.selection_active; }
   void clear_selection();
+  void invalidate_changes();
   int get_visible_line_count() const { return model.get_visible_line_count(); }
   void set_view_line(int n);
   int set_view_from_thumb(int position);
@@ -68,17 +70,32 @@ class zorv_textctrl : public zorv_embedded_window
   zorv_color_flash colorflash;
 
  private:
+  // What the last paint showed, so that the next one draws only what changed.
+  struct painted_state
+  {
+    int valid;
+    int view_line;
+    int current_line;
+    int last_length;
+    int selection_active;
+    zorv_text_position sel_start, sel_end;
+  };
+
   void reset_row_cache();
-  void erase_rows(zorv_bitmap &surface);
-  void draw_rows(zorv_bitmap &surface);
+  int changed_rows(int *shift) const;
+  void remember_painted();
+  void move_rows_up(zorv_bitmap &surface, int shift);
+  void erase_rows(zorv_bitmap &surface, int count);
+  void draw_rows(zorv_bitmap &surface, int count);
   int row_top(int row) const;
-  void draw_line(zorv_bitmap &surface, int line, int y, int row);
+  void draw_line(const bitmap_pixels &px, int line, int y, int row);
   zorv_text_position position_at(int x, int y) const;
   void update_selection();
   void start_drag_scroll();
   void drag_motion(wxMouseEvent &event, int x, int y);
 
   std::vector<int> row_extent;
+  painted_state painted;
 
   wxDECLARE_EVENT_TABLE();
 };

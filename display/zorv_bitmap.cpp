@@ -9,6 +9,63 @@
 #include "debug_log.h"
 #include "glyph_font.h"
 
+#ifdef __WXGTK3__
+// The few calls of the toolkit's drawing library that reach a surface's
+// pixels; its headers are not needed for anything else.
+extern "C" {
+typedef struct _cairo_surface cairo_surface_t;
+cairo_surface_t *cairo_get_target(cairo_t *cr);
+void cairo_destroy(cairo_t *cr);
+int cairo_surface_get_type(cairo_surface_t *surface);
+void cairo_surface_flush(cairo_surface_t *surface);
+void cairo_surface_mark_dirty(cairo_surface_t *surface);
+int cairo_image_surface_get_format(cairo_surface_t *surface);
+unsigned char *cairo_image_surface_get_data(cairo_surface_t *surface);
+int cairo_image_surface_get_width(cairo_surface_t *surface);
+int cairo_image_surface_get_height(cairo_surface_t *surface);
+int cairo_image_surface_get_stride(cairo_surface_t *surface);
+}
+
+namespace
+{
+const int surface_type_image = 0;
+const int format_argb32 = 0;
+}  // namespace
+
+// The bitmap's own drawing surface: the toolkit paints it to the screen as
+// it stands, where the raw pixel access of a toolkit bitmap would convert
+// the whole surface on every paint.
+bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
+    : width(0), height(0), context(NULL), base(NULL), stride(0)
+{
+  if (!bitmap.IsOk() || bitmap.GetDepth() != 32)
+    return;
+  context = bitmap.CairoCreate();
+  if (!context)
+    return;
+  cairo_surface_t *surface = cairo_get_target(context);
+  if (cairo_surface_get_type(surface) != surface_type_image ||
+      cairo_image_surface_get_format(surface) != format_argb32)
+  {
+    cairo_destroy(context);
+    context = NULL;
+    return;
+  }
+  cairo_surface_flush(surface);
+  base = cairo_image_surface_get_data(surface);
+  stride = cairo_image_surface_get_stride(surface);
+  width = cairo_image_surface_get_width(surface);
+  height = cairo_image_surface_get_height(surface);
+}
+
+bitmap_pixels::~bitmap_pixels()
+{
+  if (!context)
+    return;
+  cairo_surface_mark_dirty(cairo_get_target(context));
+  cairo_destroy(context);
+}
+#else
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
     : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(NULL), stride(0)
 {
@@ -20,6 +77,9 @@ bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
   width = data.GetWidth();
   height = data.GetHeight();
 }
+
+bitmap_pixels::~bitmap_pixels() {}
+#endif
 
 void log_pixel_failure(const char *message)
 {
@@ -64,9 +124,9 @@ rgb_color masked(const rgb_color &c) { return rgb_color{channel(c.r), channel(c.
 // (a x (255 - c) + b x c) / 256 for each channel.
 inline void blend(unsigned char *p, const rgb_color &a, const rgb_color &b, int c)
 {
-  p[0] = (unsigned char)((a.r * (255 - c) + b.r * c) / 256);
-  p[1] = (unsigned char)((a.g * (255 - c) + b.g * c) / 256);
-  p[2] = (unsigned char)((a.b * (255 - c) + b.b * c) / 256);
+  p[PIXEL_R] = (unsigned char)((a.r * (255 - c) + b.r * c) / 256);
+  p[PIXEL_G] = (unsigned char)((a.g * (255 - c) + b.g * c) / 256);
+  p[PIXEL_B] = (unsigned char)((a.b * (255 - c) + b.b * c) / 256);
 }
 }  // namespace
 
@@ -74,7 +134,52 @@ zorv_bitmap::zorv_bitmap() { make_empty(16, 16); }
 
 zorv_bitmap::zorv_bitmap(int w, int h) { make_empty(w, h); }
 
-zorv_bitmap::zorv_bitmap(const wxImage &image) : wxBitmap(image) {}
+// An image with alpha is copied into a surface of the drawing form, its
+// colours kept as they are; one without stays as the toolkit makes it.
+zorv_bitmap::zorv_bitmap(const wxImage &image)
+{
+  if (!image.IsOk() || !image.HasAlpha())
+  {
+    wxBitmap::operator=(wxBitmap(image));
+    return;
+  }
+  make_empty(image.GetWidth(), image.GetHeight());
+  bitmap_pixels px(*this);
+  if (!px.ok())
+    return;
+  const unsigned char *rgb = image.GetData(), *alpha = image.GetAlpha();
+  for (int y = 0; y < px.height; y++)
+  {
+    unsigned char *p = px.at(0, y);
+    for (int x = 0; x < px.width; x++, p += 4, rgb += 3)
+    {
+      put_rgb(p, rgb_color{rgb[0], rgb[1], rgb[2]});
+      p[PIXEL_A] = *alpha++;
+    }
+  }
+}
+
+wxImage zorv_bitmap::ConvertToImage() const
+{
+  bitmap_pixels px(*this);
+  if (!px.ok())
+    return wxBitmap::ConvertToImage();
+  wxImage image(px.width, px.height, false);
+  image.InitAlpha();
+  unsigned char *rgb = image.GetData(), *alpha = image.GetAlpha();
+  for (int y = 0; y < px.height; y++)
+  {
+    const unsigned char *p = px.at(0, y);
+    for (int x = 0; x < px.width; x++, p += 4)
+    {
+      *rgb++ = p[PIXEL_R];
+      *rgb++ = p[PIXEL_G];
+      *rgb++ = p[PIXEL_B];
+      *alpha++ = p[PIXEL_A];
+    }
+  }
+  return image;
+}
 
 zorv_bitmap::zorv_bitmap(const zorv_bitmap &other) : wxBitmap() { copy_from(other); }
 
@@ -142,7 +247,7 @@ void zorv_bitmap::ClearAlpha()
   {
     unsigned char *p = px.at(0, y);
     for (int x = 0; x < px.width; x++, p += 4)
-      p[3] = 255;
+      p[PIXEL_A] = 255;
   }
 }
 
@@ -169,7 +274,7 @@ void zorv_bitmap::fill_rectangle(int x1, int y1, int x2, int y2, const rgb_color
     for (int x = left; x <= right; x++, p += 4)
     {
       put_rgb(p, color);
-      p[3] = 255;
+      p[PIXEL_A] = 255;
     }
   }
 }
@@ -255,7 +360,7 @@ void zorv_bitmap::DrawFilledCircle(int cx, int cy, int radius, const rgb_color &
     for (long long x = left; x <= right; x++, p += 4)
     {
       put_rgb(p, color);
-      p[3] = 255;
+      p[PIXEL_A] = 255;
     }
   }
 }
@@ -305,8 +410,8 @@ void zorv_bitmap::DrawBitmapUseAlpha(const wxBitmap &source, int x, int y)
                         "Error in zorv_bitmap::DrawBitmapUseAlpha(), pixel data dest failed?\n",
                         "Error in zorv_bitmap::DrawBitmapUseAlpha(), pixel data src failed?\n",
                         [](const unsigned char *s, unsigned char *d) {
-                          for (int k = 0; k < 3; k++)
-                            d[k] = (unsigned char)((s[k] * s[3]) >> 8);
+                          for (int k : {PIXEL_R, PIXEL_G, PIXEL_B})
+                            d[k] = (unsigned char)((s[k] * s[PIXEL_A]) >> 8);
                         });
 }
 
@@ -318,10 +423,10 @@ void zorv_bitmap::DrawTextGlyph(const zorv_bitmap &glyph, int x, int y, const rg
   for_each_placed_pixel(*this, glyph, x, y, "Error in zorv_bitmap::DrawTextGlyph(), pixel data dest failed?\n",
                         "Error in zorv_bitmap::DrawTextGlyph(), pixel data src failed?\n",
                         [&](const unsigned char *s, unsigned char *d) {
-                          if (s[1] == 0)
+                          if (s[PIXEL_G] == 0)
                             put_rgb(d, bg);
                           else
-                            blend(d, bg, fg, s[1]);
+                            blend(d, bg, fg, s[PIXEL_G]);
                         });
 }
 
@@ -332,8 +437,8 @@ void zorv_bitmap::DrawTextGlyphTransparent(const zorv_bitmap &glyph, int x, int 
                         "Error in zorv_bitmap::DrawTextGlyphTransparent(), pixel data dest failed?\n",
                         "Error in zorv_bitmap::DrawTextGlyphTransparent(), pixel data src failed?\n",
                         [&](const unsigned char *s, unsigned char *d) {
-                          if (s[1] != 0)
-                            blend(d, rgb_color{d[0], d[1], d[2]}, fg, s[1]);
+                          if (s[PIXEL_G] != 0)
+                            blend(d, get_rgb(d), fg, s[PIXEL_G]);
                         });
 }
 
@@ -349,24 +454,58 @@ void zorv_bitmap::DrawTextTransparent(const zorv_glyph_font &font, const char *t
   draw_text(font, text, x, y, foreground, NULL);
 }
 
+void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x, int y,
+                const rgb_color &foreground, const rgb_color *background)
+{
+  int first_row = background ? 0 : glyph.ink_top, end_row = background ? glyph.height : glyph.ink_bottom;
+  clipped_copy c = clip_copy(glyph.width, end_row - first_row, x, (long long)y + first_row, px.width, px.height);
+  if (c.empty())
+    return;
+  rgb_color fg = masked(foreground);
+  rgb_color bg = background ? masked(*background) : rgb_black;
+  for (long long row = 0; row < c.h; row++)
+  {
+    const unsigned char *s = &glyph.cover[(size_t)(first_row + c.src_y + row) * glyph.width + c.src_x];
+    unsigned char *d = px.at(c.dst_x, c.dst_y + row);
+    for (long long i = 0; i < c.w; i++, d += 4)
+    {
+      int cover = s[i];
+      if (background)
+      {
+        if (cover == 0)
+          put_rgb(d, bg);
+        else
+          blend(d, bg, fg, cover);
+      }
+      else if (cover != 0)
+        blend(d, get_rgb(d), fg, cover);
+    }
+  }
+}
+
 // One glyph per byte, looked up by its low 7 bits; bytes without a glyph
-// are skipped without advancing. Stops once past the right edge.
+// are skipped without advancing. Stops once past the right edge. The
+// pixels are taken once for the whole text.
 void zorv_bitmap::draw_text(const zorv_glyph_font &font, const char *text, int x, int y,
                             const rgb_color &foreground, const rgb_color *background)
 {
   int width = GetWidth();
   if (!text || y > GetHeight() || x > width)
     return;
+  bitmap_pixels px(*this);
+  if (!px.ok())
+  {
+    log_pixel_failure(background ? "Error in zorv_bitmap::DrawTextGlyph(), pixel data dest failed?\n"
+                                 : "Error in zorv_bitmap::DrawTextGlyphTransparent(), pixel data dest failed?\n");
+    return;
+  }
   for (const unsigned char *p = (const unsigned char *)text; *p && x < width; p++)
   {
-    const zorv_bitmap *glyph = font.glyph(*p & 127);
+    const zorv_glyph_coverage *glyph = font.coverage(*p & 127);
     if (!glyph)
       continue;
-    if (background)
-      DrawTextGlyph(*glyph, x, y, foreground, *background);
-    else
-      DrawTextGlyphTransparent(*glyph, x, y, foreground);
-    x += glyph->GetWidth();
+    blit_glyph(px, *glyph, x, y, foreground, background);
+    x += glyph->width;
   }
 }
 

@@ -31,6 +31,8 @@ class zorv_bitmap : public wxBitmap
   zorv_bitmap(const zorv_bitmap &other);
   zorv_bitmap &operator=(const zorv_bitmap &) = delete;
   void copy_from(const wxBitmap &other);
+  // The pixels as they are stored, alpha included.
+  wxImage ConvertToImage() const override;
 
   void SetPixel(int x, int y, const rgb_color &color);
   void SetPixel(int x, int y, int r, int g, int b);

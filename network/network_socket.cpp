@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "debug_log.h"
@@ -146,6 +147,14 @@ int network_socket_read(zorv_network_socket *sock, void *buffer, int size)
   if (got < 0)
     return network_error_from_errno();
   return (int)got;
+}
+
+int network_socket_bytes_waiting(zorv_network_socket *sock)
+{
+  int waiting = 0;
+  if (sock->fd < 0 || ioctl(sock->fd, FIONREAD, &waiting) < 0 || waiting < 0)
+    return 0;
+  return waiting;
 }
 
 int network_socket_write(zorv_network_socket *sock, const void *data, int count)

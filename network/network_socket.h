@@ -67,6 +67,8 @@ int network_socket_accept(zorv_network_socket *listener, zorv_network_socket *ne
 int network_socket_connect(zorv_network_socket *sock, const struct sockaddr *address, socklen_t length);
 // Bytes moved (0 at end of stream for a read), or an error code.
 int network_socket_read(zorv_network_socket *sock, void *buffer, int size);
+// Bytes the kernel holds for the next read (0 when none or unknown).
+int network_socket_bytes_waiting(zorv_network_socket *sock);
 int network_socket_write(zorv_network_socket *sock, const void *data, int count);
 // Ready descriptors, or an error code.
 int network_select(int count, fd_set *read_set, fd_set *write_set, fd_set *except_set,

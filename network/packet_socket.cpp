@@ -79,6 +79,10 @@ zorv_socket_buffer *zorv_server_socket_packet_base::get_next_outgoing_buffer()
   return manager.manager_next_outgoing_buffer();
 }
 
+// Reads until the pass's limit is reached or nothing more waits: one TLS
+// record (often a few KiB) per pass would leave a fast peer's data queued
+// in the kernel for many ticks. The end of the stream is left to the next
+// pass, so what arrived before it is still handed on.
 void zorv_server_socket_packet_base::read_incoming()
 {
   // One thread runs the passes, so one area serves every connection.
@@ -87,9 +91,18 @@ void zorv_server_socket_packet_base::read_incoming()
   if (space == 0)
     return;
   int wanted = (space < 0 || space > read_limit) ? read_limit : space;
-  int got = read_fd_raw(area, wanted);
-  if (got > 0)
-    manager.unframer.incoming.write_data(area, got);
+  int total = 0;
+  while (total < wanted && state == SOCKET_STATE_CONNECTED && !transport_broken && !close_deadline)
+  {
+    int got = read_fd_raw(area + total, wanted - total);
+    if (got <= 0)
+      break;
+    total += got;
+    if (!input_waiting())
+      break;
+  }
+  if (total > 0)
+    manager.unframer.incoming.write_data(area, total);
 }
 
 void zorv_server_socket_packet_base::report_client_auth_failure(const char *)

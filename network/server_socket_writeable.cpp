@@ -234,6 +234,13 @@ int zorv_server_socket_writeable::read_fd_raw(void *buffer, int size)
   return 0;
 }
 
+int zorv_server_socket_writeable::input_waiting()
+{
+  if (ssl && SSL_pending(ssl) > 0)
+    return 1;
+  return network_socket_bytes_waiting(&net) > 0;
+}
+
 void zorv_server_socket_writeable::write_fd()
 {
   // A broken transport takes nothing more; a pending connect cannot carry

@@ -60,6 +60,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   void connection_established();
   // Bytes read (0 when nothing was), failures are reported to the owner.
   int read_fd_raw(void *buffer, int size);
+  // 1 while bytes wait for a read: decrypted ones in the TLS layer or
+  // any in the kernel.
+  int input_waiting();
 
   void close_delayed(const char *reason);
   void do_delayed_close(const char *reason);

@@ -95,3 +95,15 @@ TEST(Startup, WindowIsTitledBrenmoorAndToolkitRaisesNoCritical)
   std::string errors = read_file(home.file("stderr.txt"));
   EXPECT_EQ(std::string::npos, errors.find("-CRITICAL")) << errors;
 }
+
+// Nothing here draws with OpenGL: once the window is up, no GL library (nor
+// the software renderer's, tens of megabytes) is mapped into the program.
+TEST(Startup, NoGlLibraryIsLoaded)
+{
+  temp_dir home;
+  std::string script = std::string("'") + BRENMOOR_BINARY +
+                       "' >/dev/null 2>&1 & pid=$!; for i in $(seq 1 600); do "
+                       "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
+                       "&& break; sleep 0.1; done; grep -c -E 'libGL|_dri\\.so|libLLVM' /proc/$pid/maps; kill -9 $pid";
+  EXPECT_EQ("Brenmoor\n0\n", run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path()}, 90).output);
+}

@@ -25,7 +25,7 @@ inline rgba pixel_at(const wxBitmap &bmp, int x, int y)
   if (!px.ok() || x < 0 || y < 0 || x >= px.width || y >= px.height)
     return rgba{-1, -1, -1, -1};
   const unsigned char *p = px.at(x, y);
-  return rgba{p[0], p[1], p[2], p[3]};
+  return rgba{p[PIXEL_R], p[PIXEL_G], p[PIXEL_B], p[PIXEL_A]};
 }
 
 inline rgba opaque(const rgb_color &c) { return rgba{c.r, c.g, c.b, 255}; }
@@ -39,7 +39,7 @@ inline std::set<std::pair<int, int>> pixels_of(const wxBitmap &bmp, const rgb_co
     for (int x = 0; x < px.width; x++)
     {
       const unsigned char *p = px.at(x, y);
-      if (p[0] == c.r && p[1] == c.g && p[2] == c.b)
+      if (p[PIXEL_R] == c.r && p[PIXEL_G] == c.g && p[PIXEL_B] == c.b)
         found.insert({x, y});
     }
   return found;
@@ -50,10 +50,10 @@ inline void poke(wxBitmap &bmp, int x, int y, rgba v)
 {
   bitmap_pixels px(bmp);
   unsigned char *p = px.at(x, y);
-  p[0] = (unsigned char)v.r;
-  p[1] = (unsigned char)v.g;
-  p[2] = (unsigned char)v.b;
-  p[3] = (unsigned char)v.a;
+  p[PIXEL_R] = (unsigned char)v.r;
+  p[PIXEL_G] = (unsigned char)v.g;
+  p[PIXEL_B] = (unsigned char)v.b;
+  p[PIXEL_A] = (unsigned char)v.a;
 }
 
 #endif

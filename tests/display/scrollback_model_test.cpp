@@ -296,3 +296,38 @@ TEST(ScrollbackModel, CharacterLookupAndClear)
   m.add_text("\nnew");
   EXPECT_EQ(lines({"new"}), all_lines(m));
 }
+
+// A window squeezed to a few pixels wraps at the floor of a few glyphs, and
+// the line records a narrow rewrap needed are given back when the lines
+// become fewer again and on clear.
+TEST(ScrollbackModel, NarrowRewrapsAreBoundedAndTheirMemoryComesBack)
+{
+  zorv_scrollback_model m;
+  fixed_metrics(m, 1000, 100);
+  const int count = 150000;
+  std::string line(79, 'w');
+  line += '\n';
+  for (int i = 0; i < count; i++)
+    m.add_text(line.c_str());
+  long long wide = m.memory_bytes();
+  EXPECT_EQ(count, m.current_line);
+
+  m.set_window_size(3, 100);  // far below one glyph
+  // A line reaching the floor's width breaks, so each holds one glyph less.
+  int per_line = ZORV_TEXTCTRL_MIN_WRAP_GLYPHS - 1, pieces = (79 + per_line - 1) / per_line;
+  EXPECT_EQ(count * pieces, m.current_line);
+  EXPECT_GE(m.current_line, count * 2);
+  EXPECT_EQ(std::string(ZORV_TEXTCTRL_MIN_WRAP_GLYPHS - 1, 'w'), line_of(m, 0));
+  long long narrow = m.memory_bytes();
+  EXPECT_GT(narrow, wide);
+
+  m.set_window_size(1000, 100);
+  EXPECT_EQ(count, m.current_line);
+  // One spare page of line records (1 MiB) and the grown page table may stay.
+  EXPECT_LE(m.memory_bytes(), wide + (1 << 20) + 4096);
+
+  m.clear();
+  EXPECT_LE(m.memory_bytes(), 4 << 20);
+  m.add_text("after\n");
+  EXPECT_EQ(lines({"after", ""}), all_lines(m));
+}

@@ -154,9 +154,13 @@ void zorv_ansi_display::on_resize(bool bitmap_reallocated)
 {
   (void)bitmap_reallocated;
   wxSize size = GetSize();
-  int bar_width = scrollbar->GetBestSize().x;
-  bar_width = bar_width < 1 ? 1 : bar_width;
-  scrollbar->SetSize(size.x - bar_width, 0, bar_width, size.y < 1 ? 1 : size.y);
+  // The toolkit's scroll bar cannot be shorter than its arrows and thumb
+  // (its best height); in a shorter display it keeps that length and the
+  // display clips it.
+  wxSize best = scrollbar->GetBestSize();
+  int bar_width = best.x < 1 ? 1 : best.x;
+  int bar_height = size.y > best.y ? size.y : best.y;
+  scrollbar->SetSize(size.x - bar_width, 0, bar_width, bar_height < 1 ? 1 : bar_height);
   if (!text.following)
     text.leave_scroll_lock();
   scrollbar->Show(scrollbar_enabled != 0);

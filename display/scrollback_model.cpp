@@ -38,9 +38,57 @@ void zorv_storage_out_of_memory(const char *what)
   exit(1);
 }
 
-void *zorv_storage_block_alloc(size_t bytes, const char *what)
+namespace
 {
-  void *block = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+// Released blocks wait here for the next store that needs one of the same
+// size instead of going back to the system: unmapping touched memory and
+// mapping it again costs far more than the text a short-lived display
+// holds. At most eight blocks (a few MiB) wait.
+struct cached_block
+{
+  void *block;
+  size_t bytes;
+};
+const int cached_blocks_max = 8;
+cached_block cached_blocks[cached_blocks_max];
+int cached_block_count = 0;
+pthread_mutex_t cached_blocks_lock = PTHREAD_MUTEX_INITIALIZER;
+
+void *take_cached_block(size_t bytes)
+{
+  void *block = NULL;
+  pthread_mutex_lock(&cached_blocks_lock);
+  for (int i = cached_block_count - 1; i >= 0 && !block; i--)
+    if (cached_blocks[i].bytes == bytes)
+    {
+      block = cached_blocks[i].block;
+      cached_blocks[i] = cached_blocks[--cached_block_count];
+    }
+  pthread_mutex_unlock(&cached_blocks_lock);
+  return block;
+}
+
+int keep_cached_block(void *block, size_t bytes)
+{
+  int kept = 0;
+  pthread_mutex_lock(&cached_blocks_lock);
+  if (cached_block_count < cached_blocks_max)
+  {
+    cached_blocks[cached_block_count++] = {block, bytes};
+    kept = 1;
+  }
+  pthread_mutex_unlock(&cached_blocks_lock);
+  return kept;
+}
+}  // namespace
+
+void *zorv_storage_block_alloc(size_t bytes, int populate, const char *what)
+{
+  void *block = take_cached_block(bytes);
+  if (block)
+    return block;
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0);
+  block = mmap(NULL, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (block == MAP_FAILED)
     zorv_storage_out_of_memory(what);
   return block;
@@ -48,7 +96,7 @@ void *zorv_storage_block_alloc(size_t bytes, const char *what)
 
 void zorv_storage_block_free(void *block, size_t bytes)
 {
-  if (block)
+  if (block && !keep_cached_block(block, bytes))
     munmap(block, bytes);
 }
 

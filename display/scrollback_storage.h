@@ -11,9 +11,12 @@
 // blocks that hold many runs back to back.
 
 void zorv_storage_out_of_memory(const char *what);
-// Large blocks come straight from the system with their pages mapped in
-// one call: touching fresh memory page by page costs more than the text.
-void *zorv_storage_block_alloc(size_t bytes, const char *what);
+// Large blocks come straight from the system. A growing history gets its
+// blocks with every page mapped in one call (touching fresh memory page by
+// page costs more than the text); the first block of a store is mapped as
+// it is touched, so an empty or short scrollback (every popup and channel
+// pane, every new display) costs only the pages it uses.
+void *zorv_storage_block_alloc(size_t bytes, int populate, const char *what);
 void zorv_storage_block_free(void *block, size_t bytes);
 
 // An array of records in pages of 65536; indexes stay valid until reset.
@@ -81,7 +84,8 @@ class zorv_paged_array
       pages = grown;
       page_slots = slots;
     }
-    pages[page_count++] = (T *)zorv_storage_block_alloc(sizeof(T) * page_records, "page");
+    pages[page_count] = (T *)zorv_storage_block_alloc(sizeof(T) * page_records, page_count > 0, "page");
+    page_count++;
   }
 
   T **pages;
@@ -156,7 +160,8 @@ class zorv_text_store
       blocks = grown;
       block_slots = slots;
     }
-    blocks[block_count++] = (char *)zorv_storage_block_alloc(block_bytes, "text block");
+    blocks[block_count] = (char *)zorv_storage_block_alloc(block_bytes, block_count > 0, "text block");
+    block_count++;
     used = 0;
   }
 

@@ -284,6 +284,13 @@ int zorv_client_debug_logfile_is_open() { return state().logfile.fd >= 0; }
 
 const char *zorv_client_get_autoopen_debug_logfile_name() { return state().autoopen_name; }
 
+const char *zorv_client_debug_logfile_path()
+{
+  client_debug_logfile_state &s = state();
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
+  return s.explicit_path;
+}
+
 const char *zorv_client_get_debug_logfile_name()
 {
   lazy_open();

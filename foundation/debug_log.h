@@ -81,6 +81,8 @@ void zorv_client_debug_logfile_close();
 int zorv_client_debug_logfile_is_open();
 const char *zorv_client_get_autoopen_debug_logfile_name();
 const char *zorv_client_get_debug_logfile_name();
+// The path set so far (NULL when none), without opening the file.
+const char *zorv_client_debug_logfile_path();
 int zorv_client_debug_logfile_open_failed();
 zorv_signal_safe_logfile *zorv_client_get_debug_logfile();
 

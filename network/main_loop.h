@@ -51,6 +51,7 @@ int64_t zorv_server_main_useconds();
 // Tests pin the clock: while pinned, update_clock reads these values.
 void zorv_server_main_pin_clock(int seconds, int64_t useconds);
 void zorv_server_main_unpin_clock();
+int zorv_server_main_clock_is_pinned();
 
 // Local time of the clock's seconds.
 int zorv_server_main_year();

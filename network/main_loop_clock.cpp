@@ -46,6 +46,7 @@ void zorv_server_main_pin_clock(int seconds, int64_t useconds)
 }
 
 void zorv_server_main_unpin_clock() { clock_pinned = 0; }
+int zorv_server_main_clock_is_pinned() { return clock_pinned; }
 
 int zorv_server_main_year() { return local_clock().tm_year + 1900; }
 int zorv_server_main_month() { return local_clock().tm_mon + 1; }

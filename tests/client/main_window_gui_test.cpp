@@ -213,7 +213,9 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
 {
   temp_dir out;
   write_file(bin.file("firefox"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.file("args.tmp") + "'\nmv '" +
-                                      out.file("args.tmp") + "' '" + out.file("args") + "'\nsleep 30\n");
+                                      out.file("args.tmp") + "' '" + out.file("args") +
+                                      "'\n# Off the test's output, so nothing waits for it to end.\n"
+                                      "exec sleep 30 </dev/null >/dev/null 2>&1\n");
   chmod(bin.file("firefox").c_str(), 0755);
   EXPECT_EQ(1, mw->launch_pending_url("http://localhost/a;$x'q"));
   ASSERT_TRUE(pump_until([&] { return read_file(out.file("args")).size() > 0; }));

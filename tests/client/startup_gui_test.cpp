@@ -35,9 +35,9 @@ started start_program(const temp_dir &home, const std::vector<std::string> &args
 std::string run_until_window(const temp_dir &home, const std::string &args, const std::string &env)
 {
   // The program's own output (a stall report under load, say) stays out
-  // of the result.
+  // of the result; its standard error is kept in HOME/stderr.txt.
   std::string script = std::string("'") + BRENMOOR_BINARY + "' " + args +
-                       " >/dev/null 2>&1 & pid=$!; for i in $(seq 1 600); do "
+                       " >/dev/null 2>\"$HOME/stderr.txt\" & pid=$!; for i in $(seq 1 600); do "
                        "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
                        "&& break; sleep 0.1; done; kill -9 $pid";
   return run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path(), env}, 90).output;
@@ -88,10 +88,12 @@ TEST(Startup, MissingHomeEndsWithStatusOne)
   EXPECT_NE(std::string::npos, r.output.find("Boot failed, unable to get at system config directory.\n"));
 }
 
-TEST(Startup, WindowIsTitledBrenmoor)
+TEST(Startup, WindowIsTitledBrenmoorAndToolkitRaisesNoCritical)
 {
   temp_dir home;
   EXPECT_EQ("Brenmoor\n", run_until_window(home, "", "BRENMOOR_DEBUG_LEVEL="));
+  std::string errors = read_file(home.file("stderr.txt"));
+  EXPECT_EQ(std::string::npos, errors.find("-CRITICAL")) << errors;
 }
 
 // Nothing here draws with OpenGL: once the window is up, no GL library (nor

@@ -293,3 +293,28 @@ TEST(WildcardMatch, CopiesWhatTheWildcardsMatched)
   EXPECT_STREQ("a sword", a.text);
   EXPECT_EQ(0, wildcard_match("* says *x", "Al says hi", m));
 }
+// The toolkit reports a scroll bar sized below its own minimum on standard
+// error; a display shorter than that keeps the bar at its minimum length.
+TEST_F(AnsiDisplay, ShortDisplayKeepsScrollBarAtItsMinimumLength)
+{
+  temp_dir dir;
+  fflush(stderr);
+  int saved = dup(2);
+  FILE *capture = fopen(dir.file("stderr.txt").c_str(), "w");
+  ASSERT_NE(nullptr, capture);
+  dup2(fileno(capture), 2);
+  int minimum = display->scrollbar->GetBestSize().y;
+  for (int height : {1, 10, minimum - 1, minimum, 300})
+  {
+    display->set_position_and_size(0, 0, 300, height);
+    pump(5);
+    EXPECT_EQ(height > minimum ? height : minimum, display->scrollbar->GetSize().y) << height;
+    EXPECT_EQ(300 - display->scrollbar->GetSize().x, display->scrollbar->GetPosition().x) << height;
+  }
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  fclose(capture);
+  EXPECT_EQ(std::string::npos, read_file(dir.file("stderr.txt")).find("Gtk-CRITICAL"))
+      << read_file(dir.file("stderr.txt"));
+}

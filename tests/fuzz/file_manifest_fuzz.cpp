@@ -16,8 +16,15 @@ static const char *scratch_path()
   static std::string path;
   if (path.empty())
   {
-    char pattern[] = "/tmp/brenmoor-manifest-fuzz-XXXXXX";
+    // A memory-backed folder when there is one: the file is rewritten for
+    // every input.
+    char pattern[] = "/dev/shm/brenmoor-manifest-fuzz-XXXXXX";
     int fd = mkstemp(pattern);
+    if (fd < 0)
+    {
+      strcpy(pattern, "/tmp/brenmoor-manifest-fuzz-XXXXXX");
+      fd = mkstemp(pattern);
+    }
     if (fd >= 0)
       close(fd);
     path = pattern;

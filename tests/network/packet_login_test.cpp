@@ -311,6 +311,32 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+TEST(TestGameServerProgram, RefusesMissingInputFilesByName)
+{
+  temp_dir dir;
+  write_file(dir.file("script.txt"), "send hi\\n\n");
+  std::string cert = test_certificates().dir.file("server.pem");
+  std::string key = test_certificates().dir.file("server.key");
+  std::string script = dir.file("script.txt");
+  std::string missing = dir.file("missing");
+  struct
+  {
+    std::string cert, key, script, message;
+  } cases[] = {
+      {missing, key, script, "cannot read the certificate file '" + missing + "'"},
+      {cert, missing, script, "cannot read the key file '" + missing + "'"},
+      {cert, key, missing, "cannot read the script file '" + missing + "'"},
+  };
+  for (const auto &c : cases)
+  {
+    child_result r = run_child(BRENMOOR_TEST_GAME_SERVER,
+                               {"--cert", c.cert, "--key", c.key, "--password", "pw", "--script", c.script}, {}, 30);
+    EXPECT_EQ(2, r.exit_status) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(c.message)) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("LISTENING")) << r.output;
+  }
+}
+
 TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
 {
   piped_child child({"python3", BRENMOOR_SOURCE_DIR "/tests/network/packet_peer.py",

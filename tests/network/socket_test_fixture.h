@@ -36,14 +36,22 @@ inline std::string &debug_log_path()
 
 inline void ensure_debug_log()
 {
-  if (!debug_log_path().empty())
-    return;
-  char pattern[] = "/tmp/brenmoor-netlog-XXXXXX";
-  int fd = mkstemp(pattern);
-  if (fd >= 0)
-    close(fd);
-  debug_log_path() = pattern;
-  zorv_client_set_debug_logfile_name(pattern);
+  if (debug_log_path().empty())
+  {
+    char pattern[] = "/tmp/brenmoor-netlog-XXXXXX";
+    int fd = mkstemp(pattern);
+    if (fd >= 0)
+      close(fd);
+    debug_log_path() = pattern;
+  }
+  // Another test of the program may have pointed the log elsewhere.
+  const char *current = zorv_client_debug_logfile_path();
+  if (!current || debug_log_path() != current)
+  {
+    if (zorv_client_debug_logfile_is_open())
+      zorv_client_debug_logfile_close();
+    zorv_client_set_debug_logfile_name(debug_log_path().c_str());
+  }
   zorv_set_log_level(3);
 }
 

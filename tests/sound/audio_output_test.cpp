@@ -1,6 +1,7 @@
 // The audio output against ALSA: a HOME whose .asoundrc makes the default
 // device a file over the null device, so the mixed stream can be measured;
 // a HOME without one has no output device at all.
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -34,6 +35,12 @@ class AudioOutput : public SoundLogTest
       stop_audio();
     release_audio();
     audio_startup_pending = 0;
+    // The next test starts the audio library afresh, so it reads the device
+    // configuration of its own HOME instead of this test's cached one.
+    while (Pa_Terminate() == paNoError)
+    {
+    }
+    snd_config_update_free_global();
     SoundLogTest::TearDown();
   }
   // HOME with a default device that writes the raw stream into raw_path.

@@ -6,6 +6,7 @@
 // it listens, plays the script after the client has logged in, appends each
 // line the client sends to the record file, and ends after the script's
 // "close" step, or when the time-out runs out (exit status 3).
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,6 +74,21 @@ int parse(int argc, char **argv, options *o)
   return !o->cert.empty() && !o->key.empty() && !o->password.empty() && !o->script.empty();
 }
 
+// A named input file that cannot be read is refused before anything
+// starts: an empty script or a missing certificate would otherwise show up
+// only as a silent session or a failed boot.
+int check_readable(const char *what, const std::string &path)
+{
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f)
+  {
+    fprintf(stderr, "test_game_server: cannot read the %s file '%s': %s\n", what, path.c_str(), strerror(errno));
+    return 0;
+  }
+  fclose(f);
+  return 1;
+}
+
 double now_seconds()
 {
   struct timespec ts;
@@ -92,6 +108,9 @@ int main(int argc, char **argv)
     fprintf(stderr, "test_game_server: bad labels\n");
     return 2;
   }
+  if (!check_readable("certificate", o.cert) || !check_readable("key", o.key) ||
+      !check_readable("script", o.script))
+    return 2;
   test_game_server *server = new test_game_server;
   std::string error;
   if (!test_parse_script(read_file(o.script), &server->steps, &error))

@@ -24,11 +24,6 @@
 #include "text_conversion.h"
 #include "vconfig.h"
 
-// The main output's log, as HTML or plain text.
-static int write_main_output_log(const char *path, int plain_text)
-{
-  return save_log_file(game_main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);
-}
 
 namespace
 {
@@ -296,11 +291,12 @@ void zorv_mw::menu_clear_scrollback()
   redraw_output();
 }
 
-int menu_write_saved_log(const char *path, int plain_text)
+int menu_write_saved_log(zorv_mw *mw, const char *path, int plain_text)
 {
-  if (!path || !*path)
+  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
+  if (!output || !path || !*path)
     return 0;
-  return write_main_output_log(path, plain_text);
+  return save_log_file(output, path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);
 }
 
 void zorv_mw::menu_save_logfile()
@@ -320,7 +316,7 @@ void menu_save_logfile_to(zorv_mw *mw, const wxString &chosen, int plain_text)
   zorv_text_buffer shown;
   wx_string_to_ascii(chosen, &shown);
   wxScopedCharBuffer name = chosen.fn_str();
-  if (name.data() && name.data()[0] && menu_write_saved_log(name.data(), plain_text))
+  if (name.data() && name.data()[0] && menu_write_saved_log(mw, name.data(), plain_text))
   {
     mw->say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
     mw->say(shown.text);

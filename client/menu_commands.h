@@ -140,10 +140,10 @@ int menu_web_page_address(int id, char *url, int url_size, const char **message)
 
 // Writes the main output's scrollback to a file: plain text or HTML.
 // 1 when the file was written.
-int menu_write_saved_log(const char *path, int plain_text);
+class zorv_mw;
+int menu_write_saved_log(zorv_mw *mw, const char *path, int plain_text);
 // Saves the main output's log to the path the file dialog returned and
 // tells the player (in 7-bit text) where it went.
-class zorv_mw;
 void menu_save_logfile_to(zorv_mw *mw, const wxString &chosen, int plain_text);
 
 #endif

@@ -7,6 +7,7 @@
 #include "forked_process.h"
 #include "loop_timing.h"
 #include "process_launch.h"
+#include "remote_server_entry.h"
 #include "server_socket_writeable.h"
 #include "timed_events.h"
 #include "tls_context.h"
@@ -20,7 +21,6 @@ int boot_seconds = 0;
 char boot_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
 char last_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
 int last_second = 0;
-void (*remote_server_poll)() = NULL;
 zorv_event_queue timed_events;
 
 void once_per_second_block()
@@ -30,8 +30,7 @@ void once_per_second_block()
     return;
   int before = last_second;
   sweep_sockets_second();
-  if (remote_server_poll)
-    remote_server_poll();
+  zorv_remote_server_poll();
   server_main_once_per_second();
   last_second++;
   if (last_second != now)
@@ -119,7 +118,6 @@ void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_millisec
   timed_events.add(event, delay_milliseconds);
 }
 
-void zorv_server_main_set_remote_server_poll(void (*poll)()) { remote_server_poll = poll; }
 
 const char *zorv_server_main_boot_time_text() { return boot_time_text; }
 const char *zorv_server_main_last_time_text() { return last_time_text; }

@@ -39,10 +39,6 @@ void zorv_server_main_stop();
 int zorv_server_main_shutdown();
 // The framework's timed-event queue takes ownership of the event.
 void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds);
-// The once-per-second poll of the remote-server registry; the registry
-// installs it (none by default).
-void zorv_server_main_set_remote_server_poll(void (*poll)());
-
 // The main-loop clock: read at boot and at the start of every pass; every
 // network deadline is measured against its seconds.
 void zorv_server_main_update_clock();

@@ -37,7 +37,6 @@ zorv_remote_server_entry::zorv_remote_server_entry()
   while (*link)
     link = &(*link)->next;
   *link = this;
-  zorv_server_main_set_remote_server_poll(zorv_remote_server_poll);
 }
 
 zorv_remote_server_entry::~zorv_remote_server_entry()

@@ -29,6 +29,9 @@ struct extra_chain_file
   char path[SSL_PATH_SIZE];
 };
 
+// A context needs no extra work unless its owner asks for some.
+void no_context_work() {}
+
 struct tls_settings
 {
   const char *cipher_list = cipher_high_no_anonymous;
@@ -40,7 +43,7 @@ struct tls_settings
   char trusted_ca_file[SSL_PATH_SIZE] = "";
   const char *static_certificate = NULL;
   const char *static_private_key = NULL;
-  void (*context_hook)() = NULL;
+  void (*context_hook)() = no_context_work;
   pem_password_cb *passphrase_callback = NULL;
   SSL_CTX *context = NULL;
 };
@@ -170,8 +173,7 @@ int configure_context(SSL_CTX *ctx)
   }
   if (settings.passphrase_callback)
     SSL_CTX_set_default_passwd_cb(ctx, settings.passphrase_callback);
-  if (settings.context_hook)
-    settings.context_hook();
+  settings.context_hook();
   SSL_CTX_set_dh_auto(ctx, 1);
   load_client_trust(ctx);
   return load_chain_files(ctx) && load_certificate_and_key_files(ctx) && load_static_certificate(ctx) &&
@@ -323,7 +325,7 @@ void ssl_set_private_key_file(const char *path) { copy_path(settings.private_key
 void ssl_set_trusted_ca_file(const char *path) { copy_path(settings.trusted_ca_file, path); }
 void ssl_set_static_certificate(const char *pem) { settings.static_certificate = pem; }
 void ssl_set_static_private_key(const char *pem) { settings.static_private_key = pem; }
-void ssl_set_context_hook(void (*hook)()) { settings.context_hook = hook; }
+void ssl_set_context_hook(void (*hook)()) { settings.context_hook = hook ? hook : no_context_work; }
 
 void ssl_set_passphrase_callback(pem_password_cb *callback)
 {

@@ -92,6 +92,10 @@ zorv_mw::~zorv_mw()
   save_timer.Stop();
   ping_timer.Stop();
   delete background;
+  // The popup manager is no window of its own: its buttons are, and go with
+  // the base window below.
+  delete popup_manager;
+  popup_manager = NULL;
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   if (panel_host_bound(&host))

@@ -269,6 +269,7 @@ int test_make_certificates(const std::string &d)
       "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
           d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet,
   };
+  child_signal_default own_wait;
   for (const std::string &command : commands)
     if (system(command.c_str()) != 0)
       return 0;

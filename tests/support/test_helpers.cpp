@@ -74,16 +74,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0)
     return result;
-  // The main loop's child handler (once a test of this program booted it)
-  // would collect the child before the wait below sees it end.
-  struct sigaction plain = {}, earlier = {};
-  plain.sa_handler = SIG_DFL;
-  sigaction(SIGCHLD, &plain, &earlier);
-  struct restore_handler
-  {
-    struct sigaction *earlier;
-    ~restore_handler() { sigaction(SIGCHLD, earlier, NULL); }
-  } restore{&earlier};
+  child_signal_default own_wait;
   pid_t pid = fork();
   if (pid == 0)
   {

@@ -1,10 +1,32 @@
 #ifndef TESTS_SUPPORT_TEST_HELPERS_H
 #define TESTS_SUPPORT_TEST_HELPERS_H
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
 // A fresh directory under /tmp, removed with its contents when destroyed.
+// While one lives, SIGCHLD has its default action: the main loop's child
+// handler (once a test of the program booted it) would otherwise collect a
+// child before the test's own wait (or system()) sees it end.
+class child_signal_default
+{
+ public:
+  child_signal_default()
+  {
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &plain, &earlier);
+  }
+  ~child_signal_default() { sigaction(SIGCHLD, &earlier, NULL); }
+  child_signal_default(const child_signal_default &) = delete;
+  child_signal_default &operator=(const child_signal_default &) = delete;
+
+ private:
+  struct sigaction earlier = {};
+};
+
 class temp_dir
 {
  public:

@@ -21,16 +21,7 @@ inline std::string xclip(const std::vector<const char *> &args, const std::strin
 {
   temp_dir dir;
   std::string out = dir.file("out");
-  // The main loop's child handler (once a test booted it) would collect
-  // xclip before the wait below sees it end.
-  struct sigaction child_default = {}, earlier = {};
-  child_default.sa_handler = SIG_DFL;
-  sigaction(SIGCHLD, &child_default, &earlier);
-  struct restore_handler
-  {
-    struct sigaction *earlier;
-    ~restore_handler() { sigaction(SIGCHLD, earlier, NULL); }
-  } restore{&earlier};
+  child_signal_default own_wait;
   pid_t pid = fork();
   if (pid == 0)
   {

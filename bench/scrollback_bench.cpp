@@ -15,6 +15,7 @@
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "glyph_font.h"
+#include "panel_host.h"
 #include "scrollback_model.h"
 #include "textctrl.h"
 #include "zorv_bitmap.h"
@@ -144,8 +145,9 @@ BENCHMARK(BM_RewrapAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 // A full repaint of a 1200 x 800 main output holding the corpus.
 void BM_FullRepaint(benchmark::State &state)
 {
+  panel_host_defaults host;
   wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
-  zorv_ansi_display *display = new zorv_ansi_display(frame, wxID_ANY, "output");
+  zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
   display->set_font(bench_font());
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
   feed(display->text);

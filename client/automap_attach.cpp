@@ -63,13 +63,13 @@ zorv_direction_buttons *direction_buttons() { return pad; }
 
 void attach_automap_panels(zorv_mw *mw)
 {
-  pad = new zorv_direction_buttons(mw);
+  pad = new zorv_direction_buttons(mw->host, mw);
   pad->init_buttons();
   watch_pad(pad);
   mw->direction_pad = pad;
   zorv_automap_frame *frame = new zorv_automap_frame(mw, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   mw->map_frame = frame;
-  panel = new zorv_automap_window(mw, wxID_ANY, "main automap");
+  panel = new zorv_automap_window(mw->host, mw, wxID_ANY, "main automap");
   panel->Bind(wxEVT_DESTROY, panel_destroyed);
   mw->automap_panel = panel;
   panel->set_zoom(VConfig::GetAutomapSize());

@@ -63,10 +63,10 @@ void channel_window_clear_selection()
 
 void attach_chat_panels(zorv_mw *mw)
 {
-  channels = new zorv_channel_window(mw);
-  fkeys = new zorv_fkey_manager(mw);
+  channels = new zorv_channel_window(mw->host, mw);
+  fkeys = new zorv_fkey_manager(mw->host, mw);
   fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
-  hints = new zorv_hint_buttons(mw);
+  hints = new zorv_hint_buttons(mw->host, mw);
   hints->set_disconnected_defaults();
   mw->channel_window = channels;
   mw->fkey_manager = fkeys;

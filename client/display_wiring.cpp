@@ -16,72 +16,158 @@ namespace
 zorv_ansi_display *output() { return game_main_display(); }
 }  // namespace
 
-int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
-int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
-int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
-int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
-int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
-int window_panel_host::color_scheme() { return VConfig::GetFontColorsSetting(); }
-int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
-int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
-int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
-int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSize(); }
-void window_panel_host::store_automap_cell_size(int size) { VConfig::SetAutomapSize(size); }
-int window_panel_host::game_state() { return mw.game_state; }
+int window_panel_host::url_hotlinking()
+{
+  return attached ? VConfig::GetUrlHotlinking() : panel_host_defaults::url_hotlinking();
+}
+
+int window_panel_host::compact_mode()
+{
+  return attached ? VConfig::GetCompactMode() : panel_host_defaults::compact_mode();
+}
+
+int window_panel_host::mw_scrollbar()
+{
+  return attached ? VConfig::GetMwScrollbarEnable() : panel_host_defaults::mw_scrollbar();
+}
+
+int window_panel_host::automap_display()
+{
+  return attached ? VConfig::GetAutomapDisplay() : panel_host_defaults::automap_display();
+}
+
+int window_panel_host::group_display()
+{
+  return attached ? VConfig::GetGroupStatusDisplay() : panel_host_defaults::group_display();
+}
+
+int window_panel_host::color_scheme()
+{
+  return attached ? VConfig::GetFontColorsSetting() : panel_host_defaults::color_scheme();
+}
+
+int window_panel_host::cmd_pushthrough()
+{
+  return attached ? VConfig::GetCmdPushthrough() : panel_host_defaults::cmd_pushthrough();
+}
+
+int window_panel_host::keypad_walking()
+{
+  return attached ? VConfig::GetKeypadWalking() : panel_host_defaults::keypad_walking();
+}
+
+int window_panel_host::locking_scrollback_enable()
+{
+  return attached ? VConfig::GetLockingScrollbackEnable() : panel_host_defaults::locking_scrollback_enable();
+}
+
+int window_panel_host::stored_automap_cell_size()
+{
+  return attached ? VConfig::GetAutomapSize() : panel_host_defaults::stored_automap_cell_size();
+}
+
+void window_panel_host::store_automap_cell_size(int size)
+{
+  if (attached)
+    VConfig::SetAutomapSize(size);
+}
+
+int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)
 {
+  if (!attached)
+    return;
   mw.process_command_line(line, local_echo, LINE_FROM_PLAYER);
 }
 
 void window_panel_host::send_client_line(const char *line, int local_echo)
 {
+  if (!attached)
+    return;
   mw.process_command_line(line, local_echo, LINE_FROM_CLIENT);
 }
 
 void window_panel_host::send_game_line(const char *line, int local_echo)
 {
+  if (!attached)
+    return;
   mw.process_command_line(line, local_echo, LINE_FROM_GAME);
 }
 
-void window_panel_host::send_break() { mw.send_break(); }
-void window_panel_host::send_abort() { mw.send_abort(); }
-void window_panel_host::open_url(const char *address) { ::open_url(address); }
-int window_panel_host::transfer_focus_main(wxWindow *from) { return ::transfer_focus_main(from); }
+void window_panel_host::send_break()
+{
+  if (attached)
+    mw.send_break();
+}
+
+void window_panel_host::send_abort()
+{
+  if (attached)
+    mw.send_abort();
+}
+
+void window_panel_host::open_url(const char *address)
+{
+  if (attached)
+    ::open_url(address);
+}
+
+int window_panel_host::transfer_focus_main(wxWindow *from)
+{
+  return attached ? ::transfer_focus_main(from) : panel_host_defaults::transfer_focus_main(from);
+}
 
 void window_panel_host::paste_into_input()
 {
+  if (!attached)
+    return;
   if (mw.input_line)
     mw.input_line->manual_clipboard_paste();
 }
 
 void window_panel_host::redraw_status_bar()
 {
+  if (!attached)
+    return;
   if (mw.status_bar)
     mw.status_bar->invalidate();
 }
 
-int window_panel_host::output_is_following() { return output() ? output()->is_following() : 1; }
+int window_panel_host::output_is_following()
+{
+  if (!attached)
+    return panel_host_defaults::output_is_following();
+  return output() ? output()->is_following() : 1;
+}
 
 int window_panel_host::output_has_selection()
 {
+  if (!attached)
+    return panel_host_defaults::output_has_selection();
   return output() && output()->textctrl ? output()->textctrl->has_selection() : 0;
 }
 
 void window_panel_host::output_clear_selection()
 {
+  if (!attached)
+    return;
   if (output() && output()->textctrl)
     output()->textctrl->clear_selection();
 }
 
 void window_panel_host::lock_scrollback()
 {
+  if (!attached)
+    return;
   if (output())
     output()->lock_scrollback();
 }
 
 void window_panel_host::unlock_scrollback()
 {
+  if (!attached)
+    return;
   if (output())
     output()->unlock_scrollback();
 }
@@ -89,6 +175,8 @@ void window_panel_host::unlock_scrollback()
 // Scrolling from the keyboard or the wheel first leaves the newest text.
 void window_panel_host::scroll_up(int lines)
 {
+  if (!attached)
+    return;
   lock_scrollback();
   if (output())
     output()->scroll_up(lines);
@@ -96,6 +184,8 @@ void window_panel_host::scroll_up(int lines)
 
 void window_panel_host::scroll_down(int lines)
 {
+  if (!attached)
+    return;
   lock_scrollback();
   if (output())
     output()->scroll_down(lines);
@@ -103,6 +193,8 @@ void window_panel_host::scroll_down(int lines)
 
 void window_panel_host::page_up()
 {
+  if (!attached)
+    return;
   lock_scrollback();
   if (output())
     output()->page_up();
@@ -110,21 +202,48 @@ void window_panel_host::page_up()
 
 void window_panel_host::page_down()
 {
+  if (!attached)
+    return;
   lock_scrollback();
   if (output())
     output()->page_down();
 }
 
-void window_panel_host::begin_system_message() { mw.begin_system_message(); }
-void window_panel_host::say(const char *text) { mw.say(text); }
-int window_panel_host::channel_is_following() { return channel_window_is_following(); }
-void window_panel_host::channel_set_following(int on) { channel_window_set_following(on); }
-void window_panel_host::channel_clear_selection() { channel_window_clear_selection(); }
+void window_panel_host::begin_system_message()
+{
+  if (attached)
+    mw.begin_system_message();
+}
+
+void window_panel_host::say(const char *text)
+{
+  if (attached)
+    mw.say(text);
+}
+
+int window_panel_host::channel_is_following()
+{
+  return attached ? channel_window_is_following() : panel_host_defaults::channel_is_following();
+}
+
+void window_panel_host::channel_set_following(int on)
+{
+  if (attached)
+    channel_window_set_following(on);
+}
+
+void window_panel_host::channel_clear_selection()
+{
+  if (attached)
+    channel_window_clear_selection();
+}
 
 // Each key runs the window command its menu item runs, so a shortcut and
 // its menu entry cannot drift apart.
 void window_panel_host::run_key_action(int action, int argument)
 {
+  if (!attached)
+    return;
   switch (action)
   {
     case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
@@ -150,5 +269,13 @@ void window_panel_host::run_key_action(int action, int argument)
   }
 }
 
-int window_panel_host::get_clipboard_data(wxString *out) { return ::get_clipboard_data(out); }
-void window_panel_host::set_clipboard_data(const wxString &text) { ::set_clipboard_data(text); }
+int window_panel_host::get_clipboard_data(wxString *out)
+{
+  return attached ? ::get_clipboard_data(out) : panel_host_defaults::get_clipboard_data(out);
+}
+
+void window_panel_host::set_clipboard_data(const wxString &text)
+{
+  if (attached)
+    ::set_clipboard_data(text);
+}

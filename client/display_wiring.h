@@ -7,11 +7,15 @@ class zorv_mw;
 
 // The main window as the host of its panels, text displays and input line:
 // the current character's settings, the game state, the command entry,
-// the main output, the channel window and the window's key commands.
-class window_panel_host final : public panel_host
+// the main output, the channel window and the window's key commands. Every
+// panel the window builds gets it in its constructor. While the window is
+// being destroyed the panels it leaves behind still hold it: from detach()
+// on it answers as for a panel on its own.
+class window_panel_host final : public panel_host_defaults
 {
  public:
-  explicit window_panel_host(zorv_mw &mw) : mw(mw) {}
+  explicit window_panel_host(zorv_mw &mw) : mw(mw), attached(1) {}
+  void detach() { attached = 0; }
 
   int url_hotlinking() override;
   int compact_mode() override;
@@ -54,6 +58,17 @@ class window_panel_host final : public panel_host
 
  private:
   zorv_mw &mw;
+  int attached;
+};
+
+// The base window destroys the panels only after the main window's own
+// members are gone, so the host lives in a base built before the frame and
+// destroyed after it.
+class window_host_holder
+{
+ public:
+  explicit window_host_holder(zorv_mw &mw) : host(mw) {}
+  window_panel_host host;
 };
 
 #endif

@@ -293,7 +293,7 @@ void make_main_output(zorv_mw *mw)
 {
   if (mw->main_output)
     return;
-  zorv_output_window *output = new zorv_output_window(mw, wxID_ANY, "main output window");
+  zorv_output_window *output = new zorv_output_window(mw->host, mw, wxID_ANY, "main output window");
   output->Bind(wxEVT_SIZE, main_output_sized);
   mw->main_output = output;
   mw->output_target = output;

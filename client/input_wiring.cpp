@@ -14,7 +14,7 @@ zorv_line_edit *line() { return main_window ? main_window->input_line : NULL; }
 
 void attach_input_line(zorv_mw *mw)
 {
-  mw->input_window = new zorv_input_window(mw, "main input window");
+  mw->input_window = new zorv_input_window(mw->host, mw, "main input window");
   mw->input_line = mw->input_window->line_edit;
   mw->input_line->apply_font();
 }

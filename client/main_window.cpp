@@ -47,9 +47,9 @@ wxEND_EVENT_TABLE()
 static int verbose() { return zorv_get_log_level() > 1; }
 
 zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
-    : zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
+    : window_host_holder(*this),
+      zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
-      host(*this),
       effects(*this),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
@@ -82,7 +82,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   popup_menu_item_count = 0;
   channel_divert_active = 0;
   connection_started = 0;
-  bind_panel_host(&host);
   bind_setting_effects(&effects);
 }
 
@@ -98,8 +97,7 @@ zorv_mw::~zorv_mw()
   popup_manager = NULL;
   // The panels die after this body, with the base window: from here on
   // they are on their own.
-  if (panel_host_bound(&host))
-    bind_panel_host(NULL);
+  host.detach();
   if (setting_effects_bound(&effects))
     bind_setting_effects(NULL);
 }

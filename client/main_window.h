@@ -66,7 +66,7 @@ struct zorv_rx_state
 // yet stay NULL and the layout leaves their places empty. It is the host of
 // its panels and the receiver of every setting's effect from its
 // construction on; parts are the pieces it works with but does not build.
-class zorv_mw : public zorv_frame
+class zorv_mw : public window_host_holder, public zorv_frame
 {
  public:
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
@@ -143,7 +143,6 @@ class zorv_mw : public zorv_frame
   ZORV_MW_MENU_COMMAND_DECLARATIONS
 
   main_window_parts &parts;
-  window_panel_host host;
   window_setting_effects effects;
   zorv_rx_state rx_state;
   wxTimer tick_timer;

@@ -35,18 +35,18 @@ zorv_popup_manager *the_popup_manager() { return popup_manager_instance; }
 
 void attach_status_panels(zorv_mw *mw)
 {
-  zorv_status_bar *status = new zorv_status_bar(mw, wxID_ANY, "status bar");
-  zorv_vitals_bar *vitals = new zorv_vitals_bar(mw, wxID_ANY, "vitals bar");
+  zorv_status_bar *status = new zorv_status_bar(mw->host, mw, wxID_ANY, "status bar");
+  zorv_vitals_bar *vitals = new zorv_vitals_bar(mw->host, mw, wxID_ANY, "vitals bar");
   vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
   vitals->hp_bars = VConfig::GetHpbarEnable() != 0;
   vitals->exp_shown = VConfig::GetExpDisplay() != 0;
   vitals->enemy_shown = VConfig::GetEnemyHpbarEnable() != 0;
-  zorv_group_display *group = new zorv_group_display(mw, wxID_ANY, "group display");
+  zorv_group_display *group = new zorv_group_display(mw->host, mw, wxID_ANY, "group display");
   group->placement_mode = VConfig::GetCurrentLayout() == 0 ? 2 : 1;
   mw->status_bar = status;
   mw->vitals_bar = vitals;
   mw->group_display = group;
-  mw->popup_manager = new zorv_popup_manager(mw);
+  mw->popup_manager = new zorv_popup_manager(mw->host, mw);
 }
 
 void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)

@@ -5,7 +5,7 @@
 #include <wx/event.h>
 
 #include "debug_log.h"
-#include "display_services.h"
+#include "panel_host.h"
 #include "glyph_font.h"
 #include "zorv_bitmap.h"
 
@@ -13,15 +13,16 @@ wxBEGIN_EVENT_TABLE(zorv_ansi_scrollbar, wxScrollBar)
   EVT_SET_FOCUS(zorv_ansi_scrollbar::focus_handler)
 wxEND_EVENT_TABLE()
 
-zorv_ansi_scrollbar::zorv_ansi_scrollbar(wxWindow *parent)
+zorv_ansi_scrollbar::zorv_ansi_scrollbar(panel_host &host, wxWindow *parent)
     : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
-                  "scrollBar")
+                  "scrollBar"),
+      host(host)
 {
 }
 
 void zorv_ansi_scrollbar::focus_handler(wxFocusEvent &event)
 {
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 
@@ -40,10 +41,11 @@ wxBEGIN_EVENT_TABLE(zorv_ansi_display, zorv_embedded_window)
   EVT_COMMAND_SCROLL_CHANGED(wxID_ANY, zorv_ansi_display::scroll_handler)
 wxEND_EVENT_TABLE()
 
-zorv_ansi_display::zorv_ansi_display(wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_ansi_display::zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      textctrl(new zorv_textctrl(this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
-      scrollbar(new zorv_ansi_scrollbar(this)),
+      host(host),
+      textctrl(new zorv_textctrl(host, this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
+      scrollbar(new zorv_ansi_scrollbar(host, this)),
       text(&textctrl->model, this),
       scrollbar_enabled(1),
       border_enabled(1)
@@ -113,10 +115,10 @@ void zorv_ansi_display::change_font(zorv_glyph_font *font)
 void zorv_ansi_display::open_url(const char *url)
 {
   if (url)
-    display_open_url(url);
+    host.open_checked_url(url);
 }
 
-void zorv_ansi_display::paste_into_input() { display_paste_into_input(); }
+void zorv_ansi_display::paste_into_input() { host.paste_into_input(); }
 
 void zorv_ansi_display::stress_test()
 {
@@ -138,7 +140,7 @@ void zorv_ansi_display::view_changed(int status_bar)
   invalidate();
   textctrl->invalidate();
   if (status_bar)
-    display_redraw_status_bar();
+    host.redraw_status_bar();
 }
 
 void zorv_ansi_display::update_scrollbar()
@@ -216,7 +218,7 @@ int zorv_ansi_display::animation_callback(int elapsed_ms)
 
 void zorv_ansi_display::focus_handler(wxFocusEvent &event)
 {
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 
@@ -235,6 +237,6 @@ void zorv_ansi_display::mouse_wheel_handler(wxMouseEvent &event)
 void zorv_ansi_display::scroll_handler(wxScrollEvent &event)
 {
   text.scroll_to_thumb(event.GetPosition());
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     SetFocus();
 }

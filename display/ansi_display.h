@@ -7,6 +7,7 @@
 #include "embedded_window.h"
 #include "textctrl.h"
 
+class panel_host;
 class zorv_glyph_font;
 
 // The vertical scroll bar of a text display; it only hands the keyboard
@@ -14,10 +15,12 @@ class zorv_glyph_font;
 class zorv_ansi_scrollbar : public wxScrollBar
 {
  public:
-  zorv_ansi_scrollbar(wxWindow *parent);
+  zorv_ansi_scrollbar(panel_host &host, wxWindow *parent);
   void focus_handler(wxFocusEvent &event);
 
  private:
+  panel_host &host;
+
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -29,7 +32,7 @@ class zorv_ansi_scrollbar : public wxScrollBar
 class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
 {
  public:
-  zorv_ansi_display(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_ansi_display();
 
   // Text in.
@@ -81,6 +84,7 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void scroll_handler(wxScrollEvent &event);
   void update_scrollbar();
 
+  panel_host &host;
   zorv_textctrl *textctrl;
   zorv_ansi_scrollbar *scrollbar;
   zorv_ansi_text text;

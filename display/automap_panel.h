@@ -5,6 +5,7 @@
 #include "embedded_window.h"
 #include "text_buffer.h"
 
+class panel_host;
 class wxFocusEvent;
 
 #define AUTOMAP_HEADER_HEIGHT 20
@@ -15,7 +16,7 @@ class wxFocusEvent;
 class zorv_automap_window : public zorv_embedded_window
 {
  public:
-  zorv_automap_window(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_automap_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void layout();
   int get_width();
@@ -36,6 +37,7 @@ class zorv_automap_window : public zorv_embedded_window
   int animation_callback(int elapsed_ms) override;
   void focus_handler(wxFocusEvent &event);
 
+  panel_host &host;
   zorv_automap_renderer renderer;
   zorv_text_buffer area_name;
   int combat;

@@ -4,9 +4,9 @@
 
 #include <wx/event.h>
 
-#include "automap_links.h"
 #include "automap_passes.h"
 #include "glyph_font.h"
+#include "panel_host.h"
 #include "random.h"
 #include "sound_node.h"
 
@@ -37,7 +37,7 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-int playing() { return automap_game_state() == 2; }
+int playing(panel_host &host) { return host.game_state() == 2; }
 
 struct compass_point
 {
@@ -93,13 +93,14 @@ void automap_arrow_points(int s, int angle, zorv_point out[7])
   out[6] = {-4 * P, -4 * Q};
 }
 
-zorv_automap_renderer::zorv_automap_renderer(wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_automap_renderer::zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      host(host),
       map_bitmap(NULL),
       compass_shown(0),
       hovered(0)
 {
-  int z = automap_stored_cell_size();
+  int z = host.stored_automap_cell_size();
   model.z = z < AUTOMAP_MIN_ZOOM ? AUTOMAP_MIN_ZOOM : z > AUTOMAP_MAX_ZOOM ? AUTOMAP_MAX_ZOOM : z;
   rebuild_map_bitmap();
 }
@@ -116,7 +117,7 @@ void zorv_automap_renderer::rebuild_map_bitmap()
 void zorv_automap_renderer::render_map()
 {
   model.animating = 0;
-  ::render_map(*map_bitmap, model, playing());
+  ::render_map(*map_bitmap, model, playing(host));
   model.animating = 1;
 }
 
@@ -145,7 +146,7 @@ void zorv_automap_renderer::process_walkfail(const char *text)
 void zorv_automap_renderer::change_zoom(int z)
 {
   model.z = zorv_automap_model::legal_zoom(z);
-  automap_store_cell_size(model.z);
+  host.store_automap_cell_size(model.z);
   rebuild_map_bitmap();
   render_map();
 }
@@ -260,7 +261,7 @@ void zorv_automap_renderer::draw_compass(zorv_bitmap &surface)
 void zorv_automap_renderer::draw(zorv_bitmap &surface)
 {
   int S = view_side(), b = S / 2, z = model.z;
-  if (!playing())
+  if (!playing(host))
   {
     surface.Clear(rgb_black);
     return;
@@ -279,13 +280,13 @@ void zorv_automap_renderer::draw(zorv_bitmap &surface)
 
 void zorv_automap_renderer::focus_handler(wxFocusEvent &event)
 {
-  if (!automap_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 
 void zorv_automap_renderer::mouse_step(int kind, int x, int y)
 {
-  if (!playing())
+  if (!playing(host))
     return;
   int sector = automap_sector_at(x, y, view_side(), model.z);
   if (kind == 1 || kind == 2)
@@ -296,7 +297,11 @@ void zorv_automap_renderer::mouse_step(int kind, int x, int y)
     return;
   }
   if (kind == 3 && sector >= 1 && sector <= 10)
-    automap_send_command(automap_sector_command(sector), 1);
+  {
+    const char *word = automap_sector_command(sector);
+    if (word)
+      host.send_client_line(word, 1);
+  }
   if (sector != hovered)
   {
     hovered = sector;

@@ -5,6 +5,7 @@
 #include "embedded_window.h"
 #include "zorv_bitmap.h"
 
+class panel_host;
 class wxFocusEvent;
 class wxMouseEvent;
 
@@ -27,7 +28,7 @@ void automap_arrow_points(int s, int angle, zorv_point out[7]);
 class zorv_automap_renderer : public zorv_embedded_window
 {
  public:
-  zorv_automap_renderer(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_automap_renderer() override;
 
   void handle_socket_data(const char *text, int length);
@@ -59,6 +60,7 @@ class zorv_automap_renderer : public zorv_embedded_window
   // 3 left press, 0 anything else.
   void mouse_step(int kind, int x, int y);
 
+  panel_host &host;
   zorv_automap_model model;
   zorv_bitmap *map_bitmap;
   int compass_shown;

@@ -6,7 +6,7 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "line_edit_services.h"
+#include "panel_host.h"
 #include "sound_node.h"
 #include "themes.h"
 
@@ -223,7 +223,8 @@ wxBEGIN_EVENT_TABLE(zorv_command_button, zorv_text_button)
   EVT_BUTTON(wxID_ANY, zorv_command_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_command_button::zorv_command_button(wxWindow *parent) : zorv_text_button(parent, wxID_ANY)
+zorv_command_button::zorv_command_button(panel_host &host, wxWindow *parent)
+    : zorv_text_button(parent, wxID_ANY), host(host)
 {
   command[0] = 0;
   set_enabled(0);
@@ -247,7 +248,7 @@ void zorv_command_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
   if (state != BUTTON_STATE_DISABLED)
-    typing_send_line(command, 1);
-  typing_transfer_focus_main(this);
-  typing_unlock_scrollback();
+    host.send_typed_line(command, 1);
+  host.transfer_focus_main(this);
+  host.unlock_scrollback();
 }

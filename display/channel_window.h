@@ -4,6 +4,7 @@
 #include "channel_tab.h"
 #include "panel_group.h"
 
+class panel_host;
 class zorv_glyph_font;
 
 #define CHANNEL_NAME_SIZE 40  // 39 characters and the NUL
@@ -29,7 +30,7 @@ struct channel_entry
 class zorv_channel_window : public zorv_panel_group
 {
  public:
-  explicit zorv_channel_window(wxWindow *parent);
+  zorv_channel_window(panel_host &host, wxWindow *parent);
   ~zorv_channel_window() override;
 
   void set_divert_channel(const char *name);
@@ -58,6 +59,7 @@ class zorv_channel_window : public zorv_panel_group
   void layout() override;
   void regenerate() override;
 
+  panel_host &host;
   channel_entry *channels;
   channel_entry *current;
   zorv_channel_tab *blank_tab;

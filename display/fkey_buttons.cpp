@@ -7,7 +7,7 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "panel_button_links.h"
+#include "panel_host.h"
 #include "themes.h"
 
 // A caption line from a tag is cut at this many characters before storing.
@@ -113,8 +113,8 @@ wxBEGIN_EVENT_TABLE(zorv_fkey_button, zorv_image_button)
   EVT_BUTTON(wxID_ANY, zorv_fkey_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_fkey_button::zorv_fkey_button(wxWindow *parent, int button_number)
-    : zorv_image_button(parent, button_number), active(0), label_set(0), number(button_number)
+zorv_fkey_button::zorv_fkey_button(panel_host &host, wxWindow *parent, int button_number)
+    : zorv_image_button(parent, button_number), host(host), active(0), label_set(0), number(button_number)
 {
   label[0] = 0;
   command[0] = 0;
@@ -216,15 +216,15 @@ void zorv_fkey_button::regenerate()
 void zorv_fkey_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
-  if (panel_game_state() == 2)
-    panel_send_client_line(command, 0);
-  panel_button_clicked_away(this);
+  if (host.game_state() == 2)
+    host.send_client_line(command, 0);
+  host.clicked_away(this);
 }
 
-zorv_fkey_manager::zorv_fkey_manager(wxWindow *parent) : zorv_panel_group(parent)
+zorv_fkey_manager::zorv_fkey_manager(panel_host &host, wxWindow *parent) : zorv_panel_group(parent)
 {
   for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
-    buttons[i] = new zorv_fkey_button(parent, i + 1);
+    buttons[i] = new zorv_fkey_button(host, parent, i + 1);
 }
 
 // The buttons are children of the parent window, which destroys them.

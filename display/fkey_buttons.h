@@ -24,7 +24,7 @@ int fkey_tag_button_number(const char *tag_name, long *bogus);
 class zorv_fkey_button : public zorv_image_button
 {
  public:
-  zorv_fkey_button(wxWindow *parent, int number);
+  zorv_fkey_button(panel_host &host, wxWindow *parent, int number);
 
   void setup(const char *caption, int active_flag, int label_set_flag);
   void clear() { setup(NULL, 0, 0); }
@@ -34,6 +34,7 @@ class zorv_fkey_button : public zorv_image_button
   void on_resize(bool bitmap_reallocated) override;
   void click_handler(wxCommandEvent &event);
 
+  panel_host &host;
   char label[FKEY_LABEL_SIZE];
   char command[FKEY_LABEL_SIZE];
   int active;
@@ -51,7 +52,7 @@ class zorv_fkey_button : public zorv_image_button
 class zorv_fkey_manager : public zorv_panel_group
 {
  public:
-  explicit zorv_fkey_manager(wxWindow *parent);
+  zorv_fkey_manager(panel_host &host, wxWindow *parent);
   ~zorv_fkey_manager() override;
 
   // A "bf<number>" tag: the payload's first line is the caption.

@@ -7,7 +7,7 @@
 #include "buttons.h"
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "display_services.h"
+#include "panel_host.h"
 #include "status_panel.h"
 #include "text_clip.h"
 #include "themes.h"
@@ -96,8 +96,9 @@ wxBEGIN_EVENT_TABLE(zorv_group_display, zorv_embedded_window)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_group_display::zorv_group_display(wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_group_display::zorv_group_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      host(host),
       placement_mode(0),
       members(NULL),
       full_row_height(24),
@@ -388,7 +389,7 @@ void zorv_group_display::draw_bar(zorv_bitmap &s, const group_bar &b)
 
 void zorv_group_display::focus_handler(wxFocusEvent &event)
 {
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 

@@ -5,6 +5,7 @@
 #include "rgb_color.h"
 #include "text_buffer.h"
 
+class panel_host;
 class wxMouseEvent;
 class zorv_bitmap;
 
@@ -44,7 +45,7 @@ int group_bar_fill(int value, int maximum, int width);
 class zorv_group_display : public zorv_embedded_window
 {
  public:
-  zorv_group_display(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_group_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_group_display() override;
 
   void on_resize(bool bitmap_reallocated) override;
@@ -69,6 +70,7 @@ class zorv_group_display : public zorv_embedded_window
   // The member whose row holds the pointer's y, or NULL.
   const zorv_group_member *member_at(int y) const;
 
+  panel_host &host;
   int placement_mode;
   zorv_group_member *members;
   int full_row_height;

@@ -2,7 +2,7 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "line_edit_services.h"
+#include "panel_host.h"
 #include "primary_selection_export.h"
 #include "text_buffer.h"
 #include "text_conversion.h"
@@ -18,10 +18,11 @@ wxBEGIN_EVENT_TABLE(zorv_line_edit, wxTextCtrl)
   EVT_TEXT_CUT(wxID_ANY, zorv_line_edit::copy_event)
 wxEND_EVENT_TABLE()
 
-zorv_line_edit::zorv_line_edit(wxWindow *parent, const wxString &name)
+zorv_line_edit::zorv_line_edit(panel_host &host, wxWindow *parent, const wxString &name)
     : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxBORDER_NONE | wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL,
                  wxDefaultValidator, name),
+      host(host),
       password_mode(0),
       wheel_accumulator(0),
       primary_export_stopped(0)
@@ -52,11 +53,11 @@ void zorv_line_edit::submit_line()
   if (line.length > 0)
     store_history_line(line.text);
   // A password never stays in the line, whatever the setting says.
-  if (typing_game_state() == 2 && typing_cmd_pushthrough() && !password_mode)
+  if (host.game_state() == 2 && host.cmd_pushthrough() && !password_mode)
     SetSelection(-1, -1);
   else
     clear_line();
-  typing_send_line(line.text, 1);
+  host.send_typed_line(line.text, 1);
   apply_colors();
 }
 
@@ -125,8 +126,8 @@ void zorv_line_edit::select_history_set(int n) { history.select_set(n); }
 
 void zorv_line_edit::print_history()
 {
-  typing_begin_system_message();
-  typing_say("\nRecent Command History:");
+  host.begin_system_message();
+  host.say("\nRecent Command History:");
   for (int i = HISTORY_PRINT_MAX; i >= 1; i--)
   {
     const char *entry = history.entry(i);
@@ -135,9 +136,9 @@ void zorv_line_edit::print_history()
     zorv_text_buffer line;
     line.append_format("\n%2d - ", i);
     line.append(entry);
-    typing_say(line.text);
+    host.say(line.text);
   }
-  typing_say("\n");
+  host.say("\n");
 }
 
 void zorv_line_edit::enter_password_mode()
@@ -208,7 +209,7 @@ void zorv_line_edit::manual_clipboard_paste()
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("zorv_line_edit::manual_clipboard_paste()\n");
   wxString text;
-  if (!typing_get_clipboard_data(&text))
+  if (!host.get_clipboard_data(&text))
     return;
   zorv_text_buffer ascii;
   to_ascii(text, &ascii);
@@ -228,7 +229,7 @@ void zorv_line_edit::copy_selection()
 {
   if (password_mode)
     return;
-  typing_set_clipboard_data(GetStringSelection());
+  host.set_clipboard_data(GetStringSelection());
 }
 
 void zorv_line_edit::drop_selection(int caret)
@@ -253,7 +254,7 @@ void zorv_line_edit::key_down_handler(wxKeyEvent &event)
   key.whole_line_selected = last > 0 && from == 0 && to == last;
   key.has_selection = from != to;
   key.password_mode = password_mode;
-  if (!line_edit_key_down(key, &keys, this))
+  if (!line_edit_key_down(host, key, &keys, this))
     event.Skip();
 }
 
@@ -267,7 +268,7 @@ void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
 {
   if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
-  line_edit_wheel(&wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
+  line_edit_wheel(host, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
 }
 
 void zorv_line_edit::pasteEvent(wxClipboardTextEvent &event)

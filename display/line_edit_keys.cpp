@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 
 #include "line_edit_services.h"
+#include "panel_host.h"
 
 // The numbers are the toolkit's; make sure they still are.
 static_assert(WXK_CLEAR == KEY_CLEAR && WXK_HOME == KEY_HOME && WXK_LEFT == KEY_LEFT && WXK_UP == KEY_UP &&
@@ -30,31 +31,31 @@ const walk_entry walk_table[] = {
 };
 
 // Esc, and Ctrl+Q without the line clearing.
-int unlock_output_or_channel()
+int unlock_output_or_channel(panel_host &host)
 {
-  if (!typing_output_is_following())
+  if (!host.output_is_following())
   {
-    typing_unlock_scrollback();
+    host.unlock_scrollback();
     return 1;
   }
-  if (!typing_channel_is_following())
+  if (!host.channel_is_following())
   {
-    typing_channel_set_following(1);
+    host.channel_set_following(1);
     return 1;
   }
   return 0;
 }
 
-void escape(line_edit_target *target)
+void escape(panel_host &host, line_edit_target *target)
 {
-  if (unlock_output_or_channel())
+  if (unlock_output_or_channel(host))
     return;
   target->clear_line();
-  typing_output_clear_selection();
-  typing_channel_clear_selection();
+  host.output_clear_selection();
+  host.channel_clear_selection();
 }
 
-void ctrl_c(const line_key_input &key, line_edit_target *target)
+void ctrl_c(panel_host &host, const line_key_input &key, line_edit_target *target)
 {
   if (key.has_selection)
   {
@@ -65,14 +66,14 @@ void ctrl_c(const line_key_input &key, line_edit_target *target)
     return;
   }
   target->clear_line();
-  if (typing_output_has_selection())
-    typing_output_clear_selection();
+  if (host.output_has_selection())
+    host.output_clear_selection();
   else
-    typing_send_break();
+    host.send_break();
 }
 
 // Ctrl with a digit: the popup windows, or with Shift the panel options.
-void ctrl_digit(int digit, int shift)
+void ctrl_digit(panel_host &host, int digit, int shift)
 {
   static const int shifted[10] = {-1,
                                   TYPING_TOGGLE_AUTOMAP,
@@ -85,41 +86,41 @@ void ctrl_digit(int digit, int shift)
                                   TYPING_TOGGLE_POPUP_BUTTONS,
                                   TYPING_TOGGLE_MAIN_SCROLLBAR};
   if (!shift)
-    typing_run_action(TYPING_TOGGLE_POPUP_WINDOW, digit == 0 ? 10 : digit);
+    host.run_key_action(TYPING_TOGGLE_POPUP_WINDOW, digit == 0 ? 10 : digit);
   else if (shifted[digit] >= 0)
-    typing_run_action(shifted[digit], 0);
+    host.run_key_action(shifted[digit], 0);
 }
 
 // The Ctrl table; -1 when the key goes on to the common handling, 0 when
 // it is passed on to the text control, 1 when consumed.
-int ctrl_key(const line_key_input &key, line_edit_target *target)
+int ctrl_key(panel_host &host, const line_key_input &key, line_edit_target *target)
 {
   switch (key.code)
   {
-    case 'C': ctrl_c(key, target); return 1;
-    case 'D': target->clear_line(); typing_send_break(); return 1;
+    case 'C': ctrl_c(host, key, target); return 1;
+    case 'D': target->clear_line(); host.send_break(); return 1;
     case 'K': target->clear_line(); return 1;
-    case '\\': target->clear_line(); typing_send_abort(); return 1;
+    case '\\': target->clear_line(); host.send_abort(); return 1;
     case 'S':
-    case 'Z': typing_lock_scrollback(); return 1;
-    case 'Q': unlock_output_or_channel(); return 1;
+    case 'Z': host.lock_scrollback(); return 1;
+    case 'Q': unlock_output_or_channel(host); return 1;
     case 'V': target->paste(); return 1;
-    case 'M': typing_run_action(TYPING_TOGGLE_AUTOMAP, 0); return 1;
-    case 'P': typing_run_action(TYPING_TOGGLE_HPBAR, 0); return 1;
-    case '[': typing_run_action(key.shift ? TYPING_INPUT_LOWER : TYPING_MAP_SMALLER, 0); return 1;
-    case ']': typing_run_action(key.shift ? TYPING_INPUT_HIGHER : TYPING_MAP_LARGER, 0); return 1;
+    case 'M': host.run_key_action(TYPING_TOGGLE_AUTOMAP, 0); return 1;
+    case 'P': host.run_key_action(TYPING_TOGGLE_HPBAR, 0); return 1;
+    case '[': host.run_key_action(key.shift ? TYPING_INPUT_LOWER : TYPING_MAP_SMALLER, 0); return 1;
+    case ']': host.run_key_action(key.shift ? TYPING_INPUT_HIGHER : TYPING_MAP_LARGER, 0); return 1;
     case '+':
     case '=':
-    case KEY_NUMPAD_ADD: typing_run_action(key.shift ? TYPING_CHANNEL_HIGHER : TYPING_FONT_BIGGER, 0); return 1;
+    case KEY_NUMPAD_ADD: host.run_key_action(key.shift ? TYPING_CHANNEL_HIGHER : TYPING_FONT_BIGGER, 0); return 1;
     case '-':
     case '_':
     case KEY_NUMPAD_SUBTRACT:
-      typing_run_action(key.shift ? TYPING_CHANNEL_LOWER : TYPING_FONT_SMALLER, 0);
+      host.run_key_action(key.shift ? TYPING_CHANNEL_LOWER : TYPING_FONT_SMALLER, 0);
       return 1;
-    case KEY_UP: typing_page_up(); return 1;
+    case KEY_UP: host.page_up(); return 1;
     case KEY_DOWN:
-      typing_lock_scrollback();
-      typing_page_down();
+      host.lock_scrollback();
+      host.page_down();
       return 1;
     case KEY_ENTER:
     case KEY_NUMPAD_ENTER: return 0;
@@ -127,55 +128,55 @@ int ctrl_key(const line_key_input &key, line_edit_target *target)
   }
   if (key.code >= '0' && key.code <= '9')
   {
-    ctrl_digit(key.code - '0', key.shift);
+    ctrl_digit(host, key.code - '0', key.shift);
     return 1;
   }
   return -1;
 }
 
-int plain_key(const line_key_input &key, line_edit_target *target)
+int plain_key(panel_host &host, const line_key_input &key, line_edit_target *target)
 {
   switch (key.code)
   {
     case KEY_ENTER:
     case KEY_NUMPAD_ENTER:
-      typing_unlock_if_locked();
+      host.unlock_if_locked();
       target->submit();
       return 1;
-    case KEY_ESCAPE: escape(target); return 1;
+    case KEY_ESCAPE: escape(host, target); return 1;
     case KEY_UP: target->history_up(); return 1;
     case KEY_DOWN: target->history_down(); return 1;
     default: return -1;
   }
 }
 
-int common_key(const line_key_input &key, line_edit_target *target)
+int common_key(panel_host &host, const line_key_input &key, line_edit_target *target)
 {
   char command[8];
   if (key.code == KEY_PAGE_UP)
   {
-    typing_page_up();
+    host.page_up();
     return 1;
   }
   if (key.code == KEY_PAGE_DOWN)
   {
-    typing_page_down();
+    host.page_down();
     return 1;
   }
   if (key.code == KEY_ESCAPE)
   {
-    escape(target);
+    escape(host, target);
     return 1;
   }
-  if (key.code >= KEY_F1 && key.code <= KEY_F12 && typing_game_state() == 2 &&
+  if (key.code >= KEY_F1 && key.code <= KEY_F12 && host.game_state() == 2 &&
       function_key_command(key, command, sizeof command))
   {
-    typing_send_line(command, 0);
-    typing_unlock_scrollback();
+    host.send_typed_line(command, 0);
+    host.unlock_scrollback();
     return 1;
   }
-  if (!typing_output_is_following() && !typing_locking_scrollback_enable())
-    typing_unlock_scrollback();
+  if (!host.output_is_following() && !host.locking_scrollback_enable())
+    host.unlock_scrollback();
   return 0;
 }
 }  // namespace
@@ -212,7 +213,7 @@ int function_key_command(const line_key_input &key, char *out, int size)
   return 1;
 }
 
-int line_edit_key_down(const line_key_input &key, line_key_state *state, line_edit_target *target)
+int line_edit_key_down(panel_host &host, const line_key_input &key, line_key_state *state, line_edit_target *target)
 {
   int was_held = state->key_held, last_code = state->last_code, last_ctrl = state->last_ctrl;
   state->key_held = 1;
@@ -220,19 +221,19 @@ int line_edit_key_down(const line_key_input &key, line_key_state *state, line_ed
   state->last_ctrl = key.ctrl;
 
   const char *walk = keypad_walk_command(key.code);
-  if (walk && typing_keypad_walking() && !key.ctrl && !key.shift)
+  if (walk && host.keypad_walking() && !key.ctrl && !key.shift)
   {
     if (was_held)
       return 1;  // auto-repeat: one step per press
-    typing_unlock_if_locked();
-    typing_send_line(walk, 1);
+    host.unlock_if_locked();
+    host.send_typed_line(walk, 1);
     return 1;
   }
 
   if (!key.text_empty && key.whole_line_selected)
   {
     if ((key.code == KEY_HOME || key.code == KEY_LEFT || key.code == KEY_NUMPAD_HOME) &&
-        typing_cmd_pushthrough())
+        host.cmd_pushthrough())
     {
       target->drop_selection(0);
       return 1;
@@ -252,18 +253,18 @@ int line_edit_key_down(const line_key_input &key, line_key_state *state, line_ed
   {
     if (was_held && last_code == key.code && last_ctrl && key.code != KEY_BACKSPACE)
       return 1;  // no Ctrl auto-repeat
-    handled = ctrl_key(key, target);
+    handled = ctrl_key(host, key, target);
   }
   else
-    handled = plain_key(key, target);
+    handled = plain_key(host, key, target);
   if (handled >= 0)
     return handled;
-  return common_key(key, target);
+  return common_key(host, key, target);
 }
 
 void line_edit_key_up(line_key_state *state) { state->key_held = 0; }
 
-int line_edit_wheel(int *accumulator, int rotation, int delta)
+int line_edit_wheel(panel_host &host, int *accumulator, int rotation, int delta)
 {
   if (rotation == 0)
     return 0;
@@ -271,13 +272,13 @@ int line_edit_wheel(int *accumulator, int rotation, int delta)
   long long sum = (long long)*accumulator + rotation;
   // Only the sign matters; keep the sum bounded so it can never overflow.
   *accumulator = (int)(sum % 1000000000LL);
-  if (typing_output_is_following())
-    typing_lock_scrollback();
+  if (host.output_is_following())
+    host.lock_scrollback();
   if (rotation > 0)
   {
-    typing_scroll_up(3);
+    host.scroll_up(3);
     return -1;
   }
-  typing_scroll_down(3);
+  host.scroll_down(3);
   return 1;
 }

@@ -1,18 +1,39 @@
 #include "output_window.h"
 
 #include "automap_panel.h"
-#include "display_services.h"
 #include "group_display.h"
+#include "panel_host.h"
 #include "text_buffer.h"
 
-zorv_output_window::zorv_output_window(wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_ansi_display(parent, id, name), automap_panel(NULL), group_display(NULL)
+namespace
+{
+// The two panels that can float over the main output.
+int automap_cell_size(zorv_embedded_window *automap)
+{
+  zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : NULL;
+  return panel ? panel->renderer.model.z : 8;
+}
+
+int group_member_count(zorv_embedded_window *group)
+{
+  zorv_group_display *panel = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
+  return panel ? panel->member_count() : 0;
+}
+
+int group_needed_height(zorv_embedded_window *group)
+{
+  return group ? group->GetSize().y : 1;
+}
+}  // namespace
+
+zorv_output_window::zorv_output_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_ansi_display(host, parent, id, name), automap_panel(NULL), group_display(NULL)
 {
 }
 
 void zorv_output_window::on_resize(bool reallocated)
 {
-  int option = display_setting_mw_scrollbar() ? 1 : 0;
+  int option = host.mw_scrollbar() ? 1 : 0;
   if (scrollbar_enabled != option || reallocated)
   {
     scrollbar_enabled = option;
@@ -22,7 +43,7 @@ void zorv_output_window::on_resize(bool reallocated)
   int w = text_width / 5, h = 0, x = text_width - w - 10, y = 10;
   if (automap_panel)
   {
-    int z = display_automap_cell_size(automap_panel);
+    int z = automap_cell_size(automap_panel);
     wxSize size = automap_panel->GetSize();
     w = size.x;
     h = size.y;
@@ -31,10 +52,10 @@ void zorv_output_window::on_resize(bool reallocated)
     if (automap_panel->GetParent() == textctrl)
     {
       automap_panel->set_position_and_size(x, y, w < 1 ? 1 : w, h < 1 ? 1 : h);
-      if (display_game_state() == 2)
+      if (host.game_state() == 2)
       {
-        automap_panel->Show(display_setting_automap_display() != 0);
-        if (display_setting_automap_display())
+        automap_panel->Show(host.automap_display() != 0);
+        if (host.automap_display())
           y += h + 10;
       }
       else
@@ -43,9 +64,9 @@ void zorv_output_window::on_resize(bool reallocated)
   }
   if (group_display && group_display->GetParent() == textctrl)
   {
-    if (display_setting_group_display() == 0 || display_group_member_count(group_display) == 0)
+    if (host.group_display() == 0 || group_member_count(group_display) == 0)
       group_display->Hide();
-    int needed = display_group_needed_height(group_display);
+    int needed = group_needed_height(group_display);
     group_display->set_position_and_size(x, y, w < 1 ? 1 : w, needed < 1 ? 1 : needed);
   }
 }
@@ -93,22 +114,4 @@ int wildcard_match(const char *pattern, const char *line, zorv_text_buffer *matc
   if (!pattern || !line)
     return 0;
   return match_from(pattern, line, 0, 0, matches);
-}
-
-// The two panels that can float over the main output.
-int display_automap_cell_size(zorv_embedded_window *automap)
-{
-  zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : NULL;
-  return panel ? panel->renderer.model.z : 8;
-}
-
-int display_group_member_count(zorv_embedded_window *group)
-{
-  zorv_group_display *panel = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
-  return panel ? panel->member_count() : 0;
-}
-
-int display_group_needed_height(zorv_embedded_window *group)
-{
-  return group ? group->GetSize().y : 1;
 }

@@ -5,6 +5,8 @@
 
 #include "debug_log.h"
 #include "process_launch.h"
+#include "text_buffer.h"
+#include "url_detect.h"
 
 void panel_host_defaults::open_url(const char *address)
 {
@@ -41,12 +43,27 @@ void panel_host_defaults::set_clipboard_data(const wxString &text)
   wxTheClipboard->Close();
 }
 
-namespace
+int panel_host::open_checked_url(const char *url)
 {
-panel_host_defaults on_its_own;
-panel_host *in_force = &on_its_own;
-}  // namespace
+  if (!url || !*url || url[0] == '-')
+    return 0;
+  zorv_text_buffer address;
+  address.clear();
+  if (!has_url_scheme(url))
+    address.append("http://");
+  address.append(url);
+  open_url(address.text);
+  return 1;
+}
 
-panel_host &the_panel_host() { return *in_force; }
-void bind_panel_host(panel_host *host) { in_force = host ? host : &on_its_own; }
-int panel_host_bound(const panel_host *host) { return in_force == host; }
+void panel_host::unlock_if_locked()
+{
+  if (!output_is_following())
+    unlock_scrollback();
+}
+
+void panel_host::clicked_away(wxWindow *from)
+{
+  transfer_focus_main(from);
+  unlock_scrollback();
+}

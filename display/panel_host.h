@@ -9,8 +9,9 @@ class wxWindow;
 // window that holds them: the current character's settings, the game
 // state, the command entry, the main output, the channel window and the
 // window's own actions. The main window implements it; a panel used on its
-// own (before the main window exists, or in a test of one panel) gets
-// panel_host_defaults, or a class derived from it.
+// own (in a test of one panel) gets a panel_host_defaults, or a class
+// derived from it, that its maker owns. Each panel keeps the host it was
+// built with.
 class panel_host
 {
  public:
@@ -71,6 +72,16 @@ class panel_host
   // Reads the primary selection (1 and the text, or 0); puts text on the clipboard.
   virtual int get_clipboard_data(wxString *out) = 0;
   virtual void set_clipboard_data(const wxString &text) = 0;
+
+  // Opens a clicked web address: only http://, https:// and ftp://
+  // addresses; a bare "www." or host name gets "http://" in front; nothing
+  // that starts with '-'. 1 when it went to open_url.
+  int open_checked_url(const char *url);
+  // Ends the main output's scroll lock only when it is locked.
+  void unlock_if_locked();
+  // Focus back to the input line and the main output's scroll lock ended,
+  // as after every click into a panel button.
+  void clicked_away(wxWindow *from);
 };
 
 // A panel on its own: a fresh record's settings, not logged in, no command
@@ -117,11 +128,5 @@ class panel_host_defaults : public panel_host
   int get_clipboard_data(wxString *out) override;
   void set_clipboard_data(const wxString &text) override;
 };
-
-// The host in force: the main window once it exists.
-panel_host &the_panel_host();
-// Makes host the one in force; NULL gives back the defaults.
-void bind_panel_host(panel_host *host);
-int panel_host_bound(const panel_host *host);
 
 #endif

@@ -115,8 +115,8 @@ int parse_window_create(const char *data, popup_create_request *out)
   return POPUP_CREATE_OK;
 }
 
-zorv_popup_manager::zorv_popup_manager(wxWindow *parent_window)
-    : zorv_panel_group(parent_window), shown_list(NULL), menu_only_list(NULL), refusal_logged(0)
+zorv_popup_manager::zorv_popup_manager(panel_host &host, wxWindow *parent_window)
+    : zorv_panel_group(parent_window), host(host), shown_list(NULL), menu_only_list(NULL), refusal_logged(0)
 {
   popup_manager_instance = this;
 }
@@ -172,7 +172,7 @@ void zorv_popup_manager::create_window(const char *data)
     refusal_logged = 1;
     return;
   }
-  zorv_popup_window *window = new zorv_popup_window(parent, r.title.text);
+  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text);
   popup_geometry g = get_popup_geometry(r.name.text);
   g.cols = r.columns;
   g.rows = r.rows;

@@ -4,6 +4,7 @@
 #include "panel_group.h"
 #include "text_buffer.h"
 
+class panel_host;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class zorv_popup_button;
@@ -44,7 +45,7 @@ const char *popup_create_error_text(int result);
 class zorv_popup_manager : public zorv_panel_group
 {
  public:
-  explicit zorv_popup_manager(wxWindow *parent);
+  zorv_popup_manager(panel_host &host, wxWindow *parent);
   ~zorv_popup_manager() override;
 
   void set_visible(bool visible) override;
@@ -62,6 +63,7 @@ class zorv_popup_manager : public zorv_panel_group
   void destroy_all();
   int has_button(const zorv_popup_button *button) const;
 
+  panel_host &host;
   zorv_popup_button *shown_list;
   zorv_popup_button *menu_only_list;
   int refusal_logged;  // the popup cap's refusal was logged this connection

@@ -195,7 +195,7 @@ wxBEGIN_EVENT_TABLE(zorv_popup_window, zorv_frame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_popup_window::zorv_popup_window(wxWindow *parent, const char *title)
+zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title)
     : zorv_frame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       display(NULL),
@@ -204,7 +204,7 @@ zorv_popup_window::zorv_popup_window(wxWindow *parent, const char *title)
   command[0] = '\0';
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
   SetName(name);
-  display = new zorv_ansi_display(this, wxID_ANY, name + " display");
+  display = new zorv_ansi_display(host, this, wxID_ANY, name + " display");
   if (text_font)
     display->set_font(text_font);
 }

@@ -4,6 +4,7 @@
 #include "buttons.h"
 #include "zorv_frame.h"
 
+class panel_host;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class zorv_popup_window;
@@ -35,7 +36,7 @@ class zorv_popup_button : public zorv_text_button
 class zorv_popup_window : public zorv_frame
 {
  public:
-  zorv_popup_window(wxWindow *parent, const char *title);
+  zorv_popup_window(panel_host &host, wxWindow *parent, const char *title);
   ~zorv_popup_window() override;
 
   bool Show(bool show = true) override;

@@ -106,11 +106,11 @@ wxBEGIN_EVENT_TABLE(zorv_status_bar, zorv_status_panel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_status_bar::zorv_status_bar(wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_status_panel(parent, id, name), text_color(rgb_black), sky_view(NULL)
+zorv_status_bar::zorv_status_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_status_panel(host, parent, id, name), text_color(rgb_black), sky_view(NULL)
 {
   time_text.clear();
-  sky_view = new zorv_sky_display(this, id, name);
+  sky_view = new zorv_sky_display(host, this, id, name);
   border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
   memset(&g, 0, sizeof(g));
   ping_ring_clear(&pings);
@@ -190,7 +190,7 @@ void zorv_status_bar::draw(zorv_bitmap &surface)
     draw_text_within(surface, *button_font_large, time_text.text, tx < left ? left : tx, g.text_y, g.time_right,
                      text_color);
   }
-  if (!status_output_is_following() && scroll_lock_image)
+  if (!output_is_following() && scroll_lock_image)
     surface.DrawBitmapUseAlpha(*scroll_lock_image, g.lock_left, 0);
   for (int i = 0; i < STATUS_ICONS; i++)
     if (icon_flags[i] && status_icons[i])
@@ -208,7 +208,7 @@ const char *zorv_status_bar::tip_at(int x) const
     return "This is the round trip server ping time.\nValues above 500 ms indicate network lag.";
   if (x >= g.time_left && x <= g.time_right)
     return "This is the in-game time of day.";
-  if (x >= g.lock_left && x <= g.lock_right && !status_output_is_following())
+  if (x >= g.lock_left && x <= g.lock_right && !output_is_following())
     return "Scrolling is locked (click to unlock).";
   return NULL;
 }
@@ -216,9 +216,9 @@ const char *zorv_status_bar::tip_at(int x) const
 void zorv_status_bar::mouse_event_handler(wxMouseEvent &event)
 {
   int x = event.GetX();
-  if (!status_output_is_following() && event.LeftIsDown() && x >= g.lock_left && x <= g.lock_right)
+  if (!output_is_following() && event.LeftIsDown() && x >= g.lock_left && x <= g.lock_right)
   {
-    status_unlock_scrollback();
+    unlock_output();
     return;
   }
   set_tip(tip_at(x));

@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include "buttons.h"
-#include "display_services.h"
 #include "panel_host.h"
 #include "zorv_bitmap.h"
 
-zorv_status_panel::zorv_status_panel(wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_status_panel::zorv_status_panel(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
+      host(host),
       display_mode(0),
       border_edges(0),
       has_tip(0)
@@ -37,7 +37,7 @@ void zorv_status_panel::button_font_changed()
 
 void zorv_status_panel::focus_handler(wxFocusEvent &event)
 {
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 
@@ -55,10 +55,10 @@ void zorv_status_panel::set_tip(const char *tip)
     UnsetToolTip();
 }
 
-int status_output_is_following() { return the_panel_host().output_is_following(); }
+int zorv_status_panel::output_is_following() const { return host.output_is_following(); }
 
-void status_unlock_scrollback()
+void zorv_status_panel::unlock_output()
 {
-  the_panel_host().unlock_scrollback();
-  the_panel_host().redraw_status_bar();
+  host.unlock_scrollback();
+  host.redraw_status_bar();
 }

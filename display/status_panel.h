@@ -6,6 +6,7 @@
 #include "embedded_window.h"
 #include "text_buffer.h"
 
+class panel_host;
 class zorv_bitmap;
 
 // Border edge bits of a status panel.
@@ -20,7 +21,7 @@ class zorv_bitmap;
 class zorv_status_panel : public zorv_embedded_window
 {
  public:
-  zorv_status_panel(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_status_panel(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
 
   int animation_callback(int elapsed_ms) override;
   void draw_border(zorv_bitmap &surface, int width, int height);
@@ -28,7 +29,12 @@ class zorv_status_panel : public zorv_embedded_window
   void focus_handler(wxFocusEvent &event);
   // Sets the tooltip only when it changes; NULL removes it.
   void set_tip(const char *tip);
+  // The main output's scroll lock: 1 while it follows new text, and the
+  // end of the lock (the status bar's icon drawn again).
+  int output_is_following() const;
+  void unlock_output();
 
+  panel_host &host;
   int display_mode;
   int border_edges;
 
@@ -36,11 +42,6 @@ class zorv_status_panel : public zorv_embedded_window
   int has_tip;
   zorv_text_buffer current_tip;
 };
-
-// The main output's scroll lock: 1 while it follows new text (also when
-// there is no main output yet), and the end of the lock.
-int status_output_is_following();
-void status_unlock_scrollback();
 
 // Every mouse event of a window class, listed one by one so the table
 // holds exactly these entries.

@@ -8,7 +8,7 @@
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "debug_log.h"
-#include "display_services.h"
+#include "panel_host.h"
 #include "glyph_font.h"
 #include "text_buffer.h"
 #include "bitmap_pixels.h"
@@ -48,9 +48,10 @@ wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
   EVT_MOUSE_CAPTURE_LOST(zorv_textctrl::mouse_event_handler)
 wxEND_EVENT_TABLE()
 
-zorv_textctrl::zorv_textctrl(wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
-                             const wxSize &size, long style)
+zorv_textctrl::zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+                             const wxPoint &position, const wxSize &size, long style)
     : zorv_embedded_window(parent, id, name, position, size, style),
+      host(host),
       owner(NULL),
       font(NULL),
       url_click_pending(0),
@@ -93,7 +94,7 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
     new_font->GetGlyphExtent(c, &widths[c], NULL);
   int height = 0;
   new_font->GetGlyphExtent('f', NULL, &height);
-  if (display_setting_compact_mode())
+  if (host.compact_mode())
     height--;
   model.set_metrics(widths, height);
   reset_row_cache();
@@ -176,7 +177,7 @@ void zorv_textctrl::copy_selection_to_clipboard()
 {
   std::string text;
   if (model.selection_text(&text))
-    display_set_clipboard_text(text.c_str());
+    host.set_clipboard_data(wxString::FromAscii(text.c_str()));
 }
 
 void zorv_textctrl::update_selection()
@@ -202,7 +203,7 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
   if (owner)
     owner->open_url(url.text);
   else
-    display_open_url(url.text);
+    host.open_checked_url(url.text);
   model.select_range(line, start, end);
   copy_selection_to_clipboard();
   invalidate();
@@ -396,7 +397,7 @@ zorv_text_position zorv_textctrl::position_at(int x, int y) const
 
 void zorv_textctrl::focus_handler(wxFocusEvent &event)
 {
-  if (!display_transfer_focus_main(this))
+  if (!host.transfer_focus_main(this))
     event.Skip();
 }
 
@@ -457,7 +458,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   }
   if (event.MiddleDown() || event.MiddleDClick())
   {
-    display_paste_into_input();
+    host.paste_into_input();
     return;
   }
   if (!event.LeftIsDown() && !event.LeftUp())
@@ -471,7 +472,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   zorv_text_position at = position_at(x, y);
   if (event.LeftDown())
   {
-    if (display_setting_url_hotlinking() && url_clicked_on(at.line, at.offset))
+    if (host.url_hotlinking() && url_clicked_on(at.line, at.offset))
       return;
     model.selection_active = 0;
     model.anchor = model.cursor = at;

@@ -8,6 +8,7 @@
 #include "scrollback_model.h"
 
 class bitmap_pixels;
+class panel_host;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class wxMouseEvent;
@@ -21,8 +22,8 @@ class wxMouseCaptureLostEvent;
 class zorv_textctrl : public zorv_embedded_window
 {
  public:
-  zorv_textctrl(wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position, const wxSize &size,
-                long style);
+  zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
+                const wxSize &size, long style);
   ~zorv_textctrl();
 
   void add_text(const char *text) { model.add_text(text); }
@@ -60,6 +61,7 @@ class zorv_textctrl : public zorv_embedded_window
   void mouse_handler(wxMouseEvent &event);
   void mouse_event_handler(wxMouseCaptureLostEvent &event);
 
+  panel_host &host;
   zorv_scrollback_model model;
   zorv_ansi_display *owner;
   zorv_glyph_font *font;

@@ -37,7 +37,7 @@ void vitals_compute_layout(int W, int H, int hp_bars, int exp_shown, int enemy_s
 class zorv_vitals_bar : public zorv_status_panel
 {
  public:
-  zorv_vitals_bar(wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;

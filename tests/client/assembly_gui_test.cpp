@@ -208,7 +208,7 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
   {
     SCOPED_TRACE(s.name);
     int before = s.observe(mw);
-    typing_run_action(s.action, 0);
+    mw->input_line->host.run_key_action(s.action, 0);
     EXPECT_NE(before, s.observe(mw));
   }
 }

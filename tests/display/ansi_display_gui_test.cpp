@@ -19,6 +19,7 @@
 #include "display_test_support.h"
 #include "glyph_font.h"
 #include "output_window.h"
+#include "panel_host.h"
 #include "process_launch.h"
 #include "xclip_runner.h"
 
@@ -27,6 +28,7 @@ namespace
 class AnsiDisplay : public ::testing::Test
 {
  protected:
+  panel_host_defaults host;
   wxFrame *frame = nullptr;
   zorv_ansi_display *display = nullptr;
   std::unique_ptr<zorv_glyph_font> font;
@@ -42,7 +44,7 @@ class AnsiDisplay : public ::testing::Test
     frame->Show();
     pump(20);
   }
-  virtual zorv_ansi_display *make_display() { return new zorv_ansi_display(frame, wxID_ANY, "output"); }
+  virtual zorv_ansi_display *make_display() { return new zorv_ansi_display(host, frame, wxID_ANY, "output"); }
   void TearDown() override
   {
     // The clipboard keeps our last texts until told to let them go.
@@ -253,7 +255,7 @@ class placed_panel : public zorv_embedded_window
 class OutputWindow : public AnsiDisplay
 {
  protected:
-  zorv_ansi_display *make_display() override { return new zorv_output_window(frame, wxID_ANY, "main output"); }
+  zorv_ansi_display *make_display() override { return new zorv_output_window(host, frame, wxID_ANY, "main output"); }
 };
 }  // namespace
 

@@ -56,23 +56,18 @@ std::string lone_room(int sector, char flags, char slide = '@', char effect = '@
 class Automap : public ::testing::Test
 {
  protected:
+  automap_host host;
   wxFrame *frame = nullptr;
   zorv_automap_window *panel = nullptr;
-  automap_host host;
   void SetUp() override
   {
     make_typing_fonts_and_theme();
-    bind_panel_host(&host);
     test_game_state = 2;
     sent.clear();
     frame = new wxFrame(nullptr, wxID_ANY, "automap", wxPoint(0, 0), wxSize(400, 400));
-    panel = new zorv_automap_window(frame, wxID_ANY, "main automap");
+    panel = new zorv_automap_window(host, frame, wxID_ANY, "main automap");
   }
-  void TearDown() override
-  {
-    delete frame;
-    bind_panel_host(nullptr);
-  }
+  void TearDown() override { delete frame; }
   zorv_automap_renderer &r() { return panel->renderer; }
   rgba view_pixel(int x, int y)
   {
@@ -229,7 +224,7 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
 
 TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
 {
-  zorv_direction_buttons pad(frame);
+  zorv_direction_buttons pad(host, frame);
   pad.init_buttons();
   pad.set_rect(10, 20, 97, 130);
   EXPECT_EQ(97, pad.get_width());

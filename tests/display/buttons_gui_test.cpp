@@ -134,7 +134,7 @@ TEST_F(Buttons, TextButtonDrawsItsFiveLooksFromTheTheme)
 
 TEST_F(Buttons, PressClicksAndSendsBeforeRelease)
 {
-  zorv_command_button *b = new zorv_command_button(frame);
+  zorv_command_button *b = new zorv_command_button(rec, frame);
   b->set_position_and_size(0, 0, 60, 20);
   b->setup_button("North", "north", 1);
   mouse(b, wxEVT_ENTER_WINDOW);
@@ -154,7 +154,7 @@ TEST_F(Buttons, PressClicksAndSendsBeforeRelease)
 
 TEST_F(Buttons, DisabledCommandButtonIgnoresTheMouse)
 {
-  zorv_command_button *b = new zorv_command_button(frame);
+  zorv_command_button *b = new zorv_command_button(rec, frame);
   b->setup_button("North", "north", 0);
   for (wxEventType type : {wxEVT_ENTER_WINDOW, wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP})
     mouse(b, type);

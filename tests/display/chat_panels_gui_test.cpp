@@ -13,7 +13,6 @@
 #include "display_test_support.h"
 #include "fkey_buttons.h"
 #include "hint_buttons.h"
-#include "panel_button_links.h"
 #include "typing_fonts.h"
 #include "typing_recorder.h"
 
@@ -74,7 +73,7 @@ void feed(zorv_channel_window &w, const std::string &text) { w.display_socket_da
 
 TEST_F(ChatPanels, BlankWindowBeforeAnyChannel)
 {
-  zorv_channel_window w(frame);
+  zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 500, 200);
   EXPECT_TRUE(w.blank_tab->IsShown());
@@ -94,7 +93,7 @@ TEST_F(ChatPanels, BlankWindowBeforeAnyChannel)
 
 TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
 {
-  zorv_channel_window w(frame);
+  zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 500, 200);
   w.set_divert_channel("gossip");
@@ -133,7 +132,7 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
 
 TEST_F(ChatPanels, PageButtonsMoveChannelsBetweenPages)
 {
-  zorv_channel_window w(frame);
+  zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 500, 200);
   w.set_divert_channel("gossip");
@@ -160,7 +159,7 @@ TEST_F(ChatPanels, PageButtonsMoveChannelsBetweenPages)
 
 TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
 {
-  zorv_channel_window w(frame);
+  zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 200, 150);
   for (const char *name : {"a", "b", "c", "d"})
@@ -192,7 +191,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
 TEST_F(ChatPanels, DivertErrorsOnlyLog)
 {
   captured_log log(1);
-  zorv_channel_window w(frame);
+  zorv_channel_window w(rec, frame);
   feed(w, "nowhere\n");
   w.set_divert_channel("gossip");
   w.clear_divert_channel();
@@ -207,7 +206,7 @@ TEST_F(ChatPanels, DivertErrorsOnlyLog)
 TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
 {
   captured_log log(2);
-  zorv_hint_buttons hints(frame);
+  zorv_hint_buttons hints(rec, frame);
   hints.show(true);
   hints.set_rect(400, 100, 97, 380);
   hints.setup_button("b3", "Look around\nlook");
@@ -252,7 +251,7 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
 TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
 {
   captured_log log(2);
-  zorv_fkey_manager keys(frame);
+  zorv_fkey_manager keys(rec, frame);
   keys.show(true);
   keys.set_rect(10, 400, zorv_fkey_manager::get_width(46), 46);
   EXPECT_EQ(8 * 46 - 10, keys.w);
@@ -300,7 +299,7 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
 
 TEST_F(ChatPanels, ColourFlashOnTheTextControlReturnsToItsBackground)
 {
-  zorv_ansi_display display(frame, wxID_ANY, "flash");
+  zorv_ansi_display display(rec, frame, wxID_ANY, "flash");
   display.set_position_and_size(0, 0, 300, 200);
   zorv_textctrl *t = display.textctrl;
   rgb_color base = t->model.base_background;

@@ -40,7 +40,7 @@ class LineEdit : public ::testing::Test
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     // Away from the corner where the other test programs open their frames.
     frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(220, 330), wxSize(400, 120));
-    window = new zorv_input_window(frame, "main");
+    window = new zorv_input_window(rec, frame, "main");
     window->set_position_and_size(0, 0, 400, 48);
     line = window->line_edit;
     line->apply_font();
@@ -183,7 +183,7 @@ TEST_F(LineEdit, SelectLastCommandKeepsTheLineWhilePlaying)
   up.code = KEY_UP;
   up.whole_line_selected = 1;
   up.has_selection = 1;
-  line_edit_key_down(up, &line->keys, line);
+  line_edit_key_down(line->host, up, &line->keys, line);
   EXPECT_EQ("look", line->GetValue());
 }
 
@@ -265,7 +265,7 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   ctrl_c.ctrl = 1;
   ctrl_c.has_selection = 1;
   ctrl_c.password_mode = 1;
-  line_edit_key_down(ctrl_c, &line->keys, line);
+  line_edit_key_down(line->host, ctrl_c, &line->keys, line);
   line_edit_key_up(&line->keys);
   EXPECT_TRUE(rec.take().empty());
 

@@ -172,7 +172,7 @@ TEST(KeyMap, EveryKeyOfTheTable)
     rec.game_state_value = c.game_state;
     line_key_state state;
     line_key_state_init(&state);
-    EXPECT_EQ(c.consumed, line_edit_key_down(key_of(c.code, c.mods), &state, &target)) << c.name;
+    EXPECT_EQ(c.consumed, line_edit_key_down(rec, key_of(c.code, c.mods), &state, &target)) << c.name;
     EXPECT_EQ(c.calls, rec.take()) << c.name;
   }
 }
@@ -187,7 +187,7 @@ TEST(KeyMap, ScrollLockAndSelectionsDecideSomeKeys)
     k.code = code;
     k.ctrl = (mods & CTRL) != 0;
     k.shift = (mods & SHIFT) != 0;
-    int consumed = line_edit_key_down(k, &state, &target);
+    int consumed = line_edit_key_down(rec, k, &state, &target);
     line_edit_key_up(&state);
     return consumed;
   };
@@ -261,24 +261,24 @@ TEST(KeyMap, HeldKeysDoNotRepeat)
   line_key_state_init(&state);
   // Holding keypad 8 sends one step, not a stream.
   for (int i = 0; i < 5; i++)
-    line_edit_key_down(key_of(377, 0), &state, &target);
+    line_edit_key_down(rec, key_of(377, 0), &state, &target);
   EXPECT_EQ(calls{"send:north:1"}, rec.take());
   line_edit_key_up(&state);
-  line_edit_key_down(key_of(377, 0), &state, &target);
+  line_edit_key_down(rec, key_of(377, 0), &state, &target);
   EXPECT_EQ(calls{"send:north:1"}, rec.take());
   line_edit_key_up(&state);
 
   // Ctrl keys do not auto-repeat, except Backspace.
   for (int i = 0; i < 3; i++)
-    line_edit_key_down(key_of('M', CTRL), &state, &target);
+    line_edit_key_down(rec, key_of('M', CTRL), &state, &target);
   EXPECT_EQ(calls{action(TYPING_TOGGLE_AUTOMAP)}, rec.take());
   line_edit_key_up(&state);
   for (int i = 0; i < 3; i++)
-    EXPECT_EQ(0, line_edit_key_down(key_of(KEY_BACKSPACE, CTRL), &state, &target));
+    EXPECT_EQ(0, line_edit_key_down(rec, key_of(KEY_BACKSPACE, CTRL), &state, &target));
   line_edit_key_up(&state);
   // A different Ctrl key while one is held is not a repeat.
-  line_edit_key_down(key_of('K', CTRL), &state, &target);
-  line_edit_key_down(key_of('D', CTRL), &state, &target);
+  line_edit_key_down(rec, key_of('K', CTRL), &state, &target);
+  line_edit_key_down(rec, key_of('D', CTRL), &state, &target);
   EXPECT_EQ((calls{"T:clear", "T:clear", "break"}), rec.take());
 }
 
@@ -286,18 +286,18 @@ TEST(Wheel, ScrollsByTheSignOfTheRotation)
 {
   typing_recorder rec;
   int acc = 0;
-  EXPECT_EQ(0, line_edit_wheel(&acc, 0, 120));
+  EXPECT_EQ(0, line_edit_wheel(rec, &acc, 0, 120));
   EXPECT_TRUE(rec.take().empty());
-  EXPECT_EQ(-1, line_edit_wheel(&acc, 120, 120));
+  EXPECT_EQ(-1, line_edit_wheel(rec, &acc, 120, 120));
   EXPECT_EQ((calls{"lock", "scroll_up:3"}), rec.take());
   // Touchpad steps far below the delta still scroll their way.
-  EXPECT_EQ(-1, line_edit_wheel(&acc, 10, 120));
+  EXPECT_EQ(-1, line_edit_wheel(rec, &acc, 10, 120));
   EXPECT_EQ(calls{"scroll_up:3"}, rec.take());  // already locked
-  EXPECT_EQ(1, line_edit_wheel(&acc, -10, 120));
-  EXPECT_EQ(1, line_edit_wheel(&acc, -1, 0));
+  EXPECT_EQ(1, line_edit_wheel(rec, &acc, -10, 120));
+  EXPECT_EQ(1, line_edit_wheel(rec, &acc, -1, 0));
   EXPECT_EQ((calls{"scroll_down:3", "scroll_down:3"}), rec.take());
   acc = 2147483000;
-  EXPECT_EQ(-1, line_edit_wheel(&acc, 2000, 120));  // no overflow
+  EXPECT_EQ(-1, line_edit_wheel(rec, &acc, 2000, 120));  // no overflow
 }
 
 namespace

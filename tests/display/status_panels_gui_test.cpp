@@ -8,6 +8,7 @@
 #include "ansi_display.h"
 #include "bitmap_probe.h"
 #include "group_display.h"
+#include "panel_host.h"
 #include "popup_manager.h"
 #include "popup_window.h"
 #include "sky_view.h"
@@ -18,6 +19,10 @@
 
 namespace
 {
+// The panels' host: the frame goes at the toolkit's next idle time, so the
+// host outlives the fixture.
+panel_host_defaults host;
+
 class StatusPanels : public ::testing::Test
 {
  protected:
@@ -61,7 +66,7 @@ TEST_F(StatusPanels, GroupBarsFillAndEmpty)
 
 TEST_F(StatusPanels, GroupTagShowsMembersAndSeparator)
 {
-  zorv_group_display *g = new zorv_group_display(frame, wxID_ANY, "group");
+  zorv_group_display *g = new zorv_group_display(host, frame, wxID_ANY, "group");
   g->set_position_and_size(0, 0, 160, 10);
   EXPECT_EQ(0, g->parse_update(""));
   EXPECT_EQ(0, g->member_count());
@@ -85,7 +90,7 @@ TEST_F(StatusPanels, GroupTagShowsMembersAndSeparator)
 
 TEST_F(StatusPanels, SkyViewAtNoonAndHidden)
 {
-  zorv_sky_display *sky = new zorv_sky_display(frame, wxID_ANY, "sky");
+  zorv_sky_display *sky = new zorv_sky_display(host, frame, wxID_ANY, "sky");
   zorv_bitmap s(200, 20);
   sky->set_state(1, 1, 0, 5, 720);
   sky->draw(s);
@@ -99,7 +104,7 @@ TEST_F(StatusPanels, SkyViewAtNoonAndHidden)
 
 TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
 {
-  zorv_vitals_bar *v = new zorv_vitals_bar(frame, wxID_ANY, "vitals");
+  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals");
   v->hp_bars = 1;
   v->enemy_shown = 1;
   v->set_position_and_size(0, 0, 500, 42);
@@ -127,7 +132,7 @@ TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
 
 TEST_F(StatusPanels, StatusBarIconsAndSky)
 {
-  zorv_status_bar *b = new zorv_status_bar(frame, wxID_ANY, "status");
+  zorv_status_bar *b = new zorv_status_bar(host, frame, wxID_ANY, "status");
   b->set_position_and_size(0, 0, 600, 21);
   b->set_status_icons("01101");
   EXPECT_EQ(nullptr, b->tip_at(2));
@@ -156,7 +161,7 @@ TEST_F(StatusPanels, StatusBarIconsAndSky)
 
 TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
 {
-  zorv_popup_manager manager(frame);
+  zorv_popup_manager manager(host, frame);
   manager.set_rect(0, 0, 300, 46);
   manager.show(false);
   manager.create_window("chat\nChat\n80 20\nlook\n");

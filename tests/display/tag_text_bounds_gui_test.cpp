@@ -10,6 +10,7 @@
 
 #include "bitmap_probe.h"
 #include "group_display.h"
+#include "panel_host.h"
 #include "status_bar.h"
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"
@@ -17,6 +18,10 @@
 
 namespace
 {
+// The panels' host: the frame goes at the toolkit's next idle time, so the
+// host outlives the fixture.
+panel_host_defaults host;
+
 class TagTextBounds : public ::testing::Test
 {
  protected:
@@ -53,7 +58,7 @@ const std::string long_text(5999, 'W');
 
 TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
 {
-  zorv_vitals_bar *v = new zorv_vitals_bar(frame, wxID_ANY, "vitals");
+  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals");
   v->hp_bars = 1;
   v->enemy_shown = 1;
   v->exp_shown = 1;
@@ -77,7 +82,7 @@ TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
 
 TEST_F(TagTextBounds, TimeTextStaysBetweenTheSkyAndThePing)
 {
-  zorv_status_bar *b = new zorv_status_bar(frame, wxID_ANY, "status");
+  zorv_status_bar *b = new zorv_status_bar(host, frame, wxID_ANY, "status");
   b->set_position_and_size(0, 0, 600, 21);
   b->set_status_icons("11111");
   b->add_ping_sample(120);
@@ -96,7 +101,7 @@ TEST_F(TagTextBounds, TimeTextStaysBetweenTheSkyAndThePing)
 
 TEST_F(TagTextBounds, GroupMemberNameStaysInsideItsRow)
 {
-  zorv_group_display *d = new zorv_group_display(frame, wxID_ANY, "group");
+  zorv_group_display *d = new zorv_group_display(host, frame, wxID_ANY, "group");
   d->set_position_and_size(0, 0, 300, 100);
   d->parse_update("100 120 50 80 30 40\n");
   zorv_bitmap no_name(300, 100), long_name(300, 100);

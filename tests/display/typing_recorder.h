@@ -7,11 +7,12 @@
 #include "line_edit_services.h"
 #include "panel_host.h"
 
-// Stands in for the main window as the panels' host: records every call as
-// one text ("send:north:1", "page_up", "action:8:3") and answers the
-// queries from its public fields. The function keys' and hint buttons'
-// lines go to panel_lines ("client:f05:0", "game:look:1") when it is set.
-// One recorder is bound at a time.
+// Stands in for the main window as the host a test passes to the panels it
+// builds: records every call as one text ("send:north:1", "page_up",
+// "action:8:3") and answers the queries from its public fields. The
+// function keys' and hint buttons' lines go to panel_lines ("client:f05:0",
+// "game:look:1") when it is set. Other stand-ins of a test record into the
+// recorder alive (add), so their calls and the host's come out in order.
 struct typing_recorder final : panel_host_defaults
 {
   std::vector<std::string> calls;
@@ -26,16 +27,8 @@ struct typing_recorder final : panel_host_defaults
   std::string clipboard;
   int clipboard_ok = 1;
 
-  typing_recorder()
-  {
-    current() = this;
-    bind_panel_host(this);
-  }
-  ~typing_recorder() override
-  {
-    bind_panel_host(nullptr);
-    current() = nullptr;
-  }
+  typing_recorder() { current() = this; }
+  ~typing_recorder() override { current() = nullptr; }
   typing_recorder(const typing_recorder &) = delete;
   typing_recorder &operator=(const typing_recorder &) = delete;
 

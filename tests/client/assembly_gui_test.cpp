@@ -4,6 +4,7 @@
 // window, and each Ctrl shortcut has its menu command's effect.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +15,17 @@
 
 #include "ansi_display.h"
 #include "app.h"
-#include "input_window.h"
 #include "automap_attach.h"
+#include "automap_panel.h"
+#include "channel_window.h"
 #include "config_dir.h"
 #include "config_hooks.h"
+#include "direction_pad.h"
+#include "fkey_buttons.h"
 #include "glyph_font.h"
 #include "group_display.h"
 #include "hint_buttons.h"
+#include "input_window.h"
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window_fixture.h"
@@ -29,11 +34,14 @@
 #include "panel_host.h"
 #include "popup_manager.h"
 #include "popup_window.h"
+#include "sky_view.h"
+#include "status_bar.h"
 #include "status_panels.h"
 #include "system_config.h"
 #include "test_helpers.h"
 #include "textctrl.h"
 #include "vconfig.h"
+#include "vitals_bar.h"
 
 namespace
 {
@@ -317,4 +325,59 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
   button_font_large->SetPointSize(size);
   config_effects().apply_window_fonts();
   EXPECT_EQ(rows, group->short_row_height);
+}
+
+// Every panel, text display and button the window builds holds the window's
+// own host, the channel panes and a popup's text included: a click, a key or
+// a query of any of them reaches this window and nothing else.
+TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
+{
+  panel_host *host = &mw->host;
+  mw->game_state = GAME_STATE_PLAYING;
+  ASSERT_NE(nullptr, output());
+  EXPECT_EQ(host, &output()->host);
+  EXPECT_EQ(host, &output()->textctrl->host);
+  ASSERT_NE(nullptr, mw->input_line);
+  EXPECT_EQ(host, &mw->input_line->host);
+
+  zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->status_bar);
+  zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->vitals_bar);
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  ASSERT_TRUE(status && vitals && group && status->sky_view);
+  EXPECT_EQ(host, &status->host);
+  EXPECT_EQ(host, &status->sky_view->host);
+  EXPECT_EQ(host, &vitals->host);
+  EXPECT_EQ(host, &group->host);
+
+  ASSERT_TRUE(automap_window() && direction_buttons());
+  EXPECT_EQ(host, &automap_window()->host);
+  EXPECT_EQ(host, &automap_window()->renderer.host);
+  for (zorv_direction_button *b : direction_buttons()->buttons)
+    EXPECT_EQ(host, &b->host);
+
+  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
+  zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->fkey_manager);
+  zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->channel_window);
+  ASSERT_TRUE(hints && fkeys && channels);
+  for (zorv_hint_button *b : hints->buttons)
+    EXPECT_EQ(host, &b->host);
+  for (zorv_fkey_button *b : fkeys->buttons)
+    EXPECT_EQ(host, &b->host);
+  EXPECT_EQ(host, &channels->host);
+  EXPECT_EQ(host, &channels->blank_pane->host);
+  tag("chdiv", "ooc");
+  const char run[] = "Tarn says hello\n";
+  mw->route_received_text(run, (int)strlen(run));
+  tag("chudiv", "");
+  ASSERT_NE(nullptr, channels->find_channel("ooc"));
+  EXPECT_EQ(host, &channels->find_channel("ooc")->pane->host);
+
+  zorv_popup_manager *popups = the_popup_manager();
+  ASSERT_NE(nullptr, popups);
+  EXPECT_EQ(host, &popups->host);
+  popups->create_window("chat\nChat\n80 20\nlook\n");
+  zorv_popup_window *popup = popups->find_window("chat");
+  ASSERT_TRUE(popup && popup->display);
+  EXPECT_EQ(host, &popup->display->host);
+  popups->destroy_all();
 }

@@ -16,62 +16,17 @@ namespace
 zorv_ansi_display *output() { return game_main_display(); }
 }  // namespace
 
-int window_panel_host::url_hotlinking()
-{
-  return attached ? VConfig::GetUrlHotlinking() : panel_host_defaults::url_hotlinking();
-}
-
-int window_panel_host::compact_mode()
-{
-  return attached ? VConfig::GetCompactMode() : panel_host_defaults::compact_mode();
-}
-
-int window_panel_host::mw_scrollbar()
-{
-  return attached ? VConfig::GetMwScrollbarEnable() : panel_host_defaults::mw_scrollbar();
-}
-
-int window_panel_host::automap_display()
-{
-  return attached ? VConfig::GetAutomapDisplay() : panel_host_defaults::automap_display();
-}
-
-int window_panel_host::group_display()
-{
-  return attached ? VConfig::GetGroupStatusDisplay() : panel_host_defaults::group_display();
-}
-
-int window_panel_host::color_scheme()
-{
-  return attached ? VConfig::GetFontColorsSetting() : panel_host_defaults::color_scheme();
-}
-
-int window_panel_host::cmd_pushthrough()
-{
-  return attached ? VConfig::GetCmdPushthrough() : panel_host_defaults::cmd_pushthrough();
-}
-
-int window_panel_host::keypad_walking()
-{
-  return attached ? VConfig::GetKeypadWalking() : panel_host_defaults::keypad_walking();
-}
-
-int window_panel_host::locking_scrollback_enable()
-{
-  return attached ? VConfig::GetLockingScrollbackEnable() : panel_host_defaults::locking_scrollback_enable();
-}
-
-int window_panel_host::stored_automap_cell_size()
-{
-  return attached ? VConfig::GetAutomapSize() : panel_host_defaults::stored_automap_cell_size();
-}
-
-void window_panel_host::store_automap_cell_size(int size)
-{
-  if (attached)
-    VConfig::SetAutomapSize(size);
-}
-
+int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
+int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
+int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
+int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
+int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
+int window_panel_host::color_scheme() { return VConfig::GetFontColorsSetting(); }
+int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
+int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
+int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
+int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSize(); }
+void window_panel_host::store_automap_cell_size(int size) { VConfig::SetAutomapSize(size); }
 int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)

@@ -10,7 +10,8 @@ class zorv_mw;
 // the main output, the channel window and the window's key commands. Every
 // panel the window builds gets it in its constructor. While the window is
 // being destroyed the panels it leaves behind still hold it: from detach()
-// on it answers as for a panel on its own.
+// on, what would reach the window answers as for a panel on its own (the
+// settings are the configuration's and stay readable).
 class window_panel_host final : public panel_host_defaults
 {
  public:

@@ -1,10 +1,9 @@
 #include "display_wiring.h"
 
 #include "ansi_display.h"
-#include "chat_panels.h"
+#include "channel_window.h"
 #include "clipboard_exchange.h"
 #include "embedded_window.h"
-#include "game_session.h"
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
@@ -13,7 +12,9 @@
 
 namespace
 {
-zorv_ansi_display *output() { return game_main_display(); }
+// This window's own main output and channel window.
+zorv_ansi_display *output(zorv_mw &mw) { return dynamic_cast<zorv_ansi_display *>(mw.main_output); }
+zorv_channel_window *channels(zorv_mw &mw) { return dynamic_cast<zorv_channel_window *>(mw.channel_window); }
 }  // namespace
 
 int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
@@ -70,7 +71,7 @@ void window_panel_host::open_url(const char *address)
 
 int window_panel_host::transfer_focus_main(wxWindow *from)
 {
-  return attached ? ::transfer_focus_main(from) : panel_host_defaults::transfer_focus_main(from);
+  return attached ? mw.transfer_focus_main(from) : panel_host_defaults::transfer_focus_main(from);
 }
 
 void window_panel_host::paste_into_input()
@@ -93,38 +94,38 @@ int window_panel_host::output_is_following()
 {
   if (!attached)
     return panel_host_defaults::output_is_following();
-  return output() ? output()->is_following() : 1;
+  return output(mw) ? output(mw)->is_following() : 1;
 }
 
 int window_panel_host::output_has_selection()
 {
   if (!attached)
     return panel_host_defaults::output_has_selection();
-  return output() && output()->textctrl ? output()->textctrl->has_selection() : 0;
+  return output(mw) && output(mw)->textctrl ? output(mw)->textctrl->has_selection() : 0;
 }
 
 void window_panel_host::output_clear_selection()
 {
   if (!attached)
     return;
-  if (output() && output()->textctrl)
-    output()->textctrl->clear_selection();
+  if (output(mw) && output(mw)->textctrl)
+    output(mw)->textctrl->clear_selection();
 }
 
 void window_panel_host::lock_scrollback()
 {
   if (!attached)
     return;
-  if (output())
-    output()->lock_scrollback();
+  if (output(mw))
+    output(mw)->lock_scrollback();
 }
 
 void window_panel_host::unlock_scrollback()
 {
   if (!attached)
     return;
-  if (output())
-    output()->unlock_scrollback();
+  if (output(mw))
+    output(mw)->unlock_scrollback();
 }
 
 // Scrolling from the keyboard or the wheel first leaves the newest text.
@@ -133,8 +134,8 @@ void window_panel_host::scroll_up(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (output())
-    output()->scroll_up(lines);
+  if (output(mw))
+    output(mw)->scroll_up(lines);
 }
 
 void window_panel_host::scroll_down(int lines)
@@ -142,8 +143,8 @@ void window_panel_host::scroll_down(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (output())
-    output()->scroll_down(lines);
+  if (output(mw))
+    output(mw)->scroll_down(lines);
 }
 
 void window_panel_host::page_up()
@@ -151,8 +152,8 @@ void window_panel_host::page_up()
   if (!attached)
     return;
   lock_scrollback();
-  if (output())
-    output()->page_up();
+  if (output(mw))
+    output(mw)->page_up();
 }
 
 void window_panel_host::page_down()
@@ -160,8 +161,8 @@ void window_panel_host::page_down()
   if (!attached)
     return;
   lock_scrollback();
-  if (output())
-    output()->page_down();
+  if (output(mw))
+    output(mw)->page_down();
 }
 
 void window_panel_host::begin_system_message()
@@ -178,19 +179,21 @@ void window_panel_host::say(const char *text)
 
 int window_panel_host::channel_is_following()
 {
-  return attached ? channel_window_is_following() : panel_host_defaults::channel_is_following();
+  if (!attached)
+    return panel_host_defaults::channel_is_following();
+  return channels(mw) ? channels(mw)->is_following() : 1;
 }
 
 void window_panel_host::channel_set_following(int on)
 {
-  if (attached)
-    channel_window_set_following(on);
+  if (attached && channels(mw))
+    channels(mw)->set_following(on);
 }
 
 void window_panel_host::channel_clear_selection()
 {
-  if (attached)
-    channel_window_clear_selection();
+  if (attached && channels(mw))
+    channels(mw)->clear_selection();
 }
 
 // Each key runs the window command its menu item runs, so a shortcut and

@@ -295,7 +295,7 @@ void zorv_mw::queue_message(const char *text)
   pending_messages_dirty = 1;
 }
 
-int transfer_focus_main(wxWindow *window)
+int zorv_mw::transfer_focus_main(wxWindow *window)
 {
   if (!window)
   {
@@ -308,9 +308,9 @@ int transfer_focus_main(wxWindow *window)
     // Popup windows and the detached map frame keep their own focus.
     if (w->IsTopLevel() && (w->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT))
       return 0;
-    if (main_window && w == main_window)
+    if (w == this)
     {
-      main_window->focus_input_line();
+      focus_input_line();
       refocus_input_pending = 1;
       return 1;
     }

@@ -109,6 +109,10 @@ class zorv_mw : public window_host_holder, public zorv_frame
   void erase_handler(wxEraseEvent &event);
 
   void focus_input_line();
+  // Gives the keyboard focus back to the input line after a click into one
+  // of this window's panels (else to the clicked window's parent); 1 when
+  // the focus was moved.
+  int transfer_focus_main(wxWindow *window);
 
   // Game connection, stream parser, tag dispatcher and command entry
   // (remote_server.h, stream_parser.h, tag_dispatcher.h, command_line.cpp).
@@ -202,9 +206,6 @@ extern char pending_url[PENDING_URL_SIZE];
 extern int pending_url_waiting;
 extern int partial_line_ticks;
 
-// Gives the keyboard focus back to the main input line after a click into
-// a panel; 1 when the focus was moved.
-int transfer_focus_main(wxWindow *window);
 // The "//ping" command and the ping timer.
 void send_ping();
 // The quit commands, dialogs and menu: starts the shutdown countdown.

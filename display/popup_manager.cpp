@@ -199,7 +199,7 @@ void zorv_popup_manager::create_window(const char *data)
   // Born hidden: no pixels until the player opens it.
   zorv_embedded_window::release_back_buffers(window);
 
-  zorv_popup_button *button = new zorv_popup_button(parent, r.name.text);
+  zorv_popup_button *button = new zorv_popup_button(host, parent, r.name.text);
   button->window = window;
   window->button = button;
   popup_menu_add_item(r.name.text);

@@ -11,6 +11,7 @@
 #include "glyph_font.h"
 #include "main_window.h"
 #include "popup_manager.h"
+#include "panel_host.h"
 #include "text_buffer.h"
 
 namespace
@@ -22,19 +23,13 @@ int verbose() { return zorv_get_log_level() >= 2; }
 
 int clamp_pixels(int64_t v) { return v > POPUP_MAX_CLIENT_PIXELS ? POPUP_MAX_CLIENT_PIXELS : (int)v; }
 
-void send_game_line(const char *line, int source)
-{
-  if (main_window)
-    main_window->process_command_line(line, 0, source);
-}
-
-void tell_game(const char *word, const char *name)
+void tell_game(panel_host &host, const char *word, const char *name)
 {
   zorv_text_buffer line;
   line.clear();
   line.append(word);
   line.append(name);
-  send_game_line(line.text, LINE_FROM_CLIENT);
+  host.send_client_line(line.text, 0);
 }
 
 void screen_size(int *w, int *h)
@@ -97,8 +92,8 @@ wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
   EVT_BUTTON(wxID_ANY, zorv_popup_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_popup_button::zorv_popup_button(wxWindow *parent, const char *name)
-    : zorv_text_button(parent, wxID_ANY), window(NULL), next(NULL)
+zorv_popup_button::zorv_popup_button(panel_host &host, wxWindow *parent, const char *name)
+    : zorv_text_button(parent, wxID_ANY), host(host), window(NULL), next(NULL)
 {
   toggle = 1;
   set_label(name);
@@ -119,7 +114,7 @@ void zorv_popup_button::click_handler(wxCommandEvent &) { toggle_state(); }
 
 void zorv_popup_button::close_window()
 {
-  tell_game("vclwindow close ", label);
+  tell_game(host, "vclwindow close ", label);
   // Sending can lose the connection, and with it every popup.
   if (!popup_button_exists(this))
     return;
@@ -147,12 +142,12 @@ void zorv_popup_button::toggle_state()
   {
     popup_menu_check_item(label, 1);
     set_state(BUTTON_STATE_ACTIVE);
-    tell_game("vclwindow open ", label);
+    tell_game(host, "vclwindow open ", label);
     // The command came from the game: it goes to the game and never runs
     // one of the client's own commands.
     if (!popup_button_exists(this))
       return;
-    send_game_line(window->command, LINE_FROM_GAME);
+    host.send_game_line(window->command, 0);
     if (!popup_button_exists(this) || !window)
       return;
     window->Show(true);
@@ -166,7 +161,7 @@ void zorv_popup_button::toggle_state()
     popup_fix_position(&x, &y, w, sw, sh);
     window->Move(x, y);
   }
-  transfer_focus_main(this);
+  host.transfer_focus_main(this);
 }
 
 void zorv_popup_button::unlink_window(zorv_popup_window *target)

@@ -16,7 +16,7 @@ class zorv_popup_window;
 class zorv_popup_button : public zorv_text_button
 {
  public:
-  zorv_popup_button(wxWindow *parent, const char *name);
+  zorv_popup_button(panel_host &host, wxWindow *parent, const char *name);
   ~zorv_popup_button() override;
 
   void toggle_state();
@@ -25,6 +25,7 @@ class zorv_popup_button : public zorv_text_button
   void change_font(zorv_glyph_font *font);
   void click_handler(wxCommandEvent &event);
 
+  panel_host &host;
   zorv_popup_window *window;
   zorv_popup_button *next;
 

@@ -339,8 +339,8 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   panel->SetFocus();
   pump_until([&] { return wxWindow::FindFocus() == panel; });
 
-  EXPECT_EQ(0, transfer_focus_main(NULL));
-  EXPECT_EQ(1, transfer_focus_main(panel));
+  EXPECT_EQ(0, mw->host.transfer_focus_main(NULL));
+  EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
   EXPECT_EQ(1, refocus_input_pending);
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->tick();
@@ -352,14 +352,14 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
                                wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   wxWindow *inside = new wxWindow(popup, wxID_ANY);
   refocus_input_pending = 0;
-  EXPECT_EQ(0, transfer_focus_main(inside));
+  EXPECT_EQ(0, mw->host.transfer_focus_main(inside));
   EXPECT_EQ(0, refocus_input_pending);
   // A window outside the main window: its parent takes the focus.
   wxFrame *other = new wxFrame(NULL, wxID_ANY, "other");
   wxWindow *child = new wxWindow(other, wxID_ANY);
-  EXPECT_EQ(1, transfer_focus_main(child));
+  EXPECT_EQ(1, mw->host.transfer_focus_main(child));
   EXPECT_EQ(0, refocus_input_pending);
-  EXPECT_EQ(0, transfer_focus_main(other));
+  EXPECT_EQ(0, mw->host.transfer_focus_main(other));
   delete other;
   delete popup;
 }

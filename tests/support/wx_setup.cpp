@@ -1,4 +1,4 @@
-// Starts the real toolkit once for the client's display tests.
+// Starts the real toolkit once for every display test of a test program.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -8,12 +8,12 @@
 
 namespace
 {
-class client_wx_environment : public ::testing::Environment
+class wx_environment : public ::testing::Environment
 {
  public:
   void SetUp() override
   {
-    static char name[] = "test_client_gui";
+    static char name[] = "brenmoor_gui_test";
     static char *argv[] = {name, NULL};
     static int argc = 1;
     wxApp::SetInstance(new wxApp);
@@ -23,5 +23,5 @@ class client_wx_environment : public ::testing::Environment
   void TearDown() override { wxEntryCleanup(); }
 };
 
-::testing::Environment *const environment = ::testing::AddGlobalTestEnvironment(new client_wx_environment);
+::testing::Environment *const environment = ::testing::AddGlobalTestEnvironment(new wx_environment);
 }  // namespace

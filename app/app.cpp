@@ -21,6 +21,7 @@
 #include "system_config.h"
 #include "text_buffer.h"
 #include "text_conversion.h"
+#include "configured_themes.h"
 #include "themes.h"
 #include "tls_context.h"
 #include "word_parse.h"
@@ -28,7 +29,6 @@
 char launcher_version[LAUNCHER_VERSION_SIZE] = "";
 int screen_size_x = 0;
 int screen_size_y = 0;
-int text_font_size = 8;
 
 static wxIconBundle icon_bundle;
 static int icon_bundle_set = 0;

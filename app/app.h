@@ -29,8 +29,6 @@ extern char launcher_version[LAUNCHER_VERSION_SIZE];
 // The client area of the display that holds the main window.
 extern int screen_size_x;
 extern int screen_size_y;
-// The text font's point size.
-extern int text_font_size;
 
 // Handles one command-line argument (already printable ASCII). position 0
 // is the program path; expecting_version carries "-l" to the next argument.

@@ -21,6 +21,7 @@
 #include "menu_bar.h"
 #include "panel_group.h"
 #include "status_panels.h"
+#include "configured_themes.h"
 #include "themes.h"
 #include "zorv_bitmap.h"
 #include "vconfig.h"

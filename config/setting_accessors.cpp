@@ -5,7 +5,6 @@
 
 #include <wx/font.h>
 
-#include "app.h"
 #include "color_scheme.h"
 #include "config_hooks.h"
 #include "glyph_font.h"

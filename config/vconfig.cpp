@@ -5,7 +5,6 @@
 
 #include <wx/font.h>
 
-#include "app.h"
 #include "config_dir.h"
 #include "config_file.h"
 #include "config_hooks.h"

@@ -18,8 +18,6 @@
 #include "vconfig.h"
 #include "word_parse.h"
 
-zorv_vitals_values vitals_values;
-
 namespace
 {
 int verbose() { return zorv_get_log_level() > 1; }
@@ -100,14 +98,6 @@ tag_event classify_event(const char *data)
   if (strcmp(data, "logoff") == 0)
     return EVENT_LOGOFF;
   return EVENT_UNKNOWN;
-}
-
-void vitals_values_reset(zorv_vitals_values *v)
-{
-  memset(v->vitals, 0, sizeof(v->vitals));
-  memset(v->xp, 0, sizeof(v->xp));
-  v->enemy_percent = -1;
-  v->enemy_name.set("(no enemy)");
 }
 
 int parse_hp_tag(zorv_vitals_values *v, const char *data)

@@ -2,6 +2,7 @@
 #define CLIENT_TAG_DISPATCHER_H
 
 #include "text_buffer.h"
+#include "vitals_values.h"
 
 // What a tag name asks for; the dispatcher's table in its order.
 enum tag_kind
@@ -49,21 +50,6 @@ enum tag_event
 };
 tag_event classify_event(const char *data);
 
-#define XP_SLOTS 8
-#define VITALS_FIELDS 6
-
-// The vitals bar's values as the game sends them.
-struct zorv_vitals_values
-{
-  int vitals[VITALS_FIELDS];  // health, its maximum, mana, its maximum, movement, its maximum
-  int xp[XP_SLOTS];           // sorted, largest first
-  int enemy_percent;
-  zorv_text_buffer enemy_name;
-};
-
-extern zorv_vitals_values vitals_values;
-
-void vitals_values_reset(zorv_vitals_values *v);
 // "hp": 1 when all six were read and one of them changed (repaint).
 int parse_hp_tag(zorv_vitals_values *v, const char *data);
 // "xpp": 1 when any slot changed.

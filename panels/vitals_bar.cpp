@@ -9,9 +9,9 @@
 #include "buttons.h"
 #include "glyph_font.h"
 #include "group_display.h"
-#include "tag_dispatcher.h"
 #include "text_clip.h"
 #include "themes.h"
+#include "vitals_values.h"
 #include "zorv_bitmap.h"
 
 namespace

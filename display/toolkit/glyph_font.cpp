@@ -9,6 +9,7 @@
 #include "zorv_bitmap.h"
 
 zorv_glyph_font *text_font = NULL;
+int text_font_size = 8;
 zorv_glyph_font *button_font_small = NULL;
 zorv_glyph_font *button_font_large = NULL;
 

@@ -74,6 +74,8 @@ void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x
                 const rgb_color &foreground, const rgb_color *background);
 
 extern zorv_glyph_font *text_font;
+// The text font's point size.
+extern int text_font_size;
 extern zorv_glyph_font *button_font_small;
 extern zorv_glyph_font *button_font_large;
 

@@ -3,7 +3,6 @@
 #include <stddef.h>
 
 #include "debug_log.h"
-#include "vconfig.h"
 
 namespace
 {
@@ -196,16 +195,6 @@ void create_all_themes()
   }
 }
 
-// There is no configuration yet: without one both indexes count as 0.
-void configured_theme_indexes(int *button_index, int *background_index)
-{
-  // Without a current character record both read as 0, Yellow.
-  if (button_index)
-    *button_index = VConfig::GetCurrentTheme();
-  if (background_index)
-    *background_index = VConfig::GetCurrentBackgroundTheme();
-}
-
 void select_background_theme(int index)
 {
   const background_theme *theme = *background_theme_global(slot_of_index(index));
@@ -228,24 +217,4 @@ void select_button_theme(int index)
       zorv_client_debug_log("Error in switch_button_theme() - null theme for index %d.\n", index);
   }
   current_button_theme = theme;
-}
-
-void switch_background_theme()
-{
-  int index;
-  configured_theme_indexes(NULL, &index);
-  select_background_theme(index);
-}
-
-void switch_button_theme()
-{
-  int index;
-  configured_theme_indexes(&index, NULL);
-  select_button_theme(index);
-}
-
-void switch_themes()
-{
-  switch_background_theme();
-  switch_button_theme();
 }

@@ -61,16 +61,9 @@ extern const background_theme *current_background_theme;
 
 // Builds every button and background theme once at start-up.
 void create_all_themes();
-// Points the current themes at the configured ones; callers then redraw.
-void switch_background_theme();
-void switch_button_theme();
-void switch_themes();
-
-// The same for a given index; a theme not built yet falls back to Blue.
+// Points the current theme at the one of that index; a theme not built yet
+// falls back to Blue. The configured ones: configured_themes.h.
 void select_background_theme(int index);
 void select_button_theme(int index);
-
-// The configured button and background theme indexes.
-void configured_theme_indexes(int *button_index, int *background_index);
 
 #endif

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "display_test_support.h"
+#include "configured_themes.h"
 #include "themes.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include "display_wiring.h"
 #include "main_window_effects.h"
 #include "menu_commands.h"
+#include "stream_parser.h"
 #include "text_buffer.h"
 #include "zorv_frame.h"
 
@@ -32,20 +33,6 @@ class main_window_parts;
 #define MW_SHUTDOWN_TICKS 10
 // A partial line goes to the line hook on this many consecutive ticks.
 #define MW_PARTIAL_LINE_TICKS 3
-
-// The game-stream parser's state, carried from one packet to the next.
-#define RX_STATE_TEXT 1
-#define RX_TAG_NAME_SIZE 65
-#define RX_TAG_DATA_SIZE 15000
-struct zorv_rx_state
-{
-  int state;
-  int telnet_command;
-  char start_tag[RX_TAG_NAME_SIZE];
-  char end_tag[RX_TAG_NAME_SIZE];
-  int position;
-  char tag_data[RX_TAG_DATA_SIZE];
-};
 
 // Where a line for the command entry came from: lines the game supplied
 // (hint buttons, popup commands) never run a "//" client command.

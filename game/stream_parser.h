@@ -1,9 +1,21 @@
 #ifndef CLIENT_STREAM_PARSER_H
 #define CLIENT_STREAM_PARSER_H
 
-#include "main_window.h"
+// The game-stream parser's state, carried from one packet to the next.
+#define RX_STATE_TEXT 1
+#define RX_TAG_NAME_SIZE 65
+#define RX_TAG_DATA_SIZE 15000
+struct zorv_rx_state
+{
+  int state;
+  int telnet_command;
+  char start_tag[RX_TAG_NAME_SIZE];
+  char end_tag[RX_TAG_NAME_SIZE];
+  int position;
+  char tag_data[RX_TAG_DATA_SIZE];
+};
 
-// States of the game-stream parser (RX_STATE_TEXT is the text state).
+// Its other states.
 #define RX_STATE_AFTER_IAC 10
 #define RX_STATE_TELNET_OPTION 11
 #define RX_STATE_AFTER_SEMICOLON 20

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../network/socket_test_fixture.h"
+#include "socket_test_fixture.h"
 #include "address_resolver.h"
 #include "packet_buffer.h"
 #include "packet_manager.h"

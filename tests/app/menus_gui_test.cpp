@@ -18,6 +18,7 @@
 
 #include "clipboard_exchange.h"
 #include "config_dir.h"
+#include "configured_themes.h"
 #include "glyph_font.h"
 #include "app.h"
 #include "confirm_dialogs.h"
@@ -29,7 +30,6 @@
 #include "output_window.h"
 #include "system_config.h"
 #include "test_helpers.h"
-#include "configured_themes.h"
 #include "themes.h"
 #include "vconfig.h"
 #include "zorv_bitmap.h"

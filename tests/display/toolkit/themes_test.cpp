@@ -5,8 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "display_test_support.h"
 #include "configured_themes.h"
+#include "display_test_support.h"
 #include "themes.h"
 
 namespace

@@ -1,0 +1,271 @@
+#include "popup_window.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include <wx/display.h>
+
+#include "ansi_display.h"
+#include "app.h"
+#include "debug_log.h"
+#include "glyph_font.h"
+#include "main_window.h"
+#include "panel_host.h"
+#include "popup_manager.h"
+#include "text_buffer.h"
+
+namespace
+{
+int verbose() { return zorv_get_log_level() >= 2; }
+
+// Nothing the game asks for grows a popup past this many pixels.
+#define POPUP_MAX_CLIENT_PIXELS 8192
+
+int clamp_pixels(int64_t v) { return v > POPUP_MAX_CLIENT_PIXELS ? POPUP_MAX_CLIENT_PIXELS : (int)v; }
+
+void tell_game(panel_host &host, const char *word, const char *name)
+{
+  zorv_text_buffer line;
+  line.clear();
+  line.append(word);
+  line.append(name);
+  host.send_client_line(line.text, 0);
+}
+
+void screen_size(int *w, int *h)
+{
+  *w = screen_size_x;
+  *h = screen_size_y;
+  if (*w > 0 && *h > 0)
+    return;
+  wxRect area = wxDisplay((unsigned)0).GetClientArea();
+  *w = area.GetWidth();
+  *h = area.GetHeight();
+}
+}  // namespace
+
+void popup_text_size(const zorv_glyph_font *font, int columns, int rows, int *width, int *height)
+{
+  int widest = 0, line_height = 0;
+  for (int c = 32; font && c < 127; c++)
+  {
+    int w = 0, h = 0;
+    font->GetGlyphExtent(c, &w, &h);
+    if (w > widest)
+      widest = w;
+    if (h > line_height)
+      line_height = h;
+  }
+  int64_t cols = columns > 0 ? columns : 1, lines = rows > 0 ? rows : 1;
+  *width = clamp_pixels(cols * widest);
+  *height = clamp_pixels(lines * line_height + line_height / 2);
+}
+
+int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int screen_height)
+{
+  int reset = 0;
+  int c = -(outer_width / 2);
+  if (*x <= c || (int64_t)*x >= (int64_t)c + screen_width)
+  {
+    if (verbose())
+      zorv_client_debug_log(
+          "Warning in zorv_popup_button::toggle_state(), X value %d too near display edge %d, resetting.\n", *x,
+          screen_width);
+    *x = 48;
+    reset |= 1;
+  }
+  if (*y < 0 || *y >= screen_height - 20)
+  {
+    if (verbose())
+      zorv_client_debug_log(
+          "Warning in zorv_popup_button::toggle_state(), Y value %d too near display edge %d, resetting.\n", *y,
+          screen_height);
+    *y = 48;
+    reset |= 2;
+  }
+  return reset;
+}
+
+// ---- the button ----
+
+wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
+  EVT_BUTTON(wxID_ANY, zorv_popup_button::click_handler)
+wxEND_EVENT_TABLE()
+
+zorv_popup_button::zorv_popup_button(panel_host &host, wxWindow *parent, const char *name)
+    : zorv_text_button(parent, wxID_ANY), host(host), window(NULL), next(NULL)
+{
+  toggle = 1;
+  set_label(name);
+}
+
+zorv_popup_button::~zorv_popup_button()
+{
+  if (window)
+  {
+    zorv_popup_window *w = window;
+    window = NULL;
+    w->button = NULL;
+    w->Destroy();
+  }
+}
+
+void zorv_popup_button::click_handler(wxCommandEvent &) { toggle_state(); }
+
+void zorv_popup_button::close_window()
+{
+  tell_game(host, "vclwindow close ", label);
+  // Sending can lose the connection, and with it every popup.
+  if (!popup_button_exists(this))
+    return;
+  popup_menu_check_item(label, 0);
+  set_state(BUTTON_STATE_NORMAL);
+  if (window)
+    window->Hide();
+}
+
+void zorv_popup_button::toggle_state()
+{
+  if (!window)
+  {
+    if (verbose())
+      zorv_client_debug_log("Error in zorv_popup_button::toggle_state(), no target?\n");
+    return;
+  }
+  if (window->IsShown())
+  {
+    popup_menu_check_item(label, 0);
+    set_state(BUTTON_STATE_NORMAL);
+    close_window();
+  }
+  else
+  {
+    popup_menu_check_item(label, 1);
+    set_state(BUTTON_STATE_ACTIVE);
+    tell_game(host, "vclwindow open ", label);
+    // The command came from the game: it goes to the game and never runs
+    // one of the client's own commands.
+    if (!popup_button_exists(this))
+      return;
+    host.send_game_line(window->command, 0);
+    if (!popup_button_exists(this) || !window)
+      return;
+    window->Show(true);
+    int x, y, w, h;
+    window->GetPosition(&x, &y);
+    window->GetSize(&w, &h);
+    if (verbose())
+      zorv_client_debug_log("zorv_popup_button::toggle_state(), position %d, %d.\n", x, y);
+    int sw, sh;
+    screen_size(&sw, &sh);
+    popup_fix_position(&x, &y, w, sw, sh);
+    window->Move(x, y);
+  }
+  host.transfer_focus_main(this);
+}
+
+void zorv_popup_button::unlink_window(zorv_popup_window *target)
+{
+  if (target == window)
+    window = NULL;
+  else if (verbose())
+    zorv_client_debug_log("Error in zorv_popup_button::unlink_window(), bad target?\n");
+}
+
+void zorv_popup_button::change_font(zorv_glyph_font *font)
+{
+  if (window && window->display)
+    window->display->change_font(font);
+  else if (verbose())
+    zorv_client_debug_log("Error in zorv_popup_button::change_font(), no target?\n");
+}
+
+// ---- the window ----
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(zorv_popup_window, zorv_frame)
+  EVT_CLOSE(zorv_popup_window::close_handler)
+  EVT_SIZE(zorv_popup_window::size_handler)
+  EVT_ICONIZE(zorv_popup_window::iconize_handler)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title)
+    : zorv_frame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
+      display(NULL),
+      button(NULL)
+{
+  command[0] = '\0';
+  wxString name = wxString("popup window ") + wxString::FromAscii(title);
+  SetName(name);
+  display = new zorv_ansi_display(host, this, wxID_ANY, name + " display");
+  if (text_font)
+    display->set_font(text_font);
+}
+
+zorv_popup_window::~zorv_popup_window()
+{
+  if (button)
+    button->unlink_window(this);
+}
+
+bool zorv_popup_window::Show(bool show)
+{
+  if (show && IsIconized())
+    Iconize(false);
+  bool changed = zorv_frame::Show(show);
+  // A hidden popup keeps no pixels; painting makes them again.
+  if (!show)
+    zorv_embedded_window::release_back_buffers(this);
+  return changed;
+}
+
+void zorv_popup_window::close_handler(wxCloseEvent &)
+{
+  if (button)
+  {
+    button->close_window();
+    return;
+  }
+  if (verbose())
+    zorv_client_debug_log("Error in zorv_popup_window::close_handler(), no controller?\n");
+  Hide();
+}
+
+void zorv_popup_window::size_handler(wxSizeEvent &)
+{
+  int w, h;
+  GetClientSize(&w, &h);
+  if (display)
+    display->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 24 ? 24 : h);
+}
+
+void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
+{
+  if (!event.IsIconized() && main_window && main_window->IsIconized())
+    main_window->Iconize(false);
+  event.Skip();
+}
+
+void zorv_popup_window::size_for_text(int columns, int rows)
+{
+  int w, h;
+  popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
+  popup_clamp_to_screen(&w, &h);
+  SetClientSize(w, h);
+}
+
+void popup_clamp_to_screen(int *width, int *height)
+{
+  int sw, sh;
+  screen_size(&sw, &sh);
+  if (sw > 0 && *width > sw)
+    *width = sw;
+  if (sh > 0 && *height > sh)
+    *height = sh;
+  if (*width < 1)
+    *width = 1;
+  if (*height < 1)
+    *height = 1;
+}

@@ -389,3 +389,32 @@ TEST(AnsiText, StressTestFillsTheScrollback)
   EXPECT_NE(std::string::npos, plain_text(f.model).find(" characters written ("));
   EXPECT_EQ(0, f.text.render.size());
 }
+
+// A clear while the display is suspended (a divert to it) empties the render
+// list but leaves the old text in view until the rebuild, which shows only
+// the runs that came after the clear; text as given (tabs, high bytes,
+// leading newlines) comes back from the render list unchanged.
+TEST(AnsiText, ClearWhileSuspendedKeepsTheViewUntilTheRebuild)
+{
+  fixture f;
+  f.feed("old text\n");
+  f.text.suspend_updates();
+  f.text.clear();
+  f.feed("\x1b[32m\n\nnew\ttext\n");
+  f.text.add_text("caf\xe9\n");
+  EXPECT_EQ("old text\n", plain_text(f.model));
+  std::string logged;
+  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
+  ASSERT_EQ(1, f.text.resume_updates());
+  EXPECT_EQ("new     text\ncafe\n", plain_text(f.model));
+  EXPECT_EQ(0x00aa00u, f.model.chunk_at(0).color);
+  logged.clear();
+  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
+  // Text straight into the scrollback is shown but is no run.
+  int runs = f.text.render.size();
+  f.model.add_text("direct\n");
+  EXPECT_EQ(runs, f.text.render.size());
+  EXPECT_EQ("new     text\ncafe\ndirect\n", plain_text(f.model));
+}

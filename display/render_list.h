@@ -37,8 +37,8 @@ class zorv_render_list
       e.text = model->raw_text(i);
       e.length = (c.flags & ZORV_CHUNK_RAW_APART) ? (int)strlen(e.text) : c.length;
       e.rgb = c.color;
-      e.attribute = c.attribute;
-      e.color_code = c.color_code;
+      e.attribute = zorv_style_attribute(c.style);
+      e.color_code = zorv_style_color_code(c.style);
       visit(e);
     }
   }

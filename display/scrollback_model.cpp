@@ -259,8 +259,8 @@ void zorv_scrollback_model::store_run(const char *given, int length, uint32_t rg
   lock();
   int count = chunks.size();
   zorv_textctrl_chunk *last = count ? &chunks[count - 1] : NULL;
-  if (last && !skipped && last->flags == flags && last->color == rgb && last->attribute == attribute &&
-      last->color_code == color_code && last->text + last->length + 1 == text.end() && text.room() > n &&
+  uint8_t style = zorv_pack_style(attribute, color_code);
+  if (last && !skipped && last->flags == flags && last->color == rgb && last->style == style && last->text + last->length + 1 == text.end() && text.room() > n &&
       last->length < ZORV_TEXTCTRL_TEXT_MAX)
   {
     int saved_column = column, limit = ZORV_TEXTCTRL_TEXT_MAX - last->length, stored = n;
@@ -307,8 +307,7 @@ void zorv_scrollback_model::store_run(const char *given, int length, uint32_t rg
   chunk.length = (uint16_t)stored;
   chunk.color = rgb;
   chunk.flags = (uint8_t)flags;
-  chunk.attribute = (uint8_t)attribute;
-  chunk.color_code = (uint8_t)color_code;
+  chunk.style = style;
   if (!hidden)
     wrap_chunk(count, 0);
   unlock();
@@ -480,7 +479,7 @@ void zorv_scrollback_model::rebuild_from(int first)
       continue;
     const char *given = (c.flags & ZORV_CHUNK_RAW_APART) ? c.text + c.length + 1 : c.text;
     int length = (c.flags & ZORV_CHUNK_RAW_APART) ? (int)strlen(given) : c.length;
-    add_run(given, length, c.color, c.attribute, c.color_code, 0);
+    add_run(given, length, c.color, zorv_style_attribute(c.style), zorv_style_color_code(c.style), 0);
   }
 }
 

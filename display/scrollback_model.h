@@ -30,9 +30,21 @@ struct zorv_textctrl_chunk
   uint32_t color;    // 0xRRGGBB
   uint16_t length;   // characters of text
   uint8_t flags;     // ZORV_CHUNK_*
-  uint8_t attribute; // the ANSI attribute of the run
-  uint8_t color_code;
+  uint8_t style;     // the run's ANSI attribute and colour code (zorv_pack_style)
 };
+
+// The attribute (0, 2, 4, 8 or 16) in the low five bits, the colour code
+// (0 or 0x31 to 0x37) as 0 to 7 in the top three: one byte keeps the chunk
+// at 16 bytes. Other values are not made by the display's parser.
+inline uint8_t zorv_pack_style(int attribute, int color_code)
+{
+  int code = color_code >= 0x31 && color_code <= 0x37 ? color_code - 0x30 : 0;
+  return (uint8_t)((attribute & 31) | (code << 5));
+}
+inline int zorv_style_attribute(uint8_t style) { return style & 31; }
+inline int zorv_style_color_code(uint8_t style) { return (style >> 5) ? 0x30 + (style >> 5) : 0; }
+
+static_assert(sizeof(zorv_textctrl_chunk) == 16, "a chunk record stays at 16 bytes");
 
 // The text as given differs from the shown text (a tab, a high byte, a
 // cut or skipped newlines): it follows the shown text's NUL, NUL-terminated.

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "idle_wakeup.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -185,23 +186,23 @@ int zorv_app::FilterEvent(wxEvent &event)
 {
   wxEventType type = event.GetEventType();
   if (type != wxEVT_TIMER && type != wxEVT_IDLE)
-    events_since_idle = 1;
+    idle_note_event();
   return wxApp::FilterEvent(event);
 }
 
-// After each 20 ms tick the toolkit walks every window for idle work; when
-// nothing but the tick ran, that walk is done only every tenth time, which
-// is most of what the program costs while it waits for the game.
+// When nothing but the tick ran, the walk of every window for idle work is
+// done only every tenth time.
 bool zorv_app::ProcessIdle()
 {
-  if (!events_since_idle && idle_ticks_skipped < 9)
-  {
-    idle_ticks_skipped++;
-    return wxAppConsole::ProcessIdle();
-  }
-  events_since_idle = 0;
-  idle_ticks_skipped = 0;
-  return wxApp::ProcessIdle();
+  int full = idle_full_walk_due();
+  idle_pass_done(full);
+  return full ? wxApp::ProcessIdle() : wxAppConsole::ProcessIdle();
+}
+
+void zorv_app::WakeUpIdle()
+{
+  if (!idle_skip_wakeup())
+    wxApp::WakeUpIdle();
 }
 
 int zorv_app::OnExit()

@@ -13,12 +13,7 @@ class zorv_app : public wxApp
   int OnExit() override;
   int FilterEvent(wxEvent &event) override;
   bool ProcessIdle() override;
-
- private:
-  // Ticks since the toolkit last walked every window for idle work, and
-  // whether anything but the tick's timer happened since.
-  int idle_ticks_skipped = 0;
-  int events_since_idle = 1;
+  void WakeUpIdle() override;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

@@ -7,6 +7,7 @@
 #include "client_status.h"
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "idle_wakeup.h"
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -29,6 +30,7 @@ void zorv_mw::tick()
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
     return;
   }
+  idle_tick_begins();
   if (refocus_input_pending)
   {
     focus_input_line();
@@ -63,7 +65,9 @@ void zorv_mw::tick()
   }
   else
     partial_line_ticks = 0;
+  int busy = shutdown_countdown > 0 || refocus_input_pending;
   shutdown_step();
+  idle_tick_ends(busy);
 }
 
 // Popups keep their geometry, and the configuration is written, before the

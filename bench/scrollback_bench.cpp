@@ -101,7 +101,7 @@ void feed(zorv_ansi_text &text)
 void BM_IngestCorpus(benchmark::State &state)
 {
   the_corpus();
-  long long memory = 0, render_memory = 0;
+  long long memory = 0;
   for (auto _ : state)
   {
     state.PauseTiming();
@@ -111,17 +111,15 @@ void BM_IngestCorpus(benchmark::State &state)
     state.ResumeTiming();
     feed(*text);
     state.PauseTiming();
-    text->render.close_run();
     memory = model->memory_bytes();
-    render_memory = text->render.memory_bytes();
     delete text;
     delete model;
     state.ResumeTiming();
   }
   double text_bytes = (double)the_corpus().text_bytes;
   state.counters["lines_per_s"] = benchmark::Counter((double)corpus_lines, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["scrollback_x_text"] = memory / text_bytes;
-  state.counters["with_render_list_x_text"] = (memory + render_memory) / text_bytes;
+  // The render list is the scrollback's own chunks: it holds nothing more.
+  state.counters["with_render_list_x_text"] = memory / text_bytes;
 }
 BENCHMARK(BM_IngestCorpus)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

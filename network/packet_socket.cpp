@@ -78,6 +78,12 @@ const char *zorv_server_socket_packet_base::get_overflow_error()
   return "unable to store packet, out of space";
 }
 
+int zorv_server_socket_packet_base::write_step_needed()
+{
+  return state != SOCKET_STATE_CONNECTED || requeued || close_deadline || manager.framer.store_failed ||
+         manager.framer.has_pending_output();
+}
+
 zorv_socket_buffer *zorv_server_socket_packet_base::get_next_outgoing_buffer()
 {
   return manager.manager_next_outgoing_buffer();

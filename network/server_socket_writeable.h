@@ -50,6 +50,10 @@ class zorv_server_socket_writeable : public zorv_server_socket
   virtual zorv_socket_buffer *get_next_outgoing_buffer() = 0;
   virtual void read_incoming() = 0;
   virtual void write_fd();
+  // 0 when the write step has nothing to do for this socket (connected,
+  // nothing queued, not closing): it is then left out of the write select,
+  // which saves a system call in every pass of an idle connection.
+  virtual int write_step_needed() { return 1; }
 
   // -1 refused, 0 failed at once, 1 connected or under way.
   int start_connection(const char *address, int port_number);

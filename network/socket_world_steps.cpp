@@ -25,7 +25,7 @@ int collect_writeable()
   int count = 0;
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
   {
-    if (s->net.fd < 0 || s->transport_broken || !socket_descriptor_fits(s, s->net.fd))
+    if (s->net.fd < 0 || s->transport_broken || !socket_descriptor_fits(s, s->net.fd) || !s->write_step_needed())
       continue;
     FD_SET(s->net.fd, &write_set);
     FD_SET(s->net.fd, &write_except_set);

@@ -123,7 +123,6 @@ void zorv_ansi_display::paste_into_input() { host.paste_into_input(); }
 void zorv_ansi_display::stress_test()
 {
   text.stress_test(100000);
-  text.render.close_run();
   printf("size of zorv_textctrl_chunk %5d\n", (int)sizeof(zorv_textctrl_chunk));
   printf("size of zorv_textctrl_line  %5d\n", (int)sizeof(zorv_textctrl_line));
   printf("size of wxString            %5d\n", (int)sizeof(wxString));

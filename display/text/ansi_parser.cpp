@@ -4,25 +4,60 @@ namespace
 {
 struct run_buffer
 {
-  char text[ANSI_RUN_MAX + 1];
+  char text[ANSI_RUN_MAX + 1];  // a newline may follow a full run
   int length = 0;
 
   void flush(zorv_ansi_sink *sink)
   {
     if (length == 0)
       return;
-    text[length] = 0;
-    sink->ansi_text(text);
+    sink->ansi_text(text, length);
     length = 0;
   }
 };
+
+// Shown as it is: a tab or a byte from 28 to 126.
+inline bool plain_byte(unsigned char c) { return (c >= 28 && c <= 126) || c == '\t'; }
 }  // namespace
+
+// Most game text needs no change: a stretch of such bytes that ends where a
+// run ends anyway goes to the sink straight from the input; the run buffer
+// only collects text with bytes to replace or drop.
+int zorv_ansi_parser::pass_plain_stretch(const char *bytes, int at, int length, zorv_ansi_sink *sink)
+{
+  int end = at;
+  while (end < length && end - at < ANSI_RUN_MAX && plain_byte((unsigned char)bytes[end]))
+    end++;
+  if (end == at)
+    return 0;
+  if (end < length && bytes[end] == '\n' && end - at < ANSI_RUN_MAX)
+  {
+    sink->ansi_text(bytes + at, end + 1 - at);
+    sink->ansi_newline();
+    return end + 1 - at;
+  }
+  if (end == length || bytes[end] == 27 || end - at == ANSI_RUN_MAX)
+  {
+    sink->ansi_text(bytes + at, end - at);
+    return end - at;
+  }
+  return 0;
+}
 
 void zorv_ansi_parser::process(const char *bytes, int length, zorv_ansi_sink *sink)
 {
   run_buffer run;
   for (int i = 0; i < length; i++)
   {
+    if (parser_state == 1 && run.length == 0)
+    {
+      int passed = pass_plain_stretch(bytes, i, length, sink);
+      if (passed)
+      {
+        i += passed - 1;
+        continue;
+      }
+    }
     unsigned char c = (unsigned char)bytes[i];
     if (parser_state == 2)
     {

@@ -11,8 +11,9 @@ class zorv_ansi_sink
 {
  public:
   virtual ~zorv_ansi_sink() {}
-  // A run of plain text (NUL-terminated, at most ANSI_RUN_MAX bytes).
-  virtual void ansi_text(const char *text) = 0;
+  // A run of plain text: length bytes (at most ANSI_RUN_MAX, and a
+  // newline that ends it), no NUL among them.
+  virtual void ansi_text(const char *text, int length) = 0;
   // The run ended with a newline: the colour is applied again.
   virtual void ansi_newline() = 0;
   // ESC [ value final; value has its decimal digits read as hexadecimal.
@@ -34,6 +35,10 @@ class zorv_ansi_parser
   int parser_state;  // 1 text, 2 after an escape byte
   int escape_state;  // 0 right after the escape, 1 inside "[" parameters
   int escape_value;
+
+ private:
+  // Bytes passed on straight from the input at bytes[at] (0 for none).
+  int pass_plain_stretch(const char *bytes, int at, int length, zorv_ansi_sink *sink);
 };
 
 #endif

@@ -19,6 +19,7 @@ int trace_enabled() { return zorv_get_log_level() >= 2; }
 zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner *owner_in)
     : model(model_in),
       owner(owner_in),
+      render(model_in),
       attribute(0),
       color_code(0),
       applied_attribute(-1),
@@ -141,34 +142,38 @@ void zorv_ansi_text::reapply_color()
 
 void zorv_ansi_text::add_text(const char *text)
 {
-  if (!text || !*text)
-    return;
-  render.append(text, (int)strlen(text), next_rgb, next_attribute, next_color_code);
-  if (!suspended)
-    model->add_text(text);
-  if (!line_collection_busy)
-    collect_lines(text);
+  if (text)
+    add_text(text, (int)strlen(text));
 }
 
-void zorv_ansi_text::collect_lines(const char *text)
+void zorv_ansi_text::add_text(const char *text, int length)
+{
+  if (!text || length <= 0)
+    return;
+  model->add_run(text, length, next_rgb, next_attribute, next_color_code, suspended);
+  if (!line_collection_busy)
+    collect_lines(text, length);
+}
+
+void zorv_ansi_text::collect_lines(const char *text, int length)
 {
   line_collection_busy = 1;
-  for (const char *p = text; *p;)
+  for (const char *p = text, *end = text + length; p < end;)
   {
-    const char *end = strchr(p, '\n');
-    size_t n = end ? (size_t)(end - p) : strlen(p);
+    const char *newline = (const char *)memchr(p, '\n', end - p);
+    size_t n = (size_t)((newline ? newline : end) - p);
     size_t room = (size_t)(ZORV_LINE_BUFFER_SIZE - 1 - line_length);
     size_t kept = n < room ? n : room;
     memcpy(line_buffer + line_length, p, kept);
     line_length += (int)kept;
     line_buffer[line_length] = 0;
-    if (!end)
+    if (!newline)
       break;
     if (owner)
       owner->line_hook(line_buffer);
     line_length = 0;
     line_buffer[0] = 0;
-    p = end + 1;
+    p = newline + 1;
   }
   line_collection_busy = 0;
 }
@@ -189,9 +194,13 @@ void zorv_ansi_text::flush_line()
 
 void zorv_ansi_text::clear()
 {
-  render.clear();
-  if (!suspended)
+  if (suspended)
+    render.clear();
+  else
+  {
     model->clear();
+    render.reset();
+  }
   next_rgb = 0;
   next_attribute = 0;
   next_color_code = 0;
@@ -216,14 +225,8 @@ int zorv_ansi_text::resume_updates()
 // the current one, not that of the last run.
 void zorv_ansi_text::rerender_all()
 {
-  render.close_run();
-  model->clear();
-  for (int i = 0; i < render.size(); i++)
-  {
-    const zorv_render_entry &e = render[i];
-    apply_to_model(e.rgb, e.attribute);
-    model->add_text(e.text);
-  }
+  model->rebuild_from(render.first_chunk());
+  render.reset();
   apply_to_model(next_rgb, next_attribute);
   scroll_to_bottom();
 }

@@ -37,6 +37,7 @@ class zorv_ansi_text : public zorv_ansi_sink
   void process_text(const char *bytes, int length);
   // One plain run in the current colour.
   void add_text(const char *text);
+  void add_text(const char *text, int length);
   void process_ansi_code(int value, int final_byte);
   void process_ansi_color();
   void set_color(int attribute_code, int color_code);
@@ -90,11 +91,11 @@ class zorv_ansi_text : public zorv_ansi_sink
   int line_length;
 
  private:
-  void ansi_text(const char *text) override { add_text(text); }
+  void ansi_text(const char *text, int length) override { add_text(text, length); }
   void ansi_newline() override { process_ansi_color(); }
   void ansi_code(int value, int final_byte) override { process_ansi_code(value, final_byte); }
   void ansi_escape(int byte) override;
-  void collect_lines(const char *text);
+  void collect_lines(const char *text, int length);
   void apply_to_model(uint32_t rgb, int attr);
 };
 

@@ -3,13 +3,9 @@
 
 #include <stdint.h>
 
-#include "scrollback_storage.h"
+#include "scrollback_model.h"
 
-// A run is closed at this many bytes, so that every entry comes back whole
-// (tabs included) when the scrollback is rebuilt from the list.
-#define ZORV_RENDER_RUN_MAX 512
-
-// One run of one colour, kept so the text can be rebuilt and saved.
+// One run of one colour, as it was given, for rebuilds and saved logs.
 struct zorv_render_entry
 {
   const char *text;  // NUL-terminated
@@ -19,33 +15,49 @@ struct zorv_render_entry
   int color_code;
 };
 
-// Every run since the last clear, in arrival order; consecutive text of
-// one colour is merged into one entry up to the run bound.
+// Every run since the last clear, in arrival order. The runs are the
+// scrollback's own chunks (text of one colour merged), so the text is held
+// once; a clear while the display is suspended only moves the start, as
+// the old text stays in view until the rebuild.
 class zorv_render_list
 {
  public:
-  zorv_render_list() : pending_length(0), pending_rgb(0), pending_attribute(0), pending_code(0) {}
+  explicit zorv_render_list(const zorv_scrollback_model *model_in) : model(model_in), base(0) {}
 
-  // Appends text in a colour; a change of colour (RGB or attribute)
-  // closes the pending run first.
-  void append(const char *text, int length, uint32_t rgb, int attribute, int color_code);
-  // Moves a non-empty pending run into the list.
-  void close_run();
-  void clear();
-
-  int size() const { return entries.size(); }
-  const zorv_render_entry &operator[](int i) const { return entries[i]; }
-  int pending_size() const { return pending_length; }
-  long long memory_bytes() const { return entries.memory_bytes() + text.memory_bytes(); }
+  // Calls visit(entry) for each run in order.
+  template <typename F>
+  void for_each(F visit) const
+  {
+    for (int i = base; i < model->chunk_count(); i++)
+    {
+      const zorv_textctrl_chunk &c = model->chunk_at(i);
+      if (c.flags & ZORV_CHUNK_UNLOGGED)
+        continue;
+      zorv_render_entry e;
+      e.text = model->raw_text(i);
+      e.length = (c.flags & ZORV_CHUNK_RAW_APART) ? (int)strlen(e.text) : c.length;
+      e.rgb = c.color;
+      e.attribute = zorv_style_attribute(c.style);
+      e.color_code = zorv_style_color_code(c.style);
+      visit(e);
+    }
+  }
+  // The number of runs (counted).
+  int size() const
+  {
+    int n = 0;
+    for_each([&n](const zorv_render_entry &) { n++; });
+    return n;
+  }
+  // The runs start at the scrollback's next chunk.
+  void clear() { base = model->chunk_count(); }
+  // The runs start at the scrollback's first chunk.
+  void reset() { base = 0; }
+  int first_chunk() const { return base; }
 
  private:
-  zorv_paged_array<zorv_render_entry> entries;
-  zorv_text_store text;
-  char pending[ZORV_RENDER_RUN_MAX];
-  int pending_length;
-  uint32_t pending_rgb;
-  int pending_attribute;
-  int pending_code;
+  const zorv_scrollback_model *model;
+  int base;
 };
 
 #endif

@@ -59,14 +59,11 @@ void write_escaped(FILE *file, const char *text)
 template <typename F>
 void for_each_entry(zorv_ansi_text &text, F visit)
 {
-  text.render.close_run();
   char converted[SAVED_LOG_ENTRY_SIZE];
-  for (int i = 0; i < text.render.size(); i++)
-  {
-    const zorv_render_entry &e = text.render[i];
+  text.render.for_each([&](const zorv_render_entry &e) {
     utf8_to_ascii_buffer(e.text ? e.text : "", converted, sizeof(converted));
     visit(e, converted);
-  }
+  });
 }
 }  // namespace
 

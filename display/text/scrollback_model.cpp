@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 
 #include "debug_log.h"
@@ -172,61 +173,143 @@ int zorv_scrollback_model::set_window_size(int width, int height)
 }
 
 // Tabs to spaces on the 8-column grid that runs on across calls; high
-// bytes through the fixed table. Characters past the limit are dropped,
-// but the column still counts them.
-int zorv_scrollback_model::expand_text(const char *text, char *out)
+// bytes through the fixed table. At most limit characters are stored; the
+// column still counts those dropped. plain tells whether out is the text
+// unchanged.
+int zorv_scrollback_model::expand_text(const char *text_in, int length, char *out, int limit, int *plain)
 {
+  const unsigned char *p = (const unsigned char *)text_in, *end = p + length;
+  long long col = column;
   int n = 0;
-  for (const unsigned char *p = (const unsigned char *)text; *p; p++)
+  *plain = 1;
+  while (p < end)
   {
-    unsigned char c = *p;
-    if (c >= 32 && c < 127)
+    const unsigned char *q = p;
+    while (q < end && *q >= 32 && *q < 127)
+      q++;
+    if (q > p)
     {
-      if (n < ZORV_TEXTCTRL_TEXT_MAX)
-        out[n++] = (char)c;
-      column++;
+      int run = (int)(q - p), k = run < limit - n ? run : limit - n;
+      memcpy(out + n, p, k);
+      n += k;
+      col += run;
+      if (k < run)
+        *plain = 0;
+      p = q;
+      continue;
     }
-    else if (c == '\t')
+    unsigned char c = *p++;
+    if (c == '\t')
     {
-      int spaces = ZORV_TEXTCTRL_TAB_WIDTH - column % ZORV_TEXTCTRL_TAB_WIDTH;
-      for (int i = 0; i < spaces && n < ZORV_TEXTCTRL_TEXT_MAX; i++)
+      int spaces = ZORV_TEXTCTRL_TAB_WIDTH - (int)(col % ZORV_TEXTCTRL_TAB_WIDTH);
+      for (int i = 0; i < spaces && n < limit; i++)
         out[n++] = ' ';
-      column += spaces;
+      col += spaces;
+      *plain = 0;
+      continue;
     }
+    if (n < limit)
+      out[n++] = c >= 128 ? zorv_textctrl_high_byte(c) : (char)c;
     else
-    {
-      if (n < ZORV_TEXTCTRL_TEXT_MAX)
-        out[n++] = c >= 128 ? zorv_textctrl_high_byte(c) : (char)c;
-      column = (c == '\r' || c == '\n') ? 0 : column + 1;
-    }
-    if (column > (1 << 30))
-      column -= 1 << 30;  // only its place on the tab grid matters
+      *plain = 0;
+    if (c >= 128)
+      *plain = 0;
+    col = (c == '\r' || c == '\n') ? 0 : col + 1;
   }
+  column = (int)(col & ((1 << 30) - 1));  // only its place on the tab grid matters
   return n;
 }
 
 void zorv_scrollback_model::add_text(const char *text_in)
 {
-  if (!text_in)
-    return;
-  if (skip_leading_newlines)
+  if (text_in)
+    store_run(text_in, (int)strlen(text_in), zorv_pack_rgb(foreground), ZORV_CHUNK_UNLOGGED, 0, 0);
+}
+
+void zorv_scrollback_model::add_run(const char *text_in, int length, uint32_t rgb, int attribute, int color_code,
+                                    int hidden)
+{
+  while (text_in && length > 0)
   {
-    while (*text_in == '\n')
-      text_in++;
+    int n = length < ZORV_RUN_PIECE_MAX ? length : ZORV_RUN_PIECE_MAX;
+    store_run(text_in, n, rgb, hidden ? ZORV_CHUNK_HIDDEN : 0, attribute, color_code);
+    text_in += n;
+    length -= n;
+  }
+}
+
+// Text of the colour of the last chunk that lands right behind it in the
+// store is added to that chunk (while the result is plain text within the
+// bound); otherwise a new chunk starts, keeping the text as given when the
+// shown text differs from it.
+void zorv_scrollback_model::store_run(const char *given, int length, uint32_t rgb, int flags, int attribute,
+                                      int color_code)
+{
+  int hidden = flags & ZORV_CHUNK_HIDDEN, skipped = 0;
+  if (!hidden && skip_leading_newlines)
+  {
+    while (skipped < length && given[skipped] == '\n')
+      skipped++;
     skip_leading_newlines = 0;
   }
-  if (!*text_in)
+  if (skipped == length && (flags & ZORV_CHUNK_UNLOGGED))
     return;
+  const char *t = given + skipped;
+  int n = length - skipped, plain = 1;
   lock();
-  char *out = text.reserve(ZORV_TEXTCTRL_TEXT_MAX + 1);
-  int n = expand_text(text_in, out);
-  out[n] = 0;
-  text.commit(n + 1);
+  int count = chunks.size();
+  zorv_textctrl_chunk *last = count ? &chunks[count - 1] : NULL;
+  uint8_t style = zorv_pack_style(attribute, color_code);
+  if (last && !skipped && last->flags == flags && last->color == rgb && last->style == style && last->text + last->length + 1 == text.end() && text.room() > n &&
+      last->length < ZORV_TEXTCTRL_TEXT_MAX)
+  {
+    int saved_column = column, limit = ZORV_TEXTCTRL_TEXT_MAX - last->length, stored = n;
+    char *out = text.uncommit(1);
+    if (hidden)
+      plain = n <= limit;
+    if (hidden && plain)
+      memcpy(out, t, n);
+    else if (!hidden)
+      stored = expand_text(t, n, out, limit, &plain);
+    if (plain)
+    {
+      out[stored] = 0;
+      text.commit(stored + 1);
+      int from = last->length;
+      last->length = (uint16_t)(from + stored);
+      if (!hidden)
+        wrap_chunk(count - 1, from);
+      unlock();
+      return;
+    }
+    out[0] = 0;
+    text.commit(1);
+    column = saved_column;
+  }
+  char *out = text.reserve(ZORV_TEXTCTRL_TEXT_MAX + 1 + length + 1);
+  int stored = n;
+  if (hidden)
+    memcpy(out, t, n);  // pieces are shorter than the bound
+  else
+    stored = expand_text(t, n, out, ZORV_TEXTCTRL_TEXT_MAX, &plain);
+  out[stored] = 0;
+  int used = stored + 1;
+  if ((!plain || skipped) && !(flags & ZORV_CHUNK_UNLOGGED))
+  {
+    memcpy(out + used, given, length);
+    out[used + length] = 0;
+    used += length + 1;
+    flags |= ZORV_CHUNK_RAW_APART;
+  }
+  text.commit(used);
   zorv_textctrl_chunk &chunk = chunks.append();
   chunk.text = out;
-  chunk.length = n;
-  chunk.color = zorv_pack_rgb(foreground);
-  wrap_chunk(chunks.size() - 1);
+  chunk.length = (uint16_t)stored;
+  chunk.color = rgb;
+  chunk.flags = (uint8_t)flags;
+  chunk.style = style;
+  if (!hidden)
+    wrap_chunk(count, 0);
   unlock();
 }
 
@@ -303,29 +386,65 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
     after_space_first_width = width;
 }
 
-void zorv_scrollback_model::wrap_chunk(int index)
+int zorv_scrollback_model::text_width(const unsigned char *t, int n) const
+{
+  int w = 0;
+  for (int i = 0; i < n; i++)
+    w += char_width[t[i]];
+  return w;
+}
+
+// Characters from .. to of a chunk (no newline among them) that fit on the
+// current line as a whole: added at once, remembering the last space.
+void zorv_scrollback_model::wrap_fitting(int index, int from, int to, int width)
+{
+  const unsigned char *t = (const unsigned char *)chunks[index].text;
+  zorv_textctrl_line &line = lines[current_line];
+  int n = to - from;
+  line.length += n;
+  line_width += width;
+  const unsigned char *space = (const unsigned char *)memrchr(t + from, ' ', n);
+  if (space)
+  {
+    int after = (int)(space - t) + 1;
+    space_seen = 1;
+    after_space_chunk = index;
+    after_space_offset = after;
+    after_space_length = line.length - (to - after);
+    after_space_width = line_width - text_width(t + after, to - after);
+    after_space_first_width = after < to ? char_width[t[after]] : -1;
+  }
+  else if (space_seen && after_space_first_width < 0)
+    after_space_first_width = char_width[t[from]];
+}
+
+void zorv_scrollback_model::wrap_chunk(int index, int from)
 {
   const zorv_textctrl_chunk &chunk = chunks[index];
   const unsigned char *t = (const unsigned char *)chunk.text;
-  for (int i = 0; i < chunk.length; i++)
+  int length = chunk.length;
+  for (int i = from; i < length;)
   {
-    unsigned char c = t[i];
-    if (c == '\n')
+    const unsigned char *newline = (const unsigned char *)memchr(t + i, '\n', length - i);
+    int stop = newline ? (int)(newline - t) : length;
+    if (stop > i)
     {
-      end_line(1, index, i + 1);
-      continue;
+      int width = text_width(t + i, stop - i);
+      // Most text fits: only a stretch that reaches the edge needs the
+      // rules character by character.
+      if (!wrap_enabled || first_too_wide || line_width + width < wrap_width)
+        wrap_fitting(index, i, stop, width);
+      else
+        for (int k = i; k < stop; k++)
+        {
+          unsigned char c = t[k];
+          place_char(index, k, char_width[c], c == ' ' || c == '\t');
+        }
     }
-    int width = char_width[c];
-    zorv_textctrl_line &line = lines[current_line];
-    // Most characters fit: only those at the edge need the full rules.
-    if (line.length > 0 && c != ' ' && c != '\t' && (!space_seen || after_space_first_width >= 0) &&
-        (!wrap_enabled || first_too_wide || line_width + width < wrap_width))
-    {
-      line.length++;
-      line_width += width;
-      continue;
-    }
-    place_char(index, i, width, c == ' ' || c == '\t');
+    if (!newline)
+      break;
+    end_line(1, index, stop + 1);
+    i = stop + 1;
   }
 }
 
@@ -337,10 +456,31 @@ void zorv_scrollback_model::rewrap_all()
   start_line(0, 0);
   view_line = 0;
   for (int i = 0; i < chunks.size(); i++)
-    wrap_chunk(i);
+    if (!(chunks[i].flags & ZORV_CHUNK_HIDDEN))
+      wrap_chunk(i, 0);
   lines.release_spare_pages();
   full_redraw = 1;
   unlock();
+}
+
+void zorv_scrollback_model::rebuild_from(int first)
+{
+  zorv_text_store old_text;
+  zorv_paged_array<zorv_textctrl_chunk> old_chunks;
+  lock();
+  old_text.swap(text);
+  old_chunks.swap(chunks);
+  unlock();
+  clear();
+  for (int i = first > 0 ? first : 0; i < old_chunks.size(); i++)
+  {
+    const zorv_textctrl_chunk &c = old_chunks[i];
+    if (c.flags & ZORV_CHUNK_UNLOGGED)
+      continue;
+    const char *given = (c.flags & ZORV_CHUNK_RAW_APART) ? c.text + c.length + 1 : c.text;
+    int length = (c.flags & ZORV_CHUNK_RAW_APART) ? (int)strlen(given) : c.length;
+    add_run(given, length, c.color, zorv_style_attribute(c.style), zorv_style_color_code(c.style), 0);
+  }
 }
 
 void zorv_scrollback_model::clear()

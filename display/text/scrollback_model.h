@@ -14,18 +14,46 @@ struct zorv_text_buffer;
 // Longest text one add_text call stores (characters beyond are dropped).
 #define ZORV_TEXTCTRL_TEXT_MAX 5999
 #define ZORV_TEXTCTRL_TAB_WIDTH 8
+// A longer run of the render list is stored in pieces of this many bytes.
+#define ZORV_RUN_PIECE_MAX 4096
 // Lines wrap at no fewer than this many of the widest glyph, however
 // narrow the window.
 #define ZORV_TEXTCTRL_MIN_WRAP_GLYPHS 8
 
-// One coloured piece of text in arrival order, as add_text stored it
-// (newlines kept). The text stays until clear.
+// One coloured piece of text in arrival order, with the colour records
+// the display keeps for rebuilds and saved logs. Consecutive text of one
+// colour is merged into one chunk (up to ZORV_TEXTCTRL_TEXT_MAX), so the
+// chunks are also the display's render list: the text is held once.
 struct zorv_textctrl_chunk
 {
-  const char *text;
-  int length;
-  uint32_t color;  // 0xRRGGBB
+  const char *text;  // the shown text (tabs expanded, high bytes mapped), NUL-terminated
+  uint32_t color;    // 0xRRGGBB
+  uint16_t length;   // characters of text
+  uint8_t flags;     // ZORV_CHUNK_*
+  uint8_t style;     // the run's ANSI attribute and colour code (zorv_pack_style)
 };
+
+// The attribute (0, 2, 4, 8 or 16) in the low five bits, the colour code
+// (0 or 0x31 to 0x37) as 0 to 7 in the top three: one byte keeps the chunk
+// at 16 bytes. Other values are not made by the display's parser.
+inline uint8_t zorv_pack_style(int attribute, int color_code)
+{
+  int code = color_code >= 0x31 && color_code <= 0x37 ? color_code - 0x30 : 0;
+  return (uint8_t)((attribute & 31) | (code << 5));
+}
+inline int zorv_style_attribute(uint8_t style) { return style & 31; }
+inline int zorv_style_color_code(uint8_t style) { return (style >> 5) ? 0x30 + (style >> 5) : 0; }
+
+static_assert(sizeof(zorv_textctrl_chunk) == 16, "a chunk record stays at 16 bytes");
+
+// The text as given differs from the shown text (a tab, a high byte, a
+// cut or skipped newlines): it follows the shown text's NUL, NUL-terminated.
+#define ZORV_CHUNK_RAW_APART 1
+// Held for the render list only while the display is suspended: never
+// wrapped or shown; text is the text as given.
+#define ZORV_CHUNK_HIDDEN 2
+// Added straight to the scrollback (not a run of the render list).
+#define ZORV_CHUNK_UNLOGGED 4
 
 // One screen line: a stretch of the chunk stream that starts at
 // (first_chunk, first_offset) and holds length characters, never a newline.
@@ -76,7 +104,21 @@ class zorv_scrollback_model
   // Returns 1 when it rewrapped.
   int set_window_size(int width, int height);
 
+  // Text straight into the scrollback in the current foreground; it is
+  // shown but is no run of the render list.
   void add_text(const char *text);
+  // One run of the render list: length bytes of text (no NUL inside) in a
+  // colour. A hidden run is only kept (for rebuild_from), never shown.
+  void add_run(const char *text, int length, uint32_t rgb, int attribute, int color_code, int hidden);
+  // The text as given for a chunk (its shown text unless the two differ).
+  const char *raw_text(int chunk) const
+  {
+    const zorv_textctrl_chunk &c = chunks[chunk];
+    return (c.flags & ZORV_CHUNK_RAW_APART) ? c.text + c.length + 1 : c.text;
+  }
+  // Clears, then adds again the runs of the render list from chunk first
+  // on (hidden ones shown now), as add_run gave them.
+  void rebuild_from(int first);
   void clear();
   void rewrap_all();
 
@@ -119,6 +161,12 @@ class zorv_scrollback_model
     while (left > 0 && chunk < chunks.size())
     {
       const zorv_textctrl_chunk &c = chunks[chunk];
+      if (c.flags & ZORV_CHUNK_HIDDEN)
+      {
+        chunk++;
+        offset = 0;
+        continue;
+      }
       int n = c.length - offset;
       if (n > left)
         n = left;
@@ -168,8 +216,11 @@ class zorv_scrollback_model
 
  private:
   void update_wrap_width();
-  int expand_text(const char *text, char *out);
-  void wrap_chunk(int chunk);
+  int expand_text(const char *text, int length, char *out, int limit, int *plain);
+  void store_run(const char *text, int length, uint32_t rgb, int flags, int attribute, int color_code);
+  void wrap_chunk(int chunk, int from);
+  int text_width(const unsigned char *t, int n) const;
+  void wrap_fitting(int chunk, int from, int to, int width);
   void start_line(int chunk, int offset);
   void end_line(int ended_by_newline, int chunk, int offset);
   void break_line(int chunk, int offset, int width);

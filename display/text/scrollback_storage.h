@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 // Storage for text that only ever grows until it is all dropped at once:
 // the scrollback and the render list keep every run they were given, so
 // appending must stay cheap however long the history gets. Records live in
@@ -49,6 +51,13 @@ class zorv_paged_array
   }
   // Forgets the records and keeps the pages for reuse.
   void reset() { count = 0; }
+  void swap(zorv_paged_array &other)
+  {
+    std::swap(pages, other.pages);
+    std::swap(page_count, other.page_count);
+    std::swap(page_slots, other.page_slots);
+    std::swap(count, other.count);
+  }
   // Gives back the pages beyond those the records use, keeping one spare
   // (a page when there are no records).
   void release_spare_pages()
@@ -117,6 +126,15 @@ class zorv_text_store
     return blocks[block_count - 1] + used;
   }
   void commit(int bytes) { used += bytes; }
+  // Where the next text goes when it fits in the current block.
+  const char *end() const { return block_count ? blocks[block_count - 1] + used : NULL; }
+  int room() const { return block_bytes - used; }
+  // Takes back the last bytes committed (the caller writes over them).
+  char *uncommit(int bytes)
+  {
+    used -= bytes;
+    return blocks[block_count - 1] + used;
+  }
   // Copies text (length bytes) with a terminating NUL and returns the copy.
   const char *store(const char *text, int length)
   {
@@ -125,6 +143,13 @@ class zorv_text_store
     to[length] = 0;
     commit(length + 1);
     return to;
+  }
+  void swap(zorv_text_store &other)
+  {
+    std::swap(blocks, other.blocks);
+    std::swap(block_count, other.block_count);
+    std::swap(block_slots, other.block_slots);
+    std::swap(used, other.used);
   }
   // Drops every text; the first block stays for reuse.
   void reset()

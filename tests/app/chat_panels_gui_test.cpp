@@ -82,10 +82,8 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   EXPECT_EQ(0, mw->channel_divert_active);
   channel_entry *gossip = channels()->find_channel("gossip");
   ASSERT_NE(nullptr, gossip);
-  gossip->pane->text.render.close_run();
   std::string shown;
-  for (int i = 0; i < gossip->pane->text.render.size(); i++)
-    shown += gossip->pane->text.render[i].text;
+  gossip->pane->text.render.for_each([&](const zorv_render_entry &e) { shown += e.text; });
   EXPECT_NE(std::string::npos, shown.find("well met"));
 
   mw->process_command_line("//chanclear", 0, LINE_FROM_PLAYER);

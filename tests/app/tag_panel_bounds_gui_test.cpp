@@ -33,10 +33,8 @@ std::string tag_bytes(const std::string &name, const std::string &data)
 // Everything a display holds, as text.
 std::string shown_text(zorv_ansi_display *d)
 {
-  d->text.render.close_run();
   std::string all;
-  for (int i = 0; i < d->text.render.size(); i++)
-    all += d->text.render[i].text;
+  d->text.render.for_each([&](const zorv_render_entry &e) { all += e.text; });
   return all;
 }
 

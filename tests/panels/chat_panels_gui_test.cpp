@@ -53,10 +53,8 @@ class ChatPanels : public ::testing::Test
 // Everything in the display's render list.
 std::string pane_text(zorv_ansi_display *d)
 {
-  d->text.render.close_run();
   std::string out;
-  for (int i = 0; i < d->text.render.size(); i++)
-    out += d->text.render[i].text;
+  d->text.render.for_each([&](const zorv_render_entry &e) { out += e.text; });
   return out;
 }
 

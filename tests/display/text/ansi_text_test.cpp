@@ -83,7 +83,8 @@ std::string plain_text(const zorv_scrollback_model &m)
 {
   std::string out;
   for (int i = 0; i < m.chunk_count(); i++)
-    out.append(m.chunk_at(i).text, m.chunk_at(i).length);
+    if (!(m.chunk_at(i).flags & ZORV_CHUNK_HIDDEN))
+      out.append(m.chunk_at(i).text, m.chunk_at(i).length);
   return out;
 }
 }  // namespace
@@ -220,14 +221,23 @@ TEST(AnsiText, ResetEscapePushesOldTextOutOfView)
   EXPECT_EQ(0xa0a0a0u, last_color(f.model));
 }
 
-TEST(AnsiText, LongRunsAreSplitAt256)
+// The parser hands text on in runs of at most 256 bytes; the scrollback
+// stores text of one colour together up to its bound of 5999 characters,
+// and a colour change starts a new chunk.
+TEST(AnsiText, RunsOfOneColourAreStoredTogetherUpToTheBound)
 {
   fixture f;
-  std::string s(700, 'k');
-  f.feed(s);
+  f.feed(std::string(700, 'k'));
+  ASSERT_EQ(1, f.model.chunk_count());
+  EXPECT_EQ(700, f.model.chunk_at(0).length);
+  f.feed(std::string(6000, 'k'));
+  ASSERT_EQ(2, f.model.chunk_count());
+  EXPECT_LE(f.model.chunk_at(0).length, 5999);
+  EXPECT_EQ(6700, f.model.chunk_at(0).length + f.model.chunk_at(1).length);
+  f.feed("\x1b[31mk");
   ASSERT_EQ(3, f.model.chunk_count());
-  EXPECT_EQ(256, f.model.chunk_at(0).length);
-  EXPECT_EQ(188, f.model.chunk_at(2).length);
+  EXPECT_EQ(6701u, plain_text(f.model).size());
+  EXPECT_EQ(3, f.text.render.size());
 }
 
 TEST(AnsiText, SequencesSplitAtEveryByteGiveTheSameResult)
@@ -275,9 +285,8 @@ TEST(AnsiText, RebuildFromTheRenderListGivesTheSameTextAndColours)
   fixture g;
   g.feed("\x1b[31mab");
   g.feed("cd\x1b[31mef");
-  g.text.render.close_run();
   ASSERT_EQ(1, g.text.render.size());
-  EXPECT_STREQ("abcdef", g.text.render[0].text);
+  g.text.render.for_each([](const zorv_render_entry &e) { EXPECT_STREQ("abcdef", e.text); });
 }
 
 TEST(AnsiText, SuspendedTextGoesOnlyIntoTheRenderList)
@@ -366,7 +375,6 @@ TEST(AnsiText, ClearEmptiesEverythingAndResetsToNormalWhite)
   f.feed("\x1b[1m\x1b[31mtext\n");
   f.text.clear();
   EXPECT_EQ(0, f.text.render.size());
-  EXPECT_EQ(0, f.text.render.pending_size());
   EXPECT_EQ(0, f.model.chunk_count());
   f.feed("w");
   EXPECT_EQ(0xa0a0a0u, last_color(f.model));
@@ -380,4 +388,33 @@ TEST(AnsiText, StressTestFillsTheScrollback)
   EXPECT_GE(f.model.current_line, 300);
   EXPECT_NE(std::string::npos, plain_text(f.model).find(" characters written ("));
   EXPECT_EQ(0, f.text.render.size());
+}
+
+// A clear while the display is suspended (a divert to it) empties the render
+// list but leaves the old text in view until the rebuild, which shows only
+// the runs that came after the clear; text as given (tabs, high bytes,
+// leading newlines) comes back from the render list unchanged.
+TEST(AnsiText, ClearWhileSuspendedKeepsTheViewUntilTheRebuild)
+{
+  fixture f;
+  f.feed("old text\n");
+  f.text.suspend_updates();
+  f.text.clear();
+  f.feed("\x1b[32m\n\nnew\ttext\n");
+  f.text.add_text("caf\xe9\n");
+  EXPECT_EQ("old text\n", plain_text(f.model));
+  std::string logged;
+  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
+  ASSERT_EQ(1, f.text.resume_updates());
+  EXPECT_EQ("new     text\ncafe\n", plain_text(f.model));
+  EXPECT_EQ(0x00aa00u, f.model.chunk_at(0).color);
+  logged.clear();
+  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
+  // Text straight into the scrollback is shown but is no run.
+  int runs = f.text.render.size();
+  f.model.add_text("direct\n");
+  EXPECT_EQ(runs, f.text.render.size());
+  EXPECT_EQ("new     text\ncafe\ndirect\n", plain_text(f.model));
 }

@@ -331,3 +331,106 @@ TEST(ScrollbackModel, NarrowRewrapsAreBoundedAndTheirMemoryComesBack)
   m.add_text("after\n");
   EXPECT_EQ(lines({"after", ""}), all_lines(m));
 }
+
+namespace
+{
+// The wrapping rules one character at a time, for text of 10-pixel
+// characters: break after the last space, else before the character that
+// reaches the width; a line whose first character alone reaches it stays.
+lines reference_wrap(const std::string &text, int width)
+{
+  lines out;
+  std::string cur;
+  int last_space = -1;
+  bool too_wide = false;
+  for (char c : text)
+  {
+    if (c == '\n')
+    {
+      out.push_back(cur);
+      cur.clear();
+      last_space = -1;
+      too_wide = false;
+      continue;
+    }
+    if (!too_wide && !cur.empty() && (int)(cur.size() + 1) * 10 >= width)
+    {
+      if (last_space >= 0)
+      {
+        out.push_back(cur.substr(0, last_space + 1));
+        cur = cur.substr(last_space + 1);
+        last_space = -1;
+        too_wide = !cur.empty() && 10 >= width;
+      }
+      if (!cur.empty() && !too_wide && (int)(cur.size() + 1) * 10 >= width)
+      {
+        out.push_back(cur);
+        cur.clear();
+      }
+    }
+    if (cur.empty() && 10 >= width)
+      too_wide = true;
+    cur += c;
+    if (c == ' ')
+      last_space = (int)cur.size() - 1;
+  }
+  out.push_back(cur);
+  return out;
+}
+}  // namespace
+
+// Runs of one colour are stored together and placed a stretch at a time;
+// the lines must come out as the rules give them character by character,
+// whether the text came in small pieces, in one colour or many, and after
+// the width changes.
+TEST(ScrollbackModel, RunsWrapAsTheRulesGiveCharacterByCharacter)
+{
+  std::string text;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 600; i++)
+  {
+    int word = 1 + next(i % 50 == 0 ? 40 : 9);
+    text += std::string(word, (char)('a' + next(26)));
+    unsigned r = next(12);
+    text += r == 0 ? "\n" : r == 1 ? "  " : " ";
+  }
+  const int widths[] = {35, 80, 95, 150, 400, 1000};
+  for (int colours : {1, 3})
+    for (int width : widths)
+    {
+      zorv_scrollback_model m;
+      fixed_metrics(m, width, 100);
+      for (size_t at = 0, piece = 0; at < text.size(); at += piece)
+      {
+        piece = std::min(text.size() - at, (size_t)(1 + next(70)));
+        m.add_run(text.data() + at, (int)piece, 0x102030 * (1 + next(colours)), 0, 0, 0);
+      }
+      ASSERT_EQ(reference_wrap(text, m.wrap_width), all_lines(m)) << width << " " << colours;
+      int other = width == 1000 ? 60 : width + 45;
+      m.set_window_size(other, 100);
+      ASSERT_EQ(reference_wrap(text, m.wrap_width), all_lines(m)) << width << " to " << other;
+    }
+}
+
+// A selection may start and end inside merged runs and cross wrapped and
+// newline-ended lines; the copy holds exactly the selected characters.
+TEST(ScrollbackModel, SelectionAcrossMergedRunsAndWrappedLines)
+{
+  zorv_scrollback_model m;
+  fixed_metrics(m, 100, 100);  // lines break before the tenth character
+  m.add_run("one two ", 8, 0xff0000, 0, 0x31, 0);
+  m.add_run("three four\nfive ", 16, 0xff0000, 0, 0x31, 0);
+  m.add_run("six", 3, 0x00ff00, 0, 0x32, 0);
+  EXPECT_EQ(2, m.chunk_count());
+  ASSERT_EQ(lines({"one two ", "three ", "four", "five six"}), all_lines(m));
+  m.anchor = {0, 4};
+  m.cursor = {3, 6};
+  m.update_selection();
+  std::string copied;
+  ASSERT_EQ(1, m.selection_text(&copied));
+  EXPECT_EQ("two three four\nfive si", copied);
+}

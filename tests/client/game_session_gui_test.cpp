@@ -39,20 +39,11 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   write_file(dir.file("script.txt"), script);
   std::string sh =
       "cd '" + dir.path() + "' || exit 9\n"
-      // Succeeds once the screenshot holds as many red pixels as the check below wants.
-      "red_enough='import sys\n"
-      "d = open(sys.argv[1], \"rb\").read().split(b\"\\n\", 3)[3]\n"
-      "red = sum(1 for r, g, b in zip(d[0::3], d[1::3], d[2::3]) if r > 150 and g < 110 and b < 110)\n"
-      "sys.exit(0 if red > 2000 else 1)'\n"
-      + test_session_shell_setup(100) +
+      + test_shell_red_shot() + test_session_shell_setup(100) +
       "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
       "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
       "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
-      // Screenshots until the red text is painted (up to about 10 s).
-      "for i in $(seq 1 40); do\n"
-      "  xwd -silent -id \"$wid\" > shot.xwd; convert xwd:shot.xwd -strip -depth 8 ppm:shot.ppm\n"
-      "  python3 -c \"$red_enough\" shot.ppm && break; sleep 0.2\n"
-      "done\n"
+      "red_shot shot \"$wid\"\n"
       + quit_and_wait_lines() + "kill $spid 2>/dev/null\n";
   child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
   std::string record = read_file(dir.file("rec.txt"));

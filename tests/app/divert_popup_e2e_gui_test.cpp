@@ -54,7 +54,7 @@ TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPop
   write_file(dir.file("script2.txt"), coloured_lines("31", 10) + "wait never-sent\n");
   std::string cut = name.substr(0, 99);
   std::string sh =
-      "cd '" + dir.path() + "' || exit 9\n" + test_session_shell_setup(60) +
+      "cd '" + dir.path() + "' || exit 9\n" + test_session_shell_setup(60) + test_shell_red_shot() +
       "mkdir -p home/.Brenmoor/char_configs\n"
       "printf '<single_config>\\n<name>Tarn</name>\\n<channel_window_enable>1</channel_window_enable>\\n"
       "<channel_window_dupe>0</channel_window_dupe>\\n</single_config>\\n' > home/.Brenmoor/char_configs/Tarn.cfg\n"
@@ -79,7 +79,7 @@ TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPop
       // Clearing the channels ends the divert: the red lines show.
       "xdotool type --delay 30 '//cclear'; xdotool key Return; sleep 0.5\n"
       "xdotool type --delay 30 'look'; xdotool key Return; wait_lines look 1\n"
-      "sleep 1.5; shot cleared \"$wid\"\n"
+      "red_shot cleared \"$wid\"\n"
       "xdotool type --delay 30 '//clear'; xdotool key Return; sleep 0.5\n"
       "xdotool type --delay 30 'score'; xdotool key Return\n"
       "wait $spid\n"
@@ -91,7 +91,7 @@ TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPop
       "xdotool type --delay 30 '//clear'; xdotool key Return; sleep 0.3\n"
       "xdotool type --delay 30 'connect'; xdotool key Return\n"
       "for i in $(seq 1 200); do [ -s rec2.txt ] && break; sleep 0.1; done\n"
-      "sleep 2; shot reconnected \"$wid\"\n"
+      "red_shot reconnected \"$wid\"\n"
       "kill -9 $bpid; wait $bpid\n"
       "kill $watchdog $spid 2>/dev/null\n"
       "echo DONE\n";

@@ -39,12 +39,11 @@ TEST(GameSession, FirstTickConnectsShowsColouredTextAndQuits)
   write_file(dir.file("script.txt"), script);
   std::string sh =
       "cd '" + dir.path() + "' || exit 9\n"
-      + test_session_shell_setup(100) +
+      + test_shell_red_shot() + test_session_shell_setup(100) +
       "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
       "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
-      "sleep 2\n"
       "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
-      "xwd -silent -id \"$wid\" > shot.xwd; convert xwd:shot.xwd -strip -depth 8 ppm:shot.ppm\n"
+      "red_shot shot \"$wid\"\n"
       + quit_and_wait_lines() + "kill $spid 2>/dev/null\n";
   child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
   std::string record = read_file(dir.file("rec.txt"));

@@ -98,6 +98,8 @@ TEST(Startup, WindowIsTitledBrenmoorAndToolkitRaisesNoCritical)
 
 // Nothing here draws with OpenGL: once the window is up, no GL library (nor
 // the software renderer's, tens of megabytes) is mapped into the program.
+// The test displays start without the server's OpenGL extension, so this one
+// runs on a display of its own that offers it.
 TEST(Startup, NoGlLibraryIsLoaded)
 {
   temp_dir home;
@@ -105,5 +107,7 @@ TEST(Startup, NoGlLibraryIsLoaded)
                        "' >/dev/null 2>&1 & pid=$!; for i in $(seq 1 600); do "
                        "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
                        "&& break; sleep 0.1; done; grep -c -E 'libGL|_dri\\.so|libLLVM' /proc/$pid/maps; kill -9 $pid";
-  EXPECT_EQ("Brenmoor\n0\n", run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path()}, 90).output);
+  EXPECT_EQ("Brenmoor\n0\n", run_child(BRENMOOR_SOURCE_DIR "/tests/support/own_display.sh", {"/bin/sh", "-c", script},
+                                         {"HOME=" + home.path(), "OWN_DISPLAY_GLX=1"}, 90)
+                                   .output);
 }

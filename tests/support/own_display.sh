@@ -4,8 +4,13 @@
 # another test's windows, focus or selections. Xvfb picks a free display
 # number itself (-displayfd) and is stopped when the command ends; anything
 # the test left running on it loses its display and ends too.
+# The server starts without its OpenGL extension (loading the software
+# renderer is half of its start-up time and nothing here draws with it);
+# OWN_DISPLAY_GLX=1 keeps it, for a test that must see the program refuse it.
+glx="-extension GLX"
+[ "${OWN_DISPLAY_GLX:-}" = 1 ] && glx=""
 ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
 number=""
 i=0

@@ -297,6 +297,18 @@ std::string test_session_shell_setup(int server_timeout_seconds)
          "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n";
 }
 
+std::string test_shell_red_shot()
+{
+  return "red_enough='import sys\n"
+         "d = open(sys.argv[1], \"rb\").read().split(b\"\\n\", 3)[3]\n"
+         "red = sum(1 for r, g, b in zip(d[0::3], d[1::3], d[2::3]) if r > 150 and g < 110 and b < 110)\n"
+         "sys.exit(0 if red > 2000 else 1)'\n"
+         "red_shot() { for i in $(seq 1 40); do\n"
+         "  xwd -silent -id \"$2\" > $1.xwd && convert xwd:$1.xwd -strip -depth 8 ppm:$1.ppm &&"
+         " python3 -c \"$red_enough\" $1.ppm && return 0; sleep 0.2\n"
+         "done; }\n";
+}
+
 void ssl_use_test_certificates(const std::string &dir)
 {
   ssl_set_trusted_ca_file((dir + "/ca.pem").c_str());

@@ -153,6 +153,12 @@ long screen_shot::changed(const screen_shot &other, int x0, int y0, int x1, int 
   return n;
 }
 
+std::string screen_shot::ppm() const
+{
+  return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+         std::string(rgb.begin(), rgb.end());
+}
+
 int wait_until(const std::function<int()> &cond, double seconds)
 {
   double end = now_seconds() + seconds;

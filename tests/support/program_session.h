@@ -26,6 +26,8 @@ struct screen_shot
   unsigned at(int x, int y) const;
   // Pixels that differ inside [x0, x1) x [y0, y1).
   long changed(const screen_shot &other, int x0, int y0, int x1, int y1) const;
+  // As a binary PPM, for the helpers that read those and for a look by eye.
+  std::string ppm() const;
 };
 
 // Polls cond every 40 ms until it holds or the seconds have run out.

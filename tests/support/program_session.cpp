@@ -393,7 +393,7 @@ unsigned long program_session::find_window(const std::string &title) const
 int program_session::wait_exit(double seconds)
 {
   if (program <= 0)
-    return -1;
+    return exit_status;
   int status = 0;
   if (!wait_until([&] { return waitpid(program, &status, WNOHANG) == program; }, seconds))
   {
@@ -401,7 +401,24 @@ int program_session::wait_exit(double seconds)
     return -1;
   }
   program = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exit_status;
+}
+
+std::string program_session::title(unsigned long of_window) const
+{
+  std::string text;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return text;
+  char *name = NULL;
+  if (XFetchName(display, of_window ? of_window : main_window, &name) && name)
+  {
+    text = name;
+    XFree(name);
+  }
+  XCloseDisplay(display);
+  return text;
 }
 
 std::string program_session::context() const

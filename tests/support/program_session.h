@@ -87,9 +87,11 @@ class program_session
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.
   unsigned long find_window(const std::string &title) const;
+  // The title of the main window (or of the given one).
+  std::string title(unsigned long of_window = 0) const;
 
   // Waits for the program to end; its exit status, or -1 when it did not
-  // end in time (it is then killed).
+  // end in time (it is then killed). Asked again, the same answer.
   int wait_exit(double seconds);
 
   // The server's and the program's output, for failure messages.
@@ -101,6 +103,7 @@ class program_session
   pid_t server = -1;
   pid_t program = -1;
   unsigned long main_window = 0;
+  int exit_status = -1;
   void stop(pid_t *pid);
 };
 

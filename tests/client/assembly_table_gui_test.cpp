@@ -24,8 +24,8 @@
 #include <wx/menu.h>
 
 #include "ansi_display.h"
+#include "assembly_setup.h"
 #include "color_scheme.h"
-#include "config_dir.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "line_edit_services.h"
@@ -33,7 +33,6 @@
 #include "menu_bar.h"
 #include "popup_manager.h"
 #include "program_session.h"
-#include "program_fonts.h"
 #include "status_panels.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -90,13 +89,7 @@ class AssemblyTable : public MainWindowTest
   std::string dir;
   void SetUp() override
   {
-    static temp_dir home;  // the configuration directory is set once per process
-    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
-    {
-      setenv("HOME", home.path().c_str(), 1);
-      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
-    }
-    dir = zorv_client_get_config_directory();
+    use_test_config_directory(&dir);
     make_program_fonts();
     old_font_size = text_font_size;
     reset_system_config();

@@ -107,9 +107,7 @@ TEST(FontGridEndToEnd, RowsFollowTheLoginFontAndTheFontMenuAndTheRecordKeepsIt)
   // Smaller and then Bigger bring back the very grid of 12 points.
   EXPECT_EQ(pitch_at_12, pitches[1]);
 
-  ASSERT_TRUE(s.type("//quit"));
-  ASSERT_TRUE(s.key("Return"));
-  EXPECT_EQ(0, s.wait_exit(session_seconds(20))) << s.context();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   std::string record = read_file(s.config_file("char_configs/Tarn.cfg"));
   EXPECT_EQ("13", config_value(record, "font_size")) << record;
   EXPECT_EQ("1", config_value(record, "compact_mode")) << record;

@@ -160,9 +160,7 @@ TEST(PanelRequestsEndToEnd, EmbeddedLayoutFlashesAndScrollbarOnTheRealWindow)
       << placed();
   EXPECT_EQ(2 * cell, text_right(box) - (map.right + 1)) << placed();
 
-  ASSERT_TRUE(s.type("//quit"));
-  ASSERT_TRUE(s.key("Return"));
-  EXPECT_EQ(0, s.wait_exit(session_seconds(20))) << s.context();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   std::string record = read_file(s.config_file("char_configs/Tarn.cfg"));
   EXPECT_EQ("0", config_value(record, "current_layout")) << record;
   EXPECT_EQ("0", config_value(record, "mw_scrollbar_enable")) << record;

@@ -129,9 +129,7 @@ TEST(ShortcutKeysEndToEnd, EveryWindowShortcutChangesTheWindowAndTheSavedRecord)
     before = now;
   }
 
-  ASSERT_TRUE(s.type("//quit"));
-  ASSERT_TRUE(s.key("Return"));
-  EXPECT_EQ(0, s.wait_exit(session_seconds(20))) << s.context();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   std::string record = read_file(s.config_file("char_configs/Tarn.cfg"));
   EXPECT_EQ("1", config_value(record, "automap_display")) << record;
   EXPECT_EQ("11", config_value(record, "automap_size")) << record;

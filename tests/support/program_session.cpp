@@ -40,24 +40,7 @@ pid_t spawn(const std::string &program, const std::vector<std::string> &args, co
   }
   if (chdir(cwd.c_str()) != 0)
     _exit(126);
-  for (const std::string &entry : env)
-  {
-    size_t eq = entry.find('=');
-    if (eq == std::string::npos)
-      continue;
-    std::string name = entry.substr(0, eq), value = entry.substr(eq + 1);
-    if (value.empty())
-      unsetenv(name.c_str());
-    else
-      setenv(name.c_str(), value.c_str(), 1);
-  }
-  std::vector<char *> argv;
-  argv.push_back((char *)program.c_str());
-  for (const std::string &a : args)
-    argv.push_back((char *)a.c_str());
-  argv.push_back(NULL);
-  execv(program.c_str(), argv.data());
-  _exit(127);
+  exec_child(program, args, env);
 }
 
 std::vector<std::string> words(const std::string &text)
@@ -318,22 +301,31 @@ int program_session::click(int x, int y)
              .exit_status == 0;
 }
 
-int program_session::close_request()
+int send_close_request(unsigned long window)
 {
   Display *display = XOpenDisplay(NULL);
   if (!display)
     return 0;
   XEvent event = {};
   event.xclient.type = ClientMessage;
-  event.xclient.window = main_window;
+  event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
   event.xclient.data.l[1] = CurrentTime;
-  Status sent = XSendEvent(display, main_window, False, NoEventMask, &event);
+  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+int program_session::close_request() { return send_close_request(main_window); }
+
+int program_session::quit_by_typing(double seconds)
+{
+  if (!type("//quit") || !key("Return"))
+    return -1;
+  return wait_exit(seconds);
 }
 
 screen_shot program_session::shot() const

@@ -37,6 +37,10 @@ int wait_until(const std::function<int()> &cond, double seconds);
 // when there is none.
 std::string config_value(const std::string &xml, const std::string &name);
 
+// WM_DELETE_WINDOW to a top-level window, as a window manager sends it for
+// the close button; 1 when sent.
+int send_close_request(unsigned long window);
+
 // The deadlines of the waits: a program built with the sanitizers runs
 // several times slower.
 double session_seconds(double plain);
@@ -79,6 +83,8 @@ class program_session
   int click(int x, int y);
   // The window manager's close button: WM_DELETE_WINDOW to the main window.
   int close_request();
+  // Types "//quit" and Enter, then waits as wait_exit does.
+  int quit_by_typing(double seconds);
 
   screen_shot shot() const;
   // Takes shots until one satisfies cond; the last one in *last.

@@ -35,6 +35,15 @@ int common_step(const std::vector<std::pair<int, int>> &r)
   }
   return step;
 }
+
+int longest(const std::vector<std::pair<int, int>> &r)
+{
+  int most = 0;
+  for (const auto &run : r)
+    if (run.second > most)
+      most = run.second;
+  return most;
+}
 }  // namespace
 
 std::string output_box::text() const
@@ -92,9 +101,7 @@ text_grid measure_text(const screen_shot &s, const output_box &box, int (*ink)(u
   std::vector<std::pair<int, int>> rows = runs(inked_rows);
   t.rows = (int)rows.size();
   t.pitch = common_step(rows);
-  for (const auto &r : rows)
-    if (r.second > t.ink_height)
-      t.ink_height = r.second;
+  t.ink_height = longest(rows);
   if (rows.empty())
     return t;
   std::vector<int> inked_columns(x1 - x0, 0);
@@ -104,8 +111,6 @@ text_grid measure_text(const screen_shot &s, const output_box &box, int (*ink)(u
   std::vector<std::pair<int, int>> glyphs = runs(inked_columns);
   t.glyphs = (int)glyphs.size();
   t.spacing = common_step(glyphs);
-  for (const auto &g : glyphs)
-    if (g.second > t.ink_width)
-      t.ink_width = g.second;
+  t.ink_width = longest(glyphs);
   return t;
 }

@@ -11,7 +11,7 @@
 
 namespace client_bodies
 {
-#include "../../client/client_hooks.cpp"
+#include "../../app/client_hooks.cpp"
 }
 
 namespace

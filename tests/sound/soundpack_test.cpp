@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "../network/http_file_server.h"
+#include "http_file_server.h"
 #include "config_dir.h"
 #include "file_helpers.h"
 #include "mixer.h"

@@ -1,0 +1,212 @@
+#include "app.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include "audio_output.h"
+#include "config_dir.h"
+#include "config_hooks.h"
+#include "configured_themes.h"
+#include "debug_log.h"
+#include "embedded_images.h"
+#include "game_session.h"
+#include "glyph_font.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "soundpack.h"
+#include "string_helpers.h"
+#include "system_config.h"
+#include "text_buffer.h"
+#include "text_conversion.h"
+#include "themes.h"
+#include "tls_context.h"
+#include "word_parse.h"
+
+char launcher_version[LAUNCHER_VERSION_SIZE] = "";
+int screen_size_x = 0;
+int screen_size_y = 0;
+
+static wxIconBundle icon_bundle;
+static int icon_bundle_set = 0;
+
+void add_application_icon(const wxIcon &icon)
+{
+  icon_bundle.AddIcon(icon);
+  icon_bundle_set = 1;
+}
+
+const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : NULL; }
+
+int ssl_boot_check()
+{
+  if (init_ssl())
+    return 1;
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("Boot failed, SSL startup is broken.\n");
+  return 0;
+}
+
+void process_command_line_argument(int position, const char *argument, int *expecting_version)
+{
+  int verbose = zorv_get_log_level() > 1;
+  if (position == 0)
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line executable name:  %s\n", argument);
+  }
+  else if (*expecting_version)
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line launcher version: %s\n", argument);
+    // A version longer than the field is cut, which is all we want of it.
+    safe_strcpy(launcher_version, argument, LAUNCHER_VERSION_SIZE);
+    *expecting_version = 0;
+  }
+  else if (same_word(argument, "-l"))
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line launcher flag:    %s\n", argument);
+    *expecting_version = 1;
+  }
+  else if (same_word(argument, "-n"))
+  {
+    if (verbose)
+      zorv_client_debug_log("DEBUG - Command line old launcher:     %s\n", argument);
+    safe_strcpy(launcher_version, "(old style launcher)", LAUNCHER_VERSION_SIZE);
+  }
+  else if (verbose)
+    zorv_client_debug_log("DEBUG - Unknown command line arg:      %s\n", argument);
+}
+
+// Test runs raise the log level before anything is logged.
+static void apply_debug_level_from_environment()
+{
+  int level;
+  if (parse_integer(getenv("BRENMOOR_DEBUG_LEVEL"), &level))
+    zorv_set_log_level(level);
+}
+
+static void boot_failure(const char *message)
+{
+  fputs(message, stdout);
+  fflush(stdout);
+  exit(1);
+}
+
+static void create_program_fonts()
+{
+  text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+  button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                          wxFONTENCODING_DEFAULT);
+  button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                          wxFONTENCODING_DEFAULT);
+}
+
+static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
+{
+  int expecting_version = 0;
+  for (int i = 0; i < argc; i++)
+  {
+    zorv_text_buffer argument;
+    wx_string_to_ascii(argv[i], &argument);
+    process_command_line_argument(i, argument.text, &expecting_version);
+  }
+}
+
+static void read_screen_size(wxWindow *window)
+{
+  wxRect area = wx_screen_area(window, "OnInit");
+  screen_size_x = area.width;
+  screen_size_y = area.height;
+}
+
+// Every panel draws itself into bitmaps, so nothing here uses OpenGL; but
+// the toolkit probes it while opening the display, which on a software
+// renderer maps tens of megabytes of libraries into the process for good.
+// The switch is read once by that start-up and is not handed on to the
+// programs the client starts (the browser).
+bool zorv_app::Initialize(int &argc, wxChar **argv)
+{
+  int set_here = getenv("GDK_GL") == NULL && setenv("GDK_GL", "disable", 0) == 0;
+  bool ok = wxApp::Initialize(argc, argv);
+  if (set_here)
+    unsetenv("GDK_GL");
+  return ok;
+}
+
+bool zorv_app::OnInit()
+{
+  if (!zorv_client_set_up_config_directory("Brenmoor"))
+    boot_failure("Boot failed, unable to get at system config directory.\n");
+  if (!zorv_client_cd_to_config_directory())
+    boot_failure("Boot failed, unable to access config working directory.\n");
+  zorv_client_set_debug_logfile_name("vclient_log.txt");
+  // Only now: a message before the name is set would open standard output.
+  apply_debug_level_from_environment();
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("--------------------------- BOOT START --------------------------\n");
+  ssl_boot_check();
+  // No window here handles idle or update-UI events; the 20 ms tick is
+  // followed by an idle pass over every window, which would otherwise
+  // cost most of what the client spends while nothing happens.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+  wxImage::AddHandler(new wxPNGHandler);
+  create_all_themes();
+  load_embedded_images();
+  create_program_fonts();
+  load_system_config();
+  read_command_line(argc, argv);
+  if (!zorv_server_main_boot(NULL, 0))
+  {
+    if (zorv_get_log_level() > 0)
+      zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");
+    exit(1);
+  }
+  switch_themes();
+  zorv_mw *frame = new zorv_mw(program_parts(), "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  frame->delayed_init();
+  game_session_attach(frame);
+  frame->Show(true);
+  SetTopWindow(frame);
+  read_screen_size(frame);
+  zorv_soundpack::start_updater();
+  return true;
+}
+
+int zorv_app::FilterEvent(wxEvent &event)
+{
+  wxEventType type = event.GetEventType();
+  if (type != wxEVT_TIMER && type != wxEVT_IDLE)
+    events_since_idle = 1;
+  return wxApp::FilterEvent(event);
+}
+
+// After each 20 ms tick the toolkit walks every window for idle work; when
+// nothing but the tick ran, that walk is done only every tenth time, which
+// is most of what the program costs while it waits for the game.
+bool zorv_app::ProcessIdle()
+{
+  if (!events_since_idle && idle_ticks_skipped < 9)
+  {
+    idle_ticks_skipped++;
+    return wxAppConsole::ProcessIdle();
+  }
+  events_since_idle = 0;
+  idle_ticks_skipped = 0;
+  return wxApp::ProcessIdle();
+}
+
+int zorv_app::OnExit()
+{
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("--------------------------- PROGRAM EXIT --------------------------\n");
+  return 0;
+}

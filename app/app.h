@@ -1,0 +1,42 @@
+#ifndef CLIENT_APP_H
+#define CLIENT_APP_H
+
+#include <wx/app.h>
+#include <wx/iconbndl.h>
+
+// The application object: start-up before the main window, and exit.
+class zorv_app : public wxApp
+{
+ public:
+  bool Initialize(int &argc, wxChar **argv) override;
+  bool OnInit() override;
+  int OnExit() override;
+  int FilterEvent(wxEvent &event) override;
+  bool ProcessIdle() override;
+
+ private:
+  // Ticks since the toolkit last walked every window for idle work, and
+  // whether anything but the tick's timer happened since.
+  int idle_ticks_skipped = 0;
+  int events_since_idle = 1;
+};
+
+#define LAUNCHER_VERSION_SIZE 257
+
+// The version of the launcher that started the program, or
+// "(old style launcher)"; empty when none was given.
+extern char launcher_version[LAUNCHER_VERSION_SIZE];
+// The client area of the display that holds the main window.
+extern int screen_size_x;
+extern int screen_size_y;
+
+// Handles one command-line argument (already printable ASCII). position 0
+// is the program path; expecting_version carries "-l" to the next argument.
+void process_command_line_argument(int position, const char *argument, int *expecting_version);
+
+int ssl_boot_check();
+void add_application_icon(const wxIcon &icon);
+// The process-wide icon bundle that every frame applies once it holds an icon.
+const wxIconBundle *application_icons();
+
+#endif

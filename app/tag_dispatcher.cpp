@@ -1,0 +1,401 @@
+// Tags from the game stream, each to the panel, setting or sound it names,
+// and the routing of plain text to the current output target.
+#include "tag_dispatcher.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "ansi_display.h"
+#include "config_hooks.h"
+#include "debug_log.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "system_config.h"
+#include "tag_receivers.h"
+#include "vconfig.h"
+#include "word_parse.h"
+
+namespace
+{
+int verbose() { return zorv_get_log_level() > 1; }
+
+struct named_tag
+{
+  const char *name;
+  tag_kind kind;
+};
+
+const named_tag tag_table[] = {
+    {"login", TAG_LOGIN},       {"map", TAG_MAP},
+    {"walkfail", TAG_WALKFAIL}, {"dirs", TAG_DIRS},
+    {"areaname", TAG_AREANAME}, {"combat", TAG_COMBAT},
+    {"ncombat", TAG_NCOMBAT},   {"uuid", TAG_UUID},
+    {"enemyhp", TAG_ENEMYHP},   {"group", TAG_GROUP},
+    {"xpp", TAG_XPP},           {"event", TAG_EVENT},
+    {"hp", TAG_HP},             {"sound", TAG_SOUND},
+    {"bclear", TAG_BCLEAR},     {"window_create", TAG_WINDOW_CREATE},
+    {"append", TAG_APPEND},     {"unappend", TAG_UNAPPEND},
+    {"chdiv", TAG_CHDIV},       {"chudiv", TAG_CHUDIV},
+    {"divert", TAG_DIVERT},     {"undivert", TAG_UNDIVERT},
+    {"config", TAG_CONFIG},     {"skystate", TAG_SKYSTATE},
+    {"icons", TAG_ICONS},
+};
+
+// strtol's value of the text, clamped to int.
+int number_at(const char *text, const char **end)
+{
+  char *stop;
+  long value = strtol(text, &stop, 10);
+  if (end)
+    *end = stop;
+  if (value > 2147483647L)
+    return 2147483647;
+  if (value < -2147483647L - 1)
+    return -2147483647 - 1;
+  return (int)value;
+}
+
+int next_word_number(const char **cursor, int *value)
+{
+  const char *p = first_word(*cursor);
+  if (!p)
+    return 0;
+  *value = number_at(p, NULL);
+  while (*p && !is_word_separator(*p))
+    p++;
+  *cursor = p;
+  return 1;
+}
+}  // namespace
+
+tag_kind classify_tag(const char *name)
+{
+  if (!name)
+    return TAG_UNKNOWN;
+  for (const named_tag &t : tag_table)
+    if (strcmp(name, t.name) == 0)
+      return t.kind;
+  if (name[0] == 'b' && name[1] == 'f' && number_at(name + 2, NULL) > 0)
+    return TAG_FKEY_BUTTON;
+  if (name[0] == 'b' && name[1] && number_at(name + 1, NULL) > 0)
+    return TAG_HINT_BUTTON;
+  return TAG_UNKNOWN;
+}
+
+tag_event classify_event(const char *data)
+{
+  if (!data)
+    return EVENT_UNKNOWN;
+  if (same_word(data, "colorflash"))
+    return EVENT_COLORFLASH;
+  if (strcmp(data, "vcpong") == 0)
+    return EVENT_VCPONG;
+  if (strcmp(data, "newcreate") == 0)
+    return EVENT_NEWCREATE;
+  if (strcmp(data, "logoff") == 0)
+    return EVENT_LOGOFF;
+  return EVENT_UNKNOWN;
+}
+
+int parse_hp_tag(zorv_vitals_values *v, const char *data)
+{
+  const char *cursor = data ? data : "";
+  int changed = 0;
+  for (int i = 0; i < VITALS_FIELDS; i++)
+  {
+    int value = 0;
+    int got = next_word_number(&cursor, &value);
+    // Empty data still sets the health, to 0.
+    if (got || i == 0)
+    {
+      if (v->vitals[i] != value)
+        changed = 1;
+      v->vitals[i] = value;
+    }
+    if (!got)
+      return 0;
+  }
+  return changed;
+}
+
+int parse_xpp_tag(zorv_vitals_values *v, const char *data)
+{
+  const char *cursor = data ? data : "";
+  int values[XP_SLOTS];
+  for (int i = 0; i < XP_SLOTS; i++)
+    if (!next_word_number(&cursor, &values[i]))
+      values[i] = 0;
+  std::sort(values, values + XP_SLOTS, std::greater<int>());
+  int changed = memcmp(values, v->xp, sizeof(values)) != 0;
+  memcpy(v->xp, values, sizeof(values));
+  return changed;
+}
+
+int parse_enemyhp_tag(zorv_vitals_values *v, const char *data, int *has_name)
+{
+  *has_name = 0;
+  int old_percent = v->enemy_percent;
+  const char *p = first_word(data ? data : "");
+  if (!p)
+    return 0;
+  v->enemy_percent = number_at(p, NULL);
+  const char *name = next_arg(p);
+  if (!name)
+    return 0;
+  *has_name = 1;
+  zorv_text_buffer fresh;
+  fresh.set(name);
+  if (strcmp(fresh.text, v->enemy_name.text) != 0)
+  {
+    v->enemy_name.set(fresh.text);
+    return 1;
+  }
+  return v->enemy_percent != old_percent;
+}
+
+int dirs_exit_mask(const char *data)
+{
+  const char *second = next_arg(data ? data : "");
+  if (!second || !second[0])
+    return -1;
+  int c0 = (unsigned char)second[0];
+  int c1 = second[1] && !is_word_separator(second[1]) ? (unsigned char)second[1] : 'A';
+  // Ten exit bits; anything the game sends beyond them is dropped.
+  return (int)((((unsigned)(c0 - 'A')) << 5 | (unsigned)(c1 - 'A')) & 0x3FFu);
+}
+
+void login_character_name(const char *data, zorv_text_buffer *out)
+{
+  out->clear();
+  for (const char *p = data ? data : ""; *p && *p != '\n' && out->length < 5999; p++)
+    out->append_char(*p);
+}
+
+namespace
+{
+zorv_ansi_display *main_display()
+{
+  return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
+}
+
+void show_vitals_as_set()
+{
+  int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
+  config_effects().show_vitals_bar(enemy || exp || hp);
+  config_effects().set_vitals_enemy(enemy);
+  config_effects().set_vitals_exp(exp);
+  config_effects().set_vitals_hp(hp);
+}
+
+void enemy_display(const char *data)
+{
+  if (!data || !data[0])
+  {
+    vitals_values.enemy_percent = -1;
+    vitals_values.enemy_name.set("(no enemy)");
+    if (VConfig::GetEnemyHpbarEnable())
+      vitals_bar_repaint();
+    else
+      config_effects().set_vitals_enemy(0);
+    return;
+  }
+  int has_name = 0;
+  if (parse_enemyhp_tag(&vitals_values, data, &has_name))
+    vitals_bar_repaint();
+  if (has_name)
+    config_effects().show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+}
+
+void dirs_tag(const char *data)
+{
+  const char *first = first_word(data);
+  if (first && word_equal_nocase(first, "on"))
+    direction_buttons_enable_all(1);
+  else if (first && word_equal_nocase(first, "off"))
+    direction_buttons_enable_all(0);
+  else if (verbose())
+    zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
+  int mask = dirs_exit_mask(data);
+  if (mask < 0)
+    return;
+  direction_buttons_set_exits(mask);
+  automap_renderer_set_exit_mask(mask);
+}
+}  // namespace
+
+void zorv_mw::route_received_text(const char *run, int length)
+{
+  if (!run || length <= 0)
+    return;
+  zorv_ansi_display *main = main_display();
+  if (!channel_divert_active)
+  {
+    zorv_ansi_display *target = output_target ? output_target : main;
+    if (target)
+      target->process_text(run, length);
+    return;
+  }
+  channel_window_process_text(run, length);
+  if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
+    main->process_text(run, length);
+}
+
+void zorv_mw::popup_not_found()
+{
+  output_target = main_display();
+  zorv_ansi_display *main = main_display();
+  if (main)
+    main->reset_colors();
+  say("\n");
+  say("Sorry, no popup window by that name has been defined.\n");
+  say("\n");
+  parts.output_redraw();
+}
+
+static void login_flow(zorv_mw *mw, const char *data)
+{
+  if (data && data[0])
+  {
+    zorv_text_buffer name;
+    login_character_name(data, &name);
+    zorv_text_buffer title;
+    title.append("Brenmoor - Player ");
+    title.append(name.text);
+    mw->SetTitle(title.text);
+    login_config_switch(name.text);
+  }
+  mw->game_state = GAME_STATE_PLAYING;
+  input_line_select_history_set(2);
+  mw->show_automap();
+  fkey_manager_set_active(1);
+  config_effects().show_status_bar(VConfig::GetStatusBar());
+  config_effects().show_sky_view(VConfig::GetSkyBar());
+  show_vitals_as_set();
+  mw->leave_password_mode();
+  mw->layout_panels();
+  mw->Refresh(true);
+  mw->status_report_pending = 1;
+}
+
+static void event_tag(zorv_mw *mw, const char *data)
+{
+  switch (classify_event(data))
+  {
+    case EVENT_COLORFLASH:
+      if (VConfig::GetColorflashEnable())
+      {
+        const char *rest = next_arg(data);
+        textctrl_parse_colorflash(mw->output_target, rest ? rest : "");
+      }
+      break;
+    case EVENT_VCPONG:
+      mw->ping_reply();
+      break;
+    case EVENT_NEWCREATE:
+      mw->game_state = GAME_STATE_CREATING;
+      break;
+    case EVENT_LOGOFF:
+      mw->game_state = GAME_STATE_LOGGING_OFF;
+      break;
+    default:
+      if (verbose())
+        zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
+  }
+}
+
+static void popup_target(zorv_mw *mw, const char *data, int divert)
+{
+  zorv_ansi_display *display = popup_manager_find_display(data);
+  if (!display)
+  {
+    mw->popup_not_found();
+    return;
+  }
+  mw->output_target = display;
+  if (divert)
+  {
+    display->suspend_updates();
+    display->clear();
+  }
+}
+
+static void end_popup_target(zorv_mw *mw, int undivert)
+{
+  zorv_ansi_display *target = mw->output_target;
+  zorv_ansi_display *main = main_display();
+  if (target)
+  {
+    target->refresh_text();
+    if (undivert)
+    {
+      int position = target->get_scroll_position();
+      target->resume_updates();
+      target->set_scroll_position(position);
+    }
+    else
+      target->scroll_to_bottom();
+  }
+  mw->output_target = main;
+}
+
+void zorv_mw::process_tagged_data(const char *name, const char *data, int length)
+{
+  if (!name)
+    return;
+  if (!data)
+    data = "";
+  switch (classify_tag(name))
+  {
+    case TAG_LOGIN: login_flow(this, data); break;
+    case TAG_MAP: automap_renderer_handle_socket_data(data, length); break;
+    case TAG_WALKFAIL: automap_renderer_process_walkfail(data, length); break;
+    case TAG_DIRS: dirs_tag(data); break;
+    case TAG_AREANAME: automap_window_set_area_name(data); break;
+    case TAG_COMBAT: automap_window_set_combat(1); break;
+    case TAG_NCOMBAT:
+      automap_window_set_combat(0);
+      enemy_display("");
+      break;
+    case TAG_UUID: set_uuid(data); break;
+    case TAG_ENEMYHP: enemy_display(data); break;
+    case TAG_GROUP: group_display_parse_update(data); break;
+    case TAG_XPP:
+      if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
+        vitals_bar_repaint();
+      break;
+    case TAG_EVENT: event_tag(this, data); break;
+    case TAG_HP:
+      if (parse_hp_tag(&vitals_values, data))
+        vitals_bar_repaint();
+      break;
+    case TAG_SOUND:
+      if (VConfig::GetSystemAudio())
+        soundpack_parse_audio_tag(data);
+      break;
+    case TAG_BCLEAR: hint_buttons_clear_all(); break;
+    case TAG_WINDOW_CREATE: popup_manager_create_window(data); break;
+    case TAG_APPEND: popup_target(this, data, 0); break;
+    case TAG_UNAPPEND: end_popup_target(this, 0); break;
+    case TAG_CHDIV:
+      channel_window_set_divert_channel(data);
+      channel_divert_active = 1;
+      break;
+    case TAG_CHUDIV:
+      channel_window_stop_divert();
+      channel_divert_active = 0;
+      break;
+    case TAG_DIVERT: popup_target(this, data, 1); break;
+    case TAG_UNDIVERT: end_popup_target(this, 1); break;
+    case TAG_CONFIG: config_cmd_process(data); break;
+    case TAG_SKYSTATE: status_bar_update_sky_display(data); break;
+    case TAG_ICONS: status_bar_set_status_icons(data); break;
+    case TAG_FKEY_BUTTON: fkey_manager_setup_button(name, data); break;
+    case TAG_HINT_BUTTON: hint_buttons_setup_button(name, data); break;
+    default:
+      if (verbose())
+        zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
+  }
+}

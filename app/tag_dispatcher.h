@@ -1,0 +1,64 @@
+#ifndef CLIENT_TAG_DISPATCHER_H
+#define CLIENT_TAG_DISPATCHER_H
+
+#include "text_buffer.h"
+#include "vitals_values.h"
+
+// What a tag name asks for; the dispatcher's table in its order.
+enum tag_kind
+{
+  TAG_LOGIN,
+  TAG_MAP,
+  TAG_WALKFAIL,
+  TAG_DIRS,
+  TAG_AREANAME,
+  TAG_COMBAT,
+  TAG_NCOMBAT,
+  TAG_UUID,
+  TAG_ENEMYHP,
+  TAG_GROUP,
+  TAG_XPP,
+  TAG_EVENT,
+  TAG_HP,
+  TAG_SOUND,
+  TAG_BCLEAR,
+  TAG_WINDOW_CREATE,
+  TAG_APPEND,
+  TAG_UNAPPEND,
+  TAG_CHDIV,
+  TAG_CHUDIV,
+  TAG_DIVERT,
+  TAG_UNDIVERT,
+  TAG_CONFIG,
+  TAG_SKYSTATE,
+  TAG_ICONS,
+  TAG_FKEY_BUTTON,
+  TAG_HINT_BUTTON,
+  TAG_UNKNOWN
+};
+
+// Names compare exactly (case and all).
+tag_kind classify_tag(const char *name);
+
+enum tag_event
+{
+  EVENT_COLORFLASH,
+  EVENT_VCPONG,
+  EVENT_NEWCREATE,
+  EVENT_LOGOFF,
+  EVENT_UNKNOWN
+};
+tag_event classify_event(const char *data);
+
+// "hp": 1 when all six were read and one of them changed (repaint).
+int parse_hp_tag(zorv_vitals_values *v, const char *data);
+// "xpp": 1 when any slot changed.
+int parse_xpp_tag(zorv_vitals_values *v, const char *data);
+// "enemyhp" with data: 1 to repaint; *has_name is 0 when only a percent came.
+int parse_enemyhp_tag(zorv_vitals_values *v, const char *data, int *has_name);
+// "dirs": the exit mask from the second word, -1 without one.
+int dirs_exit_mask(const char *data);
+// The character name of a "login" tag: the data up to its first newline.
+void login_character_name(const char *data, zorv_text_buffer *out);
+
+#endif

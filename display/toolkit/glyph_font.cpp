@@ -1,0 +1,139 @@
+#include "glyph_font.h"
+
+#include <limits.h>
+
+#include <wx/dcmemory.h>
+
+#include "bitmap_pixels.h"
+#include "rgb_color.h"
+#include "zorv_bitmap.h"
+
+zorv_glyph_font *text_font = NULL;
+int text_font_size = 8;
+zorv_glyph_font *button_font_small = NULL;
+zorv_glyph_font *button_font_large = NULL;
+
+zorv_glyph_font::zorv_glyph_font(int point_size, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
+                                 bool underlined, const wxString &face_name, wxFontEncoding encoding)
+    : wxFont(point_size, family, style, weight, underlined, face_name, encoding)
+{
+  for (int i = 0; i < ZORV_GLYPH_SLOTS; i++)
+    glyphs[i] = NULL;
+  RenderGlyphs();
+}
+
+zorv_glyph_font::~zorv_glyph_font()
+{
+  for (int i = 0; i < ZORV_GLYPH_SLOTS; i++)
+  {
+    delete glyphs[i];
+    glyphs[i] = NULL;
+  }
+}
+
+// Each glyph is exactly the toolkit's extent of its one character, drawn
+// white on black so its green byte reads as coverage.
+void zorv_glyph_font::RenderGlyphs()
+{
+  zorv_bitmap *measure_bitmap = new zorv_bitmap(16, 16);
+  wxMemoryDC measure(*measure_bitmap);
+  measure.SetFont(*this);
+  for (int code = 32; code <= 126; code++)
+  {
+    wxString one((wxChar)code);
+    wxCoord w = 0, h = 0;
+    measure.GetTextExtent(one, &w, &h);
+    zorv_bitmap *glyph = NULL;
+    if (w > 0 && h > 0)  // the toolkit cannot make an empty bitmap
+    {
+      glyph = new zorv_bitmap(w, h);
+      glyph->Clear(rgb_black);
+      wxMemoryDC dc(*glyph);
+      dc.SetFont(*this);
+      dc.SetTextForeground(*wxWHITE);
+      dc.SetTextBackground(*wxBLACK);
+      dc.DrawText(one, 0, 0);
+      dc.SelectObject(wxNullBitmap);
+    }
+    delete glyphs[code];
+    glyphs[code] = glyph;
+    read_coverage(code);
+  }
+  measure.SelectObject(wxNullBitmap);
+  delete measure_bitmap;
+}
+
+void zorv_glyph_font::read_coverage(int code)
+{
+  zorv_glyph_coverage &c = coverages[code];
+  c.width = c.height = c.ink_top = c.ink_bottom = 0;
+  c.cover.clear();
+  if (!glyphs[code])
+    return;
+  bitmap_pixels px(*glyphs[code]);
+  if (!px.ok())
+    return;
+  c.width = px.width;
+  c.height = px.height;
+  c.ink_top = px.height;
+  c.cover.resize((size_t)px.width * px.height);
+  for (int y = 0; y < px.height; y++)
+    for (int x = 0; x < px.width; x++)
+    {
+      unsigned char v = px.at(x, y)[PIXEL_G];
+      c.cover[(size_t)y * px.width + x] = v;
+      if (v && y < c.ink_top)
+        c.ink_top = y;
+      if (v)
+        c.ink_bottom = y + 1;
+    }
+  if (c.ink_bottom == 0)
+    c.ink_top = 0;
+}
+
+void zorv_glyph_font::SetPointSize(int point_size)
+{
+  wxFont::SetPointSize(point_size);
+  RenderGlyphs();
+}
+
+void zorv_glyph_font::SetFromFont(const wxFont &font)
+{
+  SetFaceName(font.GetFaceName());
+  SetStyle(font.GetStyle());
+  SetUnderlined(font.GetUnderlined());
+  SetWeight(font.GetWeight());
+  SetPointSize(font.GetPointSize());
+}
+
+int zorv_glyph_font::GetGlyphExtent(int code, int *width, int *height) const
+{
+  const zorv_bitmap *g = (code >= 32 && code <= 126) ? glyphs[code] : NULL;
+  int w = g ? g->GetWidth() : 0, h = g ? g->GetHeight() : 0;
+  if (width)
+    *width = w;
+  if (height)
+    *height = h;
+  return h;
+}
+
+int zorv_glyph_font::GetTextExtent(const char *text, int *width, int *height) const
+{
+  if (!text)
+    return 0;
+  long long w = 0;
+  int h = 0;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++)
+  {
+    const zorv_bitmap *g = glyphs[*p & 127];
+    if (!g)
+      continue;
+    w += g->GetWidth();
+    h = g->GetHeight();
+  }
+  if (width)
+    *width = w > INT_MAX ? INT_MAX : (int)w;
+  if (height)
+    *height = h;
+  return h;
+}

@@ -1,0 +1,57 @@
+#ifndef CLIENT_STREAM_PARSER_H
+#define CLIENT_STREAM_PARSER_H
+
+// The game-stream parser's state, carried from one packet to the next.
+#define RX_STATE_TEXT 1
+#define RX_TAG_NAME_SIZE 65
+#define RX_TAG_DATA_SIZE 15000
+struct zorv_rx_state
+{
+  int state;
+  int telnet_command;
+  char start_tag[RX_TAG_NAME_SIZE];
+  char end_tag[RX_TAG_NAME_SIZE];
+  int position;
+  char tag_data[RX_TAG_DATA_SIZE];
+};
+
+// Its other states.
+#define RX_STATE_AFTER_IAC 10
+#define RX_STATE_TELNET_OPTION 11
+#define RX_STATE_AFTER_SEMICOLON 20
+#define RX_STATE_START_TAG_NAME 21
+#define RX_STATE_END_TAG_NAME 22
+#define RX_STATE_TAG_DATA 23
+#define RX_STATE_DATALESS_TAG_NAME 30
+
+// A text run is passed on when it reaches this many bytes.
+#define RX_TEXT_RUN_SIZE 2560
+
+#define TELNET_IAC 255
+#define TELNET_WILL 251
+#define TELNET_WONT 252
+#define TELNET_DO 253
+#define TELNET_DONT 254
+#define TELNET_OPTION_ECHO 1
+#define ASCII_BEL 7
+
+// Where the parser's results go. The main window routes them to the output
+// target, the tag dispatcher, the bell and the input line; tests record them.
+struct zorv_stream_sink
+{
+  void *context;
+  void (*text)(void *context, const char *run, int length);
+  void (*tag)(void *context, const char *name, const char *data, int length);
+  void (*bell)(void *context);
+  // 1: the game stopped echoing (password entry), 0: echo is back.
+  void (*password_mode)(void *context, int on);
+};
+
+// Puts the parser into its text state; with clear_names the tag names and
+// the position are emptied too.
+void stream_parser_reset(zorv_rx_state *state, int clear_names);
+// Parses one received piece; the state carries over to the next piece, so
+// tags and telnet commands may be split anywhere.
+void stream_parse(zorv_rx_state *state, const char *bytes, int length, const zorv_stream_sink &sink);
+
+#endif

@@ -1,0 +1,497 @@
+// The menu bar, its commands, the "config" tag, the confirmation dialogs,
+// the event tables and the background on the real toolkit.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "clipboard_exchange.h"
+#include "config_dir.h"
+#include "configured_themes.h"
+#include "glyph_font.h"
+#include "app.h"
+#include "confirm_dialogs.h"
+#include "main_background.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "menu_commands.h"
+#include "output_window.h"
+#include "system_config.h"
+#include "test_helpers.h"
+#include "themes.h"
+#include "vconfig.h"
+#include "zorv_bitmap.h"
+
+namespace
+{
+std::string said;
+std::vector<std::string> lines;
+
+// The class's own static table (the accessor is protected; a member
+// pointer taken through a subclass may be called on any handler).
+struct table_peek : wxEvtHandler
+{
+  static const wxEventTable *of(wxEvtHandler *handler)
+  {
+    const wxEventTable *(wxEvtHandler::*get)() const = &table_peek::GetEventTable;
+    return (handler->*get)();
+  }
+};
+
+int count_entries(wxEvtHandler *handler)
+{
+  const wxEventTable *table = table_peek::of(handler);
+  int n = 0;
+  while (table->entries[n].m_fn)
+    n++;
+  return n;
+}
+
+// The program's own parts, with the output text and the client's lines kept.
+struct watched_parts final : client_parts
+{
+  void output_add_text(const char *t) override { said += t; }
+  void process_command_line(zorv_mw &, const char *line, int echo) override
+  {
+    lines.push_back(std::string(line) + (echo ? " +echo" : ""));
+  }
+};
+
+class Menus : public ::testing::Test
+{
+ protected:
+  zorv_mw *mw = nullptr;
+
+  watched_parts parts;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    static temp_dir home;  // the configuration directory is set once per process
+    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
+    {
+      setenv("HOME", home.path().c_str(), 1);
+      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    }
+    reset_system_config();
+    VConfig::setup_default_config("");
+    switch_themes();
+    said.clear();
+    lines.clear();
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_init();
+  }
+  void TearDown() override
+  {
+    mw->tick_timer.Stop();
+    mw->shutdown_countdown = 0;
+    mw->Destroy();
+    wxTheApp->Yield(true);
+    main_window = nullptr;
+    reset_system_config();
+  }
+  // Lines of the keyboard help: the dash stands in column 18.
+  size_t help_lines(const std::string &text)
+  {
+    size_t n = 0, start = 0;
+    while (start < text.size())
+    {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos)
+        end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (line.size() > 20 && line.compare(17, 3, " - ") == 0)
+        n++;
+      start = end + 1;
+    }
+    return n;
+  }
+  wxMenuItem *item(int id) { return mw->menu_bar->FindItem(id); }
+  bool checked(int id) { return item(id) && item(id)->IsChecked(); }
+  size_t count_of(const std::string &text, const std::string &what)
+  {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      n++;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
+{
+  ASSERT_EQ(7u, mw->menu_bar->GetMenuCount());
+  const char *labels[] = {"&File", "&Preferences", "&Themes", "&Popups", "&Maps", "Online &Info", "&Help"};
+  for (int i = 0; i < 7; i++)
+    EXPECT_EQ(labels[i], mw->menu_bar->GetMenuLabel(i));
+  VConfig *r = system_config.current_char_cfg;
+  EXPECT_EQ(r->status_bar != 0, checked(14));
+  EXPECT_EQ(r->hint_button_enable != 0, checked(11));
+  EXPECT_EQ(r->direction_button_enable != 0, checked(12));
+  EXPECT_TRUE(checked(57));  // Maze2
+  EXPECT_TRUE(checked(51));  // Blue buttons
+  EXPECT_TRUE(checked(36));  // Red background
+  EXPECT_TRUE(checked(61));  // default colours
+  EXPECT_TRUE(checked(9));   // Left Bottom
+  ASSERT_NE(nullptr, item(110));
+  EXPECT_FALSE(item(110)->IsEnabled());
+  EXPECT_EQ(r->automap_display != 0, item(71)->IsEnabled());
+}
+
+TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
+{
+  VConfig *r = system_config.current_char_cfg;
+  int before = r->status_bar;
+  mw->status_report_pending = 0;
+  ASSERT_TRUE(mw->run_menu_command(14));
+  EXPECT_EQ(!before, r->status_bar);
+  EXPECT_EQ(r->status_bar != 0, checked(14));
+  EXPECT_EQ(1, mw->status_report_pending);
+  mw->run_menu_command(28);
+  EXPECT_EQ(r->local_echo != 0, checked(28));
+  mw->run_menu_command(8);
+  EXPECT_EQ(1, r->current_layout);
+  EXPECT_TRUE(checked(8));
+  mw->run_menu_command(20);
+  EXPECT_EQ(2, r->group_status_display);
+  EXPECT_TRUE(checked(20));
+  mw->run_menu_command(43);  // Purple background
+  EXPECT_EQ(80, r->current_background_theme);
+  EXPECT_TRUE(checked(43));
+  mw->run_menu_command(58);  // Maze3
+  EXPECT_EQ(5, r->theme_bg_setting);
+  mw->run_menu_command(60);
+  EXPECT_EQ(1, r->current_theme);
+  EXPECT_EQ(2, r->current_background_theme);
+  EXPECT_EQ(3, r->theme_bg_setting);
+  EXPECT_TRUE(checked(57));
+  EXPECT_EQ(0, mw->run_menu_command(110));
+}
+
+TEST_F(Menus, FontColoursAnnounceTheScheme)
+{
+  mw->run_menu_command(64);
+  EXPECT_EQ(1, system_config.current_char_cfg->font_colors_setting);
+  EXPECT_NE(std::string::npos, said.find("\n\nFuture text will now use bright ansi colors.\n\n")) << said;
+  mw->run_menu_command(62);
+  EXPECT_EQ(2, system_config.current_char_cfg->font_colors_setting);
+  EXPECT_NE(std::string::npos, said.find("ZMud-style ansi colors"));
+}
+
+TEST_F(Menus, FontSizeStepsStopAtThree)
+{
+  text_font_size = 4;
+  mw->font_smaller();
+  EXPECT_EQ(3, text_font_size);
+  mw->font_smaller();
+  EXPECT_EQ(3, text_font_size);
+  mw->font_bigger();
+  EXPECT_EQ(4, text_font_size);
+  text_font_size = 8;
+}
+
+TEST_F(Menus, InputAndChannelHeightLimits)
+{
+  VConfig *r = system_config.current_char_cfg;
+  r->input_height = 30;
+  mw->input_height_smaller();
+  EXPECT_EQ(24, r->input_height);
+  mw->input_height_bigger();
+  EXPECT_EQ(36, r->input_height);
+  r->channel_window_height = 78;
+  mw->channel_height_bigger();
+  EXPECT_EQ(80, r->channel_window_height);
+  r->channel_window_height = 12;
+  mw->channel_height_smaller();
+  EXPECT_EQ(10, r->channel_window_height);
+}
+
+TEST_F(Menus, DockedMapShowsAHiddenAutomap)
+{
+  VConfig *r = system_config.current_char_cfg;
+  r->automap_display = 0;
+  int docked = r->automap_docked;
+  mw->menu_toggle_docked_map();
+  EXPECT_EQ(1, r->automap_display);
+  EXPECT_EQ(!docked, r->automap_docked);
+  EXPECT_TRUE(checked(69));
+  EXPECT_EQ(r->automap_docked != 0, checked(70));
+  EXPECT_TRUE(item(74)->IsEnabled());
+  mw->toggle_automap();
+  EXPECT_EQ(0, r->automap_display);
+  EXPECT_FALSE(item(74)->IsEnabled());
+}
+
+TEST_F(Menus, ConfigTagsTakeTheSetterPath)
+{
+  VConfig *r = system_config.current_char_cfg;
+  mw->status_report_pending = 0;
+  mw->config_cmd_process("HINT_BUTTONS DISABLE");
+  EXPECT_EQ(0, r->hint_button_enable);
+  EXPECT_FALSE(checked(11));
+  EXPECT_EQ(1, mw->status_report_pending);
+  mw->config_cmd_process("direction_buttons enable");
+  EXPECT_EQ(1, r->direction_button_enable);
+  EXPECT_TRUE(checked(12));
+  mw->config_cmd_process("status_bar disable");
+  EXPECT_EQ(0, r->hpbar_enable);
+  mw->config_cmd_process("status_bar flash");
+  EXPECT_EQ(1, r->hpbar_enable);
+  // Enabling a shown automap changes nothing and raises no report.
+  r->automap_display = 1;
+  mw->status_report_pending = 0;
+  mw->config_cmd_process("automap enable");
+  EXPECT_EQ(0, mw->status_report_pending);
+  mw->config_cmd_process("automap disable");
+  EXPECT_EQ(0, r->automap_display);
+  EXPECT_FALSE(checked(69));
+  // Words a panel does not take change nothing.
+  mw->config_cmd_process("exp_bar flash");
+  mw->config_cmd_process("popup_buttons");
+  mw->config_cmd_process(NULL);
+  EXPECT_EQ(1, r->exp_display);
+  EXPECT_EQ(1, r->popup_display);
+}
+
+TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
+{
+  mw->show_keyboard_help();
+  EXPECT_EQ(19u, help_lines(said)) << said;
+  EXPECT_EQ(std::string::npos, said.find("F1-F12"));
+  EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
+                    count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
+  said.clear();
+  mw->game_state = GAME_STATE_PLAYING;
+  mw->show_keyboard_help();
+  EXPECT_EQ(20u, help_lines(said));
+  size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
+  EXPECT_TRUE(shift < f && f < up) << said;
+  mw->game_state = GAME_STATE_NOT_LOGGED_IN;
+}
+
+TEST_F(Menus, VersionAndHelpWhileDisconnected)
+{
+  mw->show_version();
+  EXPECT_NE(std::string::npos, said.find("\nBrenmoor Client Version: 1.097-gtk-rc4"));
+  EXPECT_EQ(std::string::npos, said.find("Launcher Version"));
+  EXPECT_NE(std::string::npos, said.find(std::string("\nClient config directory:   ") +
+                                         zorv_client_get_config_directory()));
+  EXPECT_NE(std::string::npos, said.find("\nUnable to retrieve server version."));
+  said.clear();
+  mw->run_menu_command(77);
+  EXPECT_NE(std::string::npos, said.find("\nYou must be connected to the server to view the in-game help."));
+  EXPECT_NE(std::string::npos, said.find("\n(The on-line help is the same, you could try there instead.)"));
+}
+
+TEST_F(Menus, ConnectionFlowsWhileDisconnected)
+{
+  mw->run_menu_command(2);
+  EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n"));
+  said.clear();
+  mw->run_menu_command(1);
+  EXPECT_EQ(std::string::npos, said.find("already connected"));
+  mw->run_menu_command(4);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+  mw->run_menu_command(5);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+  // The close request asks the same question.
+  mw->Close(false);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+}
+
+TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
+{
+  struct
+  {
+    wxDialog *dialog;
+    const char *title;
+    const char *ok;
+    const char *no;
+  } cases[] = {{mw->newbie_quit_dialog, "Quit Brenmoor?", "Save and &Quit", NULL},
+               {mw->save_quit_dialog, "Save and Leave Brenmoor?", "&Save and Quit", NULL},
+               {mw->pgm_exit_dialog, "Logoff Warning", "&Logoff", "&Exit Program"},
+               {mw->newbie_disconnect_dialog, "Disconnect Warning", "&Disconnect", NULL},
+               {mw->disconnect_dialog, "Disconnect Warning", "&Logoff", "&Disconnect"}};
+  for (const auto &c : cases)
+  {
+    ASSERT_NE(nullptr, c.dialog);
+    EXPECT_FALSE(c.dialog->IsShown());
+    EXPECT_EQ(c.title, c.dialog->GetTitle());
+    EXPECT_EQ("dialog", c.dialog->GetName());
+    wxWindow *ok = c.dialog->FindWindow(wxID_OK);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_EQ(c.ok, ok->GetLabel());
+    wxWindow *no = c.dialog->FindWindow(wxID_NO);
+    EXPECT_EQ(c.no != NULL, no != NULL);
+    if (c.no && no)
+    {
+      EXPECT_EQ(c.no, no->GetLabel());
+    }
+    ASSERT_NE(nullptr, c.dialog->FindWindow(wxID_CANCEL));
+    EXPECT_EQ("&Cancel", c.dialog->FindWindow(wxID_CANCEL)->GetLabel());
+  }
+}
+
+TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
+{
+  wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+  wx_center_on_parent(mw, mw->disconnect_dialog);
+  EXPECT_TRUE(mw->disconnect_dialog->IsShown());
+  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
+  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
+  static_cast<zorv_newbie_quit_dialog *>(mw->newbie_quit_dialog)->quit_handler(press);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+  static_cast<zorv_pgm_exit_dialog *>(mw->pgm_exit_dialog)->quit_handler(press);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
+  mw->shutdown_countdown = 0;
+}
+
+// The connection dropped while the disconnect dialog was up: "&Logoff"
+// says so and closes the dialog instead of leaving the program.
+TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
+{
+  ASSERT_FALSE(mw->is_connected());
+  wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+  wx_center_on_parent(mw, mw->disconnect_dialog);
+  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
+  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
+  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
+}
+
+// The log goes to the file the dialog named, not to its 7-bit form; the
+// messages show the 7-bit form.
+TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
+{
+  temp_dir dir;
+  std::string accented = dir.path() + "/Caf\xc3\xa9", plain = dir.path() + "/Cafe";
+  ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
+  ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
+  mw->main_output = new zorv_output_window(mw, wxID_ANY, "main output window");
+  menu_save_logfile_to(mw, wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
+  EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
+  EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));
+  EXPECT_NE(std::string::npos, said.find("\n\nHTML log saved to file '" + plain + "/mylog.html'.\n\n")) << said;
+
+  said.clear();
+  menu_save_logfile_to(mw, wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
+  EXPECT_NE(std::string::npos,
+            said.find("\n\nError - unable to open file '" + dir.path() + "/missing/x.txt'.\nLogfile was not saved!"))
+      << said;
+}
+
+TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
+{
+  EXPECT_EQ(137, count_entries(mw));
+  EXPECT_EQ(1, count_entries(mw->newbie_quit_dialog));
+  EXPECT_EQ(1, count_entries(mw->save_quit_dialog));
+  EXPECT_EQ(2, count_entries(mw->pgm_exit_dialog));
+  EXPECT_EQ(1, count_entries(mw->newbie_disconnect_dialog));
+  EXPECT_EQ(2, count_entries(mw->disconnect_dialog));
+  // No entry for id 110; 111 goes to the popup manager's handler.
+  const wxEventTable *table = table_peek::of(mw);
+  int menu_entries = 0;
+  for (int i = 0; table->entries[i].m_fn; i++)
+    if (table->entries[i].m_eventType == wxEVT_MENU)
+    {
+      menu_entries++;
+      EXPECT_NE(110, table->entries[i].m_id);
+    }
+  EXPECT_EQ(110, menu_entries);
+}
+
+TEST_F(Menus, BackgroundRepeatsAndOnlyGrows)
+{
+  mw->rebuild_background(1);
+  ASSERT_NE(nullptr, mw->background);
+  EXPECT_EQ(0, mw->background_width % 256);
+  EXPECT_EQ(0, mw->background_height % 256);
+  zorv_bitmap *first = mw->background;
+  zorv_bitmap copy(*first);
+  int width = mw->background_width;
+  mw->rebuild_background(0);  // nothing changed
+  EXPECT_EQ(first, mw->background);
+  mw->SetClientSize(300, 200);
+  mw->rebuild_background(0);  // smaller: kept
+  EXPECT_EQ(first, mw->background);
+  mw->rebuild_background(1);
+  EXPECT_EQ(width + 256, mw->background_width);
+  // The same picture again, pixel for pixel, in every style.
+  for (int style : {0, 1, 2, 3, 4, 5})
+  {
+    zorv_bitmap a(512, 256), b(512, 256);
+    paint_background(&a, style);
+    paint_background(&b, style);
+    wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
+    EXPECT_EQ(0, memcmp(ia.GetData(), ib.GetData(), 512 * 256 * 3)) << style;
+  }
+  // Maze2 is not all black; None is.
+  zorv_bitmap none(256, 256), maze(256, 256);
+  paint_background(&none, 0);
+  paint_background(&maze, 3);
+  wxImage in = none.ConvertToImage(), im = maze.ConvertToImage();
+  long lit_none = 0, lit_maze = 0;
+  for (int i = 0; i < 256 * 256 * 3; i++)
+  {
+    lit_none += in.GetData()[i] != 0;
+    lit_maze += im.GetData()[i] != 0;
+  }
+  EXPECT_EQ(0, lit_none);
+  EXPECT_GT(lit_maze, 1000);
+}
+
+// In a tall window the "Bubbles" row seeds pass 2^31: they wrap as the
+// generator expects (the sanitizer build stops on a signed overflow), and the
+// picture's top is the one a smaller window shows.
+TEST_F(Menus, BubblesInATallWindow)
+{
+  zorv_bitmap tall(1000, 1700), short_one(1000, 1024);
+  paint_background(&tall, BACKGROUND_STYLE_BUBBLES);
+  paint_background(&short_one, BACKGROUND_STYLE_BUBBLES);
+  wxImage it = tall.ConvertToImage(), is = short_one.ConvertToImage();
+  EXPECT_EQ(0, memcmp(it.GetData(), is.GetData(), 1000 * 1000 * 3));
+  long lit_bottom = 0;
+  for (long i = 1000L * 1600 * 3; i < 1000L * 1700 * 3; i++)
+    lit_bottom += it.GetData()[i] != 0;
+  EXPECT_GT(lit_bottom, 1000);
+
+  mw->SetClientSize(1000, 1700);
+  mw->rebuild_background(1);
+  EXPECT_GE(mw->background_height, 1700);
+}
+
+TEST_F(Menus, ClipboardCarriesSevenBitText)
+{
+  set_clipboard_data(wxString::FromUTF8("caf\xc3\xa9 na\xc3\xafve"));
+  wxString out = "unchanged";
+  ASSERT_EQ(1, get_clipboard_data(&out));
+  EXPECT_EQ("cafe naive", out);
+  // The clipboard owns the data until it is cleared.
+  wxTheClipboard->UsePrimarySelection(true);
+  if (wxTheClipboard->Open())
+  {
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+  }
+  wxTheClipboard->UsePrimarySelection(false);
+}

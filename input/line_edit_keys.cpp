@@ -131,6 +131,13 @@ int ctrl_key(panel_host &host, const line_key_input &key, line_edit_target *targ
     ctrl_digit(host, key.code - '0', key.shift);
     return 1;
   }
+  // Under X the toolkit names Shift+9 and Shift+0 by their symbols, not
+  // their digits: the keypad has parenthesis keys of its own.
+  if (key.shift && (key.code == '(' || key.code == ')'))
+  {
+    ctrl_digit(key.code == '(' ? 9 : 0, 1);
+    return 1;
+  }
   return -1;
 }
 

@@ -15,6 +15,7 @@
 
 #include "ansi_display.h"
 #include "app.h"
+#include "assembly_setup.h"
 #include "automap_attach.h"
 #include "automap_panel.h"
 #include "channel_window.h"
@@ -51,25 +52,10 @@ class Assembly : public MainWindowTest
   std::string dir;
   void SetUp() override
   {
-    static temp_dir home;  // the configuration directory is set once per process
-    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
-    {
-      setenv("HOME", home.path().c_str(), 1);
-      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
-    }
-    dir = zorv_client_get_config_directory();
+    use_test_config_directory(&dir);
     unlink((dir + "/brenmoor.cfg").c_str());
     unlink((dir + "/char_configs/Tarn.cfg").c_str());
-    // The program's fonts, as start-up makes them (once per process).
-    if (!text_font)
-      text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                                      false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
-    if (!button_font_small)
-      button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
-    if (!button_font_large)
-      button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                                              false, "DejaVu Sans Mono", wxFONTENCODING_DEFAULT);
+    make_program_fonts();
     reset_system_config();
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();

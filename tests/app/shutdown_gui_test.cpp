@@ -2,36 +2,16 @@
 // runs the shutdown countdown to exit status 0.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "program_session.h"
 #include "test_helpers.h"
 
 namespace
 {
-// Sends WM_DELETE_WINDOW, as a window manager does for the close button.
-bool send_close_request(unsigned long window)
-{
-  Display *display = XOpenDisplay(NULL);
-  if (!display)
-    return false;
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-  event.xclient.data.l[1] = CurrentTime;
-  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-  XCloseDisplay(display);
-  return sent != 0;
-}
-
 std::string shell_output(const std::string &command)
 {
   return run_child("/bin/sh", {"-c", command}, {}, 30).output;

@@ -150,6 +150,10 @@ TEST(KeyMap, EveryKeyOfTheTable)
       {"ctrl shift 8", '8', CTRL | SHIFT, 0, 1, {action(TYPING_TOGGLE_POPUP_BUTTONS)}},
       {"ctrl shift 9", '9', CTRL | SHIFT, 0, 1, {action(TYPING_TOGGLE_MAIN_SCROLLBAR)}},
       {"ctrl shift 0", '0', CTRL | SHIFT, 0, 1, {}},
+      // What X reports for Shift+9 and Shift+0 (the keypad has its own
+      // parenthesis keys, so the toolkit keeps the symbols).
+      {"ctrl shift 9 as (", '(', CTRL | SHIFT, 0, 1, {action(TYPING_TOGGLE_MAIN_SCROLLBAR)}},
+      {"ctrl shift 0 as )", ')', CTRL | SHIFT, 0, 1, {}},
       {"ctrl up", KEY_UP, CTRL, 0, 1, {"page_up"}},
       {"ctrl down", KEY_DOWN, CTRL, 0, 1, {"lock", "page_down"}},
       {"page up", KEY_PAGE_UP, 0, 0, 1, {"page_up"}},

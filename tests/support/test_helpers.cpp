@@ -43,7 +43,7 @@ void write_file(const std::string &path, const std::string &content)
   out << content;
 }
 
-static void apply_env(const std::vector<std::string> &env)
+static void apply_child_env(const std::vector<std::string> &env)
 {
   for (const std::string &entry : env)
   {
@@ -57,6 +57,18 @@ static void apply_env(const std::vector<std::string> &env)
     else
       setenv(name.c_str(), value.c_str(), 1);
   }
+}
+
+void exec_child(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env)
+{
+  apply_child_env(env);
+  std::vector<char *> argv;
+  argv.push_back((char *)program.c_str());
+  for (const std::string &a : args)
+    argv.push_back((char *)a.c_str());
+  argv.push_back(NULL);
+  execv(program.c_str(), argv.data());
+  _exit(127);
 }
 
 static double now_seconds()
@@ -82,14 +94,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
     dup2(pipe_fds[1], 2);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    apply_env(env);
-    std::vector<char *> argv;
-    argv.push_back((char *)program.c_str());
-    for (const std::string &a : args)
-      argv.push_back((char *)a.c_str());
-    argv.push_back(NULL);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    exec_child(program, args, env);
   }
   close(pipe_fds[1]);
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);

@@ -49,6 +49,12 @@ struct child_result
   std::string output;
 };
 
+// In a child between fork and exec: sets the environment entries
+// ("NAME=value"; "NAME=" removes NAME) and runs program with args; the
+// child ends with status 127 when it cannot.
+[[noreturn]] void exec_child(const std::string &program, const std::vector<std::string> &args,
+                             const std::vector<std::string> &env);
+
 // Runs program with args; env entries are "NAME=value" ("NAME=" with
 // nothing after it removes NAME). When stop_when_file_has is not empty, the
 // child is killed once the file named by watch_file contains that text (or

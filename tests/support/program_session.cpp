@@ -1,0 +1,420 @@
+#include "program_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "test_game_server.h"
+
+namespace
+{
+double now_seconds()
+{
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// A background child with its output in a file; -1 when fork failed.
+pid_t spawn(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env,
+            const std::string &cwd, const std::string &output)
+{
+  pid_t pid = fork();
+  if (pid != 0)
+    return pid;
+  int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0)
+  {
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+  }
+  if (chdir(cwd.c_str()) != 0)
+    _exit(126);
+  exec_child(program, args, env);
+}
+
+std::vector<std::string> words(const std::string &text)
+{
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;)
+    out.push_back(w);
+  return out;
+}
+
+long window_pid(Display *display, Window w)
+{
+  Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  long pid = -1;
+  if (XGetWindowProperty(display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count == 1 && format == 32)
+    pid = (long)*(unsigned long *)data;
+  if (data)
+    XFree(data);
+  return pid;
+}
+
+// The viewable top-level windows of a process, with their titles and sizes.
+struct top_window
+{
+  Window id;
+  std::string title;
+  int width, height;
+};
+
+std::vector<top_window> top_windows(pid_t pid)
+{
+  std::vector<top_window> out;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return out;
+  Window root = DefaultRootWindow(display), parent = 0, *children = NULL;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count; i++)
+    {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable ||
+          window_pid(display, children[i]) != (long)pid)
+        continue;
+      char *name = NULL;
+      std::string title;
+      if (XFetchName(display, children[i], &name) && name)
+      {
+        title = name;
+        XFree(name);
+      }
+      out.push_back({children[i], title, a.width, a.height});
+    }
+  if (children)
+    XFree(children);
+  XCloseDisplay(display);
+  return out;
+}
+
+int mask_shift(unsigned long mask)
+{
+  int shift = 0;
+  while (mask && !(mask & 1))
+  {
+    mask >>= 1;
+    shift++;
+  }
+  return shift;
+}
+}  // namespace
+
+unsigned screen_shot::at(int x, int y) const
+{
+  if (x < 0 || y < 0 || x >= width || y >= height)
+    return 0;
+  const unsigned char *p = rgb.data() + ((size_t)y * width + x) * 3;
+  return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+}
+
+long screen_shot::changed(const screen_shot &other, int x0, int y0, int x1, int y1) const
+{
+  long n = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++)
+      n += at(x, y) != other.at(x, y);
+  return n;
+}
+
+std::string screen_shot::ppm() const
+{
+  return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+         std::string(rgb.begin(), rgb.end());
+}
+
+int wait_until(const std::function<int()> &cond, double seconds)
+{
+  double end = now_seconds() + seconds;
+  for (;;)
+  {
+    if (cond())
+      return 1;
+    if (now_seconds() > end)
+      return 0;
+    usleep(40000);
+  }
+}
+
+std::string config_value(const std::string &xml, const std::string &name)
+{
+  std::string open = "<" + name + ">";
+  size_t at = xml.find(open);
+  if (at == std::string::npos)
+    return "";
+  at += open.size();
+  return xml.substr(at, xml.find('<', at) - at);
+}
+
+double session_seconds(double plain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return plain * 4;
+#else
+  return plain;
+#endif
+}
+
+program_session::program_session() { mkdir(work.file("home").c_str(), 0700); }
+
+program_session::~program_session()
+{
+  stop(&program);
+  stop(&server);
+}
+
+void program_session::stop(pid_t *pid)
+{
+  if (*pid <= 0)
+    return;
+  kill(*pid, SIGKILL);
+  waitpid(*pid, NULL, 0);
+  *pid = -1;
+}
+
+std::string program_session::config_file(const std::string &name) const
+{
+  return work.file("home/.Brenmoor/" + name);
+}
+
+void program_session::write_config_file(const std::string &name, const std::string &text)
+{
+  mkdir(work.file("home/.Brenmoor").c_str(), 0700);
+  size_t slash = name.rfind('/');
+  if (slash != std::string::npos)
+    mkdir(config_file(name.substr(0, slash)).c_str(), 0700);
+  write_file(config_file(name), text);
+}
+
+int program_session::start_server(const std::string &script)
+{
+  test_certificate_dir &certs = test_certificates();
+  if (!certs.made)
+    return 0;
+  write_file(work.file("script.txt"), script);
+  unlink(work.file("port.txt").c_str());
+  server = spawn(BRENMOOR_TEST_GAME_SERVER,
+                 {"--cert", certs.dir.file("server.pem"), "--key", certs.dir.file("server.key"), "--password",
+                  "abcdefg", "--script", "script.txt", "--record", "rec.txt", "--ready", "port.txt", "--timeout",
+                  std::to_string((int)session_seconds(120))},
+                 {}, dir(), work.file("srv.out"));
+  if (server < 0 || !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10))
+    return 0;
+  std::string port = read_file(work.file("port.txt"));
+  port.erase(port.find('\n'));
+  write_config_file("client_settings.cfg", "<client_settings>\n<game_host>localhost</game_host>\n<game_port>" + port +
+                                               "</game_port>\n<account_password>abcdefg</account_password>\n"
+                                               "<tls_ca_file>" + certs.dir.file("ca.pem") +
+                                               "</tls_ca_file>\n</client_settings>\n");
+  return 1;
+}
+
+int program_session::start_program(const std::vector<std::string> &env)
+{
+  std::vector<std::string> all = {"HOME=" + work.file("home")};
+  all.insert(all.end(), env.begin(), env.end());
+  program = spawn(BRENMOOR_BINARY, {}, all, dir(), work.file("program.out"));
+  if (program < 0)
+    return 0;
+  // GTK also maps nothing else of this size: the frame starts at 984 x 728.
+  return wait_until(
+      [&] {
+        for (const top_window &w : top_windows(program))
+          if (w.width == 984 && w.height == 728)
+            main_window = w.id;
+        return main_window != 0;
+      },
+      session_seconds(30));
+}
+
+std::vector<std::string> program_session::sent_lines() const
+{
+  std::vector<std::string> out;
+  std::istringstream in(read_file(work.file("rec.txt")));
+  for (std::string line; std::getline(in, line);)
+    out.push_back(line);
+  return out;
+}
+
+int program_session::count_sent(const std::string &line) const
+{
+  int n = 0;
+  for (const std::string &l : sent_lines())
+    n += l == line;
+  return n;
+}
+
+int program_session::count_sent_starting(const std::string &prefix) const
+{
+  int n = 0;
+  for (const std::string &l : sent_lines())
+    n += l.rfind(prefix, 0) == 0;
+  return n;
+}
+
+int program_session::wait_sent_starting(const std::string &prefix, int count, double seconds)
+{
+  return wait_until([&] { return count_sent_starting(prefix) >= count; }, seconds);
+}
+
+int program_session::key(const std::string &keys, unsigned long to_window)
+{
+  std::vector<std::string> args = {"windowfocus", "--sync", std::to_string(to_window ? to_window : main_window),
+                                    "key", "--delay", "20"};
+  for (const std::string &k : words(keys))
+    args.push_back(k);
+  return run_child("/usr/bin/xdotool", args, {}, 20).exit_status == 0;
+}
+
+int program_session::type(const std::string &text)
+{
+  return run_child("/usr/bin/xdotool",
+                   {"windowfocus", "--sync", std::to_string(main_window), "type", "--delay", "20", text}, {}, 30)
+                 .exit_status == 0;
+}
+
+int program_session::click(int x, int y)
+{
+  return run_child("/usr/bin/xdotool",
+                   {"mousemove", "--window", std::to_string(main_window), std::to_string(x), std::to_string(y),
+                    "click", "1"},
+                   {}, 20)
+             .exit_status == 0;
+}
+
+int send_close_request(unsigned long window)
+{
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return 0;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+int program_session::close_request() { return send_close_request(main_window); }
+
+int program_session::quit_by_typing(double seconds)
+{
+  if (!type("//quit") || !key("Return"))
+    return -1;
+  return wait_exit(seconds);
+}
+
+screen_shot program_session::shot() const
+{
+  screen_shot s;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return s;
+  XWindowAttributes a;
+  XImage *image = NULL;
+  if (XGetWindowAttributes(display, main_window, &a) && a.map_state == IsViewable)
+    image = XGetImage(display, main_window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (image)
+  {
+    s.width = image->width;
+    s.height = image->height;
+    s.rgb.resize((size_t)s.width * s.height * 3);
+    int rs = mask_shift(image->red_mask), gs = mask_shift(image->green_mask), bs = mask_shift(image->blue_mask);
+    unsigned char *out = s.rgb.data();
+    for (int y = 0; y < s.height; y++)
+      for (int x = 0; x < s.width; x++)
+      {
+        unsigned long p = XGetPixel(image, x, y);
+        *out++ = (unsigned char)((p & image->red_mask) >> rs);
+        *out++ = (unsigned char)((p & image->green_mask) >> gs);
+        *out++ = (unsigned char)((p & image->blue_mask) >> bs);
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return s;
+}
+
+int program_session::wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds,
+                               screen_shot *last)
+{
+  screen_shot s;
+  int ok = wait_until(
+      [&] {
+        s = shot();
+        return s.valid() && cond(s);
+      },
+      seconds);
+  if (last)
+    *last = s;
+  return ok;
+}
+
+unsigned long program_session::find_window(const std::string &title) const
+{
+  for (const top_window &w : top_windows(program))
+    if (w.title == title)
+      return w.id;
+  return 0;
+}
+
+int program_session::wait_exit(double seconds)
+{
+  if (program <= 0)
+    return exit_status;
+  int status = 0;
+  if (!wait_until([&] { return waitpid(program, &status, WNOHANG) == program; }, seconds))
+  {
+    stop(&program);
+    return -1;
+  }
+  program = -1;
+  exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exit_status;
+}
+
+std::string program_session::title(unsigned long of_window) const
+{
+  std::string text;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return text;
+  char *name = NULL;
+  if (XFetchName(display, of_window ? of_window : main_window, &name) && name)
+  {
+    text = name;
+    XFree(name);
+  }
+  XCloseDisplay(display);
+  return text;
+}
+
+std::string program_session::context() const
+{
+  return "--- received by the server:\n" + read_file(work.file("rec.txt")) + "--- server:\n" +
+         read_file(work.file("srv.out")) + "--- program:\n" + read_file(work.file("program.out"));
+}

@@ -1,0 +1,116 @@
+// Whole-program tests driven from outside: the loopback test game server
+// playing a script, and the real brenmoor on the test's X display with a
+// HOME of its own, given keys through xdotool, closed as a window manager
+// closes it, and read back through screenshots, its files and what the
+// server received. Every wait polls its condition against a deadline.
+#ifndef TESTS_SUPPORT_PROGRAM_SESSION_H
+#define TESTS_SUPPORT_PROGRAM_SESSION_H
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_helpers.h"
+
+// One screenshot of a window, 8 bits a channel.
+struct screen_shot
+{
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  int valid() const { return width > 0 && height > 0; }
+  // 0xRRGGBB; 0 outside the picture.
+  unsigned at(int x, int y) const;
+  // Pixels that differ inside [x0, x1) x [y0, y1).
+  long changed(const screen_shot &other, int x0, int y0, int x1, int y1) const;
+  // As a binary PPM, for the helpers that read those and for a look by eye.
+  std::string ppm() const;
+};
+
+// Polls cond every 40 ms until it holds or the seconds have run out.
+int wait_until(const std::function<int()> &cond, double seconds);
+
+// The text of the first element of that name in a configuration file; empty
+// when there is none.
+std::string config_value(const std::string &xml, const std::string &name);
+
+// WM_DELETE_WINDOW to a top-level window, as a window manager sends it for
+// the close button; 1 when sent.
+int send_close_request(unsigned long window);
+
+// The deadlines of the waits: a program built with the sanitizers runs
+// several times slower.
+double session_seconds(double plain);
+
+class program_session
+{
+ public:
+  program_session();
+  ~program_session();
+  program_session(const program_session &) = delete;
+  program_session &operator=(const program_session &) = delete;
+
+  const std::string &dir() const { return work.path(); }
+  // A path in the program's configuration directory (HOME/.Brenmoor).
+  std::string config_file(const std::string &name) const;
+  void write_config_file(const std::string &name, const std::string &text);
+
+  // Starts the test game server with the script (lines as
+  // test_parse_script reads them) and writes the program's settings so
+  // that it logs in there; 1 when it listens.
+  int start_server(const std::string &script);
+  // Starts brenmoor and waits until its main window is mapped; env entries
+  // as run_child takes them. 1 when the window was found.
+  int start_program(const std::vector<std::string> &env = {});
+  pid_t program_pid() const { return program; }
+  unsigned long window() const { return main_window; }
+
+  // What the server received, one line each.
+  std::vector<std::string> sent_lines() const;
+  int count_sent(const std::string &line) const;
+  int count_sent_starting(const std::string &prefix) const;
+  // Waits until at least count received lines start with the prefix.
+  int wait_sent_starting(const std::string &prefix, int count, double seconds);
+
+  // Focuses the main window (or the given one) and presses the keys, in
+  // xdotool's names ("ctrl+shift+bracketright"); 1 when xdotool ran.
+  int key(const std::string &keys, unsigned long to_window = 0);
+  int type(const std::string &text);
+  // Clicks at a point of the main window.
+  int click(int x, int y);
+  // The window manager's close button: WM_DELETE_WINDOW to the main window.
+  int close_request();
+  // Types "//quit" and Enter, then waits as wait_exit does.
+  int quit_by_typing(double seconds);
+
+  screen_shot shot() const;
+  // Takes shots until one satisfies cond; the last one in *last.
+  int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = NULL);
+
+  // A mapped top-level window of the program with that exact title; 0 when
+  // there is none.
+  unsigned long find_window(const std::string &title) const;
+  // The title of the main window (or of the given one).
+  std::string title(unsigned long of_window = 0) const;
+
+  // Waits for the program to end; its exit status, or -1 when it did not
+  // end in time (it is then killed). Asked again, the same answer.
+  int wait_exit(double seconds);
+
+  // The server's and the program's output, for failure messages.
+  std::string context() const;
+
+ private:
+  temp_dir work;
+  child_signal_default own_children;
+  pid_t server = -1;
+  pid_t program = -1;
+  unsigned long main_window = 0;
+  int exit_status = -1;
+  void stop(pid_t *pid);
+};
+
+#endif

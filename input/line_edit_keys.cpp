@@ -135,7 +135,7 @@ int ctrl_key(panel_host &host, const line_key_input &key, line_edit_target *targ
   // their digits: the keypad has parenthesis keys of its own.
   if (key.shift && (key.code == '(' || key.code == ')'))
   {
-    ctrl_digit(key.code == '(' ? 9 : 0, 1);
+    ctrl_digit(host, key.code == '(' ? 9 : 0, 1);
     return 1;
   }
   return -1;

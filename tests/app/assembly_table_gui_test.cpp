@@ -28,6 +28,7 @@
 #include "color_scheme.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
+#include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window_fixture.h"
 #include "menu_bar.h"
@@ -230,7 +231,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
     SCOPED_TRACE(k.name);
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    typing_run_action(k.action, 1);
+    mw->input_line->host.run_key_action(k.action, 1);
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
   }
 }

@@ -184,10 +184,6 @@ void zorv_fkey_button::regenerate()
       {active ? 6 : 9, 1, active ? 5 : 11, 7},  // normal under the pointer
       {24, 1, -1, 25},                          // disabled
   };
-  void (zorv_image_button::*setters[5])(const zorv_bitmap &) = {
-      &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
-      &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
-      &zorv_image_button::set_disabled_bitmap};
   zorv_bitmap surface(w, h);
   for (int i = 0; i < 5; i++)
   {
@@ -209,7 +205,7 @@ void zorv_fkey_button::regenerate()
       surface.DrawTextTransparent(*button_font_large, line1.text, 2, k, theme->colors[looks[i].caption]);
       surface.DrawTextTransparent(*button_font_large, line2.text, 2, k + t - 1, theme->colors[looks[i].caption]);
     }
-    (this->*setters[i])(surface);
+    set_look_bitmap(i, surface);
   }
 }
 

@@ -86,6 +86,16 @@ void zorv_image_button::set_disabled_bitmap(const zorv_bitmap &bitmap)
   invalidate();
 }
 
+void zorv_image_button::set_look_bitmap(int look, const zorv_bitmap &bitmap)
+{
+  static void (zorv_image_button::*const setters[5])(const zorv_bitmap &) = {
+      &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
+      &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
+      &zorv_image_button::set_disabled_bitmap};
+  if (look >= 0 && look < 5)
+    (this->*setters[look])(bitmap);
+}
+
 void zorv_image_button::set_enabled(int flag)
 {
   hover = 0;
@@ -202,10 +212,6 @@ void zorv_text_button::regenerate()
       {lit ? THEME_LIT_POINTER : THEME_UNLIT_POINTER, 1, 1},
       {THEME_DISABLED, 1, 0},
   };
-  void (zorv_image_button::*setters[5])(const zorv_bitmap &) = {
-      &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
-      &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
-      &zorv_image_button::set_disabled_bitmap};
   zorv_bitmap surface(w, h);
   for (int i = 0; i < 5; i++)
   {
@@ -215,7 +221,7 @@ void zorv_text_button::regenerate()
     if (looks[i].framed)
       draw_bevel_frame(surface, look[THEME_LOOK_FRAME], w, h);
     draw_label(surface, label, look[THEME_LOOK_TEXT]);
-    (this->*setters[i])(surface);
+    set_look_bitmap(i, surface);
   }
 }
 

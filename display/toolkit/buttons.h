@@ -70,6 +70,9 @@ class zorv_image_button : public zorv_embedded_window
   void set_active_bitmap(const zorv_bitmap &bitmap);
   void set_active_hover_bitmap(const zorv_bitmap &bitmap);
   void set_disabled_bitmap(const zorv_bitmap &bitmap);
+  // The five looks in the order the painters make them: active, active
+  // under the pointer, normal, normal under the pointer, disabled.
+  void set_look_bitmap(int look, const zorv_bitmap &bitmap);
   void set_enabled(int flag);
   void set_state(int new_state);
   bool Show(bool show = true) override;

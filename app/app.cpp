@@ -174,7 +174,7 @@ bool zorv_app::OnInit()
   switch_themes();
   zorv_mw *frame = new zorv_mw(program_parts(), "Brenmoor", wxDefaultPosition, wxSize(984, 728));
   frame->delayed_init();
-  game_session_attach(frame);
+  game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);
   read_screen_size(frame);

@@ -8,10 +8,7 @@
 #include "ansi_display.h"
 #include "color_scheme.h"
 #include "debug_log.h"
-#include "game_session.h"
 #include "main_window.h"
-#include "main_window_links.h"
-#include "tag_receivers.h"
 #include "text_buffer.h"
 #include "vconfig.h"
 #include "word_parse.h"
@@ -49,24 +46,16 @@ int word_matches(const char *line, const command_entry &e)
 
 int number_argument(const char *argument) { return argument ? (int)strtol(argument, NULL, 10) : 0; }
 
-zorv_ansi_display *main_display() { return game_main_display(); }
-
-void reset_main_colors()
+void reset_main_colors(zorv_mw *mw)
 {
-  zorv_ansi_display *d = main_display();
+  zorv_ansi_display *d = mw->main_display();
   if (d)
     d->reset_colors();
 }
 
-void redraw()
+void set_colors(zorv_mw *mw, int attribute, int color)
 {
-  if (main_window)
-    main_window->parts.output_redraw();
-}
-
-void set_colors(int attribute, int color)
-{
-  zorv_ansi_display *d = main_display();
+  zorv_ansi_display *d = mw->main_display();
   if (d)
     d->set_color(attribute, color);
 }
@@ -157,33 +146,33 @@ static int port_argument(zorv_mw *mw, const char *argument, int *port)
   text.append(" is out of range: give a port from 1 to 65535.\n");
   mw->begin_system_message();
   mw->say(text.text);
-  redraw();
+  mw->redraw_output();
   return 0;
 }
 
 static void local_echo(zorv_mw *mw, const char *line)
 {
   int separator = VConfig::GetCmdSeparator();
-  reset_main_colors();
+  reset_main_colors(mw);
   if (VConfig::GetLocalEcho())
   {
     mw->say("\n");
     if (separator && line[0])
       mw->say("\n");
-    set_colors(1, ANSI_CODE_YELLOW);
+    set_colors(mw, 1, ANSI_CODE_YELLOW);
     mw->say(">");
-    set_colors(0, ANSI_CODE_WHITE);
+    set_colors(mw, 0, ANSI_CODE_WHITE);
     mw->say(line);
-    set_colors(1, ANSI_CODE_YELLOW);
+    set_colors(mw, 1, ANSI_CODE_YELLOW);
     mw->say("<");
   }
   if (separator && line[0])
   {
-    set_colors(1, ANSI_CODE_WHITE);
+    set_colors(mw, 1, ANSI_CODE_WHITE);
     mw->say("\n-------------------------------------------------------------------------");
   }
-  reset_main_colors();
-  redraw();
+  reset_main_colors(mw);
+  mw->redraw_output();
 }
 
 static void run_client_command(zorv_mw *mw, client_command command, const char *line)
@@ -192,55 +181,55 @@ static void run_client_command(zorv_mw *mw, client_command command, const char *
   switch (command)
   {
     case CMD_COMMANDS: mw->show_client_commands(); break;
-    case CMD_HELP: menu_show_keyboard_help(); break;
-    case CMD_VERSION: menu_show_version(); break;
+    case CMD_HELP: mw->show_keyboard_help(); break;
+    case CMD_VERSION: mw->show_version(); break;
     case CMD_BREAK: mw->send_break(); break;
     case CMD_HISTORY: mw->print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: system_shutdown_handler(); break;
+    case CMD_EXIT: mw->system_shutdown_handler(); break;
     case CMD_DISCONNECT: mw->disconnect("Disconnecting."); break;
     case CMD_CLEAR:
-      if (main_display())
-        main_display()->clear();
-      redraw();
+      if (mw->main_display())
+        mw->main_display()->clear();
+      mw->redraw_output();
       break;
     case CMD_CHANCLEAR:
     case CMD_CCLEAR:
-      channel_window_remove_all();
-      redraw();
+      mw->channel_window_remove_all();
+      mw->redraw_output();
       break;
-    case CMD_PING: send_ping(); break;
+    case CMD_PING: mw->send_ping(); break;
     case CMD_ECHO:
       mw->say("\n");
       if (argument)
         mw->say(argument);
-      redraw();
+      mw->redraw_output();
       break;
     case CMD_DEBUGLEVEL: mw->set_debug_level(argument); break;
     case CMD_DEBUGFILENAME: mw->set_debug_filename(argument); break;
     case CMD_DEBUGFILL:
-      if (main_display())
-        main_display()->stress_test();
-      redraw();
+      if (mw->main_display())
+        mw->main_display()->stress_test();
+      mw->redraw_output();
       break;
     case CMD_ICONS:
       mw->process_tagged_data("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      redraw();
+      mw->redraw_output();
       break;
     case CMD_SOUNDTEST:
       mw->process_tagged_data("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      redraw();
+      mw->redraw_output();
       break;
     case CMD_COLORFLASH:
       if (argument)
         mw->process_tagged_data("event", line + 2, (int)strlen(line + 2));
       else
       {
-        reset_main_colors();
+        reset_main_colors(mw);
         for (const char *text : colorflash_syntax)
           mw->say(text);
       }
-      redraw();
+      mw->redraw_output();
       break;
     default:
       break;
@@ -295,11 +284,11 @@ int zorv_mw::process_command_line(const char *line, int echo, int source)
 
 void zorv_mw::show_client_commands()
 {
-  reset_main_colors();
+  reset_main_colors(this);
   say("\n");
   for (const char *text : command_help_lines)
     say(text);
-  redraw();
+  redraw_output();
 }
 
 void zorv_mw::show_debug_settings()
@@ -334,7 +323,7 @@ void zorv_mw::set_debug_level(const char *argument)
     say("\n");
     say("To change the debug level, you must give a number between 0 and 3.\n");
     say("\n");
-    redraw();
+    redraw_output();
     return;
   }
   int old_level = zorv_get_log_level();
@@ -345,7 +334,7 @@ void zorv_mw::set_debug_level(const char *argument)
   say("\n");
   say(text.text);
   say("\n");
-  redraw();
+  redraw_output();
 }
 
 static const char *change_debug_file(const char *argument)
@@ -376,11 +365,11 @@ void zorv_mw::set_debug_filename(const char *argument)
     say("\n");
     say("You must give a filename to change the debug file.\n");
     say("\n");
-    redraw();
+    redraw_output();
     return;
   }
   say("\n");
   say(change_debug_file(argument));
   say("\n");
-  redraw();
+  redraw_output();
 }

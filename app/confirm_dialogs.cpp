@@ -19,15 +19,14 @@ void trace(const char *line)
     zorv_client_debug_log("%s", line);
 }
 
-void client_line(const char *line, int echo)
+}  // namespace
+
+void zorv_confirm_dialog::client_line(const char *line, int echo)
 {
-  if (main_window)
-    main_window->process_command_line(line, echo, LINE_FROM_CLIENT);
+  mw.process_command_line(line, echo, LINE_FROM_CLIENT);
 }
 
-// An empty line, then recall and quit twice: the character is logged off
-// even when the first pair is swallowed by a prompt.
-void logoff_sequence(const char *quit, int echo_last)
+void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
 {
   client_line("", 0);
   client_line("recall", 0);
@@ -36,17 +35,10 @@ void logoff_sequence(const char *quit, int echo_last)
   client_line(quit, echo_last);
 }
 
-void show_dialog(wxDialog *dialog)
-{
-  if (main_window && dialog)
-    wx_center_on_parent(main_window, dialog);
-}
-
-}  // namespace
-
-zorv_confirm_dialog::zorv_confirm_dialog(wxWindow *parent, const char *title, const char *message,
+zorv_confirm_dialog::zorv_confirm_dialog(zorv_mw &mw, const char *title, const char *message,
                                          const char *ok_label, const char *no_label, int row_border)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog")
+    : wxDialog(&mw, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+      mw(mw)
 {
   wxBoxSizer *box = new wxBoxSizer(wxVERTICAL);
   box->Add(new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
@@ -85,36 +77,36 @@ wxBEGIN_EVENT_TABLE(zorv_disconnect_dialog, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(wxWindow *parent)
-    : zorv_confirm_dialog(parent, "Quit Brenmoor?",
+zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(zorv_mw &mw)
+    : zorv_confirm_dialog(mw, "Quit Brenmoor?",
                           "Your new character is not yet fully created.\nIf you quit now, your work may be "
                           "lost.\n\nAre you sure?",
                           "Save and &Quit", NULL, 0)
 {
 }
 
-zorv_save_quit_dialog::zorv_save_quit_dialog(wxWindow *parent)
-    : zorv_confirm_dialog(parent, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
+zorv_save_quit_dialog::zorv_save_quit_dialog(zorv_mw &mw)
+    : zorv_confirm_dialog(mw, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
                           NULL, 1)
 {
 }
 
-zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(wxWindow *parent)
-    : zorv_confirm_dialog(parent, "Logoff Warning",
+zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(zorv_mw &mw)
+    : zorv_confirm_dialog(mw, "Logoff Warning",
                           "You are currently connected to the game.\n\nLog off and save your character?", "&Logoff",
                           "&Exit Program", 1)
 {
 }
 
-zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(wxWindow *parent)
-    : zorv_confirm_dialog(parent, "Disconnect Warning",
+zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(zorv_mw &mw)
+    : zorv_confirm_dialog(mw, "Disconnect Warning",
                           "If you disconnect now, your new character may be lost!\n\nAre you sure?", "&Disconnect",
                           NULL, 0)
 {
 }
 
-zorv_disconnect_dialog::zorv_disconnect_dialog(wxWindow *parent)
-    : zorv_confirm_dialog(parent, "Disconnect Warning",
+zorv_disconnect_dialog::zorv_disconnect_dialog(zorv_mw &mw)
+    : zorv_confirm_dialog(mw, "Disconnect Warning",
                           "You are currently connected to the game.\n\nIf possible, you should 'recall' and "
                           "'quit'\nto log off your character instead of disconnecting.\nOtherwise, your character "
                           "may be stranded in\nthe game world without you controlling it.\n\nTo try to log off the "
@@ -141,7 +133,7 @@ void zorv_pgm_exit_dialog::logoff_handler(wxCommandEvent &)
 void zorv_pgm_exit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_pgm_exit_dialog::quit_handler()\n");
-  system_shutdown_handler();
+  mw.system_shutdown_handler();
   Hide();
 }
 
@@ -150,11 +142,11 @@ void zorv_disconnect_dialog::logoff_handler(wxCommandEvent &)
   trace("zorv_disconnect_dialog::logoff_handler()\n");
   // The connection may have dropped while the dialog was up: "quit" would
   // then leave the program instead of the game.
-  if (main_window && !main_window->is_connected())
+  if (!mw.is_connected())
   {
-    main_window->begin_system_message();
-    main_window->say("\nYou are not connected to the server.\n");
-    main_window->redraw_output();
+    mw.begin_system_message();
+    mw.say("\nYou are not connected to the server.\n");
+    mw.redraw_output();
   }
   else
     logoff_sequence("quit", 1);
@@ -178,19 +170,19 @@ void zorv_newbie_disconnect_dialog::disconnect_handler(wxCommandEvent &)
 void zorv_newbie_quit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_newbie_quit_dialog::quit_handler()\n");
-  system_shutdown_handler();
+  mw.system_shutdown_handler();
   Hide();
 }
 
-void create_confirm_dialogs(zorv_mw *mw)
+void create_confirm_dialogs(zorv_mw &mw)
 {
-  if (!mw || mw->newbie_quit_dialog)
+  if (mw.newbie_quit_dialog)
     return;
-  mw->newbie_quit_dialog = new zorv_newbie_quit_dialog(mw);
-  mw->save_quit_dialog = new zorv_save_quit_dialog(mw);
-  mw->pgm_exit_dialog = new zorv_pgm_exit_dialog(mw);
-  mw->newbie_disconnect_dialog = new zorv_newbie_disconnect_dialog(mw);
-  mw->disconnect_dialog = new zorv_disconnect_dialog(mw);
+  mw.newbie_quit_dialog = new zorv_newbie_quit_dialog(mw);
+  mw.save_quit_dialog = new zorv_save_quit_dialog(mw);
+  mw.pgm_exit_dialog = new zorv_pgm_exit_dialog(mw);
+  mw.newbie_disconnect_dialog = new zorv_newbie_disconnect_dialog(mw);
+  mw.disconnect_dialog = new zorv_disconnect_dialog(mw);
 }
 
 // ---- the connection menu commands ----
@@ -226,16 +218,16 @@ void zorv_mw::verify_disconnect()
   trace("zorv_mw::verify_disconnect\n");
   if (!is_connected())
     return;
-  show_dialog(game_state == GAME_STATE_CREATING ? newbie_disconnect_dialog : disconnect_dialog);
+  wx_center_on_parent(this, game_state == GAME_STATE_CREATING ? newbie_disconnect_dialog : disconnect_dialog);
 }
 
 void zorv_mw::menu_file_save_and_quit()
 {
   trace("zorv_mw::menu_file_save_and_quit()\n");
   if (is_connected() && game_state == GAME_STATE_CREATING)
-    show_dialog(newbie_quit_dialog);
+    wx_center_on_parent(this, newbie_quit_dialog);
   else if (is_connected() && game_state == GAME_STATE_PLAYING)
-    show_dialog(save_quit_dialog);
+    wx_center_on_parent(this, save_quit_dialog);
   else
     system_shutdown_handler();
 }
@@ -248,12 +240,12 @@ void zorv_mw::verify_program_exit()
   if (is_connected() && game_state == GAME_STATE_CREATING)
   {
     trace("zorv_mw::verify_program_exit() - raising dialog for newbie create mode\n");
-    show_dialog(newbie_quit_dialog);
+    wx_center_on_parent(this, newbie_quit_dialog);
   }
   else if (is_connected() && game_state == GAME_STATE_PLAYING)
   {
     process_command_line("quit -check", 0, LINE_FROM_CLIENT);
-    show_dialog(pgm_exit_dialog);
+    wx_center_on_parent(this, pgm_exit_dialog);
   }
   else
     system_shutdown_handler();

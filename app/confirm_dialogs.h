@@ -8,18 +8,29 @@ class zorv_mw;
 // The five confirmation dialogs of connecting, disconnecting and leaving:
 // built hidden once, shown without a modal loop, hidden by their buttons.
 // The standard button ids carry the roles: OK 5100, No 5104, Cancel 5101.
+// Each belongs to the main window, whose command entry and shutdown its
+// buttons use.
 class zorv_confirm_dialog : public wxDialog
 {
  public:
   // buttons: the OK label, the No label (NULL for none), the Cancel label.
-  zorv_confirm_dialog(wxWindow *parent, const char *title, const char *message, const char *ok_label,
+  zorv_confirm_dialog(zorv_mw &mw, const char *title, const char *message, const char *ok_label,
                       const char *no_label, int row_border);
+
+ protected:
+  // A line of the client's own through the window's command entry.
+  void client_line(const char *line, int echo);
+  // An empty line, then recall and quit twice: the character is logged off
+  // even when the first pair is swallowed by a prompt.
+  void logoff_sequence(const char *quit, int echo_last);
+
+  zorv_mw &mw;
 };
 
 class zorv_newbie_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_quit_dialog(wxWindow *parent);
+  explicit zorv_newbie_quit_dialog(zorv_mw &mw);
   void quit_handler(wxCommandEvent &event);
 
  private:
@@ -29,7 +40,7 @@ class zorv_newbie_quit_dialog : public zorv_confirm_dialog
 class zorv_save_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_save_quit_dialog(wxWindow *parent);
+  explicit zorv_save_quit_dialog(zorv_mw &mw);
   void logoff_handler(wxCommandEvent &event);
 
  private:
@@ -39,7 +50,7 @@ class zorv_save_quit_dialog : public zorv_confirm_dialog
 class zorv_pgm_exit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_pgm_exit_dialog(wxWindow *parent);
+  explicit zorv_pgm_exit_dialog(zorv_mw &mw);
   void logoff_handler(wxCommandEvent &event);
   void quit_handler(wxCommandEvent &event);
 
@@ -50,7 +61,7 @@ class zorv_pgm_exit_dialog : public zorv_confirm_dialog
 class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_disconnect_dialog(wxWindow *parent);
+  explicit zorv_newbie_disconnect_dialog(zorv_mw &mw);
   void disconnect_handler(wxCommandEvent &event);
 
  private:
@@ -60,7 +71,7 @@ class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 class zorv_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_disconnect_dialog(wxWindow *parent);
+  explicit zorv_disconnect_dialog(zorv_mw &mw);
   void logoff_handler(wxCommandEvent &event);
   void disconnect_handler(wxCommandEvent &event);
 
@@ -68,8 +79,7 @@ class zorv_disconnect_dialog : public zorv_confirm_dialog
   wxDECLARE_EVENT_TABLE();
 };
 
-// Builds the five dialogs into the main window's dialog fields and plugs
-// the exit confirmation into the close request.
-void create_confirm_dialogs(zorv_mw *mw);
+// Builds the five dialogs into the main window's dialog fields.
+void create_confirm_dialogs(zorv_mw &mw);
 
 #endif

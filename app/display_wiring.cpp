@@ -10,13 +10,6 @@
 #include "textctrl.h"
 #include "vconfig.h"
 
-namespace
-{
-// This window's own main output and channel window.
-zorv_ansi_display *output(zorv_mw &mw) { return dynamic_cast<zorv_ansi_display *>(mw.main_output); }
-zorv_channel_window *channels(zorv_mw &mw) { return dynamic_cast<zorv_channel_window *>(mw.channel_window); }
-}  // namespace
-
 int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
 int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
 int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
@@ -66,7 +59,7 @@ void window_panel_host::send_abort()
 void window_panel_host::open_url(const char *address)
 {
   if (attached)
-    ::open_url(address);
+    mw.open_url(address);
 }
 
 int window_panel_host::transfer_focus_main(wxWindow *from)
@@ -94,38 +87,38 @@ int window_panel_host::output_is_following()
 {
   if (!attached)
     return panel_host_defaults::output_is_following();
-  return output(mw) ? output(mw)->is_following() : 1;
+  return mw.main_display() ? mw.main_display()->is_following() : 1;
 }
 
 int window_panel_host::output_has_selection()
 {
   if (!attached)
     return panel_host_defaults::output_has_selection();
-  return output(mw) && output(mw)->textctrl ? output(mw)->textctrl->has_selection() : 0;
+  return mw.main_display() && mw.main_display()->textctrl ? mw.main_display()->textctrl->has_selection() : 0;
 }
 
 void window_panel_host::output_clear_selection()
 {
   if (!attached)
     return;
-  if (output(mw) && output(mw)->textctrl)
-    output(mw)->textctrl->clear_selection();
+  if (mw.main_display() && mw.main_display()->textctrl)
+    mw.main_display()->textctrl->clear_selection();
 }
 
 void window_panel_host::lock_scrollback()
 {
   if (!attached)
     return;
-  if (output(mw))
-    output(mw)->lock_scrollback();
+  if (mw.main_display())
+    mw.main_display()->lock_scrollback();
 }
 
 void window_panel_host::unlock_scrollback()
 {
   if (!attached)
     return;
-  if (output(mw))
-    output(mw)->unlock_scrollback();
+  if (mw.main_display())
+    mw.main_display()->unlock_scrollback();
 }
 
 // Scrolling from the keyboard or the wheel first leaves the newest text.
@@ -134,8 +127,8 @@ void window_panel_host::scroll_up(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (output(mw))
-    output(mw)->scroll_up(lines);
+  if (mw.main_display())
+    mw.main_display()->scroll_up(lines);
 }
 
 void window_panel_host::scroll_down(int lines)
@@ -143,8 +136,8 @@ void window_panel_host::scroll_down(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (output(mw))
-    output(mw)->scroll_down(lines);
+  if (mw.main_display())
+    mw.main_display()->scroll_down(lines);
 }
 
 void window_panel_host::page_up()
@@ -152,8 +145,8 @@ void window_panel_host::page_up()
   if (!attached)
     return;
   lock_scrollback();
-  if (output(mw))
-    output(mw)->page_up();
+  if (mw.main_display())
+    mw.main_display()->page_up();
 }
 
 void window_panel_host::page_down()
@@ -161,8 +154,8 @@ void window_panel_host::page_down()
   if (!attached)
     return;
   lock_scrollback();
-  if (output(mw))
-    output(mw)->page_down();
+  if (mw.main_display())
+    mw.main_display()->page_down();
 }
 
 void window_panel_host::begin_system_message()
@@ -181,19 +174,19 @@ int window_panel_host::channel_is_following()
 {
   if (!attached)
     return panel_host_defaults::channel_is_following();
-  return channels(mw) ? channels(mw)->is_following() : 1;
+  return mw.the_channel_window() ? mw.the_channel_window()->is_following() : 1;
 }
 
 void window_panel_host::channel_set_following(int on)
 {
-  if (attached && channels(mw))
-    channels(mw)->set_following(on);
+  if (attached && mw.the_channel_window())
+    mw.the_channel_window()->set_following(on);
 }
 
 void window_panel_host::channel_clear_selection()
 {
-  if (attached && channels(mw))
-    channels(mw)->clear_selection();
+  if (attached && mw.the_channel_window())
+    mw.the_channel_window()->clear_selection();
 }
 
 // Each key runs the window command its menu item runs, so a shortcut and

@@ -76,11 +76,11 @@ int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
 
 // Shows or hides the automap: the setting, its check, the map size items,
 // the panel and the layout.
-void menu_set_automap_display(int on)
+void zorv_mw::menu_set_automap_display(int on)
 {
   VConfig::SetAutomapDisplay(on);
   config_effects().mark_menu_item(MENU_ID_AUTOMAP, on);
-  menu_bar_enable_map_size_items(on);
+  menu_bar_enable_map_size_items(menu_bar, on);
   config_effects().show_automap(on);
   config_effects().layout_and_refresh();
 }

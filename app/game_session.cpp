@@ -12,7 +12,6 @@
 #include "client_settings.h"
 #include "config_hooks.h"
 #include "debug_log.h"
-#include "input_wiring.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
@@ -25,30 +24,23 @@
 namespace
 {
 int verbose() { return zorv_get_log_level() > 1; }
-int password_mode = 0;
-int first_tick_done = 0;
 
-void rx_text_event(void *, const char *bytes, int length)
+// The connection's reports, to the window that made it.
+void rx_text_event(void *context, const char *bytes, int length)
 {
-  if (main_window)
-    main_window->socket_process_rx_text(bytes, length);
+  ((zorv_mw *)context)->socket_process_rx_text(bytes, length);
 }
 
-void status_event(void *, int status)
+void status_event(void *context, int status)
 {
-  if (main_window)
-    main_window->socket_update_start_connection_status(status);
+  ((zorv_mw *)context)->socket_update_start_connection_status(status);
 }
 
-void closed_event(void *, const char *message)
-{
-  if (main_window)
-    main_window->disconnect(message);
-}
+void closed_event(void *context, const char *message) { ((zorv_mw *)context)->disconnect(message); }
 
-void redraw_main_output()
+void redraw_main_output(zorv_mw &mw)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   if (d)
     d->refresh_text();
 }
@@ -74,27 +66,23 @@ void sink_password_mode(void *context, int on)
     ((zorv_mw *)context)->leave_password_mode();
 }
 
-void say_colored(zorv_ansi_display *d, int bold_yellow, const char *text)
+void say_colored(zorv_mw &mw, zorv_ansi_display *d, int bold_yellow, const char *text)
 {
   if (d)
     d->set_color(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
-  if (main_window)
-    main_window->say(text);
+  mw.say(text);
 }
 }  // namespace
 
-zorv_ansi_display *game_main_display()
-{
-  return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
-}
+zorv_ansi_display *zorv_mw::main_display() { return dynamic_cast<zorv_ansi_display *>(main_output); }
 
 // The input line decides once it exists: its password mode is the one the
 // player sees.
-int game_password_mode() { return password_mode || !input_line_echo_allowed(); }
+int zorv_mw::game_password_mode() { return password_mode || !input_line_echo_allowed(); }
 
-remote_server *remote_server_create()
+remote_server *remote_server_create(zorv_mw &mw)
 {
-  remote_server_events events = {NULL, rx_text_event, status_event, closed_event};
+  remote_server_events events = {&mw, rx_text_event, status_event, closed_event};
   remote_server *rs = new remote_server(events);
   rs->set_name("brenmoor");
   rs->port = 0;
@@ -133,7 +121,7 @@ void zorv_mw::connect_to_server(int port)
   if (result == REMOTE_CONNECT_LOOKUP_FAILED)
   {
     disconnect("Unable to look up address for game server.");
-    redraw_main_output();
+    redraw_main_output(*this);
   }
 }
 
@@ -173,26 +161,26 @@ void zorv_mw::on_disconnected(const char *message)
   vitals_bar_reset();
   vitals_bar_repaint();
   group_display_reset();
-  zorv_ansi_display *d = game_main_display();
-  say_colored(d, 0, "\n");
+  zorv_ansi_display *d = main_display();
+  say_colored(*this, d, 0, "\n");
   say("\n");
   say(message ? message : "");
   say("\n");
   say("\n");
   say("To log in again, type '");
-  say_colored(d, 1, "connect");
-  say_colored(d, 0, "' or use the ");
-  say_colored(d, 1, "File / Connect");
-  say_colored(d, 0, " menu option.\n");
+  say_colored(*this, d, 1, "connect");
+  say_colored(*this, d, 0, "' or use the ");
+  say_colored(*this, d, 1, "File / Connect");
+  say_colored(*this, d, 0, " menu option.\n");
   say("\n");
-  redraw_main_output();
+  redraw_main_output(*this);
   direction_buttons_enable_all(0);
   hint_buttons_clear_all();
   hint_buttons_set_disconnected_defaults();
   automap_clear();
   // No text may go on to a display that is about to be destroyed.
   output_target = d;
-  parts.destroy_popup_windows();
+  parts.destroy_popup_windows(*this);
   layout_panels();
   Refresh(true);
 }
@@ -238,7 +226,7 @@ void zorv_mw::socket_update_start_connection_status(int status)
       zorv_text_buffer line;
       line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
       send_line(line.text);
-      redraw_main_output();
+      redraw_main_output(*this);
       input_line_select_history_set(1);
       break;
     }
@@ -249,13 +237,13 @@ void zorv_mw::socket_update_start_connection_status(int status)
 
 void zorv_mw::socket_process_rx_text(const char *bytes, int length)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = main_display();
   if (d)
     d->text.text_pending_refresh = 0;
   channel_window_clear_changed_flags();
   zorv_stream_sink sink = {this, sink_text, sink_tag, sink_bell, sink_password_mode};
   stream_parse(&rx_state, bytes, length, sink);
-  d = game_main_display();
+  d = main_display();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();
   channel_window_refresh_changed_panes();
@@ -289,26 +277,26 @@ void main_output_sized(wxSizeEvent &event)
   inside = 0;
 }
 
-void make_main_output(zorv_mw *mw)
+void make_main_output(zorv_mw &mw)
 {
-  if (mw->main_output)
+  if (mw.main_output)
     return;
-  zorv_output_window *output = new zorv_output_window(mw->host, mw, wxID_ANY, "main output window");
+  zorv_output_window *output = new zorv_output_window(mw.host, &mw, wxID_ANY, "main output window");
   output->Bind(wxEVT_SIZE, main_output_sized);
-  mw->main_output = output;
-  mw->output_target = output;
+  mw.main_output = output;
+  mw.output_target = output;
 }
 }  // namespace
 
-void game_session_attach(zorv_mw *mw)
+void game_session_attach(zorv_mw &mw)
 {
   load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
   apply_client_settings(client_settings);
   make_main_output(mw);
-  if (!mw->output_target)
-    mw->output_target = game_main_display();
-  if (!mw->game_connection)
-    mw->game_connection = remote_server_create();
-  mw->layout_panels();
-  mw->Refresh(true);
+  if (!mw.output_target)
+    mw.output_target = mw.main_display();
+  if (!mw.game_connection)
+    mw.game_connection = remote_server_create(mw);
+  mw.layout_panels();
+  mw.Refresh(true);
 }

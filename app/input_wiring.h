@@ -5,9 +5,6 @@ class zorv_mw;
 
 // Makes the main window's input window with its input line. Called once
 // from the delayed initialization.
-void attach_input_line(zorv_mw *mw);
-// 1 while the input line lets the command entry echo a line (it is not in
-// password mode); 1 before the line exists.
-int input_line_echo_allowed();
+void attach_input_line(zorv_mw &mw);
 
 #endif

@@ -26,10 +26,6 @@
 #include "zorv_bitmap.h"
 #include "vconfig.h"
 
-zorv_mw *main_window = NULL;
-int main_window_constructed = 0;
-int refocus_input_pending = 0;
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
   ZORV_MW_MENU_EVENT_ENTRIES
@@ -83,6 +79,13 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   popup_menu_item_count = 0;
   channel_divert_active = 0;
   connection_started = 0;
+  main_window_constructed = 0;
+  refocus_input_pending = 0;
+  pending_url[0] = '\0';
+  pending_url_waiting = 0;
+  partial_line_ticks = 0;
+  first_tick_done = 0;
+  password_mode = 0;
   bind_setting_effects(&effects);
 }
 
@@ -107,19 +110,18 @@ zorv_mw::~zorv_mw()
 // map frame are created here as they are built.
 void zorv_mw::create_panels()
 {
-  attach_input_line(this);
+  attach_input_line(*this);
   last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
 
 void zorv_mw::delayed_init()
 {
-  main_window = this;
   create_panels();
-  attach_menus(this);
-  attach_automap_panels(this);
-  attach_chat_panels(this);
-  attach_status_panels(this);
+  attach_menus(*this);
+  attach_automap_panels(*this);
+  attach_chat_panels(*this);
+  attach_status_panels(*this);
   SetMenuBar(menu_bar);
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
@@ -280,12 +282,12 @@ void zorv_mw::erase_handler(wxEraseEvent &) {}
 
 void zorv_mw::say(const char *text)
 {
-  parts.output_add_text(text ? text : "(null)");
+  parts.output_add_text(*this, text ? text : "(null)");
 }
 
 void zorv_mw::begin_system_message()
 {
-  parts.output_begin_system_message();
+  parts.output_begin_system_message(*this);
   // The stream parser keeps its state: a tag split across two packets must
   // still arrive whole when the client prints a message in between.
 }

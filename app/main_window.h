@@ -8,7 +8,9 @@
 #include "display_wiring.h"
 #include "main_window_effects.h"
 #include "menu_commands.h"
+#include "popup_manager.h"
 #include "stream_parser.h"
+#include "tag_receivers.h"
 #include "text_buffer.h"
 #include "zorv_frame.h"
 
@@ -20,6 +22,15 @@ class zorv_embedded_window;
 class zorv_input_window;
 class zorv_line_edit;
 class zorv_panel_group;
+class zorv_automap_window;
+class zorv_channel_window;
+class zorv_direction_buttons;
+class zorv_fkey_manager;
+class zorv_glyph_font;
+class zorv_group_display;
+class zorv_hint_buttons;
+class zorv_status_bar;
+class zorv_vitals_bar;
 class remote_server;
 struct zorv_mw_settings;
 class main_window_parts;
@@ -53,7 +64,7 @@ class main_window_parts;
 // yet stay NULL and the layout leaves their places empty. It is the host of
 // its panels and the receiver of every setting's effect from its
 // construction on; parts are the pieces it works with but does not build.
-class zorv_mw : public window_host_holder, public zorv_frame
+class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 {
  public:
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
@@ -82,7 +93,14 @@ class zorv_mw : public window_host_holder, public zorv_frame
   void queue_message(const char *text);
   // Starts the browser with the URL; on failure queues the apology. 1 on success.
   int launch_pending_url(const char *url);
+  // Keeps a clicked link for the next tick, outside the mouse handler.
+  void open_url(const char *url);
   void ping_reply();
+  // The "//ping" command and the ping timer.
+  void send_ping();
+  // The quit commands, dialogs and menu: starts the shutdown countdown.
+  void system_shutdown_handler();
+  void send_client_status();
 
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
@@ -129,6 +147,31 @@ class zorv_mw : public window_host_holder, public zorv_frame
   void print_history();
   void show_automap();
   void config_cmd_process(const char *data);
+  // The main output as a text display (NULL before it exists).
+  zorv_ansi_display *main_display();
+  // 1 while the input line is in password mode (the game turned echo off).
+  int game_password_mode();
+
+  // This window's panels by their own classes (NULL before they exist).
+  zorv_status_bar *the_status_bar();
+  zorv_vitals_bar *the_vitals_bar();
+  zorv_group_display *the_group_display();
+  zorv_popup_manager *the_popup_manager();
+  zorv_automap_window *automap_window();
+  zorv_direction_buttons *direction_buttons();
+  zorv_channel_window *the_channel_window();
+  zorv_fkey_manager *the_fkey_manager();
+  zorv_hint_buttons *the_hint_buttons();
+
+  // The panels' entry points of the tags, the connection flows and the
+  // client commands (tag_receivers.h).
+  ZORV_MW_PANEL_ENTRY_DECLARATIONS
+
+  // The "&Popups" menu and the output target, for the popups (popup_manager.cpp).
+  void add_popup_menu_item(const char *name) override;
+  void reset_popups_menu() override;
+  void check_popup_menu_item(const char *name, int flag) override;
+  void release_output_target(zorv_ansi_display *display) override;
 
   // Menus, their commands, the "config" tag commands, the background (menu_commands.h).
   ZORV_MW_MENU_COMMAND_DECLARATIONS
@@ -176,6 +219,19 @@ class zorv_mw : public window_host_holder, public zorv_frame
   int popup_menu_item_count;
   int channel_divert_active;
   int connection_started;
+  // Set near the end of the delayed initialization: until then the tick and
+  // size events do nothing.
+  int main_window_constructed;
+  // A panel gave the focus back to the input line: the next tick does it
+  // again, once the click that moved it is over.
+  int refocus_input_pending;
+  char pending_url[PENDING_URL_SIZE];
+  int pending_url_waiting;
+  // Consecutive ticks on which the main output held an unfinished line.
+  int partial_line_ticks;
+  // The first connection step connects; the game turned echo off.
+  int first_tick_done;
+  int password_mode;
 
  private:
   void create_panels();
@@ -186,20 +242,6 @@ class zorv_mw : public window_host_holder, public zorv_frame
   wxDECLARE_EVENT_TABLE();
 };
 
-extern zorv_mw *main_window;
-extern int main_window_constructed;
-extern int refocus_input_pending;
-extern char pending_url[PENDING_URL_SIZE];
-extern int pending_url_waiting;
-extern int partial_line_ticks;
-
-// The "//ping" command and the ping timer.
-void send_ping();
-// The quit commands, dialogs and menu: starts the shutdown countdown.
-void system_shutdown_handler();
-void send_client_status();
-// Keeps a clicked link for the next tick, outside the mouse handler.
-void open_url(const char *url);
 void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
 void wx_center_window(wxWindow *window);
 // The client area of the screen that shows window. A size that is not

@@ -1,17 +1,14 @@
 #include "main_window_effects.h"
 
 #include "audio_output.h"
-#include "automap_attach.h"
-#include "chat_panels.h"
 #include "group_display.h"
 #include "main_window.h"
 #include "menu_bar.h"
 #include "sky_view.h"
 #include "status_bar.h"
-#include "status_panels.h"
 #include "vitals_bar.h"
 
-void window_setting_effects::mark_menu_item(int id, int checked) { menu_bar_mark_item(id, checked); }
+void window_setting_effects::mark_menu_item(int id, int checked) { menu_bar_mark_item(mw.menu_bar, id, checked); }
 
 // A change that the status report carries waits for the next tick.
 void window_setting_effects::raise_status_report() { mw.status_report_pending = 1; }
@@ -39,34 +36,34 @@ void window_setting_effects::apply_window_fonts()
 
 void window_setting_effects::show_status_bar(int on)
 {
-  if (the_status_bar())
-    the_status_bar()->Show(on != 0);
+  if (mw.the_status_bar())
+    mw.the_status_bar()->Show(on != 0);
 }
 
 void window_setting_effects::show_sky_view(int on)
 {
-  if (the_status_bar())
-    the_status_bar()->sky_view->Show(on != 0);
+  if (mw.the_status_bar())
+    mw.the_status_bar()->sky_view->Show(on != 0);
 }
 
-void window_setting_effects::set_vitals_exp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
-void window_setting_effects::set_vitals_hp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
+void window_setting_effects::set_vitals_exp(int on) { mw.status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
+void window_setting_effects::set_vitals_hp(int on) { mw.status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
 
 void window_setting_effects::set_vitals_enemy(int on)
 {
-  status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on);
+  mw.status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on);
 }
 
 void window_setting_effects::show_vitals_bar(int on)
 {
-  if (the_vitals_bar())
-    the_vitals_bar()->Show(on != 0);
+  if (mw.the_vitals_bar())
+    mw.the_vitals_bar()->Show(on != 0);
 }
 
 void window_setting_effects::hide_group_display()
 {
-  if (the_group_display())
-    the_group_display()->Hide();
+  if (mw.the_group_display())
+    mw.the_group_display()->Hide();
 }
 
 void window_setting_effects::apply_scrollbar() { mw.apply_scrollbar_setting(); }
@@ -75,14 +72,14 @@ void window_setting_effects::apply_layout() { mw.apply_layout(); }
 
 void window_setting_effects::apply_themes(int rebuild_background)
 {
-  automap_panels_apply_themes();
-  chat_panels_regenerate();
+  mw.automap_panels_apply_themes();
+  mw.chat_panels_regenerate();
   mw.apply_themes(rebuild_background);
 }
 
 void window_setting_effects::show_channel_window(int) { layout_and_refresh(); }
-void window_setting_effects::set_automap_size(int cell_size) { automap_set_cell_size(cell_size); }
-void window_setting_effects::enable_map_size_items(int on) { menu_bar_enable_map_size_items(on); }
+void window_setting_effects::set_automap_size(int cell_size) { mw.automap_set_cell_size(cell_size); }
+void window_setting_effects::enable_map_size_items(int on) { menu_bar_enable_map_size_items(mw.menu_bar, on); }
 void window_setting_effects::show_automap(int) { mw.show_automap(); }
-void window_setting_effects::flash_hint_buttons() { hint_buttons_flash(); }
-void window_setting_effects::flash_popup_buttons() { popup_manager_flash_buttons(); }
+void window_setting_effects::flash_hint_buttons() { mw.hint_buttons_flash(); }
+void window_setting_effects::flash_popup_buttons() { mw.popup_manager_flash_buttons(); }

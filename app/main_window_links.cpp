@@ -2,11 +2,9 @@
 
 #include "ansi_display.h"
 #include "audio_output.h"
-#include "game_session.h"
 #include "main_window.h"
 #include "popup_manager.h"
 #include "status_bar.h"
-#include "status_panels.h"
 #include "system_config.h"
 #include "vconfig.h"
 
@@ -72,16 +70,16 @@ void mw_read_settings(zorv_mw_settings *out)
   out->input_height = r->input_height;
 }
 
-void client_parts::output_add_text(const char *text)
+void client_parts::output_add_text(zorv_mw &mw, const char *text)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   if (d)
     d->add_text(text);
 }
 
-void client_parts::output_begin_system_message()
+void client_parts::output_begin_system_message(zorv_mw &mw)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   if (!d)
     return;
   d->unlock_scrollback();
@@ -89,22 +87,22 @@ void client_parts::output_begin_system_message()
   d->add_text("\n");
 }
 
-void client_parts::output_redraw()
+void client_parts::output_redraw(zorv_mw &mw)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   if (d)
     d->refresh_text();
 }
 
-int client_parts::output_has_partial_line()
+int client_parts::output_has_partial_line(zorv_mw &mw)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   return d ? d->has_partial_line() : 0;
 }
 
-void client_parts::output_flush_line()
+void client_parts::output_flush_line(zorv_mw &mw)
 {
-  zorv_ansi_display *d = game_main_display();
+  zorv_ansi_display *d = mw.main_display();
   if (d)
     d->flush_line();
 }
@@ -123,28 +121,28 @@ void client_parts::set_system_audio(int on) { VConfig::SetSystemAudio(on ? 1 : 0
 int client_parts::start_audio() { return ::start_audio(); }
 void client_parts::release_audio() { ::release_audio(); }
 
-void client_parts::save_popup_geometry()
+void client_parts::save_popup_geometry(zorv_mw &mw)
 {
-  if (the_popup_manager())
-    the_popup_manager()->save_window_geometry();
+  if (mw.the_popup_manager())
+    mw.the_popup_manager()->save_window_geometry();
 }
 
-void client_parts::destroy_popup_windows()
+void client_parts::destroy_popup_windows(zorv_mw &mw)
 {
-  if (the_popup_manager())
-    the_popup_manager()->destroy_all();
+  if (mw.the_popup_manager())
+    mw.the_popup_manager()->destroy_all();
 }
 
-void client_parts::status_bar_ping_sample(int milliseconds)
+void client_parts::status_bar_ping_sample(zorv_mw &mw, int milliseconds)
 {
-  if (the_status_bar())
-    the_status_bar()->add_ping_sample(milliseconds);
+  if (mw.the_status_bar())
+    mw.the_status_bar()->add_ping_sample(milliseconds);
 }
 
-void client_parts::status_bar_refresh()
+void client_parts::status_bar_refresh(zorv_mw &mw)
 {
-  if (the_status_bar())
-    the_status_bar()->invalidate();
+  if (mw.the_status_bar())
+    mw.the_status_bar()->invalidate();
 }
 
 main_window_parts &program_parts()

@@ -48,14 +48,14 @@ class main_window_parts
  public:
   virtual ~main_window_parts() = default;
   // Main output: adds text (the one path for say and the pending messages).
-  virtual void output_add_text(const char *text) = 0;
+  virtual void output_add_text(zorv_mw &mw, const char *text) = 0;
   // Unlocks the scrollback, resets the colours and adds "\n".
-  virtual void output_begin_system_message() = 0;
-  virtual void output_redraw() = 0;
+  virtual void output_begin_system_message(zorv_mw &mw) = 0;
+  virtual void output_redraw(zorv_mw &mw) = 0;
   // 1 when the main output holds a line without its newline yet.
-  virtual int output_has_partial_line() = 0;
+  virtual int output_has_partial_line(zorv_mw &mw) = 0;
   // Hands that line to the output's line hook.
-  virtual void output_flush_line() = 0;
+  virtual void output_flush_line(zorv_mw &mw) = 0;
 
   // Game connection: the tick's connection step (first_tick is 1 once).
   virtual void connection_tick(zorv_mw &mw, int first_tick) = 0;
@@ -75,21 +75,21 @@ class main_window_parts
   virtual void release_audio() = 0;
 
   // Panels.
-  virtual void save_popup_geometry() = 0;    // every popup's position and size
-  virtual void destroy_popup_windows() = 0;  // geometry saved first
-  virtual void status_bar_ping_sample(int milliseconds) = 0;
-  virtual void status_bar_refresh() = 0;
+  virtual void save_popup_geometry(zorv_mw &mw) = 0;    // every popup's position and size
+  virtual void destroy_popup_windows(zorv_mw &mw) = 0;  // geometry saved first
+  virtual void status_bar_ping_sample(zorv_mw &mw, int milliseconds) = 0;
+  virtual void status_bar_refresh(zorv_mw &mw) = 0;
 };
 
 // The program's own parts; a test may derive from it to watch one of them.
 class client_parts : public main_window_parts
 {
  public:
-  void output_add_text(const char *text) override;
-  void output_begin_system_message() override;
-  void output_redraw() override;
-  int output_has_partial_line() override;
-  void output_flush_line() override;
+  void output_add_text(zorv_mw &mw, const char *text) override;
+  void output_begin_system_message(zorv_mw &mw) override;
+  void output_redraw(zorv_mw &mw) override;
+  int output_has_partial_line(zorv_mw &mw) override;
+  void output_flush_line(zorv_mw &mw) override;
   void connection_tick(zorv_mw &mw, int first_tick) override;
   void connection_send_line(zorv_mw &mw, const char *line) override;
   void process_command_line(zorv_mw &mw, const char *line, int local_echo) override;
@@ -98,10 +98,10 @@ class client_parts : public main_window_parts
   void set_system_audio(int on) override;
   int start_audio() override;
   void release_audio() override;
-  void save_popup_geometry() override;
-  void destroy_popup_windows() override;
-  void status_bar_ping_sample(int milliseconds) override;
-  void status_bar_refresh() override;
+  void save_popup_geometry(zorv_mw &mw) override;
+  void destroy_popup_windows(zorv_mw &mw) override;
+  void status_bar_ping_sample(zorv_mw &mw, int milliseconds) override;
+  void status_bar_refresh(zorv_mw &mw) override;
 };
 
 // The one instance the program uses.

@@ -14,10 +14,6 @@
 #include "process_launch.h"
 #include "time_text.h"
 
-char pending_url[PENDING_URL_SIZE] = "";
-int pending_url_waiting = 0;
-int partial_line_ticks = 0;
-
 static int verbose() { return zorv_get_log_level() > 1; }
 
 void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
@@ -46,7 +42,7 @@ void zorv_mw::tick()
   {
     begin_system_message();
     say(pending_messages.text);
-    parts.output_redraw();
+    parts.output_redraw(*this);
     pending_messages_dirty = 0;
     pending_messages.clear();
   }
@@ -55,11 +51,11 @@ void zorv_mw::tick()
     pending_url_waiting = 0;
     launch_pending_url(pending_url);
   }
-  if (parts.output_has_partial_line())
+  if (parts.output_has_partial_line(*this))
   {
     if (++partial_line_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      parts.output_flush_line();
+      parts.output_flush_line(*this);
       partial_line_ticks = 0;
     }
   }
@@ -72,10 +68,10 @@ void zorv_mw::tick()
 
 // Popups keep their geometry, and the configuration is written, before the
 // window goes; both the countdown and the close request end this way.
-static void release_and_save(main_window_parts &parts)
+static void release_and_save(zorv_mw &mw, main_window_parts &parts)
 {
   parts.release_audio();
-  parts.destroy_popup_windows();
+  parts.destroy_popup_windows(mw);
   parts.save_system_config();
 }
 
@@ -99,18 +95,17 @@ void zorv_mw::shutdown_step()
   {
     if (verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
-    release_and_save(parts);
+    release_and_save(*this, parts);
   }
   if (shutdown_countdown == 1)
     Destroy();
 }
 
-void system_shutdown_handler()
+void zorv_mw::system_shutdown_handler()
 {
   if (verbose())
     zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
-  if (main_window)
-    main_window->shutdown_countdown = MW_SHUTDOWN_TICKS;
+  shutdown_countdown = MW_SHUTDOWN_TICKS;
 }
 
 void zorv_mw::close_handler(wxCloseEvent &event)
@@ -121,18 +116,18 @@ void zorv_mw::close_handler(wxCloseEvent &event)
     parts.verify_program_exit(*this);
     return;
   }
-  release_and_save(parts);
+  release_and_save(*this, parts);
   zorv_server_main_shutdown();
   Destroy();
 }
 
-void send_ping()
+void zorv_mw::send_ping()
 {
-  if (!main_window || main_window->game_state != GAME_STATE_PLAYING)
+  if (game_state != GAME_STATE_PLAYING)
     return;
-  main_window->parts.connection_send_line(*main_window, "vcping");
-  main_window->last_ping_time = zorv_gettimeofday_useconds();
-  main_window->ping_in_flight = 1;
+  parts.connection_send_line(*this, "vcping");
+  last_ping_time = zorv_gettimeofday_useconds();
+  ping_in_flight = 1;
 }
 
 void zorv_mw::send_ping_handler(wxTimerEvent &) { send_ping(); }
@@ -149,29 +144,27 @@ void zorv_mw::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), last_ping_time);
-  parts.status_bar_ping_sample(ms);
-  parts.status_bar_refresh();
+  parts.status_bar_ping_sample(*this, ms);
+  parts.status_bar_refresh(*this);
 }
 
 void zorv_mw::save_timer_handler(wxTimerEvent &)
 {
-  parts.save_popup_geometry();
+  parts.save_popup_geometry(*this);
   parts.save_system_config();
 }
 
-void send_client_status()
+void zorv_mw::send_client_status()
 {
-  if (!main_window)
-    return;
-  main_window->status_report_pending = 0;
+  status_report_pending = 0;
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  main_window->parts.process_command_line(*main_window, line.text, 0);
+  parts.process_command_line(*this, line.text, 0);
 }
 
-void open_url(const char *url)
+void zorv_mw::open_url(const char *url)
 {
   if (!url)
     return;

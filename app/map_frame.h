@@ -4,17 +4,21 @@
 #include "zorv_frame.h"
 
 class wxCloseEvent;
+class zorv_mw;
 
 // The small top-level frame that holds the automap when it is not docked.
-// Closing it switches the automap option off; the frame is only hidden.
+// Closing it switches the automap option off (as the menu item does); the
+// frame is only hidden.
 class zorv_automap_frame : public zorv_frame
 {
  public:
-  zorv_automap_frame(wxWindow *parent, wxWindowID id, const wxString &title, const wxPoint &position,
+  zorv_automap_frame(zorv_mw &mw, wxWindowID id, const wxString &title, const wxPoint &position,
                      const wxSize &size);
   void close_handler(wxCloseEvent &event);
 
  private:
+  zorv_mw &mw;
+
   wxDECLARE_EVENT_TABLE();
 };
 

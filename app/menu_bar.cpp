@@ -28,8 +28,6 @@ void add_row(wxMenu *menu, const menu_row &row)
     default: break;
   }
 }
-
-wxMenuBar *live_menu_bar() { return main_window ? main_window->menu_bar : NULL; }
 }  // namespace
 
 void build_menu_bar(wxMenuBar *bar)
@@ -70,9 +68,8 @@ void build_menu_bar(wxMenuBar *bar)
     bar->Append(top, top_label);
 }
 
-void menu_bar_mark_item(int id, int checked)
+void menu_bar_mark_item(wxMenuBar *bar, int id, int checked)
 {
-  wxMenuBar *bar = live_menu_bar();
   if (!bar)
     return;
   wxMenuItem *item = bar->FindItem(id);
@@ -84,9 +81,8 @@ void menu_bar_mark_item(int id, int checked)
     item->Check(true);
 }
 
-void menu_bar_enable_map_size_items(int enable)
+void menu_bar_enable_map_size_items(wxMenuBar *bar, int enable)
 {
-  wxMenuBar *bar = live_menu_bar();
   if (!bar)
     return;
   for (int id = MENU_ID_BIG_MAP; id <= MENU_ID_DECREASE_MAP; id++)
@@ -94,7 +90,7 @@ void menu_bar_enable_map_size_items(int enable)
       bar->Enable(id, enable != 0);
 }
 
-void menu_bar_mark_from_settings()
+void menu_bar_mark_from_settings(wxMenuBar *bar)
 {
   const VConfig *r = system_config.current_char_cfg;
   if (!r)
@@ -110,30 +106,28 @@ void menu_bar_mark_from_settings()
       {32, r->url_hotlinking},       {33, r->compact_mode},        {34, system_config.system_audio_enable},
       {69, r->automap_display},      {70, r->automap_docked}};
   for (const auto &mark : checks)
-    menu_bar_mark_item(mark[0], mark[1]);
+    menu_bar_mark_item(bar, mark[0], mark[1]);
   const int layout_items[] = {7, 8, 9};
   if (r->current_layout >= 0 && r->current_layout <= 2)
-    menu_bar_mark_item(layout_items[r->current_layout], 1);
+    menu_bar_mark_item(bar, layout_items[r->current_layout], 1);
   const int group_items[] = {19, 21, 20};
   if (r->group_status_display >= 0 && r->group_status_display <= 2)
-    menu_bar_mark_item(group_items[r->group_status_display], 1);
+    menu_bar_mark_item(bar, group_items[r->group_status_display], 1);
   // Font colours: the radio item and the scheme in force.
   const int scheme_items[] = {61, 64, 62, 63};  // by setting 0 default, 1 bright, 2 ZMud, 3 GMud
   if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
-    menu_bar_mark_item(scheme_items[r->font_colors_setting], 1);
+    menu_bar_mark_item(bar, scheme_items[r->font_colors_setting], 1);
   ansi_select_scheme(r->font_colors_setting);
-  menu_bar_enable_map_size_items(r->automap_display);
+  menu_bar_enable_map_size_items(bar, r->automap_display);
 }
 
-void attach_menus(zorv_mw *mw)
+void attach_menus(zorv_mw &mw)
 {
-  if (!mw)
-    return;
-  if (!mw->menu_bar)
-    mw->menu_bar = new wxMenuBar();
-  if (mw->menu_bar->GetMenuCount() == 0)
-    build_menu_bar(mw->menu_bar);
-  menu_bar_mark_from_settings();
+  if (!mw.menu_bar)
+    mw.menu_bar = new wxMenuBar();
+  if (mw.menu_bar->GetMenuCount() == 0)
+    build_menu_bar(mw.menu_bar);
+  menu_bar_mark_from_settings(mw.menu_bar);
   sync_theme_menus();
   create_confirm_dialogs(mw);
 }

@@ -30,15 +30,16 @@ const menu_row *menu_bar_rows(int *count);
 
 // Fills the (empty) menu bar from the rows.
 void build_menu_bar(wxMenuBar *bar);
-// Builds the main window's menus into its menu bar, plugs the menu-marking
-// hook into the configuration and sets every mark from the current record.
-void attach_menus(zorv_mw *mw);
-// Sets the check of an item of the main window's menu bar: a check item
-// takes the value, a radio item is selected when checked is 1.
-void menu_bar_mark_item(int id, int checked);
+// Builds the main window's menus into its menu bar, sets every mark from
+// the current record and builds the window's confirmation dialogs.
+void attach_menus(zorv_mw &mw);
+// Sets the check of an item of the menu bar: a check item takes the value,
+// a radio item is selected when checked is 1. A bar not built yet (NULL)
+// has nothing to mark.
+void menu_bar_mark_item(wxMenuBar *bar, int id, int checked);
 // Items 71 to 75 follow the automap's visibility.
-void menu_bar_enable_map_size_items(int enable);
+void menu_bar_enable_map_size_items(wxMenuBar *bar, int enable);
 // The marks of every check and radio item from the current record.
-void menu_bar_mark_from_settings();
+void menu_bar_mark_from_settings(wxMenuBar *bar);
 
 #endif

@@ -12,15 +12,12 @@
 #include "client_settings.h"
 #include "config_dir.h"
 #include "debug_log.h"
-#include "game_session.h"
 #include "app.h"
 #include "main_window.h"
 #include "main_window_links.h"
-#include "status_panels.h"
 #include "menu_ids.h"
 #include "remote_server.h"
 #include "saved_log.h"
-#include "tag_receivers.h"
 #include "text_conversion.h"
 #include "vconfig.h"
 
@@ -139,7 +136,7 @@ void zorv_mw::menu_use_default_preferences() { reset_settings(); }
 
 void zorv_mw::redraw_output()
 {
-  parts.output_redraw();
+  parts.output_redraw(*this);
 }
 
 int menu_web_page_address(int id, char *url, int url_size, const char **message)
@@ -263,19 +260,6 @@ void zorv_mw::show_version()
   else
     say("\nUnable to retrieve server version.");
   redraw_output();
-}
-
-// The "//help" and "//version" client commands.
-void menu_show_keyboard_help()
-{
-  if (main_window)
-    main_window->show_keyboard_help();
-}
-
-void menu_show_version()
-{
-  if (main_window)
-    main_window->show_version();
 }
 
 void zorv_mw::menu_clear_scrollback()

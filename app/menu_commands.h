@@ -68,6 +68,9 @@
   void menu_change_font();                                                    \
   void menu_change_button_font();                                             \
   void toggle_automap();                                                      \
+  /* the automap shown or hidden: the setting and its check, the map size */  \
+  /* items, the panel and the layout */                                       \
+  void menu_set_automap_display(int on);                                      \
   void menu_toggle_docked_map();                                              \
   void menu_map_size(int id);                                                 \
   void increase_map_size();                                                   \
@@ -129,10 +132,6 @@
   EVT_MOUSE_AUX2_DCLICK(zorv_mw::link_click_handler) EVT_MOTION(zorv_mw::link_click_handler)             \
   EVT_LEAVE_WINDOW(zorv_mw::link_click_handler) EVT_ENTER_WINDOW(zorv_mw::link_click_handler)            \
   EVT_MOUSEWHEEL(zorv_mw::link_click_handler)
-
-// Shows or hides the automap: the setting and its check, the map size
-// items, the panel and the layout.
-void menu_set_automap_display(int on);
 
 // The web page of a menu id (79 to 92): 1 and the address (base setting and
 // path) and the message; 0 for another id.

@@ -8,14 +8,11 @@
 
 #include "ansi_display.h"
 #include "debug_log.h"
-#include "game_session.h"
 #include "main_window.h"
 #include "popup_window.h"
 #include "textctrl.h"
 #include "vconfig.h"
 #include "word_parse.h"
-
-zorv_popup_manager *popup_manager_instance = NULL;
 
 namespace
 {
@@ -58,9 +55,9 @@ int count_popups(const zorv_popup_button *list)
   return n;
 }
 
-wxMenu *popups_menu(int *index)
+wxMenu *popups_menu(zorv_mw &mw, int *index)
 {
-  wxMenuBar *bar = main_window ? main_window->GetMenuBar() : NULL;
+  wxMenuBar *bar = mw.GetMenuBar();
   if (!bar)
     return NULL;
   int i = bar->FindMenu("&Popups");
@@ -115,17 +112,12 @@ int parse_window_create(const char *data, popup_create_request *out)
   return POPUP_CREATE_OK;
 }
 
-zorv_popup_manager::zorv_popup_manager(panel_host &host, wxWindow *parent_window)
-    : zorv_panel_group(parent_window), host(host), shown_list(NULL), menu_only_list(NULL), refusal_logged(0)
+zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_host &host, wxWindow *parent_window)
+    : zorv_panel_group(parent_window), owner(owner), host(host), shown_list(NULL), menu_only_list(NULL),
+      refusal_logged(0)
 {
-  popup_manager_instance = this;
 }
 
-zorv_popup_manager::~zorv_popup_manager()
-{
-  if (popup_manager_instance == this)
-    popup_manager_instance = NULL;
-}
 
 void zorv_popup_manager::set_visible(bool flag)
 {
@@ -199,10 +191,10 @@ void zorv_popup_manager::create_window(const char *data)
   // Born hidden: no pixels until the player opens it.
   zorv_embedded_window::release_back_buffers(window);
 
-  zorv_popup_button *button = new zorv_popup_button(host, parent, r.name.text);
+  zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text);
   button->window = window;
   window->button = button;
-  popup_menu_add_item(r.name.text);
+  owner.add_popup_menu_item(r.name.text);
   if (r.menuonly)
   {
     button->next = menu_only_list;
@@ -304,11 +296,10 @@ int zorv_popup_manager::has_button(const zorv_popup_button *button) const
 void zorv_popup_manager::destroy_all()
 {
   save_window_geometry();
-  if (main_window && main_window->output_target)
-    for (zorv_popup_button *list : {shown_list, menu_only_list})
-      for (zorv_popup_button *b = list; b; b = b->next)
-        if (b->window && b->window->display == main_window->output_target)
-          main_window->output_target = game_main_display();
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (b->window)
+        owner.release_output_target(b->window->display);
   for (zorv_popup_button **list : {&shown_list, &menu_only_list})
     while (*list)
     {
@@ -317,20 +308,15 @@ void zorv_popup_manager::destroy_all()
       delete b;
     }
   refusal_logged = 0;
-  popup_menu_reset();
+  owner.reset_popups_menu();
 }
 
-int popup_button_exists(const zorv_popup_button *button)
-{
-  return popup_manager_instance && popup_manager_instance->has_button(button);
-}
+// ---- the main window's "&Popups" menu ----
 
-// ---- the "&Popups" menu ----
-
-void popup_menu_add_item(const char *name)
+void zorv_mw::add_popup_menu_item(const char *name)
 {
-  wxMenu *menu = popups_menu(NULL);
-  if (!menu || !main_window)
+  wxMenu *menu = popups_menu(*this, NULL);
+  if (!menu)
     return;
   if (menu->FindItem(POPUP_MENU_NOT_CONNECTED_ID))
     menu->Destroy(POPUP_MENU_NOT_CONNECTED_ID);
@@ -339,7 +325,7 @@ void popup_menu_add_item(const char *name)
     menu->AppendSeparator();
     menu->Append(POPUP_MENU_RESET_POSITIONS_ID, "&Reset Window Positions");
   }
-  int &count = main_window->popup_menu_item_count;
+  int &count = popup_menu_item_count;
   if (count >= POPUP_MENU_MAX_ITEMS)
   {
     if (verbose())
@@ -350,25 +336,22 @@ void popup_menu_add_item(const char *name)
   count++;
 }
 
-void popup_menu_reset()
+void zorv_mw::reset_popups_menu()
 {
-  if (!main_window)
-    return;
-  main_window->popup_menu_item_count = 0;
+  popup_menu_item_count = 0;
   int index = 0;
-  wxMenu *old_menu = popups_menu(&index);
+  wxMenu *old_menu = popups_menu(*this, &index);
   if (!old_menu)
     return;
   wxMenu *fresh = new wxMenu();
   fresh->Append(POPUP_MENU_NOT_CONNECTED_ID, "Not Connected");
   fresh->Enable(POPUP_MENU_NOT_CONNECTED_ID, false);
-  wxMenuBar *bar = main_window->GetMenuBar();
-  delete bar->Replace(index, fresh, "&Popups");
+  delete GetMenuBar()->Replace(index, fresh, "&Popups");
 }
 
-void popup_menu_check_item(const char *name, int flag)
+void zorv_mw::check_popup_menu_item(const char *name, int flag)
 {
-  wxMenu *menu = popups_menu(NULL);
+  wxMenu *menu = popups_menu(*this, NULL);
   if (!menu || !name)
     return;
   wxString text = wxString::FromAscii(name);
@@ -380,15 +363,27 @@ void popup_menu_check_item(const char *name, int flag)
     }
 }
 
-void popup_menu_toggle(int id)
+void zorv_mw::release_output_target(zorv_ansi_display *display)
 {
-  wxMenu *menu = popups_menu(NULL);
-  if (!menu || !popup_manager_instance)
+  if (output_target && output_target == display)
+    output_target = main_display();
+}
+
+void zorv_mw::popup_menu_command(int id)
+{
+  zorv_popup_manager *popups = the_popup_manager();
+  if (!popups)
     return;
-  wxMenuItem *item = menu->FindItem(id);
+  if (id == POPUP_MENU_RESET_POSITIONS_ID)
+  {
+    popups->reset_window_positions();
+    return;
+  }
+  wxMenu *menu = popups_menu(*this, NULL);
+  wxMenuItem *item = menu ? menu->FindItem(id) : NULL;
   if (!item)
     return;
-  zorv_popup_window *w = popup_manager_instance->find_window(item->GetItemLabel().ToAscii());
+  zorv_popup_window *w = popups->find_window(item->GetItemLabel().ToAscii());
   if (w && w->button)
     w->button->toggle_state();
 }

@@ -41,12 +41,27 @@ int parse_window_create(const char *data, popup_create_request *out);
 // The error line logged for a parse result.
 const char *popup_create_error_text(int result);
 
-// The row of popup buttons and the popups they control.
+// What the popups need of the main window that holds them: its "&Popups"
+// menu, an item per popup (checked while it shows), and its output target,
+// which must leave a popup's display before that display goes.
+class popup_owner
+{
+ public:
+  virtual ~popup_owner() = default;
+  virtual void add_popup_menu_item(const char *name) = 0;
+  // The menu holds only the disabled "Not Connected" item again.
+  virtual void reset_popups_menu() = 0;
+  virtual void check_popup_menu_item(const char *name, int flag) = 0;
+  // Text aimed at the display goes to the main output instead.
+  virtual void release_output_target(zorv_ansi_display *display) = 0;
+};
+
+// The row of popup buttons and the popups they control. Buttons and popups
+// are windows of parent (the main window) and go with it.
 class zorv_popup_manager : public zorv_panel_group
 {
  public:
-  zorv_popup_manager(panel_host &host, wxWindow *parent);
-  ~zorv_popup_manager() override;
+  zorv_popup_manager(popup_owner &owner, panel_host &host, wxWindow *parent);
 
   void set_visible(bool visible) override;
   void layout() override;
@@ -61,25 +76,14 @@ class zorv_popup_manager : public zorv_panel_group
   void change_font(zorv_glyph_font *font);
   void flash_buttons();
   void destroy_all();
+  // 1 while the button belongs to a live popup.
   int has_button(const zorv_popup_button *button) const;
 
+  popup_owner &owner;
   panel_host &host;
   zorv_popup_button *shown_list;
   zorv_popup_button *menu_only_list;
   int refusal_logged;  // the popup cap's refusal was logged this connection
 };
-
-// The one manager of the main window, or NULL.
-extern zorv_popup_manager *popup_manager_instance;
-
-// 1 while the button belongs to a live popup.
-int popup_button_exists(const zorv_popup_button *button);
-
-// The main window's "&Popups" menu.
-void popup_menu_add_item(const char *name);
-void popup_menu_reset();
-void popup_menu_check_item(const char *name, int flag);
-// A menu id 94..109: toggles the popup whose name the item shows.
-void popup_menu_toggle(int id);
 
 #endif

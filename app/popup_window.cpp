@@ -9,7 +9,6 @@
 #include "app.h"
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "main_window.h"
 #include "panel_host.h"
 #include "popup_manager.h"
 #include "text_buffer.h"
@@ -92,8 +91,8 @@ wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
   EVT_BUTTON(wxID_ANY, zorv_popup_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_popup_button::zorv_popup_button(panel_host &host, wxWindow *parent, const char *name)
-    : zorv_text_button(parent, wxID_ANY), host(host), window(NULL), next(NULL)
+zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *parent, const char *name)
+    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.host), window(NULL), next(NULL)
 {
   toggle = 1;
   set_label(name);
@@ -116,9 +115,9 @@ void zorv_popup_button::close_window()
 {
   tell_game(host, "vclwindow close ", label);
   // Sending can lose the connection, and with it every popup.
-  if (!popup_button_exists(this))
+  if (!manager.has_button(this))
     return;
-  popup_menu_check_item(label, 0);
+  manager.owner.check_popup_menu_item(label, 0);
   set_state(BUTTON_STATE_NORMAL);
   if (window)
     window->Hide();
@@ -134,21 +133,21 @@ void zorv_popup_button::toggle_state()
   }
   if (window->IsShown())
   {
-    popup_menu_check_item(label, 0);
+    manager.owner.check_popup_menu_item(label, 0);
     set_state(BUTTON_STATE_NORMAL);
     close_window();
   }
   else
   {
-    popup_menu_check_item(label, 1);
+    manager.owner.check_popup_menu_item(label, 1);
     set_state(BUTTON_STATE_ACTIVE);
     tell_game(host, "vclwindow open ", label);
     // The command came from the game: it goes to the game and never runs
     // one of the client's own commands.
-    if (!popup_button_exists(this))
+    if (!manager.has_button(this))
       return;
     host.send_game_line(window->command, 0);
-    if (!popup_button_exists(this) || !window)
+    if (!manager.has_button(this) || !window)
       return;
     window->Show(true);
     int x, y, w, h;
@@ -243,8 +242,9 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
 
 void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
 {
-  if (!event.IsIconized() && main_window && main_window->IsIconized())
-    main_window->Iconize(false);
+  wxTopLevelWindow *owner = wxDynamicCast(GetParent(), wxTopLevelWindow);
+  if (!event.IsIconized() && owner && owner->IsIconized())
+    owner->Iconize(false);
   event.Skip();
 }
 

@@ -7,16 +7,17 @@
 class panel_host;
 class zorv_ansi_display;
 class zorv_glyph_font;
+class zorv_popup_manager;
 class zorv_popup_window;
 
 #define POPUP_COMMAND_SIZE 401  // 400 characters and the NUL
 
-// The toggle button of one popup in the popup row; opening and closing
-// the popup tells the game.
+// The toggle button of one popup in its manager's row; opening and closing
+// the popup tells the game and marks the manager's menu item.
 class zorv_popup_button : public zorv_text_button
 {
  public:
-  zorv_popup_button(panel_host &host, wxWindow *parent, const char *name);
+  zorv_popup_button(zorv_popup_manager &manager, wxWindow *parent, const char *name);
   ~zorv_popup_button() override;
 
   void toggle_state();
@@ -25,6 +26,7 @@ class zorv_popup_button : public zorv_text_button
   void change_font(zorv_glyph_font *font);
   void click_handler(wxCommandEvent &event);
 
+  zorv_popup_manager &manager;
   panel_host &host;
   zorv_popup_window *window;
   zorv_popup_button *next;
@@ -33,7 +35,8 @@ class zorv_popup_button : public zorv_text_button
   wxDECLARE_EVENT_TABLE();
 };
 
-// A small top-level window with a text display that the game fills.
+// A small top-level window with a text display that the game fills; its
+// parent is the main window, which it restores along with itself.
 class zorv_popup_window : public zorv_frame
 {
  public:

@@ -176,11 +176,6 @@ void login_character_name(const char *data, zorv_text_buffer *out)
 
 namespace
 {
-zorv_ansi_display *main_display()
-{
-  return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
-}
-
 void show_vitals_as_set()
 {
   int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
@@ -190,39 +185,39 @@ void show_vitals_as_set()
   config_effects().set_vitals_hp(hp);
 }
 
-void enemy_display(const char *data)
+void enemy_display(zorv_mw *mw, const char *data)
 {
   if (!data || !data[0])
   {
     vitals_values.enemy_percent = -1;
     vitals_values.enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
-      vitals_bar_repaint();
+      mw->vitals_bar_repaint();
     else
       config_effects().set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
-    vitals_bar_repaint();
+    mw->vitals_bar_repaint();
   if (has_name)
     config_effects().show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
-void dirs_tag(const char *data)
+void dirs_tag(zorv_mw *mw, const char *data)
 {
   const char *first = first_word(data);
   if (first && word_equal_nocase(first, "on"))
-    direction_buttons_enable_all(1);
+    mw->direction_buttons_enable_all(1);
   else if (first && word_equal_nocase(first, "off"))
-    direction_buttons_enable_all(0);
+    mw->direction_buttons_enable_all(0);
   else if (verbose())
     zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
-  direction_buttons_set_exits(mask);
-  automap_renderer_set_exit_mask(mask);
+  mw->direction_buttons_set_exits(mask);
+  mw->automap_renderer_set_exit_mask(mask);
 }
 }  // namespace
 
@@ -252,7 +247,7 @@ void zorv_mw::popup_not_found()
   say("\n");
   say("Sorry, no popup window by that name has been defined.\n");
   say("\n");
-  parts.output_redraw();
+  parts.output_redraw(*this);
 }
 
 static void login_flow(zorv_mw *mw, const char *data)
@@ -268,9 +263,9 @@ static void login_flow(zorv_mw *mw, const char *data)
     login_config_switch(name.text);
   }
   mw->game_state = GAME_STATE_PLAYING;
-  input_line_select_history_set(2);
+  mw->input_line_select_history_set(2);
   mw->show_automap();
-  fkey_manager_set_active(1);
+  mw->fkey_manager_set_active(1);
   config_effects().show_status_bar(VConfig::GetStatusBar());
   config_effects().show_sky_view(VConfig::GetSkyBar());
   show_vitals_as_set();
@@ -308,7 +303,7 @@ static void event_tag(zorv_mw *mw, const char *data)
 
 static void popup_target(zorv_mw *mw, const char *data, int divert)
 {
-  zorv_ansi_display *display = popup_manager_find_display(data);
+  zorv_ansi_display *display = mw->popup_manager_find_display(data);
   if (!display)
   {
     mw->popup_not_found();
@@ -325,7 +320,7 @@ static void popup_target(zorv_mw *mw, const char *data, int divert)
 static void end_popup_target(zorv_mw *mw, int undivert)
 {
   zorv_ansi_display *target = mw->output_target;
-  zorv_ansi_display *main = main_display();
+  zorv_ansi_display *main = mw->main_display();
   if (target)
   {
     target->refresh_text();
@@ -352,15 +347,15 @@ void zorv_mw::process_tagged_data(const char *name, const char *data, int length
     case TAG_LOGIN: login_flow(this, data); break;
     case TAG_MAP: automap_renderer_handle_socket_data(data, length); break;
     case TAG_WALKFAIL: automap_renderer_process_walkfail(data, length); break;
-    case TAG_DIRS: dirs_tag(data); break;
+    case TAG_DIRS: dirs_tag(this, data); break;
     case TAG_AREANAME: automap_window_set_area_name(data); break;
     case TAG_COMBAT: automap_window_set_combat(1); break;
     case TAG_NCOMBAT:
       automap_window_set_combat(0);
-      enemy_display("");
+      enemy_display(this, "");
       break;
     case TAG_UUID: set_uuid(data); break;
-    case TAG_ENEMYHP: enemy_display(data); break;
+    case TAG_ENEMYHP: enemy_display(this, data); break;
     case TAG_GROUP: group_display_parse_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())

@@ -2,21 +2,20 @@
 #include "tag_receivers.h"
 
 #include "ansi_display.h"
-#include "game_session.h"
 #include "main_window.h"
 
 void zorv_mw::send_break()
 {
   send_line("\x03");
-  if (game_main_display())
-    game_main_display()->unlock_scrollback();
+  if (main_display())
+    main_display()->unlock_scrollback();
 }
 
 void zorv_mw::send_abort()
 {
   send_line("\x1a");
-  if (game_main_display())
-    game_main_display()->unlock_scrollback();
+  if (main_display())
+    main_display()->unlock_scrollback();
 }
 
 void zorv_mw::print_history() { input_line_print_history(); }

@@ -286,7 +286,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
 TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
 {
   mw->game_state = GAME_STATE_PLAYING;
-  zorv_popup_manager *popups = the_popup_manager();
+  zorv_popup_manager *popups = mw->the_popup_manager();
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
   ASSERT_NE(nullptr, popups->shown_list);
@@ -335,10 +335,10 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
   EXPECT_EQ(host, &vitals->host);
   EXPECT_EQ(host, &group->host);
 
-  ASSERT_TRUE(automap_window() && direction_buttons());
-  EXPECT_EQ(host, &automap_window()->host);
-  EXPECT_EQ(host, &automap_window()->renderer.host);
-  for (zorv_direction_button *b : direction_buttons()->buttons)
+  ASSERT_TRUE(mw->automap_window() && mw->direction_buttons());
+  EXPECT_EQ(host, &mw->automap_window()->host);
+  EXPECT_EQ(host, &mw->automap_window()->renderer.host);
+  for (zorv_direction_button *b : mw->direction_buttons()->buttons)
     EXPECT_EQ(host, &b->host);
 
   zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
@@ -358,7 +358,7 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
   ASSERT_NE(nullptr, channels->find_channel("ooc"));
   EXPECT_EQ(host, &channels->find_channel("ooc")->pane->host);
 
-  zorv_popup_manager *popups = the_popup_manager();
+  zorv_popup_manager *popups = mw->the_popup_manager();
   ASSERT_NE(nullptr, popups);
   EXPECT_EQ(host, &popups->host);
   popups->create_window("chat\nChat\n80 20\nlook\n");

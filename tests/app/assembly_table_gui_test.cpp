@@ -108,7 +108,7 @@ class AssemblyTable : public MainWindowTest
   void TearDown() override
   {
     mw->shutdown_countdown = 0;
-    if (zorv_popup_manager *popups = the_popup_manager())
+    if (zorv_popup_manager *popups = mw->the_popup_manager())
       popups->destroy_all();
     MainWindowTest::TearDown();
     reset_system_config();

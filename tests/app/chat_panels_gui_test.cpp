@@ -71,7 +71,7 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   tag("bf2", "Kick\n");
   EXPECT_STREQ("Kick", fkeys()->buttons[1]->label);
   EXPECT_STREQ("f02", fkeys()->buttons[1]->command);
-  fkey_manager_set_active(0);
+  mw->fkey_manager_set_active(0);
   EXPECT_EQ(0, fkeys()->buttons[1]->active);
 
   tag("chdiv", "gossip");

@@ -59,7 +59,7 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
   EXPECT_EQ(GAME_STATE_PLAYING, mw->game_state);
   EXPECT_EQ(1, mw->status_report_pending);
   mw->socket_process_rx_text("\xff\xfe\x01", 3);
-  EXPECT_EQ(1, game_password_mode());
+  EXPECT_EQ(1, mw->game_password_mode());
   said.clear();
   mw->process_command_line("hunter2", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(std::string::npos, said.find("hunter2"));

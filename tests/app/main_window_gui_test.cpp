@@ -58,11 +58,11 @@ struct stand_in_parts final : main_window_parts
   int connection_noted = 1;
   int verified = 0;
   int log_instead = 0;  // write the shutdown's steps to the debug log
-  void output_add_text(const char *t) override { note(std::string("text ") + t); }
-  void output_begin_system_message() override { note("begin"); }
-  void output_redraw() override { note("redraw"); }
-  int output_has_partial_line() override { return partial_line; }
-  void output_flush_line() override { note("flush line"), partial_line = 0; }
+  void output_add_text(zorv_mw &, const char *t) override { note(std::string("text ") + t); }
+  void output_begin_system_message(zorv_mw &) override { note("begin"); }
+  void output_redraw(zorv_mw &) override { note("redraw"); }
+  int output_has_partial_line(zorv_mw &) override { return partial_line; }
+  void output_flush_line(zorv_mw &) override { note("flush line"), partial_line = 0; }
   void connection_tick(zorv_mw &, int first) override
   {
     if (connection_noted)
@@ -91,10 +91,10 @@ struct stand_in_parts final : main_window_parts
     else
       note("release audio");
   }
-  void save_popup_geometry() override { note("save popups"); }
-  void destroy_popup_windows() override { note("destroy popups"); }
-  void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }
-  void status_bar_refresh() override {}
+  void save_popup_geometry(zorv_mw &) override { note("save popups"); }
+  void destroy_popup_windows(zorv_mw &) override { note("destroy popups"); }
+  void status_bar_ping_sample(zorv_mw &, int ms) override { ping_samples.push_back(ms); }
+  void status_bar_refresh(zorv_mw &) override {}
 };
 
 class MainWindow : public ::testing::Test
@@ -127,10 +127,6 @@ class MainWindow : public ::testing::Test
   {
     setenv("PATH", old_path.c_str(), 1);
     delete mw;
-    main_window = nullptr;
-    pending_url_waiting = 0;
-    refocus_input_pending = 0;
-    partial_line_ticks = 0;
   }
   std::string joined()
   {
@@ -144,8 +140,7 @@ class MainWindow : public ::testing::Test
 
 TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
 {
-  EXPECT_EQ(mw, main_window);
-  EXPECT_EQ(1, main_window_constructed);
+  EXPECT_EQ(1, mw->main_window_constructed);
   EXPECT_EQ("Brenmoor", mw->GetTitle());
   EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
   EXPECT_EQ(wxSize(984, 728), mw->GetSize());
@@ -168,8 +163,8 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   mw->status_report_pending = 1;
   mw->queue_message("hello ");
   mw->queue_message(NULL);
-  open_url("http://first.example/");
-  open_url("http://localhost/second");  // no browser on PATH: the apology follows
+  mw->open_url("http://first.example/");
+  mw->open_url("http://localhost/second");  // no browser on PATH: the apology follows
   partial_line = 1;
   mw->tick();
   EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
@@ -231,15 +226,15 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
 TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
 {
   mw->ping_reply();  // nothing in flight since start-up
-  send_ping();
+  mw->send_ping();
   mw->game_state = GAME_STATE_LOGGING_OFF;
-  send_ping();
+  mw->send_ping();
   EXPECT_TRUE(trace.empty());
   EXPECT_TRUE(ping_samples.empty());
 
   mw->game_state = GAME_STATE_PLAYING;
   int64_t before = zorv_gettimeofday_useconds();
-  send_ping();
+  mw->send_ping();
   EXPECT_EQ("send vcping\n", joined());
   EXPECT_GE(mw->last_ping_time, before);
   mw->last_ping_time -= 1234567;  // as if sent 1.23 s ago
@@ -276,10 +271,10 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
 TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
 {
   parts.connection_noted = 0;
-  system_shutdown_handler();
+  mw->system_shutdown_handler();
   for (int i = 0; i < 5; i++)
     mw->tick();
-  system_shutdown_handler();
+  mw->system_shutdown_handler();
   for (int i = 0; i < 7; i++)
     mw->tick();
   EXPECT_EQ(3, mw->shutdown_countdown);
@@ -309,7 +304,7 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
         zorv_set_log_level(2);
         parts.connection_noted = 0;
         parts.log_instead = 1;
-        system_shutdown_handler();
+        mw->system_shutdown_handler();
         // No event loop runs here, so the destroyed window lingers and the
         // tenth tick forces the exit.
         for (int i = 0; i < 12; i++)
@@ -341,24 +336,24 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
 
   EXPECT_EQ(0, mw->host.transfer_focus_main(NULL));
   EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
-  EXPECT_EQ(1, refocus_input_pending);
+  EXPECT_EQ(1, mw->refocus_input_pending);
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->tick();
-  EXPECT_EQ(0, refocus_input_pending);
+  EXPECT_EQ(0, mw->refocus_input_pending);
   EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->input_line; }));
 
   // A floating frame (a popup window) keeps its own focus.
   wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
                                wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   wxWindow *inside = new wxWindow(popup, wxID_ANY);
-  refocus_input_pending = 0;
+  mw->refocus_input_pending = 0;
   EXPECT_EQ(0, mw->host.transfer_focus_main(inside));
-  EXPECT_EQ(0, refocus_input_pending);
+  EXPECT_EQ(0, mw->refocus_input_pending);
   // A window outside the main window: its parent takes the focus.
   wxFrame *other = new wxFrame(NULL, wxID_ANY, "other");
   wxWindow *child = new wxWindow(other, wxID_ANY);
   EXPECT_EQ(1, mw->host.transfer_focus_main(child));
-  EXPECT_EQ(0, refocus_input_pending);
+  EXPECT_EQ(0, mw->refocus_input_pending);
   EXPECT_EQ(0, mw->host.transfer_focus_main(other));
   delete other;
   delete popup;
@@ -376,9 +371,9 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   ASSERT_TRUE(mw->automap_panel);
   int left = mw->automap_panel->GetSize().x + 4;
   EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->input_window->GetRect());
-  main_window_constructed = 0;
+  mw->main_window_constructed = 0;
   mw->SetClientSize(700, 400);
   mw->OnResize(event);
-  main_window_constructed = 1;
+  mw->main_window_constructed = 1;
   EXPECT_EQ(800, mw->saved_client_width);
 }

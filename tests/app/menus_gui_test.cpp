@@ -62,7 +62,7 @@ int count_entries(wxEvtHandler *handler)
 // The program's own parts, with the output text and the client's lines kept.
 struct watched_parts final : client_parts
 {
-  void output_add_text(const char *t) override { said += t; }
+  void output_add_text(zorv_mw &, const char *t) override { said += t; }
   void process_command_line(zorv_mw &, const char *line, int echo) override
   {
     lines.push_back(std::string(line) + (echo ? " +echo" : ""));
@@ -103,7 +103,6 @@ class Menus : public ::testing::Test
     mw->shutdown_countdown = 0;
     mw->Destroy();
     wxTheApp->Yield(true);
-    main_window = nullptr;
     reset_system_config();
   }
   // Lines of the keyboard help: the dash stands in column 18.

@@ -2,6 +2,10 @@
 // the real toolkit: drawn pixels read back and popups created and toggled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/frame.h>
 
@@ -22,6 +26,17 @@ namespace
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
 panel_host_defaults host;
+
+// The popups' owner without a main window: notes the menu items it is given.
+struct noted_popup_owner final : popup_owner
+{
+  std::vector<std::string> items;
+  std::vector<zorv_ansi_display *> released;
+  void add_popup_menu_item(const char *name) override { items.push_back(name); }
+  void reset_popups_menu() override { items.clear(); }
+  void check_popup_menu_item(const char *, int) override {}
+  void release_output_target(zorv_ansi_display *display) override { released.push_back(display); }
+};
 
 class StatusPanels : public ::testing::Test
 {
@@ -161,7 +176,8 @@ TEST_F(StatusPanels, StatusBarIconsAndSky)
 
 TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
 {
-  zorv_popup_manager manager(host, frame);
+  noted_popup_owner owner;
+  zorv_popup_manager manager(owner, host, frame);
   manager.set_rect(0, 0, 300, 46);
   manager.show(false);
   manager.create_window("chat\nChat\n80 20\nlook\n");
@@ -175,6 +191,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   EXPECT_STREQ("look", chat->command);
   EXPECT_EQ(1, chat->display->textctrl->model.top_anchored);
   EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display);
+  EXPECT_EQ((std::vector<std::string>{"chat", "map"}), owner.items);
   int count = 0;
   for (zorv_popup_button *b = manager.shown_list; b; b = b->next)
     count++;
@@ -201,8 +218,12 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   chat->GetPosition(&x, &y);
   EXPECT_EQ(48, x);
   EXPECT_EQ(48, y);
+  zorv_ansi_display *chat_display = chat->display;
   manager.destroy_all();
   EXPECT_EQ(nullptr, manager.find_window("chat"));
   EXPECT_EQ(nullptr, manager.shown_list);
+  // Text aimed at a popup leaves it before the popup goes.
+  EXPECT_NE(owner.released.end(), std::find(owner.released.begin(), owner.released.end(), chat_display));
+  EXPECT_TRUE(owner.items.empty());
 }
 }  // namespace

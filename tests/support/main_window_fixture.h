@@ -25,12 +25,12 @@ class MainWindowTest : public ::testing::Test
   struct capturing_parts : client_parts
   {
     bool capture = false;
-    void output_add_text(const char *text) override
+    void output_add_text(zorv_mw &mw, const char *text) override
     {
       if (capture)
         said += text;
       else
-        client_parts::output_add_text(text);
+        client_parts::output_add_text(mw, text);
     }
   };
   capturing_parts parts;
@@ -48,7 +48,7 @@ class MainWindowTest : public ::testing::Test
     parts.capture = capture_output;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_init();
-    game_session_attach(mw);
+    game_session_attach(*mw);
   }
   void TearDown() override
   {
@@ -58,7 +58,6 @@ class MainWindowTest : public ::testing::Test
     delete mw->game_connection;
     mw->game_connection = nullptr;
     mw->Destroy();
-    main_window = nullptr;
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();
   }

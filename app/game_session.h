@@ -5,9 +5,9 @@ class zorv_mw;
 class remote_server;
 
 // Connects the main window to the game: reads the program settings, makes
-// the main output when no one else has, the game connection, and plugs the
-// connection step, the line sender and the command entry into the main
-// window's hooks. Called once after the window's delayed initialization.
+// the main output when no one else has, and the game connection, which
+// reports to this window. Called once, by the start-up, after the window's
+// delayed initialization.
 void game_session_attach(zorv_mw &mw);
 // Makes the game connection (named "brenmoor", outgoing, no reconnect),
 // which reports its text, status and closing to mw.

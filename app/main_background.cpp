@@ -19,8 +19,6 @@ zorv_random background_random;
 
 namespace
 {
-int last_style = -1;
-int last_background_theme = -1;
 wxFont *link_font = NULL;
 
 const rgb_color black = {0, 0, 0};
@@ -165,7 +163,7 @@ void zorv_mw::rebuild_background(int force)
   int w, h;
   GetClientSize(&w, &h);
   int style = current_style(), theme_id = current_theme_id();
-  int changed = style != last_style || theme_id != last_background_theme;
+  int changed = style != background_style || theme_id != background_theme_id;
   int old_w = background ? background_width : -1, old_h = background ? background_height : -1;
   if (!force && background)
   {
@@ -179,8 +177,8 @@ void zorv_mw::rebuild_background(int force)
   background_height = background_side(h, old_h);
   background = new zorv_bitmap(background_width, background_height);
   paint_background(background, style);
-  last_style = style;
-  last_background_theme = theme_id;
+  background_style = style;
+  background_theme_id = theme_id;
 }
 
 void zorv_mw::repaint_handler(wxPaintEvent &)

@@ -69,6 +69,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;
   background_width = background_height = -1;
+  background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;
   shutdown_countdown = 0;
   status_report_pending = 0;

@@ -62,8 +62,10 @@ class main_window_parts;
 // The one main window: owns the panels, menus, dialogs, timers and the game
 // connection, and holds the client's shared state. Panels that are not built
 // yet stay NULL and the layout leaves their places empty. It is the host of
-// its panels and the receiver of every setting's effect from its
-// construction on; parts are the pieces it works with but does not build.
+// its panels, the owner of its popups and the receiver of every setting's
+// effect from its construction on; parts are the pieces it works with but
+// does not build. Nothing reaches it through a global: the start-up makes
+// it and hands it to what needs it.
 class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 {
  public:
@@ -208,6 +210,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   zorv_bitmap *background;
   int background_width;
   int background_height;
+  // The style and theme the background was painted with (-1 before).
+  int background_style;
+  int background_theme_id;
   int link_x, link_y, link_width, link_height;
   int shutdown_countdown;
   int status_report_pending;

@@ -9,7 +9,6 @@
 
 #include "audio_output.h"
 #include "config_dir.h"
-#include "config_hooks.h"
 #include "configured_themes.h"
 #include "debug_log.h"
 #include "embedded_images.h"

@@ -68,7 +68,6 @@ class main_window_parts
 
   // Configuration: saves the system file and the character files; 1 on success.
   virtual int save_system_config() = 0;
-  virtual void set_system_audio(int on) = 0;
 
   // Audio output.
   virtual int start_audio() = 0;
@@ -95,7 +94,6 @@ class client_parts : public main_window_parts
   void process_command_line(zorv_mw &mw, const char *line, int local_echo) override;
   void verify_program_exit(zorv_mw &mw) override;
   int save_system_config() override;
-  void set_system_audio(int on) override;
   int start_audio() override;
   void release_audio() override;
   void save_popup_geometry() override;

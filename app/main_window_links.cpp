@@ -145,9 +145,3 @@ void client_parts::status_bar_refresh()
   if (the_status_bar())
     the_status_bar()->invalidate();
 }
-
-main_window_parts &program_parts()
-{
-  static client_parts parts;
-  return parts;
-}

@@ -4,7 +4,7 @@
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,
 // the configuration file, the audio output and the panels' store. The
-// program passes program_parts() to the main window's constructor; a test
+// application object passes its client_parts to the main window's constructor; a test
 // of the window alone may pass a class of its own.
 
 // The settings the main window reads: the current character record's values
@@ -102,8 +102,6 @@ class client_parts : public main_window_parts
   void status_bar_refresh() override;
 };
 
-// The one instance the program uses.
-main_window_parts &program_parts();
 
 // The settings now in force: the current record's values (a fresh record's
 // without one) and the system-wide ones.

@@ -48,6 +48,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
       effects(*this),
+      config(effects),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID)
@@ -87,7 +88,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   partial_line_ticks = 0;
   first_tick_done = 0;
   password_mode = 0;
-  bind_setting_effects(&effects);
 }
 
 zorv_mw::~zorv_mw()
@@ -103,8 +103,6 @@ zorv_mw::~zorv_mw()
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   host.detach();
-  if (setting_effects_bound(&effects))
-    bind_setting_effects(NULL);
 }
 
 // The panels that exist so far; the main output, the side panels and the
@@ -141,7 +139,7 @@ void zorv_mw::delayed_init()
     if (verbose())
       zorv_client_debug_log(
           "Warning in zorv_mw::delayed_initialization() - unable to open audio path.  Disabling in config.\n");
-    parts.set_system_audio(0);
+    config.SetSystemAudio(0);
   }
 }
 

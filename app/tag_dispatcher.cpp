@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "ansi_display.h"
-#include "config_hooks.h"
 #include "debug_log.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -176,17 +175,18 @@ void login_character_name(const char *data, zorv_text_buffer *out)
 
 namespace
 {
-void show_vitals_as_set()
+void show_vitals_as_set(setting_effects &effects)
 {
   int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  config_effects().show_vitals_bar(enemy || exp || hp);
-  config_effects().set_vitals_enemy(enemy);
-  config_effects().set_vitals_exp(exp);
-  config_effects().set_vitals_hp(hp);
+  effects.show_vitals_bar(enemy || exp || hp);
+  effects.set_vitals_enemy(enemy);
+  effects.set_vitals_exp(exp);
+  effects.set_vitals_hp(hp);
 }
 
 void enemy_display(zorv_mw *mw, const char *data)
 {
+  setting_effects &effects = mw->effects;
   if (!data || !data[0])
   {
     vitals_values.enemy_percent = -1;
@@ -194,14 +194,14 @@ void enemy_display(zorv_mw *mw, const char *data)
     if (VConfig::GetEnemyHpbarEnable())
       mw->vitals_bar_repaint();
     else
-      config_effects().set_vitals_enemy(0);
+      effects.set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
     mw->vitals_bar_repaint();
   if (has_name)
-    config_effects().show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+    effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
 void dirs_tag(zorv_mw *mw, const char *data)
@@ -260,15 +260,15 @@ static void login_flow(zorv_mw *mw, const char *data)
     title.append("Brenmoor - Player ");
     title.append(name.text);
     mw->SetTitle(title.text);
-    login_config_switch(name.text);
+    mw->config.login_config_switch(name.text);
   }
   mw->game_state = GAME_STATE_PLAYING;
   mw->input_line_select_history_set(2);
   mw->show_automap();
   mw->fkey_manager_set_active(1);
-  config_effects().show_status_bar(VConfig::GetStatusBar());
-  config_effects().show_sky_view(VConfig::GetSkyBar());
-  show_vitals_as_set();
+  mw->effects.show_status_bar(VConfig::GetStatusBar());
+  mw->effects.show_sky_view(VConfig::GetSkyBar());
+  show_vitals_as_set(mw->effects);
   mw->leave_password_mode();
   mw->layout_panels();
   mw->Refresh(true);

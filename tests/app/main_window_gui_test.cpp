@@ -376,3 +376,31 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   mw->main_window_constructed = 1;
   EXPECT_EQ(800, mw->saved_client_width);
 }
+
+// Each window keeps its own deferred work: a link, a refocus, a partial
+// line or a shutdown in one never reaches the other.
+TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
+{
+  zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
+  other->delayed_init();
+  parts.connection_noted = 0;
+  mw->open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
+  mw->refocus_input_pending = 1;
+  partial_line = 1;
+  other->system_shutdown_handler();
+  other->tick();
+  EXPECT_EQ(1, mw->pending_url_waiting);
+  EXPECT_EQ(1, mw->refocus_input_pending);
+  EXPECT_EQ(0, mw->partial_line_ticks);
+  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, other->pending_messages_dirty);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, other->shutdown_countdown);
+  mw->tick();
+  EXPECT_EQ(0, mw->pending_url_waiting);
+  EXPECT_EQ(0, mw->refocus_input_pending);
+  EXPECT_EQ(1, mw->pending_messages_dirty);
+  EXPECT_EQ(1, mw->partial_line_ticks);
+  EXPECT_EQ(1, other->partial_line_ticks);
+  other->shutdown_countdown = 0;
+  delete other;
+}

@@ -65,7 +65,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   output_target = NULL;
   group_display = vitals_bar = status_bar = automap_panel = NULL;
   map_frame = NULL;
-  popup_manager = fkey_manager = direction_pad = hint_buttons = channel_window = NULL;
+  popup_manager = NULL;
+  fkey_manager = direction_pad = hint_buttons = channel_window = NULL;
   newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
   newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;

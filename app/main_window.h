@@ -201,7 +201,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   zorv_embedded_window *status_bar;
   zorv_embedded_window *automap_panel;
   wxFrame *map_frame;
-  zorv_panel_group *popup_manager;
+  zorv_popup_manager *popup_manager;
   zorv_panel_group *fkey_manager;
   zorv_panel_group *direction_pad;
   zorv_panel_group *hint_buttons;

@@ -27,7 +27,7 @@ T *panel_of(zorv_embedded_window *w)
 zorv_status_bar *zorv_mw::the_status_bar() { return panel_of<zorv_status_bar>(status_bar); }
 zorv_vitals_bar *zorv_mw::the_vitals_bar() { return panel_of<zorv_vitals_bar>(vitals_bar); }
 zorv_group_display *zorv_mw::the_group_display() { return panel_of<zorv_group_display>(group_display); }
-zorv_popup_manager *zorv_mw::the_popup_manager() { return dynamic_cast<zorv_popup_manager *>(popup_manager); }
+zorv_popup_manager *zorv_mw::the_popup_manager() { return popup_manager; }
 
 void attach_status_panels(zorv_mw &mw)
 {

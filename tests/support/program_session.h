@@ -78,7 +78,7 @@ class program_session
   // Focuses the main window (or the given one) and presses the keys, in
   // xdotool's names ("ctrl+shift+bracketright"); 1 when xdotool ran.
   int key(const std::string &keys, unsigned long to_window = 0);
-  int type(const std::string &text);
+  int type(const std::string &text, unsigned long to_window = 0);
   // Clicks at a point of the main window.
   int click(int x, int y);
   // The window manager's close button: WM_DELETE_WINDOW to the main window.
@@ -86,7 +86,8 @@ class program_session
   // Types "//quit" and Enter, then waits as wait_exit does.
   int quit_by_typing(double seconds);
 
-  screen_shot shot() const;
+  // The main window (or the given one) as it is on the screen.
+  screen_shot shot(unsigned long of_window = 0) const;
   // Takes shots until one satisfies cond; the last one in *last.
   int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = NULL);
 

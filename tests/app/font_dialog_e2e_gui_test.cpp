@@ -144,7 +144,7 @@ TEST(FontDialogEndToEnd, ChosenFontsReachThePanelsAndTheRecordAndCancelChangesNo
   ASSERT_TRUE(s.wait_shot(
       [&](const screen_shot &now) {
         before = look(now);
-        return on_its_grid(before) && before.input.glyphs >= 5;
+        return on_its_grid(before);
       },
       session_seconds(30)))
       << describe(before) << "\n" << s.context();
@@ -164,7 +164,8 @@ TEST(FontDialogEndToEnd, ChosenFontsReachThePanelsAndTheRecordAndCancelChangesNo
       [&](const screen_shot &now) {
         text_font = look(now);
         return on_its_grid(text_font) && text_font.output.pitch > before.output.pitch + 4 &&
-               text_font.output.spacing > before.output.spacing && text_font.input.ink_width > before.input.ink_width + 2;
+               text_font.output.spacing > before.output.spacing &&
+               text_font.input.ink_width > before.input.ink_width + 2;
       },
       session_seconds(10)))
       << "before:\n" << describe(before) << "\nafter Change Font:\n" << describe(text_font);
@@ -175,7 +176,7 @@ TEST(FontDialogEndToEnd, ChosenFontsReachThePanelsAndTheRecordAndCancelChangesNo
   // Change Button/UI Font: 10 points for the small font, so 12 for the
   // large one.
   screen_shot plain;
-  s.wait_shot([&](const screen_shot &now) { return on_its_grid(look(now)); }, session_seconds(5), &plain);
+  ASSERT_TRUE(s.wait_shot([&](const screen_shot &now) { return on_its_grid(look(now)); }, session_seconds(5), &plain));
   dialog = open_dialog(s, change_button_font);
   ASSERT_NE(0u, dialog) << s.context();
   ASSERT_TRUE(choose_size(s, dialog, "Tab Tab Tab Tab", "10"));

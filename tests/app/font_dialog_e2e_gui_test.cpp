@@ -19,15 +19,7 @@ const int output_row = 300;
 // The chooser's title; the same dialog serves both menu items.
 const char *dialog_title = "Choose font";
 
-// Alt+T opens the Themes menu on its first item; the item is that many
-// steps down (separators are skipped).
-std::string themes_item(int steps)
-{
-  std::string keys = "alt+t";
-  for (int i = 0; i < steps; i++)
-    keys += " Down";
-  return keys + " Return";
-}
+// Items of the Themes menu (Alt+T), as steps down from its first.
 const int change_font = 8, change_button_font = 9;
 
 // What the checks read from one screenshot: the main output's rows of
@@ -81,22 +73,12 @@ int on_its_grid(const view &v)
 // appear.
 unsigned long open_dialog(program_session &s, int menu_steps)
 {
-  if (!s.key(themes_item(menu_steps)))
+  if (!s.key(menu_keys("alt+t", menu_steps)))
     return 0;
-  unsigned long dialog = 0;
-  wait_until(
-      [&] {
-        dialog = s.find_window(dialog_title);
-        return dialog != 0;
-      },
-      session_seconds(10));
-  return dialog;
+  return s.wait_window(dialog_title, session_seconds(10));
 }
 
-int dialog_closed(program_session &s)
-{
-  return wait_until([&] { return s.find_window(dialog_title) == 0; }, session_seconds(10));
-}
+int dialog_closed(program_session &s) { return s.wait_window_gone(dialog_title, session_seconds(10)); }
 
 // The chooser filters its list of faces a moment after the search text
 // last changed; a search that leaves one face leaves the list's lower part

@@ -174,6 +174,14 @@ double session_seconds(double plain)
 #endif
 }
 
+std::string menu_keys(const std::string &open, int steps)
+{
+  std::string keys = open;
+  for (int i = 0; i < steps; i++)
+    keys += " Down";
+  return keys + " Return";
+}
+
 program_session::program_session() { mkdir(work.file("home").c_str(), 0700); }
 
 program_session::~program_session()
@@ -383,6 +391,23 @@ unsigned long program_session::find_window(const std::string &title) const
     if (w.title == title)
       return w.id;
   return 0;
+}
+
+unsigned long program_session::wait_window(const std::string &title, double seconds) const
+{
+  unsigned long window = 0;
+  wait_until(
+      [&] {
+        window = find_window(title);
+        return window != 0;
+      },
+      seconds);
+  return window;
+}
+
+int program_session::wait_window_gone(const std::string &title, double seconds) const
+{
+  return wait_until([&] { return find_window(title) == 0; }, seconds);
 }
 
 int program_session::wait_exit(double seconds)

@@ -45,6 +45,10 @@ int send_close_request(unsigned long window);
 // several times slower.
 double session_seconds(double plain);
 
+// Keys that open a menu by its Alt key ("alt+t") and choose the item that
+// many steps down from its first one (separators are skipped).
+std::string menu_keys(const std::string &open, int steps);
+
 class program_session
 {
  public:
@@ -94,6 +98,10 @@ class program_session
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.
   unsigned long find_window(const std::string &title) const;
+  // Waits for such a window; its id, or 0 when none came in time.
+  unsigned long wait_window(const std::string &title, double seconds) const;
+  // Waits until no such window is mapped; 1 when none is.
+  int wait_window_gone(const std::string &title, double seconds) const;
   // The title of the main window (or of the given one).
   std::string title(unsigned long of_window = 0) const;
 

@@ -9,7 +9,6 @@
 
 #include "audio_output.h"
 #include "config_dir.h"
-#include "config_hooks.h"
 #include "configured_themes.h"
 #include "debug_log.h"
 #include "embedded_images.h"
@@ -172,7 +171,7 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
-  zorv_mw *frame = new zorv_mw(program_parts(), "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
   frame->delayed_init();
   game_session_attach(frame);
   frame->Show(true);

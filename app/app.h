@@ -4,7 +4,11 @@
 #include <wx/app.h>
 #include <wx/iconbndl.h>
 
-// The application object: start-up before the main window, and exit.
+#include "main_window_links.h"
+
+// The application object: start-up before the main window, and exit. It
+// owns the parts the main window works with but does not build itself, and
+// hands them to the window it makes.
 class zorv_app : public wxApp
 {
  public:
@@ -14,6 +18,9 @@ class zorv_app : public wxApp
   int FilterEvent(wxEvent &event) override;
   bool ProcessIdle() override;
   void WakeUpIdle() override;
+
+ private:
+  client_parts parts;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

@@ -3,7 +3,6 @@
 #include <stddef.h>
 
 #include "automap_panel.h"
-#include "config_hooks.h"
 #include "direction_pad.h"
 #include "game_session.h"
 #include "main_window.h"
@@ -135,11 +134,11 @@ void zorv_mw::show_automap()
 
 void automap_set_display(int on)
 {
-  VConfig::SetAutomapDisplay(on ? 1 : 0);
-  config_effects().mark_menu_item(MENU_AUTOMAP_ITEM, on ? 1 : 0);
-  config_effects().enable_map_size_items(on ? 1 : 0);
   if (!main_window)
     return;
+  main_window->config.SetAutomapDisplay(on ? 1 : 0);
+  main_window->effects.mark_menu_item(MENU_AUTOMAP_ITEM, on ? 1 : 0);
+  main_window->effects.enable_map_size_items(on ? 1 : 0);
   main_window->show_automap();
   main_window->layout_panels();
 }

@@ -27,7 +27,11 @@ int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); 
 int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
 int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
 int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSize(); }
-void window_panel_host::store_automap_cell_size(int size) { VConfig::SetAutomapSize(size); }
+void window_panel_host::store_automap_cell_size(int size)
+{
+  if (attached)
+    mw.config.SetAutomapSize(size);
+}
 int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)
@@ -209,7 +213,7 @@ void window_panel_host::run_key_action(int action, int argument)
     case TYPING_TOGGLE_ENEMY_HPBAR: mw.menu_toggle_enemy_hp_bar(); break;
     case TYPING_TOGGLE_EXP_BAR: mw.menu_toggle_exp_bar(); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
-      VConfig::SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
+      mw.config.SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
       break;
     case TYPING_TOGGLE_FKEY_BUTTONS: mw.menu_toggle_fkey_buttons(); break;
     case TYPING_TOGGLE_POPUP_BUTTONS: mw.menu_toggle_popup_buttons(); break;

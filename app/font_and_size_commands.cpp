@@ -5,7 +5,6 @@
 #include "ansi_display.h"
 #include "app.h"
 #include "color_scheme.h"
-#include "config_hooks.h"
 #include "glyph_font.h"
 #include "main_window.h"
 #include "menu_bar.h"
@@ -33,31 +32,31 @@ const scheme_item scheme_by_item[] = {{0, "default"}, {2, "ZMud-style"}, {3, "GM
 int item_index(int id, int first, int count) { return id >= first && id < first + count ? id - first : -1; }
 
 // The text font in force goes to every pane and into the record.
-void use_text_font()
+void use_text_font(zorv_mw &mw)
 {
-  config_effects().apply_text_font();
+  mw.effects.apply_text_font();
   if (text_font)
-    VConfig::SetFontFrom(*text_font);
+    mw.config.SetFontFrom(*text_font);
 }
 
-void use_button_font()
+void use_button_font(zorv_mw &mw)
 {
-  config_effects().apply_window_fonts();
+  mw.effects.apply_window_fonts();
   if (button_font_small)
-    VConfig::SetButtonFontFrom(*button_font_small);
+    mw.config.SetButtonFontFrom(*button_font_small);
 }
 
-void set_text_font_size(zorv_mw *mw, int size)
+void set_text_font_size(zorv_mw &mw, int size)
 {
   text_font_size = size;
   if (text_font)
   {
     text_font->SetPointSize(size);
-    config_effects().glyph_font_changed(text_font);
+    mw.effects.glyph_font_changed(text_font);
   }
-  if (mw->output_target)
-    mw->output_target->unlock_scrollback();
-  use_text_font();
+  if (mw.output_target)
+    mw.output_target->unlock_scrollback();
+  use_text_font(mw);
 }
 
 // Shows the font dialog starting at current; 1, with *chosen set, when the
@@ -76,24 +75,24 @@ int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
 
 // Shows or hides the automap: the setting, its check, the map size items,
 // the panel and the layout.
-void menu_set_automap_display(int on)
+void menu_set_automap_display(zorv_mw &mw, int on)
 {
-  VConfig::SetAutomapDisplay(on);
-  config_effects().mark_menu_item(MENU_ID_AUTOMAP, on);
+  mw.config.SetAutomapDisplay(on);
+  mw.effects.mark_menu_item(MENU_ID_AUTOMAP, on);
   menu_bar_enable_map_size_items(on);
-  config_effects().show_automap(on);
-  config_effects().layout_and_refresh();
+  mw.effects.show_automap(on);
+  mw.effects.layout_and_refresh();
 }
 
 namespace
 {
 // Cell sizes: zoom steps of 2, never below 5.
-void set_map_cell_size(int size)
+void set_map_cell_size(zorv_mw &mw, int size)
 {
   if (size < 5)
     size = 5;
-  config_effects().set_automap_size(size);
-  config_effects().layout_and_refresh();
+  mw.effects.set_automap_size(size);
+  mw.effects.layout_and_refresh();
 }
 }  // namespace
 
@@ -101,28 +100,28 @@ void zorv_mw::menu_button_color(int id)
 {
   int i = item_index(id, MENU_ID_BUTTON_FIRST, ITEM_COUNT(theme_by_item));
   if (i >= 0)
-    VConfig::SetCurrentTheme(theme_by_item[i]);
+    config.SetCurrentTheme(theme_by_item[i]);
 }
 
 void zorv_mw::menu_background_color(int id)
 {
   int i = item_index(id, MENU_ID_BACKGROUND_FIRST, ITEM_COUNT(theme_by_item));
   if (i >= 0)
-    VConfig::SetCurrentBackgroundTheme(theme_by_item[i]);
+    config.SetCurrentBackgroundTheme(theme_by_item[i]);
 }
 
 void zorv_mw::menu_background_style(int id)
 {
   int i = item_index(id, MENU_ID_STYLE_FIRST, ITEM_COUNT(style_by_item));
   if (i >= 0)
-    VConfig::SetThemeBgSetting(style_by_item[i]);
+    config.SetThemeBgSetting(style_by_item[i]);
 }
 
 void zorv_mw::menu_default_colors()
 {
-  VConfig::SetCurrentTheme(1);
-  VConfig::SetCurrentBackgroundTheme(2);
-  VConfig::SetThemeBgSetting(3);
+  config.SetCurrentTheme(1);
+  config.SetCurrentBackgroundTheme(2);
+  config.SetThemeBgSetting(3);
 }
 
 void zorv_mw::menu_font_colors(int id)
@@ -130,7 +129,7 @@ void zorv_mw::menu_font_colors(int id)
   int i = item_index(id, MENU_ID_FONT_COLORS_FIRST, ITEM_COUNT(scheme_by_item));
   if (i < 0)
     return;
-  VConfig::SetFontColorsSetting(scheme_by_item[i].setting);
+  config.SetFontColorsSetting(scheme_by_item[i].setting);
   ansi_select_scheme(scheme_by_item[i].setting);
   announce_font_colors(scheme_by_item[i].name);
 }
@@ -147,12 +146,12 @@ void zorv_mw::announce_font_colors(const char *name)
   redraw_output();
 }
 
-void zorv_mw::font_bigger() { set_text_font_size(this, text_font_size + 1); }
+void zorv_mw::font_bigger() { set_text_font_size(*this, text_font_size + 1); }
 
 void zorv_mw::font_smaller()
 {
   if (text_font_size - 1 > 2)
-    set_text_font_size(this, text_font_size - 1);
+    set_text_font_size(*this, text_font_size - 1);
   else
     text_font_size = 3;
 }
@@ -166,8 +165,8 @@ void zorv_mw::menu_change_font()
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
-  config_effects().glyph_font_changed(text_font);
-  use_text_font();
+  effects.glyph_font_changed(text_font);
+  use_text_font(*this);
 }
 
 void zorv_mw::menu_change_button_font()
@@ -178,26 +177,26 @@ void zorv_mw::menu_change_button_font()
   if (!ask_for_font(this, *button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
-  config_effects().glyph_font_changed(button_font_small);
+  effects.glyph_font_changed(button_font_small);
   if (button_font_large)
   {
     chosen.SetPointSize(chosen.GetPointSize() + 2);
     button_font_large->SetFromFont(chosen);
-    config_effects().glyph_font_changed(button_font_large);
+    effects.glyph_font_changed(button_font_large);
   }
-  use_button_font();
+  use_button_font(*this);
 }
 
-void zorv_mw::toggle_automap() { menu_set_automap_display(VConfig::GetAutomapDisplay() ? 0 : 1); }
+void zorv_mw::toggle_automap() { menu_set_automap_display(*this, VConfig::GetAutomapDisplay() ? 0 : 1); }
 
 void zorv_mw::menu_toggle_docked_map()
 {
   if (!VConfig::GetAutomapDisplay())
-    menu_set_automap_display(1);
+    menu_set_automap_display(*this, 1);
   int docked = VConfig::GetAutomapDocked() ? 0 : 1;
-  VConfig::SetAutomapDocked(docked);
-  config_effects().mark_menu_item(MENU_ID_DOCKED_MAP, docked);
-  config_effects().apply_layout();
+  config.SetAutomapDocked(docked);
+  effects.mark_menu_item(MENU_ID_DOCKED_MAP, docked);
+  effects.apply_layout();
 }
 
 void zorv_mw::menu_map_size(int id)
@@ -205,23 +204,23 @@ void zorv_mw::menu_map_size(int id)
   static const int sizes[] = {13, 9, 7};
   int i = item_index(id, MENU_ID_BIG_MAP, ITEM_COUNT(sizes));
   if (i >= 0)
-    set_map_cell_size(sizes[i]);
+    set_map_cell_size(*this, sizes[i]);
 }
 
-void zorv_mw::increase_map_size() { set_map_cell_size(VConfig::GetAutomapSize() + 2); }
-void zorv_mw::decrease_map_size() { set_map_cell_size(VConfig::GetAutomapSize() - 2); }
+void zorv_mw::increase_map_size() { set_map_cell_size(*this, VConfig::GetAutomapSize() + 2); }
+void zorv_mw::decrease_map_size() { set_map_cell_size(*this, VConfig::GetAutomapSize() - 2); }
 
 void zorv_mw::input_height_smaller()
 {
   int height = VConfig::GetInputHeight() - 12;
-  VConfig::SetInputHeight(height <= 23 ? 24 : height);
+  config.SetInputHeight(height <= 23 ? 24 : height);
   layout_panels();
   Refresh(true);
 }
 
 void zorv_mw::input_height_bigger()
 {
-  VConfig::SetInputHeight(VConfig::GetInputHeight() + 12);
+  config.SetInputHeight(VConfig::GetInputHeight() + 12);
   layout_panels();
   Refresh(true);
 }
@@ -229,13 +228,13 @@ void zorv_mw::input_height_bigger()
 void zorv_mw::channel_height_bigger()
 {
   int height = VConfig::GetChannelWindowHeight() + 5;
-  VConfig::SetChannelWindowHeight(height > 80 ? 80 : height);
+  config.SetChannelWindowHeight(height > 80 ? 80 : height);
   layout_panels();
 }
 
 void zorv_mw::channel_height_smaller()
 {
   int height = VConfig::GetChannelWindowHeight() - 5;
-  VConfig::SetChannelWindowHeight(height < 10 ? 10 : height);
+  config.SetChannelWindowHeight(height < 10 ? 10 : height);
   layout_panels();
 }

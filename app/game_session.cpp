@@ -10,7 +10,6 @@
 #include "ansi_display.h"
 #include "color_scheme.h"
 #include "client_settings.h"
-#include "config_hooks.h"
 #include "debug_log.h"
 #include "input_wiring.h"
 #include "main_window.h"

@@ -52,6 +52,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
       effects(*this),
+      config(effects),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID)
@@ -83,7 +84,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   popup_menu_item_count = 0;
   channel_divert_active = 0;
   connection_started = 0;
-  bind_setting_effects(&effects);
 }
 
 zorv_mw::~zorv_mw()
@@ -99,8 +99,6 @@ zorv_mw::~zorv_mw()
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   host.detach();
-  if (setting_effects_bound(&effects))
-    bind_setting_effects(NULL);
 }
 
 // The panels that exist so far; the main output, the side panels and the
@@ -138,7 +136,7 @@ void zorv_mw::delayed_init()
     if (verbose())
       zorv_client_debug_log(
           "Warning in zorv_mw::delayed_initialization() - unable to open audio path.  Disabling in config.\n");
-    parts.set_system_audio(0);
+    config.SetSystemAudio(0);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "display_wiring.h"
+#include "config_store.h"
 #include "main_window_effects.h"
 #include "menu_commands.h"
 #include "stream_parser.h"
@@ -135,6 +136,9 @@ class zorv_mw : public window_host_holder, public zorv_frame
 
   main_window_parts &parts;
   window_setting_effects effects;
+  // Every change of a setting goes through here; its effects come back to
+  // this window.
+  config_store config;
   zorv_rx_state rx_state;
   wxTimer tick_timer;
   wxTimer save_timer;

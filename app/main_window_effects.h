@@ -1,7 +1,7 @@
 #ifndef CLIENT_MAIN_WINDOW_EFFECTS_H
 #define CLIENT_MAIN_WINDOW_EFFECTS_H
 
-#include "config_hooks.h"
+#include "setting_effects.h"
 
 class zorv_mw;
 

@@ -119,7 +119,6 @@ void client_parts::process_command_line(zorv_mw &mw, const char *line, int local
 
 void client_parts::verify_program_exit(zorv_mw &mw) { mw.verify_program_exit(); }
 int client_parts::save_system_config() { return ::save_system_config(); }
-void client_parts::set_system_audio(int on) { VConfig::SetSystemAudio(on ? 1 : 0); }
 int client_parts::start_audio() { return ::start_audio(); }
 void client_parts::release_audio() { ::release_audio(); }
 
@@ -145,10 +144,4 @@ void client_parts::status_bar_refresh()
 {
   if (the_status_bar())
     the_status_bar()->invalidate();
-}
-
-main_window_parts &program_parts()
-{
-  static client_parts parts;
-  return parts;
 }

@@ -4,7 +4,7 @@
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,
 // the configuration file, the audio output and the panels' store. The
-// program passes program_parts() to the main window's constructor; a test
+// application object passes its client_parts to the main window's constructor; a test
 // of the window alone may pass a class of its own.
 
 // The settings the main window reads: the current character record's values
@@ -68,7 +68,6 @@ class main_window_parts
 
   // Configuration: saves the system file and the character files; 1 on success.
   virtual int save_system_config() = 0;
-  virtual void set_system_audio(int on) = 0;
 
   // Audio output.
   virtual int start_audio() = 0;
@@ -95,7 +94,6 @@ class client_parts : public main_window_parts
   void process_command_line(zorv_mw &mw, const char *line, int local_echo) override;
   void verify_program_exit(zorv_mw &mw) override;
   int save_system_config() override;
-  void set_system_audio(int on) override;
   int start_audio() override;
   void release_audio() override;
   void save_popup_geometry() override;
@@ -104,8 +102,6 @@ class client_parts : public main_window_parts
   void status_bar_refresh() override;
 };
 
-// The one instance the program uses.
-main_window_parts &program_parts();
 
 // The settings now in force: the current record's values (a fresh record's
 // without one) and the system-wide ones.

@@ -134,6 +134,6 @@ void attach_menus(zorv_mw *mw)
   if (mw->menu_bar->GetMenuCount() == 0)
     build_menu_bar(mw->menu_bar);
   menu_bar_mark_from_settings();
-  sync_theme_menus();
+  mw->config.sync_theme_menus();
   create_confirm_dialogs(mw);
 }

@@ -95,7 +95,7 @@ int between(int id, int first, int last) { return id >= first && id <= last; }
 }  // namespace
 
 #define DEFINE_TOGGLE(command, id, name) \
-  void zorv_mw::command() { VConfig::Set##name(VConfig::Get##name() ? 0 : 1); }
+  void zorv_mw::command() { config.Set##name(VConfig::Get##name() ? 0 : 1); }
 ZORV_MW_TOGGLE_LIST(DEFINE_TOGGLE)
 #undef DEFINE_TOGGLE
 
@@ -129,13 +129,13 @@ int zorv_mw::run_menu_command(int id)
   return 1;
 }
 
-void zorv_mw::menu_layout_embedded() { VConfig::SetCurrentLayout(0); }
-void zorv_mw::menu_layout_left_top() { VConfig::SetCurrentLayout(1); }
-void zorv_mw::menu_layout_left_bottom() { VConfig::SetCurrentLayout(2); }
-void zorv_mw::menu_group_off() { VConfig::SetGroupStatusDisplay(0); }
-void zorv_mw::menu_group_vertical() { VConfig::SetGroupStatusDisplay(1); }
-void zorv_mw::menu_group_horizontal() { VConfig::SetGroupStatusDisplay(2); }
-void zorv_mw::menu_use_default_preferences() { reset_settings(); }
+void zorv_mw::menu_layout_embedded() { config.SetCurrentLayout(0); }
+void zorv_mw::menu_layout_left_top() { config.SetCurrentLayout(1); }
+void zorv_mw::menu_layout_left_bottom() { config.SetCurrentLayout(2); }
+void zorv_mw::menu_group_off() { config.SetGroupStatusDisplay(0); }
+void zorv_mw::menu_group_vertical() { config.SetGroupStatusDisplay(1); }
+void zorv_mw::menu_group_horizontal() { config.SetGroupStatusDisplay(2); }
+void zorv_mw::menu_use_default_preferences() { config.reset_settings(); }
 
 void zorv_mw::redraw_output()
 {

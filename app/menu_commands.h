@@ -130,9 +130,11 @@
   EVT_LEAVE_WINDOW(zorv_mw::link_click_handler) EVT_ENTER_WINDOW(zorv_mw::link_click_handler)            \
   EVT_MOUSEWHEEL(zorv_mw::link_click_handler)
 
+class zorv_mw;
+
 // Shows or hides the automap: the setting and its check, the map size
 // items, the panel and the layout.
-void menu_set_automap_display(int on);
+void menu_set_automap_display(zorv_mw &mw, int on);
 
 // The web page of a menu id (79 to 92): 1 and the address (base setting and
 // path) and the message; 0 for another id.
@@ -140,7 +142,6 @@ int menu_web_page_address(int id, char *url, int url_size, const char **message)
 
 // Writes the main output's scrollback to a file: plain text or HTML.
 // 1 when the file was written.
-class zorv_mw;
 int menu_write_saved_log(zorv_mw *mw, const char *path, int plain_text);
 // Saves the main output's log to the path the file dialog returned and
 // tells the player (in 7-bit text) where it went.

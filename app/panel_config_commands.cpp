@@ -5,7 +5,7 @@
 
 #include <stddef.h>
 
-#include "config_hooks.h"
+#include "config_log.h"
 #include "embedded_window.h"
 #include "input_window.h"
 #include "main_window.h"
@@ -52,13 +52,13 @@ void flash(wxWindow *window)
 
 // Enable and disable of a panel that a setter switches; flash enables it
 // too and the caller adds the flash. Returns the action.
-int switch_panel(int panel, const char *rest, void (*setter)(int))
+int switch_panel(config_store &config, int panel, const char *rest, void (config_store::*setter)(int))
 {
   int action = config_tag_action_of(panel, rest);
   if (action == CONFIG_TAG_ENABLE || action == CONFIG_TAG_FLASH)
-    setter(1);
+    (config.*setter)(1);
   else if (action == CONFIG_TAG_DISABLE)
-    setter(0);
+    (config.*setter)(0);
   return action;
 }
 }  // namespace
@@ -127,15 +127,15 @@ void zorv_mw::parse_cmd_automap(const char *rest)
   {
     case CONFIG_TAG_ENABLE:
       if (!shown)
-        menu_set_automap_display(1);
+        menu_set_automap_display(*this, 1);
       break;
     case CONFIG_TAG_DISABLE:
       if (shown)
-        menu_set_automap_display(0);
+        menu_set_automap_display(*this, 0);
       break;
     case CONFIG_TAG_FLASH:
       if (!shown)
-        menu_set_automap_display(1);
+        menu_set_automap_display(*this, 1);
       if (automap_panel)
         automap_panel->start_flash();
       break;
@@ -145,26 +145,26 @@ void zorv_mw::parse_cmd_automap(const char *rest)
 
 void zorv_mw::parse_cmd_hint_buttons(const char *rest)
 {
-  if (switch_panel(CONFIG_TAG_HINT_BUTTONS, rest, VConfig::SetHintButtonEnable) == CONFIG_TAG_FLASH)
-    config_effects().flash_hint_buttons();
+  if (switch_panel(config, CONFIG_TAG_HINT_BUTTONS, rest, &config_store::SetHintButtonEnable) == CONFIG_TAG_FLASH)
+    effects.flash_hint_buttons();
 }
 
 void zorv_mw::parse_cmd_fkey_buttons(const char *rest)
 {
-  switch_panel(CONFIG_TAG_FKEY_BUTTONS, rest, VConfig::SetFkeyButtonDisplay);
+  switch_panel(config, CONFIG_TAG_FKEY_BUTTONS, rest, &config_store::SetFkeyButtonDisplay);
 }
 
 // The health bar of the vitals bar; the flash is the vitals bar's.
 void zorv_mw::parse_cmd_status_bar(const char *rest)
 {
-  if (switch_panel(CONFIG_TAG_STATUS_BAR, rest, VConfig::SetHpbarEnable) == CONFIG_TAG_FLASH && vitals_bar)
+  if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH && vitals_bar)
     vitals_bar->start_flash();
 }
 
 void zorv_mw::parse_cmd_popup_display(const char *rest)
 {
-  if (switch_panel(CONFIG_TAG_POPUP_BUTTONS, rest, VConfig::SetPopupDisplay) == CONFIG_TAG_FLASH)
-    config_effects().flash_popup_buttons();
+  if (switch_panel(config, CONFIG_TAG_POPUP_BUTTONS, rest, &config_store::SetPopupDisplay) == CONFIG_TAG_FLASH)
+    effects.flash_popup_buttons();
 }
 
 void zorv_mw::parse_cmd_main_display(const char *rest)
@@ -181,7 +181,7 @@ void zorv_mw::parse_cmd_input_window(const char *rest)
 
 void zorv_mw::parse_cmd_direction_buttons(const char *rest)
 {
-  switch_panel(CONFIG_TAG_DIRECTION_BUTTONS, rest, VConfig::SetDirectionButtonEnable);
+  switch_panel(config, CONFIG_TAG_DIRECTION_BUTTONS, rest, &config_store::SetDirectionButtonEnable);
 }
 
-void zorv_mw::parse_cmd_exp_bar(const char *rest) { switch_panel(CONFIG_TAG_EXP_BAR, rest, VConfig::SetExpDisplay); }
+void zorv_mw::parse_cmd_exp_bar(const char *rest) { switch_panel(config, CONFIG_TAG_EXP_BAR, rest, &config_store::SetExpDisplay); }

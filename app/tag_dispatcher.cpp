@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "ansi_display.h"
-#include "config_hooks.h"
 #include "debug_log.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -181,16 +180,16 @@ zorv_ansi_display *main_display()
   return main_window ? dynamic_cast<zorv_ansi_display *>(main_window->main_output) : NULL;
 }
 
-void show_vitals_as_set()
+void show_vitals_as_set(setting_effects &effects)
 {
   int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  config_effects().show_vitals_bar(enemy || exp || hp);
-  config_effects().set_vitals_enemy(enemy);
-  config_effects().set_vitals_exp(exp);
-  config_effects().set_vitals_hp(hp);
+  effects.show_vitals_bar(enemy || exp || hp);
+  effects.set_vitals_enemy(enemy);
+  effects.set_vitals_exp(exp);
+  effects.set_vitals_hp(hp);
 }
 
-void enemy_display(const char *data)
+void enemy_display(setting_effects &effects, const char *data)
 {
   if (!data || !data[0])
   {
@@ -199,14 +198,14 @@ void enemy_display(const char *data)
     if (VConfig::GetEnemyHpbarEnable())
       vitals_bar_repaint();
     else
-      config_effects().set_vitals_enemy(0);
+      effects.set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
     vitals_bar_repaint();
   if (has_name)
-    config_effects().show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+    effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
 void dirs_tag(const char *data)
@@ -265,15 +264,15 @@ static void login_flow(zorv_mw *mw, const char *data)
     title.append("Brenmoor - Player ");
     title.append(name.text);
     mw->SetTitle(title.text);
-    login_config_switch(name.text);
+    mw->config.login_config_switch(name.text);
   }
   mw->game_state = GAME_STATE_PLAYING;
   input_line_select_history_set(2);
   mw->show_automap();
   fkey_manager_set_active(1);
-  config_effects().show_status_bar(VConfig::GetStatusBar());
-  config_effects().show_sky_view(VConfig::GetSkyBar());
-  show_vitals_as_set();
+  mw->effects.show_status_bar(VConfig::GetStatusBar());
+  mw->effects.show_sky_view(VConfig::GetSkyBar());
+  show_vitals_as_set(mw->effects);
   mw->leave_password_mode();
   mw->layout_panels();
   mw->Refresh(true);
@@ -357,10 +356,10 @@ void zorv_mw::process_tagged_data(const char *name, const char *data, int length
     case TAG_COMBAT: automap_window_set_combat(1); break;
     case TAG_NCOMBAT:
       automap_window_set_combat(0);
-      enemy_display("");
+      enemy_display(effects, "");
       break;
     case TAG_UUID: set_uuid(data); break;
-    case TAG_ENEMYHP: enemy_display(data); break;
+    case TAG_ENEMYHP: enemy_display(effects, data); break;
     case TAG_GROUP: group_display_parse_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "config_dir.h"
-#include "config_hooks.h"
+#include "config_log.h"
 #include "xml_writer.h"
 
 zorv_config_file_output::zorv_config_file_output() : file(NULL) {}

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "config_file.h"
-#include "config_hooks.h"
+#include "config_log.h"
 #include "config_xml.h"
 #include "random.h"
 #include "string_helpers.h"
@@ -378,21 +378,6 @@ void load_system_config()
 }
 
 // ------------------------------------------------------------- login and uuid
-
-void login_config_switch(const char *name)
-{
-  if (!name)
-    name = "";
-  VConfig *record = VConfig::find_or_load(name);
-  if (!record)
-    record = VConfig::create_new_config(name, system_config.current_char_cfg);
-  system_config.current_char_cfg = record;
-  sync_theme_menus();
-  sync_setting_menus();
-  VConfig::apply_font();
-  config_effects().apply_window_fonts();
-  config_effects().apply_layout();
-}
 
 void create_default_uuid()
 {

@@ -40,9 +40,6 @@ void load_system_config();
 // Writes "brenmoor.cfg" and every named record's file; 1 when all were
 // written. The main window calls it every 300 s and at exit.
 int save_system_config();
-// The "login" tag: makes the character's record current, loading or
-// creating it.
-void login_config_switch(const char *name);
 // The "uuid" tag.
 void set_uuid(const char *text);
 void create_default_uuid();

@@ -7,7 +7,7 @@
 
 #include "config_dir.h"
 #include "config_file.h"
-#include "config_hooks.h"
+#include "config_log.h"
 #include "config_xml.h"
 #include "glyph_font.h"
 #include "string_helpers.h"

@@ -19,7 +19,9 @@ struct popup_geometry
 
 // The preferences of one game character. The system configuration owns
 // every record and marks one of them current; the rest of the client reads
-// and changes the current record only through the static accessors below.
+// the current record through the static getters below and changes it only
+// through the configuration store (config_store.h), whose setters also
+// carry each change to the screen.
 class VConfig
 {
  public:
@@ -108,79 +110,44 @@ class VConfig
   static const char *GetButtonFont();
   static int GetFontSize();
   static int GetButtonFontSize();
-  static void SetFontFrom(const wxFont &font);
-  static void SetButtonFontFrom(const wxFont &font);
-  // Makes the live fonts follow the current record.
+  // Makes the live fonts follow the current record. Their users learn of
+  // the change through the configuration store's apply_font.
   static void apply_font();
 
   static int GetKeypadWalking();
-  static void SetKeypadWalking(int value);
   static int GetUrlHotlinking();
-  static void SetUrlHotlinking(int value);
   static int GetCompactMode();
-  static void SetCompactMode(int value);
   static int GetSystemAudio();
-  static void SetSystemAudio(int value);
   static int GetCmdPushthrough();
-  static void SetCmdPushthrough(int value);
   static int GetLocalEcho();
-  static void SetLocalEcho(int value);
   static int GetCmdSeparator();
-  static void SetCmdSeparator(int value);
   static int GetButtonTooltips();
-  static void SetButtonTooltips(int value);
   static int GetDirectionButtonEnable();
-  static void SetDirectionButtonEnable(int value);
   static int GetHintButtonEnable();
-  static void SetHintButtonEnable(int value);
   static int GetFkeyButtonDisplay();
-  static void SetFkeyButtonDisplay(int value);
   static int GetStatusBar();
-  static void SetStatusBar(int value);
   static int GetSkyBar();
-  static void SetSkyBar(int value);
   static int GetExpDisplay();
-  static void SetExpDisplay(int value);
   static int GetHpbarEnable();
-  static void SetHpbarEnable(int value);
   static int GetEnemyHpbarEnable();
-  static void SetEnemyHpbarEnable(int value);
   static int GetPopupDisplay();
-  static void SetPopupDisplay(int value);
   static int GetMwScrollbarEnable();
-  static void SetMwScrollbarEnable(int value);
   static int GetLockingScrollbackEnable();
-  static void SetLockingScrollbackEnable(int value);
   static int GetGroupStatusDisplay();
-  static void SetGroupStatusDisplay(int value);
   static int GetGroupStatusInvertedBars();
-  static void SetGroupStatusInvertedBars(int value);
   static int GetCurrentLayout();
-  static void SetCurrentLayout(int value);
   static int GetCurrentTheme();
-  static void SetCurrentTheme(int value);
   static int GetCurrentBackgroundTheme();
-  static void SetCurrentBackgroundTheme(int value);
   static int GetFontColorsSetting();
-  static void SetFontColorsSetting(int value);
   static int GetThemeBgSetting();
-  static void SetThemeBgSetting(int value);
   static int GetAutomapDocked();
-  static void SetAutomapDocked(int value);
   static int GetAutomapDisplay();
-  static void SetAutomapDisplay(int value);
   static int GetAutomapSize();
-  static void SetAutomapSize(int value);
   static int GetInputHeight();
-  static void SetInputHeight(int value);
   static int GetChannelWindowEnable();
-  static void SetChannelWindowEnable(int value);
   static int GetChannelWindowHeight();
-  static void SetChannelWindowHeight(int value);
   static int GetChannelWindowDupe();
-  static void SetChannelWindowDupe(int value);
   static int GetColorflashEnable();
-  static void SetColorflashEnable(int value);
 
  private:
   void clear_popups();
@@ -192,11 +159,5 @@ class VConfig
 // characters for both lookup and store).
 popup_geometry get_popup_geometry(const char *name);
 void set_popup_geometry(const popup_geometry &value);
-
-// Menu marks after a character switch and after a reset.
-void sync_theme_menus();
-void sync_setting_menus();
-// "Use Default Preferences".
-void reset_settings();
 
 #endif

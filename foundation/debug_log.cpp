@@ -154,6 +154,14 @@ void debug_dump_text(const char *bytes, int count)
 
 void zorv_client_debug_log(const char *format, ...)
 {
+  va_list args;
+  va_start(args, format);
+  zorv_client_debug_vlog(format, args);
+  va_end(args);
+}
+
+void zorv_client_debug_vlog(const char *format, va_list args)
+{
   client_debug_logfile_state &s = state();
   if (s.logfile.fd < 0)
   {
@@ -164,10 +172,7 @@ void zorv_client_debug_log(const char *format, ...)
       return;
   }
   char scratch[10240];
-  va_list args;
-  va_start(args, format);
   vsnprintf(scratch, sizeof(scratch), format, args);
-  va_end(args);
   long long length = (long long)strlen(scratch);
   keep_within_limit(s, length);
   if (s.logfile.write(scratch))

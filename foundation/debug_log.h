@@ -1,6 +1,8 @@
 #ifndef FOUNDATION_DEBUG_LOG_H
 #define FOUNDATION_DEBUG_LOG_H
 
+#include <stdarg.h>
+
 #include "text_buffer.h"
 
 class zorv_signal_safe_logfile;
@@ -68,6 +70,8 @@ void debug_dump_text(const char *bytes, int count);
 
 // printf-style line into the debug log; output over 10239 characters is cut.
 void zorv_client_debug_log(const char *format, ...) ZORV_PRINTF(1, 2);
+// The same with the arguments already gathered, for wrappers of their own.
+void zorv_client_debug_vlog(const char *format, va_list args);
 
 // The debug logfile is cut back to nothing, with a note, when a line would
 // take it past this many bytes (64 MiB unless changed).

@@ -20,7 +20,6 @@
 #include "automap_panel.h"
 #include "channel_window.h"
 #include "config_dir.h"
-#include "config_hooks.h"
 #include "direction_pad.h"
 #include "fkey_buttons.h"
 #include "glyph_font.h"
@@ -59,7 +58,7 @@ class Assembly : public MainWindowTest
     reset_system_config();
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
-    login_config_switch("Tarn");
+    mw->config.login_config_switch("Tarn");
   }
   void TearDown() override
   {
@@ -107,13 +106,13 @@ TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
     SCOPED_TRACE(path.name);
     unlink((dir + "/brenmoor.cfg").c_str());
     unlink((dir + "/char_configs/Tarn.cfg").c_str());
-    VConfig::SetHintButtonEnable(0);
+    mw->config.SetHintButtonEnable(0);
     path.start(mw);
     if (mw->shutdown_countdown)
       run_countdown_to_save();
     EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
     EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();
-    VConfig::SetHintButtonEnable(1);
+    mw->config.SetHintButtonEnable(1);
   }
 }
 
@@ -262,7 +261,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
              "<automap_docked>1</automap_docked></single_config>");
   int old_size = text_font_size;
   mw->game_state = GAME_STATE_PLAYING;
-  login_config_switch("Embla");
+  mw->config.login_config_switch("Embla");
   EXPECT_EQ(12, text_font->GetPointSize());
   int glyph_width = 0, glyph_height = 0;
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
@@ -277,7 +276,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
   EXPECT_EQ(output()->textctrl->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
   EXPECT_EQ(2 * z, map->GetPosition().y);
   // Back to the start font for the tests that follow.
-  login_config_switch("Tarn");
+  mw->config.login_config_switch("Tarn");
   text_font_size = old_size;
   text_font->SetPointSize(old_size);
   unlink((dir + "/char_configs/Embla.cfg").c_str());
@@ -305,11 +304,11 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
   int rows = group->short_row_height, size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
   button_font_large->SetPointSize(size + 6);
-  config_effects().apply_window_fonts();
+  mw->effects.apply_window_fonts();
   EXPECT_GT(group->short_row_height, rows);
   button_font_small->SetPointSize(size - 2);
   button_font_large->SetPointSize(size);
-  config_effects().apply_window_fonts();
+  mw->effects.apply_window_fonts();
   EXPECT_EQ(rows, group->short_row_height);
 }
 

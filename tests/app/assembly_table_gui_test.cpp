@@ -96,7 +96,7 @@ class AssemblyTable : public MainWindowTest
     reset_system_config();
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
-    login_config_switch("Tarn");
+    mw->config.login_config_switch("Tarn");
     mw->game_state = GAME_STATE_PLAYING;
     mw->SetClientSize(984, 728);
     mw->layout_panels();
@@ -285,10 +285,10 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
   {
     const char *name;
     int (*get)();
-    void (*set)(int);
+    void (config_store::*set)(int);
     int shows;
   };
-#define ROW(name, shows) {#name, VConfig::Get##name, VConfig::Set##name, shows}
+#define ROW(name, shows) {#name, VConfig::Get##name, &config_store::Set##name, shows}
   const setter_row setters[] = {
       ROW(KeypadWalking, 1),         ROW(UrlHotlinking, 1),         ROW(CompactMode, 1),
       ROW(CmdPushthrough, 1),        ROW(LocalEcho, 1),             ROW(CmdSeparator, 1),
@@ -312,13 +312,13 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
       value = before_value + 2;
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    s.set(value);
+    (mw->config.*s.set)(value);
     EXPECT_EQ(value, s.get());
     EXPECT_NE(files, file_state());
     if (s.shows)
     {
       EXPECT_NE(screen, screen_state(mw));
     }
-    s.set(before_value);
+    (mw->config.*s.set)(before_value);
   }
 }

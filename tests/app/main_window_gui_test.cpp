@@ -82,7 +82,6 @@ struct stand_in_parts final : main_window_parts
       note("save config");
     return 1;
   }
-  void set_system_audio(int on) override { note("audio " + std::to_string(on)); }
   int start_audio() override { return 1; }
   void release_audio() override
   {

@@ -231,8 +231,8 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
 
 TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
 {
-  VConfig::SetChannelWindowEnable(1);
-  VConfig::SetChannelWindowDupe(0);
+  mw->config.SetChannelWindowEnable(1);
+  mw->config.SetChannelWindowDupe(0);
   mw->layout_panels();
   struct way
   {

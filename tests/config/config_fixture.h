@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config_dir.h"
-#include "config_hooks.h"
+#include "config_store.h"
 #include "system_config.h"
 #include "test_helpers.h"
 #include "vconfig.h"
@@ -95,6 +95,7 @@ class ConfigTest : public ::testing::Test
   temp_dir home;
   std::string dir;
   recording_effects recorder{*this};
+  config_store store{recorder};
 
   void SetUp() override
   {
@@ -103,14 +104,9 @@ class ConfigTest : public ::testing::Test
     dir = home.path() + "/.Brenmoor";
     ASSERT_EQ(dir, zorv_client_get_config_directory());
     reset_system_config();
-    bind_setting_effects(&recorder);
   }
 
-  void TearDown() override
-  {
-    reset_system_config();
-    bind_setting_effects(NULL);
-  }
+  void TearDown() override { reset_system_config(); }
 
   void clear_records()
   {

@@ -15,8 +15,8 @@ TEST_F(ConfigTest, WithoutARecordGettersGiveZeroAndSettersDoNothing)
   EXPECT_EQ(0, VConfig::GetFontSize());
   EXPECT_STREQ("junk", VConfig::GetFont());
   EXPECT_STREQ("junk", VConfig::GetButtonFont());
-  VConfig::SetLocalEcho(1);
-  VConfig::SetCurrentLayout(1);
+  store.SetLocalEcho(1);
+  store.SetCurrentLayout(1);
   EXPECT_TRUE(marks.empty());
   EXPECT_EQ(0, reports);
   popup_geometry p = get_popup_geometry("Who");
@@ -36,35 +36,35 @@ TEST_F(ConfigTest, SettersStoreMarkAndRaiseTheStatusReport)
   struct
   {
     const char *what;
-    void (*set)(int);
+    void (config_store::*set)(int);
     int (*get)();
     int value;
     marks_t expected_marks;
     int report;
   } cases[] = {
-      {"keypad", VConfig::SetKeypadWalking, VConfig::GetKeypadWalking, 0, {{29, 0}}, 0},
-      {"echo", VConfig::SetLocalEcho, VConfig::GetLocalEcho, 1, {{28, 1}}, 0},  // stored and marked again
-      {"separator", VConfig::SetCmdSeparator, VConfig::GetCmdSeparator, 0, {{27, 0}}, 1},
-      {"tooltips", VConfig::SetButtonTooltips, VConfig::GetButtonTooltips, 1, {}, 0},
-      {"colour flash", VConfig::SetColorflashEnable, VConfig::GetColorflashEnable, 0, {{25, 0}}, 1},
-      {"hint buttons", VConfig::SetHintButtonEnable, VConfig::GetHintButtonEnable, 0, {{11, 0}}, 1},
-      {"layout", VConfig::SetCurrentLayout, VConfig::GetCurrentLayout, 1, {{8, 1}}, 1},
-      {"group horizontal", VConfig::SetGroupStatusDisplay, VConfig::GetGroupStatusDisplay, 2, {{20, 1}}, 1},
-      {"theme purple", VConfig::SetCurrentTheme, VConfig::GetCurrentTheme, 80, {{52, 1}}, 1},
-      {"background yellow", VConfig::SetCurrentBackgroundTheme, VConfig::GetCurrentBackgroundTheme, 0, {{38, 1}}, 1},
-      {"theme not in table", VConfig::SetCurrentTheme, VConfig::GetCurrentTheme, 77, {}, 1},
-      {"bubbles", VConfig::SetThemeBgSetting, VConfig::GetThemeBgSetting, 4, {{59, 1}}, 1},
-      {"maze3", VConfig::SetThemeBgSetting, VConfig::GetThemeBgSetting, 5, {{58, 1}}, 1},
-      {"font colours", VConfig::SetFontColorsSetting, VConfig::GetFontColorsSetting, 3, {}, 1},
-      {"automap size", VConfig::SetAutomapSize, VConfig::GetAutomapSize, 21, {}, 0},
-      {"channel dupe", VConfig::SetChannelWindowDupe, VConfig::GetChannelWindowDupe, 0, {}, 1},
-      {"scrollbar", VConfig::SetMwScrollbarEnable, VConfig::GetMwScrollbarEnable, 0, {{30, 0}}, 0},
+      {"keypad", &config_store::SetKeypadWalking, VConfig::GetKeypadWalking, 0, {{29, 0}}, 0},
+      {"echo", &config_store::SetLocalEcho, VConfig::GetLocalEcho, 1, {{28, 1}}, 0},  // stored and marked again
+      {"separator", &config_store::SetCmdSeparator, VConfig::GetCmdSeparator, 0, {{27, 0}}, 1},
+      {"tooltips", &config_store::SetButtonTooltips, VConfig::GetButtonTooltips, 1, {}, 0},
+      {"colour flash", &config_store::SetColorflashEnable, VConfig::GetColorflashEnable, 0, {{25, 0}}, 1},
+      {"hint buttons", &config_store::SetHintButtonEnable, VConfig::GetHintButtonEnable, 0, {{11, 0}}, 1},
+      {"layout", &config_store::SetCurrentLayout, VConfig::GetCurrentLayout, 1, {{8, 1}}, 1},
+      {"group horizontal", &config_store::SetGroupStatusDisplay, VConfig::GetGroupStatusDisplay, 2, {{20, 1}}, 1},
+      {"theme purple", &config_store::SetCurrentTheme, VConfig::GetCurrentTheme, 80, {{52, 1}}, 1},
+      {"background yellow", &config_store::SetCurrentBackgroundTheme, VConfig::GetCurrentBackgroundTheme, 0, {{38, 1}}, 1},
+      {"theme not in table", &config_store::SetCurrentTheme, VConfig::GetCurrentTheme, 77, {}, 1},
+      {"bubbles", &config_store::SetThemeBgSetting, VConfig::GetThemeBgSetting, 4, {{59, 1}}, 1},
+      {"maze3", &config_store::SetThemeBgSetting, VConfig::GetThemeBgSetting, 5, {{58, 1}}, 1},
+      {"font colours", &config_store::SetFontColorsSetting, VConfig::GetFontColorsSetting, 3, {}, 1},
+      {"automap size", &config_store::SetAutomapSize, VConfig::GetAutomapSize, 21, {}, 0},
+      {"channel dupe", &config_store::SetChannelWindowDupe, VConfig::GetChannelWindowDupe, 0, {}, 1},
+      {"scrollbar", &config_store::SetMwScrollbarEnable, VConfig::GetMwScrollbarEnable, 0, {{30, 0}}, 0},
   };
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.what);
     clear_records();
-    c.set(c.value);
+    (store.*c.set)(c.value);
     EXPECT_EQ(c.value, c.get());
     EXPECT_EQ(c.expected_marks, marks);
     EXPECT_EQ(c.report, reports);
@@ -77,20 +77,20 @@ TEST_F(ConfigTest, UnchangedValuesDoNothingAtAll)
   struct
   {
     const char *what;
-    void (*set)(int);
+    void (config_store::*set)(int);
     int value;
   } cases[] = {
-      {"layout", VConfig::SetCurrentLayout, 2},       {"theme", VConfig::SetCurrentTheme, 1},
-      {"background", VConfig::SetCurrentBackgroundTheme, 2}, {"style", VConfig::SetThemeBgSetting, 3},
-      {"status bar", VConfig::SetStatusBar, 1},       {"exp bar", VConfig::SetExpDisplay, 1},
-      {"group", VConfig::SetGroupStatusDisplay, 1},   {"channel", VConfig::SetChannelWindowEnable, 0},
-      {"audio", VConfig::SetSystemAudio, 1},
+      {"layout", &config_store::SetCurrentLayout, 2},       {"theme", &config_store::SetCurrentTheme, 1},
+      {"background", &config_store::SetCurrentBackgroundTheme, 2}, {"style", &config_store::SetThemeBgSetting, 3},
+      {"status bar", &config_store::SetStatusBar, 1},       {"exp bar", &config_store::SetExpDisplay, 1},
+      {"group", &config_store::SetGroupStatusDisplay, 1},   {"channel", &config_store::SetChannelWindowEnable, 0},
+      {"audio", &config_store::SetSystemAudio, 1},
   };
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.what);
     clear_records();
-    c.set(c.value);
+    (store.*c.set)(c.value);
     EXPECT_TRUE(marks.empty());
     EXPECT_TRUE(actions.empty());
     EXPECT_EQ(0, reports);
@@ -100,19 +100,19 @@ TEST_F(ConfigTest, UnchangedValuesDoNothingAtAll)
 TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
 {
   start_default();
-  VConfig::SetSystemAudio(0);
+  store.SetSystemAudio(0);
   EXPECT_EQ(1, audio_stops);
   EXPECT_EQ((marks_t{{34, 0}}), marks);
   clear_records();
   audio_starts = 0;
-  VConfig::SetSystemAudio(1);
+  store.SetSystemAudio(1);
   EXPECT_EQ(0, VConfig::GetSystemAudio());
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ((std::pair<int, int>{34, 0}), marks.back());
   EXPECT_GT(reports, 0);
   clear_records();
   audio_starts = 1;
-  VConfig::SetSystemAudio(1);
+  store.SetSystemAudio(1);
   EXPECT_EQ(1, VConfig::GetSystemAudio());
   EXPECT_EQ((marks_t{{34, 1}}), marks);
 }
@@ -120,22 +120,22 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
 TEST_F(ConfigTest, VitalsBarFollowsItsThreeBarsOnlyWhilePlaying)
 {
   start_default();
-  VConfig::SetHpbarEnable(0);
-  VConfig::SetEnemyHpbarEnable(0);
+  store.SetHpbarEnable(0);
+  store.SetEnemyHpbarEnable(0);
   clear_records();
-  VConfig::SetExpDisplay(0);  // before login: the flag and the layout only
+  store.SetExpDisplay(0);  // before login: the flag and the layout only
   EXPECT_EQ((std::vector<std::pair<int, int>>{{CONFIG_VITALS_EXP_FLAG, 0}, {CONFIG_LAYOUT_AND_REFRESH, 0}}), actions);
   playing = 1;
-  VConfig::SetExpDisplay(1);
+  store.SetExpDisplay(1);
   clear_records();
-  VConfig::SetExpDisplay(0);
+  store.SetExpDisplay(0);
   EXPECT_EQ((std::vector<std::pair<int, int>>{
                 {CONFIG_VITALS_EXP_FLAG, 0}, {CONFIG_SHOW_VITALS_BAR, 0}, {CONFIG_LAYOUT_AND_REFRESH, 0}}),
             actions);
   EXPECT_EQ((marks_t{{17, 0}}), marks);
   EXPECT_EQ(1, reports);
   clear_records();
-  VConfig::SetEnemyHpbarEnable(1);
+  store.SetEnemyHpbarEnable(1);
   EXPECT_EQ((std::pair<int, int>{CONFIG_SHOW_VITALS_BAR, 1}), actions.at(1));
 }
 
@@ -168,17 +168,17 @@ TEST_F(ConfigTest, PopupGeometryByNameWithLongNamesCut)
 TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
 {
   start_default();
-  login_config_switch("Mo");
+  store.login_config_switch("Mo");
   VConfig *r = system_config.current_char_cfg;
   free_string(&r->font);
   r->font = safe_strdup("Mono 20");
-  VConfig::SetCurrentTheme(80);
-  VConfig::SetLocalEcho(0);
-  VConfig::SetInputHeight(500);
+  store.SetCurrentTheme(80);
+  store.SetLocalEcho(0);
+  store.SetInputHeight(500);
   popup_geometry p = get_popup_geometry("Who");
   set_popup_geometry(p);
   clear_records();
-  reset_settings();
+  store.reset_settings();
   EXPECT_STREQ("Mo", r->name);
   EXPECT_STREQ("Mono 20", r->font);
   EXPECT_NE(nullptr, r->popups);
@@ -200,7 +200,7 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
                          "<group_status_display>0</group_status_display><automap_display>0</automap_display>"
                          "<automap_size>12</automap_size></single_config>");
   start_default();
-  login_config_switch("Ned");
+  store.login_config_switch("Ned");
   marks_t expected_start = {{45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
   ASSERT_GE(marks.size(), expected_start.size());
   EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 5));

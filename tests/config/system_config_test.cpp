@@ -207,18 +207,18 @@ TEST_F(ConfigTest, StartUpFallsBackToTheDefaultRecord)
 TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
 {
   start_default();
-  VConfig::SetInputHeight(200);  // chosen before the first login: carried over
-  login_config_switch("Fay");
+  store.SetInputHeight(200);  // chosen before the first login: carried over
+  store.login_config_switch("Fay");
   VConfig *fay = system_config.current_char_cfg;
   EXPECT_STREQ("Fay", fay->name);
   EXPECT_EQ(200, VConfig::GetInputHeight());
   EXPECT_GT(reports, 0);
-  VConfig::SetInputHeight(300);
-  login_config_switch("Gus");  // a copy of the current record
+  store.SetInputHeight(300);
+  store.login_config_switch("Gus");  // a copy of the current record
   EXPECT_STREQ("Gus", system_config.current_char_cfg->name);
   EXPECT_EQ(300, VConfig::GetInputHeight());
-  VConfig::SetInputHeight(400);
-  login_config_switch("Fay");  // back to the record in memory
+  store.SetInputHeight(400);
+  store.login_config_switch("Fay");  // back to the record in memory
   EXPECT_EQ(fay, system_config.current_char_cfg);
   EXPECT_EQ(300, VConfig::GetInputHeight());
   ASSERT_TRUE(save_system_config());
@@ -243,12 +243,12 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
   for (const std::string &name : names)
   {
     SCOPED_TRACE(name);
-    login_config_switch(name.c_str());
+    store.login_config_switch(name.c_str());
     ASSERT_NE(nullptr, system_config.current_char_cfg);
     EXPECT_TRUE(system_config.current_char_cfg->has_name(name.c_str()));
     EXPECT_EQ(48, VConfig::GetInputHeight());  // the planted file was not read
   }
-  login_config_switch(std::string(63, 'a').c_str());  // the longest name that is a file name
+  store.login_config_switch(std::string(63, 'a').c_str());  // the longest name that is a file name
   EXPECT_TRUE(save_system_config());
   std::set<std::string> after;
   list_files(home.path(), "", &after);
@@ -267,7 +267,7 @@ TEST_F(ConfigTest, OlderCharacterFileIsMigrated)
                               "<input_height>70</input_height></single_config>\n");
   write_char_file("Hal", named_record("Hal", 30));  // the older file wins
   start_default();
-  login_config_switch("Hal");
+  store.login_config_switch("Hal");
   EXPECT_EQ(70, VConfig::GetInputHeight());
   EXPECT_EQ(1, VConfig::GetCurrentLayout());
   EXPECT_FALSE(zorv_file_exists(file("Hal.cfg").c_str()));
@@ -282,7 +282,7 @@ TEST_F(ConfigTest, OlderFileIsKeptWhenTheNewOneCannotBeWritten)
   write_file(file("Ivy.cfg"), named_record("Ivy", 70));
   write_file(file("char_configs"), "a file where the directory should be");
   start_default();
-  login_config_switch("Ivy");
+  store.login_config_switch("Ivy");
   EXPECT_EQ(70, VConfig::GetInputHeight());
   EXPECT_EQ(named_record("Ivy", 70), read_file(file("Ivy.cfg")));
 }
@@ -373,7 +373,7 @@ TEST_F(ConfigTest, CharacterFilesAreWrittenWhenTheSystemFileCannotBe)
   write_file(file("brenmoor.cfg"), system_file_text);
   write_char_file("Alice", named_record("Alice", 60));
   load_system_config();
-  VConfig::SetInputHeight(61);
+  store.SetInputHeight(61);
   std::string old_system = read_file(file("brenmoor.cfg"));
   // The configuration directory stays root's: the other user may not
   // create the system file's replacement there, only the character files.

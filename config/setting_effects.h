@@ -1,16 +1,12 @@
-#ifndef CLIENT_CONFIG_HOOKS_H
-#define CLIENT_CONFIG_HOOKS_H
-
-#include "text_buffer.h"
+#ifndef CONFIG_SETTING_EFFECTS_H
+#define CONFIG_SETTING_EFFECTS_H
 
 class zorv_glyph_font;
 
 // What a setting change asks of the rest of the client: one method per
-// effect, each with exactly one receiver. The main window implements the
-// whole interface and becomes the receiver when it is built; a setter that
-// runs before any window exists (reading the files at start-up) reaches
-// the configuration's own receiver, which only notes the request in the
-// debug log, since there is nothing on screen to change yet.
+// effect. The main window implements the whole interface and hands itself
+// to the configuration store it owns, so every setter has exactly one
+// receiver and a setting whose effect nobody implements does not compile.
 class setting_effects
 {
  public:
@@ -44,15 +40,5 @@ class setting_effects
   virtual void flash_hint_buttons() = 0;
   virtual void flash_popup_buttons() = 0;
 };
-
-// The receiver in force: the main window once it exists.
-setting_effects &config_effects();
-// Makes receiver the one in force; NULL gives back the configuration's own.
-void bind_setting_effects(setting_effects *receiver);
-// 1 while receiver is the one in force.
-int setting_effects_bound(const setting_effects *receiver);
-
-// A line in the debug log when the log level is at least min_level.
-void config_log(int min_level, const char *format, ...) ZORV_PRINTF(2, 3);
 
 #endif

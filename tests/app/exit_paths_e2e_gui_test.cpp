@@ -26,12 +26,8 @@ struct exit_path
 
 int wait_for_window(program_session &s, const char *title, unsigned long *window)
 {
-  return wait_until(
-      [&] {
-        *window = s.find_window(title);
-        return *window != 0;
-      },
-      session_seconds(10));
+  *window = s.wait_window(title, session_seconds(10));
+  return *window != 0;
 }
 
 int save_and_quit(program_session &s)

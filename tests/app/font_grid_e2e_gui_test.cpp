@@ -25,15 +25,7 @@ int on_its_grid(const text_grid &g)
 
 text_grid grid_of(const screen_shot &s) { return measure_text(s, find_output_box(s, output_row), is_green_ink); }
 
-// Alt+T opens the Themes menu on its first item; the item is that many
-// steps down (separators are skipped).
-std::string themes_item(int steps)
-{
-  std::string keys = "alt+t";
-  for (int i = 0; i < steps; i++)
-    keys += " Down";
-  return keys + " Return";
-}
+// Items of the Themes menu (Alt+T), as steps down from its first.
 const int bigger_font = 5, smaller_font = 6, compact_font = 7;
 
 struct font_step
@@ -93,7 +85,7 @@ TEST(FontGridEndToEnd, RowsFollowTheLoginFontAndTheFontMenuAndTheRecordKeepsIt)
   for (const font_step &step : steps)
   {
     SCOPED_TRACE(step.name);
-    ASSERT_TRUE(s.key(themes_item(step.menu_steps)));
+    ASSERT_TRUE(s.key(menu_keys("alt+t", step.menu_steps)));
     EXPECT_TRUE(s.wait_shot(
         [&](const screen_shot &shot) {
           now = grid_of(shot);

@@ -174,6 +174,14 @@ double session_seconds(double plain)
 #endif
 }
 
+std::string menu_keys(const std::string &open, int steps)
+{
+  std::string keys = open;
+  for (int i = 0; i < steps; i++)
+    keys += " Down";
+  return keys + " Return";
+}
+
 program_session::program_session() { mkdir(work.file("home").c_str(), 0700); }
 
 program_session::~program_session()
@@ -285,10 +293,12 @@ int program_session::key(const std::string &keys, unsigned long to_window)
   return run_child("/usr/bin/xdotool", args, {}, 20).exit_status == 0;
 }
 
-int program_session::type(const std::string &text)
+int program_session::type(const std::string &text, unsigned long to_window)
 {
   return run_child("/usr/bin/xdotool",
-                   {"windowfocus", "--sync", std::to_string(main_window), "type", "--delay", "20", text}, {}, 30)
+                   {"windowfocus", "--sync", std::to_string(to_window ? to_window : main_window), "type", "--delay",
+                    "20", text},
+                   {}, 30)
                  .exit_status == 0;
 }
 
@@ -328,16 +338,17 @@ int program_session::quit_by_typing(double seconds)
   return wait_exit(seconds);
 }
 
-screen_shot program_session::shot() const
+screen_shot program_session::shot(unsigned long of_window) const
 {
+  unsigned long window = of_window ? of_window : main_window;
   screen_shot s;
   Display *display = XOpenDisplay(NULL);
   if (!display)
     return s;
   XWindowAttributes a;
   XImage *image = NULL;
-  if (XGetWindowAttributes(display, main_window, &a) && a.map_state == IsViewable)
-    image = XGetImage(display, main_window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
+    image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
   if (image)
   {
     s.width = image->width;
@@ -380,6 +391,23 @@ unsigned long program_session::find_window(const std::string &title) const
     if (w.title == title)
       return w.id;
   return 0;
+}
+
+unsigned long program_session::wait_window(const std::string &title, double seconds) const
+{
+  unsigned long window = 0;
+  wait_until(
+      [&] {
+        window = find_window(title);
+        return window != 0;
+      },
+      seconds);
+  return window;
+}
+
+int program_session::wait_window_gone(const std::string &title, double seconds) const
+{
+  return wait_until([&] { return find_window(title) == 0; }, seconds);
 }
 
 int program_session::wait_exit(double seconds)

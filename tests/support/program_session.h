@@ -45,6 +45,10 @@ int send_close_request(unsigned long window);
 // several times slower.
 double session_seconds(double plain);
 
+// Keys that open a menu by its Alt key ("alt+t") and choose the item that
+// many steps down from its first one (separators are skipped).
+std::string menu_keys(const std::string &open, int steps);
+
 class program_session
 {
  public:
@@ -78,7 +82,7 @@ class program_session
   // Focuses the main window (or the given one) and presses the keys, in
   // xdotool's names ("ctrl+shift+bracketright"); 1 when xdotool ran.
   int key(const std::string &keys, unsigned long to_window = 0);
-  int type(const std::string &text);
+  int type(const std::string &text, unsigned long to_window = 0);
   // Clicks at a point of the main window.
   int click(int x, int y);
   // The window manager's close button: WM_DELETE_WINDOW to the main window.
@@ -86,13 +90,18 @@ class program_session
   // Types "//quit" and Enter, then waits as wait_exit does.
   int quit_by_typing(double seconds);
 
-  screen_shot shot() const;
+  // The main window (or the given one) as it is on the screen.
+  screen_shot shot(unsigned long of_window = 0) const;
   // Takes shots until one satisfies cond; the last one in *last.
   int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = NULL);
 
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.
   unsigned long find_window(const std::string &title) const;
+  // Waits for such a window; its id, or 0 when none came in time.
+  unsigned long wait_window(const std::string &title, double seconds) const;
+  // Waits until no such window is mapped; 1 when none is.
+  int wait_window_gone(const std::string &title, double seconds) const;
   // The title of the main window (or of the given one).
   std::string title(unsigned long of_window = 0) const;
 

@@ -82,6 +82,54 @@ output_box find_output_box(const screen_shot &s, int row)
   return b;
 }
 
+std::vector<output_box> find_panels_below(const screen_shot &s, const output_box &output)
+{
+  std::vector<output_box> out;
+  if (!output.found())
+    return out;
+  int column = output.left + 1;
+  for (int y = output.bottom + 1; y < s.height; y++)
+  {
+    if (s.at(column, y) != frame_grey || s.at(column, y - 1) == frame_grey)
+      continue;
+    output_box b;
+    b.left = output.left;
+    b.top = y - 1;
+    int end = y;
+    while (end < s.height && s.at(column, end) == frame_grey)
+      end++;
+    b.bottom = end;
+    // Nothing right of the panels is white: the right edge's white line
+    // is the first white pixel met from the window's right side.
+    int row = (b.top + b.bottom) / 2;
+    for (int x = s.width - 1; x > b.left + 2 && b.right < 0; x--)
+      if (s.at(x, row) == white)
+        b.right = x;
+    if (b.right < 0)
+      break;
+    // A two-pixel line: the panel ends at its inner pixel.
+    if (s.at(b.right - 1, row) == white)
+      b.right--;
+    out.push_back(b);
+    y = end;
+  }
+  return out;
+}
+
+int is_light_ink(unsigned rgb)
+{
+  int r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
+  return r >= 100 && g >= 100 && b >= 100;
+}
+
+int is_grey_ink(unsigned rgb)
+{
+  int r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
+  int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
+  int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
+  return high - low <= 12 && low >= 40 && high <= 215;
+}
+
 int is_green_ink(unsigned rgb)
 {
   int r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;

@@ -4,6 +4,7 @@
 #define TESTS_SUPPORT_SCREEN_MEASURE_H
 
 #include <string>
+#include <vector>
 
 #include "program_session.h"
 
@@ -32,8 +33,21 @@ struct text_grid
   std::string text() const;
 };
 
+// The framed panels stacked under the main output (the vitals bar, the
+// input window and the status bar, as far as they are shown), top to
+// bottom: each found by the grey inner line of its left edge, in the
+// column beside the main output's own, and the white line of its right
+// edge.
+std::vector<output_box> find_panels_below(const screen_shot &s, const output_box &output);
+
 // Bright green ink (bold green text and its smoothed edges).
 int is_green_ink(unsigned rgb);
+// Light ink of every hue channel (white or light grey text on a dark or
+// blue ground; not the blue button frames or the red maze).
+int is_light_ink(unsigned rgb);
+// Neutral grey, neither black nor white (grey text and its smoothed edges
+// on black; not white lines or coloured pictures).
+int is_grey_ink(unsigned rgb);
 text_grid measure_text(const screen_shot &s, const output_box &box, int (*ink)(unsigned rgb));
 
 #endif

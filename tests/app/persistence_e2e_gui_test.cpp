@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "program_session.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
 
@@ -121,4 +122,101 @@ TEST(PersistenceEndToEnd, SettingsAndIdentifierSurviveQuitAndRestart)
   EXPECT_EQ('1', reports1[0][13]) << reports1[0];
   EXPECT_EQ('0', reports2[0][10]) << reports2[0];
   EXPECT_EQ('0', reports2[0][13]) << reports2[0];
+}
+
+namespace
+{
+// The game logs in as Tarn and defines one popup window, "chat" titled Chat.
+const char *popup_script =
+    "send ;slogin;Tarn;elogin;\\n\n"
+    "wait vclstatus\n"
+    "send ;swindow_create;chat\\nChat\\n40 10\\n\\n;ewindow_create;\n"
+    "wait never-sent\n";
+
+struct place
+{
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const place &o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
+
+std::string describe(const place &p)
+{
+  return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" +
+         std::to_string(p.height);
+}
+
+// Ctrl+1 opens the first popup; its window once it is on the screen.
+unsigned long open_chat(program_session &s)
+{
+  if (!s.key("ctrl+1"))
+    return 0;
+  return s.wait_window("Chat", session_seconds(10));
+}
+
+int wait_place(program_session &s, unsigned long window, const place &want, place *seen)
+{
+  return wait_until(
+      [&] {
+        return s.window_place(window, &seen->x, &seen->y, &seen->width, &seen->height) && *seen == want;
+      },
+      session_seconds(5));
+}
+
+char status_bar_flag(const std::string &report) { return report.size() > 15 ? report[15] : '?'; }
+}  // namespace
+
+// A setting changed by a menu click and a popup window moved and resized by
+// the player are in the record after "//quit", and the next start with the
+// same HOME brings both back: the status report still says the status bar
+// is off, and the popup opens where the player left it, at that size.
+TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_server(popup_script));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  ASSERT_EQ('1', status_bar_flag(s.sent_lines().back())) << s.context();
+
+  // Preferences (the menu after File) > Status Bar, the third entry.
+  ASSERT_TRUE(s.key("alt+f Right Down Down Return"));
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 2, session_seconds(10))) << s.context();
+  std::vector<std::string> sent = s.sent_lines();
+  std::string report;
+  for (const std::string &line : sent)
+    if (line.rfind("vclstatus ", 0) == 0)
+      report = line;
+  EXPECT_EQ('0', status_bar_flag(report)) << report;
+
+  unsigned long chat = open_chat(s);
+  ASSERT_NE(0ul, chat) << s.context();
+  place moved;
+  moved.x = 312, moved.y = 206, moved.width = 430, moved.height = 250;
+  ASSERT_EQ(0, run_child("/usr/bin/xdotool",
+                         {"windowsize", "--sync", std::to_string(chat), std::to_string(moved.width),
+                          std::to_string(moved.height), "windowmove", "--sync", std::to_string(chat),
+                          std::to_string(moved.x), std::to_string(moved.y)},
+                         {}, 20)
+                   .exit_status);
+  place seen;
+  ASSERT_TRUE(wait_place(s, chat, moved, &seen)) << describe(seen);
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+  std::string record = read_file(s.config_file("char_configs/Tarn.cfg"));
+  EXPECT_EQ("0", config_value(record, "status_bar")) << record;
+  size_t popup = record.find("<single_popup_window>");
+  ASSERT_NE(std::string::npos, popup) << record;
+  std::string saved = record.substr(popup);
+  EXPECT_EQ("chat", config_value(saved, "name")) << saved;
+  EXPECT_EQ(std::to_string(moved.x), config_value(saved, "x")) << saved;
+  EXPECT_EQ(std::to_string(moved.y), config_value(saved, "y")) << saved;
+
+  // The same HOME again.
+  ASSERT_TRUE(s.start_server(popup_script));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  EXPECT_EQ('0', status_bar_flag(s.sent_lines().back())) << s.context();
+  chat = open_chat(s);
+  ASSERT_NE(0ul, chat) << s.context();
+  EXPECT_TRUE(wait_place(s, chat, moved, &seen)) << describe(seen);
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }

@@ -218,6 +218,9 @@ int program_session::start_server(const std::string &script)
   test_certificate_dir &certs = test_certificates();
   if (!certs.made)
     return 0;
+  // A second start is a new game session: the last server's record goes.
+  stop(&server);
+  unlink(work.file("rec.txt").c_str());
   write_file(work.file("script.txt"), script);
   unlink(work.file("port.txt").c_str());
   server = spawn(BRENMOOR_TEST_GAME_SERVER,
@@ -238,6 +241,10 @@ int program_session::start_server(const std::string &script)
 
 int program_session::start_program(const std::vector<std::string> &env)
 {
+  // A second start (after the first ended) keeps the HOME: a restart.
+  stop(&program);
+  main_window = 0;
+  exit_status = -1;
   std::vector<std::string> all = {"HOME=" + work.file("home")};
   all.insert(all.end(), env.begin(), env.end());
   program = spawn(BRENMOOR_BINARY, {}, all, dir(), work.file("program.out"));
@@ -391,6 +398,24 @@ unsigned long program_session::find_window(const std::string &title) const
     if (w.title == title)
       return w.id;
   return 0;
+}
+
+int program_session::window_place(unsigned long window, int *x, int *y, int *width, int *height) const
+{
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return 0;
+  XWindowAttributes a;
+  int ok = XGetWindowAttributes(display, window, &a) != 0;
+  if (ok)
+  {
+    *x = a.x;
+    *y = a.y;
+    *width = a.width;
+    *height = a.height;
+  }
+  XCloseDisplay(display);
+  return ok;
 }
 
 unsigned long program_session::wait_window(const std::string &title, double seconds) const

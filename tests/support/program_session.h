@@ -64,10 +64,12 @@ class program_session
 
   // Starts the test game server with the script (lines as
   // test_parse_script reads them) and writes the program's settings so
-  // that it logs in there; 1 when it listens.
+  // that it logs in there; 1 when it listens. A server started before is
+  // stopped first and its record of received lines dropped.
   int start_server(const std::string &script);
   // Starts brenmoor and waits until its main window is mapped; env entries
-  // as run_child takes them. 1 when the window was found.
+  // as run_child takes them. 1 when the window was found. Started again
+  // (once the first has ended) it is a restart with the same HOME.
   int start_program(const std::vector<std::string> &env = {});
   pid_t program_pid() const { return program; }
   unsigned long window() const { return main_window; }
@@ -98,6 +100,9 @@ class program_session
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.
   unsigned long find_window(const std::string &title) const;
+  // Where a top-level window is on the screen (no window manager runs on
+  // the test display, so that is where the program put it); 1 when known.
+  int window_place(unsigned long window, int *x, int *y, int *width, int *height) const;
   // Waits for such a window; its id, or 0 when none came in time.
   unsigned long wait_window(const std::string &title, double seconds) const;
   // Waits until no such window is mapped; 1 when none is.

@@ -68,11 +68,11 @@ void zorv_mw::tick()
 
 // Popups keep their geometry, and the configuration is written, before the
 // window goes; both the countdown and the close request end this way.
-static void release_and_save(zorv_mw &mw, main_window_parts &parts)
+static void release_and_save(zorv_mw &mw)
 {
-  parts.release_audio();
-  parts.destroy_popup_windows(mw);
-  parts.save_system_config();
+  mw.parts.release_audio();
+  mw.parts.destroy_popup_windows(mw);
+  mw.parts.save_system_config();
 }
 
 void zorv_mw::shutdown_step()
@@ -95,7 +95,7 @@ void zorv_mw::shutdown_step()
   {
     if (verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
-    release_and_save(*this, parts);
+    release_and_save(*this);
   }
   if (shutdown_countdown == 1)
     Destroy();
@@ -116,7 +116,7 @@ void zorv_mw::close_handler(wxCloseEvent &event)
     parts.verify_program_exit(*this);
     return;
   }
-  release_and_save(*this, parts);
+  release_and_save(*this);
   zorv_server_main_shutdown();
   Destroy();
 }

@@ -118,7 +118,6 @@ zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_host &host, wxW
 {
 }
 
-
 void zorv_popup_manager::set_visible(bool flag)
 {
   for (zorv_popup_button *b = shown_list; b; b = b->next)

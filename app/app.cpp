@@ -171,7 +171,8 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
-  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  wxSize first_size = main_window_first_size(wx_screen_area(NULL, "OnInit"));
+  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
   frame->delayed_init();
   game_session_attach(*frame);
   frame->Show(true);

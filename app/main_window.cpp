@@ -89,6 +89,12 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   partial_line_ticks = 0;
   first_tick_done = 0;
   password_mode = 0;
+  first_fit_ticks = MW_FIRST_FIT_TICKS;
+  // Shown at once, not held back until the window manager tells the size
+  // of its frame: the held-back show allocates the menu bar less than it
+  // needs (a toolkit warning at every start); the frame's size is fitted
+  // to the screen once it is known instead.
+  m_deferShow = false;
 }
 
 zorv_mw::~zorv_mw()
@@ -222,7 +228,16 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
     vitals_bar->invalidate();
   }
   place_group(channel_window, l.channel_window);
-  place_window(main_output, l.main_output);
+  // Placed as a panel even at an unchanged size: the automap and the group
+  // display over its text (the Embedded layout) move with what it shows.
+  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
+  if (output)
+  {
+    output->Show(l.main_output.shown != 0);
+    place_panel(output, l.main_output);
+  }
+  else
+    place_window(main_output, l.main_output);
 }
 
 void zorv_mw::layout_panels()
@@ -240,17 +255,46 @@ void zorv_mw::layout_panels()
   place_panels(settings, W, H);
 }
 
+// The theme pointers switch first: every panel drawn again after it draws
+// with the new theme, none with the one before.
 void zorv_mw::apply_themes(int rebuild)
 {
   switch_themes();
+  automap_panels_apply_themes();
+  chat_panels_regenerate();
+  popup_manager_regenerate_buttons();
   if (rebuild)
     rebuild_background(1);
   layout_panels();
   Refresh(true);
 }
 
+// While the window is new: its outer size (with the window manager's
+// frame, known only once it is shown) stays inside the work area.
+void zorv_mw::fit_first_window()
+{
+  if (first_fit_ticks <= 0 || !IsShown())
+    return;
+  int index = wxDisplay::GetFromWindow(this);
+  wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
+  wxRect r = GetRect();
+  if (area.width <= 0 || area.height <= 0)
+    return;
+  int w = r.width > area.width ? area.width : r.width;
+  int h = r.height > area.height ? area.height : r.height;
+  if (w != r.width || h != r.height)
+    SetSize(w, h);
+  int x = r.x + w > area.GetRight() + 1 ? area.GetRight() + 1 - w : r.x;
+  int y = r.y + h > area.GetBottom() + 1 ? area.GetBottom() + 1 - h : r.y;
+  x = x < area.x ? area.x : x;
+  y = y < area.y ? area.y : y;
+  if (x != r.x || y != r.y)
+    Move(x, y);
+}
+
 void zorv_mw::OnResize(wxSizeEvent &)
 {
+  fit_first_window();
   if (!main_window_constructed)
   {
     if (verbose())
@@ -362,6 +406,16 @@ wxRect wx_screen_area(wxWindow *window, const char *caller)
   if (level > 1)
     zorv_client_debug_log("%s(), got screen/display size of %d, %d.\n", caller, area.width, area.height);
   return area;
+}
+
+wxSize main_window_first_size(const wxRect &work_area)
+{
+  int w = 984, h = 728;
+  if (work_area.width > 0 && work_area.width < w)
+    w = work_area.width;
+  if (work_area.height > 0 && work_area.height < h)
+    h = work_area.height;
+  return wxSize(w, h);
 }
 
 void wx_center_window(wxWindow *window)

@@ -40,6 +40,8 @@ class main_window_parts;
 #define MW_PING_TIMER_ID 113
 #define MW_SAVE_TIMER_ID 114
 #define MW_TICK_MS 20
+// The new window is kept inside the work area for its first 5 seconds.
+#define MW_FIRST_FIT_TICKS 250
 #define MW_PING_MS 15000
 #define MW_SAVE_MS 300000
 #define MW_SHUTDOWN_TICKS 10
@@ -240,6 +242,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int partial_line_ticks;
   // The first connection step connects; the game turned echo off.
   int first_tick_done;
+  // Ticks left in which the new window is kept inside the work area.
+  int first_fit_ticks;
+  void fit_first_window();
   int password_mode;
 
  private:
@@ -256,5 +261,8 @@ void wx_center_window(wxWindow *window);
 // The client area of the screen that shows window. A size that is not
 // positive is logged under the caller's name and taken as 640 by 480.
 wxRect wx_screen_area(wxWindow *window, const char *caller);
+// The main window's first size: 984 x 728, cut to the screen's work area
+// (what the desktop's panels leave) where that is smaller.
+wxSize main_window_first_size(const wxRect &work_area);
 
 #endif

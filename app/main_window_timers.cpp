@@ -27,6 +27,11 @@ void zorv_mw::tick()
     return;
   }
   idle_tick_begins();
+  if (first_fit_ticks > 0)
+  {
+    fit_first_window();
+    first_fit_ticks--;
+  }
   if (refocus_input_pending)
   {
     focus_input_line();

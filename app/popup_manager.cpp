@@ -163,8 +163,8 @@ void zorv_popup_manager::create_window(const char *data)
     refusal_logged = 1;
     return;
   }
-  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text);
   popup_geometry g = get_popup_geometry(r.name.text);
+  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text, wxPoint(g.x, g.y));
   g.cols = r.columns;
   g.rows = r.rows;
   if (g.width != 0)

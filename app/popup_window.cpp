@@ -158,7 +158,7 @@ void zorv_popup_button::toggle_state()
     int sw, sh;
     screen_size(&sw, &sh);
     popup_fix_position(&x, &y, w, sw, sh);
-    window->Move(x, y);
+    window->place_at(x, y);
   }
   host.transfer_focus_main(this);
 }
@@ -174,7 +174,14 @@ void zorv_popup_button::unlink_window(zorv_popup_window *target)
 void zorv_popup_button::change_font(zorv_glyph_font *font)
 {
   if (window && window->display)
+  {
+    // The lines wrap anew in the new font: a popup that showed its newest
+    // text shows it again, with no blank rows under it.
+    int at_end = window->display->is_following();
     window->display->change_font(font);
+    if (at_end)
+      window->display->scroll_to_bottom();
+  }
   else if (verbose())
     zorv_client_debug_log("Error in zorv_popup_button::change_font(), no target?\n");
 }
@@ -185,15 +192,20 @@ void zorv_popup_button::change_font(zorv_glyph_font *font)
 wxBEGIN_EVENT_TABLE(zorv_popup_window, zorv_frame)
   EVT_CLOSE(zorv_popup_window::close_handler)
   EVT_SIZE(zorv_popup_window::size_handler)
+  EVT_TIMER(wxID_ANY, zorv_popup_window::place_timer_handler)
   EVT_ICONIZE(zorv_popup_window::iconize_handler)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title)
-    : zorv_frame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title, const wxPoint &position)
+    : zorv_frame(parent, wxID_ANY, title, position, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       display(NULL),
-      button(NULL)
+      button(NULL),
+      placing(0),
+      place_x(0),
+      place_y(0),
+      place_timer(this)
 {
   command[0] = '\0';
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
@@ -238,6 +250,47 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
   GetClientSize(&w, &h);
   if (display)
     display->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 24 ? 24 : h);
+}
+
+// A window manager places a window it maps where it likes, whatever the
+// window asked for before it was managed; until the window stands where
+// it was asked to, it asks again, a tick apart. The first ticks may still
+// read the asked-for place before the manager has placed the window, so
+// the asking ends only once it is seen there after them.
+#define POPUP_PLACE_TRIES 25
+#define POPUP_PLACE_FIRST_TRUSTED 3
+#define POPUP_PLACE_TICK_MS 40
+
+void zorv_popup_window::place_at(int x, int y)
+{
+  place_x = x;
+  place_y = y;
+  placing = POPUP_PLACE_TRIES;
+  force_move();
+  place_timer.Start(POPUP_PLACE_TICK_MS);
+}
+
+// The toolkit skips a move to where it thinks the window already is.
+void zorv_popup_window::force_move()
+{
+  Move(place_x + 1, place_y);
+  Move(place_x, place_y);
+}
+
+void zorv_popup_window::place_timer_handler(wxTimerEvent &)
+{
+  int x, y;
+  GetPosition(&x, &y);
+  int there = x == place_x && y == place_y;
+  placing--;
+  if (!IsShown() || placing <= 0 || (there && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
+  {
+    place_timer.Stop();
+    placing = 0;
+    return;
+  }
+  if (!there)
+    force_move();
 }
 
 void zorv_popup_window::iconize_handler(wxIconizeEvent &event)

@@ -304,7 +304,11 @@ void zorv_channel_window::set_visible(bool flag)
     c->tab->invalidate();
   }
   blank_tab->Show(flag && !any_on_page);
+  // A pane that kept no pixels while hidden draws all of them again.
+  bool blank_shown = blank_pane->IsShown();
   blank_pane->Show(flag && !any_on_page);
+  if (blank_pane->IsShown() && !blank_shown)
+    blank_pane->invalidate_all();
   if (!blank_pane->IsShown())
     zorv_embedded_window::release_back_buffers(blank_pane);
   page_switch_button->Show(flag);
@@ -384,4 +388,6 @@ void zorv_channel_window::regenerate()
 {
   for (channel_entry *c = channels; c; c = c->next)
     c->tab->regenerate();
+  blank_tab->regenerate();
+  page_switch_button->regenerate();
 }

@@ -6,6 +6,7 @@
 // server).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -168,10 +169,13 @@ char status_bar_flag(const std::string &report) { return report.size() > 15 ? re
 // A setting changed by a menu click and a popup window moved and resized by
 // the player are in the record after "//quit", and the next start with the
 // same HOME brings both back: the status report still says the status bar
-// is off, and the popup opens where the player left it, at that size.
+// is off, and the popup opens where the player left it, at that size. A
+// window manager runs, as on a player's desktop: it places a window it maps
+// where it likes unless the program insists.
 TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
 {
   program_session s;
+  ASSERT_TRUE(s.start_window_manager());
   ASSERT_TRUE(s.start_server(popup_script));
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
@@ -189,10 +193,20 @@ TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
 
   unsigned long chat = open_chat(s);
   ASSERT_NE(0ul, chat) << s.context();
+  // The popup has settled where it opens before the player moves it.
+  place opened, last;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        last = opened;
+        s.window_place(chat, &opened.x, &opened.y, &opened.width, &opened.height);
+        usleep(200000);
+        return opened == last;
+      },
+      session_seconds(10)));
   place moved;
   moved.x = 312, moved.y = 206, moved.width = 430, moved.height = 250;
   ASSERT_EQ(0, run_child("/usr/bin/xdotool",
-                         {"windowsize", "--sync", std::to_string(chat), std::to_string(moved.width),
+                         {"windowsize", std::to_string(chat), std::to_string(moved.width),
                           std::to_string(moved.height), "windowmove", "--sync", std::to_string(chat),
                           std::to_string(moved.x), std::to_string(moved.y)},
                          {}, 20)

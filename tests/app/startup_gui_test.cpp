@@ -96,6 +96,56 @@ TEST(Startup, WindowIsTitledBrenmoorAndToolkitRaisesNoCritical)
   EXPECT_EQ(std::string::npos, errors.find("-CRITICAL")) << errors;
 }
 
+namespace
+{
+// Under a window manager on a display of its own: starts the program (with
+// the extra environment) and prints the size of its window and whether
+// the window with the manager's frame around it lies inside the 1280 x
+// 1024 screen, once it does or after 30 s; the program's standard error is
+// kept in HOME/stderr.txt.
+std::string start_under_window_manager(const temp_dir &home, const std::string &env)
+{
+  std::string script =
+      std::string("'") + BRENMOOR_BINARY +
+      "' >/dev/null 2>\"$HOME/stderr.txt\" & pid=$!\n"
+      "fit=outside; size=none\n"
+      "for i in $(seq 1 300); do\n"
+      "  w=$(xdotool search --onlyvisible --pid $pid --name '^Brenmoor' 2>/dev/null | head -1)\n"
+      "  ext=$([ -n \"$w\" ] && xprop -id $w _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')\n"
+      "  if [ -n \"$ext\" ]; then\n"
+      "    info=$(xwininfo -id $w)\n"
+      "    x=$(echo \"$info\" | sed -n 's/.*Absolute upper-left X: *//p')\n"
+      "    y=$(echo \"$info\" | sed -n 's/.*Absolute upper-left Y: *//p')\n"
+      "    width=$(echo \"$info\" | sed -n 's/.*Width: *//p'); height=$(echo \"$info\" | sed -n 's/.*Height: *//p')\n"
+      "    l=${ext%%,*}; rest=${ext#*,}; r=${rest%%,*}; rest=${rest#*,}; t=${rest%%,*}; b=${rest#*,}\n"
+      "    size=${width}x$height\n"
+      "    if [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + width + r)) -le 1280 ] && "
+      "[ $((y + height + b)) -le 1024 ]; then fit=inside; break; fi\n"
+      "  fi\n"
+      "  sleep 0.1\n"
+      "done\n"
+      "echo $fit $size; kill -9 $pid\n";
+  return run_child(BRENMOOR_SOURCE_DIR "/tests/support/own_display.sh", {"/bin/sh", "-c", script},
+                   {"HOME=" + home.path(), "OWN_DISPLAY_WM=openbox", env}, 90)
+      .output;
+}
+}  // namespace
+
+// Under a window manager, as on a player's desktop: the first window keeps
+// its 984 x 728 where that fits, lies inside the screen with the manager's
+// frame around it, also at twice the scale (where 984 x 728 cannot fit),
+// and the toolkit writes nothing to standard error.
+TEST(Startup, UnderAWindowManagerTheFirstWindowFitsTheScreenAndStderrIsClean)
+{
+  temp_dir home;
+  EXPECT_EQ("inside 984x728\n", start_under_window_manager(home, "BRENMOOR_DEBUG_LEVEL="));
+  EXPECT_EQ("", read_file(home.file("stderr.txt")));
+  temp_dir scaled;
+  std::string result = start_under_window_manager(scaled, "GDK_SCALE=2");
+  EXPECT_EQ(0u, result.rfind("inside ", 0)) << result;
+  EXPECT_EQ("", read_file(scaled.file("stderr.txt")));
+}
+
 // Nothing here draws with OpenGL: once the window is up, no GL library (nor
 // the software renderer's, tens of megabytes) is mapped into the program.
 // The test displays start without the server's OpenGL extension, so this one

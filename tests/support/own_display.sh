@@ -7,6 +7,9 @@
 # The server starts without its OpenGL extension (loading the software
 # renderer is half of its start-up time and nothing here draws with it);
 # OWN_DISPLAY_GLX=1 keeps it, for a test that must see the program refuse it.
+# OWN_DISPLAY_WM=openbox runs that window manager on the display before the
+# command starts, as a player's desktop has one (tests that need one start
+# it themselves; this runs every other test under one too).
 glx="-extension GLX"
 [ "${OWN_DISPLAY_GLX:-}" = 1 ] && glx=""
 ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
@@ -30,8 +33,20 @@ if [ -z "$number" ]; then
   kill $xvfb 2>/dev/null
   exit 70
 fi
+wm=""
+if [ "${OWN_DISPLAY_WM:-}" = openbox ]; then
+  DISPLAY=":$number" openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # Managing once the root window names its manager.
+  i=0
+  while [ $i -lt 200 ] && ! DISPLAY=":$number" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+    sleep 0.05
+    i=$((i + 1))
+  done
+fi
 DISPLAY=":$number" "$@"
 status=$?
+[ -n "$wm" ] && kill $wm 2>/dev/null
 kill $xvfb 2>/dev/null
 wait $xvfb 2>/dev/null
 exit $status

@@ -277,6 +277,10 @@ void zorv_mw::fit_first_window()
     return;
   int index = wxDisplay::GetFromWindow(this);
   wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
+  // At a scale above 1 the manager's frame, in screen pixels, need not be a
+  // whole number of the window's own: a pixel of margin keeps it inside.
+  if (GetContentScaleFactor() > 1)
+    area.Deflate(1);
   wxRect r = GetRect();
   if (area.width <= 0 || area.height <= 0)
     return;

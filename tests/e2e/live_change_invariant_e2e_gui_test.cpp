@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program_session.h"
+#include "screen_measure.h"
 
 namespace
 {
@@ -255,6 +256,17 @@ difference compare(const screen_shot &a, const screen_shot &b, int right_margin 
   return d;
 }
 
+// Pixels that differ in the rows [y0, y1).
+difference compare_rows(const screen_shot &a, const screen_shot &b, int y0, int y1)
+{
+  screen_shot top_a = a, top_b = b;
+  int rows = std::max(0, std::min(y1, std::min(a.height, b.height)) - y0);
+  top_a.height = top_b.height = rows;
+  top_a.rgb.assign(a.rgb.begin() + (size_t)y0 * a.width * 3, a.rgb.begin() + (size_t)(y0 + rows) * a.width * 3);
+  top_b.rgb.assign(b.rgb.begin() + (size_t)y0 * b.width * 3, b.rgb.begin() + (size_t)(y0 + rows) * b.width * 3);
+  return compare(top_a, top_b);
+}
+
 // Named exception: the popup's scroll bar. Its thumb, right after the
 // popup opens at a start, is sized from the popup's hidden size and takes
 // its shown size only at the next change; the text beside it must match.
@@ -315,5 +327,48 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
     }
     before = fresh;
   }
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+// The channel window with no channel shows its help text; once a channel
+// came and the player cleared them all ("//cclear"), it looks as it did at
+// the start, help text and all, with no resize needed.
+TEST(LiveChangeInvariantEndToEnd, ClearedChannelWindowLooksAsBeforeAnyChannel)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\n"
+                             "wait vclstatus\n"
+                             "wait chatter\n"
+                             "send ;schdiv;gossip;echdiv;\\e[35mMira gossips, 'Hello.'\\e[0m\\n;tchudiv;\n"
+                             "wait never-sent\n"));
+  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n"
+                                               "<channel_window_enable>1</channel_window_enable>\n"
+                                               "</single_config>\n");
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  screen_shot empty;
+  ASSERT_TRUE(still_shot(s, &empty));
+  output_box output = find_output_box(empty, empty.height / 2);
+  ASSERT_TRUE(output.found()) << output.text();
+
+  ASSERT_TRUE(s.type("chatter") && s.key("Return"));
+  screen_shot with_channel;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return still_shot(s, &with_channel) &&
+               compare_rows(empty, with_channel, 0, output.top - 1).count > 0;
+      },
+      session_seconds(15)))
+      << "the channel never showed";
+
+  ASSERT_TRUE(s.type("//cclear") && s.key("Return"));
+  screen_shot cleared;
+  EXPECT_TRUE(wait_until(
+      [&] { return still_shot(s, &cleared) && compare_rows(empty, cleared, 0, output.top - 1).count == 0; },
+      session_seconds(10)))
+      << compare_rows(empty, cleared, 0, output.top - 1).text() << "; pictures in "
+      << keep_pictures("cleared channel window", empty, cleared);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }

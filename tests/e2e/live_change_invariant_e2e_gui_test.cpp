@@ -295,6 +295,14 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
                       "<direction_button_enable>1</direction_button_enable>\n</single_config>\n");
   picture before;
   ASSERT_TRUE(bring_up(s, &before)) << s.context();
+  // The player moves the popup out of the way: every start after opens it
+  // there.
+  unsigned long popup = s.find_window("Who is here");
+  ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowmove", "--sync", std::to_string(popup), "1060", "860"}, {}, 20)
+                   .exit_status);
+  ASSERT_TRUE(wait_until([&] { return look(s, &before) && before.popup_x == 1060 && before.popup_y == 860; },
+                         session_seconds(10)))
+      << before.popup_place();
   for (const setting_row &row : rows)
   {
     SCOPED_TRACE(row.setting);

@@ -2,7 +2,6 @@
 // hostile soundpack list: the update stops with a line in the debug log,
 // the program stays, and a typed line still reaches the game at once.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -74,10 +73,11 @@ TEST(SoundpackStopEndToEnd, HostileListsStopTheUpdateNotTheProgram)
                            session_seconds(30)))
         << read_file(log_file) << s.context();
     EXPECT_EQ(c.requests, server.requests().size());
-    EXPECT_EQ(0, kill(s.program_pid(), 0));
     struct stat info;
     EXPECT_NE(0, stat(s.config_file("soundpack/b.ogg").c_str(), &info));
 
+    // Still there, and as quick as ever: the line goes out, and "//quit"
+    // ends the program with its own status.
     ASSERT_TRUE(s.type("look around"));
     ASSERT_TRUE(s.key("Return"));
     EXPECT_TRUE(s.wait_sent_starting("look around", 1, session_seconds(2))) << s.context();

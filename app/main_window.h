@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_WINDOW_H
-#define CLIENT_MAIN_WINDOW_H
+#ifndef APP_MAIN_WINDOW_H
+#define APP_MAIN_WINDOW_H
 
 #include <stdint.h>
 

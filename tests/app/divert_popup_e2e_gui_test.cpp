@@ -70,12 +70,12 @@ TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPop
       "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.5\n"
       // The popup, opened from the "Popups" menu (its title sits at x 231 of
       // the menu bar in the pinned font), tells the game its cut name.
-      "xdotool mousemove 231 12 click 1; sleep 0.7; xdotool key Down Return\n"
+      "xdotool mousemove --window \"$wid\" 231 12 click 1; sleep 0.7; xdotool key Down Return\n"
       "wait_lines 'vclwindow open " + cut + "' 1\n"
       "sleep 1\n"
       "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.5\n"
       // The menu's second item is no second popup (it resets the positions).
-      "xdotool mousemove 231 12 click 1; sleep 0.7; xdotool key Down Down Return; sleep 1\n"
+      "xdotool mousemove --window \"$wid\" 231 12 click 1; sleep 0.7; xdotool key Down Down Return; sleep 1\n"
       // Clearing the channels ends the divert: the red lines show.
       "xdotool type --delay 30 '//cclear'; xdotool key Return; sleep 0.5\n"
       "xdotool type --delay 30 'look'; xdotool key Return; wait_lines look 1\n"

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
@@ -171,7 +172,8 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
-  wxSize first_size = main_window_first_size(wx_screen_area(NULL, "OnInit"));
+  // No window yet: the first screen's work area.
+  wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
   zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
   frame->delayed_init();
   game_session_attach(*frame);

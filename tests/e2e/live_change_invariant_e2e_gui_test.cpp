@@ -11,8 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,11 +109,92 @@ std::string menu(const std::string &open, int item, int sub_item = -1)
 std::string preferences(int item, int sub_item = -1) { return menu("alt+f Right", item, sub_item); }
 std::string themes(int item, int sub_item = -1) { return menu("alt+t", item, sub_item); }
 
+// A viewable window typed as a menu (drop-down or pop-up): no window
+// manager manages those; tooltips, also unmanaged, are not menus.
+int is_open_menu(Display *display, Window w)
+{
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable || !a.override_redirect)
+    return 0;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  int menu = 0;
+  if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    for (unsigned long i = 0; i < count; i++)
+    {
+      Atom t = ((Atom *)data)[i];
+      menu |= t == XInternAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False) ||
+              t == XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    }
+  if (data)
+    XFree(data);
+  return menu;
+}
+
+std::vector<unsigned long> open_menus()
+{
+  std::vector<unsigned long> out;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return out;
+  Window root = 0, parent = 0, *children = NULL;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count; i++)
+      if (is_open_menu(display, children[i]))
+        out.push_back(children[i]);
+  if (children)
+    XFree(children);
+  XCloseDisplay(display);
+  return out;
+}
+
+// Waits until the open menus differ from these and stay so for a poll.
+int menus_changed_from(const std::vector<unsigned long> &before)
+{
+  std::vector<unsigned long> last;
+  return wait_until(
+      [&] {
+        std::vector<unsigned long> now = open_menus();
+        int settled = now != before && now == last;
+        last = now;
+        return settled;
+      },
+      session_seconds(5));
+}
+
+// A menu walk as a player's keys: the menu's Alt key, then each key once
+// the one before has taken effect (a key sent before a menu holds the
+// keyboard goes to the window); Right opens the next menu or a submenu.
+// Done when every menu has closed.
+int walk_menu(program_session &s, const std::string &keys)
+{
+  std::istringstream in(keys);
+  std::string first;
+  in >> first;
+  std::vector<unsigned long> before = open_menus();
+  if (!before.empty() || !s.key(first) || !menus_changed_from(before))
+    return 0;
+  for (std::string k; in >> k;)
+  {
+    before = open_menus();
+    if (run_child("/usr/bin/xdotool", {"key", k}, {}, 20).exit_status != 0)
+      return 0;
+    if (k == "Right" && !menus_changed_from(before))
+      return 0;
+  }
+  return wait_until([&] { return open_menus().empty(); }, session_seconds(5));
+}
+
 // The font chooser of Change Button/UI Font: Tab walks from its search
 // field to the size field; Alt+S selects.
 int choose_button_font(program_session &s, const std::string &size)
 {
-  if (!s.key(themes(9)))
+  if (!walk_menu(s, themes(9)))
     return 0;
   unsigned long dialog = s.wait_window("Choose font", session_seconds(10));
   return dialog && s.key("Tab Tab Tab Tab", dialog) && s.type(size, dialog) && s.key("Return", dialog) &&
@@ -122,9 +207,10 @@ struct setting_row
   std::function<int(program_session &)> change;
 };
 
+// A menu walk or a shortcut.
 std::function<int(program_session &)> keys(const std::string &k)
 {
-  return [k](program_session &s) { return s.key(k); };
+  return [k](program_session &s) { return k.rfind("alt+", 0) == 0 ? walk_menu(s, k) : s.key(k); };
 }
 
 // In order, each from the state the one before left. The record starts

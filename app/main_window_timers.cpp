@@ -20,6 +20,9 @@ void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
 void zorv_mw::tick()
 {
+  int signal_number = zorv_server_main_termination_signal();
+  if (signal_number)
+    exit_for_signal(signal_number);
   if (!main_window_constructed)
   {
     if (verbose())
@@ -99,6 +102,20 @@ void zorv_mw::shutdown_step()
   }
   if (shutdown_countdown == 1)
     Destroy();
+}
+
+// A termination signal (a desktop logout, Ctrl+C in the terminal) was
+// recorded by its handler: the settings and the popups' places are written
+// here, outside the handler, and then the process ends with the signal's
+// report and status. A second signal while this runs ends it at once.
+void zorv_mw::exit_for_signal(int signal_number)
+{
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
+  parts.save_popup_geometry(*this);
+  parts.save_system_config();
+  fflush(NULL);
+  zorv_server_main_exit_for_signal(signal_number);
 }
 
 void zorv_mw::system_shutdown_handler()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "client_status.h"
+#include "config_set_aside.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "idle_wakeup.h"
@@ -41,6 +42,10 @@ void zorv_mw::tick()
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (game_state == GAME_STATE_PLAYING && status_report_pending)
     send_client_status();
+  // A settings file that could not be read was set aside: the player hears
+  // of it here, once.
+  if (config_take_notices(&pending_messages))
+    pending_messages_dirty = 1;
   if (pending_messages_dirty)
   {
     begin_system_message();

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CONFIG_SET_ASIDE_H
-#define CLIENT_CONFIG_SET_ASIDE_H
+#ifndef CONFIG_CONFIG_SET_ASIDE_H
+#define CONFIG_CONFIG_SET_ASIDE_H
 
 #include <stdio.h>
 

@@ -44,7 +44,7 @@ struct game_client
       ((game_client *)c)->text.append(bytes, (size_t)length);
       ((game_client *)c)->pieces.push_back(length);
     };
-    e.status = [](void *c, int status) {
+    e.status = [](void *c, int status, const char *) {
       game_client *g = (game_client *)c;
       g->statuses.push_back(status);
       if (status == CONNECTION_STATUS_CONFIRMED)

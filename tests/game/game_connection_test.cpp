@@ -319,6 +319,9 @@ TEST_F(GameConnection, EverythingSentBeforeACloseIsHandedOnBeforeTheClose)
   std::string burst_text;
   for (int i = 0; i < 200; i++)
     burst_text += burst;
+  std::string many_text;
+  for (int i = 0; i < 3000; i++)
+    many_text += "p\n";
   const struct
   {
     const char *name;
@@ -332,6 +335,8 @@ TEST_F(GameConnection, EverythingSentBeforeACloseIsHandedOnBeforeTheClose)
       {"split frame, bare close", "split THE LAST FRAME, CUT IN TWO\\n\ndrop\n", "THE LAST FRAME, CUT IN TWO\n"},
       {"burst", "sendmany 200 " + std::string(1000, 'b') + "\\n\nsend END OF BURST\\n\nclose\n",
        burst_text + "END OF BURST\n"},
+      // More packets than one pass hands on, all read together with the close.
+      {"many small packets", "sendmany 3000 p\\n\nclose\n", many_text},
   };
   for (const auto &c : cases)
   {

@@ -137,7 +137,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void on_disconnected(const char *message);
   void socket_tick();
   void reset_connection_state();
-  void socket_update_start_connection_status(int status);
+  void socket_update_start_connection_status(int status, const char *reason = NULL);
   void socket_process_rx_text(const char *bytes, int length);
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);

@@ -220,3 +220,38 @@ TEST_F(TagFloodBounds, ConfigSwitchesTakeEffectAtOnceAndLayOutOnce)
   tick_reading("");
   EXPECT_EQ(layouts + 1, mw->deferred.layouts_run);
 }
+TEST_F(TagFloodBounds, EveryOtherTagRepeatedLeavesTheLogSmallAndLaysOutOnce)
+{
+  // Pairs that change something each time, and the malformed forms.
+  const struct
+  {
+    const char *name;
+    std::string a, b;
+  } floods[] = {
+      {"dirs", tag_bytes("dirs", "on KV"), tag_bytes("dirs", "sideways AB")},
+      {"skystate", tag_bytes("skystate", "110 1 720 Noon"), tag_bytes("skystate", "x")},
+      {"icons", tag_bytes("icons", "10100"), tag_bytes("icons", "01011")},
+      {"hint button", tag_bytes("b1", "Look\nlook"), tag_bytes("b1", "Go")},
+      {"function key", tag_bytes("bf1", "Heal"), tag_bytes("bf0", "Hurt")},
+      {"group", tag_bytes("group", "80 100 35 50 70 80 Tarn"),
+       tag_bytes("group", "80 100 35 50 70 80 Tarn\n60 100 20 40 75 80 .Mira")},
+      {"enemy", tag_bytes("enemyhp", "55 a rat"), tag_bytes("enemyhp", "")},
+      {"vitals", tag_bytes("hp", "80 100 35 50 70 80"), tag_bytes("xpp", "5 9 1")},
+      {"area", tag_bytes("areaname", "Market"), ";tcombat;;tncombat;"},
+      {"event", tag_bytes("event", "colorflash 000000 203060 20 000000 20"), tag_bytes("event", "VCPONG")},
+      {"channel", tag_bytes("chdiv", "gossip") + "hi\n;tchudiv;", ";tchudiv;"},
+      {"walkfail", tag_bytes("walkfail", "2"), tag_bytes("walkfail", "9")},
+      {"popup target", tag_bytes("append", "nosuch") + ";tunappend;", tag_bytes("divert", "nosuch") + ";tundivert;"},
+      {"unknown", ";tzzz;", tag_bytes("config", "nosuch enable")},
+  };
+  for (const auto &f : floods)
+  {
+    SCOPED_TRACE(f.name);
+    long layouts = mw->deferred.layouts_run;
+    tick_reading(repeated(f.a + f.b, 5000));
+    EXPECT_LE(mw->deferred.layouts_run, layouts + 1);
+  }
+  std::string log = read_file(logs.file("log.txt"));
+  printf("log after 140000 tags of other kinds: %zu bytes\n", log.size());
+  EXPECT_LT(log.size(), 4096u) << log.substr(0, 2000);
+}

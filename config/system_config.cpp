@@ -80,8 +80,15 @@ VConfig *VConfig::get_or_load(const char *name)
   int have_paths = config_path(&old_path, "/", name, ".cfg") && config_path(&path, "/char_configs/", name, ".cfg");
   FILE *file = have_paths ? config_open_for_reading(old_path.text) : NULL;
   int older = file != NULL;
+  // Names the game sends can match other files of the folder again and
+  // again: one line a second at most.
+  static zorv_repeat_limiter older_files;
+  int held_back = 0;
   if (older)
-    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+  {
+    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
+      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+  }
   else if (have_paths)
     file = config_open_for_reading(path.text);
   if (!file)

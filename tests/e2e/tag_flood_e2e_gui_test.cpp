@@ -110,7 +110,14 @@ TEST_F(TagFlood, MapBlocksDuringASlideKeepMemorySmall)
   flood_then_type();
   long after = resident_kb(s.program_pid());
   printf("resident memory %ld kB before the flood, %ld kB after\n", before, after);
-  EXPECT_LT(after - before, 64 * 1024);
+  // Unbounded it was over a gigabyte. The sanitizer build keeps freed
+  // memory in its quarantine (256 MB at most) before reusing it.
+#if defined(__SANITIZE_ADDRESS__)
+  const long limit_kb = 320 * 1024;
+#else
+  const long limit_kb = 64 * 1024;
+#endif
+  EXPECT_LT(after - before, limit_kb);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_WINDOW_H
-#define CLIENT_MAIN_WINDOW_H
+#ifndef APP_MAIN_WINDOW_H
+#define APP_MAIN_WINDOW_H
 
 #include <stdint.h>
 
@@ -107,6 +107,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The quit commands, dialogs and menu: starts the shutdown countdown.
   void system_shutdown_handler();
   void send_client_status();
+  // Saves the configuration and the popups' geometry, then ends the
+  // process as the recorded termination signal asks (status 6).
+  [[noreturn]] void exit_for_signal(int signal_number);
 
   // The requests the game's tags gather during a tick (deferred_effects.h):
   // each happens at once when nothing gathers.
@@ -123,6 +126,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
   void tick();
+  void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);

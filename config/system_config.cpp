@@ -9,6 +9,7 @@
 #include "config_file.h"
 #include "config_file_text.h"
 #include "config_log.h"
+#include "config_set_aside.h"
 #include "config_xml.h"
 #include "debug_log.h"
 #include "random.h"
@@ -73,41 +74,90 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
   }
 }
 
+namespace {
+
+// Reads the records of one character file; 1 when the named record was in
+// it and the file ended where it should, else 0 with the reason in problem
+// (the file could not be read and must not be written over).
+int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
+{
+  zorv_xml_file_reader reader(file);
+  char tag[CONFIG_TAG_SIZE];
+  int records = 0;
+  while (config_next_tag(&reader, tag, sizeof(tag)))
+  {
+    if (same_word(tag, "single_config"))
+    {
+      records++;
+      VConfig::load_xml_single_system_config(&reader, name);
+    }
+    else
+      reader.skip_data();
+  }
+  problem->clear();
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!VConfig::find(name))
+    problem->append(records ? "it holds no record named like its file" : "it holds no character record");
+  return problem->length == 0;
+}
+
+// Opens and reads one character file: 1 when the file is there (read or
+// set aside), 0 when there is no such file.
+// The names of the client's own ".cfg" files in the configuration folder.
+int is_own_file_name(const char *name)
+{
+  static const char *const own[] = {"brenmoor", "client_settings", "sound_version"};
+  for (const char *file : own)
+    if (name && strcmp(name, file) == 0)
+      return 1;
+  return 0;
+}
+
+int load_char_file(const char *path, const char *name)
+{
+  zorv_text_buffer problem;
+  FILE *file = config_open_checked(path, &problem);
+  if (file)
+  {
+    read_char_file(file, name, &problem);
+    fclose(file);
+  }
+  if (problem.length)
+    config_set_aside(path, problem.text);
+  return file != NULL || problem.length;
+}
+
+}  // namespace
+
 VConfig *VConfig::get_or_load(const char *name)
 {
   config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
   zorv_text_buffer old_path, path;
-  int have_paths = config_path(&old_path, "/", name, ".cfg") && config_path(&path, "/char_configs/", name, ".cfg");
-  FILE *file = have_paths ? config_open_for_reading(old_path.text) : NULL;
-  int older = file != NULL;
-  // Names the game sends can match other files of the folder again and
-  // again: one line a second at most.
-  static zorv_repeat_limiter older_files;
-  int held_back = 0;
-  if (older)
-  {
-    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
-      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
-  }
-  else if (have_paths)
-    file = config_open_for_reading(path.text);
-  if (!file)
+  if (!config_path(&old_path, "/", name, ".cfg") || !config_path(&path, "/char_configs/", name, ".cfg"))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return NULL;
   }
+  // The older place first: when both files exist the older one wins. The
+  // client's own files sit there too and are never a character's (a game
+  // logging in under their names must not have them read, or set aside).
+  int older = 0;
+  if (!is_own_file_name(name) && load_char_file(old_path.text, name))
   {
-    zorv_xml_file_reader reader(file);
-    char tag[CONFIG_TAG_SIZE];
-    while (config_next_tag(&reader, tag, sizeof(tag)))
-    {
-      if (same_word(tag, "single_config"))
-        load_xml_single_system_config(&reader, name);
-      else
-        reader.skip_data();
-    }
+    // Names the game sends can match other files of the folder again and
+    // again: one line a second at most.
+    static zorv_repeat_limiter older_files;
+    int held_back = 0;
+    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
+      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    older = find(name) != NULL;
   }
-  fclose(file);
+  if (!older && !load_char_file(path.text, name))
+  {
+    config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
+    return NULL;
+  }
   VConfig *record = find(name);
   // The older file goes only once its record is safe in the new place.
   if (record && older && record->save_char_file())
@@ -386,27 +436,40 @@ int VConfig::save_system_config_file()
 
 int save_system_config() { return VConfig::save_system_config_file(); }
 
-int read_system_config_file(FILE *file, zorv_text_buffer *previous_name)
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem)
 {
   char line[10000];
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
   zorv_xml_file_reader reader(file);
   if (!fgets(line, sizeof(line), file) || !reader.check_xml_header_string(line))
   {
     config_log(1, "Warning in load_system_config_file() - bad XML header, bailing.\n");
+    problem->append("its first line is not an XML declaration");
     return 0;
   }
   char tag[CONFIG_TAG_SIZE];
+  int lists = 0;
   while (config_next_tag(&reader, tag, sizeof(tag)))
   {
     if (same_word(tag, "system_config_list"))
+    {
       load_xml_system_config(&reader, previous_name);
+      lists += reader.depth == 0;
+    }
     else
     {
       config_log(1, "VConfig::load_system_config_file() got unknown tag '%s'\n", tag);
       reader.skip_data();
     }
   }
-  return 1;
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!lists)
+    problem->append("it holds no system_config_list");
+  return problem->length == 0;
 }
 
 void load_system_config()
@@ -416,17 +479,22 @@ void load_system_config()
     config_log(1, "Unable to load system config - no config file directory.\n");
   else
   {
+    config_remove_stale_temporaries();
     delete_config_file("/sound_version.cfg");
     config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text);
-    zorv_text_buffer previous_name;
-    FILE *file = config_open_for_reading(path.text);
+    zorv_text_buffer previous_name, problem;
+    FILE *file = config_open_checked(path.text, &problem);
     if (!file)
       config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text);
     else
     {
-      read_system_config_file(file, &previous_name);
+      read_system_config_file(file, &previous_name, &problem);
       fclose(file);
     }
+    // Whatever could be read is used; the file itself is kept for the
+    // player before the next save writes a new one.
+    if (problem.length)
+      config_set_aside(path.text, problem.text);
     if (!system_config.uuid[0])
     {
       create_default_uuid();

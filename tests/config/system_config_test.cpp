@@ -300,6 +300,25 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
   EXPECT_EQ((size_t)CHAR_RECORD_LIMIT, files.size());
 }
 
+TEST_F(ConfigTest, LoginsUnderTheNamesOfTheClientsOwnFilesLeaveThemAlone)
+{
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_file(file("client_settings.cfg"), "<client_settings>\n<game_port>4000</game_port>\n</client_settings>\n");
+  load_system_config();
+  for (const char *name : {"brenmoor", "client_settings", "sound_version"})
+  {
+    SCOPED_TRACE(name);
+    store.login_config_switch(name);
+    EXPECT_STREQ(name, system_config.current_char_cfg->name);
+  }
+  EXPECT_EQ(system_file_text, read_file(file("brenmoor.cfg")));
+  EXPECT_EQ("<client_settings>\n<game_port>4000</game_port>\n</client_settings>\n",
+            read_file(file("client_settings.cfg")));
+  std::set<std::string> files;
+  list_files(dir, "", &files);
+  EXPECT_EQ((std::set<std::string>{"brenmoor.cfg", "client_settings.cfg"}), files);
+}
+
 TEST_F(ConfigTest, SavingRewritesOnlyTheFilesThatChanged)
 {
   write_file(file("brenmoor.cfg"), system_file_text);

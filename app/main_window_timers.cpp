@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "client_status.h"
+#include "config_set_aside.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "idle_wakeup.h"
@@ -21,6 +22,9 @@ void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
 void zorv_mw::tick()
 {
+  int signal_number = zorv_server_main_termination_signal();
+  if (signal_number)
+    exit_for_signal(signal_number);
   if (!main_window_constructed)
   {
     if (verbose())
@@ -40,7 +44,12 @@ void zorv_mw::tick()
   }
   parts.connection_tick(*this, !connection_started);
   connection_started = 1;
+  // The tags read now may ask for the same costly effect many times over:
+  // each is done once, right after the reading.
+  deferred.gathering = 1;
   zorv_server_main_loop_pass();
+  deferred.gathering = 0;
+  run_deferred_effects();
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (game_state == GAME_STATE_PLAYING && status_report_pending)
     send_client_status();
@@ -74,7 +83,9 @@ void zorv_mw::tick()
 }
 
 // The soundpack updater runs on its own thread: what it has to tell the
-// player waits for the tick and joins the client's messages.
+// player waits for the tick and joins the client's messages. So does a
+// settings file that could not be read and was set aside (at start-up,
+// before the window existed, or at a login).
 void zorv_mw::take_background_notices()
 {
   char notice[512];
@@ -83,6 +94,8 @@ void zorv_mw::take_background_notices()
     queue_message("\n");
     queue_message(notice);
   }
+  if (config_take_notices(&pending_messages))
+    pending_messages_dirty = 1;
 }
 
 // Popups keep their geometry, and the configuration is written, before the
@@ -91,7 +104,7 @@ static void release_and_save(zorv_mw &mw)
 {
   mw.parts.release_audio();
   mw.parts.destroy_popup_windows(mw);
-  mw.parts.save_system_config();
+  mw.save_config_now();
 }
 
 void zorv_mw::shutdown_step()
@@ -118,6 +131,20 @@ void zorv_mw::shutdown_step()
   }
   if (shutdown_countdown == 1)
     Destroy();
+}
+
+// A termination signal (a desktop logout, Ctrl+C in the terminal) was
+// recorded by its handler: the settings and the popups' places are written
+// here, outside the handler, and then the process ends with the signal's
+// report and status. A second signal while this runs ends it at once.
+void zorv_mw::exit_for_signal(int signal_number)
+{
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
+  parts.save_popup_geometry(*this);
+  parts.save_system_config();
+  fflush(NULL);
+  zorv_server_main_exit_for_signal(signal_number);
 }
 
 void zorv_mw::system_shutdown_handler()
@@ -170,7 +197,7 @@ void zorv_mw::ping_reply()
 void zorv_mw::save_timer_handler(wxTimerEvent &)
 {
   parts.save_popup_geometry(*this);
-  parts.save_system_config();
+  save_config_now();
 }
 
 void zorv_mw::send_client_status()

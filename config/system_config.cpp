@@ -1,13 +1,17 @@
 #include "system_config.h"
 
+#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "config_file.h"
+#include "config_file_text.h"
 #include "config_log.h"
+#include "config_set_aside.h"
 #include "config_xml.h"
+#include "debug_log.h"
 #include "random.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -18,7 +22,7 @@
 #define CONFIG_TAG_SIZE 10000
 #define SYSTEM_TEXT_SIZE 1000
 
-zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
 
 // ---------------------------------------------------------------- the list
 
@@ -70,34 +74,90 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
   }
 }
 
+namespace {
+
+// Reads the records of one character file; 1 when the named record was in
+// it and the file ended where it should, else 0 with the reason in problem
+// (the file could not be read and must not be written over).
+int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
+{
+  zorv_xml_file_reader reader(file);
+  char tag[CONFIG_TAG_SIZE];
+  int records = 0;
+  while (config_next_tag(&reader, tag, sizeof(tag)))
+  {
+    if (same_word(tag, "single_config"))
+    {
+      records++;
+      VConfig::load_xml_single_system_config(&reader, name);
+    }
+    else
+      reader.skip_data();
+  }
+  problem->clear();
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!VConfig::find(name))
+    problem->append(records ? "it holds no record named like its file" : "it holds no character record");
+  return problem->length == 0;
+}
+
+// Opens and reads one character file: 1 when the file is there (read or
+// set aside), 0 when there is no such file.
+// The names of the client's own ".cfg" files in the configuration folder.
+int is_own_file_name(const char *name)
+{
+  static const char *const own[] = {"brenmoor", "client_settings", "sound_version"};
+  for (const char *file : own)
+    if (name && strcmp(name, file) == 0)
+      return 1;
+  return 0;
+}
+
+int load_char_file(const char *path, const char *name)
+{
+  zorv_text_buffer problem;
+  FILE *file = config_open_checked(path, &problem);
+  if (file)
+  {
+    read_char_file(file, name, &problem);
+    fclose(file);
+  }
+  if (problem.length)
+    config_set_aside(path, problem.text);
+  return file != NULL || problem.length;
+}
+
+}  // namespace
+
 VConfig *VConfig::get_or_load(const char *name)
 {
   config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
   zorv_text_buffer old_path, path;
-  int have_paths = config_path(&old_path, "/", name, ".cfg") && config_path(&path, "/char_configs/", name, ".cfg");
-  FILE *file = have_paths ? config_open_for_reading(old_path.text) : NULL;
-  int older = file != NULL;
-  if (older)
-    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
-  else if (have_paths)
-    file = config_open_for_reading(path.text);
-  if (!file)
+  if (!config_path(&old_path, "/", name, ".cfg") || !config_path(&path, "/char_configs/", name, ".cfg"))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return NULL;
   }
+  // The older place first: when both files exist the older one wins. The
+  // client's own files sit there too and are never a character's (a game
+  // logging in under their names must not have them read, or set aside).
+  int older = 0;
+  if (!is_own_file_name(name) && load_char_file(old_path.text, name))
   {
-    zorv_xml_file_reader reader(file);
-    char tag[CONFIG_TAG_SIZE];
-    while (config_next_tag(&reader, tag, sizeof(tag)))
-    {
-      if (same_word(tag, "single_config"))
-        load_xml_single_system_config(&reader, name);
-      else
-        reader.skip_data();
-    }
+    // Names the game sends can match other files of the folder again and
+    // again: one line a second at most.
+    static zorv_repeat_limiter older_files;
+    int held_back = 0;
+    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
+      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    older = find(name) != NULL;
   }
-  fclose(file);
+  if (!older && !load_char_file(path.text, name))
+  {
+    config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
+    return NULL;
+  }
   VConfig *record = find(name);
   // The older file goes only once its record is safe in the new place.
   if (record && older && record->save_char_file())
@@ -142,6 +202,62 @@ VConfig *VConfig::create_new_config(const char *name, VConfig *current)
   copy.copy_from(current);
   copy.set_name(name);
   return add(&copy);
+}
+
+namespace
+{
+// The character files already on disk, counted once per session.
+int count_char_files()
+{
+  zorv_text_buffer path;
+  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text) : NULL;
+  if (!dir)
+    return 0;
+  int count = 0;
+  while (struct dirent *entry = readdir(dir))
+  {
+    size_t length = strlen(entry->d_name);
+    count += length > 4 && strcmp(entry->d_name + length - 4, ".cfg") == 0;
+  }
+  closedir(dir);
+  return count;
+}
+
+int may_make_record()
+{
+  zorv_system_config &c = system_config;
+  if (!c.char_files_counted)
+  {
+    c.char_files_found = count_char_files();
+    c.char_files_counted = 1;
+  }
+  return c.char_files_found + c.records_made < CHAR_RECORD_LIMIT;
+}
+}  // namespace
+
+VConfig *VConfig::login_record(const char *name, VConfig *current)
+{
+  VConfig *record = find_or_load(name);
+  if (record)
+    return record;
+  if (may_make_record())
+  {
+    system_config.records_made++;
+    return create_new_config(name, current);
+  }
+  if (!system_config.record_limit_logged)
+  {
+    config_log(1, "VConfig::login_record() - %d character records already; '%s' and every later new name play "
+                  "with the default settings, not saved.\n",
+               CHAR_RECORD_LIMIT, name ? name : "");
+    system_config.record_limit_logged = 1;
+  }
+  record = find("");
+  if (record)
+    return record;
+  VConfig fresh;
+  fresh.init();
+  return add(&fresh);
 }
 
 void VConfig::setup_default_config(const char *name)
@@ -292,58 +408,68 @@ int VConfig::save_system_config_file()
     config_log(1, "Unable to save system config - no config file directory.\n");
     return 0;
   }
-  zorv_config_file_output output;
-  if (!output.open(path.text))
+  config_file_text text;
+  if (!text.open())
   {
     config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
     // The characters' own files do not depend on the system file.
     save_char_files();
     return 0;
   }
-  zorv_xml_file_writer writer(output.file);
+  zorv_xml_file_writer writer(text.file);
   writer.write_header();
-  if (writer.write_failed)
-  {
-    config_log(1, "Error in VConfig::save_system_config_file(), unable to write to system config file '%s'.\n",
-               path.text);
-    output.abandon();
-    save_char_files();
-    return 0;
-  }
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
   int ok = save_char_files();
   writer.end_tag("system_config_list", 1);
   writer.write_newline();
-  if (!output.commit(&writer))
+  int written = 0;
+  int saved = text.finish(&writer) ? text.save(path.text, &written) : 0;
+  if (saved < 0)
+    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
+  if (saved <= 0)
     ok = 0;
-  fflush(NULL);
+  if (written)
+    fflush(NULL);
   return ok;
 }
 
 int save_system_config() { return VConfig::save_system_config_file(); }
 
-int read_system_config_file(FILE *file, zorv_text_buffer *previous_name)
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem)
 {
   char line[10000];
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
   zorv_xml_file_reader reader(file);
   if (!fgets(line, sizeof(line), file) || !reader.check_xml_header_string(line))
   {
     config_log(1, "Warning in load_system_config_file() - bad XML header, bailing.\n");
+    problem->append("its first line is not an XML declaration");
     return 0;
   }
   char tag[CONFIG_TAG_SIZE];
+  int lists = 0;
   while (config_next_tag(&reader, tag, sizeof(tag)))
   {
     if (same_word(tag, "system_config_list"))
+    {
       load_xml_system_config(&reader, previous_name);
+      lists += reader.depth == 0;
+    }
     else
     {
       config_log(1, "VConfig::load_system_config_file() got unknown tag '%s'\n", tag);
       reader.skip_data();
     }
   }
-  return 1;
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!lists)
+    problem->append("it holds no system_config_list");
+  return problem->length == 0;
 }
 
 void load_system_config()
@@ -353,17 +479,22 @@ void load_system_config()
     config_log(1, "Unable to load system config - no config file directory.\n");
   else
   {
+    config_remove_stale_temporaries();
     delete_config_file("/sound_version.cfg");
     config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text);
-    zorv_text_buffer previous_name;
-    FILE *file = config_open_for_reading(path.text);
+    zorv_text_buffer previous_name, problem;
+    FILE *file = config_open_checked(path.text, &problem);
     if (!file)
       config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text);
     else
     {
-      read_system_config_file(file, &previous_name);
+      read_system_config_file(file, &previous_name, &problem);
       fclose(file);
     }
+    // Whatever could be read is used; the file itself is kept for the
+    // player before the next save writes a new one.
+    if (problem.length)
+      config_set_aside(path.text, problem.text);
     if (!system_config.uuid[0])
     {
       create_default_uuid();
@@ -407,25 +538,43 @@ static int uuid_is_acceptable(const char *text)
   return length >= 1 && length <= CLIENT_UUID_SIZE - 1;
 }
 
-void set_uuid(const char *text)
+namespace
+{
+// A game that sends bad identifiers over and over fills no log: one line a
+// second at most, and the next one written says how many were left out.
+int may_log_refused_uuid()
+{
+  static zorv_repeat_limiter limiter;
+  int held_back = 0;
+  if (zorv_get_log_level() < 1 || !zorv_repeat_limiter_allow(&limiter, &held_back))
+    return 0;
+  if (held_back)
+    config_log(1, "set_uuid() - %d refused uuids before this one were not logged.\n", held_back);
+  return 1;
+}
+}  // namespace
+
+int set_uuid(const char *text)
 {
   if (!text || !*text)
   {
-    config_log(1, "Error in set_uuid(), null string?\n");
+    if (may_log_refused_uuid())
+      config_log(1, "Error in set_uuid(), null string?\n");
     create_default_uuid();
-    return;
+    return 0;
   }
   if (!uuid_is_acceptable(text))
   {
-    config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
-    return;
+    if (may_log_refused_uuid())
+      config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
+    return 0;
   }
   safe_strcpy(system_config.uuid, text, CLIENT_UUID_SIZE);
   config_log(3, "Changed uuid to '%s'.\n", system_config.uuid);
   system_config.uuid_create_time = (int)time(NULL);
   system_config.last_voting_reminder_time = (int)time(NULL);
   system_config.last_voting_time = (int)time(NULL);
-  save_system_config();
+  return 1;
 }
 
 const char *get_client_uuid() { return system_config.uuid; }
@@ -443,5 +592,5 @@ void reset_system_config()
     free_string(&slot.name);
     free_string(&slot.url);
   }
-  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
 }

@@ -172,7 +172,7 @@ bool zorv_app::OnInit()
   }
   switch_themes();
   zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-  frame->delayed_init();
+  frame->delayed_initialization();
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);

@@ -22,8 +22,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 // The connection's reports, to the window that made it.
 void rx_text_event(void *context, const char *bytes, int length)
 {
@@ -197,29 +195,29 @@ void zorv_mw::socket_tick()
 
 void zorv_mw::socket_update_start_connection_status(int status)
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw::socket_update_start_connection_status() got status %d.\n", status);
   switch (status)
   {
     case CONNECTION_STATUS_FAILED:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status failed\n");
       say("Unable to connect to remote server.\n");
       say("Please check your network connection.\n");
       break;
     case CONNECTION_STATUS_AUTHORIZING:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status success\n");
       break;
     case CONNECTION_STATUS_REJECTED:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status auth failed\n");
       say("Sorry, remote server appears to be broken.\n");
       say("Please try again later.\n");
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status auth success\n");
       reset_connection_state();
       zorv_text_buffer line;

@@ -73,7 +73,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
-  void delayed_init();
+  void delayed_initialization();
 
   void layout_panels();
   void apply_themes(int rebuild);

@@ -14,15 +14,13 @@
 #include "process_launch.h"
 #include "time_text.h"
 
-static int verbose() { return zorv_get_log_level() > 1; }
-
 void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
 void zorv_mw::tick()
 {
   if (!main_window_constructed)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
     return;
   }
@@ -82,7 +80,7 @@ void zorv_mw::shutdown_step()
   shutdown_countdown--;
   if (shutdown_countdown == 0)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
     fflush(NULL);
@@ -93,7 +91,7 @@ void zorv_mw::shutdown_step()
   // forced exit.
   if (shutdown_countdown == 2)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
     release_and_save(*this);
   }
@@ -103,7 +101,7 @@ void zorv_mw::shutdown_step()
 
 void zorv_mw::system_shutdown_handler()
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
   shutdown_countdown = MW_SHUTDOWN_TICKS;
 }
@@ -138,7 +136,7 @@ void zorv_mw::ping_reply()
 {
   if (!ping_in_flight)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::ping_reply() - vcpong without a ping in flight, ignored.\n");
     return;
   }
@@ -170,7 +168,7 @@ void zorv_mw::open_url(const char *url)
     return;
   // A longer address is cut; that is all the browser would get anyway.
   snprintf(pending_url, PENDING_URL_SIZE, "%s", url);
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("open_url() - '%s'.\n", pending_url);
   pending_url_waiting = 1;
 }

@@ -471,3 +471,48 @@ std::string program_session::context() const
   return "--- received by the server:\n" + read_file(work.file("rec.txt")) + "--- server:\n" +
          read_file(work.file("srv.out")) + "--- program:\n" + read_file(work.file("program.out"));
 }
+
+namespace
+{
+// The report's settings, one character each, in the order the program
+// writes them; the three theme numbers follow as words.
+const char *const status_flags[] = {
+    "system_audio",       "cmd_separator",        "direction_button_enable", "hint_button_enable",
+    "fkey_button_display", "status_bar",          "sky_bar",                 "exp_display",
+    "hpbar_enable",       "enemy_hpbar_enable",   "popup_display",           "group_status_display",
+    "current_layout",     "automap_display",      "automap_docked",          "channel_window_enable",
+    "channel_window_dupe", "colorflash_enable",   "font_colors_setting",     "voting_reminders",
+};
+const char *const status_numbers[] = {"current_theme", "current_background_theme", "theme_bg_setting"};
+const int status_flag_count = (int)(sizeof(status_flags) / sizeof(status_flags[0]));
+}  // namespace
+
+std::string status_field(const std::string &report, const std::string &name)
+{
+  std::vector<std::string> w = words(report);
+  if (w.size() != 5 || w[0] != "vclstatus" || (int)w[1].size() != status_flag_count)
+    return "";
+  for (int i = 0; i < status_flag_count; i++)
+    if (name == status_flags[i])
+      return w[1].substr((size_t)i, 1);
+  for (int i = 0; i < 3; i++)
+    if (name == status_numbers[i])
+      return w[2 + i];
+  return "";
+}
+
+std::vector<std::string> status_field_names()
+{
+  std::vector<std::string> names(status_flags, status_flags + status_flag_count);
+  names.insert(names.end(), status_numbers, status_numbers + 3);
+  return names;
+}
+
+std::vector<std::string> status_reports(const std::vector<std::string> &lines)
+{
+  std::vector<std::string> out;
+  for (const std::string &line : lines)
+    if (line.rfind("vclstatus ", 0) == 0)
+      out.push_back(line);
+  return out;
+}

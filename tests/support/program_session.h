@@ -127,4 +127,13 @@ class program_session
   void stop(pid_t *pid);
 };
 
+// One field of a "vclstatus" report by the setting's name
+// ("system_audio", "hint_button_enable", "current_theme", ...); empty when
+// the line is no report or has no such field.
+std::string status_field(const std::string &report, const std::string &name);
+// Every field name of a report, in the order the program writes them.
+std::vector<std::string> status_field_names();
+// The reports among the lines the server received, oldest first.
+std::vector<std::string> status_reports(const std::vector<std::string> &lines);
+
 #endif

@@ -1,66 +1,26 @@
-// The real program under Xvfb: its window's size, and a close request that
-// runs the shutdown countdown to exit status 0.
+// The real program under Xvfb: a close request runs the shutdown countdown
+// to exit status 0.
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "program_session.h"
 #include "test_helpers.h"
 
-namespace
-{
-std::string shell_output(const std::string &command)
-{
-  return run_child("/bin/sh", {"-c", command}, {}, 30).output;
-}
-
-bool wait_for(const std::string &path, const std::string &text)
-{
-  for (int i = 0; i < 150; i++)
-  {
-    if (read_file(path).find(text) != std::string::npos)
-      return true;
-    usleep(100000);
-  }
-  return false;
-}
-}  // namespace
-
 TEST(Shutdown, CloseRequestRunsCountdownToExitStatusZero)
 {
-  temp_dir home;
-  std::string log_path = home.file(".Brenmoor/vclient_log.txt");
-  std::string status_path = home.file("status");
-  // The program runs in the background; its exit status lands in a file.
-  std::string script = home.file("run.sh");
-  write_file(script, "HOME='" + home.path() + "' BRENMOOR_DEBUG_LEVEL=2 '" + BRENMOOR_BINARY +
-                         "' >/dev/null 2>&1 & pid=$!\necho $pid > '" + home.file("pid") + "'\nwait $pid\necho $? > '" +
-                         status_path + "'\n");
-  ASSERT_EQ(0, system(("sh '" + script + "' &").c_str()));
-  ASSERT_TRUE(wait_for(log_path, "OnInit(), got screen/display size of"));
-  std::string pid = read_file(home.file("pid"));
-  while (!pid.empty() && pid.back() == '\n')
-    pid.pop_back();
-  // The program's own top-level window: GTK also names its small leader
-  // window after the program, so take the one with the frame's size.
-  std::string found;
-  for (int i = 0; i < 100 && found.empty(); i++)
-  {
-    found = shell_output("for w in $(xdotool search --all --pid " + pid +
-                         " --name '^Brenmoor$'); do xdotool getwindowgeometry $w | grep -q 'Geometry: 984x728' "
-                         "&& echo $w; done");
-    if (found.empty())
-      usleep(100000);
-  }
-  ASSERT_FALSE(found.empty()) << "no 984 x 728 window titled Brenmoor for pid " << pid;
-  unsigned long window = strtoul(found.c_str(), NULL, 10);
+  program_session s;
+  // start_program finds the program's own top-level window by the frame's
+  // start size (GTK also names a small leader window after the program).
+  ASSERT_TRUE(s.start_program({"BRENMOOR_DEBUG_LEVEL=2"})) << s.context();
+  std::string log_path = s.config_file("vclient_log.txt");
+  ASSERT_TRUE(wait_until([&] { return read_file(log_path).find("OnInit(), got screen/display size of") !=
+                                      std::string::npos; },
+                         session_seconds(15)))
+      << read_file(log_path);
 
-  ASSERT_TRUE(send_close_request(window));
-  ASSERT_TRUE(wait_for(status_path, "\n")) << read_file(log_path);
-  EXPECT_EQ("0\n", read_file(status_path));
+  ASSERT_TRUE(s.close_request());
+  EXPECT_EQ(0, s.wait_exit(session_seconds(15))) << read_file(log_path) << s.context();
   std::string log = read_file(log_path);
   size_t request = log.find("zorv_mw system_shutdown_handler.\n");
   size_t exit_line = log.find("zorv_mw::shutdown - requested exit\n");

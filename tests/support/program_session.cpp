@@ -239,27 +239,7 @@ int program_session::start_server(const std::string &script)
   return 1;
 }
 
-int program_session::start_program(const std::vector<std::string> &env)
-{
-  // A second start (after the first ended) keeps the HOME: a restart.
-  stop(&program);
-  main_window = 0;
-  exit_status = -1;
-  std::vector<std::string> all = {"HOME=" + work.file("home")};
-  all.insert(all.end(), env.begin(), env.end());
-  program = spawn(BRENMOOR_BINARY, {}, all, dir(), work.file("program.out"));
-  if (program < 0)
-    return 0;
-  // GTK also maps nothing else of this size: the frame starts at 984 x 728.
-  return wait_until(
-      [&] {
-        for (const top_window &w : top_windows(program))
-          if (w.width == 984 && w.height == 728)
-            main_window = w.id;
-        return main_window != 0;
-      },
-      session_seconds(30));
-}
+int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
 
 std::vector<std::string> program_session::sent_lines() const
 {
@@ -516,3 +496,28 @@ std::vector<std::string> status_reports(const std::vector<std::string> &lines)
       out.push_back(line);
   return out;
 }
+
+int program_session::start_program_with_args(const std::vector<std::string> &args,
+                                             const std::vector<std::string> &env)
+{
+  // A second start (after the first ended) keeps the HOME: a restart.
+  stop(&program);
+  main_window = 0;
+  exit_status = -1;
+  std::vector<std::string> all = {"HOME=" + work.file("home")};
+  all.insert(all.end(), env.begin(), env.end());
+  program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
+  if (program < 0)
+    return 0;
+  // GTK also maps nothing else of this size: the frame starts at 984 x 728.
+  return wait_until(
+      [&] {
+        for (const top_window &w : top_windows(program))
+          if (w.width == 984 && w.height == 728)
+            main_window = w.id;
+        return main_window != 0;
+      },
+      session_seconds(30));
+}
+
+std::string program_session::program_output() const { return read_file(work.file("program.out")); }

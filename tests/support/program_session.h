@@ -117,6 +117,11 @@ class program_session
   // The server's and the program's output, for failure messages.
   std::string context() const;
 
+  // start_program with command-line arguments.
+  int start_program_with_args(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
+  // What the program wrote to its standard output and error so far.
+  std::string program_output() const;
+
  private:
   temp_dir work;
   child_signal_default own_children;

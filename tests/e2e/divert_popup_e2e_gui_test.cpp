@@ -5,16 +5,15 @@
 // one 450-character name is one popup under the name cut to 99 characters.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-
-#include <sstream>
 #include <string>
 
-#include "test_game_server.h"
+#include "program_session.h"
 #include "test_helpers.h"
 
 namespace
 {
+const unsigned bold_green = 0x55ff55;
+
 std::string coloured_lines(const char *colour, int count)
 {
   std::string s;
@@ -23,89 +22,78 @@ std::string coloured_lines(const char *colour, int count)
   return s;
 }
 
-int count_lines_starting(const std::string &text, const std::string &start)
-{
-  std::istringstream in(text);
-  int n = 0;
-  for (std::string line; std::getline(in, line);)
-    n += line.rfind(start, 0) == 0;
-  return n;
-}
+int red_text_shown(const screen_shot &shot) { return ppm_red_pixels(shot.ppm()) > 2000; }
 }  // namespace
 
 TEST(DivertAndPopupEndToEnd, DivertedTextReturnsAfterClearAndReconnectAndLongPopupNamesMakeOnePopup)
 {
-  temp_dir dir;
-  ASSERT_TRUE(test_make_certificates(dir.path()));
+  program_session s;
   std::string name(450, 'n');
   std::string create = "send ;swindow_create;" + name + "\\nLongPopup\\n40 10\\n\\n;ewindow_create;\n";
-  write_file(dir.file("script.txt"),
-             "send ;slogin;Tarn;elogin;\\n\n"
-             "wait vclstatus\n" +
-                 create + create + create + "send ;sappend;" + name + ";eappend;\n" + coloured_lines("32", 8) +
-                 "send ;tunappend;\n"
-                 "send ;schdiv;gossip;echdiv;Tarn gossips hello\\n\n"
-                 "wait look\n" +
-                 coloured_lines("31", 10) +
-                 "wait score\n"
-                 "send ;schdiv;trade;echdiv;Tarn sells a sword\\n\n"
-                 "close\n");
-  // The second session: the login prompt, in red.
-  write_file(dir.file("script2.txt"), coloured_lines("31", 10) + "wait never-sent\n");
+  // The green line in the main output comes after the popups were made.
+  ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\n"
+                             "wait vclstatus\n" +
+                             create + create + create + "send ;sappend;" + name + ";eappend;\n" +
+                             coloured_lines("32", 8) + "send ;tunappend;\n" + coloured_lines("32", 1) +
+                             "send ;schdiv;gossip;echdiv;Tarn gossips hello\\n\n"
+                             "wait look\n" +
+                             coloured_lines("31", 10) +
+                             "wait score\n"
+                             "send ;schdiv;trade;echdiv;Tarn sells a sword\\n\n"
+                             "close\n"))
+      << s.context();
+  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n"
+                                               "<channel_window_enable>1</channel_window_enable>\n"
+                                               "<channel_window_dupe>0</channel_window_dupe>\n</single_config>\n");
+  ASSERT_TRUE(s.start_program({"BRENMOOR_DEBUG_LEVEL=2"})) << s.context();
+  double wait = session_seconds(15);
+  ASSERT_TRUE(s.wait_shot(
+      [](const screen_shot &shot) { return ppm_count_shade(shot.ppm(), bold_green, 0, 0, shot.width, shot.height) > 50; },
+      session_seconds(30)))
+      << s.context();
+
+  // The popup, the first item of the "Popups" menu, tells the game its cut
+  // name; the menu's second item is no second popup (it resets the places).
+  // Alt+P opens Preferences, so the menu is reached from Maps, the next.
+  const std::string popups_menu = "alt+m Left";
   std::string cut = name.substr(0, 99);
-  std::string sh =
-      "cd '" + dir.path() + "' || exit 9\n" + test_session_shell_setup(60) + test_shell_red_shot() +
-      "mkdir -p home/.Brenmoor/char_configs\n"
-      "printf '<single_config>\\n<name>Tarn</name>\\n<channel_window_enable>1</channel_window_enable>\\n"
-      "<channel_window_dupe>0</channel_window_dupe>\\n</single_config>\\n' > home/.Brenmoor/char_configs/Tarn.cfg\n"
-      "HOME=$PWD/home '" BRENMOOR_BINARY "' & bpid=$!\n"
-      "( sleep 100; kill -9 $bpid ) 2>/dev/null & watchdog=$!\n"
-      "lines() { grep -cxF -- \"$1\" rec.txt 2>/dev/null; }\n"
-      "wait_lines() { for i in $(seq 1 100); do [ \"$(lines \"$1\")\" -ge \"$2\" ] && return 0; sleep 0.1; done;"
-      " echo \"MISSING $1 x$2\"; }\n"
-      "shot() { xwd -silent -id \"$2\" > $1.xwd && convert xwd:$1.xwd -strip -depth 8 ppm:$1.ppm; }\n"
-      "for i in $(seq 1 300); do grep -q vclstatus rec.txt 2>/dev/null && break; sleep 0.1; done\n"
-      "sleep 1.5\n"
-      "wid=$(xdotool search --onlyvisible --pid $bpid --name Brenmoor 2>/dev/null | head -1)\n"
-      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.5\n"
-      // The popup, opened from the "Popups" menu (its title sits at x 231 of
-      // the menu bar in the pinned font), tells the game its cut name.
-      "xdotool mousemove 231 12 click 1; sleep 0.7; xdotool key Down Return\n"
-      "wait_lines 'vclwindow open " + cut + "' 1\n"
-      "sleep 1\n"
-      "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.5\n"
-      // The menu's second item is no second popup (it resets the positions).
-      "xdotool mousemove 231 12 click 1; sleep 0.7; xdotool key Down Down Return; sleep 1\n"
-      // Clearing the channels ends the divert: the red lines show.
-      "xdotool type --delay 30 '//cclear'; xdotool key Return; sleep 0.5\n"
-      "xdotool type --delay 30 'look'; xdotool key Return; wait_lines look 1\n"
-      "red_shot cleared \"$wid\"\n"
-      "xdotool type --delay 30 '//clear'; xdotool key Return; sleep 0.5\n"
-      "xdotool type --delay 30 'score'; xdotool key Return\n"
-      "wait $spid\n"
-      // The server went away inside a divert; a new one on the same port.
-      "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
-      "--script script2.txt --record rec2.txt --ready port2.txt --port $(cat port.txt) --timeout 40 "
-      ">srv2.out 2>&1 & spid=$!\n"
-      "for i in $(seq 1 100); do [ -s port2.txt ] && break; sleep 0.1; done\n"
-      "xdotool type --delay 30 '//clear'; xdotool key Return; sleep 0.3\n"
-      "xdotool type --delay 30 'connect'; xdotool key Return\n"
-      "for i in $(seq 1 200); do [ -s rec2.txt ] && break; sleep 0.1; done\n"
-      "red_shot reconnected \"$wid\"\n"
-      "kill -9 $bpid; wait $bpid\n"
-      "kill $watchdog $spid 2>/dev/null\n"
-      "echo DONE\n";
-  child_result r = run_child("/bin/sh", {"-c", sh}, {}, 115);
-  ASSERT_NE(std::string::npos, r.output.find("DONE")) << r.output;
-  std::string record = read_file(dir.file("rec.txt"));
+  ASSERT_TRUE(s.key(menu_keys(popups_menu, 0)));
+  ASSERT_TRUE(s.wait_sent_starting("vclwindow open " + cut, 1, wait)) << s.context();
+  ASSERT_TRUE(s.key(menu_keys(popups_menu, 1)));
 
-  // One popup under the name cut to 99 characters: one open, no second.
-  EXPECT_EQ(1, count_lines_starting(record, "vclwindow open ")) << record;
-  EXPECT_NE(std::string::npos, record.find("vclwindow open " + cut + "\n")) << record;
+  // Clearing the channels ends the divert: the red lines show.
+  ASSERT_TRUE(s.type("//cclear"));
+  ASSERT_TRUE(s.key("Return"));
+  ASSERT_TRUE(s.type("look"));
+  ASSERT_TRUE(s.key("Return"));
+  ASSERT_TRUE(s.wait_sent_starting("look", 1, wait)) << s.context();
+  screen_shot cleared;
+  EXPECT_TRUE(s.wait_shot(red_text_shown, wait, &cleared))
+      << "text after //cclear is missing: " << ppm_red_pixels(cleared.ppm()) << "\n" << s.context();
 
-  EXPECT_GT(ppm_red_pixels(read_file(dir.file("cleared.ppm"))), 2000) << "text after //cclear is missing\n" << r.output;
-  EXPECT_FALSE(read_file(dir.file("rec2.txt")).empty()) << read_file(dir.file("srv2.out"));
-  EXPECT_GT(ppm_red_pixels(read_file(dir.file("reconnected.ppm"))), 2000)
-      << "the login prompt after reconnecting is missing\n"
-      << r.output;
+  // The server goes away inside a divert.
+  ASSERT_TRUE(s.type("//clear"));
+  ASSERT_TRUE(s.key("Return"));
+  ASSERT_TRUE(s.type("score"));
+  ASSERT_TRUE(s.key("Return"));
+  std::string log_path = s.config_file("vclient_log.txt");
+  ASSERT_TRUE(wait_until(
+      [&] { return read_file(log_path).find("notify_connection_closed()") != std::string::npos; }, wait))
+      << read_file(log_path) << s.context();
+  EXPECT_EQ(1, s.count_sent_starting("vclwindow open ")) << s.context();
+  EXPECT_EQ(1, s.count_sent("vclwindow open " + cut)) << s.context();
+
+  // A new server; the player clears the screen and connects to it.
+  ASSERT_TRUE(s.start_server(coloured_lines("31", 10) + "wait never-sent\n")) << s.context();
+  std::string port = read_file(s.dir() + "/port.txt");
+  port.erase(port.find('\n'));
+  ASSERT_TRUE(s.type("//clear"));
+  ASSERT_TRUE(s.key("Return"));
+  ASSERT_TRUE(s.type("connect " + port));
+  ASSERT_TRUE(s.key("Return"));
+  ASSERT_TRUE(s.wait_sent_starting("_vClient ", 1, session_seconds(30))) << s.context();
+  screen_shot reconnected;
+  EXPECT_TRUE(s.wait_shot(red_text_shown, wait, &reconnected))
+      << "the login prompt after reconnecting is missing: " << ppm_red_pixels(reconnected.ppm()) << "\n"
+      << s.context();
 }

@@ -7,6 +7,9 @@
 # The server starts without its OpenGL extension (loading the software
 # renderer is half of its start-up time and nothing here draws with it);
 # OWN_DISPLAY_GLX=1 keeps it, for a test that must see the program refuse it.
+# It never resets when its last client leaves: tests connect and disconnect
+# all the time, and a program that connects while the server resets is
+# turned away ("Unable to initialize GTK+").
 glx="-extension GLX"
 [ "${OWN_DISPLAY_GLX:-}" = 1 ] && glx=""
 # Clients try a display's abstract socket before its file in /tmp/.X11-unix,
@@ -31,7 +34,7 @@ while [ -z "$number" ] && [ $tries -lt 40 ]; do
     continue
   fi
   ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
-  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   i=0
   while [ $i -lt 200 ]; do

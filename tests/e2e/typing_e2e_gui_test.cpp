@@ -30,8 +30,8 @@ std::string server_script()
   return "send Welcome to the test game.;tbclear;\\n;slogin;Tarn;elogin;\n"
          "wait sf05\n"
          // Telnet IAC DONT ECHO: the client hides what is typed next. The
-         // red mark comes in the same packet.
-         "send \\e[1m\\e[31m########\\e[0m\\nPassword: \\xff\\xfe\\x01\n"
+         // red mark waits on the prompt's line and comes in the same packet.
+         "send Password: \\e[1m\\e[31m########\\e[0m \\xff\\xfe\\x01\n"
          "wait " + std::string(password) + "\n"
          // IAC DO ECHO: typing shows again; the green mark with it.
          "send \\xff\\xfd\\x01\\nWelcome back.\\e[1m\\e[32m########\\e[0m\\n\n"

@@ -208,5 +208,10 @@ int zorv_app::OnExit()
 {
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("--------------------------- PROGRAM EXIT --------------------------\n");
+  // A termination signal that came after the last tick: the orderly exit
+  // has saved everything, and the signal still decides the status.
+  int signal_number = zorv_server_main_termination_signal();
+  if (signal_number)
+    zorv_server_main_exit_for_signal(signal_number);
   return 0;
 }

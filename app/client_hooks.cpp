@@ -14,8 +14,11 @@ const char *volatile stall_section_text = NULL;
 
 int server_main_pre_startup(void *, int) { return 1; }
 
+// A termination signal waits for the next tick, which saves the settings
+// before the process ends.
 int server_main_startup()
 {
+  zorv_server_main_defer_termination_signals(1);
   client_section_text = "boot complete";
   return 1;
 }

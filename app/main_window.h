@@ -104,10 +104,14 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The quit commands, dialogs and menu: starts the shutdown countdown.
   void system_shutdown_handler();
   void send_client_status();
+  // Saves the configuration and the popups' geometry, then ends the
+  // process as the recorded termination signal asks (status 6).
+  [[noreturn]] void exit_for_signal(int signal_number);
 
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
   void tick();
+  void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "client_status.h"
+#include "config_set_aside.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "idle_wakeup.h"
@@ -12,12 +13,16 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "process_launch.h"
+#include "soundpack.h"
 #include "time_text.h"
 
 void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
 void zorv_mw::tick()
 {
+  int signal_number = zorv_server_main_termination_signal();
+  if (signal_number)
+    exit_for_signal(signal_number);
   if (!main_window_constructed)
   {
     if (zorv_log_verbose())
@@ -36,6 +41,7 @@ void zorv_mw::tick()
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (game_state == GAME_STATE_PLAYING && status_report_pending)
     send_client_status();
+  take_background_notices();
   if (pending_messages_dirty)
   {
     begin_system_message();
@@ -62,6 +68,22 @@ void zorv_mw::tick()
   int busy = shutdown_countdown > 0 || refocus_input_pending;
   shutdown_step();
   idle_tick_ends(busy);
+}
+
+// The soundpack updater runs on its own thread: what it has to tell the
+// player waits for the tick and joins the client's messages. So does a
+// settings file that could not be read and was set aside (at start-up,
+// before the window existed, or at a login).
+void zorv_mw::take_background_notices()
+{
+  char notice[512];
+  if (zorv_soundpack::take_notice(notice, sizeof notice))
+  {
+    queue_message("\n");
+    queue_message(notice);
+  }
+  if (config_take_notices(&pending_messages))
+    pending_messages_dirty = 1;
 }
 
 // Popups keep their geometry, and the configuration is written, before the
@@ -97,6 +119,20 @@ void zorv_mw::shutdown_step()
   }
   if (shutdown_countdown == 1)
     Destroy();
+}
+
+// A termination signal (a desktop logout, Ctrl+C in the terminal) was
+// recorded by its handler: the settings and the popups' places are written
+// here, outside the handler, and then the process ends with the signal's
+// report and status. A second signal while this runs ends it at once.
+void zorv_mw::exit_for_signal(int signal_number)
+{
+  if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
+  parts.save_popup_geometry(*this);
+  parts.save_system_config();
+  fflush(NULL);
+  zorv_server_main_exit_for_signal(signal_number);
 }
 
 void zorv_mw::system_shutdown_handler()

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "config_dir.h"
@@ -32,6 +33,9 @@ int zorv_config_file_output::open(const char *path)
     temporary.clear();
     return 0;
   }
+  // Held until the file is closed: a start-up that clears away what
+  // interrupted saves left never takes a temporary file being written.
+  flock(fd, LOCK_EX | LOCK_NB);
   file = fdopen(fd, "wb");
   if (!file)
   {

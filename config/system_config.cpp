@@ -7,6 +7,7 @@
 
 #include "config_file.h"
 #include "config_log.h"
+#include "config_set_aside.h"
 #include "config_xml.h"
 #include "random.h"
 #include "string_helpers.h"
@@ -70,34 +71,73 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
   }
 }
 
+namespace {
+
+// Reads the records of one character file; 1 when the named record was in
+// it and the file ended where it should, else 0 with the reason in problem
+// (the file could not be read and must not be written over).
+int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
+{
+  zorv_xml_file_reader reader(file);
+  char tag[CONFIG_TAG_SIZE];
+  int records = 0;
+  while (config_next_tag(&reader, tag, sizeof(tag)))
+  {
+    if (same_word(tag, "single_config"))
+    {
+      records++;
+      VConfig::load_xml_single_system_config(&reader, name);
+    }
+    else
+      reader.skip_data();
+  }
+  problem->clear();
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!VConfig::find(name))
+    problem->append(records ? "it holds no record named like its file" : "it holds no character record");
+  return problem->length == 0;
+}
+
+// Opens and reads one character file: 1 when the file is there (read or
+// set aside), 0 when there is no such file.
+int load_char_file(const char *path, const char *name)
+{
+  zorv_text_buffer problem;
+  FILE *file = config_open_checked(path, &problem);
+  if (file)
+  {
+    read_char_file(file, name, &problem);
+    fclose(file);
+  }
+  if (problem.length)
+    config_set_aside(path, problem.text);
+  return file != NULL || problem.length;
+}
+
+}  // namespace
+
 VConfig *VConfig::get_or_load(const char *name)
 {
   config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
   zorv_text_buffer old_path, path;
-  int have_paths = config_path(&old_path, "/", name, ".cfg") && config_path(&path, "/char_configs/", name, ".cfg");
-  FILE *file = have_paths ? config_open_for_reading(old_path.text) : NULL;
-  int older = file != NULL;
-  if (older)
-    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
-  else if (have_paths)
-    file = config_open_for_reading(path.text);
-  if (!file)
+  if (!config_path(&old_path, "/", name, ".cfg") || !config_path(&path, "/char_configs/", name, ".cfg"))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return NULL;
   }
+  // The older place first: when both files exist the older one wins.
+  int older = 0;
+  if (load_char_file(old_path.text, name))
   {
-    zorv_xml_file_reader reader(file);
-    char tag[CONFIG_TAG_SIZE];
-    while (config_next_tag(&reader, tag, sizeof(tag)))
-    {
-      if (same_word(tag, "single_config"))
-        load_xml_single_system_config(&reader, name);
-      else
-        reader.skip_data();
-    }
+    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    older = find(name) != NULL;
   }
-  fclose(file);
+  if (!older && !load_char_file(path.text, name))
+  {
+    config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
+    return NULL;
+  }
   VConfig *record = find(name);
   // The older file goes only once its record is safe in the new place.
   if (record && older && record->save_char_file())
@@ -323,27 +363,40 @@ int VConfig::save_system_config_file()
 
 int save_system_config() { return VConfig::save_system_config_file(); }
 
-int read_system_config_file(FILE *file, zorv_text_buffer *previous_name)
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem)
 {
   char line[10000];
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
   zorv_xml_file_reader reader(file);
   if (!fgets(line, sizeof(line), file) || !reader.check_xml_header_string(line))
   {
     config_log(1, "Warning in load_system_config_file() - bad XML header, bailing.\n");
+    problem->append("its first line is not an XML declaration");
     return 0;
   }
   char tag[CONFIG_TAG_SIZE];
+  int lists = 0;
   while (config_next_tag(&reader, tag, sizeof(tag)))
   {
     if (same_word(tag, "system_config_list"))
+    {
       load_xml_system_config(&reader, previous_name);
+      lists += reader.depth == 0;
+    }
     else
     {
       config_log(1, "VConfig::load_system_config_file() got unknown tag '%s'\n", tag);
       reader.skip_data();
     }
   }
-  return 1;
+  if (reader.depth > 0 || !feof(file))
+    problem->append("it ends in the middle of an element or holds a stray closing tag");
+  else if (!lists)
+    problem->append("it holds no system_config_list");
+  return problem->length == 0;
 }
 
 void load_system_config()
@@ -353,17 +406,22 @@ void load_system_config()
     config_log(1, "Unable to load system config - no config file directory.\n");
   else
   {
+    config_remove_stale_temporaries();
     delete_config_file("/sound_version.cfg");
     config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text);
-    zorv_text_buffer previous_name;
-    FILE *file = config_open_for_reading(path.text);
+    zorv_text_buffer previous_name, problem;
+    FILE *file = config_open_checked(path.text, &problem);
     if (!file)
       config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text);
     else
     {
-      read_system_config_file(file, &previous_name);
+      read_system_config_file(file, &previous_name, &problem);
       fclose(file);
     }
+    // Whatever could be read is used; the file itself is kept for the
+    // player before the next save writes a new one.
+    if (problem.length)
+      config_set_aside(path.text, problem.text);
     if (!system_config.uuid[0])
     {
       create_default_uuid();

@@ -48,8 +48,10 @@ const char *get_client_uuid();
 
 // Reads an opened system file (declaration line first) into the
 // configuration; the current record's name from the file goes to
-// previous_name. 0 when the declaration is bad.
-int read_system_config_file(FILE *file, zorv_text_buffer *previous_name);
+// previous_name. 1 when the whole file was read; 0, with the reason in
+// problem (when given), when its declaration is bad, it ends inside an
+// element or it holds no system_config_list. What could be read is kept.
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = NULL);
 // Forgets every record and value, as at program start.
 void reset_system_config();
 

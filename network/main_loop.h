@@ -62,6 +62,22 @@ void zorv_server_main_copy_time_text(char *buffer);
 const char *zorv_server_main_boot_time_text();
 const char *zorv_server_main_last_time_text();
 
+// SIGHUP, SIGINT and SIGTERM normally end the process inside their handler.
+// A program that must save its files first turns deferral on (after the
+// boot): the handler then only records the first such signal, the program
+// sees it in zorv_server_main_termination_signal from its main loop, saves
+// and calls zorv_server_main_exit_for_signal. A second termination signal
+// while the first one waits ends the process at once, so a save that hangs
+// never keeps the process alive.
+void zorv_server_main_defer_termination_signals(int on);
+// The recorded termination signal, or 0.
+int zorv_server_main_termination_signal();
+void zorv_server_main_clear_termination_signal();
+// The termination report ("Signal N caught.  Exiting.", the strings,
+// "Shutting down."), the signal-shutdown hook and exit status 6.
+// Async-signal-safe.
+[[noreturn]] void zorv_server_main_exit_for_signal(int signal_number);
+
 // Installed by the boot (exposed for tests of the handlers).
 void main_loop_install_signal_handlers();
 extern volatile int watchdog_alarm_count;

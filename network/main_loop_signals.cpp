@@ -12,6 +12,17 @@ volatile int watchdog_alarm_count = 0;
 
 namespace
 {
+// Termination signals left to the main loop: the handler records the first
+// one, and the program saves its files and then calls
+// zorv_server_main_exit_for_signal. A second one ends the process at once.
+volatile sig_atomic_t termination_deferred = 0;
+sig_atomic_t termination_pending = 0;
+
+int is_termination_signal(int signal_number)
+{
+  return signal_number == SIGHUP || signal_number == SIGINT || signal_number == SIGTERM;
+}
+
 void install(int signal_number, void (*handler)(int))
 {
   struct sigaction action = {};
@@ -42,13 +53,12 @@ void report(const char *first_line, const char *last_line)
 
 void fatal_signal_handler(int signal_number)
 {
-  main_log_print("\nSignal ");
-  main_log_print_int(signal_number);
-  main_log_print(" caught.  Exiting.\n");
-  server_main_print_strings();
-  main_log_print("\nShutting down.\n\n");
-  server_main_signal_shutdown(signal_number);
-  _exit(6);
+  // The exchange makes two signals arriving together agree on which one
+  // was first: that one waits for the main loop, the other one exits.
+  if (termination_deferred && is_termination_signal(signal_number) &&
+      __atomic_exchange_n(&termination_pending, signal_number, __ATOMIC_SEQ_CST) == 0)
+    return;
+  zorv_server_main_exit_for_signal(signal_number);
 }
 
 void floating_point_handler(int)
@@ -99,6 +109,23 @@ void watchdog_handler(int)
   alarm(1);
 }
 }  // namespace
+
+void zorv_server_main_defer_termination_signals(int on) { termination_deferred = on ? 1 : 0; }
+
+int zorv_server_main_termination_signal() { return __atomic_load_n(&termination_pending, __ATOMIC_SEQ_CST); }
+
+void zorv_server_main_clear_termination_signal() { __atomic_store_n(&termination_pending, 0, __ATOMIC_SEQ_CST); }
+
+void zorv_server_main_exit_for_signal(int signal_number)
+{
+  main_log_print("\nSignal ");
+  main_log_print_int(signal_number);
+  main_log_print(" caught.  Exiting.\n");
+  server_main_print_strings();
+  main_log_print("\nShutting down.\n\n");
+  server_main_signal_shutdown(signal_number);
+  _exit(6);
+}
 
 void main_loop_install_signal_handlers()
 {

@@ -40,6 +40,9 @@ TEST(ClientHooks, StringsNameTheSectionAndStallsAboveOneSecondAreReported)
   EXPECT_EQ("\nLast Time: " + std::string(zorv_server_main_last_time_text()) + "\nSection: (null)\n",
             stdout_of([] { client_bodies::server_main_print_strings(); }));
   client_bodies::server_main_startup();
+  // The program's start-up leaves termination signals to its main loop;
+  // the other tests of this program expect the framework's own handling.
+  zorv_server_main_defer_termination_signals(0);
   EXPECT_NE(std::string::npos,
             stdout_of([] { client_bodies::server_main_print_strings(); }).find("\nSection: boot complete\n"));
 

@@ -20,6 +20,7 @@ void boot_for_death(int shutdown_action = TEST_SHUTDOWN_RETURN)
   test_hooks.signal_shutdown_action = shutdown_action;
   if (!zorv_server_main_boot(NULL, 0))
     _exit(99);
+  zorv_server_main_defer_termination_signals(0);
 }
 
 struct fatal_case
@@ -52,6 +53,61 @@ TEST(MainLoopSignals, FatalSignalsExitWithTheirStatus)
         ::testing::ExitedWithCode(c.status), c.pattern)
         << "signal " << c.signal_number;
   }
+}
+
+namespace
+{
+struct deferred_case
+{
+  const char *name;
+  int first;
+  int second;  // 0: none, the main loop ends the process
+  const char *pattern;
+};
+}  // namespace
+
+// With deferral on, SIGHUP, SIGINT and SIGTERM only record themselves: the
+// process goes on until its main loop asks for the exit (after saving), or
+// until a second termination signal comes, which exits at once with that
+// signal's report. The other fatal signals stay immediate.
+TEST(MainLoopSignals, DeferredTerminationWaitsForTheLoopUnlessASecondComes)
+{
+  const deferred_case cases[] = {
+      {"SIGTERM, then the loop", SIGTERM, 0, "Signal 15 caught.  Exiting.\nTEST STRINGS.*\nShutting down."},
+      {"SIGINT, then the loop", SIGINT, 0, "Signal 2 caught.  Exiting."},
+      {"SIGHUP, then the loop", SIGHUP, 0, "Signal 1 caught.  Exiting."},
+      {"SIGTERM twice", SIGTERM, SIGTERM, "Signal 15 caught.  Exiting.\nTEST STRINGS.*\nShutting down."},
+      {"SIGINT, then SIGHUP", SIGINT, SIGHUP, "Signal 1 caught.  Exiting."},
+  };
+  for (const deferred_case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          boot_for_death();
+          zorv_server_main_defer_termination_signals(1);
+          raise(c.first);
+          // Still running, and the loop can tell which signal came.
+          if (zorv_server_main_termination_signal() != c.first)
+            _exit(90);
+          if (c.second)
+          {
+            raise(c.second);
+            _exit(91);
+          }
+          zorv_server_main_exit_for_signal(zorv_server_main_termination_signal());
+        },
+        ::testing::ExitedWithCode(6), c.pattern);
+  }
+  // Faults and SIGQUIT are not waited for.
+  EXPECT_EXIT(
+      {
+        boot_for_death();
+        zorv_server_main_defer_termination_signals(1);
+        raise(SIGQUIT);
+        _exit(92);
+      },
+      ::testing::ExitedWithCode(6), "Signal 3 caught.  Exiting.");
 }
 
 TEST(MainLoopSignals, SecondFaultWhileShuttingDownExitsWithThree)

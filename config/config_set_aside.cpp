@@ -1,0 +1,294 @@
+#include "config_set_aside.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "config_file.h"
+#include "config_log.h"
+#include "text_buffer.h"
+
+#define SET_ASIDE_MARK ".unreadable-"
+// A temporary file younger than this may belong to a save of another
+// instance that is between its last write and its rename.
+#define STALE_TEMPORARY_SECONDS 10
+#define TEMPORARY_SUFFIX_LENGTH 6
+
+namespace
+{
+zorv_text_buffer notices;
+
+// Splits a path into its folder ("." when it has none) and its last part.
+void split_path(const char *path, zorv_text_buffer *folder, zorv_text_buffer *base)
+{
+  const char *slash = strrchr(path, '/');
+  folder->clear();
+  if (!slash)
+    folder->append(".");
+  else if (slash == path)
+    folder->append("/");
+  else
+    for (const char *p = path; p < slash; p++)
+      folder->append_char(*p);
+  base->set(slash ? slash + 1 : path);
+}
+
+int starts_with(const char *text, const char *prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+int is_regular_file(const char *path)
+{
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The oldest set-aside copies go until CONFIG_SET_ASIDE_KEEP are left; their
+// names end in the time they were made and a count that only grows within
+// one second (see config_set_aside), so the smallest name is the oldest.
+void drop_old_copies(const char *path)
+{
+  zorv_text_buffer folder, prefix;
+  split_path(path, &folder, &prefix);
+  prefix.append(SET_ASIDE_MARK);
+  for (;;)
+  {
+    DIR *dir = opendir(folder.text);
+    if (!dir)
+      return;
+    int count = 0;
+    zorv_text_buffer oldest;
+    while (struct dirent *entry = readdir(dir))
+    {
+      if (!starts_with(entry->d_name, prefix.text))
+        continue;
+      count++;
+      if (oldest.length == 0 || strcmp(entry->d_name, oldest.text) < 0)
+        oldest.set(entry->d_name);
+    }
+    closedir(dir);
+    if (count <= CONFIG_SET_ASIDE_KEEP)
+      return;
+    zorv_text_buffer victim;
+    victim.append(folder.text);
+    victim.append("/");
+    victim.append(oldest.text);
+    if (victim.is_full() || !is_regular_file(victim.text) || unlink(victim.text) != 0)
+      return;
+    config_log(1, "Removed the oldest unreadable config file kept, '%s'.\n", victim.text);
+  }
+}
+
+// The highest count among the copies set aside in this second ("...-STAMP"
+// counts 1, "...-STAMP-NN" counts NN); 0 when there is none.
+int highest_count(const char *path, const char *stamp)
+{
+  zorv_text_buffer folder, prefix;
+  split_path(path, &folder, &prefix);
+  prefix.append(SET_ASIDE_MARK);
+  prefix.append(stamp);
+  DIR *dir = opendir(folder.text);
+  if (!dir)
+    return 0;
+  int highest = 0;
+  while (struct dirent *entry = readdir(dir))
+  {
+    if (!starts_with(entry->d_name, prefix.text))
+      continue;
+    const char *rest = entry->d_name + prefix.length;
+    int count = 0;
+    if (*rest == 0)
+      count = 1;
+    else if (rest[0] == '-' && rest[1] >= '0' && rest[1] <= '9' && rest[2] >= '0' && rest[2] <= '9' && !rest[3])
+      count = (rest[1] - '0') * 10 + (rest[2] - '0');
+    if (count > highest)
+      highest = count;
+  }
+  closedir(dir);
+  return highest;
+}
+
+// rename() that never replaces an existing file.
+int rename_without_replacing(const char *from, const char *to)
+{
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
+  // A file system without the flag: the folder is the player's own.
+  struct stat st;
+  if (lstat(to, &st) == 0)
+  {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from, to);
+}
+
+int suffix_is_temporary(const char *suffix)
+{
+  int mixed = 0;
+  int length = 0;
+  for (const char *p = suffix; *p; p++, length++)
+  {
+    char c = *p;
+    int upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+    if (!(upper || digit || (c >= 'a' && c <= 'z')))
+      return 0;
+    mixed |= upper || digit;
+  }
+  return length == TEMPORARY_SUFFIX_LENGTH && mixed;
+}
+
+// "<stem>.cfg.XXXXXX" with a stem that a save could have written.
+int is_temporary_name(const char *name, int character_file)
+{
+  const char *mark = strstr(name, ".cfg.");
+  if (!mark || !suffix_is_temporary(mark + 5))
+    return 0;
+  char stem[256];
+  int stem_length = (int)(mark - name);
+  if (stem_length <= 0 || stem_length >= (int)sizeof(stem))
+    return 0;
+  memcpy(stem, name, stem_length);
+  stem[stem_length] = 0;
+  return character_file ? config_name_is_file_safe(stem) : strcmp(stem, "brenmoor") == 0;
+}
+
+// Removes the file when no save holds its lock and it is old enough.
+int remove_if_abandoned(const char *path, time_t now)
+{
+  int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return 0;
+  struct stat st;
+  int removed = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= STALE_TEMPORARY_SECONDS &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path) == 0)
+  {
+    config_log(1, "Removed '%s', left by a save that did not finish.\n", path);
+    removed = 1;
+  }
+  close(fd);
+  return removed;
+}
+
+int remove_temporaries_in(const char *folder, int character_files, time_t now)
+{
+  DIR *dir = opendir(folder);
+  if (!dir)
+    return 0;
+  int removed = 0;
+  while (struct dirent *entry = readdir(dir))
+  {
+    if (!is_temporary_name(entry->d_name, character_files))
+      continue;
+    zorv_text_buffer path;
+    path.append(folder);
+    path.append("/");
+    path.append(entry->d_name);
+    if (!path.is_full())
+      removed += remove_if_abandoned(path.text, now);
+  }
+  closedir(dir);
+  return removed;
+}
+}  // namespace
+
+FILE *config_open_checked(const char *path, zorv_text_buffer *problem)
+{
+  problem->clear();
+  FILE *file = config_open_for_reading(path);
+  if (!file)
+  {
+    if (errno != ENOENT && errno != ENOTDIR)
+      problem->append_format("it cannot be opened: %s", strerror(errno));
+    return NULL;
+  }
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > CONFIG_FILE_READ_LIMIT)
+  {
+    fclose(file);
+    problem->append_format("it is larger than %d KB", CONFIG_FILE_READ_LIMIT / 1024);
+    return NULL;
+  }
+  return file;
+}
+
+int config_set_aside(const char *path, const char *reason)
+{
+  struct stat st;
+  if (!path || lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+    return 0;
+  if (st.st_size == 0)
+  {
+    config_log(1, "Config file '%s' is empty; it holds nothing to keep.\n", path);
+    return 0;
+  }
+  char stamp[32];
+  time_t now = time(NULL);
+  struct tm local;
+  localtime_r(&now, &local);
+  strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  zorv_text_buffer aside;
+  int error = EEXIST;
+  // More in the same second get a growing count after the time, so that
+  // the names keep their order after the oldest ones went.
+  for (int n = highest_count(path, stamp) + 1; n <= 99 && error == EEXIST; n++)
+  {
+    aside.set(path);
+    aside.append(SET_ASIDE_MARK);
+    aside.append(stamp);
+    if (n > 1)
+      aside.append_format("-%02d", n);
+    if (aside.is_full())
+      error = ENAMETOOLONG;
+    else
+      error = rename_without_replacing(path, aside.text) == 0 ? 0 : errno;
+  }
+  if (error)
+  {
+    config_log(1, "Config file '%s' could not be read (%s), and could not be set aside: %s.\n", path,
+               reason ? reason : "", strerror(error));
+    notices.append("\nYour settings file '");
+    notices.append(path);
+    notices.append("' could not be read, and could not be kept aside either.\n");
+    return 0;
+  }
+  drop_old_copies(path);
+  config_log(1, "Config file '%s' could not be read (%s); it was kept as '%s'.\n", path, reason ? reason : "",
+             aside.text);
+  notices.append("\nYour settings file '");
+  notices.append(path);
+  notices.append("' could not be read (");
+  notices.append(reason ? reason : "");
+  notices.append(").\nIt was kept as '");
+  notices.append(aside.text);
+  notices.append("', and the default settings are used.\n");
+  return 1;
+}
+
+int config_take_notices(zorv_text_buffer *out)
+{
+  if (notices.length == 0)
+    return 0;
+  out->append(notices.text);
+  notices.clear();
+  return 1;
+}
+
+int config_remove_stale_temporaries()
+{
+  zorv_text_buffer folder;
+  time_t now = time(NULL);
+  int removed = 0;
+  if (config_path(&folder, NULL))
+    removed += remove_temporaries_in(folder.text, 0, now);
+  if (config_path(&folder, "/char_configs"))
+    removed += remove_temporaries_in(folder.text, 1, now);
+  return removed;
+}

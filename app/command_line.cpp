@@ -123,8 +123,9 @@ disconnected_word find_disconnected_word(const char *line)
   return WORD_NONE;
 }
 
-// The port of "connect PORT": 0 (the configured one) without a number,
-// else a number from 1 to 65535; anything else is refused with a message.
+// The port of "connect PORT": 0 (the configured one, game_port) without a
+// number or for 0, else a number from 1 to 65535; anything else is refused
+// with a message rather than cut to some other port.
 static int port_argument(zorv_mw *mw, const char *argument, int *port)
 {
   *port = 0;
@@ -132,7 +133,7 @@ static int port_argument(zorv_mw *mw, const char *argument, int *port)
   int parsed = parse_integer_fits(argument, &value);
   if (parsed == 0)
     return 1;
-  if (parsed > 0 && value >= 1 && value <= 65535)
+  if (parsed > 0 && value >= 0 && value <= 65535)
   {
     *port = value;
     return 1;

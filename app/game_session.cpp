@@ -4,12 +4,15 @@
 #include "game_session.h"
 
 #include <string.h>
+#include <unistd.h>
 
 #include <wx/utils.h>
 
 #include "ansi_display.h"
 #include "color_scheme.h"
 #include "client_settings.h"
+#include "config_dir.h"
+#include "connect_failure.h"
 #include "debug_log.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -28,9 +31,9 @@ void rx_text_event(void *context, const char *bytes, int length)
   ((zorv_mw *)context)->socket_process_rx_text(bytes, length);
 }
 
-void status_event(void *context, int status)
+void status_event(void *context, int status, const char *reason)
 {
-  ((zorv_mw *)context)->socket_update_start_connection_status(status);
+  ((zorv_mw *)context)->socket_update_start_connection_status(status, reason);
 }
 
 void closed_event(void *context, const char *message) { ((zorv_mw *)context)->disconnect(message); }
@@ -61,6 +64,28 @@ void sink_password_mode(void *context, int on)
     ((zorv_mw *)context)->enter_password_mode();
   else
     ((zorv_mw *)context)->leave_password_mode();
+}
+
+// The lines that follow a failed connect or login: where it went and why,
+// and the file that holds the settings concerned. text gets them, one a
+// line, each ending in a newline.
+void failure_cause_lines(int status, const char *reason, const char *host, int port, zorv_text_buffer *text)
+{
+  zorv_text_buffer cause, line;
+  connect_failure_cause(status, reason, &cause);
+  connect_failure_line(host, port, cause.text, &line);
+  text->append(line.text);
+  text->append("\n");
+  const char *folder = zorv_client_get_config_directory();
+  zorv_text_buffer path;
+  path.append_format("%.3000s/%s", folder && folder[0] ? folder : ".", CLIENT_SETTINGS_FILE_NAME);
+  // The program runs in its configuration folder, so the bare name is the
+  // file it read at start-up.
+  if (access(CLIENT_SETTINGS_FILE_NAME, R_OK) != 0)
+    text->append_format("No game server is configured: game_host and game_port are set in %s, which was not found.\n",
+                        path.text);
+  else if (connect_failure_is_refused_login(status, reason))
+    text->append_format("The client account's password is account_password in %s.\n", path.text);
 }
 
 void say_colored(zorv_mw &mw, zorv_ansi_display *d, int bold_yellow, const char *text)
@@ -110,14 +135,20 @@ void zorv_mw::connect_to_server(int port)
   say("Connecting to server...\n");
   if (!game_connection)
     return;
-  int result = game_connection->start_packet_connect(client_settings.game_host,
-                                                     port > 0 ? port : client_settings.game_port,
-                                                     client_settings.account_password);
+  int chosen = port > 0 ? port : client_settings.game_port;
+  int result =
+      game_connection->start_packet_connect(client_settings.game_host, chosen, client_settings.account_password);
   // A start that failed or was refused has had its status report; only a
   // failed lookup still needs telling.
   if (result == REMOTE_CONNECT_LOOKUP_FAILED)
   {
-    disconnect("Unable to look up address for game server.");
+    zorv_text_buffer message;
+    message.append("Unable to look up address for game server.\n");
+    failure_cause_lines(CONNECTION_STATUS_FAILED, "no such host", client_settings.game_host, chosen, &message);
+    // The disconnect message ends in a newline of its own.
+    if (message.length > 0 && message.text[message.length - 1] == '\n')
+      message.text[--message.length] = 0;
+    disconnect(message.text);
     redraw_main_output(*this);
   }
 }
@@ -193,8 +224,11 @@ void zorv_mw::socket_tick()
     game_connection->flush_outgoing();
 }
 
-void zorv_mw::socket_update_start_connection_status(int status)
+void zorv_mw::socket_update_start_connection_status(int status, const char *reason)
 {
+  zorv_text_buffer cause;
+  if ((status == CONNECTION_STATUS_FAILED || status == CONNECTION_STATUS_REJECTED) && game_connection)
+    failure_cause_lines(status, reason, game_connection->verify_host, game_connection->port, &cause);
   if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw::socket_update_start_connection_status() got status %d.\n", status);
   switch (status)
@@ -203,7 +237,9 @@ void zorv_mw::socket_update_start_connection_status(int status)
       if (zorv_log_verbose())
         zorv_client_debug_log("connect status failed\n");
       say("Unable to connect to remote server.\n");
-      say("Please check your network connection.\n");
+      if (connect_failure_blames_network(reason))
+        say("Please check your network connection.\n");
+      say(cause.text);
       break;
     case CONNECTION_STATUS_AUTHORIZING:
       if (zorv_log_verbose())
@@ -212,8 +248,15 @@ void zorv_mw::socket_update_start_connection_status(int status)
     case CONNECTION_STATUS_REJECTED:
       if (zorv_log_verbose())
         zorv_client_debug_log("connect status auth failed\n");
-      say("Sorry, remote server appears to be broken.\n");
-      say("Please try again later.\n");
+      // A login turned down is the account's password, not a broken server.
+      if (connect_failure_is_refused_login(status, reason))
+        say("Unable to log in to the game server.\n");
+      else
+      {
+        say("Sorry, remote server appears to be broken.\n");
+        say("Please try again later.\n");
+      }
+      say(cause.text);
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {

@@ -225,6 +225,12 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
 
 void zorv_mw::layout_panels()
 {
+  if (deferred.gathering)
+  {
+    deferred.layout_pending = 1;
+    return;
+  }
+  deferred.layouts_run++;
   int W, H;
   GetClientSize(&W, &H);
   if (W == 0 || H == 0)

@@ -7,6 +7,7 @@
 
 #include "display_wiring.h"
 #include "config_store.h"
+#include "deferred_effects.h"
 #include "main_window_effects.h"
 #include "menu_commands.h"
 #include "popup_manager.h"
@@ -75,6 +76,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_initialization();
 
+  // Lays the panels out at once, or, while the tick reads the connection,
+  // once when the reading is over (deferred_effects.h).
   void layout_panels();
   void apply_themes(int rebuild);
   // The text font to the main output, the input line, the popups and the
@@ -108,6 +111,18 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // process as the recorded termination signal asks (status 6).
   [[noreturn]] void exit_for_signal(int signal_number);
 
+  // The requests the game's tags gather during a tick (deferred_effects.h):
+  // each happens at once when nothing gathers.
+  void set_title_soon(const char *title);
+  void apply_record_soon();
+  void group_dock_soon();
+  // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
+  void request_config_save();
+  // Carries out what was gathered; the tick calls it after each reading.
+  void run_deferred_effects();
+  // Every save of the configuration goes through here: parts' save, noted.
+  int save_config_now();
+
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
   void tick();
@@ -137,7 +152,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void on_disconnected(const char *message);
   void socket_tick();
   void reset_connection_state();
-  void socket_update_start_connection_status(int status);
+  void socket_update_start_connection_status(int status, const char *reason = NULL);
   void socket_process_rx_text(const char *bytes, int length);
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
@@ -245,6 +260,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The first connection step connects; the game turned echo off.
   int first_tick_done;
   int password_mode;
+  deferred_effects deferred;
 
  private:
   void create_panels();

@@ -37,7 +37,12 @@ void zorv_mw::tick()
   }
   parts.connection_tick(*this, !connection_started);
   connection_started = 1;
+  // The tags read now may ask for the same costly effect many times over:
+  // each is done once, right after the reading.
+  deferred.gathering = 1;
   zorv_server_main_loop_pass();
+  deferred.gathering = 0;
+  run_deferred_effects();
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (game_state == GAME_STATE_PLAYING && status_report_pending)
     send_client_status();
@@ -92,7 +97,7 @@ static void release_and_save(zorv_mw &mw)
 {
   mw.parts.release_audio();
   mw.parts.destroy_popup_windows(mw);
-  mw.parts.save_system_config();
+  mw.save_config_now();
 }
 
 void zorv_mw::shutdown_step()
@@ -185,7 +190,7 @@ void zorv_mw::ping_reply()
 void zorv_mw::save_timer_handler(wxTimerEvent &)
 {
   parts.save_popup_geometry(*this);
-  parts.save_system_config();
+  save_config_now();
 }
 
 void zorv_mw::send_client_status()

@@ -48,7 +48,8 @@ void attach_status_panels(zorv_mw &mw)
 void zorv_mw::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)
 {
   zorv_vitals_bar *bar = the_vitals_bar();
-  if (!bar)
+  // Every login sets all three again: the bar measures itself only for a change.
+  if (!bar || bar->*flag == (value != 0))
     return;
   bar->*flag = value != 0;
   bar->force_resize();
@@ -61,7 +62,7 @@ void zorv_mw::group_display_parse_update(const char *data)
   zorv_group_display *group = the_group_display();
   if (group && group->parse_update(data))
   {
-    group_display_dock();
+    group_dock_soon();
     layout_panels();
   }
 }

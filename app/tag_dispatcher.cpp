@@ -257,8 +257,11 @@ static void login_flow(zorv_mw *mw, const char *data)
     zorv_text_buffer title;
     title.append("Brenmoor - Player ");
     title.append(name.text);
-    mw->SetTitle(title.text);
-    mw->config.login_config_switch(name.text);
+    mw->set_title_soon(title.text);
+    // The record is in force at once; what it shows waits for the tick,
+    // so a run of logins costs one application of the last one.
+    mw->config.login_select_record(name.text);
+    mw->apply_record_soon();
   }
   mw->game_state = GAME_STATE_PLAYING;
   mw->input_line_select_history_set(2);
@@ -352,7 +355,10 @@ void zorv_mw::process_tagged_data(const char *name, const char *data, int length
       automap_window_set_combat(0);
       enemy_display(this, "");
       break;
-    case TAG_UUID: set_uuid(data); break;
+    case TAG_UUID:
+      if (set_uuid(data))
+        request_config_save();
+      break;
     case TAG_ENEMYHP: enemy_display(this, data); break;
     case TAG_GROUP: group_display_parse_update(data); break;
     case TAG_XPP:

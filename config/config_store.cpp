@@ -389,17 +389,22 @@ void config_store::reset_settings()
   sync_setting_menus();
 }
 
-void config_store::login_config_switch(const char *name)
+void config_store::login_select_record(const char *name)
 {
-  if (!name)
-    name = "";
-  VConfig *record = VConfig::find_or_load(name);
-  if (!record)
-    record = VConfig::create_new_config(name, system_config.current_char_cfg);
-  system_config.current_char_cfg = record;
+  system_config.current_char_cfg = VConfig::login_record(name ? name : "", system_config.current_char_cfg);
+}
+
+void config_store::apply_current_record()
+{
   sync_theme_menus();
   sync_setting_menus();
   apply_font();
   effects.apply_window_fonts();
   effects.apply_layout();
+}
+
+void config_store::login_config_switch(const char *name)
+{
+  login_select_record(name);
+  apply_current_record();
 }

@@ -67,6 +67,11 @@ class config_store
   // Loads or creates the named character's record, makes it current and
   // applies it: menus, fonts and layout. The system file is not written.
   void login_config_switch(const char *name);
+  // Its two halves: the record becomes current at once (its settings are
+  // in force for every getter), and what it shows on screen is applied.
+  // A window that receives many logins at once applies only the last.
+  void login_select_record(const char *name);
+  void apply_current_record();
 
  private:
   int store_and_mark(int VConfig::*field, int value, int only_if_changed, int menu_item, int pending);

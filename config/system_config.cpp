@@ -1,14 +1,17 @@
 #include "system_config.h"
 
+#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "config_file.h"
+#include "config_file_text.h"
 #include "config_log.h"
 #include "config_set_aside.h"
 #include "config_xml.h"
+#include "debug_log.h"
 #include "random.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -19,7 +22,7 @@
 #define CONFIG_TAG_SIZE 10000
 #define SYSTEM_TEXT_SIZE 1000
 
-zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
 
 // ---------------------------------------------------------------- the list
 
@@ -101,6 +104,16 @@ int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
 
 // Opens and reads one character file: 1 when the file is there (read or
 // set aside), 0 when there is no such file.
+// The names of the client's own ".cfg" files in the configuration folder.
+int is_own_file_name(const char *name)
+{
+  static const char *const own[] = {"brenmoor", "client_settings", "sound_version"};
+  for (const char *file : own)
+    if (name && strcmp(name, file) == 0)
+      return 1;
+  return 0;
+}
+
 int load_char_file(const char *path, const char *name)
 {
   zorv_text_buffer problem;
@@ -126,11 +139,18 @@ VConfig *VConfig::get_or_load(const char *name)
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return NULL;
   }
-  // The older place first: when both files exist the older one wins.
+  // The older place first: when both files exist the older one wins. The
+  // client's own files sit there too and are never a character's (a game
+  // logging in under their names must not have them read, or set aside).
   int older = 0;
-  if (load_char_file(old_path.text, name))
+  if (!is_own_file_name(name) && load_char_file(old_path.text, name))
   {
-    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    // Names the game sends can match other files of the folder again and
+    // again: one line a second at most.
+    static zorv_repeat_limiter older_files;
+    int held_back = 0;
+    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
+      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
     older = find(name) != NULL;
   }
   if (!older && !load_char_file(path.text, name))
@@ -182,6 +202,62 @@ VConfig *VConfig::create_new_config(const char *name, VConfig *current)
   copy.copy_from(current);
   copy.set_name(name);
   return add(&copy);
+}
+
+namespace
+{
+// The character files already on disk, counted once per session.
+int count_char_files()
+{
+  zorv_text_buffer path;
+  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text) : NULL;
+  if (!dir)
+    return 0;
+  int count = 0;
+  while (struct dirent *entry = readdir(dir))
+  {
+    size_t length = strlen(entry->d_name);
+    count += length > 4 && strcmp(entry->d_name + length - 4, ".cfg") == 0;
+  }
+  closedir(dir);
+  return count;
+}
+
+int may_make_record()
+{
+  zorv_system_config &c = system_config;
+  if (!c.char_files_counted)
+  {
+    c.char_files_found = count_char_files();
+    c.char_files_counted = 1;
+  }
+  return c.char_files_found + c.records_made < CHAR_RECORD_LIMIT;
+}
+}  // namespace
+
+VConfig *VConfig::login_record(const char *name, VConfig *current)
+{
+  VConfig *record = find_or_load(name);
+  if (record)
+    return record;
+  if (may_make_record())
+  {
+    system_config.records_made++;
+    return create_new_config(name, current);
+  }
+  if (!system_config.record_limit_logged)
+  {
+    config_log(1, "VConfig::login_record() - %d character records already; '%s' and every later new name play "
+                  "with the default settings, not saved.\n",
+               CHAR_RECORD_LIMIT, name ? name : "");
+    system_config.record_limit_logged = 1;
+  }
+  record = find("");
+  if (record)
+    return record;
+  VConfig fresh;
+  fresh.init();
+  return add(&fresh);
 }
 
 void VConfig::setup_default_config(const char *name)
@@ -332,32 +408,29 @@ int VConfig::save_system_config_file()
     config_log(1, "Unable to save system config - no config file directory.\n");
     return 0;
   }
-  zorv_config_file_output output;
-  if (!output.open(path.text))
+  config_file_text text;
+  if (!text.open())
   {
     config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
     // The characters' own files do not depend on the system file.
     save_char_files();
     return 0;
   }
-  zorv_xml_file_writer writer(output.file);
+  zorv_xml_file_writer writer(text.file);
   writer.write_header();
-  if (writer.write_failed)
-  {
-    config_log(1, "Error in VConfig::save_system_config_file(), unable to write to system config file '%s'.\n",
-               path.text);
-    output.abandon();
-    save_char_files();
-    return 0;
-  }
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
   int ok = save_char_files();
   writer.end_tag("system_config_list", 1);
   writer.write_newline();
-  if (!output.commit(&writer))
+  int written = 0;
+  int saved = text.finish(&writer) ? text.save(path.text, &written) : 0;
+  if (saved < 0)
+    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
+  if (saved <= 0)
     ok = 0;
-  fflush(NULL);
+  if (written)
+    fflush(NULL);
   return ok;
 }
 
@@ -465,25 +538,43 @@ static int uuid_is_acceptable(const char *text)
   return length >= 1 && length <= CLIENT_UUID_SIZE - 1;
 }
 
-void set_uuid(const char *text)
+namespace
+{
+// A game that sends bad identifiers over and over fills no log: one line a
+// second at most, and the next one written says how many were left out.
+int may_log_refused_uuid()
+{
+  static zorv_repeat_limiter limiter;
+  int held_back = 0;
+  if (zorv_get_log_level() < 1 || !zorv_repeat_limiter_allow(&limiter, &held_back))
+    return 0;
+  if (held_back)
+    config_log(1, "set_uuid() - %d refused uuids before this one were not logged.\n", held_back);
+  return 1;
+}
+}  // namespace
+
+int set_uuid(const char *text)
 {
   if (!text || !*text)
   {
-    config_log(1, "Error in set_uuid(), null string?\n");
+    if (may_log_refused_uuid())
+      config_log(1, "Error in set_uuid(), null string?\n");
     create_default_uuid();
-    return;
+    return 0;
   }
   if (!uuid_is_acceptable(text))
   {
-    config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
-    return;
+    if (may_log_refused_uuid())
+      config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
+    return 0;
   }
   safe_strcpy(system_config.uuid, text, CLIENT_UUID_SIZE);
   config_log(3, "Changed uuid to '%s'.\n", system_config.uuid);
   system_config.uuid_create_time = (int)time(NULL);
   system_config.last_voting_reminder_time = (int)time(NULL);
   system_config.last_voting_time = (int)time(NULL);
-  save_system_config();
+  return 1;
 }
 
 const char *get_client_uuid() { return system_config.uuid; }
@@ -501,5 +592,5 @@ void reset_system_config()
     free_string(&slot.name);
     free_string(&slot.url);
   }
-  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}};
+  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
 }

@@ -9,6 +9,9 @@ struct zorv_text_buffer;
 class zorv_xml_reader;
 
 #define VOTE_MENU_SLOTS 16
+// Character records on disk (and made in memory this session) beyond which
+// a login under a new name gets no record of its own.
+#define CHAR_RECORD_LIMIT 200
 #define CLIENT_UUID_SIZE 34
 
 struct vote_menu_entry
@@ -31,6 +34,12 @@ struct zorv_system_config
   int last_voting_reminder_time;
   int voting_reminders;
   vote_menu_entry vote_menu[VOTE_MENU_SLOTS];
+  // Character files found at the first count, records made since, and
+  // whether running into the limit was logged.
+  int char_files_counted;
+  int char_files_found;
+  int records_made;
+  int record_limit_logged;
 };
 
 extern zorv_system_config system_config;
@@ -40,8 +49,9 @@ void load_system_config();
 // Writes "brenmoor.cfg" and every named record's file; 1 when all were
 // written. The main window calls it every 300 s and at exit.
 int save_system_config();
-// The "uuid" tag.
-void set_uuid(const char *text);
+// The "uuid" tag: 1 when the identifier changed and the system file should
+// be saved (the caller decides when).
+int set_uuid(const char *text);
 void create_default_uuid();
 // The client identifier for the identification line.
 const char *get_client_uuid();

@@ -7,6 +7,7 @@
 
 #include "config_dir.h"
 #include "config_file.h"
+#include "config_file_text.h"
 #include "config_log.h"
 #include "config_xml.h"
 #include "glyph_font.h"
@@ -342,15 +343,19 @@ int VConfig::save_char_file() const
     return 0;
   }
   path.append_format("/%s.cfg", name);
-  zorv_config_file_output output;
-  if (!output.open(path.text))
+  config_file_text text;
+  if (!text.open())
   {
     config_log(1, "Unable to save config file '%s'.\n", path.text);
     return 0;
   }
-  zorv_xml_file_writer writer(output.file);
+  zorv_xml_file_writer writer(text.file);
   write_xml(&writer);
-  int ok = output.commit(&writer);
-  fflush(NULL);
-  return ok;
+  int written = 0;
+  int ok = text.finish(&writer) ? text.save(path.text, &written) : 0;
+  if (ok < 0)
+    config_log(1, "Unable to save config file '%s'.\n", path.text);
+  if (written)
+    fflush(NULL);
+  return ok > 0;
 }

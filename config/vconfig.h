@@ -99,6 +99,10 @@ class VConfig
   static VConfig *get_or_load(const char *name);
   static VConfig *add(const VConfig *record);
   static VConfig *create_new_config(const char *name, VConfig *current);
+  // The record a login under this name uses: found, loaded, or made as
+  // create_new_config makes it while fewer than CHAR_RECORD_LIMIT records
+  // exist; beyond that the unnamed default record, which is never saved.
+  static VConfig *login_record(const char *name, VConfig *current);
   static void setup_default_config(const char *name);
   static void load_xml_single_system_config(zorv_xml_reader *reader, const char *expected_name);
   // Writes the system file and every named record's file; 1 when all of

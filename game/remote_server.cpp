@@ -190,7 +190,7 @@ void remote_server::connection_status_report(int status, const char *reason)
   if (level_above(1))
     zorv_client_debug_log("connection_status_report(), state %d, reason '%s'\n", status, reason ? reason : "");
   if (events.status)
-    events.status(events.context, status);
+    events.status(events.context, status, reason);
 }
 
 void remote_server::notify_connection_closed(const char *reason)

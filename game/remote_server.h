@@ -23,7 +23,8 @@ struct remote_server_events
 {
   void *context;
   void (*rx_text)(void *context, const char *bytes, int length);
-  void (*status)(void *context, int status);
+  // reason: why a connect failed or a login was refused, or null.
+  void (*status)(void *context, int status, const char *reason);
   void (*closed)(void *context, const char *reason);
 };
 

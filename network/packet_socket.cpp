@@ -93,8 +93,9 @@ zorv_socket_buffer *zorv_server_socket_packet_base::get_next_outgoing_buffer()
 
 // Reads until the pass's limit is reached or nothing more waits: one TLS
 // record (often a few KiB) per pass would leave a fast peer's data queued
-// in the kernel for many ticks. The end of the stream is left to the next
-// pass, so what arrived before it is still handed on.
+// in the kernel for many ticks. Each piece goes to the unframer before the
+// next read, because that read may meet the end of the stream, and the
+// close it reports delivers only what the unframer holds.
 void zorv_server_socket_packet_base::read_incoming()
 {
   // One thread runs the passes, so one area serves every connection.
@@ -106,15 +107,27 @@ void zorv_server_socket_packet_base::read_incoming()
   int total = 0;
   while (total < wanted && state == SOCKET_STATE_CONNECTED && !transport_broken && !close_deadline)
   {
-    int got = read_fd_raw(area + total, wanted - total);
+    int got = read_fd_raw(area, wanted - total);
     if (got <= 0)
       break;
+    manager.unframer.incoming.write_data(area, got);
     total += got;
     if (!input_waiting())
       break;
   }
-  if (total > 0)
-    manager.unframer.incoming.write_data(area, total);
+}
+
+// Everything the peer sent before its connection ended is the owner's,
+// however little of it the passes have pumped so far: a farewell often
+// travels with the close itself.
+void zorv_server_socket_packet_base::deliver_received()
+{
+  if (state != SOCKET_STATE_CONNECTED)
+    return;
+  unsigned destroyed_before = packet_managers_destroyed();
+  while (!close_deadline && manager.pump_incoming(&close_deadline) > 0)
+    if (packet_managers_destroyed() != destroyed_before)
+      return;
 }
 
 void zorv_server_socket_packet_base::report_client_auth_failure(const char *)

@@ -21,6 +21,7 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable
   const char *get_overflow_error() override;
   zorv_socket_buffer *get_next_outgoing_buffer() override;
   void read_incoming() override;
+  void deliver_received() override;
   int write_step_needed() override;
 
   virtual void process_received_packet_external(zorv_socket_packet_buffer *packet) = 0;

@@ -355,11 +355,15 @@ void zorv_server_socket_writeable::do_delayed_close(const char *)
 
 void zorv_server_socket_writeable::transport_failed(const char *reason)
 {
+  int first = !transport_broken && !close_guard;
   transport_broken = 1;
   char line[8192];
   snprintf(line, sizeof(line), "zorv_server_socket_writeable::transport_failed() - reason '%s'.",
            reason ? reason : "(null)");
   socket_debug(this, line);
+  // The peer's last words come before the news of its leaving.
+  if (first)
+    deliver_received();
   report_once(&zorv_server_socket_writeable::report_transport_failed, reason,
               "zorv_server_socket_writeable::transport_failed() - ignoring recursive close notification");
 }

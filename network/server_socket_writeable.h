@@ -49,6 +49,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   virtual const char *get_overflow_error() = 0;
   virtual zorv_socket_buffer *get_next_outgoing_buffer() = 0;
   virtual void read_incoming() = 0;
+  // Hands the owner what was received and not yet handed on; called when
+  // the transport fails, before the failure is reported.
+  virtual void deliver_received() {}
   virtual void write_fd();
   // 0 when the write step has nothing to do for this socket (connected,
   // nothing queued, not closing): it is then left out of the write select,

@@ -191,10 +191,11 @@ zorv_automap_model::zorv_automap_model()
   backlog = 0;
   animating = 0;
   exit_mask = 0;
-  queue_head = queue_tail = NULL;
+  queue_first = queue_count = 0;
+  dropped = 0;
 }
 
-zorv_automap_model::~zorv_automap_model() { empty_queue(); }
+zorv_automap_model::~zorv_automap_model() {}
 
 const automap_cell *zorv_automap_model::room(int c, int r) const
 {
@@ -258,19 +259,18 @@ void zorv_automap_model::queue_socket_data(const char *text, int length)
       zorv_client_debug_log("queue_socket_data() - automap too big, got len %d.\n", length);
     length = AUTOMAP_QUEUE_TEXT_SIZE - 1;
   }
-  automap_queue_entry *entry = (automap_queue_entry *)malloc(sizeof(automap_queue_entry));
-  if (!entry)
-    return;
-  entry->next = NULL;
+  if (queue_count == AUTOMAP_QUEUE_MAX)
+  {
+    queue_first = (queue_first + 1) % AUTOMAP_QUEUE_MAX;
+    queue_count--;
+    dropped++;
+  }
+  automap_queue_entry *entry = &queue[(queue_first + queue_count) % AUTOMAP_QUEUE_MAX];
   if (length > 0)
     memcpy(entry->text, text, (size_t)length);
   entry->text[length] = 0;
   entry->length = length;
-  if (queue_tail)
-    queue_tail->next = entry;
-  else
-    queue_head = entry;
-  queue_tail = entry;
+  queue_count++;
 }
 
 int zorv_automap_model::handle_socket_data(const char *text, int length)
@@ -284,24 +284,7 @@ int zorv_automap_model::handle_socket_data(const char *text, int length)
   return 1;
 }
 
-void zorv_automap_model::empty_queue()
-{
-  while (queue_head)
-  {
-    automap_queue_entry *next = queue_head->next;
-    free(queue_head);
-    queue_head = next;
-  }
-  queue_tail = NULL;
-}
-
-int zorv_automap_model::queue_length() const
-{
-  int n = 0;
-  for (automap_queue_entry *e = queue_head; e; e = e->next)
-    n++;
-  return n;
-}
+void zorv_automap_model::empty_queue() { queue_first = queue_count = 0; }
 
 static int toward_zero(int value, int step)
 {
@@ -338,23 +321,20 @@ int zorv_automap_model::animation_step(int random_1_to_3)
   }
   if (is_moving())
     return 0;
-  if (!queue_head)
+  if (!queue_count)
   {
     if (backlog > 0)
       backlog--;
     animating = 0;
     return 0;
   }
-  automap_queue_entry *entry = queue_head;
-  queue_head = entry->next;
-  if (!queue_head)
-    queue_tail = NULL;
-  parse_block(entry->text, entry->length);
-  free(entry);
-  int waiting = queue_length();
-  if (waiting >= 2)
+  const automap_queue_entry &entry = queue[queue_first];
+  queue_first = (queue_first + 1) % AUTOMAP_QUEUE_MAX;
+  queue_count--;
+  parse_block(entry.text, entry.length);
+  if (queue_count >= 2 && backlog < AUTOMAP_BACKLOG_MAX)
     backlog++;
-  else if (waiting == 1 && backlog > 1)
+  else if (queue_count == 1 && backlog > 1)
     backlog--;
   return 1;
 }

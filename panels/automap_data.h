@@ -1,6 +1,7 @@
 #ifndef PANELS_AUTOMAP_DATA_H
 #define PANELS_AUTOMAP_DATA_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "rgb_color.h"
@@ -12,6 +13,12 @@
 // The cell size is kept in the character record, whose range ends at 400.
 #define AUTOMAP_MAX_ZOOM 399
 #define AUTOMAP_QUEUE_TEXT_SIZE 4080
+// Blocks that wait while a slide runs. Each block is a whole new map, so
+// when the game sends them faster than they can be shown the oldest waiting
+// one gives way to the newest: only the last few steps are animated.
+#define AUTOMAP_QUEUE_MAX 8
+// The extra animation speed while blocks wait never grows past this.
+#define AUTOMAP_BACKLOG_MAX 32
 #define AUTOMAP_SECTOR_COUNT 34
 
 // Room flags (f1).
@@ -45,7 +52,6 @@ struct automap_cell
 
 struct automap_queue_entry
 {
-  automap_queue_entry *next;
   char text[AUTOMAP_QUEUE_TEXT_SIZE];
   int length;
 };
@@ -94,7 +100,8 @@ class zorv_automap_model
 
   // Parses a block: offsets, effect and grid first cleared; sets animating.
   void parse_block(const char *text, int length);
-  // Copies the text (cut to 4079 characters) to the tail of the queue.
+  // Copies the text (cut to 4079 characters) to the tail of the queue;
+  // a full queue drops its oldest block first.
   void queue_socket_data(const char *text, int length);
   // Queues while moving, else parses; 1 when the block was parsed.
   int handle_socket_data(const char *text, int length);
@@ -105,7 +112,11 @@ class zorv_automap_model
   int walkfail(const char *text);
   void clear_state();  // offsets, effect and grid
   void empty_queue();
-  int queue_length() const;
+  int queue_length() const { return queue_count; }
+  // The block that waits longest, or NULL.
+  const automap_queue_entry *queue_front() const { return queue_count ? &queue[queue_first] : NULL; }
+  // Blocks dropped from a full queue so far.
+  long queue_dropped() const { return dropped; }
   // z forced odd, never below 5 nor above the record's range.
   static int legal_zoom(int z);
 
@@ -118,8 +129,13 @@ class zorv_automap_model
   int backlog;
   int animating;
   automap_exit_mask exit_mask;
-  automap_queue_entry *queue_head;
-  automap_queue_entry *queue_tail;
+
+ private:
+  // A ring of waiting blocks: queue_count of them from queue_first on.
+  automap_queue_entry queue[AUTOMAP_QUEUE_MAX];
+  int queue_first;
+  int queue_count;
+  long dropped;
 };
 
 #endif

@@ -14,6 +14,18 @@ void log_error(const char *message)
     zorv_client_debug_log("%s", message);
 }
 
+// An error the game can cause with every tag (a "chudiv" without a
+// divert): one line a second at most, and the next says how many were left out.
+void log_repeated_error(zorv_repeat_limiter *limiter, const char *message)
+{
+  int held_back = 0;
+  if (zorv_get_log_level() <= 0 || !zorv_repeat_limiter_allow(limiter, &held_back))
+    return;
+  if (held_back)
+    zorv_client_debug_log("zorv_channel_window - %d messages like the next one were not logged.\n", held_back);
+  zorv_client_debug_log("%s", message);
+}
+
 // The name as stored: cut to 39 characters.
 void stored_name(const char *name, char *out)
 {
@@ -162,8 +174,9 @@ void zorv_channel_window::set_divert_channel(const char *name)
 
 void zorv_channel_window::clear_divert_channel()
 {
+  static zorv_repeat_limiter repeats;
   if (!divert_channel)
-    log_error("Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
+    log_repeated_error(&repeats, "Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
   divert_channel = NULL;
 }
 
@@ -179,9 +192,10 @@ void zorv_channel_window::deliver(channel_entry *channel, const char *text, int 
 
 void zorv_channel_window::display_socket_data(const char *text, int length)
 {
+  static zorv_repeat_limiter repeats;
   if (!divert_channel || !all_channel)
   {
-    log_error("Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
+    log_repeated_error(&repeats, "Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
     return;
   }
   deliver(divert_channel, text, length);

@@ -141,6 +141,9 @@ void zorv_fkey_button::setup(const char *caption, int active_flag, int label_set
 
 void zorv_fkey_button::set_active(int flag)
 {
+  // Every login sets it again: the bitmaps are redrawn only for a change.
+  if (active == (flag & 0xff))
+    return;
   active = flag & 0xff;
   regenerate();
 }

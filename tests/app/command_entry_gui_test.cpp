@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "client_settings.h"
 #include "debug_log.h"
 #include "main_window_fixture.h"
 #include "tag_dispatcher.h"
@@ -73,8 +74,9 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
   mw->leave_password_mode();
 }
 
-// "connect PORT" while disconnected: a port outside 1-65535 is refused with
-// a message instead of being cut to some other port.
+// "connect PORT" while disconnected: a port outside 0-65535 is refused with
+// a message instead of being cut to some other port; 0 and no port at all
+// mean the configured game_port.
 TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
 {
   struct
@@ -82,8 +84,8 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
     const char *line;
     const char *shown;
   } refused[] = {
-      {"connect 70000", "70000"}, {"connect 65536", "65536"}, {"connect 0", "0"},
-      {"connect -1", "-1"},       {"ssl 4294970316", "4294970316"},
+      {"connect 70000", "70000"}, {"connect 65536", "65536"}, {"connect -1", "-1"},
+      {"connect -65535", "-65535"}, {"ssl 4294970316", "4294970316"},
       {"login 99999999999999999999999", "number"},
   };
   for (const auto &r : refused)
@@ -101,4 +103,15 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
   EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << said;
   EXPECT_EQ(65535, mw->game_connection->port);
   mw->disconnect("done");
+  const char *defaults[] = {"connect 0", "connect", "con", "ssl 0", "login"};
+  for (const char *line : defaults)
+  {
+    mw->game_connection->port = 0;
+    said.clear();
+    mw->process_command_line(line, 1, LINE_FROM_PLAYER);
+    EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << line << ": " << said;
+    EXPECT_EQ(std::string::npos, said.find("out of range")) << line;
+    EXPECT_EQ(client_settings.game_port, mw->game_connection->port) << line;
+    mw->disconnect("done");
+  }
 }

@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "config_file_text.h"
 #include "config_fixture.h"
+#include "display_test_support.h"
 #include "file_helpers.h"
 
 namespace {
@@ -40,6 +42,14 @@ std::string named_record(const std::string &name, int input_height)
 }
 
 // Every file below root, relative to it.
+int count_in(const std::string &text, const std::string &what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    n++;
+  return n;
+}
+
 void list_files(const std::string &root, const std::string &prefix, std::set<std::string> *out)
 {
   DIR *d = opendir(root.c_str());
@@ -261,6 +271,91 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
   EXPECT_EQ(named_record("../../x", 99), read_file(home.file("x.cfg")));
 }
 
+TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
+{
+  // Files already on disk count: 150 of them leave room for 50 new ones.
+  for (int i = 0; i < 150; i++)
+    write_char_file("Old" + std::to_string(i), named_record("Old" + std::to_string(i), 30));
+  start_default();
+  captured_log log(1);
+  for (int i = 0; i < 300; i++)
+    store.login_config_switch(("New" + std::to_string(i)).c_str());
+  int named = 0;
+  for (VConfig *r = system_config.records; r; r = r->next)
+    named += !r->has_name("");
+  EXPECT_EQ(CHAR_RECORD_LIMIT - 150, named);
+  // Beyond the limit the unnamed default record serves, logged once.
+  EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+  EXPECT_EQ(1, count_in(log.text(), "character records already"));
+  // A character with a file of its own is still loaded, and one already
+  // in memory found.
+  store.login_config_switch("Old7");
+  EXPECT_STREQ("Old7", system_config.current_char_cfg->name);
+  EXPECT_EQ(30, VConfig::GetInputHeight());
+  store.login_config_switch("New3");
+  EXPECT_STREQ("New3", system_config.current_char_cfg->name);
+  ASSERT_TRUE(save_system_config());
+  std::set<std::string> files;
+  list_files(dir + "/char_configs", "", &files);
+  EXPECT_EQ((size_t)CHAR_RECORD_LIMIT, files.size());
+}
+
+TEST_F(ConfigTest, LoginsUnderTheNamesOfTheClientsOwnFilesLeaveThemAlone)
+{
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_file(file("client_settings.cfg"), "<client_settings>\n<game_port>4000</game_port>\n</client_settings>\n");
+  load_system_config();
+  for (const char *name : {"brenmoor", "client_settings", "sound_version"})
+  {
+    SCOPED_TRACE(name);
+    store.login_config_switch(name);
+    EXPECT_STREQ(name, system_config.current_char_cfg->name);
+  }
+  EXPECT_EQ(system_file_text, read_file(file("brenmoor.cfg")));
+  EXPECT_EQ("<client_settings>\n<game_port>4000</game_port>\n</client_settings>\n",
+            read_file(file("client_settings.cfg")));
+  std::set<std::string> files;
+  list_files(dir, "", &files);
+  EXPECT_EQ((std::set<std::string>{"brenmoor.cfg", "client_settings.cfg"}), files);
+}
+
+TEST_F(ConfigTest, SavingRewritesOnlyTheFilesThatChanged)
+{
+  write_file(file("brenmoor.cfg"), system_file_text);
+  write_char_file("Alice", named_record("Alice", 60));
+  load_system_config();
+  store.login_config_switch("Bob");
+  ASSERT_TRUE(save_system_config());
+  struct stat system_before, alice_before, bob_before;
+  ASSERT_EQ(0, stat(file("brenmoor.cfg").c_str(), &system_before));
+  ASSERT_EQ(0, stat(file("char_configs/Alice.cfg").c_str(), &alice_before));
+  ASSERT_EQ(0, stat(file("char_configs/Bob.cfg").c_str(), &bob_before));
+  // Nothing changed: nothing written (a replaced file has a new inode).
+  long written = config_files_written();
+  ASSERT_TRUE(save_system_config());
+  EXPECT_EQ(written, config_files_written());
+  // One setting of Bob's: Bob's file alone.
+  store.SetInputHeight(123);
+  ASSERT_TRUE(save_system_config());
+  EXPECT_EQ(written + 1, config_files_written());
+  struct stat system_after, alice_after, bob_after;
+  ASSERT_EQ(0, stat(file("brenmoor.cfg").c_str(), &system_after));
+  ASSERT_EQ(0, stat(file("char_configs/Alice.cfg").c_str(), &alice_after));
+  ASSERT_EQ(0, stat(file("char_configs/Bob.cfg").c_str(), &bob_after));
+  EXPECT_EQ(system_before.st_ino, system_after.st_ino);
+  EXPECT_EQ(alice_before.st_ino, alice_after.st_ino);
+  EXPECT_NE(bob_before.st_ino, bob_after.st_ino);
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Bob.cfg")).find("<input_height>123</input_height>"));
+  // A file changed on disk, cut short or grown by one byte, is written again.
+  std::string alice = read_file(file("char_configs/Alice.cfg"));
+  for (const std::string &damaged : {alice.substr(0, alice.size() - 1), alice + " ", std::string()})
+  {
+    write_file(file("char_configs/Alice.cfg"), damaged);
+    ASSERT_TRUE(save_system_config());
+    EXPECT_EQ(alice, read_file(file("char_configs/Alice.cfg")));
+  }
+}
+
 TEST_F(ConfigTest, OlderCharacterFileIsMigrated)
 {
   write_file(file("Hal.cfg"), "<single_config><name>Hal</name><use_new_layout>1</use_new_layout>"
@@ -325,12 +420,14 @@ TEST_F(ConfigTest, UuidFromTheGame)
   {
     SCOPED_TRACE(c.text);
     std::string before = get_client_uuid();
-    set_uuid(c.text);
+    EXPECT_EQ(c.taken ? 1 : 0, set_uuid(c.text));
     EXPECT_EQ(c.taken ? std::string(c.text) : before, get_client_uuid());
   }
   EXPECT_GT(system_config.uuid_create_time, 0);
   EXPECT_EQ(system_config.uuid_create_time, system_config.last_voting_time);
-  // A taken identifier is saved at once; only the first 32 come back.
+  // A taken identifier asks for a save (its caller chooses when); only the
+  // first 32 characters come back.
+  ASSERT_TRUE(save_system_config());
   reset_system_config();
   load_system_config();
   EXPECT_STREQ("12345678901234567890123456789012", get_client_uuid());
@@ -374,6 +471,7 @@ TEST_F(ConfigTest, CharacterFilesAreWrittenWhenTheSystemFileCannotBe)
   write_char_file("Alice", named_record("Alice", 60));
   load_system_config();
   store.SetInputHeight(61);
+  ASSERT_TRUE(set_uuid("changed-id"));  // the system file must be rewritten too
   std::string old_system = read_file(file("brenmoor.cfg"));
   // The configuration directory stays root's: the other user may not
   // create the system file's replacement there, only the character files.

@@ -26,6 +26,8 @@ struct game_client
   std::vector<int> pieces;
   std::vector<int> statuses;
   std::vector<std::string> closes;
+  // How much text had arrived when the close was reported.
+  size_t text_at_close = 0;
   remote_server rs;
 
   game_client() : rs(events()) { rs.set_name("brenmoor"); rs.flags = REMOTE_SERVER_OUTGOING; }
@@ -42,13 +44,16 @@ struct game_client
       ((game_client *)c)->text.append(bytes, (size_t)length);
       ((game_client *)c)->pieces.push_back(length);
     };
-    e.status = [](void *c, int status) {
+    e.status = [](void *c, int status, const char *) {
       game_client *g = (game_client *)c;
       g->statuses.push_back(status);
       if (status == CONNECTION_STATUS_CONFIRMED)
         g->rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
     };
-    e.closed = [](void *c, const char *reason) { ((game_client *)c)->closes.push_back(reason); };
+    e.closed = [](void *c, const char *reason) {
+      ((game_client *)c)->closes.push_back(reason);
+      ((game_client *)c)->text_at_close = ((game_client *)c)->text.size();
+    };
     return e;
   }
 };
@@ -300,4 +305,60 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   EXPECT_LE(count("bad frame size"), (int)elapsed + 2);
   EXPECT_LE(count("expected transaction sequence number"), (int)elapsed + 2);
   EXPECT_LE(count("Dropping transaction requests over"), (int)elapsed + 2);
+}
+
+// The server's last text and its close reach the client's kernel together
+// (the client reads nothing until the server has written everything): each
+// byte of it is handed on before the close is reported, whether the close
+// comes with the TLS alert or as a bare TCP close, whether the last frame
+// was cut in two and however much text came first.
+TEST_F(GameConnection, EverythingSentBeforeACloseIsHandedOnBeforeTheClose)
+{
+  std::string burst(1000, 'b');
+  burst += "\n";
+  std::string burst_text;
+  for (int i = 0; i < 200; i++)
+    burst_text += burst;
+  std::string many_text;
+  for (int i = 0; i < 3000; i++)
+    many_text += "p\n";
+  const struct
+  {
+    const char *name;
+    std::string script;
+    std::string expected;
+  } cases[] = {
+      {"close alert", "send Hello.\\n\nsend FINAL LINE BEFORE CLOSE\\n\nclose\n", "Hello.\nFINAL LINE BEFORE CLOSE\n"},
+      {"bare close", "send Hello.\\n\nsend FINAL LINE BEFORE CLOSE\\n\ndrop\n", "Hello.\nFINAL LINE BEFORE CLOSE\n"},
+      {"split frame", "send Hello.\\n\nsplit THE LAST FRAME, CUT IN TWO\\n\nclose\n",
+       "Hello.\nTHE LAST FRAME, CUT IN TWO\n"},
+      {"split frame, bare close", "split THE LAST FRAME, CUT IN TWO\\n\ndrop\n", "THE LAST FRAME, CUT IN TWO\n"},
+      {"burst", "sendmany 200 " + std::string(1000, 'b') + "\\n\nsend END OF BURST\\n\nclose\n",
+       burst_text + "END OF BURST\n"},
+      // More packets than one pass hands on, all read together with the close.
+      {"many small packets", "sendmany 3000 p\\n\nclose\n", many_text},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    test_game_server server;
+    game_client client;
+    ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
+    std::string error;
+    ASSERT_TRUE(test_parse_script(c.script, &server.steps, &error)) << error;
+    // Only write steps until the server has closed and written all it had.
+    double end = monotonic_seconds() + 10;
+    while (!server.closed && monotonic_seconds() < end)
+    {
+      server.pass_work();
+      write_sockets();
+    }
+    ASSERT_TRUE(server.closed);
+    for (int i = 0; i < 50; i++)
+      write_sockets();
+    ASSERT_TRUE(pump(&server, &client, [&] { return !client.closes.empty(); }));
+    EXPECT_EQ(c.expected.size(), client.text_at_close);
+    EXPECT_TRUE(client.text == c.expected) << client.text.size() << " bytes: " << client.text.substr(0, 200);
+    EXPECT_EQ(1u, client.closes.size());
+  }
 }

@@ -1,5 +1,6 @@
 // How much one pass reads from a connection: everything that waits, up to
-// the pass's limit, without taking the end of the stream in the same pass.
+// the pass's limit, without taking the end of the stream in the same pass;
+// at the end, what was kept goes to the unframer first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,5 +73,7 @@ TEST(PacketSocketRead, DataBeforeTheEndOfStreamIsKeptAndTheEndIsTheNextPasss)
   EXPECT_EQ(0, r.c->transport_broken);
   r.c->read_incoming();
   EXPECT_EQ(1, r.c->transport_broken);
-  EXPECT_EQ(3000, r.queued());
+  // The end hands what was kept to the unframer before it is reported
+  // (here it takes the first frame header and waits for the rest).
+  EXPECT_EQ(3000 - FRAME_HEADER_SIZE, r.queued());
 }

@@ -131,7 +131,7 @@ TEST(AutomapData, EmptyOrNullTextsAreHarmless)
   EXPECT_EQ(0, m.dx);
   m.queue_socket_data(NULL, 10);
   EXPECT_EQ(1, m.queue_length());
-  EXPECT_EQ(0, m.queue_head->length);
+  EXPECT_EQ(0, m.queue_front()->length);
 }
 
 TEST(AutomapData, QueuedBlocksWaitAndTheBacklogSpeedsUp)
@@ -170,6 +170,49 @@ TEST(AutomapData, QueuedBlocksWaitAndTheBacklogSpeedsUp)
   EXPECT_EQ(-1, m.animation_step(3));
 }
 
+TEST(AutomapData, AFullQueueKeepsTheNewestBlocks)
+{
+  zorv_automap_model m;
+  m.z = 9;
+  m.handle_socket_data("A", 1);
+  // Twenty blocks during the slide, told apart by their slide letter.
+  const char letters[] = "ABCDEFGHABCDEFGHABCD";
+  for (int i = 0; i < 20; i++)
+    m.handle_socket_data(&letters[i], 1);
+  EXPECT_EQ(AUTOMAP_QUEUE_MAX, m.queue_length());
+  EXPECT_EQ(20 - AUTOMAP_QUEUE_MAX, m.queue_dropped());
+  // The ones kept are the last eight, in the order they came.
+  std::string shown;
+  for (int guard = 0; guard < 10000 && m.animating; guard++)
+    if (m.animation_step(1) == 1)
+      shown += m.dx == 0 && m.dy > 0 ? 'A' : m.dx < 0 && m.dy == 0 ? 'B' : m.dx == 0 && m.dy < 0 ? 'C'
+             : m.dx > 0 && m.dy == 0 ? 'D' : m.dx < 0 && m.dy > 0 ? 'E' : m.dx < 0 ? 'F' : m.dy < 0 ? 'G' : 'H';
+  EXPECT_EQ("EFGHABCD", shown);
+  EXPECT_EQ(0, m.queue_length());
+}
+
+TEST(AutomapData, AnEndlessStreamOfBlocksStaysWithinItsBounds)
+{
+  zorv_automap_model m;
+  m.z = 399;
+  // A block every tick for a long time: the queue never grows past its
+  // size and the backlog never past its limit.
+  int longest = 0, fastest = 0;
+  for (int tick = 0; tick < 100000; tick++)
+  {
+    for (int k = 0; k < 3; k++)
+      m.handle_socket_data("E", 1);
+    m.animation_step(2);
+    longest = m.queue_length() > longest ? m.queue_length() : longest;
+    fastest = m.backlog > fastest ? m.backlog : fastest;
+  }
+  EXPECT_EQ(AUTOMAP_QUEUE_MAX, longest);
+  EXPECT_EQ(AUTOMAP_BACKLOG_MAX, fastest);
+  m.empty_queue();
+  EXPECT_EQ(0, m.queue_length());
+  EXPECT_EQ(NULL, m.queue_front());
+}
+
 TEST(AutomapData, LongQueuedTextsAreCut)
 {
   captured_log log(2);
@@ -178,8 +221,8 @@ TEST(AutomapData, LongQueuedTextsAreCut)
   std::string big(5000, 'x');
   m.handle_socket_data(big.data(), (int)big.size());
   ASSERT_EQ(1, m.queue_length());
-  EXPECT_EQ(4079, m.queue_head->length);
-  EXPECT_EQ(0, m.queue_head->text[4079]);
+  EXPECT_EQ(4079, m.queue_front()->length);
+  EXPECT_EQ(0, m.queue_front()->text[4079]);
   EXPECT_NE(std::string::npos, log.text().find("queue_socket_data() - automap too big, got len 5000."));
 }
 

@@ -11,6 +11,7 @@
 
 #include <sstream>
 
+#include "frame_codec.h"
 #include "packet_buffer.h"
 #include "password_hash.h"
 #include "random.h"
@@ -174,6 +175,10 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
     }
     else if (word == "close")
       s.kind = test_script_step::CLOSE;
+    else if (word == "drop")
+      s.kind = test_script_step::DROP;
+    else if (word == "split")
+      s.kind = test_script_step::SPLIT;
     else
     {
       *error = line;
@@ -303,12 +308,57 @@ int test_game_server::start(int port, const char *password)
   return listener.open_loopback(port);
 }
 
+// Bytes behind the frames already queued, as they are: the framer's
+// pending bundle leaves first so that the order on the wire holds.
+void test_game_server::write_raw(const std::string &bytes)
+{
+  zorv_server_socket_remote_connection *c = entry.connection;
+  if (!c || bytes.empty())
+    return;
+  c->manager.framer.flush_bundle();
+  c->manager.framer.outgoing.write_data(bytes.data(), (int)bytes.size());
+}
+
+// A plain frame (no compression, no bundle) of one game-text packet; its
+// first half is written now.
+void test_game_server::split_frame(const std::string &text)
+{
+  std::string body;
+  body += '\0';
+  body += (char)(PACKET_TYPE_GAME_TEXT & 0xff);
+  body += (char)(PACKET_TYPE_GAME_TEXT >> 8);
+  body += text;
+  std::string frame;
+  frame += (char)(body.size() & 0xff);
+  frame += (char)((body.size() >> 8) & 0xff);
+  frame += '\0';
+  frame += body;
+  size_t half = frame.size() / 2;
+  write_raw(frame.substr(0, half));
+  held_tail = frame.substr(half);
+}
+
+// Without the alert the peer sees the TCP connection end after the last
+// byte (the TLS layer is told the close was sent so it sends nothing).
+void test_game_server::close_client(int with_alert)
+{
+  closed = 1;
+  if (!with_alert && entry.connection && entry.connection->ssl)
+    SSL_set_quiet_shutdown(entry.connection->ssl, 1);
+  entry.close_connection("script closed the connection");
+}
+
 void test_game_server::pass_work()
 {
   listener.accept_pending("VClient");
   while (!script_done() && entry.is_connected())
   {
     const test_script_step &s = steps[step];
+    if (!held_tail.empty() && s.kind != test_script_step::WAIT && s.kind != test_script_step::PAUSE)
+    {
+      write_raw(held_tail);
+      held_tail.clear();
+    }
     if (s.kind == test_script_step::WAIT)
     {
       bool seen = false;
@@ -337,17 +387,18 @@ void test_game_server::pass_work()
       words >> name >> public_key >> private_key;
       entry.send_packet(PACKET_TYPE_WEB_LOGIN_TOKEN, name + "\n" + public_key + "\n" + private_key + "\n");
     }
-    else if (s.kind == test_script_step::CLOSE)
+    else if (s.kind == test_script_step::CLOSE || s.kind == test_script_step::DROP)
     {
       step++;
-      closed = 1;
-      entry.close_connection("script closed the connection");
+      close_client(s.kind == test_script_step::CLOSE);
       return;
     }
+    else if (s.kind == test_script_step::SPLIT)
+      split_frame(s.text);
     step++;
     // One send step per pass, so each leaves in its own frame.
     if (s.kind == test_script_step::SEND || s.kind == test_script_step::SEND_MANY ||
-        s.kind == test_script_step::TOKEN)
+        s.kind == test_script_step::TOKEN || s.kind == test_script_step::SPLIT)
       return;
   }
 }

@@ -59,6 +59,8 @@ struct test_script_step
     WAIT,      // until a received line contains the text
     PAUSE,     // milliseconds
     CLOSE,
+    DROP,      // a bare TCP close: what is queued leaves, then no TLS close alert
+    SPLIT,     // one type-4352 packet whose frame leaves in two pieces, the second with the next step
   } kind;
   std::string text;
   int count;
@@ -71,6 +73,9 @@ struct test_script_step
 //   wait TEXT
 //   pause MS
 //   close
+//   drop               close without the TLS close alert (a bare TCP close)
+//   split TEXT         TEXT's frame: its first half now, the rest just before
+//                      the next step runs
 // 1 when every line was understood; error names the first bad line.
 int test_parse_script(const std::string &script, std::vector<test_script_step> *steps, std::string *error);
 std::string test_unescape(const std::string &text);
@@ -119,6 +124,8 @@ struct test_game_server
   size_t step = 0;
   double pause_until = 0;
   int closed = 0;
+  // The second half of a split frame, still to be written.
+  std::string held_tail;
 
   // Listens on the port (0: ephemeral) and keeps the account's password as
   // a stored hash with a fresh salt; 1 when listening.
@@ -126,6 +133,11 @@ struct test_game_server
   // The work of one main-loop pass: accept, then play the script.
   void pass_work();
   int script_done() const { return step >= steps.size(); }
+
+ private:
+  void write_raw(const std::string &bytes);
+  void split_frame(const std::string &text);
+  void close_client(int with_alert);
 };
 
 #endif

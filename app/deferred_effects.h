@@ -1,0 +1,33 @@
+#ifndef CLIENT_DEFERRED_EFFECTS_H
+#define CLIENT_DEFERRED_EFFECTS_H
+
+#include <stdint.h>
+
+#include "text_buffer.h"
+
+// A save the game caused waits at least this long after the last save.
+#define MW_SAVE_GAP_MS 5000
+
+// What the game's tags may ask of the main window many times over in one
+// tick: while the tick reads the connection the requests are only noted
+// here, and the tick carries each of them out once when the reading is
+// over. Outside that reading (menus, keys, tests calling in directly)
+// everything happens at once as before. The saves the game causes are
+// moreover spaced: at most one every MW_SAVE_GAP_MS, the last one done on
+// a later tick or at exit.
+struct deferred_effects
+{
+  int gathering = 0;  // the tick is reading the connection
+  int layout_pending = 0;
+  int group_dock_pending = 0;
+  int record_pending = 0;  // a login chose a record; its menus, fonts and themes wait
+  int title_pending = 0;
+  zorv_text_buffer title;
+  int save_pending = 0;
+  int64_t last_save_ms = -1;  // monotonic; -1 before the first save
+  // What was done, for the diagnostics and the tests that bound it.
+  long layouts_run = 0;
+  long saves_run = 0;
+};
+
+#endif

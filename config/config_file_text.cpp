@@ -1,0 +1,87 @@
+#include "config_file_text.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "config_file.h"
+#include "xml_writer.h"
+
+namespace
+{
+long files_written = 0;
+long files_unchanged = 0;
+}  // namespace
+
+long config_files_written() { return files_written; }
+long config_files_unchanged() { return files_unchanged; }
+
+config_file_text::config_file_text() : file(NULL), text(NULL), length(0) {}
+
+config_file_text::~config_file_text()
+{
+  if (file)
+    fclose(file);
+  free(text);
+}
+
+int config_file_text::open()
+{
+  if (file)
+    return 1;
+  file = open_memstream(&text, &length);
+  return file != NULL;
+}
+
+int config_file_text::finish(zorv_xml_file_writer *writer)
+{
+  if (!file || !writer || writer->file != file)
+    return 0;
+  file = NULL;
+  return writer->close_file() && text != NULL;
+}
+
+int config_file_text::matches(const char *path) const
+{
+  FILE *in = text ? config_open_for_reading(path) : NULL;
+  if (!in)
+    return 0;
+  // Compared a block at a time; one byte more than the text must not be there.
+  char block[4096];
+  size_t at = 0;
+  int same = 1;
+  while (same)
+  {
+    size_t got = fread(block, 1, sizeof(block), in);
+    if (got == 0)
+      break;
+    if (got > length - at || memcmp(block, text + at, got) != 0)
+      same = 0;
+    at += got;
+  }
+  same = same && !ferror(in) && at == length;
+  fclose(in);
+  return same;
+}
+
+int config_file_text::save(const char *path, int *written) const
+{
+  *written = 0;
+  if (!text)
+    return 0;
+  if (matches(path))
+  {
+    files_unchanged++;
+    return 1;
+  }
+  zorv_config_file_output output;
+  if (!output.open(path))
+    return -1;
+  zorv_xml_file_writer writer(output.file);
+  if (length > 0 && fwrite(text, 1, length, output.file) != length)
+    writer.write_failed = 1;
+  if (!output.commit(&writer))
+    return 0;
+  files_written++;
+  *written = 1;
+  return 1;
+}

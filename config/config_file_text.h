@@ -1,0 +1,42 @@
+#ifndef CONFIG_CONFIG_FILE_TEXT_H
+#define CONFIG_CONFIG_FILE_TEXT_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+class zorv_xml_file_writer;
+
+// The new text of a configuration file, gathered in memory before anything
+// touches the disk, so that a file that already holds exactly this text is
+// left alone: saving often costs a read, not a rewrite with its sync.
+class config_file_text
+{
+ public:
+  FILE *file;  // where the writer puts the text, until finish
+  char *text;
+  size_t length;
+
+  config_file_text();
+  ~config_file_text();
+  config_file_text(const config_file_text &) = delete;
+  config_file_text &operator=(const config_file_text &) = delete;
+
+  // 1 and file open for the writer, or 0 when no memory was to be had.
+  int open();
+  // Closes the writer's file: 1 when text holds everything written.
+  int finish(zorv_xml_file_writer *writer);
+  // 1 when the file at path holds exactly the text.
+  int matches(const char *path) const;
+  // Replaces the file with the text unless it holds it already: 1 when the
+  // file holds the text now (*written says whether it was rewritten), 0
+  // after a failed write (reported; the old file is kept), -1 when no
+  // temporary file could be made (nothing reported: the caller says why).
+  int save(const char *path, int *written) const;
+};
+
+// Configuration files rewritten so far, and those left alone because they
+// held their text already.
+long config_files_written();
+long config_files_unchanged();
+
+#endif

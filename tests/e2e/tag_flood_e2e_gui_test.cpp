@@ -1,0 +1,169 @@
+// The real program against a game server that repeats ordinary tags by the
+// hundred thousand: map blocks during a slide, logins under new names,
+// client identifiers and "config" switches. After each flood a line the
+// player types still reaches the server within two seconds, and what the
+// flood leaves behind stays small: the program's memory, the character
+// files written at "//quit", the system file's identifier.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <string>
+
+#include "program_session.h"
+
+namespace
+{
+double now_seconds()
+{
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The program's resident memory in kB (VmRSS), or -1.
+long resident_kb(pid_t pid)
+{
+  std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmRSS:");
+  return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
+}
+
+int count_files(const std::string &dir, const char *suffix)
+{
+  int n = 0;
+  DIR *d = opendir(dir.c_str());
+  if (!d)
+    return 0;
+  size_t sl = strlen(suffix);
+  while (struct dirent *e = readdir(d))
+  {
+    size_t l = strlen(e->d_name);
+    n += l > sl && strcmp(e->d_name + l - sl, suffix) == 0;
+  }
+  closedir(d);
+  return n;
+}
+
+// Logs in as Tarn; once the player has typed "go-flood" the game sends the
+// flood, and after it a login as Mira, which marks its end in the title.
+class TagFlood : public ::testing::Test
+{
+ protected:
+  program_session s;
+
+  void start(const std::string &flood)
+  {
+    ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\n"
+                               "wait vclstatus\n"
+                               "wait go-flood\n" +
+                               flood + "send ;slogin;Mira;elogin;\n" + "wait never-sent\n"))
+        << s.context();
+    ASSERT_TRUE(s.start_program()) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
+  }
+
+  // The player types a line; the seconds until the server had it, or a
+  // large figure when it never came within the deadline.
+  double type_line(const std::string &line, double deadline)
+  {
+    int before = s.count_sent(line);
+    double t0 = now_seconds();
+    if (!s.type(line) || !s.key("Return"))
+      return 1e9;
+    if (!wait_until([&] { return s.count_sent(line) > before; }, deadline))
+      return 1e9;
+    return now_seconds() - t0;
+  }
+
+  // Starts the flood and types line after line while it is read, until the
+  // marker login shows in the title; each line must reach the server
+  // within two seconds of its typing.
+  void flood_then_type()
+  {
+    ASSERT_LT(type_line("go-flood", session_seconds(10)), 1e8) << s.context();
+    double longest = 0, end = now_seconds() + session_seconds(90);
+    int lines = 0;
+    do
+    {
+      double took = type_line("look" + std::to_string(++lines), session_seconds(10));
+      longest = took > longest ? took : longest;
+      if (took > 1e8)
+        break;
+    } while (s.title() != "Brenmoor - Player Mira" && now_seconds() < end);
+    printf("%d typed lines during the flood, the slowest reached the server after %.2f s\n", lines, longest);
+    EXPECT_LT(longest, session_seconds(2)) << s.context();
+    ASSERT_TRUE(wait_until([&] { return s.title() == "Brenmoor - Player Mira"; }, session_seconds(60)))
+        << s.context();
+    EXPECT_LT(type_line("after", session_seconds(10)), session_seconds(2)) << s.context();
+  }
+};
+}  // namespace
+
+TEST_F(TagFlood, MapBlocksDuringASlideKeepMemorySmall)
+{
+  // Each block starts a slide, so all but the first wait for it.
+  start("sendmany 300000 ;smap;A;emap;\n");
+  long before = resident_kb(s.program_pid());
+  flood_then_type();
+  long after = resident_kb(s.program_pid());
+  printf("resident memory %ld kB before the flood, %ld kB after\n", before, after);
+  // Unbounded it was over a gigabyte. The sanitizer build keeps freed
+  // memory in its quarantine (256 MB at most) before reusing it.
+#if defined(__SANITIZE_ADDRESS__)
+  const long limit_kb = 320 * 1024;
+#else
+  const long limit_kb = 64 * 1024;
+#endif
+  EXPECT_LT(after - before, limit_kb);
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+TEST_F(TagFlood, LoginsUnderNewNamesWriteFewFiles)
+{
+  std::string flood;
+  for (int batch = 0; batch < 10; batch++)
+  {
+    flood += "send ";
+    for (int i = 0; i < 500; i++)
+    {
+      char name[16];
+      snprintf(name, sizeof(name), "C%05d", batch * 500 + i + 1);
+      flood += std::string(";slogin;") + name + ";elogin;";
+    }
+    flood += "\n";
+  }
+  start(flood);
+  flood_then_type();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
+  int files = count_files(s.config_file("char_configs"), ".cfg");
+  printf("character files after 5000 logins under new names: %d\n", files);
+  EXPECT_LE(files, 200);
+  // Tarn's record was written before the flood began.
+  EXPECT_NE("", read_file(s.config_file("char_configs/Tarn.cfg")));
+}
+
+TEST_F(TagFlood, IdentifierTagsAreSavedOnceInAWhile)
+{
+  start("sendmany 10000 ;suuid;3f2a9c41-77b0;euuid;\n"
+        "send ;suuid;5e5e-last;euuid;\n");
+  flood_then_type();
+  // The newest identifier is on disk soon, before the player leaves.
+  EXPECT_TRUE(wait_until([&] { return config_value(read_file(s.config_file("brenmoor.cfg")), "uuid") == "5e5e-last"; },
+                         session_seconds(15)))
+      << s.context();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  EXPECT_EQ("5e5e-last", config_value(read_file(s.config_file("brenmoor.cfg")), "uuid"));
+}
+
+TEST_F(TagFlood, ConfigSwitchesTakeEffectWithoutFreezing)
+{
+  start("sendmany 50000 ;sconfig;hint_buttons disable;econfig;;sconfig;hint_buttons enable;econfig;\n"
+        "send ;sconfig;hint_buttons disable;econfig;\n");
+  flood_then_type();
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  // The last switch holds, in the record it was made in.
+  EXPECT_EQ("0", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "hint_button_enable"));
+}

@@ -175,7 +175,7 @@ bool zorv_app::OnInit()
   // No window yet: the first screen's work area.
   wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
   zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
-  frame->delayed_init();
+  frame->delayed_initialization();
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);

@@ -41,8 +41,6 @@ wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-static int verbose() { return zorv_get_log_level() > 1; }
-
 zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
     : window_host_holder(*this),
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
@@ -121,7 +119,7 @@ void zorv_mw::create_panels()
   menu_bar = new wxMenuBar();
 }
 
-void zorv_mw::delayed_init()
+void zorv_mw::delayed_initialization()
 {
   create_panels();
   attach_menus(*this);
@@ -143,7 +141,7 @@ void zorv_mw::delayed_init()
   mw_read_settings(&settings);
   if (settings.system_audio && !parts.start_audio())
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_mw::delayed_initialization() - unable to open audio path.  Disabling in config.\n");
     config.SetSystemAudio(0);
@@ -307,7 +305,7 @@ void zorv_mw::OnResize(wxSizeEvent &)
   fit_first_window();
   if (!main_window_constructed)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "zorv_mw::OnResize() - windows bug triggered, constructor not yet finished.  Ignoring.\n");
     return;
@@ -316,7 +314,7 @@ void zorv_mw::OnResize(wxSizeEvent &)
   GetClientSize(&W, &H);
   if (W == saved_client_width && H == saved_client_height)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnResize() - ignoring double resize.\n");
     return;
   }
@@ -356,7 +354,7 @@ int zorv_mw::transfer_focus_main(wxWindow *window)
 {
   if (!window)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in transfer_focus_main() - null w?\n");
     return 0;
   }

@@ -76,7 +76,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
-  void delayed_init();
+  void delayed_initialization();
 
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).

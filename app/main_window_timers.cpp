@@ -16,8 +16,6 @@
 #include "soundpack.h"
 #include "time_text.h"
 
-static int verbose() { return zorv_get_log_level() > 1; }
-
 void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
 void zorv_mw::tick()
@@ -27,7 +25,7 @@ void zorv_mw::tick()
     exit_for_signal(signal_number);
   if (!main_window_constructed)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
     return;
   }
@@ -114,7 +112,7 @@ void zorv_mw::shutdown_step()
   shutdown_countdown--;
   if (shutdown_countdown == 0)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
     fflush(NULL);
@@ -125,7 +123,7 @@ void zorv_mw::shutdown_step()
   // forced exit.
   if (shutdown_countdown == 2)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
     release_and_save(*this);
   }
@@ -149,7 +147,7 @@ void zorv_mw::exit_for_signal(int signal_number)
 
 void zorv_mw::system_shutdown_handler()
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
   shutdown_countdown = MW_SHUTDOWN_TICKS;
 }
@@ -184,7 +182,7 @@ void zorv_mw::ping_reply()
 {
   if (!ping_in_flight)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::ping_reply() - vcpong without a ping in flight, ignored.\n");
     return;
   }
@@ -216,7 +214,7 @@ void zorv_mw::open_url(const char *url)
     return;
   // A longer address is cut; that is all the browser would get anyway.
   snprintf(pending_url, PENDING_URL_SIZE, "%s", url);
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("open_url() - '%s'.\n", pending_url);
   pending_url_waiting = 1;
 }

@@ -15,8 +15,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() >= 2; }
-
 // Nothing the game asks for grows a popup past this many pixels.
 #define POPUP_MAX_CLIENT_PIXELS 8192
 
@@ -66,7 +64,7 @@ int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int sc
   int c = -(outer_width / 2);
   if (*x <= c || (int64_t)*x >= (int64_t)c + screen_width)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_popup_button::toggle_state(), X value %d too near display edge %d, resetting.\n", *x,
           screen_width);
@@ -75,7 +73,7 @@ int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int sc
   }
   if (*y < 0 || *y >= screen_height - 20)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_popup_button::toggle_state(), Y value %d too near display edge %d, resetting.\n", *y,
           screen_height);
@@ -127,7 +125,7 @@ void zorv_popup_button::toggle_state()
 {
   if (!window)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_popup_button::toggle_state(), no target?\n");
     return;
   }
@@ -153,7 +151,7 @@ void zorv_popup_button::toggle_state()
     int x, y, w, h;
     window->GetPosition(&x, &y);
     window->GetSize(&w, &h);
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_popup_button::toggle_state(), position %d, %d.\n", x, y);
     int sw, sh;
     screen_size(&sw, &sh);
@@ -167,7 +165,7 @@ void zorv_popup_button::unlink_window(zorv_popup_window *target)
 {
   if (target == window)
     window = NULL;
-  else if (verbose())
+  else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::unlink_window(), bad target?\n");
 }
 
@@ -182,7 +180,7 @@ void zorv_popup_button::change_font(zorv_glyph_font *font)
     if (at_end)
       window->display->scroll_to_bottom();
   }
-  else if (verbose())
+  else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::change_font(), no target?\n");
 }
 
@@ -239,7 +237,7 @@ void zorv_popup_window::close_handler(wxCloseEvent &)
     button->close_window();
     return;
   }
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_window::close_handler(), no controller?\n");
   Hide();
 }

@@ -139,8 +139,8 @@ zorv_socket_packet_manager::zorv_socket_packet_manager()
     : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
       last_incoming_sequence(0), pending(NULL), owner(NULL), packet_callback(NULL), transaction_callback(NULL),
       client_auth_failure_callback(NULL), client_auth_success_callback(NULL), incoming_username_callback(NULL),
-      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), requests_answered(0),
-      requests_dropped(0), request_second(-1), requests_this_second(0)
+      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), name_callback(NULL),
+      requests_answered(0), requests_dropped(0), request_second(-1), requests_this_second(0)
 {
   if (next_sequence == 0)
     next_sequence = 1;
@@ -373,7 +373,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
       debug_message_limited(&sequence_limit, LOG_NOTE, LOG_CAT_PACKET,
                             "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), "
                             "'%s' expected transaction sequence number %d, got %d instead.",
-                            "FIXME_UNIMPLEMENTED", expected, t->sequence);
+                            connection_name(), expected, t->sequence);
   }
   last_incoming_sequence = t->sequence;
   int accepted = 0;
@@ -386,6 +386,12 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   if (accepted && t->deferred_reply)
     return;
   finish_transaction(t, accepted);
+}
+
+const char *zorv_socket_packet_manager::connection_name()
+{
+  const char *name = name_callback ? name_callback(owner) : NULL;
+  return name ? name : "(unnamed connection)";
 }
 
 void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
@@ -411,6 +417,6 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
       &unknown_ack_limit, LOG_NOTE, LOG_CAT_PACKET,
       "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
       "%d, but did not find in list.",
-      "FIXME_MISSING_CODE", sequence);
+      connection_name(), sequence);
   delete packet;
 }

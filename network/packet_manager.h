@@ -63,6 +63,7 @@ class zorv_socket_packet_transaction
 typedef void (*packet_manager_packet_callback)(void *owner, zorv_socket_packet_buffer *packet);
 typedef int (*packet_manager_transaction_callback)(void *owner, zorv_socket_packet_transaction *transaction);
 typedef void (*packet_manager_text_callback)(void *owner, const char *text);
+typedef const char *(*packet_manager_name_callback)(void *owner);
 
 // The packet layer of one connection: frames out, packets in, transactions
 // and the login handshake (auth_handshake.cpp).
@@ -83,6 +84,8 @@ class zorv_socket_packet_manager
   packet_manager_text_callback incoming_username_callback;
   packet_manager_text_callback server_auth_failure_callback;
   packet_manager_text_callback server_auth_success_callback;
+  // The connection's name for the warnings about its transactions.
+  packet_manager_name_callback name_callback;
   zorv_socket_auth_state auth;
   // Requests answered and dropped over the cap, for the whole connection.
   long long requests_answered;
@@ -135,6 +138,7 @@ class zorv_socket_packet_manager
   void handle_request(zorv_socket_packet_buffer *packet);
   int request_within_cap();
   void handle_reply(zorv_socket_packet_buffer *packet);
+  const char *connection_name();
   void auth_second_tick();
   void auth_fail(const char *reason);
   void auth_client_failure(const char *reason);

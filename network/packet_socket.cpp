@@ -21,6 +21,7 @@ void on_client_success(void *owner, const char *) { socket_of(owner)->report_cli
 void on_username(void *owner, const char *username) { socket_of(owner)->handle_incoming_username(username); }
 void on_server_failure(void *owner, const char *reason) { socket_of(owner)->report_server_auth_failure(reason); }
 void on_server_success(void *owner, const char *username) { socket_of(owner)->report_server_auth_success(username); }
+const char *on_name(void *owner) { return socket_of(owner)->get_name(); }
 
 // The default handlers: the application did not supply one, so the
 // connection cannot go on.
@@ -47,6 +48,7 @@ zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
   manager.incoming_username_callback = on_username;
   manager.server_auth_failure_callback = on_server_failure;
   manager.server_auth_success_callback = on_server_success;
+  manager.name_callback = on_name;
 }
 
 zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}

@@ -122,7 +122,7 @@ class MainWindow : public ::testing::Test
     ping_samples.clear();
     partial_line = 0;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
+    mw->delayed_initialization();
   }
   void TearDown() override
   {
@@ -401,7 +401,7 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
 TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
 {
   zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
-  other->delayed_init();
+  other->delayed_initialization();
   parts.connection_noted = 0;
   mw->open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
   mw->refocus_input_pending = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "auth_handshake.h"
+#include "log_capture.h"
 #include "packet_manager.h"
 #include "password_hash.h"
 #include "socket_buffer.h"
@@ -74,7 +75,7 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
 }
 
 // The client and server ends, joined.
-struct pair : public ::testing::Test
+struct pair : public LogCapture
 {
   zorv_socket_packet_manager *client = new zorv_socket_packet_manager;
   zorv_socket_packet_manager *server = new zorv_socket_packet_manager;
@@ -82,6 +83,7 @@ struct pair : public ::testing::Test
 
   void SetUp() override
   {
+    LogCapture::SetUp();
     wire(client, &c);
     wire(server, &s);
   }
@@ -91,6 +93,7 @@ struct pair : public ::testing::Test
     delete server;
     zorv_set_auth_server_label("srv:");
     zorv_set_auth_client_label("clnt:");
+    LogCapture::TearDown();
   }
   void exchange()
   {
@@ -351,17 +354,27 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   client = new zorv_socket_packet_manager;
 }
 
+// The warnings about a peer's transactions name the connection.
 TEST_F(pair, IncomingSequenceGapOnlyWarns)
 {
   s.server_password = "pw";
   login("pw", 0);
+  server->name_callback = [](void *) -> const char * { return "brenmoor"; };
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x05\x00\x01\x00", 4));
   EXPECT_EQ(5, server->last_incoming_sequence);
+  EXPECT_FALSE(logged("expected transaction sequence number"));
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x09\x00\x01\x00", 4));
   EXPECT_EQ(9, server->last_incoming_sequence);
+  EXPECT_TRUE(logged("'brenmoor' expected transaction sequence number 6, got 9 instead.")) << log();
   int type = 0;
   next_packet_from(server, &type);
   EXPECT_EQ(PACKET_TYPE_TRANSACTION_SUCCESS, type);
+  deliver(server, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x0b\x00\x01\x00", 4));
+  EXPECT_TRUE(logged("'brenmoor' got transaction ack for seqno 11, but did not find in list.")) << log();
+  // A manager nobody named still says which one it is not.
+  deliver(client, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x0c\x00\x01\x00", 4));
+  EXPECT_TRUE(logged("'(unnamed connection)' got transaction ack for seqno 12")) << log();
+  EXPECT_FALSE(logged("FIXME"));
 }
 
 // One pump hands on a bounded share of what has arrived; requests past the

@@ -320,29 +320,7 @@ int program_session::start_server(const std::string &script)
   return 1;
 }
 
-int program_session::start_program(const std::vector<std::string> &env)
-{
-  // A second start (after the first ended) keeps the HOME: a restart.
-  stop(&program);
-  main_window = 0;
-  exit_status = -1;
-  std::vector<std::string> all = {"HOME=" + work.file("home")};
-  all.insert(all.end(), env.begin(), env.end());
-  program = spawn(BRENMOOR_BINARY, {}, all, dir(), work.file("program.out"));
-  if (program < 0)
-    return 0;
-  // The frame is the one large window whose title starts with Brenmoor
-  // (the player's name follows once logged in); its first size fits the
-  // screen, and a window manager's frame takes its border from it.
-  return wait_until(
-      [&] {
-        for (const top_window &w : top_windows(program))
-          if (w.title.rfind("Brenmoor", 0) == 0 && w.width >= 400 && w.height >= 300)
-            main_window = w.id;
-        return main_window != 0;
-      },
-      session_seconds(30));
-}
+int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
 
 std::vector<std::string> program_session::sent_lines() const
 {
@@ -558,3 +536,75 @@ std::string program_session::context() const
   return "--- received by the server:\n" + read_file(work.file("rec.txt")) + "--- server:\n" +
          read_file(work.file("srv.out")) + "--- program:\n" + read_file(work.file("program.out"));
 }
+
+namespace
+{
+// The report's settings, one character each, in the order the program
+// writes them; the three theme numbers follow as words.
+const char *const status_flags[] = {
+    "system_audio",       "cmd_separator",        "direction_button_enable", "hint_button_enable",
+    "fkey_button_display", "status_bar",          "sky_bar",                 "exp_display",
+    "hpbar_enable",       "enemy_hpbar_enable",   "popup_display",           "group_status_display",
+    "current_layout",     "automap_display",      "automap_docked",          "channel_window_enable",
+    "channel_window_dupe", "colorflash_enable",   "font_colors_setting",     "voting_reminders",
+};
+const char *const status_numbers[] = {"current_theme", "current_background_theme", "theme_bg_setting"};
+const int status_flag_count = (int)(sizeof(status_flags) / sizeof(status_flags[0]));
+}  // namespace
+
+std::string status_field(const std::string &report, const std::string &name)
+{
+  std::vector<std::string> w = words(report);
+  if (w.size() != 5 || w[0] != "vclstatus" || (int)w[1].size() != status_flag_count)
+    return "";
+  for (int i = 0; i < status_flag_count; i++)
+    if (name == status_flags[i])
+      return w[1].substr((size_t)i, 1);
+  for (int i = 0; i < 3; i++)
+    if (name == status_numbers[i])
+      return w[2 + i];
+  return "";
+}
+
+std::vector<std::string> status_field_names()
+{
+  std::vector<std::string> names(status_flags, status_flags + status_flag_count);
+  names.insert(names.end(), status_numbers, status_numbers + 3);
+  return names;
+}
+
+std::vector<std::string> status_reports(const std::vector<std::string> &lines)
+{
+  std::vector<std::string> out;
+  for (const std::string &line : lines)
+    if (line.rfind("vclstatus ", 0) == 0)
+      out.push_back(line);
+  return out;
+}
+
+int program_session::start_program_with_args(const std::vector<std::string> &args,
+                                             const std::vector<std::string> &env)
+{
+  // A second start (after the first ended) keeps the HOME: a restart.
+  stop(&program);
+  main_window = 0;
+  exit_status = -1;
+  std::vector<std::string> all = {"HOME=" + work.file("home")};
+  all.insert(all.end(), env.begin(), env.end());
+  program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
+  if (program < 0)
+    return 0;
+  // The frame is the one large window whose title starts with Brenmoor
+  // (the player's name follows once logged in); its first size fits the
+  // screen, and a window manager's frame takes its border from it.
+  return wait_until(
+      [&] {
+        for (const top_window &w : top_windows(program))
+          if (w.title.rfind("Brenmoor", 0) == 0 && w.width >= 400 && w.height >= 300)
+            main_window = w.id;
+        return main_window != 0;
+      },
+      session_seconds(30));
+}
+
+std::string program_session::program_output() const { return read_file(work.file("program.out")); }

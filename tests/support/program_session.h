@@ -126,6 +126,11 @@ class program_session
   // The server's and the program's output, for failure messages.
   std::string context() const;
 
+  // start_program with command-line arguments.
+  int start_program_with_args(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
+  // What the program wrote to its standard output and error so far.
+  std::string program_output() const;
+
  private:
   temp_dir work;
   child_signal_default own_children;
@@ -136,5 +141,14 @@ class program_session
   int exit_status = -1;
   void stop(pid_t *pid);
 };
+
+// One field of a "vclstatus" report by the setting's name
+// ("system_audio", "hint_button_enable", "current_theme", ...); empty when
+// the line is no report or has no such field.
+std::string status_field(const std::string &report, const std::string &name);
+// Every field name of a report, in the order the program writes them.
+std::vector<std::string> status_field_names();
+// The reports among the lines the server received, oldest first.
+std::vector<std::string> status_reports(const std::vector<std::string> &lines);
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "program_session.h"
 #include "test_helpers.h"
 
 namespace
@@ -28,19 +29,6 @@ started start_program(const temp_dir &home, const std::vector<std::string> &args
                        log_path, ready_line);
   s.log = read_file(log_path);
   return s;
-}
-// Starts the program and stops it once its window is up; the result is the
-// window's title, found by the program's own pid (other tests may have
-// windows of the same name on the display, so both conditions must hold).
-std::string run_until_window(const temp_dir &home, const std::string &args, const std::string &env)
-{
-  // The program's own output (a stall report under load, say) stays out
-  // of the result; its standard error is kept in HOME/stderr.txt.
-  std::string script = std::string("'") + BRENMOOR_BINARY + "' " + args +
-                       " >/dev/null 2>\"$HOME/stderr.txt\" & pid=$!; for i in $(seq 1 600); do "
-                       "xdotool search --all --pid $pid --name Brenmoor getwindowname %@ 2>/dev/null | grep -x -m1 Brenmoor "
-                       "&& break; sleep 0.1; done; kill -9 $pid";
-  return run_child("/bin/sh", {"-c", script}, {"HOME=" + home.path(), env}, 90).output;
 }
 }  // namespace
 
@@ -71,14 +59,14 @@ TEST(Startup, CommandLineArgumentsAreLogged)
 
 TEST(Startup, ConfigDirectoryIsPrivateAndLogQuietAtDefaultLevel)
 {
-  temp_dir home;
-  std::string log_path = home.file(".Brenmoor/vclient_log.txt");
+  program_session s;
   // At the default level nothing of the command line is logged.
-  EXPECT_EQ("Brenmoor\n", run_until_window(home, "-x", "BRENMOOR_DEBUG_LEVEL="));
+  ASSERT_TRUE(s.start_program_with_args({"-x"}, {"BRENMOOR_DEBUG_LEVEL="})) << s.context();
+  EXPECT_EQ("Brenmoor", s.title());
   struct stat st;
-  ASSERT_EQ(0, stat(home.file(".Brenmoor").c_str(), &st));
+  ASSERT_EQ(0, stat(s.config_file("").c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
-  EXPECT_EQ(std::string::npos, read_file(log_path).find("Unknown command line arg"));
+  EXPECT_EQ(std::string::npos, read_file(s.config_file("vclient_log.txt")).find("Unknown command line arg"));
 }
 
 TEST(Startup, MissingHomeEndsWithStatusOne)
@@ -90,10 +78,11 @@ TEST(Startup, MissingHomeEndsWithStatusOne)
 
 TEST(Startup, WindowIsTitledBrenmoorAndToolkitRaisesNoCritical)
 {
-  temp_dir home;
-  EXPECT_EQ("Brenmoor\n", run_until_window(home, "", "BRENMOOR_DEBUG_LEVEL="));
-  std::string errors = read_file(home.file("stderr.txt"));
-  EXPECT_EQ(std::string::npos, errors.find("-CRITICAL")) << errors;
+  program_session s;
+  ASSERT_TRUE(s.start_program({"BRENMOOR_DEBUG_LEVEL="})) << s.context();
+  EXPECT_EQ("Brenmoor", s.title());
+  std::string output = s.program_output();
+  EXPECT_EQ(std::string::npos, output.find("-CRITICAL")) << output;
 }
 
 namespace

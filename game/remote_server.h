@@ -51,6 +51,10 @@ class remote_server : public zorv_remote_server_entry
   // Only a line longer than the whole buffer is cut (keeping its newline).
   void write_line(const char *text);
   void flush_outgoing();
+  // The buffer leaves as one packet and is written to the socket at once
+  // when the connection can take it; otherwise it waits in the connection's
+  // queue for the next pass's write step, after what is queued already.
+  void send_now();
   void clear_outgoing() { outgoing_length = 0; }
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "debug_log.h"
+#include "pass_budget.h"
 #include "random.h"
 #include "socket_buffer.h"
 #include "string_helpers.h"
@@ -214,11 +215,12 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
   zorv_socket_packet_buffer *packet;
-  int bytes = 0;
-  while (handled < PACKET_PUMP_BUDGET && bytes < PACKET_PUMP_BYTES && (packet = next_incoming_packet()) != NULL)
+  // The pass's time budget, not a count, ends the pump: a flood is taken in
+  // as fast as it can be handled, and no peer holds the main loop longer
+  // than the budget and one packet.
+  while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
-    bytes += packet->length;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);

@@ -54,6 +54,10 @@ class zorv_server_socket_writeable : public zorv_server_socket
   // nothing queued, not closing): it is then left out of the write select,
   // which saves a system call in every pass of an idle connection.
   virtual int write_step_needed() { return 1; }
+  // Writes what is queued now, outside the pass's write step, as far as
+  // the socket takes it without waiting; the rest is left to the write
+  // step. 1 when nothing is left to write.
+  int write_now();
 
   // -1 refused, 0 failed at once, 1 connected or under way.
   int start_connection(const char *address, int port_number);

@@ -176,6 +176,7 @@ bool zorv_app::OnInit()
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);
+  window = frame;
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;
@@ -185,7 +186,12 @@ int zorv_app::FilterEvent(wxEvent &event)
 {
   wxEventType type = event.GetEventType();
   if (type != wxEVT_TIMER && type != wxEVT_IDLE)
+  {
     idle_note_event();
+    // Painting shows what a tick did; it is no work for the next one.
+    if (window && type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND && type != wxEVT_NC_PAINT)
+      window->wake_ticks();
+  }
   return wxApp::FilterEvent(event);
 }
 

@@ -3,8 +3,11 @@
 
 #include <wx/app.h>
 #include <wx/iconbndl.h>
+#include <wx/weakref.h>
 
 #include "main_window_links.h"
+
+class zorv_mw;
 
 // The application object: start-up before the main window, and exit. It
 // owns the parts the main window works with but does not build itself, and
@@ -21,6 +24,8 @@ class zorv_app : public wxApp
 
  private:
   client_parts parts;
+  // The window OnInit made, while it lives: every event wakes its tick.
+  wxWeakRef<zorv_mw> window;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

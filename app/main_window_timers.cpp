@@ -11,6 +11,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "packet_manager.h"
 #include "process_launch.h"
 #include "time_text.h"
 
@@ -27,6 +28,7 @@ void zorv_mw::tick()
     return;
   }
   idle_tick_begins();
+  unsigned handed_on = packet_managers_handed_on();
   if (refocus_input_pending)
   {
     focus_input_line();
@@ -64,6 +66,34 @@ void zorv_mw::tick()
   int busy = shutdown_countdown > 0 || refocus_input_pending;
   shutdown_step();
   idle_tick_ends(busy);
+  pace_ticks(busy || packet_managers_handed_on() != handed_on);
+}
+
+// The tick sleeps only when the next one would find nothing to do: no
+// packets came in, nothing waits for a later tick (messages, a browser, the
+// status report, a prompt still unfinished, an animation, the shutdown
+// countdown) and the main loop has nothing under way. Whatever later needs
+// the tick wakes it: an event (the application filters every one) or a
+// byte arriving on a watched socket.
+void zorv_mw::pace_ticks(int active)
+{
+  int fds[TICK_SLEEP_MAX_SOURCES];
+  int count = 0;
+  int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
+              !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
+              !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
+              zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  int sleep_now = idle_tick_pacing(quiet);
+  if (!quiet)
+    pacing.wake();
+  else if (sleep_now)
+    pacing.sleep(fds, count);
+}
+
+void zorv_mw::wake_ticks()
+{
+  idle_tick_woken();
+  pacing.wake();
 }
 
 // Popups keep their geometry, and the configuration is written, before the

@@ -9,7 +9,7 @@
 #   bench/idle_cost.sh                      # build/brenmoor on a display of its own
 #   BRENMOOR_BIN=/path/to/brenmoor bench/idle_cost.sh
 #
-# Needs Xvfb, openssl and strace; builds nothing (build/brenmoor and
+# Needs Xvfb, openssl, strace and bc; builds nothing (build/brenmoor and
 # build/tests/test_game_server must exist: scripts/test --fast, or
 # cmake --build build --target brenmoor test_game_server).
 set -u
@@ -18,7 +18,7 @@ BIN=${BRENMOOR_BIN:-$ROOT/build/brenmoor}
 SERVER=${TEST_GAME_SERVER:-$ROOT/build/tests/test_game_server}
 MEASURE=${SECONDS_MEASURED:-10}
 SETTLE=${SETTLE:-4}
-for tool in Xvfb openssl strace; do
+for tool in Xvfb openssl strace bc; do
   command -v "$tool" >/dev/null || { echo "idle_cost.sh needs $tool" >&2; exit 2; }
 done
 [ -x "$BIN" ] || { echo "no program at $BIN" >&2; exit 2; }
@@ -63,18 +63,20 @@ for _ in $(seq 300); do grep -q _vClient lines.txt 2>/dev/null && break; sleep 0
 grep -q _vClient lines.txt 2>/dev/null || { echo "the client did not log in" >&2; exit 1; }
 sleep "$SETTLE"
 
-ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
-hz=$(getconf CLK_TCK)
-before=$(ticks)
+# CPU time of every thread in nanoseconds (schedstat counts exactly, where
+# the clock-tick counts of /proc/PID/stat are too coarse for an idle program).
+cpu_ns() { cat /proc/"$client"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
+before=$(cpu_ns)
 sleep "$MEASURE"
-after=$(ticks)
-cpu_ms=$(( (after - before) * 1000 / hz ))
+after=$(cpu_ns)
+cpu_us=$(( (after - before) / 1000 ))
 timeout -s INT "$MEASURE" strace -c -f -p "$client" -o strace.txt 2>/dev/null
 calls=$(awk '$NF == "total" {print $(NF-1)}' strace.txt)
-polls=$(awk '$NF ~ /^(poll|ppoll|epoll_wait|select|pselect6)$/ {n += $4} END {print n + 0}' strace.txt)
+polls=$(awk '$NF ~ /^(poll|ppoll|epoll_wait|epoll_pwait)$/ {n += $4} END {print n + 0}' strace.txt)
 echo "program: $BIN"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) on $(nproc) cores"
-printf 'cpu: %d ms in %d s (%.2f%% of a core)\n' "$cpu_ms" "$MEASURE" "$(echo "$cpu_ms / $MEASURE / 10" | bc -l)"
+printf 'cpu: %.1f ms in %d s (%.3f%% of a core)\n' "$(echo "$cpu_us / 1000" | bc -l)" "$MEASURE" \
+  "$(echo "$cpu_us / $MEASURE / 10000" | bc -l)"
 printf 'system calls: %d a second, of which waits (wake-ups): %d a second\n' \
   $(( ${calls:-0} / MEASURE )) $(( polls / MEASURE ))
 echo "--- strace -c -f over $MEASURE s"

@@ -29,7 +29,8 @@ struct remote_server_events
 
 // The client's one link to the game server: a TLS packet connection with
 // the password-hash login, game text both ways (packet type 4352), the web
-// login token (4353) and a buffer that collects everything sent in a tick.
+// login token (4353) and a buffer that collects what is sent until it
+// leaves: at once for a line the player sends, at the next tick otherwise.
 class remote_server : public zorv_remote_server_entry
 {
  public:

@@ -103,6 +103,12 @@ void zorv_server_main_loop_pass()
 
 int zorv_server_main_in_pass() { return pass_running; }
 
+int zorv_server_main_quiet(int *fds, int max, int *count)
+{
+  *count = 0;
+  return timed_events.empty() && socket_world_quiet(fds, max, count);
+}
+
 int zorv_server_main_run(void *argument, int flags)
 {
   if (!zorv_server_main_boot(argument, flags))

@@ -12,6 +12,7 @@
 namespace
 {
 unsigned destroyed_managers = 0;
+unsigned packets_handed_on = 0;
 
 void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
 
@@ -30,6 +31,7 @@ int is_transaction_type(int type)
 }  // namespace
 
 unsigned packet_managers_destroyed() { return destroyed_managers; }
+unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 // ---- transactions ----
 
@@ -221,6 +223,7 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
+    packets_handed_on++;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);

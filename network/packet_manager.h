@@ -148,5 +148,7 @@ class zorv_socket_packet_manager
 // How many managers were destroyed so far: a loop over transactions notices
 // that a callback took its manager away.
 unsigned packet_managers_destroyed();
+// Incoming packets handed on by every manager so far (wraps around).
+unsigned packet_managers_handed_on();
 
 #endif

@@ -64,9 +64,13 @@ void zorv_server_socket_packet_base::per_loop_update()
     if (close_deadline)
       return;
     // A packet that closes the connection is the last one handed on.
-    manager.pump_incoming(&close_deadline);
+    int handled = manager.pump_incoming(&close_deadline);
     if (close_deadline || packet_managers_destroyed() != destroyed_before ||
         pass_budget_spent() || manager.unframer.frame_ready())
+      return;
+    // Nothing arrived and nothing is half arrived: a quiet connection costs
+    // no more system calls.
+    if (handled == 0 && manager.unframer.incoming.queue_is_empty())
       return;
     if (state != SOCKET_STATE_CONNECTED || transport_broken || !input_waiting())
       return;

@@ -105,5 +105,11 @@ void write_sockets();
 void sweep_sockets_loop();
 void sweep_sockets_second();
 zorv_server_socket_writeable *find_writeable_by_descriptor(int fd);
+// 1 when nothing in the socket world is under way, so passes may pause
+// until one of its descriptors (up to max of them, stored in fds, their
+// number in *count) has something to read: every socket is a connection
+// that is up, not closing, has nothing to write and no decrypted bytes
+// waiting. An empty world is quiet.
+int socket_world_quiet(int *fds, int max, int *count);
 
 #endif

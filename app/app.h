@@ -1,5 +1,5 @@
-#ifndef CLIENT_APP_H
-#define CLIENT_APP_H
+#ifndef APP_APP_H
+#define APP_APP_H
 
 #include <wx/app.h>
 #include <wx/iconbndl.h>

@@ -1,5 +1,5 @@
-#ifndef CLIENT_AUTOMAP_ATTACH_H
-#define CLIENT_AUTOMAP_ATTACH_H
+#ifndef APP_AUTOMAP_ATTACH_H
+#define APP_AUTOMAP_ATTACH_H
 
 class zorv_mw;
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CHAT_PANELS_H
-#define CLIENT_CHAT_PANELS_H
+#ifndef APP_CHAT_PANELS_H
+#define APP_CHAT_PANELS_H
 
 class zorv_mw;
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CLIENT_STATUS_H
-#define CLIENT_CLIENT_STATUS_H
+#ifndef APP_CLIENT_STATUS_H
+#define APP_CLIENT_STATUS_H
 
 #include <stdint.h>
 

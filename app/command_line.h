@@ -1,5 +1,5 @@
-#ifndef CLIENT_COMMAND_LINE_H
-#define CLIENT_COMMAND_LINE_H
+#ifndef APP_COMMAND_LINE_H
+#define APP_COMMAND_LINE_H
 
 // The client's own "//" commands, in the order they are tried.
 enum client_command

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CONFIRM_DIALOGS_H
-#define CLIENT_CONFIRM_DIALOGS_H
+#ifndef APP_CONFIRM_DIALOGS_H
+#define APP_CONFIRM_DIALOGS_H
 
 #include <wx/dialog.h>
 

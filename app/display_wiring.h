@@ -1,5 +1,5 @@
-#ifndef CLIENT_DISPLAY_WIRING_H
-#define CLIENT_DISPLAY_WIRING_H
+#ifndef APP_DISPLAY_WIRING_H
+#define APP_DISPLAY_WIRING_H
 
 #include "panel_host.h"
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_GAME_SESSION_H
-#define CLIENT_GAME_SESSION_H
+#ifndef APP_GAME_SESSION_H
+#define APP_GAME_SESSION_H
 
 class zorv_mw;
 class remote_server;

@@ -1,5 +1,5 @@
-#ifndef CLIENT_IDLE_WAKEUP_H
-#define CLIENT_IDLE_WAKEUP_H
+#ifndef APP_IDLE_WAKEUP_H
+#define APP_IDLE_WAKEUP_H
 
 // After every timer callback the toolkit asks for an idle pass, which walks
 // every window and costs a second turn of the event loop: fifty times a

@@ -1,5 +1,5 @@
-#ifndef CLIENT_INPUT_WIRING_H
-#define CLIENT_INPUT_WIRING_H
+#ifndef APP_INPUT_WIRING_H
+#define APP_INPUT_WIRING_H
 
 class zorv_mw;
 

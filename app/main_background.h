@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_BACKGROUND_H
-#define CLIENT_MAIN_BACKGROUND_H
+#ifndef APP_MAIN_BACKGROUND_H
+#define APP_MAIN_BACKGROUND_H
 
 class zorv_bitmap;
 class zorv_random;

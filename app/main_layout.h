@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_LAYOUT_H
-#define CLIENT_MAIN_LAYOUT_H
+#ifndef APP_MAIN_LAYOUT_H
+#define APP_MAIN_LAYOUT_H
 
 #include "main_window_links.h"
 

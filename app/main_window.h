@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_WINDOW_H
-#define CLIENT_MAIN_WINDOW_H
+#ifndef APP_MAIN_WINDOW_H
+#define APP_MAIN_WINDOW_H
 
 #include <stdint.h>
 
@@ -111,6 +111,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void tick();
   // Something happened outside the tick (an event): back to the 20 ms pace.
   void wake_ticks();
+  void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);

@@ -1,5 +1,5 @@
-#ifndef CLIENT_MAIN_WINDOW_LINKS_H
-#define CLIENT_MAIN_WINDOW_LINKS_H
+#ifndef APP_MAIN_WINDOW_LINKS_H
+#define APP_MAIN_WINDOW_LINKS_H
 
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,

@@ -13,6 +13,7 @@
 #include "main_window_links.h"
 #include "packet_manager.h"
 #include "process_launch.h"
+#include "soundpack.h"
 #include "time_text.h"
 
 static int verbose() { return zorv_get_log_level() > 1; }
@@ -40,6 +41,7 @@ void zorv_mw::tick()
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (game_state == GAME_STATE_PLAYING && status_report_pending)
     send_client_status();
+  take_background_notices();
   if (pending_messages_dirty)
   {
     begin_system_message();
@@ -94,6 +96,18 @@ void zorv_mw::wake_ticks()
 {
   idle_tick_woken();
   pacing.wake();
+}
+
+// The soundpack updater runs on its own thread: what it has to tell the
+// player waits for the tick and joins the client's messages.
+void zorv_mw::take_background_notices()
+{
+  char notice[512];
+  if (zorv_soundpack::take_notice(notice, sizeof notice))
+  {
+    queue_message("\n");
+    queue_message(notice);
+  }
 }
 
 // Popups keep their geometry, and the configuration is written, before the

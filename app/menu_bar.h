@@ -1,5 +1,5 @@
-#ifndef CLIENT_MENU_BAR_H
-#define CLIENT_MENU_BAR_H
+#ifndef APP_MENU_BAR_H
+#define APP_MENU_BAR_H
 
 class wxMenuBar;
 class zorv_mw;

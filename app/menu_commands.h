@@ -1,5 +1,5 @@
-#ifndef CLIENT_MENU_COMMANDS_H
-#define CLIENT_MENU_COMMANDS_H
+#ifndef APP_MENU_COMMANDS_H
+#define APP_MENU_COMMANDS_H
 
 #include <wx/event.h>
 

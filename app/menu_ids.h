@@ -1,5 +1,5 @@
-#ifndef CLIENT_MENU_IDS_H
-#define CLIENT_MENU_IDS_H
+#ifndef APP_MENU_IDS_H
+#define APP_MENU_IDS_H
 
 // Fixed ids of the main window's menu items and commands.
 enum zorv_menu_id

@@ -1,5 +1,5 @@
-#ifndef CLIENT_PANEL_CONFIG_COMMANDS_H
-#define CLIENT_PANEL_CONFIG_COMMANDS_H
+#ifndef APP_PANEL_CONFIG_COMMANDS_H
+#define APP_PANEL_CONFIG_COMMANDS_H
 
 // The "config" tag: a panel word and an action word from the game.
 

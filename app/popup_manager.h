@@ -1,5 +1,5 @@
-#ifndef DISPLAY_POPUP_MANAGER_H
-#define DISPLAY_POPUP_MANAGER_H
+#ifndef APP_POPUP_MANAGER_H
+#define APP_POPUP_MANAGER_H
 
 #include "panel_group.h"
 #include "text_buffer.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_POPUP_WINDOW_H
-#define DISPLAY_POPUP_WINDOW_H
+#ifndef APP_POPUP_WINDOW_H
+#define APP_POPUP_WINDOW_H
 
 #include "buttons.h"
 #include "zorv_frame.h"

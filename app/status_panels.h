@@ -1,5 +1,5 @@
-#ifndef CLIENT_STATUS_PANELS_H
-#define CLIENT_STATUS_PANELS_H
+#ifndef APP_STATUS_PANELS_H
+#define APP_STATUS_PANELS_H
 
 class zorv_mw;
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_TAG_DISPATCHER_H
-#define CLIENT_TAG_DISPATCHER_H
+#ifndef APP_TAG_DISPATCHER_H
+#define APP_TAG_DISPATCHER_H
 
 #include "text_buffer.h"
 #include "vitals_values.h"

@@ -1,5 +1,5 @@
-#ifndef CLIENT_TAG_RECEIVERS_H
-#define CLIENT_TAG_RECEIVERS_H
+#ifndef APP_TAG_RECEIVERS_H
+#define APP_TAG_RECEIVERS_H
 
 class zorv_ansi_display;
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_TICK_SLEEP_H
-#define CLIENT_TICK_SLEEP_H
+#ifndef APP_TICK_SLEEP_H
+#define APP_TICK_SLEEP_H
 
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>

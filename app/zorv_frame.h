@@ -1,5 +1,5 @@
-#ifndef CLIENT_ZORV_FRAME_H
-#define CLIENT_ZORV_FRAME_H
+#ifndef APP_ZORV_FRAME_H
+#define APP_ZORV_FRAME_H
 
 #include <wx/frame.h>
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CLIENT_SETTINGS_H
-#define CLIENT_CLIENT_SETTINGS_H
+#ifndef CONFIG_CLIENT_SETTINGS_H
+#define CONFIG_CLIENT_SETTINGS_H
 
 #include <stdio.h>
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_CONFIG_FILE_H
-#define CLIENT_CONFIG_FILE_H
+#ifndef CONFIG_CONFIG_FILE_H
+#define CONFIG_CONFIG_FILE_H
 
 #include <stdio.h>
 

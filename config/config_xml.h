@@ -1,5 +1,5 @@
-#ifndef CLIENT_CONFIG_XML_H
-#define CLIENT_CONFIG_XML_H
+#ifndef CONFIG_CONFIG_XML_H
+#define CONFIG_CONFIG_XML_H
 
 class zorv_xml_reader;
 class zorv_xml_writer;

@@ -1,5 +1,5 @@
-#ifndef CLIENT_SYSTEM_CONFIG_H
-#define CLIENT_SYSTEM_CONFIG_H
+#ifndef CONFIG_SYSTEM_CONFIG_H
+#define CONFIG_SYSTEM_CONFIG_H
 
 #include <stdio.h>
 

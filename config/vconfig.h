@@ -1,5 +1,5 @@
-#ifndef CLIENT_VCONFIG_H
-#define CLIENT_VCONFIG_H
+#ifndef CONFIG_VCONFIG_H
+#define CONFIG_VCONFIG_H
 
 class wxFont;
 class zorv_xml_reader;

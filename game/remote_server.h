@@ -1,5 +1,5 @@
-#ifndef CLIENT_REMOTE_SERVER_H
-#define CLIENT_REMOTE_SERVER_H
+#ifndef GAME_REMOTE_SERVER_H
+#define GAME_REMOTE_SERVER_H
 
 #include "debug_log.h"
 #include "remote_server_entry.h"

@@ -1,5 +1,5 @@
-#ifndef CLIENT_STREAM_PARSER_H
-#define CLIENT_STREAM_PARSER_H
+#ifndef GAME_STREAM_PARSER_H
+#define GAME_STREAM_PARSER_H
 
 // The game-stream parser's state, carried from one packet to the next.
 #define RX_STATE_TEXT 1

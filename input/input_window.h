@@ -1,5 +1,5 @@
-#ifndef DISPLAY_INPUT_WINDOW_H
-#define DISPLAY_INPUT_WINDOW_H
+#ifndef INPUT_INPUT_WINDOW_H
+#define INPUT_INPUT_WINDOW_H
 
 #include "embedded_window.h"
 

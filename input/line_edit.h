@@ -1,5 +1,5 @@
-#ifndef DISPLAY_LINE_EDIT_H
-#define DISPLAY_LINE_EDIT_H
+#ifndef INPUT_LINE_EDIT_H
+#define INPUT_LINE_EDIT_H
 
 #include <wx/textctrl.h>
 

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_LINE_EDIT_KEYS_H
-#define DISPLAY_LINE_EDIT_KEYS_H
+#ifndef INPUT_LINE_EDIT_KEYS_H
+#define INPUT_LINE_EDIT_KEYS_H
 
 // The input line's keyboard map, kept apart from the text control so the
 // whole table can be exercised without a display.

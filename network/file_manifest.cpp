@@ -290,17 +290,23 @@ static void report_short_hash(const manifest_entry *entry, int length)
   debug_message(msg.text, LOG_MANIFEST_HASH, LOG_CAT_MANIFEST);
 }
 
-// Writes the whole file; 1 only when every byte reached the file.
+// Writes the whole file; 1 only when every byte reached the file. Every
+// save writes every entry, so a short hash is reported for the first entry
+// only and the others are counted in one line.
 static int write_manifest(FILE *file, const manifest_entry *entries)
 {
   int ok = fputs(manifest_header, file) >= 0;
+  int short_hashes = 0;
   for (const manifest_entry *entry = entries; entry && ok; entry = entry->next)
   {
     int length = (int)strlen(entry->hash);
-    if (length < MANIFEST_SHORT_HASH)
+    if (length < MANIFEST_SHORT_HASH && short_hashes++ == 0)
       report_short_hash(entry, length);
     ok = fprintf(file, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name) > 0;
   }
+  if (short_hashes > 1)
+    debug_message_format(LOG_MANIFEST_HASH, LOG_CAT_MANIFEST,
+                         "Error in qel_file_manifest::save_file(), %d more files had short hashes.", short_hashes - 1);
   if (fflush(file) != 0 || fsync(fileno(file)) != 0)
     ok = 0;
   return ok;

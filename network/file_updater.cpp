@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@
 #define UPDATER_DIRECTORY_MODE 0700
 
 static int now_seconds() { return (int)time(NULL); }
+
+long long file_updater_free_space(const char *directory)
+{
+  struct statvfs info;
+  if (!directory || statvfs(directory, &info) != 0)
+    return -1;
+  return (long long)info.f_bavail * (long long)info.f_frsize;
+}
 
 // ---------------------------------------------------------------- remote list
 
@@ -191,11 +200,14 @@ zorv_file_updater::zorv_file_updater()
     : exclude_list(NULL), manifest_file_name(NULL), temporary_file_name(NULL), destination_path(NULL),
       exclude_file_name(NULL), manifest_dirty(0), last_save_time(0), verbose(0), delay(0), port(FILE_UPDATER_PORT),
       list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS),
-      current_file_bytes(0), user_data(NULL), file_progress_callback(NULL), total_progress_callback(NULL),
+      max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES), min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES),
+      run_max_files(FILE_UPDATER_RUN_MAX_FILES), free_space(file_updater_free_space), current_file_bytes(0), user_data(NULL), file_progress_callback(NULL), total_progress_callback(NULL),
       message_callback(NULL), filter_callback(NULL), entries_loaded(0), entries_remaining(0), records_retrieved(0),
       files_skipped(0), files_to_update(0), files_updated(0), download_failures(0), other_failures(0),
-      bytes_to_fetch(0), bytes_done(0), bytes_done_with_current(0), bytes_updated(0)
+      bytes_to_fetch(0), bytes_done(0), bytes_done_with_current(0), bytes_updated(0), files_deferred(0), stop_code(0),
+      failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
 {
+  stop_message[0] = 0;
 }
 
 zorv_file_updater::~zorv_file_updater()
@@ -236,6 +248,30 @@ void zorv_file_updater::send_about_file(const char *before, const char *name, co
   text.append(name);
   text.append(after);
   send_message(text.text);
+}
+
+// Messages about single files: a long list of refused or failing names
+// must not become as many lines.
+void zorv_file_updater::send_file_message(const char *before, const char *name, const char *after)
+{
+  if (file_messages >= FILE_UPDATER_FILE_MESSAGES)
+  {
+    file_messages_left_out++;
+    return;
+  }
+  file_messages++;
+  send_about_file(before, name, after);
+}
+
+int zorv_file_updater::stop(int code, const char *format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  vsnprintf(stop_message, sizeof stop_message, format, args);
+  va_end(args);
+  send_message(stop_message);
+  stop_code = code;
+  return code;
 }
 
 void zorv_file_updater::mark_manifest_saved()
@@ -406,7 +442,20 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
     return send_message("No temporary download filename set."), 1;
   if (!destination_path)
     return send_message("No destination path set to store downloaded files."), 2;
+  stop_code = 0;
+  stop_message[0] = 0;
+  failures_in_a_row = 0;
+  file_messages = 0;
+  file_messages_left_out = 0;
+  files_deferred = 0;
+  int result = compare_and_download(host, root_path, list_name);
+  if (file_messages_left_out > 0)
+    send_format("%d more messages about single files were left out.", file_messages_left_out);
+  return result;
+}
 
+int zorv_file_updater::compare_and_download(const char *host, const char *root_path, const char *list_name)
+{
   zorv_text_buffer path;
   path.append(root_path);
   path.append("/");
@@ -430,12 +479,12 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
   {
     if (is_excluded(entry->name))
     {
-      send_about_file("Skipping file '", entry->name, "'.");
+      send_file_message("Skipping file '", entry->name, "'.");
       files_skipped++;
     }
     else if (is_refused_name(entry))
     {
-      send_about_file("Refusing file '", entry->name, "' - not a name the updater may write.");
+      send_file_message("Refusing file '", entry->name, "' - not a name the updater may write.");
       files_skipped++;
     }
     else if (needs_update(entry) && !update_list.add(entry))
@@ -449,11 +498,65 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
       send_message("Everything appears to be up to date already.");
     return 0;
   }
+  if (!check_sizes(&update_list))
+    return stop_code;
+  if (update_list.count > run_max_files && run_max_files > 0)
+  {
+    files_deferred = update_list.count - run_max_files;
+    update_list.count = run_max_files;
+    files_to_update = run_max_files;
+  }
   if (update_list.count == 1)
     send_message("One file to update.");
   else
     send_format("%d files to update.", update_list.count);
+  if (files_deferred > 0)
+    send_format("%d more files wait for a later run.", files_deferred);
   return download_files(host, root_path, &update_list);
+}
+
+// The installed files with the listed ones in their place must stay within
+// the count and the bytes allowed; checked before anything is fetched.
+int zorv_file_updater::check_sizes(zorv_pointer_array *list)
+{
+  long long total = 0;
+  long long files = 0;
+  for (const manifest_entry *entry = manifest.entries; entry; entry = entry->next)
+  {
+    total += entry->size;
+    files++;
+  }
+  for (int i = 0; i < list->count; i++)
+  {
+    const manifest_entry *entry = (const manifest_entry *)list->items[i];
+    const manifest_entry *local = manifest.find(entry->name);
+    if (local)
+      total -= local->size;
+    else
+      files++;
+    total += entry->size;
+  }
+  if (files > FILE_UPDATER_LIST_MAX_ENTRIES)
+    return !stop(6, "The listed files would make %lld files in all, more than the %d allowed.  Stopping the update.",
+                 files, FILE_UPDATER_LIST_MAX_ENTRIES);
+  if (total > max_total_bytes)
+    return !stop(6,
+                 "The listed files would take %lld bytes in all, more than the %lld allowed.  Stopping the update.",
+                 total, max_total_bytes);
+  return 1;
+}
+
+// Writing bytes more must leave the reserve free on the destination's file
+// system; a disk that cannot be asked is left to the writes to find out.
+int zorv_file_updater::check_free_space(double bytes)
+{
+  long long available = free_space ? free_space(destination_path) : -1;
+  if (available < 0 || (double)available - bytes >= (double)min_free_bytes)
+    return 1;
+  return !stop(6,
+               "Not enough free disk space: %.0f bytes to write, %lld bytes free, %lld bytes to keep free.  Stopping "
+               "the update.",
+               bytes, available, min_free_bytes);
 }
 
 int zorv_file_updater::download_files(const char *host, const char *root_path, zorv_pointer_array *list)
@@ -471,17 +574,32 @@ int zorv_file_updater::download_files(const char *host, const char *root_path, z
     bytes_to_fetch += ((manifest_entry *)list->items[i])->size;
   files_to_update = list->count;
   mark_manifest_saved();
+  if (!check_free_space(bytes_to_fetch))
+    return stop_code;
 
-  for (int i = 0; i < list->count; i++)
-    update_one_file(host, root_path, (manifest_entry *)list->items[i]);
+  for (int i = 0; i < list->count && !stop_code; i++)
+  {
+    manifest_entry *entry = (manifest_entry *)list->items[i];
+    if (check_free_space(entry->size))
+      update_one_file(host, root_path, entry);
+  }
 
-  if (manifest_dirty)
+  // What was installed before a stop is recorded all the same.
+  if (manifest_dirty && stop_code != 7)
   {
     if (verbose)
       send_message("Saving file manifest due to completion.");
-    save_manifest_or_die();
+    save_manifest();
   }
-  return 0;
+  return stop_code;
+}
+
+// Every failure counts towards the run's limit of failures in a row.
+void zorv_file_updater::count_failure(int *counter)
+{
+  (*counter)++;
+  if (++failures_in_a_row >= FILE_UPDATER_FAILURES_IN_A_ROW && !stop_code)
+    stop(8, "%d files in a row could not be updated.  Stopping the update.", failures_in_a_row);
 }
 
 void zorv_file_updater::update_one_file(const char *host, const char *root_path, manifest_entry *entry)
@@ -492,8 +610,8 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
     send_about_file("Updating file '", entry->name, "'.");
   if (!zorv_recursive_mkdir(path.text, UPDATER_DIRECTORY_MODE, NULL))
   {
-    send_about_file("Unable to update file '", entry->name, "' - cannot create directory.");
-    other_failures++;
+    send_file_message("Unable to update file '", entry->name, "' - cannot create directory.");
+    count_failure(&other_failures);
     return;
   }
   int downloaded = download_one(host, root_path, entry);
@@ -504,11 +622,12 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
   if (!downloaded)
   {
     unlink(temporary_file_name);
-    send_about_file("Unable to update file '", entry->name, "' - download failed.");
-    download_failures++;
+    send_file_message("Unable to update file '", entry->name, "' - download failed.");
+    count_failure(&download_failures);
   }
   else if (install_download(entry, path.text))
   {
+    failures_in_a_row = 0;
     manifest.add_or_replace(entry);
     files_updated++;
     manifest_dirty = 1;
@@ -527,20 +646,20 @@ int zorv_file_updater::install_download(manifest_entry *entry, const char *path)
   if (!zorv_filename_get_file_info(temporary_file_name, &info) || info.size != (int64_t)entry->size)
   {
     unlink(temporary_file_name);
-    send_about_file("Unable to update file '", entry->name, "' - size differs from the list.");
-    download_failures++;
+    send_file_message("Unable to update file '", entry->name, "' - size differs from the list.");
+    count_failure(&download_failures);
     return 0;
   }
   if (unlink(path) != 0 && errno != ENOENT)
   {
-    send_about_file("Unable to update file '", entry->name, "' - cannot remove old version.");
-    other_failures++;
+    send_file_message("Unable to update file '", entry->name, "' - cannot remove old version.");
+    count_failure(&other_failures);
     return 0;
   }
   if (rename(temporary_file_name, path) != 0)
   {
-    send_about_file("Unable to update file '", entry->name, "' - cannot write new version.");
-    other_failures++;
+    send_file_message("Unable to update file '", entry->name, "' - cannot write new version.");
+    count_failure(&other_failures);
     return 0;
   }
   return 1;
@@ -596,21 +715,22 @@ void zorv_file_updater::save_manifest_when_due()
     last_save_time = now;
     return;
   }
-  if (now - last_save_time <= FILE_UPDATER_SAVE_SECONDS)
+  if (now - last_save_time <= FILE_UPDATER_SAVE_SECONDS || stop_code == 7)
     return;
   if (verbose)
     send_message("Saving file manifest.");
-  save_manifest_or_die();
+  save_manifest();
 }
 
 // The manifest on disk must follow the files: a run that cannot record what
-// it installed ends the process.
-void zorv_file_updater::save_manifest_or_die()
+// it installs stops (a full disk, a folder in the file's place). The files
+// already in place are fetched again by a later run.
+void zorv_file_updater::save_manifest()
 {
   if (!manifest.save_file(manifest_file_name))
   {
-    send_message("Error - unable to save manifest file.  Bailing out.");
-    exit(1);
+    stop(7, "Error - unable to save manifest file.  Stopping the update.");
+    return;
   }
   mark_manifest_saved();
 }

@@ -19,9 +19,21 @@ typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote)
 #define FILE_UPDATER_PORT 80
 #define FILE_UPDATER_SAVE_SECONDS 10
 // The inflated remote list may hold at most this many bytes and entries; a
-// longer list fails the fetch.
+// longer list fails the fetch. The files the updater manages (installed and
+// listed together) are held to the same count.
 #define FILE_UPDATER_LIST_MAX_BYTES (16 * 1024 * 1024)
-#define FILE_UPDATER_LIST_MAX_ENTRIES 100000
+#define FILE_UPDATER_LIST_MAX_ENTRIES 20000
+// The managed files take at most this many bytes in all, and a run never
+// leaves less than the reserve free on the destination's file system.
+#define FILE_UPDATER_MAX_TOTAL_BYTES (1024LL * 1024 * 1024)
+#define FILE_UPDATER_MIN_FREE_BYTES (100LL * 1000 * 1000)
+// Files fetched in one run at most; the rest wait for a later run.
+#define FILE_UPDATER_RUN_MAX_FILES 2000
+// A run stops after this many downloads in a row failed.
+#define FILE_UPDATER_FAILURES_IN_A_ROW 10
+// Messages about single files sent in one run; the rest are counted and
+// reported once at the end.
+#define FILE_UPDATER_FILE_MESSAGES 20
 // Overall time for fetching the list and for each file, connect included.
 #define FILE_UPDATER_LIST_DEADLINE_MS (2 * 60 * 1000)
 #define FILE_UPDATER_FILE_DEADLINE_MS (10 * 60 * 1000)
@@ -70,6 +82,11 @@ struct http_fetch_remote_manifest_data
 // into place, and the manifest of installed files is saved as it changes.
 // Names from the list are used only when they are safe relative paths that
 // are none of the updater's own files.
+//
+// What a web server can make it do is bounded: the list's length, the bytes
+// and files kept, the free disk left, the files fetched per run, the
+// failures in a row and the messages per run. A manifest that cannot be
+// saved stops the run; nothing here ends the process.
 class zorv_file_updater
 {
  public:
@@ -86,6 +103,13 @@ class zorv_file_updater
   int port;   // of the web server, FILE_UPDATER_PORT unless changed
   int list_deadline_ms;
   int file_deadline_ms;
+  // The bounds above, changeable (tests use small ones).
+  long long max_total_bytes;
+  long long min_free_bytes;
+  int run_max_files;
+  // Bytes free to the user on the file system that holds directory, or -1
+  // when that cannot be told; statvfs unless replaced.
+  long long (*free_space)(const char *directory);
   double current_file_bytes;
   void *user_data;
   updater_file_progress_callback file_progress_callback;
@@ -105,6 +129,11 @@ class zorv_file_updater
   double bytes_done;
   double bytes_done_with_current;
   double bytes_updated;
+  // Files left for a later run by the per-run cap.
+  int files_deferred;
+  // Why a run stopped early (results 6 to 8), for the owner to show; empty
+  // otherwise. Numbers only, never a name from the list.
+  char stop_message[256];
 
   zorv_file_updater();
   ~zorv_file_updater();
@@ -119,7 +148,9 @@ class zorv_file_updater
   int load_exclude_manifest(const char *path);
   // 0 when the run completed (see the counters), 1 no temporary file, 2 no
   // destination, 3 no manifest file, 4 the remote list failed, 5 the
-  // temporary file or the destination is not writable.
+  // temporary file or the destination is not writable; the run stopped
+  // with stop_message: 6 the files would pass the size or free-disk bounds,
+  // 7 the manifest could not be saved, 8 too many downloads failed in a row.
   int run_update(const char *host, const char *root_path, const char *list_name);
 
   void send_message(const char *text);
@@ -128,6 +159,12 @@ class zorv_file_updater
  private:
   void send_format(const char *format, ...) ZORV_PRINTF(2, 3);
   void send_about_file(const char *before, const char *name, const char *after);
+  void send_file_message(const char *before, const char *name, const char *after);
+  int stop(int code, const char *format, ...) ZORV_PRINTF(3, 4);
+  int check_sizes(zorv_pointer_array *list);
+  int check_free_space(double bytes);
+  int compare_and_download(const char *host, const char *root_path, const char *list_name);
+  void count_failure(int *counter);
   void report_loaded(int loaded, const char *kind, const char *path);
   int is_excluded(const char *name);
   int is_refused_name(const manifest_entry *entry);
@@ -138,8 +175,16 @@ class zorv_file_updater
   int download_one(const char *host, const char *root_path, manifest_entry *entry);
   void report_progress();
   void save_manifest_when_due();
-  void save_manifest_or_die();
+  void save_manifest();
   static void per_file_progress(void *self, int received, int expected);
+
+  int stop_code;
+  int failures_in_a_row;
+  int file_messages;
+  int file_messages_left_out;
 };
+
+// statvfs: bytes available to the user on the file system of directory, or -1.
+long long file_updater_free_space(const char *directory);
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_AUTOMAP_DATA_H
-#define DISPLAY_AUTOMAP_DATA_H
+#ifndef PANELS_AUTOMAP_DATA_H
+#define PANELS_AUTOMAP_DATA_H
 
 #include <stdint.h>
 

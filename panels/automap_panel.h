@@ -1,5 +1,5 @@
-#ifndef DISPLAY_AUTOMAP_PANEL_H
-#define DISPLAY_AUTOMAP_PANEL_H
+#ifndef PANELS_AUTOMAP_PANEL_H
+#define PANELS_AUTOMAP_PANEL_H
 
 #include "automap_renderer.h"
 #include "embedded_window.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_AUTOMAP_PASSES_H
-#define DISPLAY_AUTOMAP_PASSES_H
+#ifndef PANELS_AUTOMAP_PASSES_H
+#define PANELS_AUTOMAP_PASSES_H
 
 class zorv_bitmap;
 class zorv_automap_model;

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_AUTOMAP_RENDERER_H
-#define DISPLAY_AUTOMAP_RENDERER_H
+#ifndef PANELS_AUTOMAP_RENDERER_H
+#define PANELS_AUTOMAP_RENDERER_H
 
 #include "automap_data.h"
 #include "embedded_window.h"

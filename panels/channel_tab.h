@@ -1,5 +1,5 @@
-#ifndef DISPLAY_CHANNEL_TAB_H
-#define DISPLAY_CHANNEL_TAB_H
+#ifndef PANELS_CHANNEL_TAB_H
+#define PANELS_CHANNEL_TAB_H
 
 #include "ansi_display.h"
 #include "buttons.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_CHANNEL_WINDOW_H
-#define DISPLAY_CHANNEL_WINDOW_H
+#ifndef PANELS_CHANNEL_WINDOW_H
+#define PANELS_CHANNEL_WINDOW_H
 
 #include "channel_tab.h"
 #include "panel_group.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_DIRECTION_PAD_H
-#define DISPLAY_DIRECTION_PAD_H
+#ifndef PANELS_DIRECTION_PAD_H
+#define PANELS_DIRECTION_PAD_H
 
 #include "automap_data.h"
 #include "buttons.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_FKEY_BUTTONS_H
-#define DISPLAY_FKEY_BUTTONS_H
+#ifndef PANELS_FKEY_BUTTONS_H
+#define PANELS_FKEY_BUTTONS_H
 
 #include "buttons.h"
 #include "panel_group.h"

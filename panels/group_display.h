@@ -1,5 +1,5 @@
-#ifndef DISPLAY_GROUP_DISPLAY_H
-#define DISPLAY_GROUP_DISPLAY_H
+#ifndef PANELS_GROUP_DISPLAY_H
+#define PANELS_GROUP_DISPLAY_H
 
 #include "embedded_window.h"
 #include "rgb_color.h"

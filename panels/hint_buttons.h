@@ -1,5 +1,5 @@
-#ifndef DISPLAY_HINT_BUTTONS_H
-#define DISPLAY_HINT_BUTTONS_H
+#ifndef PANELS_HINT_BUTTONS_H
+#define PANELS_HINT_BUTTONS_H
 
 #include "buttons.h"
 #include "panel_group.h"

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_OUTPUT_WINDOW_H
-#define DISPLAY_OUTPUT_WINDOW_H
+#ifndef PANELS_OUTPUT_WINDOW_H
+#define PANELS_OUTPUT_WINDOW_H
 
 #include "ansi_display.h"
 

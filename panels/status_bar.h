@@ -1,5 +1,5 @@
-#ifndef DISPLAY_STATUS_BAR_H
-#define DISPLAY_STATUS_BAR_H
+#ifndef PANELS_STATUS_BAR_H
+#define PANELS_STATUS_BAR_H
 
 #include "rgb_color.h"
 #include "status_panel.h"

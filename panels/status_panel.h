@@ -1,5 +1,5 @@
-#ifndef DISPLAY_STATUS_PANEL_H
-#define DISPLAY_STATUS_PANEL_H
+#ifndef PANELS_STATUS_PANEL_H
+#define PANELS_STATUS_PANEL_H
 
 #include <wx/event.h>
 

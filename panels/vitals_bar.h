@@ -1,5 +1,5 @@
-#ifndef DISPLAY_VITALS_BAR_H
-#define DISPLAY_VITALS_BAR_H
+#ifndef PANELS_VITALS_BAR_H
+#define PANELS_VITALS_BAR_H
 
 #include "rgb_color.h"
 #include "status_panel.h"

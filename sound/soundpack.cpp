@@ -3,6 +3,9 @@
 #include <string.h>
 #include <time.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "config_dir.h"
 #include "debug_log.h"
 #include "file_helpers.h"
@@ -16,14 +19,37 @@
 #define SOUNDPACK_RETRY_WAIT_MS 600000
 #define SOUNDPACK_SUCCESS_WAIT_MS 21600000
 #define SOUNDPACK_WEB_HOST_SIZE 256
+#define SOUNDPACK_NOTICE_SIZE 512
+// Names the filter leaves alone that are logged one by one in a round.
+#define SOUNDPACK_FILTER_MESSAGES 10
 
 namespace
 {
 // Written at start-up before the updater thread starts.
 char web_host[SOUNDPACK_WEB_HOST_SIZE] = "localhost";
 int web_port = FILE_UPDATER_PORT;
-// The updater thread's own: the second of the last progress line.
+// The updater thread's own: the second of the last progress line, and the
+// names the filter left alone in this round.
 time_t last_progress_second = 0;
+int filter_refusals = 0;
+
+// A stop the player should know about, handed from the updater thread to
+// the window's tick. The same text is shown once, not every round.
+struct updater_notice
+{
+  std::mutex lock;
+  std::atomic<int> waiting{0};
+  char text[SOUNDPACK_NOTICE_SIZE] = "";
+  char last[SOUNDPACK_NOTICE_SIZE] = "";
+};
+updater_notice notice;
+
+// A round that went through: the next stop is news again.
+void forget_notice()
+{
+  std::lock_guard<std::mutex> guard(notice.lock);
+  notice.last[0] = 0;
+}
 
 int log_at_least(int level) { return zorv_get_log_level() >= level; }
 
@@ -64,12 +90,31 @@ int updater_filter(const char *name, manifest_entry *)
 {
   if (strcmp(name, "download.lck") != 0 && strncmp(name, "custom/", 7) != 0)
     return 1;
-  if (log_at_least(2))
-    zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", name);
+  if (filter_refusals++ < SOUNDPACK_FILTER_MESSAGES && log_at_least(2))
+  {
+    zorv_text_buffer shown;
+    shown.append_escaped(name);
+    zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", shown.text);
+  }
   return 0;
 }
 
-// Steps of one round with the lock held; 1 when the update ran through.
+// A run the updater stopped early: always in the log, and on screen when
+// the player can do something about it (the disk, the manifest file).
+void report_stop(const zorv_file_updater &updater, int result)
+{
+  if (log_at_least(1))
+    zorv_client_debug_log("Soundpack update stopped: %s\n", updater.stop_message);
+  if (result != 6 && result != 7)
+    return;
+  char text[SOUNDPACK_NOTICE_SIZE];
+  snprintf(text, sizeof text, "Soundpack update stopped: %s  The game goes on without the missing sounds.\n",
+           updater.stop_message);
+  zorv_soundpack::post_notice(text);
+}
+
+// Steps of one round with the lock held; the wait before the next round,
+// 0 when the update failed.
 int update_with_lock(const char *directory)
 {
   zorv_text_buffer manifest, exclude, temporary;
@@ -100,11 +145,26 @@ int update_with_lock(const char *directory)
   updater.file_progress_callback = updater_file_progress;
   updater.total_progress_callback = updater_total_progress;
   last_progress_second = time(NULL);
-  if (updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz") != 0)
+  filter_refusals = 0;
+  int result = updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz");
+  if (filter_refusals > SOUNDPACK_FILTER_MESSAGES && log_at_least(2))
+    zorv_client_debug_log("Soundpack update leaves %d more names alone.\n", filter_refusals - SOUNDPACK_FILTER_MESSAGES);
+  if (result >= 6 && result <= 8)
+    report_stop(updater, result);
+  if (result != 0)
     return 0;
+  forget_notice();
   if (updater.files_to_update > 0 && log_at_least(3))
     zorv_client_debug_log("%d/%d files successfully updated.\n", updater.files_updated, updater.files_to_update);
-  return 1;
+  // Files beyond one round's share come in the next round, soon.
+  if (updater.files_deferred > 0)
+  {
+    if (log_at_least(3))
+      zorv_client_debug_log("%d more soundpack files wait for the next round in ten minutes.\n",
+                            updater.files_deferred);
+    return SOUNDPACK_RETRY_WAIT_MS;
+  }
+  return SOUNDPACK_SUCCESS_WAIT_MS;
 }
 
 void soundpack_updater_thread(int)
@@ -143,18 +203,43 @@ int zorv_soundpack::run_update_round()
       zorv_client_debug_log("Soundpack update already in progress, doing nothing.\n");
     return SOUNDPACK_RETRY_WAIT_MS;
   }
-  int ok = update_with_lock(directory.text);
-  int wait = SOUNDPACK_RETRY_WAIT_MS;
-  if (ok)
+  int wait = update_with_lock(directory.text);
+  if (wait == SOUNDPACK_SUCCESS_WAIT_MS)
   {
     if (log_at_least(3))
       zorv_client_debug_log("Soundpack update success, sleeping six hours.\n");
-    wait = SOUNDPACK_SUCCESS_WAIT_MS;
   }
-  else if (log_at_least(1))
-    zorv_client_debug_log("Soundpack update failed?  Trying again in ten minutes.\n");
+  else if (wait == 0)
+  {
+    if (log_at_least(1))
+      zorv_client_debug_log("Soundpack update failed?  Trying again in ten minutes.\n");
+    wait = SOUNDPACK_RETRY_WAIT_MS;
+  }
   zorv_lock_file_close(lock_fd);
   return wait;
+}
+
+void zorv_soundpack::post_notice(const char *text)
+{
+  if (!text)
+    return;
+  std::lock_guard<std::mutex> guard(notice.lock);
+  if (strcmp(text, notice.last) == 0)
+    return;
+  safe_strcpy(notice.last, text, SOUNDPACK_NOTICE_SIZE);
+  safe_strcpy(notice.text, text, SOUNDPACK_NOTICE_SIZE);
+  notice.waiting = 1;
+}
+
+int zorv_soundpack::take_notice(char *out, int size)
+{
+  if (!notice.waiting || !out || size <= 0)
+    return 0;
+  std::lock_guard<std::mutex> guard(notice.lock);
+  safe_strcpy(out, notice.text, size);
+  notice.text[0] = 0;
+  notice.waiting = 0;
+  return 1;
 }
 
 int zorv_soundpack::start_updater()

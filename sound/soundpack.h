@@ -23,6 +23,12 @@ class zorv_soundpack
   // One update round of the updater thread; the milliseconds to wait
   // before the next.
   static int run_update_round();
+  // Leaves a message for the player (the updater thread's stops); the same
+  // text as the last one is not left again. Any thread.
+  static void post_notice(const char *text);
+  // A message for the player from the updater thread (a stopped update),
+  // taken once: 1 with the text in out, 0 when none is waiting. Any thread.
+  static int take_notice(char *out, int size);
 };
 
 // The tag dispatcher's receiver for the "sound" tag.

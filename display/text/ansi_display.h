@@ -1,5 +1,5 @@
-#ifndef DISPLAY_ANSI_DISPLAY_H
-#define DISPLAY_ANSI_DISPLAY_H
+#ifndef DISPLAY_TEXT_ANSI_DISPLAY_H
+#define DISPLAY_TEXT_ANSI_DISPLAY_H
 
 #include <wx/scrolbar.h>
 

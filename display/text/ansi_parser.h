@@ -1,5 +1,5 @@
-#ifndef DISPLAY_ANSI_PARSER_H
-#define DISPLAY_ANSI_PARSER_H
+#ifndef DISPLAY_TEXT_ANSI_PARSER_H
+#define DISPLAY_TEXT_ANSI_PARSER_H
 
 // Longest run of plain text handed on at once.
 #define ANSI_RUN_MAX 256

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_ANSI_TEXT_H
-#define DISPLAY_ANSI_TEXT_H
+#ifndef DISPLAY_TEXT_ANSI_TEXT_H
+#define DISPLAY_TEXT_ANSI_TEXT_H
 
 #include <stdint.h>
 

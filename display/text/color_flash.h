@@ -1,5 +1,5 @@
-#ifndef DISPLAY_COLOR_FLASH_H
-#define DISPLAY_COLOR_FLASH_H
+#ifndef DISPLAY_TEXT_COLOR_FLASH_H
+#define DISPLAY_TEXT_COLOR_FLASH_H
 
 #include "rgb_color.h"
 

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_COLOR_SCHEME_H
-#define DISPLAY_COLOR_SCHEME_H
+#ifndef DISPLAY_TEXT_COLOR_SCHEME_H
+#define DISPLAY_TEXT_COLOR_SCHEME_H
 
 #include <stdint.h>
 

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_RENDER_LIST_H
-#define DISPLAY_RENDER_LIST_H
+#ifndef DISPLAY_TEXT_RENDER_LIST_H
+#define DISPLAY_TEXT_RENDER_LIST_H
 
 #include <stdint.h>
 

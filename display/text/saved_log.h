@@ -1,5 +1,5 @@
-#ifndef DISPLAY_SAVED_LOG_H
-#define DISPLAY_SAVED_LOG_H
+#ifndef DISPLAY_TEXT_SAVED_LOG_H
+#define DISPLAY_TEXT_SAVED_LOG_H
 
 #include <stdio.h>
 

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_SCROLLBACK_MODEL_H
-#define DISPLAY_SCROLLBACK_MODEL_H
+#ifndef DISPLAY_TEXT_SCROLLBACK_MODEL_H
+#define DISPLAY_TEXT_SCROLLBACK_MODEL_H
 
 #include <pthread.h>
 #include <stdint.h>

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_TEXTCTRL_H
-#define DISPLAY_TEXTCTRL_H
+#ifndef DISPLAY_TEXT_TEXTCTRL_H
+#define DISPLAY_TEXT_TEXTCTRL_H
 
 #include <vector>
 

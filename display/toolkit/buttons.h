@@ -1,5 +1,5 @@
-#ifndef DISPLAY_BUTTONS_H
-#define DISPLAY_BUTTONS_H
+#ifndef DISPLAY_TOOLKIT_BUTTONS_H
+#define DISPLAY_TOOLKIT_BUTTONS_H
 
 #include "embedded_window.h"
 #include "rgb_color.h"

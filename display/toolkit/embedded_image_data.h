@@ -1,5 +1,5 @@
-#ifndef CLIENT_EMBEDDED_IMAGE_DATA_H
-#define CLIENT_EMBEDDED_IMAGE_DATA_H
+#ifndef DISPLAY_TOOLKIT_EMBEDDED_IMAGE_DATA_H
+#define DISPLAY_TOOLKIT_EMBEDDED_IMAGE_DATA_H
 
 // The stored PNG files of the embedded images.
 extern const unsigned char logo_png[];

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_GLYPH_FONT_H
-#define DISPLAY_GLYPH_FONT_H
+#ifndef DISPLAY_TOOLKIT_GLYPH_FONT_H
+#define DISPLAY_TOOLKIT_GLYPH_FONT_H
 
 #include <vector>
 

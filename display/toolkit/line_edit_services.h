@@ -1,5 +1,5 @@
-#ifndef DISPLAY_LINE_EDIT_SERVICES_H
-#define DISPLAY_LINE_EDIT_SERVICES_H
+#ifndef DISPLAY_TOOLKIT_LINE_EDIT_SERVICES_H
+#define DISPLAY_TOOLKIT_LINE_EDIT_SERVICES_H
 
 // The main-window actions that keys of the input line trigger, as
 // panel_host::run_key_action receives them (argument used where noted).

@@ -1,5 +1,5 @@
-#ifndef DISPLAY_PANEL_HOST_H
-#define DISPLAY_PANEL_HOST_H
+#ifndef DISPLAY_TOOLKIT_PANEL_HOST_H
+#define DISPLAY_TOOLKIT_PANEL_HOST_H
 
 #include <wx/string.h>
 

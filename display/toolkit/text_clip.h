@@ -1,5 +1,5 @@
-#ifndef DISPLAY_TEXT_CLIP_H
-#define DISPLAY_TEXT_CLIP_H
+#ifndef DISPLAY_TOOLKIT_TEXT_CLIP_H
+#define DISPLAY_TOOLKIT_TEXT_CLIP_H
 
 #include "rgb_color.h"
 

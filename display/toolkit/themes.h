@@ -1,5 +1,5 @@
-#ifndef DISPLAY_THEMES_H
-#define DISPLAY_THEMES_H
+#ifndef DISPLAY_TOOLKIT_THEMES_H
+#define DISPLAY_TOOLKIT_THEMES_H
 
 #include "rgb_color.h"
 

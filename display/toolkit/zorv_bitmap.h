@@ -1,5 +1,5 @@
-#ifndef DISPLAY_ZORV_BITMAP_H
-#define DISPLAY_ZORV_BITMAP_H
+#ifndef DISPLAY_TOOLKIT_ZORV_BITMAP_H
+#define DISPLAY_TOOLKIT_ZORV_BITMAP_H
 
 #include <wx/bitmap.h>
 #include <wx/image.h>

@@ -1,5 +1,5 @@
-#ifndef TESTS_CLIENT_ASSEMBLY_SETUP_H
-#define TESTS_CLIENT_ASSEMBLY_SETUP_H
+#ifndef TESTS_APP_ASSEMBLY_SETUP_H
+#define TESTS_APP_ASSEMBLY_SETUP_H
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -24,6 +25,7 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "server_socket.h"
+#include "soundpack.h"
 #include "system_config.h"
 #include "test_helpers.h"
 #include "time_text.h"
@@ -155,6 +157,23 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ(300000, mw->save_timer.GetInterval());
   ASSERT_NE(nullptr, mw->input_window);
   EXPECT_EQ("main input window", mw->input_window->GetName());
+}
+
+// The soundpack updater's thread leaves a stopped update for the player:
+// the next tick shows it in the main output, and the same stop again is not
+// shown again.
+TEST_F(MainWindow, TickShowsTheSoundpackUpdatersNoticeOnce)
+{
+  parts.connection_noted = 0;
+  const char *text = "Soundpack update stopped: a test of the notice.\n";
+  std::thread([&] { zorv_soundpack::post_notice(text); }).join();
+  mw->tick();
+  EXPECT_EQ("begin\ntext \nSoundpack update stopped: a test of the notice.\n\nredraw\n", joined());
+  trace.clear();
+  zorv_soundpack::post_notice(text);
+  mw->tick();
+  mw->tick();
+  EXPECT_EQ("", joined());
 }
 
 TEST_F(MainWindow, TickDoesItsWorkInOrder)

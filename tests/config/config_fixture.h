@@ -1,5 +1,5 @@
-#ifndef TESTS_CLIENT_CONFIG_FIXTURE_H
-#define TESTS_CLIENT_CONFIG_FIXTURE_H
+#ifndef TESTS_CONFIG_CONFIG_FIXTURE_H
+#define TESTS_CONFIG_CONFIG_FIXTURE_H
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

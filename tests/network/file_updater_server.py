@@ -8,6 +8,8 @@ every request to REQUEST_LOG. Two names play a hostile server instead of
 serving a file: one starting "hostile-flood" sends a 200 without a length
 followed by up to 300 MB of zeros, one starting "hostile-trickle" sends its
 head one byte every quarter second; both stop when the client goes away.
+A name starting "one-byte" is served as the single byte "x", so that a list
+of thousands of tiny files needs no file for each.
 """
 import functools
 import http.server
@@ -34,6 +36,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 return self.flood()
             if name.startswith("hostile-trickle"):
                 return self.trickle()
+            if name.startswith("one-byte"):
+                return self.one_byte()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True
             return None
@@ -44,6 +48,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         block = bytes(65536)
         for _ in range(300 * 16):
             self.wfile.write(block)
+        self.close_connection = True
+        return None
+
+    def one_byte(self):
+        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\nx")
         self.close_connection = True
         return None
 

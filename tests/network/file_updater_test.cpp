@@ -70,6 +70,13 @@ class FileUpdater : public LogCapture
     u->load_manifest(manifest_path.c_str());
     u->load_exclude_manifest(exclude_path.c_str());
   }
+  static int count_logged_in(const std::string &all, const std::string &text)
+  {
+    int n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+      n++;
+    return n;
+  }
   bool said(const std::string &text) const
   {
     return std::find(messages.begin(), messages.end(), text) != messages.end();
@@ -233,21 +240,197 @@ TEST_F(FileUpdater, MissingSetupGivesItsCode)
   EXPECT_EQ(0, u.set_destination_path(NULL));
 }
 
-TEST_F(FileUpdater, ManifestThatCannotBeSavedEndsTheProcess)
+// A manifest that cannot be saved (here a folder in its place, as good as a
+// full disk) stops the run with a message; the process goes on.
+TEST_F(FileUpdater, ManifestThatCannotBeSavedStopsTheRunAndTheProcessGoesOn)
 {
   serve("a.ogg", "alpha");
   publish(line(H, 5, "a.ogg"));
   http_file_server server(www, dir.path());
-  EXPECT_EXIT(
-      {
-        zorv_file_updater u;
-        prepare(&u, server.port);
-        mkdir(manifest_path.c_str(), 0700);  // a folder where the file belongs
-        write_file(manifest_path + "/keep", "");
-        u.message_callback = [](void *, const char *text) { fprintf(stderr, "%s\n", text); };
-        u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz");
-      },
-      ::testing::ExitedWithCode(1), "Error - unable to save manifest file.  Bailing out.");
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  mkdir(manifest_path.c_str(), 0700);
+  write_file(manifest_path + "/keep", "");
+  EXPECT_EQ(7, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_TRUE(said("Error - unable to save manifest file.  Stopping the update.")) << all_messages();
+  EXPECT_STREQ("Error - unable to save manifest file.  Stopping the update.", u.stop_message);
+  EXPECT_TRUE(logged("Error in qel_file_manifest::save_file() - unable to save file '" + manifest_path + "'."));
+  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ("", read_file(manifest_path + "/keep"));
+}
+
+namespace
+{
+// Free space as another program fills the disk: plenty for the first
+// calls, then nothing.
+int free_space_calls = 0;
+long long filling_disk(const char *)
+{
+  return ++free_space_calls <= 3 ? 1000LL * 1000 * 1000 * 1000 : 1000;
+}
+long long half_reserve(const char *) { return FILE_UPDATER_MIN_FREE_BYTES / 2; }
+}  // namespace
+
+// Entries each within their own cap that add up to more than the bytes
+// allowed, or than the free disk minus the reserve, are refused before a
+// byte is written; a disk that fills during the run stops it at the next
+// file, with what came before recorded.
+TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
+{
+  std::string files;
+  for (int i = 0; i < 5; i++)
+  {
+    serve("f" + std::to_string(i) + ".ogg", std::string(300, 'a' + i));
+    files += line(H, 300, "f" + std::to_string(i) + ".ogg");
+  }
+  http_file_server server(www, dir.path());
+
+  // Two installed files count: 600 + 500 passes 1000.
+  publish(line(H, 300, "f0.ogg") + line(H, 300, "f1.ogg"));
+  {
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    u.max_total_bytes = 1000;
+    ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+    EXPECT_EQ(2, u.files_updated);
+  }
+  struct
+  {
+    const char *what;
+    std::string list;
+    long long max_total;
+    long long min_free;
+    long long (*free_space)(const char *);
+    const char *message;
+  } cases[] = {
+      {"total", files, 1000, FILE_UPDATER_MIN_FREE_BYTES, file_updater_free_space,
+       "The listed files would take 1500 bytes in all, more than the 1000 allowed.  Stopping the update."},
+      {"total with installed", line(H, 300, "f0.ogg") + line(H, 300, "f1.ogg") + line(H, 500, "f9.ogg"), 1000,
+       FILE_UPDATER_MIN_FREE_BYTES, file_updater_free_space,
+       "The listed files would take 1100 bytes in all, more than the 1000 allowed.  Stopping the update."},
+      {"reserve (statvfs)", files, FILE_UPDATER_MAX_TOTAL_BYTES, 1LL << 62, file_updater_free_space,
+       "Not enough free disk space: 900 bytes to write, "},
+      {"reserve", files, FILE_UPDATER_MAX_TOTAL_BYTES, FILE_UPDATER_MIN_FREE_BYTES, half_reserve,
+       "Not enough free disk space: 900 bytes to write, 50000000 bytes free, 100000000 bytes to keep free.  "
+       "Stopping the update."},
+  };
+  publish(files);
+  for (auto &c : cases)
+  {
+    if (c.list != files)
+      publish(c.list);
+    size_t requests = server.requests().size();
+    messages.clear();
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    u.max_total_bytes = c.max_total;
+    u.min_free_bytes = c.min_free;
+    u.free_space = c.free_space;
+    EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.what;
+    EXPECT_EQ(0, std::string(u.stop_message).find(c.message)) << c.what << ": " << u.stop_message;
+    EXPECT_TRUE(said(u.stop_message)) << c.what;
+    // The list only: no file was asked for or written.
+    EXPECT_EQ(requests + 1, server.requests().size()) << c.what;
+    EXPECT_EQ(0, u.files_updated) << c.what;
+    EXPECT_FALSE(zorv_file_exists((dest + "/f2.ogg").c_str())) << c.what;
+    if (c.list != files)
+      publish(files);
+  }
+
+  // The disk fills after the first file of this run.
+  free_space_calls = 0;
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  u.free_space = filling_disk;
+  messages.clear();
+  EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_EQ(2, u.files_updated) << all_messages();
+  EXPECT_TRUE(said("Not enough free disk space: 300 bytes to write, 1000 bytes free, 100000000 bytes to keep free.  "
+                   "Stopping the update."))
+      << all_messages();
+  EXPECT_EQ(4, free_space_calls);  // before the run, then before each file
+  qel_file_manifest saved;
+  EXPECT_EQ(4, saved.load_file(manifest_path.c_str()));
+  EXPECT_FALSE(zorv_file_exists((dest + "/f4.ogg").c_str()));
+  EXPECT_FALSE(zorv_file_exists(temp_path.c_str()));
+}
+
+// Thousands of tiny entries: a list past the entry cap costs one request,
+// and a long list is fetched a share per run, the manifest saved once per
+// run (not per file) with one short-hash line per save.
+TEST_F(FileUpdater, ManyTinyEntriesCostABoundedShareEachRun)
+{
+  const std::string short_hash = "0123456789";
+  http_file_server server(www, dir.path());
+  std::string huge;
+  huge.reserve(99999 * 32);
+  for (int i = 0; i < 99999; i++)
+    huge += short_hash + " 1 one-byte-" + std::to_string(i) + "\n";
+  publish(huge);
+  {
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+    EXPECT_EQ(1u, server.requests().size());
+    EXPECT_LT(log().size(), 4096u) << log();
+  }
+
+  std::string list;
+  for (int i = 0; i < 120; i++)
+    list += short_hash + " 1 one-byte-" + std::to_string(i) + "\n";
+  publish(list);
+  int shares[] = {50, 50, 20, 0};
+  for (int run = 0; run < 4; run++)
+  {
+    size_t requests = server.requests().size();
+    size_t log_before = log().size();
+    zorv_file_updater u;
+    prepare(&u, server.port);
+    u.run_max_files = 50;
+    ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+    EXPECT_EQ(shares[run], u.files_updated) << run;
+    EXPECT_EQ(120 - 50 * (run + 1) > 0 ? 120 - 50 * (run + 1) : 0, u.files_deferred) << run;
+    EXPECT_EQ(requests + 1 + shares[run], server.requests().size()) << run;
+    std::string added = log().substr(log_before);
+    if (shares[run] > 0)
+    {
+      // One save at the end (two if the run passed the save interval),
+      // each with one line for the first short hash and one count.
+      int saves = count_logged_in(added, "more files had short hashes.");
+      EXPECT_GE(saves, 1) << run;
+      EXPECT_LE(saves, 2) << run;
+      EXPECT_EQ(saves, count_logged_in(added, "had short hash len of 10")) << run;
+    }
+    EXPECT_LT(added.size(), 1024u) << added;
+  }
+  qel_file_manifest saved;
+  EXPECT_EQ(120, saved.load_file(manifest_path.c_str()));
+}
+
+// Names the updater refuses and downloads that keep failing: the messages
+// stop after a fixed number with one count, and ten failures in a row end
+// the run.
+TEST_F(FileUpdater, RepeatedFailuresAreCountedNotRepeated)
+{
+  std::string list;
+  for (int i = 0; i < 50; i++)
+    list += line(H, 1, "../refused" + std::to_string(i));
+  for (int i = 0; i < 30; i++)
+    list += line(H, 1, "missing" + std::to_string(i) + ".ogg");
+  publish(list);
+  http_file_server server(www, dir.path());
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  EXPECT_EQ(8, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
+  EXPECT_EQ(10, u.download_failures);
+  EXPECT_EQ(11u, server.requests().size());
+  EXPECT_STREQ("10 files in a row could not be updated.  Stopping the update.", u.stop_message);
+  int refusals = 0;
+  for (auto &m : messages)
+    refusals += m.find("Refusing file") == 0;
+  EXPECT_EQ(FILE_UPDATER_FILE_MESSAGES, refusals);
+  EXPECT_TRUE(said("40 more messages about single files were left out.")) << all_messages();
+  EXPECT_LT(messages.size(), 30u);
 }
 
 namespace
@@ -326,7 +509,8 @@ TEST_F(FileUpdater, OversizedListsFailTheFetch)
     // far below what a list of millions of lines would take.
     EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
   }
-  EXPECT_TRUE(logged("The downloaded list holds more than 100000 entries."));
+  EXPECT_TRUE(logged("The downloaded list holds more than " + std::to_string(FILE_UPDATER_LIST_MAX_ENTRIES) +
+                     " entries."));
   EXPECT_TRUE(logged("The downloaded list is longer than 16777216 bytes."));
 }
 

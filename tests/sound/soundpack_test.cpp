@@ -310,3 +310,54 @@ TEST_F(Soundpack, BadLastLineFailsTheRound)
   EXPECT_EQ(std::string::npos, log().find('\x1b'));
   EXPECT_EQ(1u, server.requests().size());
 }
+
+// A list whose entries (each within its own cap) add up to more than the
+// soundpack may keep, and a manifest that cannot be saved: each round stops
+// with a line in the log and one notice for the screen, fetches nothing but
+// the list, and the next round comes in ten minutes.
+TEST_F(Soundpack, StoppedRoundsLeaveOneNoticeForTheScreen)
+{
+  std::string www = dir.file("www");
+  std::string h = "00112233445566778899aabbccddeeff";
+  system(("mkdir -p '" + www + "/soundpack'").c_str());
+  ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz",
+                                    h + " 600000000 a.ogg\n" + h + " 600000000 b.ogg\n", "gzip"));
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+  zorv_soundpack::set_web_server("127.0.0.1", server.port);
+  zorv_set_log_level(1);
+  const std::string stop =
+      "The listed files would take 1200000000 bytes in all, more than the 1073741824 allowed.  Stopping the update.";
+  char text[512];
+  EXPECT_EQ(0, zorv_soundpack::take_notice(text, sizeof text));
+  for (int round = 0; round < 2; round++)
+  {
+    EXPECT_EQ(600000, zorv_soundpack::run_update_round()) << log();
+    EXPECT_EQ(round + 1, count_logged("Soundpack update stopped: " + stop + "\n")) << log();
+    // The same stop again is not shown again.
+    EXPECT_EQ(round == 0, zorv_soundpack::take_notice(text, sizeof text));
+    if (round == 0)
+    {
+      EXPECT_EQ("Soundpack update stopped: " + stop + "  The game goes on without the missing sounds.\n",
+                std::string(text));
+    }
+    EXPECT_EQ(0, zorv_soundpack::take_notice(text, sizeof text));
+  }
+  EXPECT_EQ(2u, server.requests().size());
+  EXPECT_FALSE(zorv_file_exists(pack("a.ogg").c_str()));
+
+  // A manifest that cannot be written: the sound is in place, the round
+  // stops with its notice, and the process is still here to say so.
+  make_ogg(www + "/soundpack/a.ogg", 0.1);
+  std::string a = read_file(www + "/soundpack/a.ogg");
+  ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz",
+                                    h + " " + std::to_string(a.size()) + " a.ogg\n", "gzip"));
+  ASSERT_EQ(0, mkdir(pack("update_manifest.lst").c_str(), 0700));
+  write_file(pack("update_manifest.lst/keep"), "");
+  EXPECT_EQ(600000, zorv_soundpack::run_update_round()) << log();
+  EXPECT_TRUE(logged("Soundpack update stopped: Error - unable to save manifest file.  Stopping the update.\n"));
+  ASSERT_EQ(1, zorv_soundpack::take_notice(text, sizeof text));
+  EXPECT_EQ(0u, std::string(text).find("Soundpack update stopped: Error - unable to save manifest file."));
+  EXPECT_EQ(a, read_file(pack("a.ogg")));
+  zorv_set_log_level(3);
+}

@@ -1,5 +1,5 @@
-#ifndef TESTS_DISPLAY_BITMAP_PROBE_H
-#define TESTS_DISPLAY_BITMAP_PROBE_H
+#ifndef TESTS_SUPPORT_BITMAP_PROBE_H
+#define TESTS_SUPPORT_BITMAP_PROBE_H
 
 #include <set>
 #include <utility>

@@ -1,5 +1,5 @@
-#ifndef TESTS_NETWORK_HTTP_FILE_SERVER_H
-#define TESTS_NETWORK_HTTP_FILE_SERVER_H
+#ifndef TESTS_SUPPORT_HTTP_FILE_SERVER_H
+#define TESTS_SUPPORT_HTTP_FILE_SERVER_H
 
 // Python's http.server on 127.0.0.1 serving a folder, for the updater and
 // soundpack tests; and lists compressed by Python's gzip and zlib modules.

@@ -1,8 +1,8 @@
 // Shared pieces of the socket and TLS tests: a booted framework, a capture
 // of the debug log, a connection subclass that records what happens to it,
 // a loopback listener and child processes with pipes (openssl).
-#ifndef TESTS_NETWORK_SOCKET_TEST_FIXTURE_H
-#define TESTS_NETWORK_SOCKET_TEST_FIXTURE_H
+#ifndef TESTS_SUPPORT_SOCKET_TEST_FIXTURE_H
+#define TESTS_SUPPORT_SOCKET_TEST_FIXTURE_H
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#ifndef TESTS_DISPLAY_TYPING_FONTS_H
-#define TESTS_DISPLAY_TYPING_FONTS_H
+#ifndef TESTS_SUPPORT_TYPING_FONTS_H
+#define TESTS_SUPPORT_TYPING_FONTS_H
 
 #include "glyph_font.h"
 #include "themes.h"

@@ -1,5 +1,5 @@
-#ifndef TESTS_DISPLAY_PROBE_PANEL_H
-#define TESTS_DISPLAY_PROBE_PANEL_H
+#ifndef TESTS_DISPLAY_TOOLKIT_PROBE_PANEL_H
+#define TESTS_DISPLAY_TOOLKIT_PROBE_PANEL_H
 
 #include <functional>
 #include <vector>

@@ -17,7 +17,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${BRENMOOR_BIN:-$ROOT/build/brenmoor}
 SERVER=${TEST_GAME_SERVER:-$ROOT/build/tests/test_game_server}
 MEASURE=${SECONDS_MEASURED:-10}
-SETTLE=${SETTLE:-4}
+SETTLE=${SETTLE:-12}
 for tool in Xvfb openssl strace bc; do
   command -v "$tool" >/dev/null || { echo "idle_cost.sh needs $tool" >&2; exit 2; }
 done

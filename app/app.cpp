@@ -176,7 +176,7 @@ bool zorv_app::OnInit()
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);
-  window = frame;
+  ticks = &frame->pacing;
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;
@@ -189,8 +189,8 @@ int zorv_app::FilterEvent(wxEvent &event)
   {
     idle_note_event();
     // Painting shows what a tick did; it is no work for the next one.
-    if (window && type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND && type != wxEVT_NC_PAINT)
-      window->wake_ticks();
+    if (ticks && type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND && type != wxEVT_NC_PAINT)
+      ticks->woken_by_event();
   }
   return wxApp::FilterEvent(event);
 }

@@ -6,8 +6,7 @@
 #include <wx/weakref.h>
 
 #include "main_window_links.h"
-
-class zorv_mw;
+#include "tick_sleep.h"
 
 // The application object: start-up before the main window, and exit. It
 // owns the parts the main window works with but does not build itself, and
@@ -24,8 +23,9 @@ class zorv_app : public wxApp
 
  private:
   client_parts parts;
-  // The window OnInit made, while it lives: every event wakes its tick.
-  wxWeakRef<zorv_mw> window;
+  // The tick of the window OnInit made, while the window lives: every
+  // event wakes it.
+  wxWeakRef<tick_sleep> ticks;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

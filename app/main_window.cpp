@@ -95,6 +95,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
 
 zorv_mw::~zorv_mw()
 {
+  pacing.stop();
   tick_timer.Stop();
   save_timer.Stop();
   ping_timer.Stop();

@@ -92,11 +92,7 @@ void zorv_mw::pace_ticks(int active)
     pacing.sleep(fds, count);
 }
 
-void zorv_mw::wake_ticks()
-{
-  idle_tick_woken();
-  pacing.wake();
-}
+void zorv_mw::wake_ticks() { pacing.woken_by_event(); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages.

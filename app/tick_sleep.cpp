@@ -1,10 +1,11 @@
 #include "tick_sleep.h"
 
 #include "debug_log.h"
+#include "idle_wakeup.h"
 #include "main_window.h"
 
 tick_sleep::tick_sleep(zorv_mw &window, wxTimer &tick_timer, int awake, int asleep)
-    : mw(window), timer(tick_timer), awake_ms(awake), asleep_ms(asleep), sleeping(0), source_count(0)
+    : mw(window), timer(tick_timer), awake_ms(awake), asleep_ms(asleep), sleeping(0), stopped(0), source_count(0)
 {
 }
 
@@ -12,7 +13,7 @@ tick_sleep::~tick_sleep() { drop_sources(); }
 
 void tick_sleep::sleep(const int *fds, int count)
 {
-  if (sleeping)
+  if (sleeping || stopped)
     return;
   for (int i = 0; i < count && source_count < TICK_SLEEP_MAX_SOURCES; i++)
   {
@@ -39,6 +40,19 @@ void tick_sleep::wake()
   sleeping = 0;
   drop_sources();
   timer.Start(awake_ms);
+}
+
+void tick_sleep::woken_by_event()
+{
+  idle_tick_woken();
+  wake();
+}
+
+void tick_sleep::stop()
+{
+  stopped = 1;
+  sleeping = 0;
+  drop_sources();
 }
 
 void tick_sleep::drop_sources()

@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 #include <wx/timer.h>
+#include <wx/tracker.h>
 
 #define TICK_SLEEP_MAX_SOURCES 8
 
@@ -13,8 +14,9 @@ class zorv_mw;
 // the slow pace and the event loop watches the main loop's sockets; the
 // first byte that arrives wakes the tick and runs it at once. Awake, the
 // timer runs at the 20 ms pace and no socket is watched (the tick reads
-// them itself).
-class tick_sleep : public wxEventLoopSourceHandler
+// them itself). The application reaches it through a weak reference,
+// which the toolkit clears when the window's members go.
+class tick_sleep : public wxEventLoopSourceHandler, public wxTrackable
 {
  public:
   tick_sleep(zorv_mw &window, wxTimer &timer, int awake_ms, int asleep_ms);
@@ -24,6 +26,11 @@ class tick_sleep : public wxEventLoopSourceHandler
   void sleep(const int *fds, int count);
   // Back to the 20 ms pace; nothing when awake.
   void wake();
+  // An event reached the application: awake, and the quiet ticks count
+  // from zero again.
+  void woken_by_event();
+  // The window is going: nothing wakes or sleeps any more.
+  void stop();
   int asleep() const { return sleeping; }
 
   void OnReadWaiting() override;
@@ -38,6 +45,7 @@ class tick_sleep : public wxEventLoopSourceHandler
   wxTimer &timer;
   int awake_ms, asleep_ms;
   int sleeping;
+  int stopped;
   wxEventLoopSource *sources[TICK_SLEEP_MAX_SOURCES];
   int source_count;
 };

@@ -179,6 +179,7 @@ bool zorv_app::OnInit()
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);
+  ticks = &frame->pacing;
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;
@@ -188,7 +189,12 @@ int zorv_app::FilterEvent(wxEvent &event)
 {
   wxEventType type = event.GetEventType();
   if (type != wxEVT_TIMER && type != wxEVT_IDLE)
+  {
     idle_note_event();
+    // Painting shows what a tick did; it is no work for the next one.
+    if (ticks && type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND && type != wxEVT_NC_PAINT)
+      ticks->woken_by_event();
+  }
   return wxApp::FilterEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include "config_dir.h"
 #include "connect_failure.h"
 #include "debug_log.h"
+#include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
@@ -115,10 +116,18 @@ remote_server *remote_server_create(zorv_mw &mw)
 
 int zorv_mw::is_connected() { return game_connection && game_connection->is_connected(); }
 
+// A line leaves at once, so a key press reaches the game without waiting
+// for the tick. Lines made while the pass hands on received text (answers
+// to tags, the identification line) wait for the next tick's flush with
+// the rest of that pass's output, so a flood of tags is not a flood of
+// packets.
 void zorv_mw::send_line(const char *text)
 {
-  if (game_connection)
-    game_connection->write_line(text ? text : "");
+  if (!game_connection)
+    return;
+  game_connection->write_line(text ? text : "");
+  if (!zorv_server_main_in_pass())
+    game_connection->send_now();
 }
 
 void zorv_mw::send_raw(const char *data, int length)

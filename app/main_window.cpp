@@ -10,6 +10,7 @@
 #include "chat_panels.h"
 #include "color_scheme.h"
 #include "configured_themes.h"
+#include "idle_wakeup.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
@@ -49,7 +50,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       config(effects),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
-      ping_timer(this, MW_PING_TIMER_ID)
+      ping_timer(this, MW_PING_TIMER_ID),
+      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;
@@ -97,6 +99,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
 
 zorv_mw::~zorv_mw()
 {
+  pacing.stop();
   tick_timer.Stop();
   save_timer.Stop();
   ping_timer.Stop();

@@ -14,6 +14,7 @@
 #include "stream_parser.h"
 #include "tag_receivers.h"
 #include "text_buffer.h"
+#include "tick_sleep.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -128,6 +129,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
   void tick();
+  // Something happened outside the tick (an event): back to the 20 ms pace.
+  void wake_ticks();
   void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
@@ -209,6 +212,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   wxTimer tick_timer;
   wxTimer save_timer;
   wxTimer ping_timer;
+  // The tick's pace: asleep while nothing happens (idle_wakeup.h).
+  tick_sleep pacing;
   int64_t last_ping_time;
   int ping_in_flight;
   wxMenuBar *menu_bar;
@@ -271,6 +276,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void create_panels();
   void place_panels(const zorv_mw_settings &settings, int width, int height);
   void shutdown_step();
+  // After a tick: asleep or awake from here on. active: the tick took in
+  // packets or started something.
+  void pace_ticks(int active);
   void orderly_exit();
 
   wxDECLARE_EVENT_TABLE();

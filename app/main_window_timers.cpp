@@ -12,6 +12,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "packet_manager.h"
 #include "process_launch.h"
 #include "soundpack.h"
 #include "time_text.h"
@@ -35,6 +36,7 @@ void zorv_mw::tick()
     fit_first_window();
     first_fit_ticks--;
   }
+  unsigned handed_on = packet_managers_handed_on();
   if (refocus_input_pending)
   {
     focus_input_line();
@@ -78,7 +80,33 @@ void zorv_mw::tick()
   int busy = shutdown_countdown > 0 || refocus_input_pending;
   shutdown_step();
   idle_tick_ends(busy);
+  pace_ticks(busy || packet_managers_handed_on() != handed_on);
 }
+
+// The tick sleeps only when the next one would find nothing to do: no
+// packets came in, nothing waits for a later tick (messages, a browser, the
+// status report, a prompt still unfinished, an animation, the shutdown
+// countdown, the first window's fitting, a spaced save) and the main loop
+// has nothing under way. Whatever later needs
+// the tick wakes it: an event (the application filters every one) or a
+// byte arriving on a watched socket.
+void zorv_mw::pace_ticks(int active)
+{
+  int fds[TICK_SLEEP_MAX_SOURCES];
+  int count = 0;
+  int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
+              first_fit_ticks == 0 && !deferred.save_pending &&
+              !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
+              !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
+              zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  int sleep_now = idle_tick_pacing(quiet);
+  if (!quiet)
+    pacing.wake();
+  else if (sleep_now)
+    pacing.sleep(fds, count);
+}
+
+void zorv_mw::wake_ticks() { pacing.woken_by_event(); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a

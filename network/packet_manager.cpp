@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "debug_log.h"
+#include "pass_budget.h"
 #include "random.h"
 #include "socket_buffer.h"
 #include "string_helpers.h"
@@ -11,6 +12,7 @@
 namespace
 {
 unsigned destroyed_managers = 0;
+unsigned packets_handed_on = 0;
 
 void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
 
@@ -29,6 +31,7 @@ int is_transaction_type(int type)
 }  // namespace
 
 unsigned packet_managers_destroyed() { return destroyed_managers; }
+unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 // ---- transactions ----
 
@@ -214,11 +217,13 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
   zorv_socket_packet_buffer *packet;
-  int bytes = 0;
-  while (handled < PACKET_PUMP_BUDGET && bytes < PACKET_PUMP_BYTES && (packet = next_incoming_packet()) != NULL)
+  // The pass's time budget, not a count, ends the pump: a flood is taken in
+  // as fast as it can be handled, and no peer holds the main loop longer
+  // than the budget and one packet.
+  while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
-    bytes += packet->length;
+    packets_handed_on++;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);

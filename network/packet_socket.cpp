@@ -1,6 +1,7 @@
 #include "packet_socket.h"
 
 #include "debug_log.h"
+#include "pass_budget.h"
 
 namespace
 {
@@ -53,13 +54,33 @@ zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
 
 zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}
 
+// Hands on what has arrived, and while the pass's budget lasts and the
+// peer has sent more, reads and hands on that too: a flood is taken in at
+// the speed it can be parsed rather than one read a pass.
 void zorv_server_socket_packet_base::per_loop_update()
 {
-  // A closing connection hands nothing more to the application.
-  if (close_deadline)
-    return;
-  // A packet that closes the connection is the last one handed on.
-  manager.pump_incoming(&close_deadline);
+  unsigned destroyed_before = packet_managers_destroyed();
+  for (;;)
+  {
+    // A closing connection hands nothing more to the application.
+    if (close_deadline)
+      return;
+    // A packet that closes the connection is the last one handed on.
+    int handled = manager.pump_incoming(&close_deadline);
+    if (close_deadline || packet_managers_destroyed() != destroyed_before ||
+        pass_budget_spent() || manager.unframer.frame_ready())
+      return;
+    // Nothing arrived and nothing is half arrived: a quiet connection costs
+    // no more system calls.
+    if (handled == 0 && manager.unframer.incoming.queue_is_empty())
+      return;
+    if (state != SOCKET_STATE_CONNECTED || transport_broken || !input_waiting())
+      return;
+    int before = manager.unframer.incoming.bytes_available();
+    read_incoming();
+    if (manager.unframer.incoming.bytes_available() == before)
+      return;
+  }
 }
 
 void zorv_server_socket_packet_base::per_second_update()

@@ -25,6 +25,8 @@ TEST(ConfigTagEndToEnd, HintButtonsDisabledByTheGameAreReportedBack)
   for (const std::string &name : status_field_names())
   {
     if (name != "hint_button_enable")
+    {
       EXPECT_EQ(status_field(reports[0], name), status_field(reports[1], name)) << name;
+    }
   }
 }

@@ -608,3 +608,11 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
 }
 
 std::string program_session::program_output() const { return read_file(work.file("program.out")); }
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    n++;
+  return n;
+}

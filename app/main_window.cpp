@@ -24,6 +24,7 @@
 #include "panel_group.h"
 #include "status_panels.h"
 #include "themes.h"
+#include "time_text.h"
 #include "zorv_bitmap.h"
 #include "vconfig.h"
 
@@ -89,7 +90,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   partial_line_ticks = 0;
   first_tick_done = 0;
   password_mode = 0;
-  first_fit_ticks = MW_FIRST_FIT_TICKS;
+  first_fit_until_ms = zorv_monotonic_ms() + MW_FIRST_FIT_MS;
   // Shown at once, not held back until the window manager tells the size
   // of its frame: the held-back show allocates the menu bar less than it
   // needs (a toolkit warning at every start); the frame's size is fitted
@@ -280,7 +281,7 @@ void zorv_mw::apply_themes(int rebuild)
 // frame, known only once it is shown) stays inside the work area.
 void zorv_mw::fit_first_window()
 {
-  if (first_fit_ticks <= 0 || !IsShown())
+  if (zorv_monotonic_ms() >= first_fit_until_ms || !IsShown())
     return;
   int index = wxDisplay::GetFromWindow(this);
   wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();

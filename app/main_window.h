@@ -42,8 +42,9 @@ class main_window_parts;
 #define MW_PING_TIMER_ID 113
 #define MW_SAVE_TIMER_ID 114
 #define MW_TICK_MS 20
-// The new window is kept inside the work area for its first 5 seconds.
-#define MW_FIRST_FIT_TICKS 250
+// The new window is kept inside the work area for its first 5 seconds
+// (of the clock: the tick slows down while nothing happens).
+#define MW_FIRST_FIT_MS 5000
 #define MW_PING_MS 15000
 #define MW_SAVE_MS 300000
 #define MW_SHUTDOWN_TICKS 10
@@ -266,8 +267,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int partial_line_ticks;
   // The first connection step connects; the game turned echo off.
   int first_tick_done;
-  // Ticks left in which the new window is kept inside the work area.
-  int first_fit_ticks;
+  // Until when (monotonic ms) the new window is kept inside the work area.
+  int64_t first_fit_until_ms;
   void fit_first_window();
   int password_mode;
   deferred_effects deferred;

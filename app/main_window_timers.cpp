@@ -31,11 +31,9 @@ void zorv_mw::tick()
     return;
   }
   idle_tick_begins();
-  if (first_fit_ticks > 0)
-  {
-    fit_first_window();
-    first_fit_ticks--;
-  }
+  // A window manager's move of the new window is an event, which wakes
+  // the tick.
+  fit_first_window();
   unsigned handed_on = packet_managers_handed_on();
   if (refocus_input_pending)
   {
@@ -86,7 +84,7 @@ void zorv_mw::tick()
 // The tick sleeps only when the next one would find nothing to do: no
 // packets came in, nothing waits for a later tick (messages, a browser, the
 // status report, a prompt still unfinished, an animation, the shutdown
-// countdown, the first window's fitting, a spaced save) and the main loop
+// countdown, a spaced save) and the main loop
 // has nothing under way. Whatever later needs
 // the tick wakes it: an event (the application filters every one) or a
 // byte arriving on a watched socket.
@@ -95,7 +93,7 @@ void zorv_mw::pace_ticks(int active)
   int fds[TICK_SLEEP_MAX_SOURCES];
   int count = 0;
   int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
-              first_fit_ticks == 0 && !deferred.save_pending &&
+              !deferred.save_pending &&
               !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
               !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);

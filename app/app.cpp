@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
@@ -171,11 +172,14 @@ bool zorv_app::OnInit()
     exit(1);
   }
   switch_themes();
-  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-  frame->delayed_init();
+  // No window yet: the first screen's work area.
+  wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
+  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
+  frame->delayed_initialization();
   game_session_attach(*frame);
   frame->Show(true);
   SetTopWindow(frame);
+  ticks = &frame->pacing;
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;
@@ -185,7 +189,12 @@ int zorv_app::FilterEvent(wxEvent &event)
 {
   wxEventType type = event.GetEventType();
   if (type != wxEVT_TIMER && type != wxEVT_IDLE)
+  {
     idle_note_event();
+    // Painting shows what a tick did; it is no work for the next one.
+    if (ticks && type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND && type != wxEVT_NC_PAINT)
+      ticks->woken_by_event();
+  }
   return wxApp::FilterEvent(event);
 }
 

@@ -3,8 +3,10 @@
 
 #include <wx/app.h>
 #include <wx/iconbndl.h>
+#include <wx/weakref.h>
 
 #include "main_window_links.h"
+#include "tick_sleep.h"
 
 // The application object: start-up before the main window, and exit. It
 // owns the parts the main window works with but does not build itself, and
@@ -21,6 +23,9 @@ class zorv_app : public wxApp
 
  private:
   client_parts parts;
+  // The tick of the window OnInit made, while the window lives: every
+  // event wakes it.
+  wxWeakRef<tick_sleep> ticks;
 };
 
 #define LAUNCHER_VERSION_SIZE 257

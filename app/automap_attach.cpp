@@ -112,6 +112,10 @@ void zorv_mw::automap_panels_apply_themes()
 
 void zorv_mw::automap_panels_fonts_changed()
 {
+  // The pad's labels are drawn in the button font.
+  zorv_direction_buttons *pad = direction_buttons();
+  if (pad)
+    pad->regenerate();
   zorv_automap_window *panel = automap_window();
   if (!panel)
     return;

@@ -15,8 +15,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 struct command_entry
 {
   const char *word;
@@ -249,7 +247,7 @@ int zorv_mw::process_command_line(const char *line, int echo, int source)
   {
     if (is_connected())
       send_line(line);
-    else if (verbose())
+    else if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::process_command_line() - game line while disconnected, dropped.\n");
     return 1;
   }

@@ -11,11 +11,9 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 void trace(const char *line)
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("%s", line);
 }
 

@@ -1,5 +1,5 @@
-#ifndef CLIENT_DEFERRED_EFFECTS_H
-#define CLIENT_DEFERRED_EFFECTS_H
+#ifndef APP_DEFERRED_EFFECTS_H
+#define APP_DEFERRED_EFFECTS_H
 
 #include <stdint.h>
 

@@ -14,6 +14,7 @@
 #include "config_dir.h"
 #include "connect_failure.h"
 #include "debug_log.h"
+#include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
@@ -25,8 +26,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 // The connection's reports, to the window that made it.
 void rx_text_event(void *context, const char *bytes, int length)
 {
@@ -117,10 +116,18 @@ remote_server *remote_server_create(zorv_mw &mw)
 
 int zorv_mw::is_connected() { return game_connection && game_connection->is_connected(); }
 
+// A line leaves at once, so a key press reaches the game without waiting
+// for the tick. Lines made while the pass hands on received text (answers
+// to tags, the identification line) wait for the next tick's flush with
+// the rest of that pass's output, so a flood of tags is not a flood of
+// packets.
 void zorv_mw::send_line(const char *text)
 {
-  if (game_connection)
-    game_connection->write_line(text ? text : "");
+  if (!game_connection)
+    return;
+  game_connection->write_line(text ? text : "");
+  if (!zorv_server_main_in_pass())
+    game_connection->send_now();
 }
 
 void zorv_mw::send_raw(const char *data, int length)
@@ -231,12 +238,12 @@ void zorv_mw::socket_update_start_connection_status(int status, const char *reas
   zorv_text_buffer cause;
   if ((status == CONNECTION_STATUS_FAILED || status == CONNECTION_STATUS_REJECTED) && game_connection)
     failure_cause_lines(status, reason, game_connection->verify_host, game_connection->port, &cause);
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw::socket_update_start_connection_status() got status %d.\n", status);
   switch (status)
   {
     case CONNECTION_STATUS_FAILED:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status failed\n");
       say("Unable to connect to remote server.\n");
       if (connect_failure_blames_network(reason))
@@ -244,11 +251,11 @@ void zorv_mw::socket_update_start_connection_status(int status, const char *reas
       say(cause.text);
       break;
     case CONNECTION_STATUS_AUTHORIZING:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status success\n");
       break;
     case CONNECTION_STATUS_REJECTED:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status auth failed\n");
       // A login turned down is the account's password, not a broken server.
       if (connect_failure_is_refused_login(status, reason))
@@ -262,7 +269,7 @@ void zorv_mw::socket_update_start_connection_status(int status, const char *reas
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("connect status auth success\n");
       reset_connection_state();
       zorv_text_buffer line;

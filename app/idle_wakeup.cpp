@@ -8,12 +8,27 @@ int tick_running = 0;
 int wakeups_in_tick = 0;    // events queued during the tick ask for idle work
 int tick_wakeup_due = 0;    // the tick just ended: its timer's request comes next
 int tick_was_quiet = 0;
+int quiet_ticks = 0;        // quiet ticks in a row, no event between them
 }  // namespace
 
 void idle_note_event()
 {
   events_since_idle = 1;
   tick_wakeup_due = 0;
+}
+
+void idle_tick_woken() { quiet_ticks = 0; }
+
+int idle_tick_pacing(int quiet)
+{
+  if (!quiet)
+  {
+    quiet_ticks = 0;
+    return 0;
+  }
+  if (quiet_ticks < IDLE_TICKS_BEFORE_SLEEP)
+    quiet_ticks++;
+  return quiet_ticks >= IDLE_TICKS_BEFORE_SLEEP;
 }
 
 void idle_tick_begins()

@@ -23,4 +23,18 @@ int idle_skip_wakeup();
 int idle_full_walk_due();
 void idle_pass_done(int full_walk);
 
+// While nothing happens the tick sleeps: after IDLE_TICKS_BEFORE_SLEEP
+// quiet ticks in a row it runs only every IDLE_SLEEP_TICK_MS (the
+// once-a-second work of the main loop still runs each second), and wakes
+// to its 20 ms pace at once when anything happens: an event reaches the
+// application (a key, the mouse, a paint, a menu), or a socket of the
+// main loop has something to read.
+#define IDLE_TICKS_BEFORE_SLEEP 5
+#define IDLE_SLEEP_TICK_MS 500
+// After each tick: quiet is 1 when it did nothing and nothing waits for the
+// next one. 1 when the tick should sleep now.
+int idle_tick_pacing(int quiet);
+// Something woke the tick: the quiet ticks count from zero again.
+void idle_tick_woken();
+
 #endif

@@ -10,6 +10,7 @@
 #include "chat_panels.h"
 #include "color_scheme.h"
 #include "configured_themes.h"
+#include "idle_wakeup.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
@@ -41,8 +42,6 @@ wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-static int verbose() { return zorv_get_log_level() > 1; }
-
 zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
     : window_host_holder(*this),
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
@@ -51,7 +50,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       config(effects),
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
-      ping_timer(this, MW_PING_TIMER_ID)
+      ping_timer(this, MW_PING_TIMER_ID),
+      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;
@@ -89,10 +89,17 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   partial_line_ticks = 0;
   first_tick_done = 0;
   password_mode = 0;
+  first_fit_ticks = MW_FIRST_FIT_TICKS;
+  // Shown at once, not held back until the window manager tells the size
+  // of its frame: the held-back show allocates the menu bar less than it
+  // needs (a toolkit warning at every start); the frame's size is fitted
+  // to the screen once it is known instead.
+  m_deferShow = false;
 }
 
 zorv_mw::~zorv_mw()
 {
+  pacing.stop();
   tick_timer.Stop();
   save_timer.Stop();
   ping_timer.Stop();
@@ -115,7 +122,7 @@ void zorv_mw::create_panels()
   menu_bar = new wxMenuBar();
 }
 
-void zorv_mw::delayed_init()
+void zorv_mw::delayed_initialization()
 {
   create_panels();
   attach_menus(*this);
@@ -137,7 +144,7 @@ void zorv_mw::delayed_init()
   mw_read_settings(&settings);
   if (settings.system_audio && !parts.start_audio())
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_mw::delayed_initialization() - unable to open audio path.  Disabling in config.\n");
     config.SetSystemAudio(0);
@@ -222,7 +229,16 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
     vitals_bar->invalidate();
   }
   place_group(channel_window, l.channel_window);
-  place_window(main_output, l.main_output);
+  // Placed as a panel even at an unchanged size: the automap and the group
+  // display over its text (the Embedded layout) move with what it shows.
+  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
+  if (output)
+  {
+    output->Show(l.main_output.shown != 0);
+    place_panel(output, l.main_output);
+  }
+  else
+    place_window(main_output, l.main_output);
 }
 
 void zorv_mw::layout_panels()
@@ -246,20 +262,53 @@ void zorv_mw::layout_panels()
   place_panels(settings, W, H);
 }
 
+// The theme pointers switch first: every panel drawn again after it draws
+// with the new theme, none with the one before.
 void zorv_mw::apply_themes(int rebuild)
 {
   switch_themes();
+  automap_panels_apply_themes();
+  chat_panels_regenerate();
+  popup_manager_regenerate_buttons();
   if (rebuild)
     rebuild_background(1);
   layout_panels();
   Refresh(true);
 }
 
+// While the window is new: its outer size (with the window manager's
+// frame, known only once it is shown) stays inside the work area.
+void zorv_mw::fit_first_window()
+{
+  if (first_fit_ticks <= 0 || !IsShown())
+    return;
+  int index = wxDisplay::GetFromWindow(this);
+  wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
+  // At a scale above 1 the manager's frame, in screen pixels, need not be a
+  // whole number of the window's own: a pixel of margin keeps it inside.
+  if (GetContentScaleFactor() > 1)
+    area.Deflate(1);
+  wxRect r = GetRect();
+  if (area.width <= 0 || area.height <= 0)
+    return;
+  int w = r.width > area.width ? area.width : r.width;
+  int h = r.height > area.height ? area.height : r.height;
+  if (w != r.width || h != r.height)
+    SetSize(w, h);
+  int x = r.x + w > area.GetRight() + 1 ? area.GetRight() + 1 - w : r.x;
+  int y = r.y + h > area.GetBottom() + 1 ? area.GetBottom() + 1 - h : r.y;
+  x = x < area.x ? area.x : x;
+  y = y < area.y ? area.y : y;
+  if (x != r.x || y != r.y)
+    Move(x, y);
+}
+
 void zorv_mw::OnResize(wxSizeEvent &)
 {
+  fit_first_window();
   if (!main_window_constructed)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "zorv_mw::OnResize() - windows bug triggered, constructor not yet finished.  Ignoring.\n");
     return;
@@ -268,7 +317,7 @@ void zorv_mw::OnResize(wxSizeEvent &)
   GetClientSize(&W, &H);
   if (W == saved_client_width && H == saved_client_height)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnResize() - ignoring double resize.\n");
     return;
   }
@@ -308,7 +357,7 @@ int zorv_mw::transfer_focus_main(wxWindow *window)
 {
   if (!window)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in transfer_focus_main() - null w?\n");
     return 0;
   }
@@ -368,6 +417,16 @@ wxRect wx_screen_area(wxWindow *window, const char *caller)
   if (level > 1)
     zorv_client_debug_log("%s(), got screen/display size of %d, %d.\n", caller, area.width, area.height);
   return area;
+}
+
+wxSize main_window_first_size(const wxRect &work_area)
+{
+  int w = 984, h = 728;
+  if (work_area.width > 0 && work_area.width < w)
+    w = work_area.width;
+  if (work_area.height > 0 && work_area.height < h)
+    h = work_area.height;
+  return wxSize(w, h);
 }
 
 void wx_center_window(wxWindow *window)

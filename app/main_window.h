@@ -14,6 +14,7 @@
 #include "stream_parser.h"
 #include "tag_receivers.h"
 #include "text_buffer.h"
+#include "tick_sleep.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -41,6 +42,8 @@ class main_window_parts;
 #define MW_PING_TIMER_ID 113
 #define MW_SAVE_TIMER_ID 114
 #define MW_TICK_MS 20
+// The new window is kept inside the work area for its first 5 seconds.
+#define MW_FIRST_FIT_TICKS 250
 #define MW_PING_MS 15000
 #define MW_SAVE_MS 300000
 #define MW_SHUTDOWN_TICKS 10
@@ -74,7 +77,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
-  void delayed_init();
+  void delayed_initialization();
 
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
@@ -126,6 +129,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Handlers (also called directly by tests).
   void OnTimer(wxTimerEvent &event);
   void tick();
+  // Something happened outside the tick (an event): back to the 20 ms pace.
+  void wake_ticks();
   void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
@@ -207,6 +212,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   wxTimer tick_timer;
   wxTimer save_timer;
   wxTimer ping_timer;
+  // The tick's pace: asleep while nothing happens (idle_wakeup.h).
+  tick_sleep pacing;
   int64_t last_ping_time;
   int ping_in_flight;
   wxMenuBar *menu_bar;
@@ -259,6 +266,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int partial_line_ticks;
   // The first connection step connects; the game turned echo off.
   int first_tick_done;
+  // Ticks left in which the new window is kept inside the work area.
+  int first_fit_ticks;
+  void fit_first_window();
   int password_mode;
   deferred_effects deferred;
 
@@ -266,6 +276,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void create_panels();
   void place_panels(const zorv_mw_settings &settings, int width, int height);
   void shutdown_step();
+  // After a tick: asleep or awake from here on. active: the tick took in
+  // packets or started something.
+  void pace_ticks(int active);
   void orderly_exit();
 
   wxDECLARE_EVENT_TABLE();
@@ -276,5 +289,8 @@ void wx_center_window(wxWindow *window);
 // The client area of the screen that shows window. A size that is not
 // positive is logged under the caller's name and taken as 640 by 480.
 wxRect wx_screen_area(wxWindow *window, const char *caller);
+// The main window's first size: 984 x 728, cut to the screen's work area
+// (what the desktop's panels leave) where that is smaller.
+wxSize main_window_first_size(const wxRect &work_area);
 
 #endif

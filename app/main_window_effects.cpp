@@ -70,12 +70,7 @@ void window_setting_effects::apply_scrollbar() { mw.apply_scrollbar_setting(); }
 void window_setting_effects::repaint() { mw.Refresh(true); }
 void window_setting_effects::apply_layout() { mw.apply_layout(); }
 
-void window_setting_effects::apply_themes(int rebuild_background)
-{
-  mw.automap_panels_apply_themes();
-  mw.chat_panels_regenerate();
-  mw.apply_themes(rebuild_background);
-}
+void window_setting_effects::apply_themes(int rebuild_background) { mw.apply_themes(rebuild_background); }
 
 void window_setting_effects::show_channel_window(int) { layout_and_refresh(); }
 void window_setting_effects::set_automap_size(int cell_size) { mw.automap_set_cell_size(cell_size); }

@@ -12,11 +12,10 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "packet_manager.h"
 #include "process_launch.h"
 #include "soundpack.h"
 #include "time_text.h"
-
-static int verbose() { return zorv_get_log_level() > 1; }
 
 void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
 
@@ -27,11 +26,17 @@ void zorv_mw::tick()
     exit_for_signal(signal_number);
   if (!main_window_constructed)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
     return;
   }
   idle_tick_begins();
+  if (first_fit_ticks > 0)
+  {
+    fit_first_window();
+    first_fit_ticks--;
+  }
+  unsigned handed_on = packet_managers_handed_on();
   if (refocus_input_pending)
   {
     focus_input_line();
@@ -75,7 +80,33 @@ void zorv_mw::tick()
   int busy = shutdown_countdown > 0 || refocus_input_pending;
   shutdown_step();
   idle_tick_ends(busy);
+  pace_ticks(busy || packet_managers_handed_on() != handed_on);
 }
+
+// The tick sleeps only when the next one would find nothing to do: no
+// packets came in, nothing waits for a later tick (messages, a browser, the
+// status report, a prompt still unfinished, an animation, the shutdown
+// countdown, the first window's fitting, a spaced save) and the main loop
+// has nothing under way. Whatever later needs
+// the tick wakes it: an event (the application filters every one) or a
+// byte arriving on a watched socket.
+void zorv_mw::pace_ticks(int active)
+{
+  int fds[TICK_SLEEP_MAX_SOURCES];
+  int count = 0;
+  int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
+              first_fit_ticks == 0 && !deferred.save_pending &&
+              !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
+              !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
+              zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  int sleep_now = idle_tick_pacing(quiet);
+  if (!quiet)
+    pacing.wake();
+  else if (sleep_now)
+    pacing.sleep(fds, count);
+}
+
+void zorv_mw::wake_ticks() { pacing.woken_by_event(); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a
@@ -109,7 +140,7 @@ void zorv_mw::shutdown_step()
   shutdown_countdown--;
   if (shutdown_countdown == 0)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
     fflush(NULL);
@@ -120,7 +151,7 @@ void zorv_mw::shutdown_step()
   // forced exit.
   if (shutdown_countdown == 2)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
     release_and_save(*this);
   }
@@ -144,7 +175,7 @@ void zorv_mw::exit_for_signal(int signal_number)
 
 void zorv_mw::system_shutdown_handler()
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
   shutdown_countdown = MW_SHUTDOWN_TICKS;
 }
@@ -179,7 +210,7 @@ void zorv_mw::ping_reply()
 {
   if (!ping_in_flight)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::ping_reply() - vcpong without a ping in flight, ignored.\n");
     return;
   }
@@ -211,7 +242,7 @@ void zorv_mw::open_url(const char *url)
     return;
   // A longer address is cut; that is all the browser would get anyway.
   snprintf(pending_url, PENDING_URL_SIZE, "%s", url);
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("open_url() - '%s'.\n", pending_url);
   pending_url_waiting = 1;
 }

@@ -16,8 +16,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() >= 2; }
-
 #define POPUP_FIELD_MAX 5999
 // A popup name is kept to what its saved geometry record holds: it is cut
 // once where the tag is parsed, and every lookup compares cut names.
@@ -148,7 +146,7 @@ void zorv_popup_manager::create_window(const char *data)
   int result = parse_window_create(data, &r);
   if (result != POPUP_CREATE_OK)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("%s", popup_create_error_text(result));
     return;
   }
@@ -163,8 +161,8 @@ void zorv_popup_manager::create_window(const char *data)
     refusal_logged = 1;
     return;
   }
-  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text);
   popup_geometry g = get_popup_geometry(r.name.text);
+  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text, wxPoint(g.x, g.y));
   g.cols = r.columns;
   g.rows = r.rows;
   if (g.width != 0)
@@ -327,7 +325,7 @@ void zorv_mw::add_popup_menu_item(const char *name)
   int &count = popup_menu_item_count;
   if (count >= POPUP_MENU_MAX_ITEMS)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::add_popup_menu_item : too many popup windows!\n");
     return;
   }

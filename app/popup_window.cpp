@@ -15,8 +15,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() >= 2; }
-
 // Nothing the game asks for grows a popup past this many pixels.
 #define POPUP_MAX_CLIENT_PIXELS 8192
 
@@ -66,7 +64,7 @@ int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int sc
   int c = -(outer_width / 2);
   if (*x <= c || (int64_t)*x >= (int64_t)c + screen_width)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_popup_button::toggle_state(), X value %d too near display edge %d, resetting.\n", *x,
           screen_width);
@@ -75,7 +73,7 @@ int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int sc
   }
   if (*y < 0 || *y >= screen_height - 20)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log(
           "Warning in zorv_popup_button::toggle_state(), Y value %d too near display edge %d, resetting.\n", *y,
           screen_height);
@@ -127,7 +125,7 @@ void zorv_popup_button::toggle_state()
 {
   if (!window)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_popup_button::toggle_state(), no target?\n");
     return;
   }
@@ -153,12 +151,12 @@ void zorv_popup_button::toggle_state()
     int x, y, w, h;
     window->GetPosition(&x, &y);
     window->GetSize(&w, &h);
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("zorv_popup_button::toggle_state(), position %d, %d.\n", x, y);
     int sw, sh;
     screen_size(&sw, &sh);
     popup_fix_position(&x, &y, w, sw, sh);
-    window->Move(x, y);
+    window->place_at(x, y);
   }
   host.transfer_focus_main(this);
 }
@@ -167,15 +165,22 @@ void zorv_popup_button::unlink_window(zorv_popup_window *target)
 {
   if (target == window)
     window = NULL;
-  else if (verbose())
+  else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::unlink_window(), bad target?\n");
 }
 
 void zorv_popup_button::change_font(zorv_glyph_font *font)
 {
   if (window && window->display)
+  {
+    // The lines wrap anew in the new font: a popup that showed its newest
+    // text shows it again, with no blank rows under it.
+    int at_end = window->display->is_following();
     window->display->change_font(font);
-  else if (verbose())
+    if (at_end)
+      window->display->scroll_to_bottom();
+  }
+  else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::change_font(), no target?\n");
 }
 
@@ -185,15 +190,20 @@ void zorv_popup_button::change_font(zorv_glyph_font *font)
 wxBEGIN_EVENT_TABLE(zorv_popup_window, zorv_frame)
   EVT_CLOSE(zorv_popup_window::close_handler)
   EVT_SIZE(zorv_popup_window::size_handler)
+  EVT_TIMER(wxID_ANY, zorv_popup_window::place_timer_handler)
   EVT_ICONIZE(zorv_popup_window::iconize_handler)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title)
-    : zorv_frame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title, const wxPoint &position)
+    : zorv_frame(parent, wxID_ANY, title, position, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       display(NULL),
-      button(NULL)
+      button(NULL),
+      placing(0),
+      place_x(0),
+      place_y(0),
+      place_timer(this)
 {
   command[0] = '\0';
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
@@ -227,7 +237,7 @@ void zorv_popup_window::close_handler(wxCloseEvent &)
     button->close_window();
     return;
   }
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_window::close_handler(), no controller?\n");
   Hide();
 }
@@ -238,6 +248,47 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
   GetClientSize(&w, &h);
   if (display)
     display->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 24 ? 24 : h);
+}
+
+// A window manager places a window it maps where it likes, whatever the
+// window asked for before it was managed; until the window stands where
+// it was asked to, it asks again, a tick apart. The first ticks may still
+// read the asked-for place before the manager has placed the window, so
+// the asking ends only once it is seen there after them.
+#define POPUP_PLACE_TRIES 25
+#define POPUP_PLACE_FIRST_TRUSTED 3
+#define POPUP_PLACE_TICK_MS 40
+
+void zorv_popup_window::place_at(int x, int y)
+{
+  place_x = x;
+  place_y = y;
+  placing = POPUP_PLACE_TRIES;
+  force_move();
+  place_timer.Start(POPUP_PLACE_TICK_MS);
+}
+
+// The toolkit skips a move to where it thinks the window already is.
+void zorv_popup_window::force_move()
+{
+  Move(place_x + 1, place_y);
+  Move(place_x, place_y);
+}
+
+void zorv_popup_window::place_timer_handler(wxTimerEvent &)
+{
+  int x, y;
+  GetPosition(&x, &y);
+  int there = x == place_x && y == place_y;
+  placing--;
+  if (!IsShown() || placing <= 0 || (there && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
+  {
+    place_timer.Stop();
+    placing = 0;
+    return;
+  }
+  if (!there)
+    force_move();
 }
 
 void zorv_popup_window::iconize_handler(wxIconizeEvent &event)

@@ -2,6 +2,8 @@
 #define APP_POPUP_WINDOW_H
 
 #include "buttons.h"
+#include <wx/timer.h>
+
 #include "zorv_frame.h"
 
 class panel_host;
@@ -40,18 +42,27 @@ class zorv_popup_button : public zorv_text_button
 class zorv_popup_window : public zorv_frame
 {
  public:
-  zorv_popup_window(panel_host &host, wxWindow *parent, const char *title);
+  zorv_popup_window(panel_host &host, wxWindow *parent, const char *title,
+                    const wxPoint &position = wxDefaultPosition);
   ~zorv_popup_window() override;
 
   bool Show(bool show = true) override;
   void close_handler(wxCloseEvent &event);
   void size_handler(wxSizeEvent &event);
   void iconize_handler(wxIconizeEvent &event);
+  void place_timer_handler(wxTimerEvent &event);
   void size_for_text(int columns, int rows);
+  // Moves the window there once it is shown, and again when a window
+  // manager put it elsewhere.
+  void place_at(int x, int y);
+  void force_move();
 
   zorv_ansi_display *display;
   zorv_popup_button *button;
   char command[POPUP_COMMAND_SIZE];
+  int placing;
+  int place_x, place_y;
+  wxTimer place_timer;
 
  private:
   wxDECLARE_EVENT_TABLE();

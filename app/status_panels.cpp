@@ -102,6 +102,12 @@ void zorv_mw::popup_manager_flash_buttons()
     the_popup_manager()->flash_buttons();
 }
 
+void zorv_mw::popup_manager_regenerate_buttons()
+{
+  if (the_popup_manager())
+    the_popup_manager()->regenerate();
+}
+
 void zorv_mw::status_bar_update_sky_display(const char *data)
 {
   if (the_status_bar())

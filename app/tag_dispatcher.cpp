@@ -19,8 +19,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 struct named_tag
 {
   const char *name;
@@ -211,7 +209,7 @@ void dirs_tag(zorv_mw *mw, const char *data)
     mw->direction_buttons_enable_all(1);
   else if (first && word_equal_nocase(first, "off"))
     mw->direction_buttons_enable_all(0);
-  else if (verbose())
+  else if (zorv_log_verbose())
     zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
@@ -299,7 +297,7 @@ static void event_tag(zorv_mw *mw, const char *data)
       mw->game_state = GAME_STATE_LOGGING_OFF;
       break;
     default:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
   }
 }
@@ -396,7 +394,7 @@ void zorv_mw::process_tagged_data(const char *name, const char *data, int length
     case TAG_FKEY_BUTTON: fkey_manager_setup_button(name, data); break;
     case TAG_HINT_BUTTON: hint_buttons_setup_button(name, data); break;
     default:
-      if (verbose())
+      if (zorv_log_verbose())
         zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
   }
 }

@@ -48,6 +48,7 @@ class zorv_ansi_display;
   void popup_manager_toggle_window(int n);                                        \
   void popup_manager_change_font(zorv_glyph_font *font);                          \
   void popup_manager_flash_buttons();                                             \
+  void popup_manager_regenerate_buttons();                                        \
   /* a Popups menu item: the window it names shown or hidden, or every */         \
   /* window's position reset */                                                   \
   void popup_menu_command(int id);                                                \

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench_display.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "zorv_bitmap.h"
@@ -81,6 +82,8 @@ BENCHMARK(BM_CopyBackBufferToWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+  if (!bench_display_present("bench_display_bench"))
+    return 1;
   static char name[] = "bench_display";
   static char *wx_argv[] = {name, NULL};
   int wx_argc = 1;

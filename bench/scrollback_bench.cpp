@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench_display.h"
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "glyph_font.h"
@@ -166,6 +167,8 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 int main(int argc, char **argv)
 {
+  if (!bench_display_present("bench_scrollback_bench"))
+    return 1;
   static char name[] = "bench_scrollback";
   static char *wx_argv[] = {name, NULL};
   int wx_argc = 1;

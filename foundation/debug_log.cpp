@@ -130,6 +130,7 @@ void debug_message_set_mask(int mask) { hook_mask = mask; }
 
 int zorv_get_log_level() { return log_level; }
 void zorv_set_log_level(int level) { log_level = level; }
+int zorv_log_verbose() { return log_level > 1; }
 
 void debug_dump_text(const char *bytes, int count)
 {

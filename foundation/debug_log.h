@@ -63,6 +63,9 @@ void debug_message_set_mask(int mask);
 // The client's log level, 0 to 3, starting at 1.
 int zorv_get_log_level();
 void zorv_set_log_level(int level);
+// 1 when warnings and traces are written: log level 2 and above (errors
+// are written from level 1).
+int zorv_log_verbose();
 
 // Writes bytes to the log (printable ones as they are, others as '.') at
 // log level 2 and above.

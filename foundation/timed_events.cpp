@@ -90,6 +90,16 @@ void zorv_event_queue::add(zorv_event_base *event, int64_t delay_ms)
   pthread_mutex_unlock(&incoming_mutex);
 }
 
+int zorv_event_queue::empty()
+{
+  pthread_mutex_lock(&main_mutex);
+  pthread_mutex_lock(&incoming_mutex);
+  int result = main_head == NULL && incoming_head == NULL;
+  pthread_mutex_unlock(&incoming_mutex);
+  pthread_mutex_unlock(&main_mutex);
+  return result;
+}
+
 void zorv_event_queue::run()
 {
   int64_t now = zorv_gettimeofday_useconds();

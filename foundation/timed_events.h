@@ -83,6 +83,8 @@ class zorv_event_queue
   ~zorv_event_queue();
   void add(zorv_event_base *event, int64_t delay_ms);
   void run();
+  // 1 when no event waits, due or not.
+  int empty();
 
  private:
   zorv_event_base *main_head;

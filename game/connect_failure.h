@@ -1,5 +1,5 @@
-#ifndef CLIENT_CONNECT_FAILURE_H
-#define CLIENT_CONNECT_FAILURE_H
+#ifndef GAME_CONNECT_FAILURE_H
+#define GAME_CONNECT_FAILURE_H
 
 #include "text_buffer.h"
 

@@ -131,6 +131,15 @@ void remote_server::flush_outgoing()
   outgoing_length = 0;
 }
 
+void remote_server::send_now()
+{
+  if (outgoing_length <= 0 || !is_connected())
+    return;
+  flush_outgoing();
+  if (connection)
+    connection->write_now();
+}
+
 void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
 {
   if (!packet)

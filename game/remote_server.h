@@ -30,7 +30,8 @@ struct remote_server_events
 
 // The client's one link to the game server: a TLS packet connection with
 // the password-hash login, game text both ways (packet type 4352), the web
-// login token (4353) and a buffer that collects everything sent in a tick.
+// login token (4353) and a buffer that collects what is sent until it
+// leaves: at once for a line the player sends, at the next tick otherwise.
 class remote_server : public zorv_remote_server_entry
 {
  public:
@@ -52,6 +53,10 @@ class remote_server : public zorv_remote_server_entry
   // Only a line longer than the whole buffer is cut (keeping its newline).
   void write_line(const char *text);
   void flush_outgoing();
+  // The buffer leaves as one packet and is written to the socket at once
+  // when the connection can take it; otherwise it waits in the connection's
+  // queue for the next pass's write step, after what is queued already.
+  void send_now();
   void clear_outgoing() { outgoing_length = 0; }
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
 

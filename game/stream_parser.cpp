@@ -10,8 +10,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 // One call's text run.
 struct text_run
 {
@@ -53,7 +51,7 @@ int add_to_name(char *name, int *position, char c)
 
 void name_too_long(zorv_rx_state *st, char *name, const char *kind)
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), %s tag '%s' too long?\n", kind, name);
   st->state = RX_STATE_TEXT;
   st->position = 0;
@@ -62,7 +60,7 @@ void name_too_long(zorv_rx_state *st, char *name, const char *kind)
 
 void begin_start_tag(zorv_rx_state *st, int next_state)
 {
-  if (st->start_tag[0] && verbose())
+  if (st->start_tag[0] && zorv_log_verbose())
     zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double start tags?  Previous was '%.64s'.\n",
                           st->start_tag);
   st->position = 0;
@@ -73,7 +71,7 @@ void begin_start_tag(zorv_rx_state *st, int next_state)
 
 void begin_end_tag(zorv_rx_state *st)
 {
-  if (verbose())
+  if (zorv_log_verbose())
   {
     if (st->end_tag[0])
       zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double end tags?  Previous was '%.64s'.\n",
@@ -89,7 +87,7 @@ void begin_end_tag(zorv_rx_state *st)
 
 void stray_semicolon(zorv_rx_state *st, text_run *run, const char *rest, int rest_length, char c)
 {
-  if (verbose())
+  if (zorv_log_verbose())
   {
     zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), semicolon found?\n");
     int shown = rest_length < 5999 ? rest_length : 5999;
@@ -150,7 +148,7 @@ void tag_data_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
   st->tag_data[st->position++] = c;
   if (st->position > RX_TAG_DATA_SIZE - 1)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), tagged data was too long, discarding.\n");
     st->state = RX_STATE_TEXT;
     st->tag_data[0] = 0;
@@ -168,7 +166,7 @@ void end_tag_byte(zorv_rx_state *st, char c)
     return;
   }
   st->state = RX_STATE_TEXT;
-  if (strcmp(st->end_tag, st->start_tag) != 0 && verbose())
+  if (strcmp(st->end_tag, st->start_tag) != 0 && zorv_log_verbose())
     zorv_client_debug_log("Warning zorv_mw::socket_process_rx_text(), vce tag '%s' does not match vcs tag '%s'.\n",
                           st->end_tag, st->start_tag);
   st->position = 0;

@@ -53,8 +53,12 @@ void zorv_line_edit::submit_line()
   if (line.length > 0)
     store_history_line(line.text);
   // A password never stays in the line, whatever the setting says.
+  kept_line.clear();
   if (host.game_state() == 2 && host.cmd_pushthrough() && !password_mode)
+  {
+    kept_line = GetValue();
     SetSelection(-1, -1);
+  }
   else
     clear_line();
   host.send_typed_line(line.text, 1);
@@ -146,6 +150,12 @@ void zorv_line_edit::enter_password_mode()
   // Hidden text must not reach a middle click through a mouse selection.
   if (!password_mode)
     primary_export_stopped = stop_primary_selection_export(this);
+  // A sent line kept in the line (Select Last Command) waits to be typed
+  // over, but its selection does not survive the switch: it goes now, or
+  // the password would be typed in front of it.
+  if (!password_mode && !kept_line.empty() && GetValue() == kept_line)
+    clear_line();
+  kept_line.clear();
   password_mode = 1;
   apply_colors();
 }

@@ -52,6 +52,7 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
 
  private:
   int primary_export_stopped;  // password mode took the selection offer away
+  wxString kept_line;          // the sent line kept in the line to be typed over
   void clear_line() override;
   void copy_selection() override;
   void drop_selection(int caret) override;

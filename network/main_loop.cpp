@@ -6,6 +6,7 @@
 #include "debug_log.h"
 #include "forked_process.h"
 #include "loop_timing.h"
+#include "pass_budget.h"
 #include "process_launch.h"
 #include "remote_server_entry.h"
 #include "server_socket_writeable.h"
@@ -21,6 +22,7 @@ int boot_seconds = 0;
 char boot_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
 char last_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
 int last_second = 0;
+int pass_running = 0;
 zorv_event_queue timed_events;
 
 void once_per_second_block()
@@ -71,6 +73,8 @@ int zorv_server_main_boot(void *argument, int flags)
 
 void zorv_server_main_loop_pass()
 {
+  pass_running = 1;
+  pass_budget_start();
   main_loop_section = "update server timestamp";
   zorv_server_main_update_clock();
   main_loop_section = "main loop get time";
@@ -93,6 +97,16 @@ void zorv_server_main_loop_pass()
   main_loop_section = "server reap children";
   reap_forked_processes();
   zorv_http_fork_reap();
+  pass_budget_end();
+  pass_running = 0;
+}
+
+int zorv_server_main_in_pass() { return pass_running; }
+
+int zorv_server_main_quiet(int *fds, int max, int *count)
+{
+  *count = 0;
+  return timed_events.empty() && socket_world_quiet(fds, max, count);
 }
 
 int zorv_server_main_run(void *argument, int flags)

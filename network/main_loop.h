@@ -32,6 +32,12 @@ int zorv_server_main_boot(void *argument, int flags);
 // One pass: read sockets, per-pass and per-second work, due timed events,
 // write sockets, reap children. Only after a successful boot.
 void zorv_server_main_loop_pass();
+// 1 while a pass runs (received data is handed on from inside one).
+int zorv_server_main_in_pass();
+// 1 when a pass would find nothing to do until one of the descriptors
+// stored in fds (at most max, their number in *count) becomes readable:
+// the socket world is quiet (socket_world_quiet) and no timed event waits.
+int zorv_server_main_quiet(int *fds, int max, int *count);
 // Boots and repeats passes until zorv_server_main_stop; 1 when the boot
 // failed, else the shutdown hook's result.
 int zorv_server_main_run(void *argument, int flags);

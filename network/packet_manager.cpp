@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "debug_log.h"
+#include "pass_budget.h"
 #include "random.h"
 #include "socket_buffer.h"
 #include "string_helpers.h"
@@ -11,6 +12,7 @@
 namespace
 {
 unsigned destroyed_managers = 0;
+unsigned packets_handed_on = 0;
 
 void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
 
@@ -29,6 +31,7 @@ int is_transaction_type(int type)
 }  // namespace
 
 unsigned packet_managers_destroyed() { return destroyed_managers; }
+unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 // ---- transactions ----
 
@@ -139,8 +142,8 @@ zorv_socket_packet_manager::zorv_socket_packet_manager()
     : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
       last_incoming_sequence(0), pending(NULL), owner(NULL), packet_callback(NULL), transaction_callback(NULL),
       client_auth_failure_callback(NULL), client_auth_success_callback(NULL), incoming_username_callback(NULL),
-      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), requests_answered(0),
-      requests_dropped(0), request_second(-1), requests_this_second(0)
+      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), name_callback(NULL),
+      requests_answered(0), requests_dropped(0), request_second(-1), requests_this_second(0)
 {
   if (next_sequence == 0)
     next_sequence = 1;
@@ -214,11 +217,13 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
   zorv_socket_packet_buffer *packet;
-  int bytes = 0;
-  while (handled < PACKET_PUMP_BUDGET && bytes < PACKET_PUMP_BYTES && (packet = next_incoming_packet()) != NULL)
+  // The pass's time budget, not a count, ends the pump: a flood is taken in
+  // as fast as it can be handled, and no peer holds the main loop longer
+  // than the budget and one packet.
+  while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != NULL)
   {
     handled++;
-    bytes += packet->length;
+    packets_handed_on++;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
       handle_incoming_packet(packet);
@@ -373,7 +378,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
       debug_message_limited(&sequence_limit, LOG_NOTE, LOG_CAT_PACKET,
                             "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), "
                             "'%s' expected transaction sequence number %d, got %d instead.",
-                            "FIXME_UNIMPLEMENTED", expected, t->sequence);
+                            connection_name(), expected, t->sequence);
   }
   last_incoming_sequence = t->sequence;
   int accepted = 0;
@@ -386,6 +391,12 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   if (accepted && t->deferred_reply)
     return;
   finish_transaction(t, accepted);
+}
+
+const char *zorv_socket_packet_manager::connection_name()
+{
+  const char *name = name_callback ? name_callback(owner) : NULL;
+  return name ? name : "(unnamed connection)";
 }
 
 void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
@@ -411,6 +422,6 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
       &unknown_ack_limit, LOG_NOTE, LOG_CAT_PACKET,
       "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
       "%d, but did not find in list.",
-      "FIXME_MISSING_CODE", sequence);
+      connection_name(), sequence);
   delete packet;
 }

@@ -10,11 +10,6 @@
 struct zorv_socket_buffer;
 
 #define TRANSACTION_TIMEOUT_TICKS 8
-// One pass hands on at most this many packets, or this many bytes of
-// packets, of a connection; the rest wait for the next pass, so that no
-// peer can hold the main loop.
-#define PACKET_PUMP_BUDGET 1000
-#define PACKET_PUMP_BYTES (256 * 1024)
 // Transaction requests a peer may make each second; the rest are dropped
 // unanswered, so that a flood of requests is not a flood of replies.
 #define TRANSACTION_REQUESTS_PER_SECOND 200
@@ -63,6 +58,7 @@ class zorv_socket_packet_transaction
 typedef void (*packet_manager_packet_callback)(void *owner, zorv_socket_packet_buffer *packet);
 typedef int (*packet_manager_transaction_callback)(void *owner, zorv_socket_packet_transaction *transaction);
 typedef void (*packet_manager_text_callback)(void *owner, const char *text);
+typedef const char *(*packet_manager_name_callback)(void *owner);
 
 // The packet layer of one connection: frames out, packets in, transactions
 // and the login handshake (auth_handshake.cpp).
@@ -83,6 +79,8 @@ class zorv_socket_packet_manager
   packet_manager_text_callback incoming_username_callback;
   packet_manager_text_callback server_auth_failure_callback;
   packet_manager_text_callback server_auth_success_callback;
+  // The connection's name for the warnings about its transactions.
+  packet_manager_name_callback name_callback;
   zorv_socket_auth_state auth;
   // Requests answered and dropped over the cap, for the whole connection.
   long long requests_answered;
@@ -100,8 +98,10 @@ class zorv_socket_packet_manager
   void queue_packet(zorv_socket_packet_buffer *packet);
   zorv_socket_buffer *manager_next_outgoing_buffer();
   zorv_socket_packet_buffer *next_incoming_packet();
-  // The number of packets handled. Stops after the packet that made
-  // *closing non-zero (the owner started to close), when given.
+  // The number of packets handled: at least one when any is ready, then
+  // more until the pass's budget is used (pass_budget.h). Stops after the
+  // packet that made *closing non-zero (the owner started to close), when
+  // given.
   int pump_incoming(const int *closing = NULL);
   void handle_incoming_packet(zorv_socket_packet_buffer *packet);
   void second_tick();
@@ -135,6 +135,7 @@ class zorv_socket_packet_manager
   void handle_request(zorv_socket_packet_buffer *packet);
   int request_within_cap();
   void handle_reply(zorv_socket_packet_buffer *packet);
+  const char *connection_name();
   void auth_second_tick();
   void auth_fail(const char *reason);
   void auth_client_failure(const char *reason);
@@ -151,5 +152,7 @@ class zorv_socket_packet_manager
 // How many managers were destroyed so far: a loop over transactions notices
 // that a callback took its manager away.
 unsigned packet_managers_destroyed();
+// Incoming packets handed on by every manager so far (wraps around).
+unsigned packet_managers_handed_on();
 
 #endif

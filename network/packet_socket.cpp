@@ -1,6 +1,7 @@
 #include "packet_socket.h"
 
 #include "debug_log.h"
+#include "pass_budget.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ void on_client_success(void *owner, const char *) { socket_of(owner)->report_cli
 void on_username(void *owner, const char *username) { socket_of(owner)->handle_incoming_username(username); }
 void on_server_failure(void *owner, const char *reason) { socket_of(owner)->report_server_auth_failure(reason); }
 void on_server_success(void *owner, const char *username) { socket_of(owner)->report_server_auth_success(username); }
+const char *on_name(void *owner) { return socket_of(owner)->get_name(); }
 
 // The default handlers: the application did not supply one, so the
 // connection cannot go on.
@@ -47,17 +49,38 @@ zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
   manager.incoming_username_callback = on_username;
   manager.server_auth_failure_callback = on_server_failure;
   manager.server_auth_success_callback = on_server_success;
+  manager.name_callback = on_name;
 }
 
 zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}
 
+// Hands on what has arrived, and while the pass's budget lasts and the
+// peer has sent more, reads and hands on that too: a flood is taken in at
+// the speed it can be parsed rather than one read a pass.
 void zorv_server_socket_packet_base::per_loop_update()
 {
-  // A closing connection hands nothing more to the application.
-  if (close_deadline)
-    return;
-  // A packet that closes the connection is the last one handed on.
-  manager.pump_incoming(&close_deadline);
+  unsigned destroyed_before = packet_managers_destroyed();
+  for (;;)
+  {
+    // A closing connection hands nothing more to the application.
+    if (close_deadline)
+      return;
+    // A packet that closes the connection is the last one handed on.
+    int handled = manager.pump_incoming(&close_deadline);
+    if (close_deadline || packet_managers_destroyed() != destroyed_before ||
+        pass_budget_spent() || manager.unframer.frame_ready())
+      return;
+    // Nothing arrived and nothing is half arrived: a quiet connection costs
+    // no more system calls.
+    if (handled == 0 && manager.unframer.incoming.queue_is_empty())
+      return;
+    if (state != SOCKET_STATE_CONNECTED || transport_broken || !input_waiting())
+      return;
+    int before = manager.unframer.incoming.bytes_available();
+    read_incoming();
+    if (manager.unframer.incoming.bytes_available() == before)
+      return;
+  }
 }
 
 void zorv_server_socket_packet_base::per_second_update()

@@ -299,6 +299,25 @@ void zorv_server_socket_writeable::write_fd()
   socket_buffer_release(buffer);
 }
 
+// A few buffers at most: a line the player sends is one; anything larger
+// goes on in the write step as before.
+#define WRITE_NOW_BUFFERS 4
+
+int zorv_server_socket_writeable::write_now()
+{
+  if (state != SOCKET_STATE_CONNECTED || transport_broken || close_deadline || net.fd < 0)
+    return 0;
+  for (int i = 0; i < WRITE_NOW_BUFFERS && write_step_needed(); i++)
+  {
+    write_fd();
+    // Partly written (the socket is full) or failed: the write step or the
+    // close takes over.
+    if (requeued || transport_broken || state != SOCKET_STATE_CONNECTED)
+      return 0;
+  }
+  return !write_step_needed();
+}
+
 void zorv_server_socket_writeable::requeue_outgoing_frame(zorv_socket_buffer *buffer)
 {
   if (requeued)

@@ -57,6 +57,10 @@ class zorv_server_socket_writeable : public zorv_server_socket
   // nothing queued, not closing): it is then left out of the write select,
   // which saves a system call in every pass of an idle connection.
   virtual int write_step_needed() { return 1; }
+  // Writes what is queued now, outside the pass's write step, as far as
+  // the socket takes it without waiting; the rest is left to the write
+  // step. 1 when nothing is left to write.
+  int write_now();
 
   // -1 refused, 0 failed at once, 1 connected or under way.
   int start_connection(const char *address, int port_number);
@@ -104,5 +108,11 @@ void write_sockets();
 void sweep_sockets_loop();
 void sweep_sockets_second();
 zorv_server_socket_writeable *find_writeable_by_descriptor(int fd);
+// 1 when nothing in the socket world is under way, so passes may pause
+// until one of its descriptors (up to max of them, stored in fds, their
+// number in *count) has something to read: every socket is a connection
+// that is up, not closing, has nothing to write and no decrypted bytes
+// waiting. An empty world is quiet.
+int socket_world_quiet(int *fds, int max, int *count);
 
 #endif

@@ -90,6 +90,20 @@ void sweep_sockets_second()
   }
 }
 
+int socket_world_quiet(int *fds, int max, int *count)
+{
+  *count = 0;
+  for (zorv_server_socket *s = socket_world_head(); s; s = s->next)
+  {
+    zorv_server_socket_writeable *w = static_cast<zorv_server_socket_writeable *>(socket_as_kind(s, SOCKET_KIND_WRITEABLE));
+    if (!w || w->state != SOCKET_STATE_CONNECTED || w->close_deadline || w->transport_broken || w->net.fd < 0 ||
+        w->write_step_needed() || (w->ssl && SSL_pending(w->ssl) > 0) || *count >= max)
+      return 0;
+    fds[(*count)++] = w->net.fd;
+  }
+  return 1;
+}
+
 zorv_server_socket_writeable *find_writeable_by_descriptor(int fd)
 {
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))

@@ -8,8 +8,6 @@
 
 namespace
 {
-int verbose() { return zorv_get_log_level() > 1; }
-
 struct sector_entry
 {
   rgb_color base;
@@ -62,7 +60,7 @@ struct block_reader
 
 void bogus(const char *section, int code)
 {
-  if (verbose())
+  if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_automap_renderer::display_socket_data() - bogus char '%d' found in section %s.\n",
                           code, section);
 }
@@ -257,7 +255,7 @@ void zorv_automap_model::queue_socket_data(const char *text, int length)
     length = 0;
   if (length > AUTOMAP_QUEUE_TEXT_SIZE - 1)
   {
-    if (verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("queue_socket_data() - automap too big, got len %d.\n", length);
     length = AUTOMAP_QUEUE_TEXT_SIZE - 1;
   }

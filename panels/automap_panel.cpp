@@ -132,6 +132,11 @@ int zorv_automap_window::animation_callback(int elapsed_ms)
   return 1;
 }
 
+int zorv_automap_window::animation_at_rest() const
+{
+  return renderer.model.animating != 1 && flash_remaining <= 0 && flash_shown == flash_remaining;
+}
+
 void zorv_automap_window::focus_handler(wxFocusEvent &event)
 {
   if (!host.transfer_focus_main(this))

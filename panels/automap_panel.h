@@ -35,6 +35,8 @@ class zorv_automap_window : public zorv_embedded_window
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
+  // Always in the registry; at rest between slides, shakes and flashes.
+  int animation_at_rest() const override;
   void focus_handler(wxFocusEvent &event);
 
   panel_host &host;

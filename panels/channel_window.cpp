@@ -318,7 +318,11 @@ void zorv_channel_window::set_visible(bool flag)
     c->tab->invalidate();
   }
   blank_tab->Show(flag && !any_on_page);
+  // A pane that kept no pixels while hidden lays its text out again.
+  bool blank_shown = blank_pane->IsShown();
   blank_pane->Show(flag && !any_on_page);
+  if (blank_pane->IsShown() && !blank_shown)
+    blank_pane->force_resize();
   if (!blank_pane->IsShown())
     zorv_embedded_window::release_back_buffers(blank_pane);
   page_switch_button->Show(flag);
@@ -398,4 +402,6 @@ void zorv_channel_window::regenerate()
 {
   for (channel_entry *c = channels; c; c = c->next)
     c->tab->regenerate();
+  blank_tab->regenerate();
+  page_switch_button->regenerate();
 }

@@ -15,8 +15,6 @@
 PaStream *audio_stream = NULL;
 std::atomic<int> audio_startup_pending(0);
 
-static int audio_verbose() { return zorv_get_log_level() >= 2; }
-
 // The sound libraries under PortAudio write their probing of absent cards
 // and servers to standard error; our own report goes to the debug log.
 // While PortAudio works on the GUI thread, standard error points at
@@ -48,7 +46,7 @@ class quiet_stderr
 
 void report_audio_error(const char *function, const char *message, int code)
 {
-  if (audio_verbose())
+  if (zorv_log_verbose())
   {
     if (code)
       zorv_client_debug_log("Error in %s(), '%s' - err code %d '%s'.\n", function, message, code,
@@ -84,7 +82,7 @@ static int open_and_start_stream(const char **message, int *code)
   output.sampleFormat = paInt16;
   output.suggestedLatency = info->defaultLowOutputLatency;
   output.hostApiSpecificStreamInfo = NULL;
-  if (audio_verbose())
+  if (zorv_log_verbose())
   {
     zorv_client_debug_log("Requested output latency = %.4f seconds.\n", output.suggestedLatency);
     zorv_client_debug_log("%d frames per buffer.\n.", AUDIO_FRAMES_PER_BUFFER);
@@ -105,13 +103,13 @@ int start_audio()
 {
   if (audio_startup_pending.load())
   {
-    if (audio_verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in start_audio(), startup already in progress.\n");
     return 0;
   }
   if (audio_enabled.load())
   {
-    if (audio_verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in start_audio(), audio already enabled.\n");
     return 0;
   }
@@ -158,7 +156,7 @@ void stop_audio()
 {
   if (!audio_enabled.load())
   {
-    if (audio_verbose())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in stop_audio(), audio not enabled.\n");
     return;
   }

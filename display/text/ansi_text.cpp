@@ -13,7 +13,6 @@ namespace
 // Set while lines are collected or a hook runs, so that a hook may print.
 int line_collection_busy = 0;
 
-int trace_enabled() { return zorv_get_log_level() >= 2; }
 }  // namespace
 
 zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner *owner_in)
@@ -50,7 +49,7 @@ void zorv_ansi_text::ansi_escape(int byte)
 {
   if (byte != 'c')
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("process_ansi_code(1) - got unhandled code %d.\n", byte);
     return;
   }
@@ -64,7 +63,7 @@ void zorv_ansi_text::process_ansi_code(int value, int final_byte)
 {
   if (final_byte != 'm')
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("process_ansi_code(2) - ignoring unhandled code %d.\n", final_byte);
     return;
   }
@@ -87,7 +86,7 @@ void zorv_ansi_text::process_ansi_code(int value, int final_byte)
     attribute = ANSI_ATTR_NONE;
   else
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("error in zorv_ansi_display::process_ansi_code() - bad value '%d'.\n", value);
     return;
   }
@@ -104,7 +103,7 @@ void zorv_ansi_text::process_ansi_color()
   uint32_t rgb;
   if (!ansi_scheme_lookup(ansi_active_scheme(), color_code, attribute, &rgb))
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("error in zorv_ansi_display::process_ansi_color() - bad color '%d'?\n", color_code);
     return;
   }
@@ -211,7 +210,7 @@ int zorv_ansi_text::resume_updates()
 {
   if (!suspended)
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_ansi_display::resume_updates(), updates were not suspended?\n");
     return 0;
   }

@@ -22,8 +22,6 @@ const char high_byte_table[129] =
     "aaaaaaaceeeeiiii"
     "onooooo/ouuuuypy";
 
-int trace_enabled() { return zorv_get_log_level() >= 2; }
-
 int floor_div(int a, int b)
 {
   int q = a / b;
@@ -520,7 +518,7 @@ int zorv_scrollback_model::get_visible_line_count() const
 {
   if (line_height <= 0)
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_textctrl::get_visible_line_count(), font height %d.\n", line_height);
     return 20;
   }
@@ -575,7 +573,7 @@ int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) c
 {
   if (!line_at(line))
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in get_char_from_line_and_offset(), null line %d.\n", line);
     return 'x';
   }
@@ -586,7 +584,7 @@ int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) c
   });
   if (found < 0 || offset < 0)
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in get_char_from_line_and_offset(), remaining offset was %d for line %d.\n",
                             offset - lines[line].length, line);
     return 'x';
@@ -599,7 +597,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
   zorv_text_position at = {0, 0};
   if (line_height <= 0)
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), font height %d.\n",
                             line_height);
     return at;
@@ -615,7 +613,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
     line = 0;
   if (!line_at(line))
   {
-    if (line != 0 && trace_enabled())
+    if (line != 0 && zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), null line %d\n", line);
     at.line = current_line;
     return at;
@@ -688,7 +686,7 @@ int zorv_scrollback_model::selection_text(std::string *out) const
     {
       if (line < sel_end.line)
       {
-        if (trace_enabled())
+        if (zorv_log_verbose())
           zorv_client_debug_log("Error in copy_selection_to_clipboard(), line %d NULL.\n", line);
         out->clear();
         return 0;

@@ -16,8 +16,6 @@
 
 namespace
 {
-int trace_enabled() { return zorv_get_log_level() >= 2; }
-
 bool same_position(const zorv_text_position &a, const zorv_text_position &b)
 {
   return a.line == b.line && a.offset == b.offset;
@@ -191,7 +189,7 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
 {
   if (!model.line_at(line))
   {
-    if (line != 0 && trace_enabled())
+    if (line != 0 && zorv_log_verbose())
       zorv_client_debug_log("Error in url_clicked_on(), null line %d.\n", line);
     return 0;
   }
@@ -222,7 +220,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
 {
   if (model.line_height <= 0)
   {
-    if (trace_enabled())
+    if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_textctrl::repaint_internal(), font height %d.\n", model.line_height);
     return;
   }
@@ -529,7 +527,7 @@ void zorv_textctrl::drag_motion(wxMouseEvent &event, int x, int y)
 void zorv_textctrl::mouse_event_handler(wxMouseCaptureLostEvent &event)
 {
   (void)event;
-  if (trace_enabled())
+  if (zorv_log_verbose())
     zorv_client_debug_log("zorv_textctrl::mouse_event_handler()\n");
   if (model.selection_active)
     update_selection();

@@ -129,6 +129,14 @@ void zorv_embedded_window::start_animation()
 
 void zorv_embedded_window::stop_animation() { unlink_animated(this); }
 
+int zorv_embedded_window::animations_running()
+{
+  for (zorv_embedded_window *window = animation_head; window; window = window->next_animated)
+    if (!window->animation_at_rest())
+      return 1;
+  return 0;
+}
+
 void zorv_embedded_window::run_animations(int elapsed_ms)
 {
   for (zorv_embedded_window *window = animation_head; window; window = pass_next)

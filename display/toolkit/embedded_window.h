@@ -28,6 +28,10 @@ class zorv_embedded_window : public wxWindow
   virtual void draw(zorv_bitmap &surface) = 0;
   // One animation step; zero takes the window out of the registry.
   virtual int animation_callback(int elapsed_ms);
+  // 1 while the next animation step would change nothing: a window that
+  // stays in the registry while at rest says so here, and the tick may
+  // then sleep.
+  virtual int animation_at_rest() const { return 0; }
   virtual void set_position_and_size(int x, int y, int w, int h);
   virtual void set_size(int w, int h);
   virtual void force_resize();
@@ -42,6 +46,8 @@ class zorv_embedded_window : public wxWindow
   // Calls every registered window's animation_callback with elapsed_ms;
   // the main window calls it with 20 on every tick.
   static void run_animations(int elapsed_ms);
+  // 1 while a window in the animation registry is not at rest.
+  static int animations_running();
 
   // The shared border flash: start_flash begins 16 half-periods, and a
   // flashing panel's animation_callback returns flash_step(ms). *changed

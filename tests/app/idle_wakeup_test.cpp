@@ -50,3 +50,22 @@ TEST(IdleWakeup, AnythingElseKeepsTheIdlePass)
   EXPECT_EQ(1, tick());
   EXPECT_EQ(0, idle_skip_wakeup());
 }
+
+// The tick sleeps after enough quiet ticks in a row; a busy tick or a wake
+// starts the count again, and a sleeping tick that stays quiet stays asleep.
+TEST(IdleWakeup, TickSleepsAfterQuietTicksInARow)
+{
+  idle_tick_woken();
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
+    EXPECT_EQ(0, idle_tick_pacing(1)) << i;
+  EXPECT_EQ(0, idle_tick_pacing(0));  // something came in: count again
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
+    EXPECT_EQ(0, idle_tick_pacing(1)) << i;
+  EXPECT_EQ(1, idle_tick_pacing(1));
+  EXPECT_EQ(1, idle_tick_pacing(1));  // the slow ticks that follow
+  idle_note_event();                  // a paint: no wake, still asleep
+  EXPECT_EQ(1, idle_tick_pacing(1));
+  idle_tick_woken();                  // a key: awake for a while again
+  EXPECT_EQ(0, idle_tick_pacing(1));
+  EXPECT_LT(IDLE_SLEEP_TICK_MS, 1000) << "the once-a-second work must still run every second";
+}

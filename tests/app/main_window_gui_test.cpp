@@ -5,7 +5,9 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -16,11 +18,13 @@
 
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "idle_wakeup.h"
 #include "input_window.h"
 #include "line_edit.h"
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
+#include "server_socket.h"
 #include "soundpack.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -122,7 +126,7 @@ class MainWindow : public ::testing::Test
     ping_samples.clear();
     partial_line = 0;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
+    mw->delayed_initialization();
   }
   void TearDown() override
   {
@@ -220,6 +224,45 @@ TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
   EXPECT_EQ(std::string::npos, joined().find("flush line"));
   mw->tick();
   EXPECT_EQ("flush line\n", joined());
+}
+
+// With nothing to do the tick falls asleep to the slow pace; work waiting
+// for the next tick keeps it awake, an event wakes it, and a byte on a
+// watched socket wakes it and runs a tick at once.
+TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
+{
+  ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket";
+  mw->wake_ticks();  // the count of quiet ticks is the program's, not this window's
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
+    mw->tick();
+  EXPECT_FALSE(mw->pacing.asleep());
+  mw->tick();
+  EXPECT_TRUE(mw->pacing.asleep());
+  EXPECT_EQ(IDLE_SLEEP_TICK_MS, mw->tick_timer.GetInterval());
+  mw->tick();  // a slow tick that finds nothing stays asleep
+  EXPECT_TRUE(mw->pacing.asleep());
+  partial_line = 1;  // a prompt waits for its third tick
+  mw->tick();
+  EXPECT_FALSE(mw->pacing.asleep());
+  EXPECT_EQ(MW_TICK_MS, mw->tick_timer.GetInterval());
+  partial_line = 0;
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP; i++)
+    mw->tick();
+  ASSERT_TRUE(mw->pacing.asleep());
+  mw->wake_ticks();  // what the application does for a key or a click
+  EXPECT_FALSE(mw->pacing.asleep());
+
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  mw->pacing.sleep(&pair[0], 1);
+  ASSERT_TRUE(mw->pacing.asleep());
+  trace.clear();
+  ASSERT_EQ(1, write(pair[1], "x", 1));
+  EXPECT_TRUE(pump_until([&] { return !mw->pacing.asleep(); }));
+  EXPECT_EQ("connection", trace.empty() ? "" : trace[0]) << "the woken tick ran at once";
+  EXPECT_EQ(MW_TICK_MS, mw->tick_timer.GetInterval());
+  close(pair[0]);
+  close(pair[1]);
 }
 
 TEST_F(MainWindow, BrowserStartsWithoutWaiting)
@@ -401,7 +444,7 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
 TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
 {
   zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
-  other->delayed_init();
+  other->delayed_initialization();
   parts.connection_noted = 0;
   mw->open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
   mw->refocus_input_pending = 1;

@@ -95,7 +95,7 @@ class Menus : public ::testing::Test
     said.clear();
     lines.clear();
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
+    mw->delayed_initialization();
   }
   void TearDown() override
   {

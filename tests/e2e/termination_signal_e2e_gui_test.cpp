@@ -24,8 +24,8 @@ const char *popup_script =
     "send ;swindow_create;chat\\nChat\\n40 10\\n\\n;ewindow_create;\n"
     "wait never-sent\n";
 
-// The ninth flag of the status report: the health bar.
-char hpbar_flag(const std::string &report) { return report.size() > 18 ? report[18] : '?'; }
+// The health bar's flag in the status report.
+std::string hpbar_flag(const std::string &report) { return status_field(report, "hpbar_enable"); }
 
 std::string last_report(const program_session &s)
 {
@@ -36,24 +36,14 @@ std::string last_report(const program_session &s)
   return report;
 }
 
-size_t count_of(const std::string &text, const std::string &part)
-{
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    n++;
-  return n;
-}
-
-std::string program_output(const program_session &s) { return read_file(s.dir() + "/program.out"); }
-
 // Logs in, turns the health bar off with Ctrl+P and waits until the game
 // has been told; 1 when all of that happened.
 int play_and_change_a_setting(program_session &s)
 {
   return s.start_server(popup_script) && s.start_program() &&
-         s.wait_sent_starting("vclstatus ", 1, session_seconds(15)) && hpbar_flag(last_report(s)) == '1' &&
+         s.wait_sent_starting("vclstatus ", 1, session_seconds(15)) && hpbar_flag(last_report(s)) == "1" &&
          s.key("ctrl+p") && s.wait_sent_starting("vclstatus ", 2, session_seconds(10)) &&
-         hpbar_flag(last_report(s)) == '0';
+         hpbar_flag(last_report(s)) == "0";
 }
 }  // namespace
 
@@ -65,6 +55,21 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
   ASSERT_TRUE(s.key("ctrl+1"));
   unsigned long chat = s.wait_window("Chat", session_seconds(10));
   ASSERT_NE(0ul, chat) << s.context();
+  // The program puts a popup it opens where it was left, asking again for a
+  // few ticks until it stands there; the player's move comes after that, as
+  // a hand would.
+  int px = -1, py = -1, pw = 0, ph = 0, still = 0;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        int nx, ny;
+        if (!s.window_place(chat, &nx, &ny, &pw, &ph))
+          return 0;
+        still = nx == px && ny == py ? still + 1 : 0;
+        px = nx;
+        py = ny;
+        return still >= 8 ? 1 : 0;
+      },
+      session_seconds(5)));
   ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowmove", "--sync", std::to_string(chat), "333", "222"}, {}, 20)
                    .exit_status);
   int x = 0, y = 0, width = 0, height = 0;
@@ -77,7 +82,7 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
 
   ASSERT_EQ(0, kill(s.program_pid(), SIGTERM));
   EXPECT_EQ(6, s.wait_exit(session_seconds(20))) << s.context();
-  std::string out = program_output(s);
+  std::string out = s.program_output();
   EXPECT_EQ(1u, count_of(out, "\nSignal 15 caught.  Exiting.\n")) << out;
   EXPECT_NE(std::string::npos, out.find("\nShutting down.\n")) << out;
 
@@ -93,7 +98,7 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
   ASSERT_TRUE(s.start_server(popup_script));
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-  EXPECT_EQ('0', hpbar_flag(last_report(s))) << s.context();
+  EXPECT_EQ("0", hpbar_flag(last_report(s))) << s.context();
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 
@@ -122,6 +127,6 @@ TEST(TerminationSignalEndToEnd, SecondSigtermEndsAHangingSaveAtOnce)
   int status = s.wait_exit(session_seconds(10));
   unlink(gate.c_str());
   EXPECT_EQ(6, status) << s.context();
-  std::string out = program_output(s);
+  std::string out = s.program_output();
   EXPECT_EQ(1u, count_of(out, "\nSignal 15 caught.  Exiting.\n")) << out;
 }

@@ -32,14 +32,6 @@ std::vector<std::string> names_starting(const std::string &folder, const std::st
   return out;
 }
 
-size_t count_of(const std::string &text, const std::string &part)
-{
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    n++;
-  return n;
-}
-
 // The main output's text as the player can take it: a drag over the whole
 // text area selects it, and the selection is read back from X.
 std::string main_output_text(program_session &s)

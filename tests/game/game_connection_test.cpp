@@ -176,6 +176,42 @@ TEST_F(GameConnection, LinesAreNeverSplitAcrossPackets)
   EXPECT_EQ(3, server.entry.packets_received - packets_before);
 }
 
+// A line sent now is in the kernel before any pass runs, with what was
+// buffered before it in front; only passes of the server's side follow.
+TEST_F(GameConnection, SentNowLeavesWithoutAPassAndInOrder)
+{
+  test_game_server server;
+  game_client client;
+  ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
+  ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.lines.size() == 1; }));
+  zorv_server_socket_packet_base *sock = client.rs.connection;
+  client.rs.write_raw_data("raw ", 4);
+  client.rs.write_line("first");
+  client.rs.write_line("second");
+  client.rs.send_now();
+  EXPECT_EQ(0, client.rs.outgoing_length);
+  EXPECT_EQ(0, sock->write_step_needed()) << "the packet waits for the write step";
+  client.rs.write_line("third");
+  client.rs.send_now();
+  EXPECT_EQ(0, sock->write_step_needed());
+  int packets_before = server.entry.packets_received;
+  ASSERT_TRUE(run_passes_until(
+      [&] {
+        server.pass_work();
+        return server.entry.lines.size() == 4;
+      },
+      10));
+  EXPECT_EQ((std::vector<std::string>{"raw first", "second", "third"}),
+            std::vector<std::string>(server.entry.lines.begin() + 1, server.entry.lines.end()));
+  EXPECT_EQ(2, server.entry.packets_received - packets_before);
+  // Nothing to send, or no connection: nothing happens, the buffer waits.
+  client.rs.send_now();
+  client.rs.close_connection("test over");
+  client.rs.write_line("late");
+  client.rs.send_now();
+  EXPECT_EQ(5, client.rs.outgoing_length);
+}
+
 TEST_F(GameConnection, MalformedTokenClosesAndUnknownTypesAreDropped)
 {
   test_game_server server;

@@ -446,6 +446,26 @@ TEST_F(LineEdit, PasswordTypedInPasswordModeIsSentButNotShownOrKept)
   EXPECT_EQ(std::string::npos, log.text().find("s3cret"));
 }
 
+// With "Select Last Command" the name stays in the line, selected, when the
+// game turns echo off for the password: what is typed next replaces it, and
+// the line sent is the password alone.
+TEST_F(LineEdit, PasswordAfterAKeptLineIsSentAsTyped)
+{
+  show_and_focus();
+  rec.game_state_value = 2;
+  rec.cmd_pushthrough_value = 1;
+  line->select_history_set(HISTORY_SET_IN_GAME);
+  xdo({"type", "--delay", "30", "Bob"});
+  xdo({"key", "Return"});
+  EXPECT_EQ(calls{"send:Bob:1"}, wait_calls(1));
+  line->enter_password_mode();
+  xdo({"type", "--delay", "30", "secret"});
+  xdo({"key", "Return"});
+  EXPECT_EQ(calls{"send:secret:1"}, wait_calls(1));
+  EXPECT_EQ("", line->GetValue());
+  line->leave_password_mode();
+}
+
 // The toolkit offers a selection to other programs by itself (no copy
 // command needed): a selected password must never be offered, and the
 // offer comes back with visible text.

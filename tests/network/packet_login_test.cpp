@@ -142,6 +142,10 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   ASSERT_TRUE(pump(&server, [&] { return client.is_connected() && server.entry.is_connected(); }));
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
+  // The packet layer names its connection as the connection does.
+  zorv_socket_packet_manager &manager = client.connection->manager;
+  ASSERT_TRUE(manager.name_callback != NULL);
+  EXPECT_STREQ("brenmoor", manager.name_callback(manager.owner));
   client.send_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {

@@ -1,12 +1,15 @@
 // Packet managers wired to each other without sockets: the login
 // handshake, its time-out in ticks, transactions and the web login token.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "auth_handshake.h"
+#include "log_capture.h"
 #include "packet_manager.h"
+#include "pass_budget.h"
 #include "password_hash.h"
 #include "socket_buffer.h"
 #include "web_login_token.h"
@@ -22,6 +25,7 @@ struct recorder
   std::string server_hash;        // or with send_nonce_response_hpass
   int accept_transactions = 1;
   int defer = 0;
+  int packet_delay_us = 0;  // each packet costs this long to handle
   std::vector<zorv_socket_packet_transaction *> deferred;
 };
 
@@ -34,6 +38,8 @@ void wire(zorv_socket_packet_manager *m, recorder *r)
   m->packet_callback = [](void *o, zorv_socket_packet_buffer *p) {
     std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
     rec(o)->packets.push_back(std::to_string(p->get_type()) + ":" + payload);
+    if (rec(o)->packet_delay_us)
+      usleep((useconds_t)rec(o)->packet_delay_us);
   };
   m->transaction_callback = [](void *o, zorv_socket_packet_transaction *t) -> int {
     char data[256];
@@ -74,7 +80,7 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
 }
 
 // The client and server ends, joined.
-struct pair : public ::testing::Test
+struct pair : public LogCapture
 {
   zorv_socket_packet_manager *client = new zorv_socket_packet_manager;
   zorv_socket_packet_manager *server = new zorv_socket_packet_manager;
@@ -82,6 +88,7 @@ struct pair : public ::testing::Test
 
   void SetUp() override
   {
+    LogCapture::SetUp();
     wire(client, &c);
     wire(server, &s);
   }
@@ -91,6 +98,7 @@ struct pair : public ::testing::Test
     delete server;
     zorv_set_auth_server_label("srv:");
     zorv_set_auth_client_label("clnt:");
+    LogCapture::TearDown();
   }
   void exchange()
   {
@@ -351,46 +359,75 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   client = new zorv_socket_packet_manager;
 }
 
+// The warnings about a peer's transactions name the connection.
 TEST_F(pair, IncomingSequenceGapOnlyWarns)
 {
   s.server_password = "pw";
   login("pw", 0);
+  server->name_callback = [](void *) -> const char * { return "brenmoor"; };
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x05\x00\x01\x00", 4));
   EXPECT_EQ(5, server->last_incoming_sequence);
+  EXPECT_FALSE(logged("expected transaction sequence number"));
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x09\x00\x01\x00", 4));
   EXPECT_EQ(9, server->last_incoming_sequence);
+  EXPECT_TRUE(logged("'brenmoor' expected transaction sequence number 6, got 9 instead.")) << log();
   int type = 0;
   next_packet_from(server, &type);
   EXPECT_EQ(PACKET_TYPE_TRANSACTION_SUCCESS, type);
+  deliver(server, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x0b\x00\x01\x00", 4));
+  EXPECT_TRUE(logged("'brenmoor' got transaction ack for seqno 11, but did not find in list.")) << log();
+  // A manager nobody named still says which one it is not.
+  deliver(client, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x0c\x00\x01\x00", 4));
+  EXPECT_TRUE(logged("'(unnamed connection)' got transaction ack for seqno 12")) << log();
+  EXPECT_FALSE(logged("FIXME"));
 }
 
-// One pump hands on a bounded share of what has arrived; requests past the
+// Inside a pass, one pump hands on what the pass's time budget allows, and
+// at least one packet; outside a pass nothing limits it. Requests past the
 // cap for the second are dropped unanswered.
-TEST_F(pair, PumpTakesABoundedShareAndRequestsAreCapped)
+TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
 {
   s.server_password = "pw";
   login("pw", 0);
   zorv_socket_packet_manager source;
-  for (int i = 0; i < 2500; i++)
-  {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
-    p->write_data("x", 1);
-    source.queue_packet(p);
-  }
-  carry(&source, server);
-  EXPECT_EQ(PACKET_PUMP_BUDGET, server->pump_incoming());
-  EXPECT_EQ(PACKET_PUMP_BUDGET, server->pump_incoming());
-  EXPECT_EQ(500, server->pump_incoming());
-  std::string big(60000, 'b');
-  for (int i = 0; i < 6; i++)
-  {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
-    p->write_data(big.data(), (int)big.size());
-    source.queue_packet(p);
-  }
-  carry(&source, server);
-  EXPECT_EQ(5, server->pump_incoming());  // past 256 KiB after the fifth
+  auto queue_text = [&](int count, const std::string &text) {
+    for (int i = 0; i < count; i++)
+    {
+      zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+      p->write_data(text.data(), (int)text.size());
+      source.queue_packet(p);
+    }
+    carry(&source, server);
+  };
+  int budget = pass_budget_get();
+  // A spent budget still moves the stream on, one packet a pump.
+  queue_text(3, "x");
+  pass_budget_set(0);
+  pass_budget_start();
   EXPECT_EQ(1, server->pump_incoming());
+  EXPECT_EQ(1, server->pump_incoming());
+  pass_budget_end();
+  // A budget that lasts takes everything, however many or large: 2500
+  // small packets, then six of 60000 bytes (more than the old 256 KiB cap).
+  queue_text(2500, "x");
+  pass_budget_set(60 * 1000 * 1000);
+  pass_budget_start();
+  EXPECT_EQ(2501, server->pump_incoming());
+  queue_text(6, std::string(60000, 'b'));
+  EXPECT_EQ(6, server->pump_incoming());
+  pass_budget_end();
+  // Packets that take 2 ms each against a 5 ms budget: at most three.
+  s.packet_delay_us = 2000;
+  queue_text(10, "slow");
+  pass_budget_set(5000);
+  pass_budget_start();
+  int handled = server->pump_incoming();
+  pass_budget_end();
+  s.packet_delay_us = 0;
+  EXPECT_GE(handled, 1);
+  EXPECT_LE(handled, 3);
+  EXPECT_EQ(10 - handled, server->pump_incoming());  // outside a pass: the rest at once
+  pass_budget_set(budget);
 
   const int requests = 3 * TRANSACTION_REQUESTS_PER_SECOND;
   for (int i = 0; i < requests; i++)

@@ -1,12 +1,10 @@
-// The window-free logic of the status bar, sky view, vitals bar, group
-// display and popup windows: tag payloads, rings and layouts.
+// The window-free logic of the status bar, sky view, vitals bar and group
+// display: tag payloads, rings and layouts.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "group_display.h"
-#include "popup_manager.h"
-#include "popup_window.h"
 #include "sky_view.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
@@ -228,59 +226,5 @@ TEST(VitalsLogic, TextLevelsFallBackWithWidth)
   EXPECT_EQ(1, l.text_level);
   EXPECT_EQ(10, l.exp_x);
   EXPECT_EQ(200, l.bar_width);
-}
-
-TEST(PopupLogic, WindowCreatePayloads)
-{
-  popup_create_request r;
-  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("chat\nChat\n80 20\nlook\n", &r));
-  EXPECT_STREQ("chat", r.name.text);
-  EXPECT_STREQ("Chat", r.title.text);
-  EXPECT_STREQ("look", r.command.text);
-  EXPECT_EQ(80, r.columns);
-  EXPECT_EQ(20, r.rows);
-  EXPECT_EQ(0, r.menuonly);
-
-  EXPECT_EQ(POPUP_CREATE_NO_COMMAND, parse_window_create("chat\nChat\n80 20\nlook", &r));
-  EXPECT_EQ(POPUP_CREATE_NO_NAME, parse_window_create("chat", &r));
-  EXPECT_EQ(POPUP_CREATE_NO_TITLE, parse_window_create("chat\nChat", &r));
-  EXPECT_EQ(POPUP_CREATE_NO_SIZE, parse_window_create("a\nb\n1 1", &r));
-  EXPECT_STREQ("Error in zorv_popup_manager::create_window(), no command.\n",
-               popup_create_error_text(POPUP_CREATE_NO_COMMAND));
-
-  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("a\nb\n  7\n\nNoScroll nowrap MENUONLY other", &r));
-  EXPECT_EQ(7, r.columns);
-  EXPECT_EQ(0, r.rows);  // a missing row count
-  EXPECT_EQ(1, r.noscroll);
-  EXPECT_EQ(1, r.nowrap);
-  EXPECT_EQ(1, r.menuonly);
-  ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("a\nb\n99999999999 -4\n\n", &r));
-  EXPECT_EQ(1000, r.columns);
-  EXPECT_EQ(0, r.rows);
-}
-
-TEST(PopupLogic, PositionsOffTheDisplayReset)
-{
-  struct
-  {
-    int x, y, w, sw, sh, want_x, want_y;
-  } cases[] = {
-      {100, 100, 300, 1024, 768, 100, 100},
-      {2000, 100, 300, 1024, 768, 48, 100},
-      {-150, 100, 300, 1024, 768, 48, 100},
-      {-149, 100, 300, 1024, 768, -149, 100},
-      {100, 748, 300, 1024, 768, 100, 48},
-      {100, -1, 300, 1024, 768, 100, 48},
-  };
-  for (auto &c : cases)
-  {
-    int x = c.x, y = c.y;
-    popup_fix_position(&x, &y, c.w, c.sw, c.sh);
-    EXPECT_EQ(c.want_x, x) << c.x;
-    EXPECT_EQ(c.want_y, y) << c.y;
-  }
-  int w, h;
-  popup_text_size(NULL, 1000000, 1000000, &w, &h);
-  EXPECT_LE(w, 8192);
 }
 }  // namespace

@@ -47,7 +47,7 @@ class MainWindowTest : public ::testing::Test
     said.clear();
     parts.capture = capture_output;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_init();
+    mw->delayed_initialization();
     game_session_attach(*mw);
   }
   void TearDown() override

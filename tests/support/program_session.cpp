@@ -77,34 +77,96 @@ struct top_window
   int width, height;
 };
 
+// A window manager puts each top-level window into a frame of its own: the
+// program's windows are then the frames' children, not the root's.
+void collect_windows(Display *display, Window parent, int depth, pid_t pid, std::vector<top_window> *out)
+{
+  Window root = 0, up = 0, *children = NULL;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count))
+    return;
+  for (unsigned i = 0; i < count; i++)
+  {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+      continue;
+    if (window_pid(display, children[i]) != (long)pid)
+    {
+      if (depth < 2)
+        collect_windows(display, children[i], depth + 1, pid, out);
+      continue;
+    }
+    char *name = NULL;
+    std::string title;
+    if (XFetchName(display, children[i], &name) && name)
+    {
+      title = name;
+      XFree(name);
+    }
+    out->push_back({children[i], title, a.width, a.height});
+  }
+  if (children)
+    XFree(children);
+}
+
 std::vector<top_window> top_windows(pid_t pid)
 {
   std::vector<top_window> out;
   Display *display = XOpenDisplay(NULL);
   if (!display)
     return out;
-  Window root = DefaultRootWindow(display), parent = 0, *children = NULL;
-  unsigned count = 0;
-  if (XQueryTree(display, root, &root, &parent, &children, &count))
-    for (unsigned i = 0; i < count; i++)
-    {
-      XWindowAttributes a;
-      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable ||
-          window_pid(display, children[i]) != (long)pid)
-        continue;
-      char *name = NULL;
-      std::string title;
-      if (XFetchName(display, children[i], &name) && name)
-      {
-        title = name;
-        XFree(name);
-      }
-      out.push_back({children[i], title, a.width, a.height});
-    }
-  if (children)
-    XFree(children);
+  collect_windows(display, DefaultRootWindow(display), 0, pid, &out);
   XCloseDisplay(display);
   return out;
+}
+
+// The left, right, top and bottom of a window manager's frame around a
+// window; 0 when it has none.
+void frame_extents(Display *display, Window w, long extents[4])
+{
+  extents[0] = extents[1] = extents[2] = extents[3] = 0;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && count == 4 && format == 32)
+    for (int i = 0; i < 4; i++)
+      extents[i] = ((unsigned long *)data)[i];
+  if (data)
+    XFree(data);
+}
+
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
+// The window that a window manager on the display names as itself; 0 when
+// none runs.
+Window running_window_manager(Display *display)
+{
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  Window wm = 0;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && count == 1 && format == 32)
+    wm = (Window) * (unsigned long *)data;
+  if (data)
+    XFree(data);
+  // A manager that was killed leaves its name behind on the root.
+  if (wm)
+  {
+    XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, wm, &a))
+      wm = 0;
+    XSync(display, False);
+    XSetErrorHandler(earlier);
+  }
+  return wm;
 }
 
 int mask_shift(unsigned long mask)
@@ -188,6 +250,25 @@ program_session::~program_session()
 {
   stop(&program);
   stop(&server);
+  stop(&window_manager);
+}
+
+int window_manager_running()
+{
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return 0;
+  int running = running_window_manager(display) != 0;
+  XCloseDisplay(display);
+  return running;
+}
+
+int program_session::start_window_manager()
+{
+  if (window_manager_running())
+    return 1;
+  window_manager = spawn("/usr/bin/openbox", {"--sm-disable"}, {}, dir(), work.file("wm.out"));
+  return window_manager > 0 && wait_until(window_manager_running, 10);
 }
 
 void program_session::stop(pid_t *pid)
@@ -239,27 +320,7 @@ int program_session::start_server(const std::string &script)
   return 1;
 }
 
-int program_session::start_program(const std::vector<std::string> &env)
-{
-  // A second start (after the first ended) keeps the HOME: a restart.
-  stop(&program);
-  main_window = 0;
-  exit_status = -1;
-  std::vector<std::string> all = {"HOME=" + work.file("home")};
-  all.insert(all.end(), env.begin(), env.end());
-  program = spawn(BRENMOOR_BINARY, {}, all, dir(), work.file("program.out"));
-  if (program < 0)
-    return 0;
-  // GTK also maps nothing else of this size: the frame starts at 984 x 728.
-  return wait_until(
-      [&] {
-        for (const top_window &w : top_windows(program))
-          if (w.width == 984 && w.height == 728)
-            main_window = w.id;
-        return main_window != 0;
-      },
-      session_seconds(30));
-}
+int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
 
 std::vector<std::string> program_session::sent_lines() const
 {
@@ -406,11 +467,15 @@ int program_session::window_place(unsigned long window, int *x, int *y, int *wid
   if (!display)
     return 0;
   XWindowAttributes a;
-  int ok = XGetWindowAttributes(display, window, &a) != 0;
+  Window child = 0;
+  int ok = XGetWindowAttributes(display, window, &a) != 0 &&
+           XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, x, y, &child);
   if (ok)
   {
-    *x = a.x;
-    *y = a.y;
+    long extents[4];
+    frame_extents(display, window, extents);
+    *x -= (int)extents[0];
+    *y -= (int)extents[2];
     *width = a.width;
     *height = a.height;
   }
@@ -470,4 +535,84 @@ std::string program_session::context() const
 {
   return "--- received by the server:\n" + read_file(work.file("rec.txt")) + "--- server:\n" +
          read_file(work.file("srv.out")) + "--- program:\n" + read_file(work.file("program.out"));
+}
+
+namespace
+{
+// The report's settings, one character each, in the order the program
+// writes them; the three theme numbers follow as words.
+const char *const status_flags[] = {
+    "system_audio",       "cmd_separator",        "direction_button_enable", "hint_button_enable",
+    "fkey_button_display", "status_bar",          "sky_bar",                 "exp_display",
+    "hpbar_enable",       "enemy_hpbar_enable",   "popup_display",           "group_status_display",
+    "current_layout",     "automap_display",      "automap_docked",          "channel_window_enable",
+    "channel_window_dupe", "colorflash_enable",   "font_colors_setting",     "voting_reminders",
+};
+const char *const status_numbers[] = {"current_theme", "current_background_theme", "theme_bg_setting"};
+const int status_flag_count = (int)(sizeof(status_flags) / sizeof(status_flags[0]));
+}  // namespace
+
+std::string status_field(const std::string &report, const std::string &name)
+{
+  std::vector<std::string> w = words(report);
+  if (w.size() != 5 || w[0] != "vclstatus" || (int)w[1].size() != status_flag_count)
+    return "";
+  for (int i = 0; i < status_flag_count; i++)
+    if (name == status_flags[i])
+      return w[1].substr((size_t)i, 1);
+  for (int i = 0; i < 3; i++)
+    if (name == status_numbers[i])
+      return w[2 + i];
+  return "";
+}
+
+std::vector<std::string> status_field_names()
+{
+  std::vector<std::string> names(status_flags, status_flags + status_flag_count);
+  names.insert(names.end(), status_numbers, status_numbers + 3);
+  return names;
+}
+
+std::vector<std::string> status_reports(const std::vector<std::string> &lines)
+{
+  std::vector<std::string> out;
+  for (const std::string &line : lines)
+    if (line.rfind("vclstatus ", 0) == 0)
+      out.push_back(line);
+  return out;
+}
+
+int program_session::start_program_with_args(const std::vector<std::string> &args,
+                                             const std::vector<std::string> &env)
+{
+  // A second start (after the first ended) keeps the HOME: a restart.
+  stop(&program);
+  main_window = 0;
+  exit_status = -1;
+  std::vector<std::string> all = {"HOME=" + work.file("home")};
+  all.insert(all.end(), env.begin(), env.end());
+  program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
+  if (program < 0)
+    return 0;
+  // The frame is the one large window whose title starts with Brenmoor
+  // (the player's name follows once logged in); its first size fits the
+  // screen, and a window manager's frame takes its border from it.
+  return wait_until(
+      [&] {
+        for (const top_window &w : top_windows(program))
+          if (w.title.rfind("Brenmoor", 0) == 0 && w.width >= 400 && w.height >= 300)
+            main_window = w.id;
+        return main_window != 0;
+      },
+      session_seconds(30));
+}
+
+std::string program_session::program_output() const { return read_file(work.file("program.out")); }
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    n++;
+  return n;
 }

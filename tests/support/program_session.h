@@ -41,6 +41,9 @@ std::string config_value(const std::string &xml, const std::string &name);
 // the close button; 1 when sent.
 int send_close_request(unsigned long window);
 
+// 1 when a window manager runs on the display.
+int window_manager_running();
+
 // The deadlines of the waits: a program built with the sanitizers runs
 // several times slower.
 double session_seconds(double plain);
@@ -58,6 +61,10 @@ class program_session
   program_session &operator=(const program_session &) = delete;
 
   const std::string &dir() const { return work.path(); }
+  // Runs a window manager (openbox) on the display, as a player's desktop
+  // has one, until the session ends; one already running is used as it
+  // is. 1 once one manages the display.
+  int start_window_manager();
   // A path in the program's configuration directory (HOME/.Brenmoor).
   std::string config_file(const std::string &name) const;
   void write_config_file(const std::string &name, const std::string &text);
@@ -100,8 +107,10 @@ class program_session
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.
   unsigned long find_window(const std::string &title) const;
-  // Where a top-level window is on the screen (no window manager runs on
-  // the test display, so that is where the program put it); 1 when known.
+  // Where a top-level window is on the screen, as the program places it
+  // and reads it back: the outer corner (of a window manager's frame
+  // around it, when one runs) and the size of the window itself; 1 when
+  // known.
   int window_place(unsigned long window, int *x, int *y, int *width, int *height) const;
   // Waits for such a window; its id, or 0 when none came in time.
   unsigned long wait_window(const std::string &title, double seconds) const;
@@ -117,14 +126,31 @@ class program_session
   // The server's and the program's output, for failure messages.
   std::string context() const;
 
+  // start_program with command-line arguments.
+  int start_program_with_args(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
+  // What the program wrote to its standard output and error so far.
+  std::string program_output() const;
+
  private:
   temp_dir work;
   child_signal_default own_children;
   pid_t server = -1;
   pid_t program = -1;
+  pid_t window_manager = -1;
   unsigned long main_window = 0;
   int exit_status = -1;
   void stop(pid_t *pid);
 };
+
+// One field of a "vclstatus" report by the setting's name
+// ("system_audio", "hint_button_enable", "current_theme", ...); empty when
+// the line is no report or has no such field.
+std::string status_field(const std::string &report, const std::string &name);
+// How many times part occurs in text (overlapping ones too).
+size_t count_of(const std::string &text, const std::string &part);
+// Every field name of a report, in the order the program writes them.
+std::vector<std::string> status_field_names();
+// The reports among the lines the server received, oldest first.
+std::vector<std::string> status_reports(const std::vector<std::string> &lines);
 
 #endif

@@ -288,32 +288,6 @@ test_certificate_dir &test_certificates()
   return *c;
 }
 
-std::string test_session_shell_setup(int server_timeout_seconds)
-{
-  return "'" BRENMOOR_TEST_GAME_SERVER "' --cert server.pem --key server.key --password abcdefg "
-         "--script script.txt --record rec.txt --ready port.txt --timeout " +
-         std::to_string(server_timeout_seconds) +
-         " >srv.out 2>&1 &\n"
-         "spid=$!\n"
-         "for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done\n"
-         "mkdir -p home/.Brenmoor\n"
-         "printf '<client_settings>\\n<game_host>localhost</game_host>\\n<game_port>%s</game_port>\\n"
-         "<account_password>abcdefg</account_password>\\n<tls_ca_file>%s/ca.pem</tls_ca_file>\\n"
-         "</client_settings>\\n' \"$(cat port.txt)\" \"$PWD\" > home/.Brenmoor/client_settings.cfg\n";
-}
-
-std::string test_shell_red_shot()
-{
-  return "red_enough='import sys\n"
-         "d = open(sys.argv[1], \"rb\").read().split(b\"\\n\", 3)[3]\n"
-         "red = sum(1 for r, g, b in zip(d[0::3], d[1::3], d[2::3]) if r > 150 and g < 110 and b < 110)\n"
-         "sys.exit(0 if red > 2000 else 1)'\n"
-         "red_shot() { for i in $(seq 1 40); do\n"
-         "  xwd -silent -id \"$2\" > $1.xwd && convert xwd:$1.xwd -strip -depth 8 ppm:$1.ppm &&"
-         " python3 -c \"$red_enough\" $1.ppm && return 0; sleep 0.2\n"
-         "done; }\n";
-}
-
 void ssl_use_test_certificates(const std::string &dir)
 {
   ssl_set_trusted_ca_file((dir + "/ca.pem").c_str());

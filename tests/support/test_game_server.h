@@ -113,18 +113,6 @@ struct test_certificate_dir
 };
 test_certificate_dir &test_certificates();
 
-// Shell lines for whole-program tests, run in a directory that holds the
-// test certificates and script.txt: start the test_game_server program
-// (its pid in $spid, what the client sends in rec.txt, its output in
-// srv.out), wait for its port, and write home/.Brenmoor/client_settings.cfg
-// so that a client started with HOME=$PWD/home logs in to it.
-std::string test_session_shell_setup(int server_timeout_seconds);
-
-// Shell lines defining red_shot NAME WINDOW: screenshots of WINDOW into
-// NAME.ppm until it shows more than 2000 red pixels (ppm_red_pixels), for
-// at most about ten seconds; the last one is kept either way.
-std::string test_shell_red_shot();
-
 // The TLS layer trusts ca.pem in dir and serves server.pem with server.key.
 void ssl_use_test_certificates(const std::string &dir);
 

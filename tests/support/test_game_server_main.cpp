@@ -7,6 +7,7 @@
 // line the client sends to the record file, and ends after the script's
 // "close" step, or when the time-out runs out (exit status 3).
 #include <errno.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 
 #include "auth_handshake.h"
 #include "main_loop.h"
+#include "server_socket.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
 #include "tls_context.h"
@@ -89,6 +91,20 @@ int check_readable(const char *what, const std::string &path)
   return 1;
 }
 
+// Sleeps until a socket has something to read, at most the given time: a
+// line the client sends is taken at once, which the keystroke benchmark
+// relies on, and an idle server still sleeps.
+void wait_for_input(int milliseconds)
+{
+  struct pollfd fds[16];
+  int count = 0;
+  for (zorv_server_socket *s = socket_world_head(); s && count < 16; s = s->next)
+    if (s->net.fd >= 0 && !s->close_deadline)  // a closing socket is not read again
+      fds[count++] = {s->net.fd, POLLIN, 0};
+  if (count == 0 || poll(fds, (nfds_t)count, milliseconds) < 0)
+    usleep((useconds_t)milliseconds * 1000);
+}
+
 double now_seconds()
 {
   struct timespec ts;
@@ -146,7 +162,7 @@ int main(int argc, char **argv)
     // A moment for the last frames to leave before the process ends.
     if (closed_at != 0 && now_seconds() > closed_at + 0.3)
       return 0;
-    usleep(2000);
+    wait_for_input(2);
   }
   fprintf(stderr, "test_game_server: time-out\n");
   return 3;

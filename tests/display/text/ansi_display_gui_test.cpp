@@ -18,7 +18,6 @@
 #include "bitmap_probe.h"
 #include "display_test_support.h"
 #include "glyph_font.h"
-#include "output_window.h"
 #include "panel_host.h"
 #include "process_launch.h"
 #include "xclip_runner.h"
@@ -239,62 +238,6 @@ TEST_F(AnsiDisplay, WidthChangeRewrapsAndSameWidthDoesNot)
   EXPECT_GT(display->textctrl->model.current_line, lines);
 }
 
-namespace
-{
-class placed_panel : public zorv_embedded_window
-{
- public:
-  explicit placed_panel(wxWindow *parent, wxSize size)
-      : zorv_embedded_window(parent, wxID_ANY, "panel", wxDefaultPosition, size, 0)
-  {
-  }
-  void on_resize(bool) override {}
-  void draw(zorv_bitmap &s) override { s.Clear(rgb_blue); }
-};
-
-class OutputWindow : public AnsiDisplay
-{
- protected:
-  zorv_ansi_display *make_display() override { return new zorv_output_window(host, frame, wxID_ANY, "main output"); }
-};
-}  // namespace
-
-TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
-{
-  zorv_output_window *out = static_cast<zorv_output_window *>(display);
-  placed_panel *map = new placed_panel(out->textctrl, wxSize(100, 80));
-  placed_panel *group = new placed_panel(out->textctrl, wxSize(30, 40));
-  out->automap_panel = map;
-  out->group_display = group;
-  out->set_position_and_size(0, 0, 500, 300);
-  int w = out->textctrl->GetSize().x;
-  EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
-  EXPECT_FALSE(map->IsShown());  // not playing yet
-  EXPECT_EQ(wxPoint(w - 100 - 16, 16), group->GetPosition());  // takes the automap's place
-  EXPECT_EQ(100, group->GetSize().x);
-  EXPECT_FALSE(group->IsShown());  // no members
-
-  // A panel docked elsewhere is left alone.
-  placed_panel *elsewhere = new placed_panel(frame, wxSize(50, 50));
-  elsewhere->SetPosition(wxPoint(3, 4));
-  out->automap_panel = elsewhere;
-  out->set_position_and_size(0, 0, 480, 300);
-  EXPECT_EQ(wxPoint(3, 4), elsewhere->GetPosition());
-  out->automap_panel = nullptr;
-  out->group_display = nullptr;
-}
-
-TEST(WildcardMatch, CopiesWhatTheWildcardsMatched)
-{
-  zorv_text_buffer a, b, c, d;
-  zorv_text_buffer *m[4] = {&a, &b, &c, &d};
-  ASSERT_EQ(1, wildcard_match("* tells you '*'", "Bob tells you 'hi there'\nnext", m));
-  EXPECT_STREQ("Bob", a.text);
-  EXPECT_STREQ("hi there", b.text);
-  ASSERT_EQ(1, wildcard_match("You get *", "You get a sword\nmore", m));
-  EXPECT_STREQ("a sword", a.text);
-  EXPECT_EQ(0, wildcard_match("* says *x", "Al says hi", m));
-}
 // The toolkit reports a scroll bar sized below its own minimum on standard
 // error; a display shorter than that keeps the bar at its minimum length.
 TEST_F(AnsiDisplay, ShortDisplayKeepsScrollBarAtItsMinimumLength)

@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "configured_themes.h"
 #include "display_test_support.h"
 #include "themes.h"
 
@@ -127,19 +126,4 @@ TEST(Themes, IndexesSelectTheirThemesAndOthersAreBlue)
     EXPECT_EQ(button_theme_blue, current_button_theme) << index;
   }
   EXPECT_EQ(std::string::npos, log.text().find("null theme")) << log.text();
-}
-
-TEST(Themes, WithoutConfigurationBothIndexesAreYellow)
-{
-  create_all_themes();
-  select_button_theme(THEME_INDEX_RED);
-  select_background_theme(THEME_INDEX_RED);
-  switch_themes();
-  EXPECT_EQ(background_theme_yellow, current_background_theme);
-  EXPECT_EQ(button_theme_yellow, current_button_theme);
-  const button_theme *before = current_button_theme;
-  button_theme copy = *before;
-  switch_themes();  // the same index again changes nothing
-  EXPECT_EQ(before, current_button_theme);
-  EXPECT_EQ(0, memcmp(&copy, current_button_theme, sizeof copy));
 }

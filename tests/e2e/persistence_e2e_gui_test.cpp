@@ -6,6 +6,7 @@
 // server).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -17,111 +18,62 @@
 
 namespace
 {
-// The main loop's child handler, once another test of this program booted
-// it, would collect the certificate maker's children before system() sees
-// them end.
-struct default_child_handler
-{
-  struct sigaction earlier = {};
-  default_child_handler()
-  {
-    struct sigaction plain = {};
-    plain.sa_handler = SIG_DFL;
-    sigaction(SIGCHLD, &plain, &earlier);
-  }
-  ~default_child_handler() { sigaction(SIGCHLD, &earlier, NULL); }
-};
-
-std::vector<std::string> lines_starting(const std::string &record, const std::string &prefix)
+std::vector<std::string> lines_starting(const std::vector<std::string> &lines, const std::string &prefix)
 {
   std::vector<std::string> out;
-  std::istringstream in(record);
-  for (std::string line; std::getline(in, line);)
+  for (const std::string &line : lines)
     if (line.rfind(prefix, 0) == 0)
       out.push_back(line);
   return out;
-}
-
-// Shell lines: the program's main window in $w (the frame with its start
-// size: GTK also names a small leader window after the program).
-const char *find_main_window =
-    "w=\n"
-    "for i in $(seq 1 100); do\n"
-    "  for c in $(xdotool search --all --pid $bpid --name '^Brenmoor$' 2>/dev/null); do\n"
-    "    xdotool getwindowgeometry $c | grep -q 'Geometry: 984x728' && w=$c\n"
-    "  done\n"
-    "  [ -n \"$w\" ] && break; sleep 0.1\n"
-    "done\n";
-
-// Waits up to 30 s for the count of lines starting with $1 in rec.txt to reach $2.
-const char *wait_lines =
-    "wait_lines() { for i in $(seq 1 300); do [ \"$(grep -c \"^$1\" rec.txt 2>/dev/null)\" -ge $2 ] && return 0; "
-    "sleep 0.1; done; return 1; }\n";
-
-std::string session(const std::string &script_lines)
-{
-  return "rm -f port.txt rec.txt\n"
-         "cat > script.txt <<'EOS'\n" + script_lines + "EOS\n" + test_session_shell_setup(60) +
-         "HOME=$PWD/home '" BRENMOOR_BINARY "' >/dev/null 2>&1 & bpid=$!\n";
 }
 }  // namespace
 
 TEST(PersistenceEndToEnd, SettingsAndIdentifierSurviveQuitAndRestart)
 {
-  default_child_handler plain_children;
-  temp_dir dir;
-  ASSERT_TRUE(test_make_certificates(dir.path()));
-  std::string sh = "cd '" + dir.path() + "' || exit 9\n" + std::string(wait_lines) +
-                   // First run: the game turns the hint buttons off, Ctrl+M the automap;
-                   // then the player quits.
-                   session("send ;slogin;Tarn;elogin;\\n\n"
-                           "wait vclstatus\n"
-                           "send ;sconfig;HINT_BUTTONS Disable;econfig;\n"
-                           "wait never-sent\n") +
-                   find_main_window +
-                   "wait_lines vclstatus 2 || echo no-second-report\n"
-                   "xdotool windowfocus --sync $w\n"
-                   "xdotool key ctrl+m\n"
-                   "xdotool type --delay 30 '//quit'\n"
-                   "xdotool key Return\n"
-                   "for i in $(seq 1 200); do kill -0 $bpid 2>/dev/null || break; sleep 0.1; done\n"
-                   "kill -9 $bpid 2>/dev/null; wait $bpid; echo \"first exit $?\" > exit.txt\n"
-                   "kill $spid 2>/dev/null; wait $spid\n"
-                   "mv rec.txt rec1.txt\n"
-                   // Second run with the same HOME.
-                   + session("send ;slogin;Tarn;elogin;\\n\nwait never-sent\n") +
-                   "wait_lines vclstatus 1 || echo no-report-after-restart\n"
-                   "kill -9 $bpid; wait $bpid\n"
-                   "kill $spid 2>/dev/null; wait $spid\n";
-  child_result run = run_child("/bin/sh", {"-c", sh}, {}, 120);
-  std::string first = read_file(dir.file("rec1.txt"));
-  std::string second = read_file(dir.file("rec.txt"));
-  EXPECT_EQ("first exit 0\n", read_file(dir.file("exit.txt"))) << run.output;
+  program_session s;
+  // First run: the game turns the hint buttons off, Ctrl+M the automap;
+  // then the player quits.
+  ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\n"
+                             "wait vclstatus\n"
+                             "send ;sconfig;HINT_BUTTONS Disable;econfig;\n"
+                             "wait never-sent\n"))
+      << s.context();
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 2, session_seconds(30))) << s.context();
+  ASSERT_TRUE(s.key("ctrl+m"));
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  std::vector<std::string> first = s.sent_lines();
 
   // The files exist and hold the changes.
-  std::string system_file = read_file(dir.file("home/.Brenmoor/brenmoor.cfg"));
-  std::string record_file = read_file(dir.file("home/.Brenmoor/char_configs/Tarn.cfg"));
+  std::string system_file = read_file(s.config_file("brenmoor.cfg"));
+  std::string record_file = read_file(s.config_file("char_configs/Tarn.cfg"));
   EXPECT_NE(std::string::npos, system_file.find("<system_audio_enable>0</system_audio_enable>")) << system_file;
   EXPECT_NE(std::string::npos, record_file.find("<hint_button_enable>0</hint_button_enable>")) << record_file;
   EXPECT_NE(std::string::npos, record_file.find("<automap_display>0</automap_display>")) << record_file;
 
+  // Second run with the same HOME.
+  ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\nwait never-sent\n")) << s.context();
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
+  std::vector<std::string> second = s.sent_lines();
+
   // The same identification line both times.
   std::vector<std::string> id1 = lines_starting(first, "_vClient ");
   std::vector<std::string> id2 = lines_starting(second, "_vClient ");
-  ASSERT_EQ(1u, id1.size()) << first;
-  ASSERT_EQ(1u, id2.size()) << second;
+  ASSERT_EQ(1u, id1.size()) << s.context();
+  ASSERT_EQ(1u, id2.size()) << s.context();
   EXPECT_EQ(id1[0], id2[0]);
 
   // Audio off from the first report on; after the restart the hint buttons
   // are still off.
-  std::vector<std::string> reports1 = lines_starting(first, "vclstatus ");
-  std::vector<std::string> reports2 = lines_starting(second, "vclstatus ");
-  ASSERT_GE(reports1.size(), 2u) << first;
-  ASSERT_GE(reports2.size(), 1u) << second;
-  EXPECT_EQ('0', reports1[0][10]) << reports1[0];
-  EXPECT_EQ('1', reports1[0][13]) << reports1[0];
-  EXPECT_EQ('0', reports2[0][10]) << reports2[0];
-  EXPECT_EQ('0', reports2[0][13]) << reports2[0];
+  std::vector<std::string> reports1 = status_reports(first);
+  std::vector<std::string> reports2 = status_reports(second);
+  ASSERT_GE(reports1.size(), 2u);
+  ASSERT_GE(reports2.size(), 1u);
+  EXPECT_EQ("0", status_field(reports1[0], "system_audio")) << reports1[0];
+  EXPECT_EQ("1", status_field(reports1[0], "hint_button_enable")) << reports1[0];
+  EXPECT_EQ("0", status_field(reports2[0], "system_audio")) << reports2[0];
+  EXPECT_EQ("0", status_field(reports2[0], "hint_button_enable")) << reports2[0];
 }
 
 namespace
@@ -168,10 +120,13 @@ char status_bar_flag(const std::string &report) { return report.size() > 15 ? re
 // A setting changed by a menu click and a popup window moved and resized by
 // the player are in the record after "//quit", and the next start with the
 // same HOME brings both back: the status report still says the status bar
-// is off, and the popup opens where the player left it, at that size.
+// is off, and the popup opens where the player left it, at that size. A
+// window manager runs, as on a player's desktop: it places a window it maps
+// where it likes unless the program insists.
 TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
 {
   program_session s;
+  ASSERT_TRUE(s.start_window_manager());
   ASSERT_TRUE(s.start_server(popup_script));
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
@@ -189,10 +144,20 @@ TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
 
   unsigned long chat = open_chat(s);
   ASSERT_NE(0ul, chat) << s.context();
+  // The popup has settled where it opens before the player moves it.
+  place opened, last;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        last = opened;
+        s.window_place(chat, &opened.x, &opened.y, &opened.width, &opened.height);
+        usleep(200000);
+        return opened == last;
+      },
+      session_seconds(10)));
   place moved;
   moved.x = 312, moved.y = 206, moved.width = 430, moved.height = 250;
   ASSERT_EQ(0, run_child("/usr/bin/xdotool",
-                         {"windowsize", "--sync", std::to_string(chat), std::to_string(moved.width),
+                         {"windowsize", std::to_string(chat), std::to_string(moved.width),
                           std::to_string(moved.height), "windowmove", "--sync", std::to_string(chat),
                           std::to_string(moved.x), std::to_string(moved.y)},
                          {}, 20)

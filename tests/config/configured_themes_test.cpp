@@ -1,0 +1,23 @@
+// The themes in use follow the current record: without one, both indexes
+// are the yellow themes.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "configured_themes.h"
+#include "themes.h"
+
+TEST(ConfiguredThemes, WithoutConfigurationBothIndexesAreYellow)
+{
+  create_all_themes();
+  select_button_theme(THEME_INDEX_RED);
+  select_background_theme(THEME_INDEX_RED);
+  switch_themes();
+  EXPECT_EQ(background_theme_yellow, current_background_theme);
+  EXPECT_EQ(button_theme_yellow, current_button_theme);
+  const button_theme *before = current_button_theme;
+  button_theme copy = *before;
+  switch_themes();  // the same index again changes nothing
+  EXPECT_EQ(before, current_button_theme);
+  EXPECT_EQ(0, memcmp(&copy, current_button_theme, sizeof copy));
+}

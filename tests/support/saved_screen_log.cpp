@@ -59,6 +59,8 @@ int settled(program_session &s, unsigned long window)
 // on the screen: those are the only windows that bypass the window
 // manager, and while one is up it holds the keyboard. The display is the
 // test's own, so any such window is the program's.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
 int popup_shown()
 {
   Display *display = XOpenDisplay(NULL);
@@ -68,6 +70,8 @@ int popup_shown()
   Window *children = NULL;
   unsigned count = 0;
   int shown = 0;
+  // A window listed may be gone before it is asked about.
+  XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
   if (XQueryTree(display, DefaultRootWindow(display), &root_back, &parent, &children, &count))
   {
     for (unsigned i = 0; i < count && !shown; i++)
@@ -78,6 +82,8 @@ int popup_shown()
     if (children)
       XFree(children);
   }
+  XSync(display, False);
+  XSetErrorHandler(earlier);
   XCloseDisplay(display);
   return shown;
 }

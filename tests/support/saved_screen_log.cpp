@@ -1,5 +1,6 @@
 #include "saved_screen_log.h"
 
+#include <X11/Xlib.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -53,6 +54,48 @@ int settled(program_session &s, unsigned long window)
       },
       session_seconds(10));
 }
+
+// Whether a popup window (a menu, or the name field's completion list) is
+// on the screen: those are the only windows that bypass the window
+// manager, and while one is up it holds the keyboard. The display is the
+// test's own, so any such window is the program's.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
+int popup_shown()
+{
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return 0;
+  Window root_back, parent;
+  Window *children = NULL;
+  unsigned count = 0;
+  int shown = 0;
+  // A window listed may be gone before it is asked about.
+  XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
+  if (XQueryTree(display, DefaultRootWindow(display), &root_back, &parent, &children, &count))
+  {
+    for (unsigned i = 0; i < count && !shown; i++)
+    {
+      XWindowAttributes a;
+      shown = XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable;
+    }
+    if (children)
+      XFree(children);
+  }
+  XSync(display, False);
+  XSetErrorHandler(earlier);
+  XCloseDisplay(display);
+  return shown;
+}
+
+// Makes text the clipboard's content; xclip serves it from the background
+// until another program takes the clipboard or the display ends.
+int set_clipboard(const std::string &text)
+{
+  return run_child("/bin/sh", {"-c", "printf %s \"$1\" | xclip -selection clipboard >/dev/null 2>&1", "sh", text}, {},
+                   10)
+             .exit_status == 0;
+}
 }  // namespace
 
 std::string save_screen_log(program_session &s, const std::string &name)
@@ -70,9 +113,26 @@ std::string save_screen_log(program_session &s, const std::string &name)
     return "";
   }
   // The chooser opens in the configuration folder (the program's working
-  // folder) with the keyboard in its name field. A bare name raises no
-  // completion list that would take the Enter key.
-  if (!s.key("ctrl+a", dialog) || !s.type(name, dialog) || !settled(s, dialog) || !s.key("Return", dialog))
+  // folder) with the keyboard in its name field. Typed key by key, a name
+  // whose start matches something there (the sound pack folder, for a name
+  // that starts with "s") raises the field's completion list, which holds
+  // the keyboard while it is up and can swallow the Enter. Pasted, the name
+  // arrives whole and, matching nothing, raises no list.
+  screen_shot before = s.shot(dialog);
+  if (!set_clipboard(name) || !s.key("ctrl+a ctrl+v", dialog))
+    return "";
+  // The paste is a round trip to the clipboard's owner: Enter waits until
+  // the name is in the field and no popup holds the keyboard.
+  // The field is the dialog's top strip; more than a text cursor's worth of
+  // it changes when the name shows.
+  if (!wait_until([&] { return s.shot(dialog).changed(before, 0, 0, before.width, 50) > 40; },
+                  session_seconds(10)) ||
+      !wait_until([&] { return !popup_shown(); }, session_seconds(10)) || !settled(s, dialog))
+  {
+    fprintf(stderr, "save_screen_log: the name did not reach the dialog\n");
+    return "";
+  }
+  if (!s.key("Return", dialog))
     return "";
   std::string html;
   if (!wait_until(

@@ -77,6 +77,8 @@ struct top_window
   int width, height;
 };
 
+int ignore_x_error(Display *, XErrorEvent *);
+
 // A window manager puts each top-level window into a frame of its own: the
 // program's windows are then the frames' children, not the root's.
 void collect_windows(Display *display, Window parent, int depth, pid_t pid, std::vector<top_window> *out)
@@ -87,8 +89,13 @@ void collect_windows(Display *display, Window parent, int depth, pid_t pid, std:
     return;
   for (unsigned i = 0; i < count; i++)
   {
+    // A window listed may be gone before it is asked about.
+    XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
     XWindowAttributes a;
-    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+    int viewable = XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+    XSync(display, False);
+    XSetErrorHandler(earlier);
+    if (!viewable)
       continue;
     if (window_pid(display, children[i]) != (long)pid)
     {
@@ -415,8 +422,13 @@ screen_shot program_session::shot(unsigned long of_window) const
     return s;
   XWindowAttributes a;
   XImage *image = NULL;
+  // A dialog or popup may be gone by the time it is asked about: no shot
+  // then, rather than the X library ending the test.
+  XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
   if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
     image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  XSync(display, False);
+  XSetErrorHandler(earlier);
   if (image)
   {
     s.width = image->width;

@@ -49,8 +49,9 @@ TEST(GameSession, SilentServerFailsAtTheConnectDeadlineAndTheProgramStaysUsable)
   ASSERT_EQ(1, silent.open_loopback(0));
   s.write_config_file("client_settings.cfg", "<client_settings>\n<game_host>127.0.0.1</game_host>\n<game_port>" +
                                                  std::to_string(silent.port) + "</game_port>\n</client_settings>\n");
-  time_t start = time(NULL);
   ASSERT_TRUE(s.start_program()) << s.context();
+  // The program connects on its first tick, once its window is up.
+  time_t start = time(NULL);
   std::string log_file = s.config_file("vclient_log.txt");
   ASSERT_TRUE(wait_until([&] { return read_file(log_file).find("TLS handshake timed out") != std::string::npos; },
                          session_seconds(30)))

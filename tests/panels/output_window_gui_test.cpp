@@ -35,9 +35,12 @@ class OutputWindow : public ::testing::Test
   wxFrame *frame = nullptr;
   zorv_output_window *display = nullptr;
   std::unique_ptr<zorv_glyph_font> font;
+  // The program-wide font another test of this program may have made.
+  zorv_glyph_font *kept_font = nullptr;
 
   void SetUp() override
   {
+    kept_font = text_font;
     font.reset(new zorv_glyph_font(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                    "DejaVu Sans Mono", wxFONTENCODING_DEFAULT));
     text_font = font.get();
@@ -54,7 +57,7 @@ class OutputWindow : public ::testing::Test
   void TearDown() override
   {
     delete frame;
-    text_font = nullptr;
+    text_font = kept_font;
     zorv_embedded_window::run_animations(20);
   }
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game_scripts.h"
 #include "program_session.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
@@ -78,13 +79,6 @@ TEST(PersistenceEndToEnd, SettingsAndIdentifierSurviveQuitAndRestart)
 
 namespace
 {
-// The game logs in as Tarn and defines one popup window, "chat" titled Chat.
-const char *popup_script =
-    "send ;slogin;Tarn;elogin;\\n\n"
-    "wait vclstatus\n"
-    "send ;swindow_create;chat\\nChat\\n40 10\\n\\n;ewindow_create;\n"
-    "wait never-sent\n";
-
 struct place
 {
   int x = 0, y = 0, width = 0, height = 0;

@@ -13,17 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "game_scripts.h"
 #include "program_session.h"
 
 namespace
 {
-// The game logs in as Tarn and defines one popup window, "chat" titled Chat.
-const char *popup_script =
-    "send ;slogin;Tarn;elogin;\\n\n"
-    "wait vclstatus\n"
-    "send ;swindow_create;chat\\nChat\\n40 10\\n\\n;ewindow_create;\n"
-    "wait never-sent\n";
-
 // The health bar's flag in the status report.
 std::string hpbar_flag(const std::string &report) { return status_field(report, "hpbar_enable"); }
 

@@ -251,7 +251,14 @@ std::string menu_keys(const std::string &open, int steps)
   return keys + " Return";
 }
 
-program_session::program_session() { mkdir(work.file("home").c_str(), 0700); }
+program_session::program_session()
+{
+  mkdir(work.file("home").c_str(), 0700);
+  // The program's windows come and go while a test lists and reads them:
+  // a window gone between two requests makes the call fail, which every
+  // caller handles, rather than the X library ending the test program.
+  XSetErrorHandler(ignore_x_error);
+}
 
 program_session::~program_session()
 {

@@ -82,7 +82,7 @@ std::string panels_script()
          "send ;sb1;Look\\nlook;eb1;;sb2;Go north\\nnorth;eb2;;sb3;Score\\nscore;eb3;\n"
          "send ;sbf1;Heal;ebf1;;sbf2;Fireball;ebf2;\n"
          "send ;swindow_create;who\\nWho is here\\n30 6\\nwho\\n\\n;ewindow_create;;sappend;who;eappend;"
-         "Tarn\\nMira\\nOlen\\n;tunappend;\n"
+         "Tarn\\nMira\\nOlen\\nBrisk\\nCora\\nDunmore\\nEsk\\nFallow\\nGarth\\nHale\\nIvo\\nJessa\\n;tunappend;\n"
          "send ;schdiv;gossip;echdiv;\\e[35mMira gossips, 'Chestnuts are two coppers today.'\\e[0m\\n;tchudiv;\n"
          "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n"
          "wait never-sent\n";
@@ -323,14 +323,14 @@ struct difference
   }
 };
 
-// Pixels that differ left of the column at right_margin from the right.
-difference compare(const screen_shot &a, const screen_shot &b, int right_margin = 0)
+// Pixels that differ.
+difference compare(const screen_shot &a, const screen_shot &b)
 {
   difference d;
   d.x0 = a.width;
   d.y0 = a.height;
   for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width - right_margin; x++)
+    for (int x = 0; x < a.width; x++)
       if (a.at(x, y) != b.at(x, y))
       {
         d.count++;
@@ -352,11 +352,6 @@ difference compare_rows(const screen_shot &a, const screen_shot &b, int y0, int 
   top_b.rgb.assign(b.rgb.begin() + (size_t)y0 * b.width * 3, b.rgb.begin() + (size_t)(y0 + rows) * b.width * 3);
   return compare(top_a, top_b);
 }
-
-// Named exception: the popup's scroll bar. Its thumb, right after the
-// popup opens at a start, is sized from the popup's hidden size and takes
-// its shown size only at the next change; the text beside it must match.
-const int popup_scrollbar_width = 16;
 
 // Both pictures, for a look by eye, where a failure leaves them.
 std::string keep_pictures(const char *setting, const screen_shot &live, const screen_shot &fresh)
@@ -414,13 +409,36 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
     EXPECT_EQ(live.popup_place(), fresh.popup_place()) << "the popup's place";
     if (live.popup.width == fresh.popup.width && live.popup.height == fresh.popup.height)
     {
-      d = compare(live.popup, fresh.popup, popup_scrollbar_width);
+      d = compare(live.popup, fresh.popup);
       EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
                             << keep_pictures((std::string(row.setting) + " popup").c_str(), live.popup,
                                              fresh.popup);
     }
     before = fresh;
   }
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+// A popup the game filled before the player opens it, opened at a start
+// with the size and place it was left at (which a window manager frames
+// at that size), looks as it did when the player left it, scroll bar and
+// all.
+TEST(LiveChangeInvariantEndToEnd, PopupOpenedAtAStartLooksAsThePlayerLeftIt)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  picture left;
+  ASSERT_TRUE(bring_up(s, &left)) << s.context();
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  picture opened;
+  ASSERT_TRUE(bring_up(s, &opened)) << s.context();
+  EXPECT_EQ(left.popup_place(), opened.popup_place());
+  ASSERT_EQ(left.popup.width, opened.popup.width);
+  ASSERT_EQ(left.popup.height, opened.popup.height);
+  difference d = compare(left.popup, opened.popup);
+  EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
+                        << keep_pictures("popup reopened", left.popup, opened.popup);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 

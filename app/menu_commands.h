@@ -9,27 +9,27 @@
 
 // Check items that flip one setting: command, menu id, accessor name.
 #define ZORV_MW_TOGGLE_LIST(X)                                     \
-  X(menu_toggle_popup_buttons, 10, PopupDisplay)                   \
-  X(menu_toggle_hint_buttons, 11, HintButtonEnable)                \
-  X(menu_toggle_direction_buttons, 12, DirectionButtonEnable)      \
-  X(menu_toggle_fkey_buttons, 13, FkeyButtonDisplay)               \
-  X(menu_toggle_status_bar, 14, StatusBar)                         \
-  X(menu_toggle_sky_bar, 15, SkyBar)                               \
-  X(menu_toggle_hp_bar, 16, HpbarEnable)                           \
-  X(menu_toggle_exp_bar, 17, ExpDisplay)                           \
-  X(menu_toggle_enemy_hp_bar, 18, EnemyHpbarEnable)                \
-  X(menu_toggle_bar_invert, 22, GroupStatusInvertedBars)           \
-  X(menu_toggle_channel_window, 23, ChannelWindowEnable)           \
-  X(menu_toggle_channel_dupe, 24, ChannelWindowDupe)               \
-  X(menu_toggle_colorflash, 25, ColorflashEnable)                  \
-  X(menu_toggle_select_last_command, 26, CmdPushthrough)           \
-  X(menu_toggle_command_separator, 27, CmdSeparator)               \
-  X(menu_toggle_local_echo, 28, LocalEcho)                         \
-  X(menu_toggle_number_pad, 29, KeypadWalking)                     \
-  X(menu_toggle_main_scrollbar, 30, MwScrollbarEnable)             \
-  X(menu_toggle_locking_scrollback, 31, LockingScrollbackEnable)   \
-  X(menu_toggle_url_linking, 32, UrlHotlinking)                    \
-  X(menu_toggle_compact_font, 33, CompactMode)                     \
+  X(menu_toggle_popup_buttons, MENU_ID_POPUP_BUTTONS, PopupDisplay) \
+  X(menu_toggle_hint_buttons, MENU_ID_HINT_BUTTONS, HintButtonEnable) \
+  X(menu_toggle_direction_buttons, MENU_ID_DIRECTION_BUTTONS, DirectionButtonEnable) \
+  X(menu_toggle_fkey_buttons, MENU_ID_FKEY_BUTTONS, FkeyButtonDisplay) \
+  X(menu_toggle_status_bar, MENU_ID_STATUS_BAR, StatusBar) \
+  X(menu_toggle_sky_bar, MENU_ID_SKY_BAR, SkyBar) \
+  X(menu_toggle_hp_bar, MENU_ID_HP_BAR, HpbarEnable) \
+  X(menu_toggle_exp_bar, MENU_ID_EXP_BAR, ExpDisplay) \
+  X(menu_toggle_enemy_hp_bar, MENU_ID_ENEMY_BAR, EnemyHpbarEnable) \
+  X(menu_toggle_bar_invert, MENU_ID_BAR_INVERT, GroupStatusInvertedBars) \
+  X(menu_toggle_channel_window, MENU_ID_CHANNEL_WINDOW, ChannelWindowEnable) \
+  X(menu_toggle_channel_dupe, MENU_ID_CHANNEL_DUPE, ChannelWindowDupe) \
+  X(menu_toggle_colorflash, MENU_ID_COLOR_FLASH, ColorflashEnable) \
+  X(menu_toggle_select_last_command, MENU_ID_SELECT_LAST_COMMAND, CmdPushthrough) \
+  X(menu_toggle_command_separator, MENU_ID_COMMAND_SEPARATOR, CmdSeparator) \
+  X(menu_toggle_local_echo, MENU_ID_LOCAL_ECHO, LocalEcho) \
+  X(menu_toggle_number_pad, MENU_ID_NUMBER_PAD, KeypadWalking) \
+  X(menu_toggle_main_scrollbar, MENU_ID_MAIN_SCROLLBAR, MwScrollbarEnable) \
+  X(menu_toggle_locking_scrollback, MENU_ID_LOCKING_SCROLLBACK, LockingScrollbackEnable) \
+  X(menu_toggle_url_linking, MENU_ID_URL_LINKING, UrlHotlinking) \
+  X(menu_toggle_compact_font, MENU_ID_COMPACT_FONT, CompactMode) \
   X(menu_toggle_sounds, 34, SystemAudio)
 
 #define ZORV_MW_DECLARE_TOGGLE(command, id, name) void command();

@@ -52,13 +52,13 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID),
-      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS)
+      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+      menu_set(*this, config, effects)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;
   last_ping_time = 0;
   ping_in_flight = 0;
-  menu_bar = NULL;
   game_connection = NULL;
   input_window = NULL;
   input_line = NULL;
@@ -68,8 +68,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   map_frame = NULL;
   popup_manager = NULL;
   fkey_manager = direction_pad = hint_buttons = channel_window = NULL;
-  newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
-  newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
@@ -120,17 +118,16 @@ void zorv_mw::create_panels()
 {
   attach_input_line(*this);
   last_ping_time = 0;
-  menu_bar = new wxMenuBar();
 }
 
 void zorv_mw::delayed_initialization()
 {
   create_panels();
-  attach_menus(*this);
+  menu_set.attach();
   attach_automap_panels(*this);
   attach_chat_panels(*this);
   attach_status_panels(*this);
-  SetMenuBar(menu_bar);
+  SetMenuBar(menu_set.bar());
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

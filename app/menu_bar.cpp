@@ -5,8 +5,6 @@
 #include <wx/menu.h>
 
 #include "color_scheme.h"
-#include "confirm_dialogs.h"
-#include "main_window.h"
 #include "menu_ids.h"
 #include "system_config.h"
 #include "vconfig.h"
@@ -135,15 +133,4 @@ void menu_bar_mark_from_settings(wxMenuBar *bar)
     menu_bar_mark_item(bar, scheme_items[r->font_colors_setting], 1);
   ansi_select_scheme(r->font_colors_setting);
   menu_bar_enable_map_size_items(bar, r->automap_display);
-}
-
-void attach_menus(zorv_mw &mw)
-{
-  if (!mw.menu_bar)
-    mw.menu_bar = new wxMenuBar();
-  if (mw.menu_bar->GetMenuCount() == 0)
-    build_menu_bar(mw.menu_bar);
-  menu_bar_mark_from_settings(mw.menu_bar);
-  mw.config.sync_theme_menus();
-  create_confirm_dialogs(mw);
 }

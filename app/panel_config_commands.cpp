@@ -174,4 +174,7 @@ void panel_config_commands::parse_cmd_direction_buttons(const char *rest)
   switch_panel(config, CONFIG_TAG_DIRECTION_BUTTONS, rest, &config_store::SetDirectionButtonEnable);
 }
 
-void panel_config_commands::parse_cmd_exp_bar(const char *rest) { switch_panel(config, CONFIG_TAG_EXP_BAR, rest, &config_store::SetExpDisplay); }
+void panel_config_commands::parse_cmd_exp_bar(const char *rest)
+{
+  switch_panel(config, CONFIG_TAG_EXP_BAR, rest, &config_store::SetExpDisplay);
+}

@@ -26,7 +26,10 @@ int window_menu_host::is_connected() { return mw.is_connected(); }
 int window_menu_host::is_playing() { return mw.game_state == GAME_STATE_PLAYING; }
 int window_menu_host::is_creating() { return mw.game_state == GAME_STATE_CREATING; }
 void window_menu_host::send_line(const char *text) { mw.send_line(text); }
-void window_menu_host::client_line(const char *line, int echo) { mw.process_command_line(line, echo, LINE_FROM_CLIENT); }
+void window_menu_host::client_line(const char *line, int echo)
+{
+  mw.process_command_line(line, echo, LINE_FROM_CLIENT);
+}
 void window_menu_host::system_shutdown_handler() { mw.system_shutdown_handler(); }
 int window_menu_host::launch_pending_url(const char *url) { return mw.launch_pending_url(url); }
 void window_menu_host::popup_menu_command(int id) { mw.popup_menu_command(id); }

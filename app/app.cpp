@@ -176,7 +176,7 @@ bool zorv_app::OnInit()
   wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
   zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
   frame->delayed_initialization();
-  game_session_attach(*frame);
+  frame->start_game_session();
   frame->Show(true);
   SetTopWindow(frame);
   ticks = &frame->pacing;

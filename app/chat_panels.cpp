@@ -164,7 +164,7 @@ void zorv_mw::channel_window_remove_all()
     channels->remove_all_channels();
   // With the channels gone there is nowhere to divert to: game text goes
   // back to the output until the next "chdiv".
-  channel_divert_active = 0;
+  game.set_channel_divert_active(0);
 }
 
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)

@@ -25,7 +25,7 @@ void window_panel_host::store_automap_cell_size(int size)
   if (attached)
     mw.config.SetAutomapSize(size);
 }
-int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
+int window_panel_host::game_state() { return attached ? mw.session().game_state() : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)
 {

@@ -21,6 +21,7 @@
 #include "ansi_display.h"
 #include "main_window_links.h"
 #include "menu_bar.h"
+#include "output_window.h"
 #include "panel_group.h"
 #include "status_panels.h"
 #include "themes.h"
@@ -52,18 +53,15 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       tick_timer(this, MW_TICK_TIMER_ID),
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID),
-      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS)
+      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+      game(*this, parts)
 {
-  memset(&rx_state, 0, sizeof(rx_state));
-  rx_state.state = RX_STATE_TEXT;
   last_ping_time = 0;
   ping_in_flight = 0;
   menu_bar = NULL;
-  game_connection = NULL;
   input_window = NULL;
   input_line = NULL;
   main_output = NULL;
-  output_target = NULL;
   group_display = vitals_bar = status_bar = automap_panel = NULL;
   map_frame = NULL;
   popup_manager = NULL;
@@ -75,21 +73,16 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;
   shutdown_countdown = 0;
-  status_report_pending = 0;
   pending_messages.clear();
   pending_messages_dirty = 0;
-  game_state = GAME_STATE_NOT_LOGGED_IN;
   saved_client_width = saved_client_height = -1;
   popup_menu_item_count = 0;
-  channel_divert_active = 0;
   connection_started = 0;
   main_window_constructed = 0;
   refocus_input_pending = 0;
   pending_url[0] = '\0';
   pending_url_waiting = 0;
   partial_line_ticks = 0;
-  first_tick_done = 0;
-  password_mode = 0;
   first_fit_until_ms = zorv_monotonic_ms() + MW_FIRST_FIT_MS;
   // Shown at once, not held back until the window manager tells the size
   // of its frame: the held-back show allocates the menu bar less than it
@@ -189,7 +182,7 @@ void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
   zorv_layout_input in = {};
   in.width = W;
   in.height = H;
-  in.game_state = game_state;
+  in.game_state = game.game_state();
   if (automap_panel)
   {
     automap_panel->GetSize(&in.automap_width, &in.automap_height);
@@ -483,6 +476,67 @@ void zorv_mw::apply_layout()
 
 void zorv_mw::toggle_popup_window(int n)
 {
-  if (game_state == GAME_STATE_PLAYING)
+  if (game.playing())
     popup_manager_toggle_window(n);
 }
+
+// ---- The game session's entry points ----
+
+namespace
+{
+// The main window places the main output as a plain window; its back
+// buffer follows the new size here.
+void main_output_sized(wxSizeEvent &event)
+{
+  static int inside = 0;
+  zorv_output_window *output = dynamic_cast<zorv_output_window *>((wxWindow *)event.GetEventObject());
+  if (!output || inside)
+    return;
+  inside = 1;
+  wxSize size = event.GetSize();
+  output->set_size(size.GetWidth(), size.GetHeight());
+  inside = 0;
+}
+}  // namespace
+
+void zorv_mw::start_game_session()
+{
+  game.start();
+  if (!main_output)
+  {
+    zorv_output_window *output = new zorv_output_window(host, this, wxID_ANY, "main output window");
+    output->Bind(wxEVT_SIZE, main_output_sized);
+    main_output = output;
+    game.set_output_target(output);
+  }
+  if (!game.output_target())
+    game.set_output_target(main_display());
+  layout_panels();
+  Refresh(true);
+}
+
+zorv_ansi_display *zorv_mw::main_display() { return dynamic_cast<zorv_ansi_display *>(main_output); }
+int zorv_mw::is_connected() { return game.is_connected(); }
+void zorv_mw::send_line(const char *text) { game.send_line(text); }
+void zorv_mw::send_raw(const char *data, int length) { game.send_raw(data, length); }
+void zorv_mw::connect_to_server(int port) { game.connect_to_server(port); }
+void zorv_mw::ssl_connect(int port) { game.connect_to_server(port); }
+void zorv_mw::disconnect(const char *reason) { game.disconnect(reason); }
+void zorv_mw::on_disconnected(const char *message) { game.on_disconnected(message); }
+void zorv_mw::socket_tick() { game.socket_tick(); }
+void zorv_mw::reset_connection_state() { game.reset_connection_state(); }
+void zorv_mw::socket_update_start_connection_status(int status, const char *reason)
+{
+  game.report_status(status, reason);
+}
+void zorv_mw::socket_process_rx_text(const char *bytes, int length) { game.process_rx_text(bytes, length); }
+void zorv_mw::process_tagged_data(const char *name, const char *data, int length)
+{
+  game.tags().process_tagged_data(name, data, length);
+}
+int zorv_mw::process_command_line(const char *line, int echo, int source)
+{
+  return game.commands().process(line, echo, source);
+}
+void zorv_mw::enter_password_mode() { game.enter_password_mode(); }
+void zorv_mw::leave_password_mode() { game.leave_password_mode(); }

@@ -11,7 +11,7 @@
 #include "main_window_effects.h"
 #include "menu_commands.h"
 #include "popup_manager.h"
-#include "stream_parser.h"
+#include "game_session.h"
 #include "tag_receivers.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
@@ -50,18 +50,6 @@ class main_window_parts;
 #define MW_SHUTDOWN_TICKS 10
 // A partial line goes to the line hook on this many consecutive ticks.
 #define MW_PARTIAL_LINE_TICKS 3
-
-// Where a line for the command entry came from: lines the game supplied
-// (hint buttons, popup commands) never run a "//" client command.
-#define LINE_FROM_PLAYER 0
-#define LINE_FROM_CLIENT 1
-#define LINE_FROM_GAME 2
-
-// Game states.
-#define GAME_STATE_NOT_LOGGED_IN 0
-#define GAME_STATE_CREATING 1
-#define GAME_STATE_PLAYING 2
-#define GAME_STATE_LOGGING_OFF 3
 
 #define PENDING_URL_SIZE 1024
 
@@ -147,12 +135,21 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // the focus was moved.
   int transfer_focus_main(wxWindow *window);
 
-  // Game connection, stream parser, tag dispatcher and command entry
-  // (remote_server.h, stream_parser.h, tag_dispatcher.h, command_line.cpp).
+  // ---- The game session (game_session.h): entry points ----
+  // Reads the program settings, makes the main output and the connection.
+  // Once, by the start-up, after the delayed initialization.
+  void start_game_session();
+  game_session &session() { return game; }
+  // The configuration store every setting change goes through, and the
+  // receiver of its effects (this window's).
+  config_store &settings_store() { return config; }
+  window_setting_effects &setting_effects_receiver() { return effects; }
   int is_connected();
   void send_line(const char *text);
   void send_raw(const char *data, int length);
   void connect_to_server(int port);
+  // There is no connection without TLS; the word stays for the players
+  // who type it.
   void ssl_connect(int port);
   void disconnect(const char *reason);
   void on_disconnected(const char *message);
@@ -161,13 +158,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void socket_update_start_connection_status(int status, const char *reason = NULL);
   void socket_process_rx_text(const char *bytes, int length);
   void process_tagged_data(const char *name, const char *data, int length);
-  void route_received_text(const char *run, int length);
-  void popup_not_found();
   int process_command_line(const char *line, int echo, int source = LINE_FROM_PLAYER);
-  void show_client_commands();
-  void show_debug_settings();
-  void set_debug_level(const char *argument);
-  void set_debug_filename(const char *argument);
   void enter_password_mode();
   void leave_password_mode();
   void send_break();
@@ -177,8 +168,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void config_cmd_process(const char *data);
   // The main output as a text display (NULL before it exists).
   zorv_ansi_display *main_display();
-  // 1 while the input line is in password mode (the game turned echo off).
-  int game_password_mode();
 
   // This window's panels by their own classes (NULL before they exist).
   zorv_status_bar *the_status_bar();
@@ -209,7 +198,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Every change of a setting goes through here; its effects come back to
   // this window.
   config_store config;
-  zorv_rx_state rx_state;
   wxTimer tick_timer;
   wxTimer save_timer;
   wxTimer ping_timer;
@@ -218,11 +206,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int64_t last_ping_time;
   int ping_in_flight;
   wxMenuBar *menu_bar;
-  remote_server *game_connection;
   zorv_input_window *input_window;
   zorv_line_edit *input_line;
   wxWindow *main_output;
-  zorv_ansi_display *output_target;
   zorv_embedded_window *group_display;
   zorv_embedded_window *vitals_bar;
   zorv_embedded_window *status_bar;
@@ -246,14 +232,11 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int background_theme_id;
   int link_x, link_y, link_width, link_height;
   int shutdown_countdown;
-  int status_report_pending;
   zorv_text_buffer pending_messages;
   int pending_messages_dirty;
-  int game_state;
   int saved_client_width;
   int saved_client_height;
   int popup_menu_item_count;
-  int channel_divert_active;
   int connection_started;
   // Set near the end of the delayed initialization: until then the tick and
   // size events do nothing.
@@ -265,15 +248,14 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int pending_url_waiting;
   // Consecutive ticks on which the main output held an unfinished line.
   int partial_line_ticks;
-  // The first connection step connects; the game turned echo off.
-  int first_tick_done;
   // Until when (monotonic ms) the new window is kept inside the work area.
   int64_t first_fit_until_ms;
   void fit_first_window();
-  int password_mode;
   deferred_effects deferred;
 
  private:
+  game_session game;
+
   void create_panels();
   void place_panels(const zorv_mw_settings &settings, int width, int height);
   void shutdown_step();

@@ -11,8 +11,8 @@
 void window_setting_effects::mark_menu_item(int id, int checked) { menu_bar_mark_item(mw.menu_bar, id, checked); }
 
 // A change that the status report carries waits for the next tick.
-void window_setting_effects::raise_status_report() { mw.status_report_pending = 1; }
-int window_setting_effects::is_playing() { return mw.game_state == GAME_STATE_PLAYING; }
+void window_setting_effects::raise_status_report() { mw.session().set_status_report_pending(1); }
+int window_setting_effects::is_playing() { return mw.session().playing(); }
 int window_setting_effects::start_audio() { return ::start_audio(); }
 void window_setting_effects::stop_audio() { ::stop_audio(); }
 

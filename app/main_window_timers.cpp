@@ -49,7 +49,7 @@ void zorv_mw::tick()
   deferred.gathering = 0;
   run_deferred_effects();
   zorv_embedded_window::run_animations(MW_TICK_MS);
-  if (game_state == GAME_STATE_PLAYING && status_report_pending)
+  if (game.playing() && game.status_report_pending())
     send_client_status();
   take_background_notices();
   if (pending_messages_dirty)
@@ -94,7 +94,7 @@ void zorv_mw::pace_ticks(int active)
   int count = 0;
   int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
               !deferred.save_pending &&
-              !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
+              !(game.playing() && game.status_report_pending()) && shutdown_countdown == 0 &&
               !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   int sleep_now = idle_tick_pacing(quiet);
@@ -193,7 +193,7 @@ void zorv_mw::close_handler(wxCloseEvent &event)
 
 void zorv_mw::send_ping()
 {
-  if (game_state != GAME_STATE_PLAYING)
+  if (!game.playing())
     return;
   parts.connection_send_line(*this, "vcping");
   last_ping_time = zorv_gettimeofday_useconds();
@@ -226,7 +226,7 @@ void zorv_mw::save_timer_handler(wxTimerEvent &)
 
 void zorv_mw::send_client_status()
 {
-  status_report_pending = 0;
+  game.set_status_report_pending(0);
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   zorv_text_buffer line;

@@ -231,7 +231,7 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
 TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
 {
   ASSERT_NE(nullptr, output());
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
   mw->run_menu_command(7);
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
@@ -260,7 +260,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
              "<current_layout>0</current_layout><automap_display>1</automap_display>"
              "<automap_docked>1</automap_docked></single_config>");
   int old_size = text_font_size;
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->config.login_config_switch("Embla");
   EXPECT_EQ(12, text_font->GetPointSize());
   int glyph_width = 0, glyph_height = 0;
@@ -284,7 +284,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
 
 TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
 {
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   zorv_popup_manager *popups = mw->the_popup_manager();
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
@@ -318,7 +318,7 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
 TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
 {
   panel_host *host = &mw->host;
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   ASSERT_NE(nullptr, output());
   EXPECT_EQ(host, &output()->host);
   EXPECT_EQ(host, &output()->textctrl->host);
@@ -352,7 +352,7 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
   EXPECT_EQ(host, &channels->blank_pane->host);
   tag("chdiv", "ooc");
   const char run[] = "Tarn says hello\n";
-  mw->route_received_text(run, (int)strlen(run));
+  mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
   ASSERT_NE(nullptr, channels->find_channel("ooc"));
   EXPECT_EQ(host, &channels->find_channel("ooc")->pane->host);

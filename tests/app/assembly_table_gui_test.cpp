@@ -80,7 +80,7 @@ std::string screen_state(zorv_mw *mw)
   zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
   if (output)
     o << "output lines " << output->textctrl->model.line_count() << "\n";
-  o << "countdown " << mw->shutdown_countdown << " report " << mw->status_report_pending << "\n";
+  o << "countdown " << mw->shutdown_countdown << " report " << mw->session().status_report_pending() << "\n";
   return o.str();
 }
 
@@ -97,7 +97,7 @@ class AssemblyTable : public MainWindowTest
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
     mw->config.login_config_switch("Tarn");
-    mw->game_state = GAME_STATE_PLAYING;
+    mw->session().set_game_state(GAME_STATE_PLAYING);
     mw->SetClientSize(984, 728);
     mw->layout_panels();
     tag("group", "100 120 50 80 30 40 Tarn");
@@ -127,7 +127,7 @@ class AssemblyTable : public MainWindowTest
   void settle()
   {
     mw->shutdown_countdown = 0;
-    mw->status_report_pending = 0;
+    mw->session().set_status_report_pending(0);
   }
   int old_font_size = 8;
 };

@@ -74,7 +74,7 @@ TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
   record.local_echo = 1;
   VConfig *earlier = system_config.current_char_cfg;
   system_config.current_char_cfg = &record;
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   zorv_automap_renderer &r = mw->automap_window()->renderer;
   int S = r.view_side(), b = S / 2;
   r.mouse_step(3, b - 40, b);

@@ -61,7 +61,7 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
   EXPECT_EQ(0, mw->shutdown_countdown);
-  EXPECT_EQ(0, mw->game_connection->outgoing_length);
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length);
   tag("bclear", "");
   EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[2]->state);
 }
@@ -75,11 +75,11 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   EXPECT_EQ(0, fkeys()->buttons[1]->active);
 
   tag("chdiv", "gossip");
-  EXPECT_EQ(1, mw->channel_divert_active);
+  EXPECT_EQ(1, mw->session().channel_divert_active());
   const char run[] = "Tarn gossips 'well met'\n";
-  mw->route_received_text(run, (int)strlen(run));
+  mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
-  EXPECT_EQ(0, mw->channel_divert_active);
+  EXPECT_EQ(0, mw->session().channel_divert_active());
   channel_entry *gossip = channels()->find_channel("gossip");
   ASSERT_NE(nullptr, gossip);
   std::string shown;

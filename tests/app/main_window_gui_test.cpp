@@ -149,8 +149,8 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ("Brenmoor", mw->GetTitle());
   EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
   EXPECT_EQ(wxSize(984, 728), mw->GetSize());
-  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->game_state);
-  EXPECT_EQ(RX_STATE_TEXT, mw->rx_state.state);
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
+  EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
   EXPECT_TRUE(mw->tick_timer.IsRunning());
   EXPECT_EQ(20, mw->tick_timer.GetInterval());
   EXPECT_EQ(15000, mw->ping_timer.GetInterval());
@@ -181,8 +181,8 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   stand_in_panel *panel = new stand_in_panel(mw);
   panel->start_animation();
   zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
-  mw->game_state = GAME_STATE_PLAYING;
-  mw->status_report_pending = 1;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  mw->session().set_status_report_pending(1);
   mw->queue_message("hello ");
   mw->queue_message(NULL);
   mw->open_url("http://first.example/");
@@ -192,7 +192,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
             "begin\ntext hello (null)\nredraw\n",
             joined());
-  EXPECT_EQ(0, mw->status_report_pending);
+  EXPECT_EQ(0, mw->session().status_report_pending());
   // The failed launch came after the flush: its apology waits for the next tick.
   EXPECT_EQ(1, mw->pending_messages_dirty);
 
@@ -288,12 +288,12 @@ TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
 {
   mw->ping_reply();  // nothing in flight since start-up
   mw->send_ping();
-  mw->game_state = GAME_STATE_LOGGING_OFF;
+  mw->session().set_game_state(GAME_STATE_LOGGING_OFF);
   mw->send_ping();
   EXPECT_TRUE(trace.empty());
   EXPECT_TRUE(ping_samples.empty());
 
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   int64_t before = zorv_gettimeofday_useconds();
   mw->send_ping();
   EXPECT_EQ("send vcping\n", joined());

@@ -157,11 +157,11 @@ TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
 {
   VConfig *r = system_config.current_char_cfg;
   int before = r->status_bar;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   ASSERT_TRUE(mw->run_menu_command(14));
   EXPECT_EQ(!before, r->status_bar);
   EXPECT_EQ(r->status_bar != 0, checked(14));
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(1, mw->session().status_report_pending());
   mw->run_menu_command(28);
   EXPECT_EQ(r->local_echo != 0, checked(28));
   mw->run_menu_command(8);
@@ -240,11 +240,11 @@ TEST_F(Menus, DockedMapShowsAHiddenAutomap)
 TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 {
   VConfig *r = system_config.current_char_cfg;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   mw->config_cmd_process("HINT_BUTTONS DISABLE");
   EXPECT_EQ(0, r->hint_button_enable);
   EXPECT_FALSE(checked(11));
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(1, mw->session().status_report_pending());
   mw->config_cmd_process("direction_buttons enable");
   EXPECT_EQ(1, r->direction_button_enable);
   EXPECT_TRUE(checked(12));
@@ -254,9 +254,9 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
   EXPECT_EQ(1, r->hpbar_enable);
   // Enabling a shown automap changes nothing and raises no report.
   r->automap_display = 1;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   mw->config_cmd_process("automap enable");
-  EXPECT_EQ(0, mw->status_report_pending);
+  EXPECT_EQ(0, mw->session().status_report_pending());
   mw->config_cmd_process("automap disable");
   EXPECT_EQ(0, r->automap_display);
   EXPECT_FALSE(checked(69));
@@ -276,12 +276,12 @@ TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
   EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
                     count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->show_keyboard_help();
   EXPECT_EQ(20u, help_lines(said));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
-  mw->game_state = GAME_STATE_NOT_LOGGED_IN;
+  mw->session().set_game_state(GAME_STATE_NOT_LOGGED_IN);
 }
 
 TEST_F(Menus, VersionAndHelpWhileDisconnected)

@@ -98,7 +98,7 @@ class TagFloodBounds : public MainWindowTest
     zorv_client_set_debug_logfile_name(logs.file("log.txt").c_str());
     zorv_set_log_level(1);
     mw->config.login_config_switch("Tarn");
-    mw->game_state = GAME_STATE_PLAYING;
+    mw->session().set_game_state(GAME_STATE_PLAYING);
   }
   void TearDown() override
   {
@@ -207,7 +207,7 @@ TEST_F(TagFloodBounds, IdentifiersAreSavedOnceInAWhileAndOnlyWhatChanged)
 TEST_F(TagFloodBounds, ConfigSwitchesTakeEffectAtOnceAndLayOutOnce)
 {
   long layouts = mw->deferred.layouts_run;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   std::string flip = tag_bytes("config", "hint_buttons disable") + tag_bytes("config", "hint_buttons enable") +
                      tag_bytes("config", "exp_bar disable") + tag_bytes("config", "exp_bar enable");
   tick_reading(repeated(flip, 25000) + tag_bytes("config", "hint_buttons disable"));
@@ -215,7 +215,7 @@ TEST_F(TagFloodBounds, ConfigSwitchesTakeEffectAtOnceAndLayOutOnce)
   EXPECT_EQ(layouts + 1, mw->deferred.layouts_run);
   EXPECT_EQ(0, VConfig::GetHintButtonEnable());
   EXPECT_EQ(1, VConfig::GetExpDisplay());
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(1, mw->session().status_report_pending());
   // A reading without tags lays nothing out.
   tick_reading("");
   EXPECT_EQ(layouts + 1, mw->deferred.layouts_run);

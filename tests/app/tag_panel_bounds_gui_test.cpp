@@ -247,11 +247,11 @@ TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
   for (const way &w : ways)
   {
     feed(tag_bytes("chdiv", "gossip") + "diverted\n");
-    EXPECT_EQ(1, mw->channel_divert_active) << w.name;
+    EXPECT_EQ(1, mw->session().channel_divert_active()) << w.name;
     w.end(mw);
     std::string next = std::string("next game line after ") + w.name + "\n";
     feed(next);
-    EXPECT_EQ(0, mw->channel_divert_active) << w.name;
+    EXPECT_EQ(0, mw->session().channel_divert_active()) << w.name;
     EXPECT_NE(std::string::npos, shown_text(mw->main_display()).find(next)) << w.name;
   }
   EXPECT_EQ(0, count_in_log("null divert channel?")) << log();

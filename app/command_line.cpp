@@ -181,7 +181,7 @@ void command_line::run_client_command(client_command command, const char *line)
       break;
     case CMD_CHANCLEAR:
     case CMD_CCLEAR:
-      mw.channel_window_remove_all();
+      mw.panels().chat().channel_window_remove_all();
       mw.redraw_output();
       break;
     case CMD_PING: mw.send_ping(); break;

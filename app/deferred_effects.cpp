@@ -30,7 +30,7 @@ void zorv_mw::group_dock_soon()
   if (deferred.gathering)
     deferred.group_dock_pending = 1;
   else
-    group_display_dock();
+    panels().status().group_display_dock();
 }
 
 void zorv_mw::request_config_save() { deferred.save_pending = 1; }
@@ -61,7 +61,7 @@ void zorv_mw::run_deferred_effects()
   if (deferred.group_dock_pending)
   {
     deferred.group_dock_pending = 0;
-    group_display_dock();
+    panels().status().group_display_dock();
   }
   if (deferred.layout_pending)
   {

@@ -155,7 +155,7 @@ void game_session::send_raw(const char *data, int length)
 
 void game_session::connect_to_server(int port)
 {
-  mw.hint_buttons_clear_all();
+  mw.panels().chat().hint_buttons_clear_all();
   mw.begin_system_message();
   mw.say("\n");
   mw.say("Connecting to server...\n");
@@ -194,7 +194,7 @@ void game_session::reset_connection_state()
   // A divert never outlives its connection: the next session's text, its
   // login prompt first, goes to the output.
   divert_active = 0;
-  mw.channel_window_set_divert_channel(NULL);
+  mw.panels().chat().channel_window_set_divert_channel(NULL);
   if (link)
     link->clear_outgoing();
 }
@@ -202,16 +202,16 @@ void game_session::reset_connection_state()
 void game_session::on_disconnected(const char *message)
 {
   reset_connection_state();
-  mw.input_line_select_history_set(0);
+  mw.panels().input().input_line_select_history_set(0);
   state = GAME_STATE_NOT_LOGGED_IN;
   mw.SetTitle("Brenmoor");
   mw.show_automap();
-  mw.fkey_manager_set_active(0);
-  mw.status_bar_reset();
+  mw.panels().chat().fkey_manager_set_active(0);
+  mw.panels().status().status_bar_reset();
   vitals_values_reset(&vitals_values);
-  mw.vitals_bar_reset();
-  mw.vitals_bar_repaint();
-  mw.group_display_reset();
+  mw.panels().status().vitals_bar_reset();
+  mw.panels().status().vitals_bar_repaint();
+  mw.panels().status().group_display_reset();
   zorv_ansi_display *d = mw.main_display();
   say_colored(d, 0, "\n");
   mw.say("\n");
@@ -225,10 +225,10 @@ void game_session::on_disconnected(const char *message)
   say_colored(d, 0, " menu option.\n");
   mw.say("\n");
   redraw_main_output();
-  mw.direction_buttons_enable_all(0);
-  mw.hint_buttons_clear_all();
-  mw.hint_buttons_set_disconnected_defaults();
-  mw.automap_clear();
+  mw.panels().automap().direction_buttons_enable_all(0);
+  mw.panels().chat().hint_buttons_clear_all();
+  mw.panels().chat().hint_buttons_set_disconnected_defaults();
+  mw.panels().automap().automap_clear();
   // No text may go on to a display that is about to be destroyed.
   target = d;
   parts.destroy_popup_windows(mw);
@@ -290,7 +290,7 @@ void game_session::report_status(int status, const char *reason)
       line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
       send_line(line.text);
       redraw_main_output();
-      mw.input_line_select_history_set(1);
+      mw.panels().input().input_line_select_history_set(1);
       break;
     }
     default:
@@ -303,24 +303,24 @@ void game_session::process_rx_text(const char *bytes, int length)
   zorv_ansi_display *d = mw.main_display();
   if (d)
     d->text.text_pending_refresh = 0;
-  mw.channel_window_clear_changed_flags();
+  mw.panels().chat().channel_window_clear_changed_flags();
   zorv_stream_sink sink = {this, sink_text, sink_tag, sink_bell, sink_password_mode};
   stream_parse(&rx_state, bytes, length, sink);
   d = mw.main_display();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();
-  mw.channel_window_refresh_changed_panes();
+  mw.panels().chat().channel_window_refresh_changed_panes();
 }
 
 void game_session::enter_password_mode()
 {
   password_mode = 1;
-  mw.input_line_set_password_mode(1);
+  mw.panels().input().input_line_set_password_mode(1);
 }
 
 void game_session::leave_password_mode()
 {
   password_mode = 0;
-  mw.input_line_set_password_mode(0);
+  mw.panels().input().input_line_set_password_mode(0);
 }
 

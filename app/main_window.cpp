@@ -6,8 +6,6 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
-#include "automap_attach.h"
-#include "chat_panels.h"
 #include "color_scheme.h"
 #include "configured_themes.h"
 #include "idle_wakeup.h"
@@ -15,7 +13,6 @@
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "input_window.h"
-#include "input_wiring.h"
 #include "line_edit.h"
 #include "main_layout.h"
 #include "ansi_display.h"
@@ -23,7 +20,6 @@
 #include "menu_bar.h"
 #include "output_window.h"
 #include "panel_group.h"
-#include "status_panels.h"
 #include "themes.h"
 #include "time_text.h"
 #include "zorv_bitmap.h"
@@ -54,18 +50,12 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       save_timer(this, MW_SAVE_TIMER_ID),
       ping_timer(this, MW_PING_TIMER_ID),
       pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
-      game(*this, parts)
+      game(*this, parts),
+      panel_parts(*this, host, game)
 {
   last_ping_time = 0;
   ping_in_flight = 0;
   menu_bar = NULL;
-  input_window = NULL;
-  input_line = NULL;
-  main_output = NULL;
-  group_display = vitals_bar = status_bar = automap_panel = NULL;
-  map_frame = NULL;
-  popup_manager = NULL;
-  fkey_manager = direction_pad = hint_buttons = channel_window = NULL;
   newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
   newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;
@@ -100,8 +90,7 @@ zorv_mw::~zorv_mw()
   delete background;
   // The popup manager is no window of its own: its buttons are, and go with
   // the base window below.
-  delete popup_manager;
-  popup_manager = NULL;
+  panel_parts.status().destroy_popup_manager();
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   host.detach();
@@ -111,7 +100,7 @@ zorv_mw::~zorv_mw()
 // map frame are created here as they are built.
 void zorv_mw::create_panels()
 {
-  attach_input_line(*this);
+  panel_parts.build_input_line();
   last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
@@ -120,9 +109,7 @@ void zorv_mw::delayed_initialization()
 {
   create_panels();
   attach_menus(*this);
-  attach_automap_panels(*this);
-  attach_chat_panels(*this);
-  attach_status_panels(*this);
+  panel_parts.build_side_panels();
   SetMenuBar(menu_bar);
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
@@ -147,92 +134,8 @@ void zorv_mw::delayed_initialization()
 
 void zorv_mw::focus_input_line()
 {
-  if (input_line)
-    input_line->SetFocus();
-}
-
-static void place_window(wxWindow *window, const zorv_layout_rect &r)
-{
-  if (!window)
-    return;
-  window->Show(r.shown != 0);
-  if (r.shown)
-    window->SetSize(r.x, r.y, r.w, r.h);
-}
-
-static void place_panel(zorv_embedded_window *panel, const zorv_layout_rect &r)
-{
-  if (!panel)
-    return;
-  if (r.shown)
-    panel->set_position_and_size(r.x, r.y, r.w, r.h);
-}
-
-static void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
-{
-  if (!group)
-    return;
-  group->show(r.shown != 0);
-  if (r.shown)
-    group->set_rect(r.x, r.y, r.w, r.h);
-}
-
-void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
-{
-  zorv_layout_input in = {};
-  in.width = W;
-  in.height = H;
-  in.game_state = game.game_state();
-  if (automap_panel)
-  {
-    automap_panel->GetSize(&in.automap_width, &in.automap_height);
-    if (!s.automap_docked && map_frame)
-    {
-      map_frame->SetClientSize(in.automap_width, in.automap_height);
-      automap_panel->set_position_and_size(0, 0, in.automap_width, in.automap_height);
-    }
-  }
-  if (group_display)
-    in.group_needed_height = group_display->GetSize().GetHeight();
-  if (fkey_manager)
-    in.fkey_row_width = fkey_manager->w;
-  zorv_main_layout l;
-  compute_main_layout(s, in, &l);
-  place_group(direction_pad, l.direction_pad);
-  place_group(hint_buttons, l.hint_buttons);
-  if (s.current_layout != 0)
-  {
-    place_panel(automap_panel, l.automap);
-    place_panel(group_display, l.group_display);
-  }
-  place_group(fkey_manager, l.fkey_row);
-  place_group(popup_manager, l.popup_buttons);
-  if (status_bar && l.status_bar.shown)
-  {
-    place_panel(status_bar, l.status_bar);
-    status_bar->invalidate();
-  }
-  if (input_window)
-  {
-    input_window->Show(l.input_window.shown != 0);
-    place_panel(input_window, l.input_window);
-  }
-  if (vitals_bar && l.vitals_bar.shown)
-  {
-    place_panel(vitals_bar, l.vitals_bar);
-    vitals_bar->invalidate();
-  }
-  place_group(channel_window, l.channel_window);
-  // Placed as a panel even at an unchanged size: the automap and the group
-  // display over its text (the Embedded layout) move with what it shows.
-  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
-  if (output)
-  {
-    output->Show(l.main_output.shown != 0);
-    place_panel(output, l.main_output);
-  }
-  else
-    place_window(main_output, l.main_output);
+  if (panel_parts.input().line())
+    panel_parts.input().line()->SetFocus();
 }
 
 void zorv_mw::layout_panels()
@@ -253,7 +156,7 @@ void zorv_mw::layout_panels()
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   rebuild_background(0);
-  place_panels(settings, W, H);
+  panel_parts.place(settings, W, H, game.game_state());
 }
 
 // The theme pointers switch first: every panel drawn again after it draws
@@ -261,9 +164,9 @@ void zorv_mw::layout_panels()
 void zorv_mw::apply_themes(int rebuild)
 {
   switch_themes();
-  automap_panels_apply_themes();
-  chat_panels_regenerate();
-  popup_manager_regenerate_buttons();
+  panels().automap().automap_panels_apply_themes();
+  panels().chat().chat_panels_regenerate();
+  panels().status().popup_manager_regenerate_buttons();
   if (rebuild)
     rebuild_background(1);
   layout_panels();
@@ -437,23 +340,23 @@ void zorv_mw::apply_text_font()
 {
   if (!text_font)
     return;
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(main_output);
+  zorv_ansi_display *output = main_display();
   if (output)
     output->change_font(text_font);
-  if (input_line)
-    input_line->apply_font();
-  popup_manager_change_font(text_font);
-  chat_panels_apply_text_font();
-  automap_panels_fonts_changed();
+  if (panel_parts.input().line())
+    panel_parts.input().line()->apply_font();
+  panels().status().popup_manager_change_font(text_font);
+  panels().chat().chat_panels_apply_text_font();
+  panels().automap().automap_panels_fonts_changed();
   layout_panels();
   Refresh(true);
 }
 
 void zorv_mw::apply_button_font()
 {
-  automap_panels_fonts_changed();
-  chat_panels_regenerate();
-  status_panels_button_font_changed();
+  panels().automap().automap_panels_fonts_changed();
+  panels().chat().chat_panels_regenerate();
+  panels().status().status_panels_button_font_changed();
   layout_panels();
   Refresh(true);
 }
@@ -461,15 +364,15 @@ void zorv_mw::apply_button_font()
 void zorv_mw::apply_scrollbar_setting()
 {
   // The main output reads the setting when it lays itself out.
-  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
+  zorv_embedded_window *output = main_display();
   if (output)
     output->on_resize(false);
 }
 
 void zorv_mw::apply_layout()
 {
-  automap_dock();
-  group_display_dock();
+  panels().automap().automap_dock();
+  panels().status().group_display_dock();
   layout_panels();
   Refresh(true);
 }
@@ -477,45 +380,25 @@ void zorv_mw::apply_layout()
 void zorv_mw::toggle_popup_window(int n)
 {
   if (game.playing())
-    popup_manager_toggle_window(n);
+    panels().status().popup_manager_toggle_window(n);
 }
 
 // ---- The game session's entry points ----
 
-namespace
-{
-// The main window places the main output as a plain window; its back
-// buffer follows the new size here.
-void main_output_sized(wxSizeEvent &event)
-{
-  static int inside = 0;
-  zorv_output_window *output = dynamic_cast<zorv_output_window *>((wxWindow *)event.GetEventObject());
-  if (!output || inside)
-    return;
-  inside = 1;
-  wxSize size = event.GetSize();
-  output->set_size(size.GetWidth(), size.GetHeight());
-  inside = 0;
-}
-}  // namespace
-
 void zorv_mw::start_game_session()
 {
   game.start();
-  if (!main_output)
-  {
-    zorv_output_window *output = new zorv_output_window(host, this, wxID_ANY, "main output window");
-    output->Bind(wxEVT_SIZE, main_output_sized);
-    main_output = output;
-    game.set_output_target(output);
-  }
+  if (!panel_parts.main_output())
+    game.set_output_target(panel_parts.make_main_output());
   if (!game.output_target())
     game.set_output_target(main_display());
   layout_panels();
   Refresh(true);
 }
 
-zorv_ansi_display *zorv_mw::main_display() { return dynamic_cast<zorv_ansi_display *>(main_output); }
+zorv_ansi_display *zorv_mw::main_display() { return panel_parts.main_output(); }
+int zorv_mw::input_line_echo_allowed() { return panel_parts.input().input_line_echo_allowed(); }
+void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
 int zorv_mw::is_connected() { return game.is_connected(); }
 void zorv_mw::send_line(const char *text) { game.send_line(text); }
 void zorv_mw::send_raw(const char *data, int length) { game.send_raw(data, length); }

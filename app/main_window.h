@@ -12,7 +12,7 @@
 #include "menu_commands.h"
 #include "popup_manager.h"
 #include "game_session.h"
-#include "tag_receivers.h"
+#include "panel_set.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
 #include "zorv_frame.h"
@@ -169,20 +169,13 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The main output as a text display (NULL before it exists).
   zorv_ansi_display *main_display();
 
-  // This window's panels by their own classes (NULL before they exist).
-  zorv_status_bar *the_status_bar();
-  zorv_vitals_bar *the_vitals_bar();
-  zorv_group_display *the_group_display();
-  zorv_popup_manager *the_popup_manager();
-  zorv_automap_window *automap_window();
-  zorv_direction_buttons *direction_buttons();
-  zorv_channel_window *the_channel_window();
-  zorv_fkey_manager *the_fkey_manager();
-  zorv_hint_buttons *the_hint_buttons();
-
-  // The panels' entry points of the tags, the connection flows and the
-  // client commands (tag_receivers.h).
-  ZORV_MW_PANEL_ENTRY_DECLARATIONS
+  // ---- The panels (panel_set.h) ----
+  panel_set &panels() { return panel_parts; }
+  // The input line's echo rule (input_panel.h), for the command entry.
+  int input_line_echo_allowed();
+  // A Popups menu item: the window it names shown or hidden, or every
+  // window's position reset.
+  void popup_menu_command(int id);
 
   // The "&Popups" menu and the output target, for the popups (popup_manager.cpp).
   void add_popup_menu_item(const char *name) override;
@@ -206,19 +199,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int64_t last_ping_time;
   int ping_in_flight;
   wxMenuBar *menu_bar;
-  zorv_input_window *input_window;
-  zorv_line_edit *input_line;
-  wxWindow *main_output;
-  zorv_embedded_window *group_display;
-  zorv_embedded_window *vitals_bar;
-  zorv_embedded_window *status_bar;
-  zorv_embedded_window *automap_panel;
-  wxFrame *map_frame;
-  zorv_popup_manager *popup_manager;
-  zorv_panel_group *fkey_manager;
-  zorv_panel_group *direction_pad;
-  zorv_panel_group *hint_buttons;
-  zorv_panel_group *channel_window;
   wxDialog *newbie_quit_dialog;
   wxDialog *save_quit_dialog;
   wxDialog *pgm_exit_dialog;
@@ -255,9 +235,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 
  private:
   game_session game;
+  panel_set panel_parts;
 
   void create_panels();
-  void place_panels(const zorv_mw_settings &settings, int width, int height);
   void shutdown_step();
   // After a tick: asleep or awake from here on. active: the tick took in
   // packets or started something.

@@ -266,7 +266,7 @@ void zorv_mw::menu_clear_scrollback()
 {
   if (session().output_target())
     session().output_target()->clear();
-  channel_window_remove_all();
+  panels().chat().channel_window_remove_all();
   begin_system_message();
   say("\n");
   say("\n");
@@ -277,7 +277,7 @@ void zorv_mw::menu_clear_scrollback()
 
 int menu_write_saved_log(zorv_mw *mw, const char *path, int plain_text)
 {
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
+  zorv_ansi_display *output = mw->main_display();
   if (!output || !path || !*path)
     return 0;
   return save_log_file(output, path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);

@@ -368,7 +368,7 @@ void zorv_mw::release_output_target(zorv_ansi_display *display)
 
 void zorv_mw::popup_menu_command(int id)
 {
-  zorv_popup_manager *popups = the_popup_manager();
+  zorv_popup_manager *popups = panels().status().popup_manager();
   if (!popups)
     return;
   if (id == POPUP_MENU_RESET_POSITIONS_ID)

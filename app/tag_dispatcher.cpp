@@ -15,6 +15,7 @@
 #include "main_window_links.h"
 #include "system_config.h"
 #include "tag_receivers.h"
+#include "textctrl.h"
 #include "vconfig.h"
 #include "word_parse.h"
 
@@ -193,14 +194,14 @@ void tag_dispatcher::enemy_display(const char *data)
     vitals_values.enemy_percent = -1;
     vitals_values.enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
-      mw.vitals_bar_repaint();
+      mw.panels().status().vitals_bar_repaint();
     else
       effects.set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
-    mw.vitals_bar_repaint();
+    mw.panels().status().vitals_bar_repaint();
   if (has_name)
     effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
@@ -209,16 +210,16 @@ void tag_dispatcher::dirs_tag(const char *data)
 {
   const char *first = first_word(data);
   if (first && word_equal_nocase(first, "on"))
-    mw.direction_buttons_enable_all(1);
+    mw.panels().automap().direction_buttons_enable_all(1);
   else if (first && word_equal_nocase(first, "off"))
-    mw.direction_buttons_enable_all(0);
+    mw.panels().automap().direction_buttons_enable_all(0);
   else if (zorv_log_verbose())
     zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
-  mw.direction_buttons_set_exits(mask);
-  mw.automap_renderer_set_exit_mask(mask);
+  mw.panels().automap().direction_buttons_set_exits(mask);
+  mw.panels().automap().automap_renderer_set_exit_mask(mask);
 }
 
 void tag_dispatcher::route_received_text(const char *run, int length)
@@ -233,7 +234,7 @@ void tag_dispatcher::route_received_text(const char *run, int length)
       target->process_text(run, length);
     return;
   }
-  mw.channel_window_process_text(run, length);
+  mw.panels().chat().channel_window_process_text(run, length);
   if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
     main->process_text(run, length);
 }
@@ -266,9 +267,9 @@ void tag_dispatcher::login_flow(const char *data)
     mw.apply_record_soon();
   }
   session.set_game_state(GAME_STATE_PLAYING);
-  mw.input_line_select_history_set(2);
+  mw.panels().input().input_line_select_history_set(2);
   mw.show_automap();
-  mw.fkey_manager_set_active(1);
+  mw.panels().chat().fkey_manager_set_active(1);
   mw.setting_effects_receiver().show_status_bar(VConfig::GetStatusBar());
   mw.setting_effects_receiver().show_sky_view(VConfig::GetSkyBar());
   show_vitals_as_set(mw.setting_effects_receiver());
@@ -306,7 +307,7 @@ void tag_dispatcher::event_tag(const char *data)
 
 void tag_dispatcher::popup_target(const char *data, int divert)
 {
-  zorv_ansi_display *display = mw.popup_manager_find_display(data);
+  zorv_ansi_display *display = mw.panels().status().popup_manager_find_display(data);
   if (!display)
   {
     popup_not_found();
@@ -348,13 +349,13 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
   switch (classify_tag(name))
   {
     case TAG_LOGIN: login_flow(data); break;
-    case TAG_MAP: mw.automap_renderer_handle_socket_data(data, length); break;
-    case TAG_WALKFAIL: mw.automap_renderer_process_walkfail(data, length); break;
+    case TAG_MAP: mw.panels().automap().automap_renderer_handle_socket_data(data, length); break;
+    case TAG_WALKFAIL: mw.panels().automap().automap_renderer_process_walkfail(data, length); break;
     case TAG_DIRS: dirs_tag(data); break;
-    case TAG_AREANAME: mw.automap_window_set_area_name(data); break;
-    case TAG_COMBAT: mw.automap_window_set_combat(1); break;
+    case TAG_AREANAME: mw.panels().automap().automap_window_set_area_name(data); break;
+    case TAG_COMBAT: mw.panels().automap().automap_window_set_combat(1); break;
     case TAG_NCOMBAT:
-      mw.automap_window_set_combat(0);
+      mw.panels().automap().automap_window_set_combat(0);
       enemy_display("");
       break;
     case TAG_UUID:
@@ -362,41 +363,47 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
         mw.request_config_save();
       break;
     case TAG_ENEMYHP: enemy_display(data); break;
-    case TAG_GROUP: mw.group_display_parse_update(data); break;
+    case TAG_GROUP: mw.panels().status().group_display_parse_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
-        mw.vitals_bar_repaint();
+        mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
       if (parse_hp_tag(&vitals_values, data))
-        mw.vitals_bar_repaint();
+        mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_SOUND:
       if (VConfig::GetSystemAudio())
         soundpack_parse_audio_tag(data);
       break;
-    case TAG_BCLEAR: mw.hint_buttons_clear_all(); break;
-    case TAG_WINDOW_CREATE: mw.popup_manager_create_window(data); break;
+    case TAG_BCLEAR: mw.panels().chat().hint_buttons_clear_all(); break;
+    case TAG_WINDOW_CREATE: mw.panels().status().popup_manager_create_window(data); break;
     case TAG_APPEND: popup_target(data, 0); break;
     case TAG_UNAPPEND: end_popup_target(0); break;
     case TAG_CHDIV:
-      mw.channel_window_set_divert_channel(data);
+      mw.panels().chat().channel_window_set_divert_channel(data);
       session.set_channel_divert_active(1);
       break;
     case TAG_CHUDIV:
-      mw.channel_window_stop_divert();
+      mw.panels().chat().channel_window_stop_divert();
       session.set_channel_divert_active(0);
       break;
     case TAG_DIVERT: popup_target(data, 1); break;
     case TAG_UNDIVERT: end_popup_target(1); break;
     case TAG_CONFIG: mw.config_cmd_process(data); break;
-    case TAG_SKYSTATE: mw.status_bar_update_sky_display(data); break;
-    case TAG_ICONS: mw.status_bar_set_status_icons(data); break;
-    case TAG_FKEY_BUTTON: mw.fkey_manager_setup_button(name, data); break;
-    case TAG_HINT_BUTTON: mw.hint_buttons_setup_button(name, data); break;
+    case TAG_SKYSTATE: mw.panels().status().status_bar_update_sky_display(data); break;
+    case TAG_ICONS: mw.panels().status().status_bar_set_status_icons(data); break;
+    case TAG_FKEY_BUTTON: mw.panels().chat().fkey_manager_setup_button(name, data); break;
+    case TAG_HINT_BUTTON: mw.panels().chat().hint_buttons_setup_button(name, data); break;
     default:
       if (zorv_log_verbose())
         zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
   }
+}
+
+void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
+{
+  if (display)
+    display->textctrl->parse_colorflash(data);
 }

@@ -77,7 +77,7 @@ std::string screen_state(zorv_mw *mw)
     describe_menu(mw->menu_bar->GetMenu(i), o);
   o << "\nfonts " << text_font_size << " " << text_font->GetPointSize() << " " << button_font_small->GetPointSize()
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
+  zorv_ansi_display *output = mw->main_display();
   if (output)
     o << "output lines " << output->textctrl->model.line_count() << "\n";
   o << "countdown " << mw->shutdown_countdown << " report " << mw->session().status_report_pending() << "\n";
@@ -108,7 +108,7 @@ class AssemblyTable : public MainWindowTest
   void TearDown() override
   {
     mw->shutdown_countdown = 0;
-    if (zorv_popup_manager *popups = mw->the_popup_manager())
+    if (zorv_popup_manager *popups = mw->panels().status().popup_manager())
       popups->destroy_all();
     MainWindowTest::TearDown();
     reset_system_config();
@@ -231,7 +231,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
     SCOPED_TRACE(k.name);
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    mw->input_line->host.run_key_action(k.action, 1);
+    mw->panels().input().line()->host.run_key_action(k.action, 1);
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
   }
 }

@@ -23,9 +23,9 @@ namespace
 class ChatPanelsInMainWindow : public MainWindowTest
 {
  protected:
-  zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->hint_buttons); }
-  zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->fkey_manager); }
-  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->channel_window); }
+  zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->panels().chat().hints()); }
+  zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys()); }
+  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->panels().chat().channels()); }
   static void click(wxWindow *w)
   {
     wxCommandEvent event(wxEVT_BUTTON, w->GetId());
@@ -71,7 +71,7 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   tag("bf2", "Kick\n");
   EXPECT_STREQ("Kick", fkeys()->buttons[1]->label);
   EXPECT_STREQ("f02", fkeys()->buttons[1]->command);
-  mw->fkey_manager_set_active(0);
+  mw->panels().chat().fkey_manager_set_active(0);
   EXPECT_EQ(0, fkeys()->buttons[1]->active);
 
   tag("chdiv", "gossip");

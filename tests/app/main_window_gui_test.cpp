@@ -22,6 +22,7 @@
 #include "input_window.h"
 #include "line_edit.h"
 #include "main_loop.h"
+#include "automap_panel.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "server_socket.h"
@@ -155,8 +156,8 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ(20, mw->tick_timer.GetInterval());
   EXPECT_EQ(15000, mw->ping_timer.GetInterval());
   EXPECT_EQ(300000, mw->save_timer.GetInterval());
-  ASSERT_NE(nullptr, mw->input_window);
-  EXPECT_EQ("main input window", mw->input_window->GetName());
+  ASSERT_NE(nullptr, mw->panels().input().window());
+  EXPECT_EQ("main input window", mw->panels().input().window()->GetName());
 }
 
 // The soundpack updater's thread leaves a stopped update for the player:
@@ -401,7 +402,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->tick();
   EXPECT_EQ(0, mw->refocus_input_pending);
-  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->input_line; }));
+  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->panels().input().line(); }));
 
   // A floating frame (a popup window) keeps its own focus.
   wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
@@ -429,9 +430,9 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   // Default settings: the input window sits right of the docked map's
   // column (its width and a 4-pixel gap), left of the hint column, above
   // the status bar and the bottom row.
-  ASSERT_TRUE(mw->automap_panel);
-  int left = mw->automap_panel->GetSize().x + 4;
-  EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->input_window->GetRect());
+  ASSERT_TRUE(mw->panels().automap().panel());
+  int left = mw->panels().automap().panel()->GetSize().x + 4;
+  EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->panels().input().window()->GetRect());
   mw->main_window_constructed = 0;
   mw->SetClientSize(700, 400);
   mw->OnResize(event);

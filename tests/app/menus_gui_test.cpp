@@ -386,7 +386,7 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
   std::string accented = dir.path() + "/Caf\xc3\xa9", plain = dir.path() + "/Cafe";
   ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
   ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
-  mw->main_output = new zorv_output_window(mw->host, mw, wxID_ANY, "main output window");
+  mw->panels().make_main_output();
   menu_save_logfile_to(mw, wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
   EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
   EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));

@@ -120,7 +120,7 @@ class TagFloodBounds : public MainWindowTest
     mw->deferred.gathering = 0;
     mw->run_deferred_effects();
   }
-  zorv_automap_renderer *renderer() { return &mw->automap_window()->renderer; }
+  zorv_automap_renderer *renderer() { return &mw->panels().automap().panel()->renderer; }
 };
 }  // namespace
 

@@ -179,7 +179,7 @@ bool zorv_app::OnInit()
   frame->start_game_session();
   frame->Show(true);
   SetTopWindow(frame);
-  ticks = &frame->pacing;
+  ticks = &frame->timers().pacing();
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;

@@ -46,15 +46,10 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       parts(parts),
       effects(*this),
       config(effects),
-      tick_timer(this, MW_TICK_TIMER_ID),
-      save_timer(this, MW_SAVE_TIMER_ID),
-      ping_timer(this, MW_PING_TIMER_ID),
-      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
       game(*this, parts),
-      panel_parts(*this, host, game)
+      panel_parts(*this, host, game),
+      clock(*this, parts, game)
 {
-  last_ping_time = 0;
-  ping_in_flight = 0;
   menu_bar = NULL;
   newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
   newbie_disconnect_dialog = disconnect_dialog = NULL;
@@ -62,17 +57,9 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;
-  shutdown_countdown = 0;
-  pending_messages.clear();
-  pending_messages_dirty = 0;
   saved_client_width = saved_client_height = -1;
   popup_menu_item_count = 0;
-  connection_started = 0;
   main_window_constructed = 0;
-  refocus_input_pending = 0;
-  pending_url[0] = '\0';
-  pending_url_waiting = 0;
-  partial_line_ticks = 0;
   first_fit_until_ms = zorv_monotonic_ms() + MW_FIRST_FIT_MS;
   // Shown at once, not held back until the window manager tells the size
   // of its frame: the held-back show allocates the menu bar less than it
@@ -83,10 +70,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
 
 zorv_mw::~zorv_mw()
 {
-  pacing.stop();
-  tick_timer.Stop();
-  save_timer.Stop();
-  ping_timer.Stop();
+  clock.stop();
   delete background;
   // The popup manager is no window of its own: its buttons are, and go with
   // the base window below.
@@ -101,7 +85,6 @@ zorv_mw::~zorv_mw()
 void zorv_mw::create_panels()
 {
   panel_parts.build_input_line();
-  last_ping_time = 0;
   menu_bar = new wxMenuBar();
 }
 
@@ -117,9 +100,7 @@ void zorv_mw::delayed_initialization()
   layout_panels();
   Refresh(true);
   main_window_constructed = 1;
-  tick_timer.Start(MW_TICK_MS);
-  ping_timer.Start(MW_PING_MS);
-  save_timer.Start(MW_SAVE_MS);
+  clock.start();
 
   zorv_mw_settings settings;
   mw_read_settings(&settings);
@@ -140,12 +121,12 @@ void zorv_mw::focus_input_line()
 
 void zorv_mw::layout_panels()
 {
-  if (deferred.gathering)
+  if (gathered.gathering)
   {
-    deferred.layout_pending = 1;
+    gathered.layout_pending = 1;
     return;
   }
-  deferred.layouts_run++;
+  gathered.layouts_run++;
   int W, H;
   GetClientSize(&W, &H);
   if (W == 0 || H == 0)
@@ -247,11 +228,6 @@ void zorv_mw::begin_system_message()
   // still arrive whole when the client prints a message in between.
 }
 
-void zorv_mw::queue_message(const char *text)
-{
-  pending_messages.append(text);
-  pending_messages_dirty = 1;
-}
 
 int zorv_mw::transfer_focus_main(wxWindow *window)
 {
@@ -269,7 +245,7 @@ int zorv_mw::transfer_focus_main(wxWindow *window)
     if (w == this)
     {
       focus_input_line();
-      refocus_input_pending = 1;
+      clock.set_refocus_pending(1);
       return 1;
     }
   }
@@ -426,3 +402,19 @@ int zorv_mw::process_command_line(const char *line, int echo, int source)
 }
 void zorv_mw::enter_password_mode() { game.enter_password_mode(); }
 void zorv_mw::leave_password_mode() { game.leave_password_mode(); }
+
+// ---- The timers' entry points ----
+
+void zorv_mw::OnTimer(wxTimerEvent &) { clock.tick(); }
+void zorv_mw::tick() { clock.tick(); }
+void zorv_mw::wake_ticks() { clock.wake_ticks(); }
+void zorv_mw::send_ping_handler(wxTimerEvent &event) { clock.on_ping_timer(event); }
+void zorv_mw::save_timer_handler(wxTimerEvent &event) { clock.on_save_timer(event); }
+void zorv_mw::close_handler(wxCloseEvent &event) { clock.close_handler(event); }
+void zorv_mw::queue_message(const char *text) { clock.queue_message(text); }
+int zorv_mw::launch_pending_url(const char *url) { return clock.launch_pending_url(url); }
+void zorv_mw::open_url(const char *url) { clock.open_url(url); }
+void zorv_mw::ping_reply() { clock.ping_reply(); }
+void zorv_mw::send_ping() { clock.send_ping(); }
+void zorv_mw::system_shutdown_handler() { clock.system_shutdown_handler(); }
+void zorv_mw::exit_for_signal(int signal_number) { clock.exit_for_signal(signal_number); }

@@ -14,7 +14,7 @@
 #include "game_session.h"
 #include "panel_set.h"
 #include "text_buffer.h"
-#include "tick_sleep.h"
+#include "main_window_timers.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -38,21 +38,9 @@ class remote_server;
 struct zorv_mw_settings;
 class main_window_parts;
 
-#define MW_TICK_TIMER_ID 112
-#define MW_PING_TIMER_ID 113
-#define MW_SAVE_TIMER_ID 114
-#define MW_TICK_MS 20
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
 #define MW_FIRST_FIT_MS 5000
-#define MW_PING_MS 15000
-#define MW_SAVE_MS 300000
-#define MW_SHUTDOWN_TICKS 10
-// A partial line goes to the line hook on this many consecutive ticks.
-#define MW_PARTIAL_LINE_TICKS 3
-
-#define PENDING_URL_SIZE 1024
-
 // The one main window: owns the panels, menus, dialogs, timers and the game
 // connection, and holds the client's shared state. Panels that are not built
 // yet stay NULL and the layout leaves their places empty. It is the host of
@@ -98,7 +86,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void send_ping();
   // The quit commands, dialogs and menu: starts the shutdown countdown.
   void system_shutdown_handler();
-  void send_client_status();
   // Saves the configuration and the popups' geometry, then ends the
   // process as the recorded termination signal asks (status 6).
   [[noreturn]] void exit_for_signal(int signal_number);
@@ -120,7 +107,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void tick();
   // Something happened outside the tick (an event): back to the 20 ms pace.
   void wake_ticks();
-  void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);
@@ -140,6 +126,12 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Once, by the start-up, after the delayed initialization.
   void start_game_session();
   game_session &session() { return game; }
+  main_window_timers &timers() { return clock; }
+  // What the tags ask of the window during a tick (deferred_effects.h).
+  deferred_effects &deferred() { return gathered; }
+  // 1 once the delayed initialization is nearly done: until then the tick
+  // and size events do nothing.
+  int constructed() const { return main_window_constructed; }
   // The configuration store every setting change goes through, and the
   // receiver of its effects (this window's).
   config_store &settings_store() { return config; }
@@ -191,13 +183,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // Every change of a setting goes through here; its effects come back to
   // this window.
   config_store config;
-  wxTimer tick_timer;
-  wxTimer save_timer;
-  wxTimer ping_timer;
-  // The tick's pace: asleep while nothing happens (idle_wakeup.h).
-  tick_sleep pacing;
-  int64_t last_ping_time;
-  int ping_in_flight;
   wxMenuBar *menu_bar;
   wxDialog *newbie_quit_dialog;
   wxDialog *save_quit_dialog;
@@ -211,41 +196,26 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int background_style;
   int background_theme_id;
   int link_x, link_y, link_width, link_height;
-  int shutdown_countdown;
-  zorv_text_buffer pending_messages;
-  int pending_messages_dirty;
   int saved_client_width;
   int saved_client_height;
   int popup_menu_item_count;
-  int connection_started;
   // Set near the end of the delayed initialization: until then the tick and
   // size events do nothing.
   int main_window_constructed;
-  // A panel gave the focus back to the input line: the next tick does it
-  // again, once the click that moved it is over.
-  int refocus_input_pending;
-  char pending_url[PENDING_URL_SIZE];
-  int pending_url_waiting;
-  // Consecutive ticks on which the main output held an unfinished line.
-  int partial_line_ticks;
   // Until when (monotonic ms) the new window is kept inside the work area.
   int64_t first_fit_until_ms;
   // The window's place and size when it was last fitted: the work area is
   // asked again (a round trip to the X server) only when they change.
   wxRect first_fit_checked;
   void fit_first_window();
-  deferred_effects deferred;
+  deferred_effects gathered;
 
  private:
   game_session game;
   panel_set panel_parts;
+  main_window_timers clock;
 
   void create_panels();
-  void shutdown_step();
-  // After a tick: asleep or awake from here on. active: the tick took in
-  // packets or started something.
-  void pace_ticks(int active);
-  void orderly_exit();
 
   wxDECLARE_EVENT_TABLE();
 };

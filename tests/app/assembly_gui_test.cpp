@@ -62,7 +62,7 @@ class Assembly : public MainWindowTest
   }
   void TearDown() override
   {
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
     MainWindowTest::TearDown();
     reset_system_config();
   }
@@ -72,10 +72,10 @@ class Assembly : public MainWindowTest
   // short of the forced exit).
   void run_countdown_to_save()
   {
-    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-    while (mw->shutdown_countdown > 2)
+    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+    while (mw->timers().shutdown_countdown() > 2)
       mw->tick();
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
   }
   zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->panels().main_output()); }
 };
@@ -108,7 +108,7 @@ TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
     unlink((dir + "/char_configs/Tarn.cfg").c_str());
     mw->config.SetHintButtonEnable(0);
     path.start(mw);
-    if (mw->shutdown_countdown)
+    if (mw->timers().shutdown_countdown())
       run_countdown_to_save();
     EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
     EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();

@@ -80,7 +80,7 @@ std::string screen_state(zorv_mw *mw)
   zorv_ansi_display *output = mw->main_display();
   if (output)
     o << "output lines " << output->textctrl->model.line_count() << "\n";
-  o << "countdown " << mw->shutdown_countdown << " report " << mw->session().status_report_pending() << "\n";
+  o << "countdown " << mw->timers().shutdown_countdown() << " report " << mw->session().status_report_pending() << "\n";
   return o.str();
 }
 
@@ -107,7 +107,7 @@ class AssemblyTable : public MainWindowTest
   }
   void TearDown() override
   {
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
     if (zorv_popup_manager *popups = mw->panels().status().popup_manager())
       popups->destroy_all();
     MainWindowTest::TearDown();
@@ -126,7 +126,7 @@ class AssemblyTable : public MainWindowTest
   // A row starts with nothing pending, so that what it raises shows.
   void settle()
   {
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
     mw->session().set_status_report_pending(0);
   }
   int old_font_size = 8;

@@ -31,7 +31,7 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
   mw->process_command_line("//quit", 0, LINE_FROM_GAME);
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
-  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_EQ(0, mw->session().connection()->outgoing_length);  // dropped while disconnected
   // The player may.
   mw->process_command_line("//echo hello there", 1, LINE_FROM_PLAYER);
@@ -39,8 +39,8 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
   mw->process_command_line("look", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(0, mw->session().connection()->outgoing_length);
   mw->process_command_line("ex", 1, LINE_FROM_PLAYER);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)

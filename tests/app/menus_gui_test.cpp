@@ -99,8 +99,8 @@ class Menus : public ::testing::Test
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->shutdown_countdown = 0;
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
     mw->Destroy();
     wxTheApp->Yield(true);
     reset_system_config();
@@ -306,15 +306,15 @@ TEST_F(Menus, ConnectionFlowsWhileDisconnected)
   mw->run_menu_command(1);
   EXPECT_EQ(std::string::npos, said.find("already connected"));
   mw->run_menu_command(4);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
   mw->run_menu_command(5);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
   // The close request asks the same question.
   mw->Close(false);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
@@ -358,11 +358,11 @@ TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
   static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
   EXPECT_FALSE(mw->disconnect_dialog->IsShown());
   static_cast<zorv_newbie_quit_dialog *>(mw->newbie_quit_dialog)->quit_handler(press);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
   static_cast<zorv_pgm_exit_dialog *>(mw->pgm_exit_dialog)->quit_handler(press);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 // The connection dropped while the disconnect dialog was up: "&Logoff"
@@ -374,7 +374,7 @@ TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
   wx_center_on_parent(mw, mw->disconnect_dialog);
   static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
   EXPECT_FALSE(mw->disconnect_dialog->IsShown());
-  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
 }
 

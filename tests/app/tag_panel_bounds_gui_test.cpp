@@ -61,7 +61,7 @@ class TagPanelBounds : public MainWindowTest
   {
     MainWindowTest::SetUp();
     // Events are pumped here: no tick may connect (and, failing, close every popup).
-    mw->tick_timer.Stop();
+    mw->timers().tick_timer().Stop();
     if (zorv_client_debug_logfile_is_open())
       zorv_client_debug_logfile_close();
     zorv_client_set_debug_logfile_name(dir.file("log.txt").c_str());

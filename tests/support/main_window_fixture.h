@@ -52,9 +52,9 @@ class MainWindowTest : public ::testing::Test
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->save_timer.Stop();
-    mw->ping_timer.Stop();
+    mw->timers().tick_timer().Stop();
+    mw->timers().save_timer().Stop();
+    mw->timers().ping_timer().Stop();
     mw->session().drop_connection();
     mw->Destroy();
     // The program's parts change the configuration (the audio flag, for one).

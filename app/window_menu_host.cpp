@@ -2,9 +2,11 @@
 // its panels, as the menu commands use them.
 #include "window_menu_host.h"
 
+#include "automap_panel.h"
 #include "embedded_window.h"
 #include "input_window.h"
 #include "main_window.h"
+#include "output_window.h"
 
 namespace
 {
@@ -19,12 +21,12 @@ void flash(wxWindow *window)
 void window_menu_host::begin_system_message() { mw.begin_system_message(); }
 void window_menu_host::say(const char *text) { mw.say(text); }
 void window_menu_host::redraw_output() { mw.redraw_output(); }
-zorv_ansi_display *window_menu_host::output_target() { return mw.output_target; }
+zorv_ansi_display *window_menu_host::output_target() { return mw.session().output_target(); }
 zorv_ansi_display *window_menu_host::main_display() { return mw.main_display(); }
-void window_menu_host::clear_channel_window() { mw.channel_window_remove_all(); }
+void window_menu_host::clear_channel_window() { mw.panels().chat().channel_window_remove_all(); }
 int window_menu_host::is_connected() { return mw.is_connected(); }
-int window_menu_host::is_playing() { return mw.game_state == GAME_STATE_PLAYING; }
-int window_menu_host::is_creating() { return mw.game_state == GAME_STATE_CREATING; }
+int window_menu_host::is_playing() { return mw.session().playing(); }
+int window_menu_host::is_creating() { return mw.session().game_state() == GAME_STATE_CREATING; }
 void window_menu_host::send_line(const char *text) { mw.send_line(text); }
 void window_menu_host::client_line(const char *line, int echo)
 {
@@ -44,15 +46,15 @@ void window_menu_host::layout_panels(int refresh)
 
 void window_menu_host::flash_automap()
 {
-  if (mw.automap_panel)
-    mw.automap_panel->start_flash();
+  if (mw.panels().automap().panel())
+    mw.panels().automap().panel()->start_flash();
 }
 
 void window_menu_host::flash_vitals_bar()
 {
-  if (mw.vitals_bar)
-    mw.vitals_bar->start_flash();
+  if (mw.panels().status().vitals_bar())
+    mw.panels().status().vitals_bar()->start_flash();
 }
 
-void window_menu_host::flash_main_output() { flash(mw.main_output); }
-void window_menu_host::flash_input_window() { flash(mw.input_window); }
+void window_menu_host::flash_main_output() { flash(mw.panels().main_output()); }
+void window_menu_host::flash_input_window() { flash(mw.panels().input().window()); }

@@ -61,8 +61,8 @@ class MenuIdAgreement : public ::testing::Test
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->shutdown_countdown = 0;
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
     mw->Destroy();
     wxTheApp->Yield(true);
     reset_system_config();

@@ -41,6 +41,10 @@ struct setting_row
   int system;          // 1: kept in the system file, not the record
   const char *status;  // its field of the status report, or NULL
   std::vector<value_item> menu;  // empty: no menu item shows it
+  // 1: "Use Default Preferences" leaves its mark as it was (the theme, style
+  // and font-colour radios and the inverted bars keep theirs until their own
+  // command or the next login sets them).
+  int reset_keeps_mark = 0;
 };
 
 // A check item: checked while the setting is 1.
@@ -92,15 +96,15 @@ const std::vector<setting_row> &rows()
       {"enemy_hpbar_enable", 0, "enemy_hpbar_enable", check(MENU_ID_ENEMY_BAR)},
       {"enemy_hp_display", 0, NULL, {}},
       {"group_status_display", 0, "group_status_display", group_items},
-      {"group_status_inverted_bars", 0, NULL, check(MENU_ID_BAR_INVERT)},
+      {"group_status_inverted_bars", 0, NULL, check(MENU_ID_BAR_INVERT), 1},
       {"popup_display", 0, "popup_display", check(MENU_ID_POPUP_BUTTONS)},
       {"locking_scrollback_enable", 0, NULL, check(MENU_ID_LOCKING_SCROLLBACK)},
       {"mw_scrollbar_enable", 0, NULL, check(MENU_ID_MAIN_SCROLLBAR)},
       {"current_layout", 0, "current_layout", layout_items},
-      {"current_theme", 0, "current_theme", theme_items(MENU_ID_BUTTON_FIRST)},
-      {"current_background_theme", 0, "current_background_theme", theme_items(MENU_ID_BACKGROUND_FIRST)},
-      {"font_colors_setting", 0, "font_colors_setting", font_color_items},
-      {"theme_bg_setting", 0, "theme_bg_setting", style_items},
+      {"current_theme", 0, "current_theme", theme_items(MENU_ID_BUTTON_FIRST), 1},
+      {"current_background_theme", 0, "current_background_theme", theme_items(MENU_ID_BACKGROUND_FIRST), 1},
+      {"font_colors_setting", 0, "font_colors_setting", font_color_items, 1},
+      {"theme_bg_setting", 0, "theme_bg_setting", style_items, 1},
       {"automap_docked", 0, "automap_docked", check(MENU_ID_DOCKED_MAP)},
       {"automap_display", 0, "automap_display", check(MENU_ID_AUTOMAP)},
       {"automap_size", 0, NULL, {}},
@@ -163,6 +167,8 @@ class SettingDefaults : public ::testing::Test
     wxTheApp->Yield(true);
     reset_system_config();
   }
+  // The current record as its file would hold it.
+  std::string record_text();
   std::string status_report()
   {
     lines.clear();
@@ -170,6 +176,20 @@ class SettingDefaults : public ::testing::Test
     return lines.empty() ? "" : lines.back();
   }
 };
+// The record's leaves as written, text kept in memory.
+struct text_writer final : zorv_xml_writer
+{
+  std::string text;
+  void write_text(const char *t) override { text += t; }
+};
+
+std::string SettingDefaults::record_text()
+{
+  text_writer writer;
+  if (system_config.current_char_cfg)
+    system_config.current_char_cfg->write_xml(&writer);
+  return writer.text;
+}
 }  // namespace
 
 TEST_F(SettingDefaults, MenusStatusAndRecordAgreeWithTheTable)
@@ -208,12 +228,51 @@ TEST_F(SettingDefaults, MenusStatusAndRecordAgreeWithTheTable)
   }
 }
 
-// The record's leaves as written, text kept in memory.
-struct text_writer final : zorv_xml_writer
+// Every setting with a menu item the reset marks anew, first changed from
+// its default by its menu command as the player would, comes back to the
+// table's value after "Use Default Preferences": the mark, the status
+// report and the saved record.
+TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
 {
-  std::string text;
-  void write_text(const char *t) override { text += t; }
-};
+  std::vector<const setting_row *> changed;
+  for (const setting_row &row : rows())
+    if (!row.system && !row.reset_keeps_mark && !row.menu.empty())
+      changed.push_back(&row);
+  // Each is moved off its default: a check item is toggled, a radio set
+  // to another of its values.
+  for (const setting_row *row : changed)
+  {
+    int d = table_default(*row);
+    for (const value_item &v : row->menu)
+      if (v.value != d || row->menu.size() == 1)
+      {
+        ASSERT_TRUE(mw->run_menu_command(v.item)) << row->tag;
+        break;
+      }
+  }
+  std::string before = status_report();
+  std::string record_before = record_text();
+  for (const setting_row *row : changed)
+    EXPECT_NE(std::to_string(table_default(*row)), config_value(record_before, row->tag)) << row->tag;
+
+  ASSERT_TRUE(mw->run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
+  wxMenuBar *bar = mw->GetMenuBar();
+  std::string report = status_report();
+  std::string record = record_text();
+  for (const setting_row *row : changed)
+  {
+    SCOPED_TRACE(row->tag);
+    int d = table_default(*row);
+    for (const value_item &v : row->menu)
+      EXPECT_EQ(v.value == d, bar->FindItem(v.item)->IsChecked()) << "menu item " << v.item;
+    if (row->status)
+    {
+      EXPECT_NE(status_field(before, row->status), status_field(report, row->status)) << before;
+      EXPECT_EQ(std::to_string(d), status_field(report, row->status)) << report;
+    }
+    EXPECT_EQ(std::to_string(d), config_value(record, row->tag));
+  }
+}
 
 // Every field of the status report and every number of the record that has
 // a default has its row, so a new one cannot be left out of the comparison

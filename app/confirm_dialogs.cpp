@@ -204,7 +204,7 @@ void zorv_mw::menu_disconnect()
     begin_system_message();
     say("\nYou are not connected to the server.\n");
   }
-  else if (game_state == GAME_STATE_CREATING || game_state == GAME_STATE_PLAYING)
+  else if (session().game_state() == GAME_STATE_CREATING || session().playing())
     verify_disconnect();
   else
     process_command_line("//disconnect", 0, LINE_FROM_CLIENT);
@@ -216,15 +216,15 @@ void zorv_mw::verify_disconnect()
   trace("zorv_mw::verify_disconnect\n");
   if (!is_connected())
     return;
-  wx_center_on_parent(this, game_state == GAME_STATE_CREATING ? newbie_disconnect_dialog : disconnect_dialog);
+  wx_center_on_parent(this, session().game_state() == GAME_STATE_CREATING ? newbie_disconnect_dialog : disconnect_dialog);
 }
 
 void zorv_mw::menu_file_save_and_quit()
 {
   trace("zorv_mw::menu_file_save_and_quit()\n");
-  if (is_connected() && game_state == GAME_STATE_CREATING)
+  if (is_connected() && session().game_state() == GAME_STATE_CREATING)
     wx_center_on_parent(this, newbie_quit_dialog);
-  else if (is_connected() && game_state == GAME_STATE_PLAYING)
+  else if (is_connected() && session().playing())
     wx_center_on_parent(this, save_quit_dialog);
   else
     system_shutdown_handler();
@@ -235,12 +235,12 @@ void zorv_mw::menu_exit() { verify_program_exit(); }
 void zorv_mw::verify_program_exit()
 {
   trace("zorv_mw::verify_program_exit()\n");
-  if (is_connected() && game_state == GAME_STATE_CREATING)
+  if (is_connected() && session().game_state() == GAME_STATE_CREATING)
   {
     trace("zorv_mw::verify_program_exit() - raising dialog for newbie create mode\n");
     wx_center_on_parent(this, newbie_quit_dialog);
   }
-  else if (is_connected() && game_state == GAME_STATE_PLAYING)
+  else if (is_connected() && session().playing())
   {
     process_command_line("quit -check", 0, LINE_FROM_CLIENT);
     wx_center_on_parent(this, pgm_exit_dialog);

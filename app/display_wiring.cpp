@@ -7,6 +7,7 @@
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
+#include "status_bar.h"
 #include "textctrl.h"
 #include "vconfig.h"
 
@@ -27,7 +28,7 @@ void window_panel_host::store_automap_cell_size(int size)
   if (attached)
     mw.config.SetAutomapSize(size);
 }
-int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
+int window_panel_host::game_state() { return attached ? mw.session().game_state() : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)
 {
@@ -77,16 +78,16 @@ void window_panel_host::paste_into_input()
 {
   if (!attached)
     return;
-  if (mw.input_line)
-    mw.input_line->manual_clipboard_paste();
+  if (mw.panels().input().line())
+    mw.panels().input().line()->manual_clipboard_paste();
 }
 
 void window_panel_host::redraw_status_bar()
 {
   if (!attached)
     return;
-  if (mw.status_bar)
-    mw.status_bar->invalidate();
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->invalidate();
 }
 
 int window_panel_host::output_is_following()
@@ -180,19 +181,19 @@ int window_panel_host::channel_is_following()
 {
   if (!attached)
     return panel_host_defaults::channel_is_following();
-  return mw.the_channel_window() ? mw.the_channel_window()->is_following() : 1;
+  return mw.panels().chat().channels() ? mw.panels().chat().channels()->is_following() : 1;
 }
 
 void window_panel_host::channel_set_following(int on)
 {
-  if (attached && mw.the_channel_window())
-    mw.the_channel_window()->set_following(on);
+  if (attached && mw.panels().chat().channels())
+    mw.panels().chat().channels()->set_following(on);
 }
 
 void window_panel_host::channel_clear_selection()
 {
-  if (attached && mw.the_channel_window())
-    mw.the_channel_window()->clear_selection();
+  if (attached && mw.panels().chat().channels())
+    mw.panels().chat().channels()->clear_selection();
 }
 
 // Each key runs the window command its menu item runs, so a shortcut and

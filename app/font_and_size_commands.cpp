@@ -54,8 +54,8 @@ void set_text_font_size(zorv_mw &mw, int size)
     text_font->SetPointSize(size);
     mw.effects.glyph_font_changed(text_font);
   }
-  if (mw.output_target)
-    mw.output_target->unlock_scrollback();
+  if (mw.session().output_target())
+    mw.session().output_target()->unlock_scrollback();
   use_text_font(mw);
 }
 

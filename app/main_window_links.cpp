@@ -114,24 +114,24 @@ void client_parts::release_audio() { ::release_audio(); }
 
 void client_parts::save_popup_geometry(zorv_mw &mw)
 {
-  if (mw.the_popup_manager())
-    mw.the_popup_manager()->save_window_geometry();
+  if (mw.panels().status().popup_manager())
+    mw.panels().status().popup_manager()->save_window_geometry();
 }
 
 void client_parts::destroy_popup_windows(zorv_mw &mw)
 {
-  if (mw.the_popup_manager())
-    mw.the_popup_manager()->destroy_all();
+  if (mw.panels().status().popup_manager())
+    mw.panels().status().popup_manager()->destroy_all();
 }
 
 void client_parts::status_bar_ping_sample(zorv_mw &mw, int milliseconds)
 {
-  if (mw.the_status_bar())
-    mw.the_status_bar()->add_ping_sample(milliseconds);
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->add_ping_sample(milliseconds);
 }
 
 void client_parts::status_bar_refresh(zorv_mw &mw)
 {
-  if (mw.the_status_bar())
-    mw.the_status_bar()->invalidate();
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->invalidate();
 }

@@ -171,11 +171,11 @@ void zorv_mw::menu_web_page(int id)
 
 void zorv_mw::print_separator_line()
 {
-  if (output_target)
-    output_target->set_color(1, 0x33);
+  if (session().output_target())
+    session().output_target()->set_color(1, 0x33);
   say("\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");
-  if (output_target)
-    output_target->set_color(0, 0x37);
+  if (session().output_target())
+    session().output_target()->set_color(0, 0x37);
 }
 
 void zorv_mw::show_keyboard_help()
@@ -206,7 +206,7 @@ void zorv_mw::show_keyboard_help()
   say("\n");
   for (const char *line : before_f_keys)
     say(line);
-  if (game_state == GAME_STATE_PLAYING)
+  if (session().playing())
     say("\nF1-F12            - trigger aliases 'f01' through 'f12'");
   say("\nUp/Down           - look through previous commands");
   print_separator_line();
@@ -216,7 +216,7 @@ void zorv_mw::show_keyboard_help()
 
 static void in_game_help(zorv_mw *mw, const char *line)
 {
-  if (mw->is_connected() && mw->game_state == GAME_STATE_PLAYING)
+  if (mw->is_connected() && mw->session().playing())
   {
     mw->send_line(line);
     return;
@@ -255,7 +255,7 @@ void zorv_mw::show_version()
   say("\n");
   print_separator_line();
   say("\n");
-  if (is_connected() && game_state == GAME_STATE_PLAYING)
+  if (is_connected() && session().playing())
     send_line("version");
   else
     say("\nUnable to retrieve server version.");
@@ -264,9 +264,9 @@ void zorv_mw::show_version()
 
 void zorv_mw::menu_clear_scrollback()
 {
-  if (output_target)
-    output_target->clear();
-  channel_window_remove_all();
+  if (session().output_target())
+    session().output_target()->clear();
+  panels().chat().channel_window_remove_all();
   begin_system_message();
   say("\n");
   say("\n");
@@ -277,7 +277,7 @@ void zorv_mw::menu_clear_scrollback()
 
 int menu_write_saved_log(zorv_mw *mw, const char *path, int plain_text)
 {
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
+  zorv_ansi_display *output = mw->main_display();
   if (!output || !path || !*path)
     return 0;
   return save_log_file(output, path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);

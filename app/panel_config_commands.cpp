@@ -5,11 +5,13 @@
 
 #include <stddef.h>
 
+#include "automap_panel.h"
 #include "config_log.h"
 #include "embedded_window.h"
 #include "input_window.h"
 #include "main_window.h"
 #include "menu_commands.h"
+#include "output_window.h"
 #include "vconfig.h"
 #include "word_parse.h"
 
@@ -136,8 +138,8 @@ void zorv_mw::parse_cmd_automap(const char *rest)
     case CONFIG_TAG_FLASH:
       if (!shown)
         menu_set_automap_display(*this, 1);
-      if (automap_panel)
-        automap_panel->start_flash();
+      if (panels().automap().panel())
+        panels().automap().panel()->start_flash();
       break;
     default: break;
   }
@@ -157,8 +159,8 @@ void zorv_mw::parse_cmd_fkey_buttons(const char *rest)
 // The health bar of the vitals bar; the flash is the vitals bar's.
 void zorv_mw::parse_cmd_status_bar(const char *rest)
 {
-  if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH && vitals_bar)
-    vitals_bar->start_flash();
+  if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH && panels().status().vitals_bar())
+    panels().status().vitals_bar()->start_flash();
 }
 
 void zorv_mw::parse_cmd_popup_display(const char *rest)
@@ -170,13 +172,13 @@ void zorv_mw::parse_cmd_popup_display(const char *rest)
 void zorv_mw::parse_cmd_main_display(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_MAIN_WINDOW, rest) == CONFIG_TAG_FLASH)
-    flash(main_output);
+    flash(panels().main_output());
 }
 
 void zorv_mw::parse_cmd_input_window(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_INPUT_WINDOW, rest) == CONFIG_TAG_FLASH)
-    flash(input_window);
+    flash(panels().input().window());
 }
 
 void zorv_mw::parse_cmd_direction_buttons(const char *rest)

@@ -362,13 +362,13 @@ void zorv_mw::check_popup_menu_item(const char *name, int flag)
 
 void zorv_mw::release_output_target(zorv_ansi_display *display)
 {
-  if (output_target && output_target == display)
-    output_target = main_display();
+  if (game.output_target() && game.output_target() == display)
+    game.set_output_target(main_display());
 }
 
 void zorv_mw::popup_menu_command(int id)
 {
-  zorv_popup_manager *popups = the_popup_manager();
+  zorv_popup_manager *popups = panels().status().popup_manager();
   if (!popups)
     return;
   if (id == POPUP_MENU_RESET_POSITIONS_ID)

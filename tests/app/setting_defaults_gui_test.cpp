@@ -161,8 +161,8 @@ class SettingDefaults : public ::testing::Test
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->shutdown_countdown = 0;
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
     mw->Destroy();
     wxTheApp->Yield(true);
     reset_system_config();
@@ -172,7 +172,7 @@ class SettingDefaults : public ::testing::Test
   std::string status_report()
   {
     lines.clear();
-    mw->send_client_status();
+    mw->timers().send_client_status();
     return lines.empty() ? "" : lines.back();
   }
 };

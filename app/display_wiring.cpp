@@ -16,7 +16,9 @@ int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
 int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
 int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
 int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
-int window_panel_host::color_scheme() { return VConfig::GetFontColorsSetting(); }
+int window_panel_host::group_inverted_bars() { return VConfig::GetGroupStatusInvertedBars(); }
+int window_panel_host::current_layout() { return VConfig::GetCurrentLayout(); }
+int window_panel_host::sky_bar() { return VConfig::GetSkyBar(); }
 int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
 int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
 int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }

@@ -283,6 +283,8 @@ void zorv_mw::fit_first_window()
 {
   if (zorv_monotonic_ms() >= first_fit_until_ms || !IsShown())
     return;
+  if (GetRect() == first_fit_checked)
+    return;
   int index = wxDisplay::GetFromWindow(this);
   wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
   // At a scale above 1 the manager's frame, in screen pixels, need not be a
@@ -302,6 +304,7 @@ void zorv_mw::fit_first_window()
   y = y < area.y ? area.y : y;
   if (x != r.x || y != r.y)
     Move(x, y);
+  first_fit_checked = GetRect();
 }
 
 void zorv_mw::OnResize(wxSizeEvent &)

@@ -269,6 +269,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int first_tick_done;
   // Until when (monotonic ms) the new window is kept inside the work area.
   int64_t first_fit_until_ms;
+  // The window's place and size when it was last fitted: the work area is
+  // asked again (a round trip to the X server) only when they change.
+  wxRect first_fit_checked;
   void fit_first_window();
   int password_mode;
   deferred_effects deferred;

@@ -176,10 +176,10 @@ bool zorv_app::OnInit()
   wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
   zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
   frame->delayed_initialization();
-  game_session_attach(*frame);
+  frame->start_game_session();
   frame->Show(true);
   SetTopWindow(frame);
-  ticks = &frame->pacing;
+  ticks = &frame->timers().pacing();
   read_screen_size(frame);
   zorv_soundpack::start_updater();
   return true;

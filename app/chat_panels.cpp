@@ -10,8 +10,7 @@
 #include "glyph_font.h"
 #include "hint_buttons.h"
 #include "main_layout.h"
-#include "main_window.h"
-#include "tag_receivers.h"
+#include "game_session.h"
 #include "textctrl.h"
 
 namespace
@@ -38,37 +37,38 @@ struct chat_panel_set
 };
 }  // namespace
 
-zorv_channel_window *zorv_mw::the_channel_window() { return dynamic_cast<zorv_channel_window *>(channel_window); }
-zorv_fkey_manager *zorv_mw::the_fkey_manager() { return dynamic_cast<zorv_fkey_manager *>(fkey_manager); }
-zorv_hint_buttons *zorv_mw::the_hint_buttons() { return dynamic_cast<zorv_hint_buttons *>(hint_buttons); }
-
-void attach_chat_panels(zorv_mw &mw)
+chat_panels::chat_panels(panel_host &host, wxWindow &parent, game_session &session)
+    : host(host), parent(parent), session(session), channel_window(NULL), fkey_manager(NULL), hint_buttons(NULL)
 {
-  zorv_channel_window *channels = new zorv_channel_window(mw.host, &mw);
-  zorv_fkey_manager *fkeys = new zorv_fkey_manager(mw.host, &mw);
+}
+
+void chat_panels::build()
+{
+  zorv_channel_window *channels = new zorv_channel_window(host, &parent);
+  zorv_fkey_manager *fkeys = new zorv_fkey_manager(host, &parent);
   fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
-  zorv_hint_buttons *hints = new zorv_hint_buttons(mw.host, &mw);
+  zorv_hint_buttons *hints = new zorv_hint_buttons(host, &parent);
   hints->set_disconnected_defaults();
-  mw.channel_window = channels;
-  mw.fkey_manager = fkeys;
-  mw.hint_buttons = hints;
-  mw.Bind(wxEVT_DESTROY, chat_panel_set{&mw, channels, fkeys, hints});
+  channel_window = channels;
+  fkey_manager = fkeys;
+  hint_buttons = hints;
+  parent.Bind(wxEVT_DESTROY, chat_panel_set{&parent, channels, fkeys, hints});
 }
 
 // The text font in force, for the channel window's panes.
-void zorv_mw::chat_panels_apply_text_font()
+void chat_panels::chat_panels_apply_text_font()
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels && text_font)
     channels->change_font(text_font);
 }
 
 // New themes or a new button font: the buttons are drawn again.
-void zorv_mw::chat_panels_regenerate()
+void chat_panels::chat_panels_regenerate()
 {
-  zorv_channel_window *channels = the_channel_window();
-  zorv_fkey_manager *fkeys = the_fkey_manager();
-  zorv_hint_buttons *hints = the_hint_buttons();
+  zorv_channel_window *channels = channel_window;
+  zorv_fkey_manager *fkeys = fkey_manager;
+  zorv_hint_buttons *hints = hint_buttons;
   if (channels)
   {
     channels->regenerate();
@@ -80,95 +80,90 @@ void zorv_mw::chat_panels_regenerate()
     hints->regenerate();
 }
 
-void zorv_mw::hint_buttons_flash()
+void chat_panels::hint_buttons_flash()
 {
-  zorv_hint_buttons *hints = the_hint_buttons();
+  zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->flash_buttons();
 }
 
-void zorv_mw::hint_buttons_clear_all()
+void chat_panels::hint_buttons_clear_all()
 {
-  zorv_hint_buttons *hints = the_hint_buttons();
+  zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->clear_buttons();
 }
 
-void zorv_mw::hint_buttons_setup_button(const char *name, const char *data)
+void chat_panels::hint_buttons_setup_button(const char *name, const char *data)
 {
-  zorv_hint_buttons *hints = the_hint_buttons();
+  zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->setup_button(name, data);
 }
 
-void zorv_mw::hint_buttons_set_disconnected_defaults()
+void chat_panels::hint_buttons_set_disconnected_defaults()
 {
-  zorv_hint_buttons *hints = the_hint_buttons();
+  zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->set_disconnected_defaults();
 }
 
-void zorv_mw::fkey_manager_setup_button(const char *name, const char *data)
+void chat_panels::fkey_manager_setup_button(const char *name, const char *data)
 {
-  zorv_fkey_manager *fkeys = the_fkey_manager();
+  zorv_fkey_manager *fkeys = fkey_manager;
   if (fkeys)
     fkeys->setup_button(name, data);
 }
 
-void zorv_mw::fkey_manager_set_active(int on)
+void chat_panels::fkey_manager_set_active(int on)
 {
-  zorv_fkey_manager *fkeys = the_fkey_manager();
+  zorv_fkey_manager *fkeys = fkey_manager;
   if (fkeys)
     fkeys->set_active(on);
 }
 
-void zorv_mw::channel_window_set_divert_channel(const char *name)
+void chat_panels::channel_window_set_divert_channel(const char *name)
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->set_divert_channel(name);
 }
 
-void zorv_mw::channel_window_stop_divert()
+void chat_panels::channel_window_stop_divert()
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->clear_divert_channel();
 }
 
-void zorv_mw::channel_window_process_text(const char *run, int length)
+void chat_panels::channel_window_process_text(const char *run, int length)
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->display_socket_data(run, length);
 }
 
-void zorv_mw::channel_window_clear_changed_flags()
+void chat_panels::channel_window_clear_changed_flags()
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->clear_changed_flags();
 }
 
-void zorv_mw::channel_window_refresh_changed_panes()
+void chat_panels::channel_window_refresh_changed_panes()
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->refresh_changed_panes();
 }
 
-void zorv_mw::channel_window_remove_all()
+void chat_panels::channel_window_remove_all()
 {
-  zorv_channel_window *channels = the_channel_window();
+  zorv_channel_window *channels = channel_window;
   if (channels)
     channels->remove_all_channels();
   // With the channels gone there is nowhere to divert to: game text goes
   // back to the output until the next "chdiv".
-  channel_divert_active = 0;
+  session.set_channel_divert_active(0);
 }
 
-void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
-{
-  if (display)
-    display->textctrl->parse_colorflash(data);
-}

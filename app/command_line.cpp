@@ -8,6 +8,7 @@
 #include "ansi_display.h"
 #include "color_scheme.h"
 #include "debug_log.h"
+#include "game_session.h"
 #include "main_window.h"
 #include "text_buffer.h"
 #include "vconfig.h"
@@ -43,20 +44,6 @@ int word_matches(const char *line, const command_entry &e)
 }
 
 int number_argument(const char *argument) { return argument ? (int)strtol(argument, NULL, 10) : 0; }
-
-void reset_main_colors(zorv_mw *mw)
-{
-  zorv_ansi_display *d = mw->main_display();
-  if (d)
-    d->reset_colors();
-}
-
-void set_colors(zorv_mw *mw, int attribute, int color)
-{
-  zorv_ansi_display *d = mw->main_display();
-  if (d)
-    d->set_color(attribute, color);
-}
 
 const char *const command_help_lines[] = {
     "\nVClient Control Commands -------------------------------",
@@ -126,7 +113,7 @@ disconnected_word find_disconnected_word(const char *line)
 // The port of "connect PORT": 0 (the configured one, game_port) without a
 // number or for 0, else a number from 1 to 65535; anything else is refused
 // with a message rather than cut to some other port.
-static int port_argument(zorv_mw *mw, const char *argument, int *port)
+int command_line::port_argument(const char *argument, int *port)
 {
   *port = 0;
   int value = 0;
@@ -143,154 +130,154 @@ static int port_argument(zorv_mw *mw, const char *argument, int *port)
   text.append("\nPort ");
   text.append(word.length > 20 ? "number" : word.text);
   text.append(" is out of range: give a port from 1 to 65535.\n");
-  mw->begin_system_message();
-  mw->say(text.text);
-  mw->redraw_output();
+  mw.begin_system_message();
+  mw.say(text.text);
+  mw.redraw_output();
   return 0;
 }
 
-static void local_echo(zorv_mw *mw, const char *line)
+void command_line::local_echo(const char *line)
 {
   int separator = VConfig::GetCmdSeparator();
-  reset_main_colors(mw);
+  reset_main_colors();
   if (VConfig::GetLocalEcho())
   {
-    mw->say("\n");
+    mw.say("\n");
     if (separator && line[0])
-      mw->say("\n");
-    set_colors(mw, 1, ANSI_CODE_YELLOW);
-    mw->say(">");
-    set_colors(mw, 0, ANSI_CODE_WHITE);
-    mw->say(line);
-    set_colors(mw, 1, ANSI_CODE_YELLOW);
-    mw->say("<");
+      mw.say("\n");
+    set_colors(1, ANSI_CODE_YELLOW);
+    mw.say(">");
+    set_colors(0, ANSI_CODE_WHITE);
+    mw.say(line);
+    set_colors(1, ANSI_CODE_YELLOW);
+    mw.say("<");
   }
   if (separator && line[0])
   {
-    set_colors(mw, 1, ANSI_CODE_WHITE);
-    mw->say("\n-------------------------------------------------------------------------");
+    set_colors(1, ANSI_CODE_WHITE);
+    mw.say("\n-------------------------------------------------------------------------");
   }
-  reset_main_colors(mw);
-  mw->redraw_output();
+  reset_main_colors();
+  mw.redraw_output();
 }
 
-static void run_client_command(zorv_mw *mw, client_command command, const char *line)
+void command_line::run_client_command(client_command command, const char *line)
 {
   const char *argument = next_arg(line);
   switch (command)
   {
-    case CMD_COMMANDS: mw->show_client_commands(); break;
-    case CMD_HELP: mw->show_keyboard_help(); break;
-    case CMD_VERSION: mw->show_version(); break;
-    case CMD_BREAK: mw->send_break(); break;
-    case CMD_HISTORY: mw->print_history(); break;
+    case CMD_COMMANDS: show_client_commands(); break;
+    case CMD_HELP: mw.show_keyboard_help(); break;
+    case CMD_VERSION: mw.show_version(); break;
+    case CMD_BREAK: mw.send_break(); break;
+    case CMD_HISTORY: mw.print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: mw->system_shutdown_handler(); break;
-    case CMD_DISCONNECT: mw->disconnect("Disconnecting."); break;
+    case CMD_EXIT: mw.system_shutdown_handler(); break;
+    case CMD_DISCONNECT: mw.disconnect("Disconnecting."); break;
     case CMD_CLEAR:
-      if (mw->main_display())
-        mw->main_display()->clear();
-      mw->redraw_output();
+      if (mw.main_display())
+        mw.main_display()->clear();
+      mw.redraw_output();
       break;
     case CMD_CHANCLEAR:
     case CMD_CCLEAR:
-      mw->channel_window_remove_all();
-      mw->redraw_output();
+      mw.panels().chat().channel_window_remove_all();
+      mw.redraw_output();
       break;
-    case CMD_PING: mw->send_ping(); break;
+    case CMD_PING: mw.send_ping(); break;
     case CMD_ECHO:
-      mw->say("\n");
+      mw.say("\n");
       if (argument)
-        mw->say(argument);
-      mw->redraw_output();
+        mw.say(argument);
+      mw.redraw_output();
       break;
-    case CMD_DEBUGLEVEL: mw->set_debug_level(argument); break;
-    case CMD_DEBUGFILENAME: mw->set_debug_filename(argument); break;
+    case CMD_DEBUGLEVEL: set_debug_level(argument); break;
+    case CMD_DEBUGFILENAME: set_debug_filename(argument); break;
     case CMD_DEBUGFILL:
-      if (mw->main_display())
-        mw->main_display()->stress_test();
-      mw->redraw_output();
+      if (mw.main_display())
+        mw.main_display()->stress_test();
+      mw.redraw_output();
       break;
     case CMD_ICONS:
-      mw->process_tagged_data("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      mw->redraw_output();
+      mw.process_tagged_data("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      mw.redraw_output();
       break;
     case CMD_SOUNDTEST:
-      mw->process_tagged_data("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      mw->redraw_output();
+      mw.process_tagged_data("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      mw.redraw_output();
       break;
     case CMD_COLORFLASH:
       if (argument)
-        mw->process_tagged_data("event", line + 2, (int)strlen(line + 2));
+        mw.process_tagged_data("event", line + 2, (int)strlen(line + 2));
       else
       {
-        reset_main_colors(mw);
+        reset_main_colors();
         for (const char *text : colorflash_syntax)
-          mw->say(text);
+          mw.say(text);
       }
-      mw->redraw_output();
+      mw.redraw_output();
       break;
     default:
       break;
   }
 }
 
-int zorv_mw::process_command_line(const char *line, int echo, int source)
+int command_line::process(const char *line, int echo, int source)
 {
   if (!line)
     return 0;
-  if (!game_password_mode() && echo)
-    local_echo(this, line);
+  if (!session.game_password_mode() && echo)
+    local_echo(line);
   // Lines that came from the game are the game's business: sent as they
   // stand, never run here.
   if (source == LINE_FROM_GAME)
   {
-    if (is_connected())
-      send_line(line);
+    if (session.is_connected())
+      session.send_line(line);
     else if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::process_command_line() - game line while disconnected, dropped.\n");
     return 1;
   }
-  client_command command = find_client_command(line, game_state == GAME_STATE_PLAYING);
+  client_command command = find_client_command(line, session.playing());
   if (command != CMD_NONE)
   {
-    run_client_command(this, command, line);
+    run_client_command(command, line);
     return 1;
   }
-  if (is_connected())
+  if (session.is_connected())
   {
     if (zorv_get_log_level() > 2)
       zorv_client_debug_log("zorv_mw::process_command_line() - sending '%s'.\n",
-                            game_password_mode() ? "(line typed in password mode)" : line);
-    send_line(line);
+                            session.game_password_mode() ? "(line typed in password mode)" : line);
+    session.send_line(line);
     return 1;
   }
   const char *argument = next_arg(line);
   disconnected_word word = find_disconnected_word(line);
   int port = 0;
-  if ((word == WORD_CONNECT || word == WORD_SSL) && !port_argument(this, argument, &port))
+  if ((word == WORD_CONNECT || word == WORD_SSL) && !port_argument(argument, &port))
     return 1;
   switch (word)
   {
-    case WORD_CONNECT: connect_to_server(port); break;
-    case WORD_SSL: ssl_connect(port); break;
+    case WORD_CONNECT: session.connect_to_server(port); break;
+    case WORD_SSL: mw.ssl_connect(port); break;
     case WORD_QUIT:
-    case WORD_EXIT: system_shutdown_handler(); break;
+    case WORD_EXIT: mw.system_shutdown_handler(); break;
     default: break;
   }
   return 1;
 }
 
-void zorv_mw::show_client_commands()
+void command_line::show_client_commands()
 {
-  reset_main_colors(this);
+  reset_main_colors();
   say("\n");
   for (const char *text : command_help_lines)
     say(text);
-  redraw_output();
+  mw.redraw_output();
 }
 
-void zorv_mw::show_debug_settings()
+void command_line::show_debug_settings()
 {
   say("\n");
   if (zorv_client_debug_logfile_open_failed())
@@ -314,7 +301,7 @@ void zorv_mw::show_debug_settings()
   say("\n");
 }
 
-void zorv_mw::set_debug_level(const char *argument)
+void command_line::set_debug_level(const char *argument)
 {
   if (!argument)
   {
@@ -322,7 +309,7 @@ void zorv_mw::set_debug_level(const char *argument)
     say("\n");
     say("To change the debug level, you must give a number between 0 and 3.\n");
     say("\n");
-    redraw_output();
+    mw.redraw_output();
     return;
   }
   int old_level = zorv_get_log_level();
@@ -333,7 +320,7 @@ void zorv_mw::set_debug_level(const char *argument)
   say("\n");
   say(text.text);
   say("\n");
-  redraw_output();
+  mw.redraw_output();
 }
 
 static const char *change_debug_file(const char *argument)
@@ -356,7 +343,7 @@ static const char *change_debug_file(const char *argument)
   return "Unable to open new logfile, and could not re-open old logfile.  No logfile currently set.\n";
 }
 
-void zorv_mw::set_debug_filename(const char *argument)
+void command_line::set_debug_filename(const char *argument)
 {
   if (!argument)
   {
@@ -364,11 +351,27 @@ void zorv_mw::set_debug_filename(const char *argument)
     say("\n");
     say("You must give a filename to change the debug file.\n");
     say("\n");
-    redraw_output();
+    mw.redraw_output();
     return;
   }
   say("\n");
   say(change_debug_file(argument));
   say("\n");
-  redraw_output();
+  mw.redraw_output();
 }
+
+void command_line::reset_main_colors()
+{
+  zorv_ansi_display *d = mw.main_display();
+  if (d)
+    d->reset_colors();
+}
+
+void command_line::set_colors(int attribute, int color)
+{
+  zorv_ansi_display *d = mw.main_display();
+  if (d)
+    d->set_color(attribute, color);
+}
+
+void command_line::say(const char *text) { mw.say(text); }

@@ -41,4 +41,37 @@ enum disconnected_word
 };
 disconnected_word find_disconnected_word(const char *line);
 
+// Where a line for the command entry came from: lines the game supplied
+// (hint buttons, popup commands) never run a "//" client command.
+#define LINE_FROM_PLAYER 0
+#define LINE_FROM_CLIENT 1
+#define LINE_FROM_GAME 2
+
+class game_session;
+class zorv_mw;
+
+// The one entry of every line that leaves the client, and the client's own
+// "//" commands. Owned by the game session.
+class command_line
+{
+ public:
+  command_line(zorv_mw &mw, game_session &session) : mw(mw), session(session) {}
+  int process(const char *line, int echo, int source);
+  void show_client_commands();
+  void show_debug_settings();
+  void set_debug_level(const char *argument);
+  void set_debug_filename(const char *argument);
+
+ private:
+  zorv_mw &mw;
+  game_session &session;
+
+  int port_argument(const char *argument, int *port);
+  void local_echo(const char *line);
+  void run_client_command(client_command command, const char *line);
+  void reset_main_colors();
+  void set_colors(int attribute, int color);
+  void say(const char *text);
+};
+
 #endif

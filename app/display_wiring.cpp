@@ -7,6 +7,7 @@
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
+#include "status_bar.h"
 #include "textctrl.h"
 #include "vconfig.h"
 
@@ -15,7 +16,9 @@ int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
 int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
 int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
 int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
-int window_panel_host::color_scheme() { return VConfig::GetFontColorsSetting(); }
+int window_panel_host::group_inverted_bars() { return VConfig::GetGroupStatusInvertedBars(); }
+int window_panel_host::current_layout() { return VConfig::GetCurrentLayout(); }
+int window_panel_host::sky_bar() { return VConfig::GetSkyBar(); }
 int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
 int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
 int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
@@ -25,7 +28,7 @@ void window_panel_host::store_automap_cell_size(int size)
   if (attached)
     mw.config.SetAutomapSize(size);
 }
-int window_panel_host::game_state() { return attached ? mw.game_state : panel_host_defaults::game_state(); }
+int window_panel_host::game_state() { return attached ? mw.session().game_state() : panel_host_defaults::game_state(); }
 
 void window_panel_host::send_typed_line(const char *line, int local_echo)
 {
@@ -75,16 +78,16 @@ void window_panel_host::paste_into_input()
 {
   if (!attached)
     return;
-  if (mw.input_line)
-    mw.input_line->manual_clipboard_paste();
+  if (mw.panels().input().line())
+    mw.panels().input().line()->manual_clipboard_paste();
 }
 
 void window_panel_host::redraw_status_bar()
 {
   if (!attached)
     return;
-  if (mw.status_bar)
-    mw.status_bar->invalidate();
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->invalidate();
 }
 
 int window_panel_host::output_is_following()
@@ -178,19 +181,19 @@ int window_panel_host::channel_is_following()
 {
   if (!attached)
     return panel_host_defaults::channel_is_following();
-  return mw.the_channel_window() ? mw.the_channel_window()->is_following() : 1;
+  return mw.panels().chat().channels() ? mw.panels().chat().channels()->is_following() : 1;
 }
 
 void window_panel_host::channel_set_following(int on)
 {
-  if (attached && mw.the_channel_window())
-    mw.the_channel_window()->set_following(on);
+  if (attached && mw.panels().chat().channels())
+    mw.panels().chat().channels()->set_following(on);
 }
 
 void window_panel_host::channel_clear_selection()
 {
-  if (attached && mw.the_channel_window())
-    mw.the_channel_window()->clear_selection();
+  if (attached && mw.panels().chat().channels())
+    mw.panels().chat().channels()->clear_selection();
 }
 
 // Each key runs the window command its menu item runs, so a shortcut and
@@ -202,15 +205,15 @@ void window_panel_host::run_key_action(int action, int argument)
   switch (action)
   {
     case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
-    case TYPING_TOGGLE_HPBAR: mw.menu_toggle_hp_bar(); break;
-    case TYPING_TOGGLE_ENEMY_HPBAR: mw.menu_toggle_enemy_hp_bar(); break;
-    case TYPING_TOGGLE_EXP_BAR: mw.menu_toggle_exp_bar(); break;
+    case TYPING_TOGGLE_HPBAR: mw.run_menu_command(MENU_ID_HP_BAR); break;
+    case TYPING_TOGGLE_ENEMY_HPBAR: mw.run_menu_command(MENU_ID_ENEMY_BAR); break;
+    case TYPING_TOGGLE_EXP_BAR: mw.run_menu_command(MENU_ID_EXP_BAR); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
       mw.config.SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
       break;
-    case TYPING_TOGGLE_FKEY_BUTTONS: mw.menu_toggle_fkey_buttons(); break;
-    case TYPING_TOGGLE_POPUP_BUTTONS: mw.menu_toggle_popup_buttons(); break;
-    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.menu_toggle_main_scrollbar(); break;
+    case TYPING_TOGGLE_FKEY_BUTTONS: mw.run_menu_command(MENU_ID_FKEY_BUTTONS); break;
+    case TYPING_TOGGLE_POPUP_BUTTONS: mw.run_menu_command(MENU_ID_POPUP_BUTTONS); break;
+    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.run_menu_command(MENU_ID_MAIN_SCROLLBAR); break;
     case TYPING_TOGGLE_POPUP_WINDOW: mw.toggle_popup_window(argument); break;
     case TYPING_MAP_SMALLER: mw.decrease_map_size(); break;
     case TYPING_MAP_LARGER: mw.increase_map_size(); break;

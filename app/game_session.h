@@ -1,16 +1,105 @@
 #ifndef APP_GAME_SESSION_H
 #define APP_GAME_SESSION_H
 
-class zorv_mw;
-class remote_server;
+#include <memory>
 
-// Connects the main window to the game: reads the program settings, makes
-// the main output when no one else has, and the game connection, which
-// reports to this window. Called once, by the start-up, after the window's
-// delayed initialization.
-void game_session_attach(zorv_mw &mw);
-// Makes the game connection (named "brenmoor", outgoing, no reconnect),
-// which reports its text, status and closing to mw.
-remote_server *remote_server_create(zorv_mw &mw);
+#include "command_line.h"
+#include "remote_server_listener.h"
+#include "stream_parser.h"
+#include "tag_dispatcher.h"
+
+class main_window_parts;
+class remote_server;
+class zorv_ansi_display;
+class zorv_mw;
+
+// Game states.
+#define GAME_STATE_NOT_LOGGED_IN 0
+#define GAME_STATE_CREATING 1
+#define GAME_STATE_PLAYING 2
+#define GAME_STATE_LOGGING_OFF 3
+
+// The main window's side of the game: the connection (its only owner), the
+// stream parser's state, the game state, password mode, where received text
+// goes, and the tag dispatcher and command entry that act on the window.
+// Owned by the main window; it listens to the connection it makes.
+class game_session : public remote_server_listener
+{
+ public:
+  game_session(zorv_mw &mw, main_window_parts &parts);
+  ~game_session() override;
+  game_session(const game_session &) = delete;
+  game_session &operator=(const game_session &) = delete;
+
+  // ---- Start-up -------------------------------------------------------
+  // Reads the program settings and makes the connection (named
+  // "brenmoor", outgoing, no reconnect). Once, after the window's delayed
+  // initialization.
+  void start();
+
+  // ---- The connection -------------------------------------------------
+  // NULL before start.
+  remote_server *connection() { return link.get(); }
+  // Deletes the connection (a test's window that is not pumped any more).
+  void drop_connection();
+  int is_connected();
+  void send_line(const char *text);
+  void send_raw(const char *data, int length);
+  void connect_to_server(int port);
+  void disconnect(const char *reason);
+  void on_disconnected(const char *message);
+  // The tick's step: the first connects, every one flushes what waits.
+  void socket_tick();
+  void reset_connection_state();
+  void report_status(int status, const char *reason);
+  void process_rx_text(const char *bytes, int length);
+
+  // What the connection reports.
+  void received_text(const char *bytes, int length) override;
+  void connection_status(int status, const char *reason) override;
+  void connection_closed(const char *reason) override;
+
+  // ---- Password mode --------------------------------------------------
+  void enter_password_mode();
+  void leave_password_mode();
+  // 1 while the input line is in password mode (the game turned echo off).
+  int game_password_mode();
+
+  // ---- Game state and routing -----------------------------------------
+  int game_state() const { return state; }
+  void set_game_state(int value) { state = value; }
+  int playing() const { return state == GAME_STATE_PLAYING; }
+  // The status report waits for the tick while playing.
+  int status_report_pending() const { return report_pending; }
+  void set_status_report_pending(int value) { report_pending = value; }
+  // Received text goes to the channel window while a channel divert runs.
+  int channel_divert_active() const { return divert_active; }
+  void set_channel_divert_active(int value) { divert_active = value; }
+  // Where received text goes when no divert runs (a popup or the main
+  // output); NULL: the main output.
+  zorv_ansi_display *output_target() const { return target; }
+  void set_output_target(zorv_ansi_display *display) { target = display; }
+  const zorv_rx_state &parser_state() const { return rx_state; }
+
+  tag_dispatcher &tags() { return dispatcher; }
+  command_line &commands() { return entry; }
+
+ private:
+  zorv_mw &mw;
+  main_window_parts &parts;
+  std::unique_ptr<remote_server> link;
+  zorv_rx_state rx_state;
+  int state;
+  int report_pending;
+  int divert_active;
+  int password_mode;
+  int first_tick_done;
+  zorv_ansi_display *target;
+  tag_dispatcher dispatcher;
+  command_line entry;
+
+  void say_colored(zorv_ansi_display *display, int bold_yellow, const char *text);
+  void redraw_main_output();
+};
 
 #endif

@@ -6,8 +6,6 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
-#include "automap_attach.h"
-#include "chat_panels.h"
 #include "color_scheme.h"
 #include "configured_themes.h"
 #include "idle_wakeup.h"
@@ -15,14 +13,12 @@
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "input_window.h"
-#include "input_wiring.h"
 #include "line_edit.h"
 #include "main_layout.h"
 #include "ansi_display.h"
 #include "main_window_links.h"
-#include "menu_bar.h"
+#include "output_window.h"
 #include "panel_group.h"
-#include "status_panels.h"
 #include "themes.h"
 #include "time_text.h"
 #include "zorv_bitmap.h"
@@ -49,47 +45,18 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       parts(parts),
       effects(*this),
       config(effects),
-      tick_timer(this, MW_TICK_TIMER_ID),
-      save_timer(this, MW_SAVE_TIMER_ID),
-      ping_timer(this, MW_PING_TIMER_ID),
-      pacing(*this, tick_timer, MW_TICK_MS, IDLE_SLEEP_TICK_MS)
+      game(*this, parts),
+      panel_parts(*this, host, game),
+      clock(*this, parts, game),
+      menu_set(*this, config, effects)
 {
-  memset(&rx_state, 0, sizeof(rx_state));
-  rx_state.state = RX_STATE_TEXT;
-  last_ping_time = 0;
-  ping_in_flight = 0;
-  menu_bar = NULL;
-  game_connection = NULL;
-  input_window = NULL;
-  input_line = NULL;
-  main_output = NULL;
-  output_target = NULL;
-  group_display = vitals_bar = status_bar = automap_panel = NULL;
-  map_frame = NULL;
-  popup_manager = NULL;
-  fkey_manager = direction_pad = hint_buttons = channel_window = NULL;
-  newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
-  newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;
-  shutdown_countdown = 0;
-  status_report_pending = 0;
-  pending_messages.clear();
-  pending_messages_dirty = 0;
-  game_state = GAME_STATE_NOT_LOGGED_IN;
   saved_client_width = saved_client_height = -1;
   popup_menu_item_count = 0;
-  channel_divert_active = 0;
-  connection_started = 0;
   main_window_constructed = 0;
-  refocus_input_pending = 0;
-  pending_url[0] = '\0';
-  pending_url_waiting = 0;
-  partial_line_ticks = 0;
-  first_tick_done = 0;
-  password_mode = 0;
   first_fit_until_ms = zorv_monotonic_ms() + MW_FIRST_FIT_MS;
   // Shown at once, not held back until the window manager tells the size
   // of its frame: the held-back show allocates the menu bar less than it
@@ -100,15 +67,11 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
 
 zorv_mw::~zorv_mw()
 {
-  pacing.stop();
-  tick_timer.Stop();
-  save_timer.Stop();
-  ping_timer.Stop();
+  clock.stop();
   delete background;
   // The popup manager is no window of its own: its buttons are, and go with
   // the base window below.
-  delete popup_manager;
-  popup_manager = NULL;
+  panel_parts.status().destroy_popup_manager();
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   host.detach();
@@ -118,28 +81,22 @@ zorv_mw::~zorv_mw()
 // map frame are created here as they are built.
 void zorv_mw::create_panels()
 {
-  attach_input_line(*this);
-  last_ping_time = 0;
-  menu_bar = new wxMenuBar();
+  panel_parts.build_input_line();
 }
 
 void zorv_mw::delayed_initialization()
 {
   create_panels();
-  attach_menus(*this);
-  attach_automap_panels(*this);
-  attach_chat_panels(*this);
-  attach_status_panels(*this);
-  SetMenuBar(menu_bar);
+  menu_set.attach();
+  panel_parts.build_side_panels();
+  SetMenuBar(menu_set.bar());
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();
   layout_panels();
   Refresh(true);
   main_window_constructed = 1;
-  tick_timer.Start(MW_TICK_MS);
-  ping_timer.Start(MW_PING_MS);
-  save_timer.Start(MW_SAVE_MS);
+  clock.start();
 
   zorv_mw_settings settings;
   mw_read_settings(&settings);
@@ -154,102 +111,18 @@ void zorv_mw::delayed_initialization()
 
 void zorv_mw::focus_input_line()
 {
-  if (input_line)
-    input_line->SetFocus();
-}
-
-static void place_window(wxWindow *window, const zorv_layout_rect &r)
-{
-  if (!window)
-    return;
-  window->Show(r.shown != 0);
-  if (r.shown)
-    window->SetSize(r.x, r.y, r.w, r.h);
-}
-
-static void place_panel(zorv_embedded_window *panel, const zorv_layout_rect &r)
-{
-  if (!panel)
-    return;
-  if (r.shown)
-    panel->set_position_and_size(r.x, r.y, r.w, r.h);
-}
-
-static void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
-{
-  if (!group)
-    return;
-  group->show(r.shown != 0);
-  if (r.shown)
-    group->set_rect(r.x, r.y, r.w, r.h);
-}
-
-void zorv_mw::place_panels(const zorv_mw_settings &s, int W, int H)
-{
-  zorv_layout_input in = {};
-  in.width = W;
-  in.height = H;
-  in.game_state = game_state;
-  if (automap_panel)
-  {
-    automap_panel->GetSize(&in.automap_width, &in.automap_height);
-    if (!s.automap_docked && map_frame)
-    {
-      map_frame->SetClientSize(in.automap_width, in.automap_height);
-      automap_panel->set_position_and_size(0, 0, in.automap_width, in.automap_height);
-    }
-  }
-  if (group_display)
-    in.group_needed_height = group_display->GetSize().GetHeight();
-  if (fkey_manager)
-    in.fkey_row_width = fkey_manager->w;
-  zorv_main_layout l;
-  compute_main_layout(s, in, &l);
-  place_group(direction_pad, l.direction_pad);
-  place_group(hint_buttons, l.hint_buttons);
-  if (s.current_layout != 0)
-  {
-    place_panel(automap_panel, l.automap);
-    place_panel(group_display, l.group_display);
-  }
-  place_group(fkey_manager, l.fkey_row);
-  place_group(popup_manager, l.popup_buttons);
-  if (status_bar && l.status_bar.shown)
-  {
-    place_panel(status_bar, l.status_bar);
-    status_bar->invalidate();
-  }
-  if (input_window)
-  {
-    input_window->Show(l.input_window.shown != 0);
-    place_panel(input_window, l.input_window);
-  }
-  if (vitals_bar && l.vitals_bar.shown)
-  {
-    place_panel(vitals_bar, l.vitals_bar);
-    vitals_bar->invalidate();
-  }
-  place_group(channel_window, l.channel_window);
-  // Placed as a panel even at an unchanged size: the automap and the group
-  // display over its text (the Embedded layout) move with what it shows.
-  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
-  if (output)
-  {
-    output->Show(l.main_output.shown != 0);
-    place_panel(output, l.main_output);
-  }
-  else
-    place_window(main_output, l.main_output);
+  if (panel_parts.input().line())
+    panel_parts.input().line()->SetFocus();
 }
 
 void zorv_mw::layout_panels()
 {
-  if (deferred.gathering)
+  if (gathered.gathering)
   {
-    deferred.layout_pending = 1;
+    gathered.layout_pending = 1;
     return;
   }
-  deferred.layouts_run++;
+  gathered.layouts_run++;
   int W, H;
   GetClientSize(&W, &H);
   if (W == 0 || H == 0)
@@ -260,7 +133,7 @@ void zorv_mw::layout_panels()
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   rebuild_background(0);
-  place_panels(settings, W, H);
+  panel_parts.place(settings, W, H, game.game_state());
 }
 
 // The theme pointers switch first: every panel drawn again after it draws
@@ -268,9 +141,9 @@ void zorv_mw::layout_panels()
 void zorv_mw::apply_themes(int rebuild)
 {
   switch_themes();
-  automap_panels_apply_themes();
-  chat_panels_regenerate();
-  popup_manager_regenerate_buttons();
+  panels().automap().automap_panels_apply_themes();
+  panels().chat().chat_panels_regenerate();
+  panels().status().popup_manager_regenerate_buttons();
   if (rebuild)
     rebuild_background(1);
   layout_panels();
@@ -282,6 +155,8 @@ void zorv_mw::apply_themes(int rebuild)
 void zorv_mw::fit_first_window()
 {
   if (zorv_monotonic_ms() >= first_fit_until_ms || !IsShown())
+    return;
+  if (GetRect() == first_fit_checked)
     return;
   int index = wxDisplay::GetFromWindow(this);
   wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
@@ -302,6 +177,7 @@ void zorv_mw::fit_first_window()
   y = y < area.y ? area.y : y;
   if (x != r.x || y != r.y)
     Move(x, y);
+  first_fit_checked = GetRect();
 }
 
 void zorv_mw::OnResize(wxSizeEvent &)
@@ -348,11 +224,6 @@ void zorv_mw::begin_system_message()
   // still arrive whole when the client prints a message in between.
 }
 
-void zorv_mw::queue_message(const char *text)
-{
-  pending_messages.append(text);
-  pending_messages_dirty = 1;
-}
 
 int zorv_mw::transfer_focus_main(wxWindow *window)
 {
@@ -370,7 +241,7 @@ int zorv_mw::transfer_focus_main(wxWindow *window)
     if (w == this)
     {
       focus_input_line();
-      refocus_input_pending = 1;
+      clock.set_refocus_pending(1);
       return 1;
     }
   }
@@ -444,23 +315,23 @@ void zorv_mw::apply_text_font()
 {
   if (!text_font)
     return;
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(main_output);
+  zorv_ansi_display *output = main_display();
   if (output)
     output->change_font(text_font);
-  if (input_line)
-    input_line->apply_font();
-  popup_manager_change_font(text_font);
-  chat_panels_apply_text_font();
-  automap_panels_fonts_changed();
+  if (panel_parts.input().line())
+    panel_parts.input().line()->apply_font();
+  panels().status().popup_manager_change_font(text_font);
+  panels().chat().chat_panels_apply_text_font();
+  panels().automap().automap_panels_fonts_changed();
   layout_panels();
   Refresh(true);
 }
 
 void zorv_mw::apply_button_font()
 {
-  automap_panels_fonts_changed();
-  chat_panels_regenerate();
-  status_panels_button_font_changed();
+  panels().automap().automap_panels_fonts_changed();
+  panels().chat().chat_panels_regenerate();
+  panels().status().status_panels_button_font_changed();
   layout_panels();
   Refresh(true);
 }
@@ -468,21 +339,78 @@ void zorv_mw::apply_button_font()
 void zorv_mw::apply_scrollbar_setting()
 {
   // The main output reads the setting when it lays itself out.
-  zorv_embedded_window *output = dynamic_cast<zorv_embedded_window *>(main_output);
+  zorv_embedded_window *output = main_display();
   if (output)
     output->on_resize(false);
 }
 
 void zorv_mw::apply_layout()
 {
-  automap_dock();
-  group_display_dock();
+  panels().automap().automap_dock();
+  panels().status().group_display_dock();
   layout_panels();
   Refresh(true);
 }
 
 void zorv_mw::toggle_popup_window(int n)
 {
-  if (game_state == GAME_STATE_PLAYING)
-    popup_manager_toggle_window(n);
+  if (game.playing())
+    panels().status().popup_manager_toggle_window(n);
 }
+
+// ---- The game session's entry points ----
+
+void zorv_mw::start_game_session()
+{
+  game.start();
+  if (!panel_parts.main_output())
+    game.set_output_target(panel_parts.make_main_output());
+  if (!game.output_target())
+    game.set_output_target(main_display());
+  layout_panels();
+  Refresh(true);
+}
+
+zorv_ansi_display *zorv_mw::main_display() { return panel_parts.main_output(); }
+int zorv_mw::input_line_echo_allowed() { return panel_parts.input().input_line_echo_allowed(); }
+void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
+int zorv_mw::is_connected() { return game.is_connected(); }
+void zorv_mw::send_line(const char *text) { game.send_line(text); }
+void zorv_mw::send_raw(const char *data, int length) { game.send_raw(data, length); }
+void zorv_mw::connect_to_server(int port) { game.connect_to_server(port); }
+void zorv_mw::ssl_connect(int port) { game.connect_to_server(port); }
+void zorv_mw::disconnect(const char *reason) { game.disconnect(reason); }
+void zorv_mw::on_disconnected(const char *message) { game.on_disconnected(message); }
+void zorv_mw::socket_tick() { game.socket_tick(); }
+void zorv_mw::reset_connection_state() { game.reset_connection_state(); }
+void zorv_mw::socket_update_start_connection_status(int status, const char *reason)
+{
+  game.report_status(status, reason);
+}
+void zorv_mw::socket_process_rx_text(const char *bytes, int length) { game.process_rx_text(bytes, length); }
+void zorv_mw::process_tagged_data(const char *name, const char *data, int length)
+{
+  game.tags().process_tagged_data(name, data, length);
+}
+int zorv_mw::process_command_line(const char *line, int echo, int source)
+{
+  return game.commands().process(line, echo, source);
+}
+void zorv_mw::enter_password_mode() { game.enter_password_mode(); }
+void zorv_mw::leave_password_mode() { game.leave_password_mode(); }
+
+// ---- The timers' entry points ----
+
+void zorv_mw::OnTimer(wxTimerEvent &) { clock.tick(); }
+void zorv_mw::tick() { clock.tick(); }
+void zorv_mw::wake_ticks() { clock.wake_ticks(); }
+void zorv_mw::send_ping_handler(wxTimerEvent &event) { clock.on_ping_timer(event); }
+void zorv_mw::save_timer_handler(wxTimerEvent &event) { clock.on_save_timer(event); }
+void zorv_mw::close_handler(wxCloseEvent &event) { clock.close_handler(event); }
+void zorv_mw::queue_message(const char *text) { clock.queue_message(text); }
+int zorv_mw::launch_pending_url(const char *url) { return clock.launch_pending_url(url); }
+void zorv_mw::open_url(const char *url) { clock.open_url(url); }
+void zorv_mw::ping_reply() { clock.ping_reply(); }
+void zorv_mw::send_ping() { clock.send_ping(); }
+void zorv_mw::system_shutdown_handler() { clock.system_shutdown_handler(); }
+void zorv_mw::exit_for_signal(int signal_number) { clock.exit_for_signal(signal_number); }

@@ -9,12 +9,13 @@
 #include "config_store.h"
 #include "deferred_effects.h"
 #include "main_window_effects.h"
-#include "menu_commands.h"
+#include "main_background.h"
+#include "main_menus.h"
 #include "popup_manager.h"
-#include "stream_parser.h"
-#include "tag_receivers.h"
+#include "game_session.h"
+#include "panel_set.h"
 #include "text_buffer.h"
-#include "tick_sleep.h"
+#include "main_window_timers.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -38,33 +39,9 @@ class remote_server;
 struct zorv_mw_settings;
 class main_window_parts;
 
-#define MW_TICK_TIMER_ID 112
-#define MW_PING_TIMER_ID 113
-#define MW_SAVE_TIMER_ID 114
-#define MW_TICK_MS 20
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
 #define MW_FIRST_FIT_MS 5000
-#define MW_PING_MS 15000
-#define MW_SAVE_MS 300000
-#define MW_SHUTDOWN_TICKS 10
-// A partial line goes to the line hook on this many consecutive ticks.
-#define MW_PARTIAL_LINE_TICKS 3
-
-// Where a line for the command entry came from: lines the game supplied
-// (hint buttons, popup commands) never run a "//" client command.
-#define LINE_FROM_PLAYER 0
-#define LINE_FROM_CLIENT 1
-#define LINE_FROM_GAME 2
-
-// Game states.
-#define GAME_STATE_NOT_LOGGED_IN 0
-#define GAME_STATE_CREATING 1
-#define GAME_STATE_PLAYING 2
-#define GAME_STATE_LOGGING_OFF 3
-
-#define PENDING_URL_SIZE 1024
-
 // The one main window: owns the panels, menus, dialogs, timers and the game
 // connection, and holds the client's shared state. Panels that are not built
 // yet stay NULL and the layout leaves their places empty. It is the host of
@@ -110,7 +87,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void send_ping();
   // The quit commands, dialogs and menu: starts the shutdown countdown.
   void system_shutdown_handler();
-  void send_client_status();
   // Saves the configuration and the popups' geometry, then ends the
   // process as the recorded termination signal asks (status 6).
   [[noreturn]] void exit_for_signal(int signal_number);
@@ -132,7 +108,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void tick();
   // Something happened outside the tick (an event): back to the 20 ms pace.
   void wake_ticks();
-  void take_background_notices();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);
@@ -147,12 +122,27 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // the focus was moved.
   int transfer_focus_main(wxWindow *window);
 
-  // Game connection, stream parser, tag dispatcher and command entry
-  // (remote_server.h, stream_parser.h, tag_dispatcher.h, command_line.cpp).
+  // ---- The game session (game_session.h): entry points ----
+  // Reads the program settings, makes the main output and the connection.
+  // Once, by the start-up, after the delayed initialization.
+  void start_game_session();
+  game_session &session() { return game; }
+  main_window_timers &timers() { return clock; }
+  // What the tags ask of the window during a tick (deferred_effects.h).
+  deferred_effects &deferred() { return gathered; }
+  // 1 once the delayed initialization is nearly done: until then the tick
+  // and size events do nothing.
+  int constructed() const { return main_window_constructed; }
+  // The configuration store every setting change goes through, and the
+  // receiver of its effects (this window's).
+  config_store &settings_store() { return config; }
+  window_setting_effects &setting_effects_receiver() { return effects; }
   int is_connected();
   void send_line(const char *text);
   void send_raw(const char *data, int length);
   void connect_to_server(int port);
+  // There is no connection without TLS; the word stays for the players
+  // who type it.
   void ssl_connect(int port);
   void disconnect(const char *reason);
   void on_disconnected(const char *message);
@@ -161,13 +151,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void socket_update_start_connection_status(int status, const char *reason = NULL);
   void socket_process_rx_text(const char *bytes, int length);
   void process_tagged_data(const char *name, const char *data, int length);
-  void route_received_text(const char *run, int length);
-  void popup_not_found();
   int process_command_line(const char *line, int echo, int source = LINE_FROM_PLAYER);
-  void show_client_commands();
-  void show_debug_settings();
-  void set_debug_level(const char *argument);
-  void set_debug_filename(const char *argument);
   void enter_password_mode();
   void leave_password_mode();
   void send_break();
@@ -177,23 +161,14 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void config_cmd_process(const char *data);
   // The main output as a text display (NULL before it exists).
   zorv_ansi_display *main_display();
-  // 1 while the input line is in password mode (the game turned echo off).
-  int game_password_mode();
 
-  // This window's panels by their own classes (NULL before they exist).
-  zorv_status_bar *the_status_bar();
-  zorv_vitals_bar *the_vitals_bar();
-  zorv_group_display *the_group_display();
-  zorv_popup_manager *the_popup_manager();
-  zorv_automap_window *automap_window();
-  zorv_direction_buttons *direction_buttons();
-  zorv_channel_window *the_channel_window();
-  zorv_fkey_manager *the_fkey_manager();
-  zorv_hint_buttons *the_hint_buttons();
-
-  // The panels' entry points of the tags, the connection flows and the
-  // client commands (tag_receivers.h).
-  ZORV_MW_PANEL_ENTRY_DECLARATIONS
+  // ---- The panels (panel_set.h) ----
+  panel_set &panels() { return panel_parts; }
+  // The input line's echo rule (input_panel.h), for the command entry.
+  int input_line_echo_allowed();
+  // A Popups menu item: the window it names shown or hidden, or every
+  // window's position reset.
+  void popup_menu_command(int id);
 
   // The "&Popups" menu and the output target, for the popups (popup_manager.cpp).
   void add_popup_menu_item(const char *name) override;
@@ -201,43 +176,66 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void check_popup_menu_item(const char *name, int flag) override;
   void release_output_target(zorv_ansi_display *display) override;
 
-  // Menus, their commands, the "config" tag commands, the background (menu_commands.h).
-  ZORV_MW_MENU_COMMAND_DECLARATIONS
+  // ---- menus (main_menus.h): the entry points of the menu commands ----
+  // The event table's entry for every menu id, and the command of an id
+  // (1 when it has one); the keyboard's toggles run their items' ids.
+  void menu_event(wxCommandEvent &event);
+  int run_menu_command(int id);
+  // The menus, their marks and their dialogs.
+  main_menus &the_menus();
+  // File menu, connection flows and dialogs (file_commands.h).
+  void menu_connect();
+  void menu_disconnect();
+  void menu_save_logfile();
+  void menu_clear_scrollback();
+  void menu_file_save_and_quit();
+  void menu_exit();
+  void verify_program_exit();
+  void verify_disconnect();
+  // Preferences (main_menus.h; the check items are its toggle table).
+  void menu_layout_embedded();
+  void menu_layout_left_top();
+  void menu_layout_left_bottom();
+  void menu_group_off();
+  void menu_group_vertical();
+  void menu_group_horizontal();
+  void menu_use_default_preferences();
+  // Themes, fonts, maps and sizes (view_commands.h).
+  void menu_button_color(int id);
+  void menu_background_color(int id);
+  void menu_background_style(int id);
+  void menu_default_colors();
+  void menu_font_colors(int id);
+  void font_bigger();
+  void font_smaller();
+  void menu_change_font();
+  void menu_change_button_font();
+  void toggle_automap();
+  void menu_toggle_docked_map();
+  void menu_map_size(int id);
+  void increase_map_size();
+  void decrease_map_size();
+  void input_height_smaller();
+  void input_height_bigger();
+  void channel_height_bigger();
+  void channel_height_smaller();
+  // Web pages and help (help_commands.h).
+  void menu_web_page(int id);
+  void show_keyboard_help();
+  void menu_basic_commands();
+  void menu_more_commands();
+  void show_version();
+
+  // ---- the main output and the background (main_background.cpp) ----
+  void redraw_output();
+  void rebuild_background(int force);
+  void link_click_handler(wxMouseEvent &event);
 
   main_window_parts &parts;
   window_setting_effects effects;
   // Every change of a setting goes through here; its effects come back to
   // this window.
   config_store config;
-  zorv_rx_state rx_state;
-  wxTimer tick_timer;
-  wxTimer save_timer;
-  wxTimer ping_timer;
-  // The tick's pace: asleep while nothing happens (idle_wakeup.h).
-  tick_sleep pacing;
-  int64_t last_ping_time;
-  int ping_in_flight;
-  wxMenuBar *menu_bar;
-  remote_server *game_connection;
-  zorv_input_window *input_window;
-  zorv_line_edit *input_line;
-  wxWindow *main_output;
-  zorv_ansi_display *output_target;
-  zorv_embedded_window *group_display;
-  zorv_embedded_window *vitals_bar;
-  zorv_embedded_window *status_bar;
-  zorv_embedded_window *automap_panel;
-  wxFrame *map_frame;
-  zorv_popup_manager *popup_manager;
-  zorv_panel_group *fkey_manager;
-  zorv_panel_group *direction_pad;
-  zorv_panel_group *hint_buttons;
-  zorv_panel_group *channel_window;
-  wxDialog *newbie_quit_dialog;
-  wxDialog *save_quit_dialog;
-  wxDialog *pgm_exit_dialog;
-  wxDialog *newbie_disconnect_dialog;
-  wxDialog *disconnect_dialog;
   zorv_bitmap *background;
   int background_width;
   int background_height;
@@ -245,42 +243,28 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int background_style;
   int background_theme_id;
   int link_x, link_y, link_width, link_height;
-  int shutdown_countdown;
-  int status_report_pending;
-  zorv_text_buffer pending_messages;
-  int pending_messages_dirty;
-  int game_state;
   int saved_client_width;
   int saved_client_height;
   int popup_menu_item_count;
-  int channel_divert_active;
-  int connection_started;
   // Set near the end of the delayed initialization: until then the tick and
   // size events do nothing.
   int main_window_constructed;
-  // A panel gave the focus back to the input line: the next tick does it
-  // again, once the click that moved it is over.
-  int refocus_input_pending;
-  char pending_url[PENDING_URL_SIZE];
-  int pending_url_waiting;
-  // Consecutive ticks on which the main output held an unfinished line.
-  int partial_line_ticks;
-  // The first connection step connects; the game turned echo off.
-  int first_tick_done;
   // Until when (monotonic ms) the new window is kept inside the work area.
   int64_t first_fit_until_ms;
+  // The window's place and size when it was last fitted: the work area is
+  // asked again (a round trip to the X server) only when they change.
+  wxRect first_fit_checked;
   void fit_first_window();
-  int password_mode;
-  deferred_effects deferred;
+  deferred_effects gathered;
 
  private:
+  game_session game;
+  panel_set panel_parts;
+  main_window_timers clock;
+  // The menu bar, the menu commands and their dialogs.
+  main_menus menu_set;
+
   void create_panels();
-  void place_panels(const zorv_mw_settings &settings, int width, int height);
-  void shutdown_step();
-  // After a tick: asleep or awake from here on. active: the tick took in
-  // packets or started something.
-  void pace_ticks(int active);
-  void orderly_exit();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -3,16 +3,15 @@
 #include "audio_output.h"
 #include "group_display.h"
 #include "main_window.h"
-#include "menu_bar.h"
 #include "sky_view.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
 
-void window_setting_effects::mark_menu_item(int id, int checked) { menu_bar_mark_item(mw.menu_bar, id, checked); }
+void window_setting_effects::mark_menu_item(int id, int checked) { mw.the_menus().mark_item(id, checked); }
 
 // A change that the status report carries waits for the next tick.
-void window_setting_effects::raise_status_report() { mw.status_report_pending = 1; }
-int window_setting_effects::is_playing() { return mw.game_state == GAME_STATE_PLAYING; }
+void window_setting_effects::raise_status_report() { mw.session().set_status_report_pending(1); }
+int window_setting_effects::is_playing() { return mw.session().playing(); }
 int window_setting_effects::start_audio() { return ::start_audio(); }
 void window_setting_effects::stop_audio() { ::stop_audio(); }
 
@@ -36,34 +35,34 @@ void window_setting_effects::apply_window_fonts()
 
 void window_setting_effects::show_status_bar(int on)
 {
-  if (mw.the_status_bar())
-    mw.the_status_bar()->Show(on != 0);
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->Show(on != 0);
 }
 
 void window_setting_effects::show_sky_view(int on)
 {
-  if (mw.the_status_bar())
-    mw.the_status_bar()->sky_view->Show(on != 0);
+  if (mw.panels().status().status_bar())
+    mw.panels().status().status_bar()->sky_view->Show(on != 0);
 }
 
-void window_setting_effects::set_vitals_exp(int on) { mw.status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
-void window_setting_effects::set_vitals_hp(int on) { mw.status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
+void window_setting_effects::set_vitals_exp(int on) { mw.panels().status().status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
+void window_setting_effects::set_vitals_hp(int on) { mw.panels().status().status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
 
 void window_setting_effects::set_vitals_enemy(int on)
 {
-  mw.status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on);
+  mw.panels().status().status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on);
 }
 
 void window_setting_effects::show_vitals_bar(int on)
 {
-  if (mw.the_vitals_bar())
-    mw.the_vitals_bar()->Show(on != 0);
+  if (mw.panels().status().vitals_bar())
+    mw.panels().status().vitals_bar()->Show(on != 0);
 }
 
 void window_setting_effects::hide_group_display()
 {
-  if (mw.the_group_display())
-    mw.the_group_display()->Hide();
+  if (mw.panels().status().group_display())
+    mw.panels().status().group_display()->Hide();
 }
 
 void window_setting_effects::apply_scrollbar() { mw.apply_scrollbar_setting(); }
@@ -73,8 +72,8 @@ void window_setting_effects::apply_layout() { mw.apply_layout(); }
 void window_setting_effects::apply_themes(int rebuild_background) { mw.apply_themes(rebuild_background); }
 
 void window_setting_effects::show_channel_window(int) { layout_and_refresh(); }
-void window_setting_effects::set_automap_size(int cell_size) { mw.automap_set_cell_size(cell_size); }
-void window_setting_effects::enable_map_size_items(int on) { menu_bar_enable_map_size_items(mw.menu_bar, on); }
+void window_setting_effects::set_automap_size(int cell_size) { mw.panels().automap().automap_set_cell_size(cell_size); }
+void window_setting_effects::enable_map_size_items(int on) { mw.the_menus().enable_map_size_items(on); }
 void window_setting_effects::show_automap(int) { mw.show_automap(); }
-void window_setting_effects::flash_hint_buttons() { mw.hint_buttons_flash(); }
-void window_setting_effects::flash_popup_buttons() { mw.popup_manager_flash_buttons(); }
+void window_setting_effects::flash_hint_buttons() { mw.panels().chat().hint_buttons_flash(); }
+void window_setting_effects::flash_popup_buttons() { mw.panels().status().popup_manager_flash_buttons(); }

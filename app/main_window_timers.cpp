@@ -10,6 +10,9 @@
 #include "embedded_window.h"
 #include "idle_wakeup.h"
 #include "main_loop.h"
+#include "main_window_timers.h"
+
+#include "game_session.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "packet_manager.h"
@@ -17,14 +20,48 @@
 #include "soundpack.h"
 #include "time_text.h"
 
-void zorv_mw::OnTimer(wxTimerEvent &) { tick(); }
+main_window_timers::main_window_timers(zorv_mw &window, main_window_parts &parts, game_session &session)
+    : window(window),
+      parts(parts),
+      session(session),
+      tick_clock(&window, MW_TICK_TIMER_ID),
+      save_clock(&window, MW_SAVE_TIMER_ID),
+      ping_clock(&window, MW_PING_TIMER_ID),
+      pace(window, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+      ping_sent_at(0),
+      ping_in_flight(0),
+      countdown(0),
+      messages_dirty(0),
+      connection_started(0),
+      refocus(0),
+      url_pending(0),
+      partial_ticks(0)
+{
+  url[0] = '\0';
+}
 
-void zorv_mw::tick()
+void main_window_timers::start()
+{
+  tick_clock.Start(MW_TICK_MS);
+  ping_clock.Start(MW_PING_MS);
+  save_clock.Start(MW_SAVE_MS);
+}
+
+void main_window_timers::stop()
+{
+  pace.stop();
+  tick_clock.Stop();
+  save_clock.Stop();
+  ping_clock.Stop();
+}
+
+
+void main_window_timers::tick()
 {
   int signal_number = zorv_server_main_termination_signal();
   if (signal_number)
     exit_for_signal(signal_number);
-  if (!main_window_constructed)
+  if (!window.constructed())
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
@@ -33,52 +70,57 @@ void zorv_mw::tick()
   idle_tick_begins();
   // A window manager's move of the new window is an event, which wakes
   // the tick.
-  fit_first_window();
+  window.fit_first_window();
   unsigned handed_on = packet_managers_handed_on();
-  if (refocus_input_pending)
+  if (refocus)
   {
-    focus_input_line();
-    refocus_input_pending = 0;
+    window.focus_input_line();
+    refocus = 0;
   }
-  parts.connection_tick(*this, !connection_started);
+  parts.connection_tick(window, !connection_started);
   connection_started = 1;
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
-  deferred.gathering = 1;
+  window.deferred().gathering = 1;
   zorv_server_main_loop_pass();
-  deferred.gathering = 0;
-  run_deferred_effects();
+  window.deferred().gathering = 0;
+  window.run_deferred_effects();
   zorv_embedded_window::run_animations(MW_TICK_MS);
-  if (game_state == GAME_STATE_PLAYING && status_report_pending)
+  if (session.playing() && session.status_report_pending())
     send_client_status();
   take_background_notices();
-  if (pending_messages_dirty)
-  {
-    begin_system_message();
-    say(pending_messages.text);
-    parts.output_redraw(*this);
-    pending_messages_dirty = 0;
-    pending_messages.clear();
-  }
-  if (pending_url_waiting)
-  {
-    pending_url_waiting = 0;
-    launch_pending_url(pending_url);
-  }
-  if (parts.output_has_partial_line(*this))
-  {
-    if (++partial_line_ticks >= MW_PARTIAL_LINE_TICKS)
-    {
-      parts.output_flush_line(*this);
-      partial_line_ticks = 0;
-    }
-  }
-  else
-    partial_line_ticks = 0;
-  int busy = shutdown_countdown > 0 || refocus_input_pending;
+  run_waiting_work();
+  int busy = countdown > 0 || refocus;
   shutdown_step();
   idle_tick_ends(busy);
   pace_ticks(busy || packet_managers_handed_on() != handed_on);
+}
+
+void main_window_timers::run_waiting_work()
+{
+  if (messages_dirty)
+  {
+    window.begin_system_message();
+    window.say(messages.text);
+    parts.output_redraw(window);
+    messages_dirty = 0;
+    messages.clear();
+  }
+  if (url_pending)
+  {
+    url_pending = 0;
+    launch_pending_url(url);
+  }
+  if (parts.output_has_partial_line(window))
+  {
+    if (++partial_ticks >= MW_PARTIAL_LINE_TICKS)
+    {
+      parts.output_flush_line(window);
+      partial_ticks = 0;
+    }
+  }
+  else
+    partial_ticks = 0;
 }
 
 // The tick sleeps only when the next one would find nothing to do: no
@@ -88,29 +130,26 @@ void zorv_mw::tick()
 // has nothing under way. Whatever later needs
 // the tick wakes it: an event (the application filters every one) or a
 // byte arriving on a watched socket.
-void zorv_mw::pace_ticks(int active)
+void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES];
   int count = 0;
-  int quiet = !active && !refocus_input_pending && !pending_messages_dirty && !pending_url_waiting &&
-              !deferred.save_pending &&
-              !(game_state == GAME_STATE_PLAYING && status_report_pending) && shutdown_countdown == 0 &&
-              !parts.output_has_partial_line(*this) && !zorv_embedded_window::animations_running() &&
+  int quiet = !active && !refocus && !messages_dirty && !url_pending && !window.deferred().save_pending &&
+              !(session.playing() && session.status_report_pending()) && countdown == 0 &&
+              !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   int sleep_now = idle_tick_pacing(quiet);
   if (!quiet)
-    pacing.wake();
+    pace.wake();
   else if (sleep_now)
-    pacing.sleep(fds, count);
+    pace.sleep(fds, count);
 }
-
-void zorv_mw::wake_ticks() { pacing.woken_by_event(); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a
 // settings file that could not be read and was set aside (at start-up,
 // before the window existed, or at a login).
-void zorv_mw::take_background_notices()
+void main_window_timers::take_background_notices()
 {
   char notice[512];
   if (zorv_soundpack::take_notice(notice, sizeof notice))
@@ -118,25 +157,25 @@ void zorv_mw::take_background_notices()
     queue_message("\n");
     queue_message(notice);
   }
-  if (config_take_notices(&pending_messages))
-    pending_messages_dirty = 1;
+  if (config_take_notices(&messages))
+    messages_dirty = 1;
 }
 
 // Popups keep their geometry, and the configuration is written, before the
 // window goes; both the countdown and the close request end this way.
-static void release_and_save(zorv_mw &mw)
+void main_window_timers::release_and_save()
 {
-  mw.parts.release_audio();
-  mw.parts.destroy_popup_windows(mw);
-  mw.save_config_now();
+  parts.release_audio();
+  parts.destroy_popup_windows(window);
+  window.save_config_now();
 }
 
-void zorv_mw::shutdown_step()
+void main_window_timers::shutdown_step()
 {
-  if (shutdown_countdown <= 0)
+  if (countdown <= 0)
     return;
-  shutdown_countdown--;
-  if (shutdown_countdown == 0)
+  countdown--;
+  if (countdown == 0)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
@@ -147,64 +186,64 @@ void zorv_mw::shutdown_step()
   // The files are written one tick before the window goes: writing them
   // may take longer than a tick, and the window must be gone before the
   // forced exit.
-  if (shutdown_countdown == 2)
+  if (countdown == 2)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
-    release_and_save(*this);
+    release_and_save();
   }
-  if (shutdown_countdown == 1)
-    Destroy();
+  if (countdown == 1)
+    window.Destroy();
 }
 
 // A termination signal (a desktop logout, Ctrl+C in the terminal) was
 // recorded by its handler: the settings and the popups' places are written
 // here, outside the handler, and then the process ends with the signal's
 // report and status. A second signal while this runs ends it at once.
-void zorv_mw::exit_for_signal(int signal_number)
+void main_window_timers::exit_for_signal(int signal_number)
 {
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
-  parts.save_popup_geometry(*this);
+  parts.save_popup_geometry(window);
   parts.save_system_config();
   fflush(NULL);
   zorv_server_main_exit_for_signal(signal_number);
 }
 
-void zorv_mw::system_shutdown_handler()
+void main_window_timers::system_shutdown_handler()
 {
   if (zorv_log_verbose())
     zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
-  shutdown_countdown = MW_SHUTDOWN_TICKS;
+  countdown = MW_SHUTDOWN_TICKS;
 }
 
-void zorv_mw::close_handler(wxCloseEvent &event)
+void main_window_timers::close_handler(wxCloseEvent &event)
 {
-  if (shutdown_countdown != 1 && event.CanVeto())
+  if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    parts.verify_program_exit(*this);
+    parts.verify_program_exit(window);
     return;
   }
-  release_and_save(*this);
+  release_and_save();
   zorv_server_main_shutdown();
-  Destroy();
+  window.Destroy();
 }
 
-void zorv_mw::send_ping()
+void main_window_timers::send_ping()
 {
-  if (game_state != GAME_STATE_PLAYING)
+  if (!session.playing())
     return;
-  parts.connection_send_line(*this, "vcping");
-  last_ping_time = zorv_gettimeofday_useconds();
+  parts.connection_send_line(window, "vcping");
+  ping_sent_at = zorv_gettimeofday_useconds();
   ping_in_flight = 1;
 }
 
-void zorv_mw::send_ping_handler(wxTimerEvent &) { send_ping(); }
+void main_window_timers::on_ping_timer(wxTimerEvent &) { send_ping(); }
 
 // The "vcpong" event. A reply without a ping of ours in flight carries no
 // round trip, so it is dropped rather than shown as a huge ping.
-void zorv_mw::ping_reply()
+void main_window_timers::ping_reply()
 {
   if (!ping_in_flight)
   {
@@ -213,39 +252,39 @@ void zorv_mw::ping_reply()
     return;
   }
   ping_in_flight = 0;
-  int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), last_ping_time);
-  parts.status_bar_ping_sample(*this, ms);
-  parts.status_bar_refresh(*this);
+  int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), ping_sent_at);
+  parts.status_bar_ping_sample(window, ms);
+  parts.status_bar_refresh(window);
 }
 
-void zorv_mw::save_timer_handler(wxTimerEvent &)
+void main_window_timers::on_save_timer(wxTimerEvent &)
 {
-  parts.save_popup_geometry(*this);
-  save_config_now();
+  parts.save_popup_geometry(window);
+  window.save_config_now();
 }
 
-void zorv_mw::send_client_status()
+void main_window_timers::send_client_status()
 {
-  status_report_pending = 0;
+  session.set_status_report_pending(0);
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  parts.process_command_line(*this, line.text, 0);
+  parts.process_command_line(window, line.text, 0);
 }
 
-void zorv_mw::open_url(const char *url)
+void main_window_timers::open_url(const char *address)
 {
-  if (!url)
+  if (!address)
     return;
   // A longer address is cut; that is all the browser would get anyway.
-  snprintf(pending_url, PENDING_URL_SIZE, "%s", url);
+  snprintf(url, PENDING_URL_SIZE, "%s", address);
   if (zorv_log_verbose())
-    zorv_client_debug_log("open_url() - '%s'.\n", pending_url);
-  pending_url_waiting = 1;
+    zorv_client_debug_log("open_url() - '%s'.\n", url);
+  url_pending = 1;
 }
 
-int zorv_mw::launch_pending_url(const char *url)
+int main_window_timers::launch_pending_url(const char *url)
 {
   if (url && zorv_http_fork(url))
     return 1;
@@ -256,4 +295,10 @@ int zorv_mw::launch_pending_url(const char *url)
   queue_message(url);
   queue_message("\n\n");
   return 0;
+}
+
+void main_window_timers::queue_message(const char *text)
+{
+  messages.append(text);
+  messages_dirty = 1;
 }

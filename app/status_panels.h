@@ -1,11 +1,75 @@
 #ifndef APP_STATUS_PANELS_H
 #define APP_STATUS_PANELS_H
 
-class zorv_mw;
+#include "vitals_bar.h"
 
-// Creates the status bar, the vitals bar, the group display and the popup
-// manager and sets the main window's fields for them. The window's entry
-// points to them are its members (tag_receivers.h).
-void attach_status_panels(zorv_mw &mw);
+class panel_host;
+class popup_owner;
+class wxWindow;
+class zorv_ansi_display;
+class zorv_glyph_font;
+class zorv_group_display;
+class zorv_output_window;
+class zorv_popup_manager;
+class zorv_status_bar;
+
+// The status bar, the vitals bar, the group display and the popup manager
+// of the main window: their creation and the entry points the tags, the
+// connection flows and the settings' effects call. Each entry does nothing
+// while its panel is not built. Owned by the panel set.
+class status_panels
+{
+ public:
+  // output: the panel set's main output, NULL until it is made.
+  status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output);
+  status_panels(const status_panels &) = delete;
+  status_panels &operator=(const status_panels &) = delete;
+  void build();
+  // The popup manager is no window: its buttons go with the main window,
+  // the manager itself here, before the window's host is detached.
+  void destroy_popup_manager();
+
+  zorv_status_bar *status_bar() { return status; }
+  zorv_vitals_bar *vitals_bar() { return vitals; }
+  zorv_group_display *group_display() { return group; }
+  zorv_popup_manager *popup_manager() { return popups_made; }
+
+  // ---- Group display; docked into the main output in the Embedded layout ----
+  // 1 when the display changed: the caller docks it again and lays out.
+  int group_display_parse_update(const char *data);
+  void group_display_reset();
+  void group_display_dock();
+
+  // ---- Popup windows ----
+  void popup_manager_create_window(const char *data);
+  // The display of the window with that name, or NULL.
+  zorv_ansi_display *popup_manager_find_display(const char *name);
+  // Ctrl with a digit: the n-th popup.
+  void popup_manager_toggle_window(int n);
+  void popup_manager_change_font(zorv_glyph_font *font);
+  void popup_manager_flash_buttons();
+  void popup_manager_regenerate_buttons();
+
+  // ---- Status bar and vitals bar ----
+  void status_bar_update_sky_display(const char *data);
+  void status_bar_set_status_icons(const char *data);
+  void status_bar_reset();
+  void vitals_bar_repaint();
+  void vitals_bar_reset();
+  // One of the vitals bar's flags (exp_shown, hp_bars, enemy_shown), resized.
+  void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value);
+  // A button-font change: the panels measure their texts again.
+  void status_panels_button_font_changed();
+
+ private:
+  panel_host &host;
+  wxWindow &parent;
+  popup_owner &popups;
+  zorv_output_window *const &output;
+  zorv_status_bar *status;
+  zorv_vitals_bar *vitals;
+  zorv_group_display *group;
+  zorv_popup_manager *popups_made;
+};
 
 #endif

@@ -10,10 +10,12 @@
 
 #include "ansi_display.h"
 #include "debug_log.h"
+#include "game_session.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "system_config.h"
 #include "tag_receivers.h"
+#include "textctrl.h"
 #include "vconfig.h"
 #include "word_parse.h"
 
@@ -182,73 +184,74 @@ void show_vitals_as_set(setting_effects &effects)
   effects.set_vitals_hp(hp);
 }
 
-void enemy_display(zorv_mw *mw, const char *data)
+}  // namespace
+
+void tag_dispatcher::enemy_display(const char *data)
 {
-  setting_effects &effects = mw->effects;
+  setting_effects &effects = mw.setting_effects_receiver();
   if (!data || !data[0])
   {
     vitals_values.enemy_percent = -1;
     vitals_values.enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
-      mw->vitals_bar_repaint();
+      mw.panels().status().vitals_bar_repaint();
     else
       effects.set_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&vitals_values, data, &has_name))
-    mw->vitals_bar_repaint();
+    mw.panels().status().vitals_bar_repaint();
   if (has_name)
     effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
-void dirs_tag(zorv_mw *mw, const char *data)
+void tag_dispatcher::dirs_tag(const char *data)
 {
   const char *first = first_word(data);
   if (first && word_equal_nocase(first, "on"))
-    mw->direction_buttons_enable_all(1);
+    mw.panels().automap().direction_buttons_enable_all(1);
   else if (first && word_equal_nocase(first, "off"))
-    mw->direction_buttons_enable_all(0);
+    mw.panels().automap().direction_buttons_enable_all(0);
   else if (zorv_log_verbose())
     zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
-  mw->direction_buttons_set_exits(mask);
-  mw->automap_renderer_set_exit_mask(mask);
+  mw.panels().automap().direction_buttons_set_exits(mask);
+  mw.panels().automap().automap_renderer_set_exit_mask(mask);
 }
-}  // namespace
 
-void zorv_mw::route_received_text(const char *run, int length)
+void tag_dispatcher::route_received_text(const char *run, int length)
 {
   if (!run || length <= 0)
     return;
-  zorv_ansi_display *main = main_display();
-  if (!channel_divert_active)
+  zorv_ansi_display *main = mw.main_display();
+  if (!session.channel_divert_active())
   {
-    zorv_ansi_display *target = output_target ? output_target : main;
+    zorv_ansi_display *target = session.output_target() ? session.output_target() : main;
     if (target)
       target->process_text(run, length);
     return;
   }
-  channel_window_process_text(run, length);
+  mw.panels().chat().channel_window_process_text(run, length);
   if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
     main->process_text(run, length);
 }
 
-void zorv_mw::popup_not_found()
+void tag_dispatcher::popup_not_found()
 {
-  output_target = main_display();
-  zorv_ansi_display *main = main_display();
+  session.set_output_target(mw.main_display());
+  zorv_ansi_display *main = mw.main_display();
   if (main)
     main->reset_colors();
-  say("\n");
-  say("Sorry, no popup window by that name has been defined.\n");
-  say("\n");
-  parts.output_redraw(*this);
+  mw.say("\n");
+  mw.say("Sorry, no popup window by that name has been defined.\n");
+  mw.say("\n");
+  mw.redraw_output();
 }
 
-static void login_flow(zorv_mw *mw, const char *data)
+void tag_dispatcher::login_flow(const char *data)
 {
   if (data && data[0])
   {
@@ -257,26 +260,26 @@ static void login_flow(zorv_mw *mw, const char *data)
     zorv_text_buffer title;
     title.append("Brenmoor - Player ");
     title.append(name.text);
-    mw->set_title_soon(title.text);
+    mw.set_title_soon(title.text);
     // The record is in force at once; what it shows waits for the tick,
     // so a run of logins costs one application of the last one.
-    mw->config.login_select_record(name.text);
-    mw->apply_record_soon();
+    mw.settings_store().login_select_record(name.text);
+    mw.apply_record_soon();
   }
-  mw->game_state = GAME_STATE_PLAYING;
-  mw->input_line_select_history_set(2);
-  mw->show_automap();
-  mw->fkey_manager_set_active(1);
-  mw->effects.show_status_bar(VConfig::GetStatusBar());
-  mw->effects.show_sky_view(VConfig::GetSkyBar());
-  show_vitals_as_set(mw->effects);
-  mw->leave_password_mode();
-  mw->layout_panels();
-  mw->Refresh(true);
-  mw->status_report_pending = 1;
+  session.set_game_state(GAME_STATE_PLAYING);
+  mw.panels().input().input_line_select_history_set(2);
+  mw.show_automap();
+  mw.panels().chat().fkey_manager_set_active(1);
+  mw.setting_effects_receiver().show_status_bar(VConfig::GetStatusBar());
+  mw.setting_effects_receiver().show_sky_view(VConfig::GetSkyBar());
+  show_vitals_as_set(mw.setting_effects_receiver());
+  session.leave_password_mode();
+  mw.layout_panels();
+  mw.Refresh(true);
+  session.set_status_report_pending(1);
 }
 
-static void event_tag(zorv_mw *mw, const char *data)
+void tag_dispatcher::event_tag(const char *data)
 {
   switch (classify_event(data))
   {
@@ -284,17 +287,17 @@ static void event_tag(zorv_mw *mw, const char *data)
       if (VConfig::GetColorflashEnable())
       {
         const char *rest = next_arg(data);
-        textctrl_parse_colorflash(mw->output_target, rest ? rest : "");
+        textctrl_parse_colorflash(session.output_target(), rest ? rest : "");
       }
       break;
     case EVENT_VCPONG:
-      mw->ping_reply();
+      mw.ping_reply();
       break;
     case EVENT_NEWCREATE:
-      mw->game_state = GAME_STATE_CREATING;
+      session.set_game_state(GAME_STATE_CREATING);
       break;
     case EVENT_LOGOFF:
-      mw->game_state = GAME_STATE_LOGGING_OFF;
+      session.set_game_state(GAME_STATE_LOGGING_OFF);
       break;
     default:
       if (zorv_log_verbose())
@@ -302,15 +305,15 @@ static void event_tag(zorv_mw *mw, const char *data)
   }
 }
 
-static void popup_target(zorv_mw *mw, const char *data, int divert)
+void tag_dispatcher::popup_target(const char *data, int divert)
 {
-  zorv_ansi_display *display = mw->popup_manager_find_display(data);
+  zorv_ansi_display *display = mw.panels().status().popup_manager_find_display(data);
   if (!display)
   {
-    mw->popup_not_found();
+    popup_not_found();
     return;
   }
-  mw->output_target = display;
+  session.set_output_target(display);
   if (divert)
   {
     display->suspend_updates();
@@ -318,10 +321,10 @@ static void popup_target(zorv_mw *mw, const char *data, int divert)
   }
 }
 
-static void end_popup_target(zorv_mw *mw, int undivert)
+void tag_dispatcher::end_popup_target(int undivert)
 {
-  zorv_ansi_display *target = mw->output_target;
-  zorv_ansi_display *main = mw->main_display();
+  zorv_ansi_display *target = session.output_target();
+  zorv_ansi_display *main = mw.main_display();
   if (target)
   {
     target->refresh_text();
@@ -334,10 +337,10 @@ static void end_popup_target(zorv_mw *mw, int undivert)
     else
       target->scroll_to_bottom();
   }
-  mw->output_target = main;
+  session.set_output_target(main);
 }
 
-void zorv_mw::process_tagged_data(const char *name, const char *data, int length)
+void tag_dispatcher::process_tagged_data(const char *name, const char *data, int length)
 {
   if (!name)
     return;
@@ -345,56 +348,62 @@ void zorv_mw::process_tagged_data(const char *name, const char *data, int length
     data = "";
   switch (classify_tag(name))
   {
-    case TAG_LOGIN: login_flow(this, data); break;
-    case TAG_MAP: automap_renderer_handle_socket_data(data, length); break;
-    case TAG_WALKFAIL: automap_renderer_process_walkfail(data, length); break;
-    case TAG_DIRS: dirs_tag(this, data); break;
-    case TAG_AREANAME: automap_window_set_area_name(data); break;
-    case TAG_COMBAT: automap_window_set_combat(1); break;
+    case TAG_LOGIN: login_flow(data); break;
+    case TAG_MAP: mw.panels().automap().automap_renderer_handle_socket_data(data, length); break;
+    case TAG_WALKFAIL: mw.panels().automap().automap_renderer_process_walkfail(data, length); break;
+    case TAG_DIRS: dirs_tag(data); break;
+    case TAG_AREANAME: mw.panels().automap().automap_window_set_area_name(data); break;
+    case TAG_COMBAT: mw.panels().automap().automap_window_set_combat(1); break;
     case TAG_NCOMBAT:
-      automap_window_set_combat(0);
-      enemy_display(this, "");
+      mw.panels().automap().automap_window_set_combat(0);
+      enemy_display("");
       break;
     case TAG_UUID:
       if (set_uuid(data))
-        request_config_save();
+        mw.request_config_save();
       break;
-    case TAG_ENEMYHP: enemy_display(this, data); break;
-    case TAG_GROUP: group_display_parse_update(data); break;
+    case TAG_ENEMYHP: enemy_display(data); break;
+    case TAG_GROUP: mw.panels().status().group_display_parse_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
-        vitals_bar_repaint();
+        mw.panels().status().vitals_bar_repaint();
       break;
-    case TAG_EVENT: event_tag(this, data); break;
+    case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
       if (parse_hp_tag(&vitals_values, data))
-        vitals_bar_repaint();
+        mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_SOUND:
       if (VConfig::GetSystemAudio())
         soundpack_parse_audio_tag(data);
       break;
-    case TAG_BCLEAR: hint_buttons_clear_all(); break;
-    case TAG_WINDOW_CREATE: popup_manager_create_window(data); break;
-    case TAG_APPEND: popup_target(this, data, 0); break;
-    case TAG_UNAPPEND: end_popup_target(this, 0); break;
+    case TAG_BCLEAR: mw.panels().chat().hint_buttons_clear_all(); break;
+    case TAG_WINDOW_CREATE: mw.panels().status().popup_manager_create_window(data); break;
+    case TAG_APPEND: popup_target(data, 0); break;
+    case TAG_UNAPPEND: end_popup_target(0); break;
     case TAG_CHDIV:
-      channel_window_set_divert_channel(data);
-      channel_divert_active = 1;
+      mw.panels().chat().channel_window_set_divert_channel(data);
+      session.set_channel_divert_active(1);
       break;
     case TAG_CHUDIV:
-      channel_window_stop_divert();
-      channel_divert_active = 0;
+      mw.panels().chat().channel_window_stop_divert();
+      session.set_channel_divert_active(0);
       break;
-    case TAG_DIVERT: popup_target(this, data, 1); break;
-    case TAG_UNDIVERT: end_popup_target(this, 1); break;
-    case TAG_CONFIG: config_cmd_process(data); break;
-    case TAG_SKYSTATE: status_bar_update_sky_display(data); break;
-    case TAG_ICONS: status_bar_set_status_icons(data); break;
-    case TAG_FKEY_BUTTON: fkey_manager_setup_button(name, data); break;
-    case TAG_HINT_BUTTON: hint_buttons_setup_button(name, data); break;
+    case TAG_DIVERT: popup_target(data, 1); break;
+    case TAG_UNDIVERT: end_popup_target(1); break;
+    case TAG_CONFIG: mw.config_cmd_process(data); break;
+    case TAG_SKYSTATE: mw.panels().status().status_bar_update_sky_display(data); break;
+    case TAG_ICONS: mw.panels().status().status_bar_set_status_icons(data); break;
+    case TAG_FKEY_BUTTON: mw.panels().chat().fkey_manager_setup_button(name, data); break;
+    case TAG_HINT_BUTTON: mw.panels().chat().hint_buttons_setup_button(name, data); break;
     default:
       if (zorv_log_verbose())
         zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
   }
+}
+
+void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
+{
+  if (display)
+    display->textctrl->parse_colorflash(data);
 }

@@ -61,4 +61,30 @@ int dirs_exit_mask(const char *data);
 // The character name of a "login" tag: the data up to its first newline.
 void login_character_name(const char *data, zorv_text_buffer *out);
 
+class game_session;
+class zorv_mw;
+
+// Each tag of the game stream to the panel, setting or sound it names, and
+// plain text to the output it is routed to. Owned by the game session.
+class tag_dispatcher
+{
+ public:
+  tag_dispatcher(zorv_mw &mw, game_session &session) : mw(mw), session(session) {}
+  void process_tagged_data(const char *name, const char *data, int length);
+  void route_received_text(const char *run, int length);
+  // An "append" or "divert" named no popup: back to the main output.
+  void popup_not_found();
+
+ private:
+  zorv_mw &mw;
+  game_session &session;
+
+  void login_flow(const char *data);
+  void event_tag(const char *data);
+  void popup_target(const char *data, int divert);
+  void end_popup_target(int undivert);
+  void enemy_display(const char *data);
+  void dirs_tag(const char *data);
+};
+
 #endif

@@ -18,5 +18,5 @@ void zorv_mw::send_abort()
     main_display()->unlock_scrollback();
 }
 
-void zorv_mw::print_history() { input_line_print_history(); }
+void zorv_mw::print_history() { panels().input().input_line_print_history(); }
 

@@ -150,10 +150,13 @@ struct session
 
   bool start()
   {
-    char name[] = "/tmp/brenmoor-keystroke.XXXXXX";
-    if (!mkdtemp(name))
+    const char *base = getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/brenmoor-keystroke.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()))
       return fail("no temporary folder");
-    dir = name;
+    dir = name.data();
     record = dir + "/lines.txt";
     std::string certs =
         "cd '" + dir +

@@ -17,7 +17,7 @@ namespace
 int level_above(int level) { return zorv_get_log_level() > level; }
 }  // namespace
 
-remote_server::remote_server(const remote_server_events &e) : events(e), outgoing_length(0)
+remote_server::remote_server(remote_server_listener &l) : outgoing_length(0), listener(l)
 {
   if (level_above(1))
     zorv_client_debug_log("remote_server() constructor\n");
@@ -150,8 +150,7 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
     static char piece[REMOTE_SERVER_RX_PIECE_SIZE];
     int got;
     while ((got = packet->get_data(piece, sizeof(piece))) > 0)
-      if (events.rx_text)
-        events.rx_text(events.context, piece, got);
+      listener.received_text(piece, got);
   }
   else if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
     handle_incoming_web_login_token(packet);
@@ -198,15 +197,13 @@ void remote_server::connection_status_report(int status, const char *reason)
 {
   if (level_above(1))
     zorv_client_debug_log("connection_status_report(), state %d, reason '%s'\n", status, reason ? reason : "");
-  if (events.status)
-    events.status(events.context, status, reason);
+  listener.connection_status(status, reason);
 }
 
 void remote_server::notify_connection_closed(const char *reason)
 {
   if (level_above(1))
     zorv_client_debug_log("notify_connection_closed(), reason '%s'\n", reason ? reason : "");
-  if (events.closed)
-    events.closed(events.context, "Connection to server closed.\n");
+  listener.connection_closed("Connection to server closed.\n");
   zorv_clear_web_login_token();
 }

@@ -3,6 +3,7 @@
 
 #include "debug_log.h"
 #include "remote_server_entry.h"
+#include "remote_server_listener.h"
 
 #define REMOTE_SERVER_OUTGOING_SIZE 10000
 #define REMOTE_SERVER_RX_PIECE_SIZE 65536
@@ -17,17 +18,6 @@
 #define REMOTE_CONNECT_LOOKUP_FAILED -1000
 #define REMOTE_CONNECT_ALREADY_CONNECTED -1001
 
-// Where the game connection's news goes: the main window in the program,
-// a recorder in tests.
-struct remote_server_events
-{
-  void *context;
-  void (*rx_text)(void *context, const char *bytes, int length);
-  // reason: why a connect failed or a login was refused, or null.
-  void (*status)(void *context, int status, const char *reason);
-  void (*closed)(void *context, const char *reason);
-};
-
 // The client's one link to the game server: a TLS packet connection with
 // the password-hash login, game text both ways (packet type 4352), the web
 // login token (4353) and a buffer that collects what is sent until it
@@ -35,7 +25,7 @@ struct remote_server_events
 class remote_server : public zorv_remote_server_entry
 {
  public:
-  explicit remote_server(const remote_server_events &events);
+  explicit remote_server(remote_server_listener &listener);
   ~remote_server() override;
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;
@@ -60,7 +50,6 @@ class remote_server : public zorv_remote_server_entry
   void clear_outgoing() { outgoing_length = 0; }
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
 
-  remote_server_events events;
   char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
   int outgoing_length;
   // The server decides how often these happen: logged at most once a second.
@@ -69,6 +58,7 @@ class remote_server : public zorv_remote_server_entry
   char verify_host[REMOTE_SERVER_HOST_SIZE];
 
  private:
+  remote_server_listener &listener;
   void append_raw(const char *data, int length, const char *error_text);
 };
 

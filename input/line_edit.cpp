@@ -54,14 +54,19 @@ void zorv_line_edit::submit_line()
     store_history_line(line.text);
   // A password never stays in the line, whatever the setting says.
   kept_line.clear();
-  if (host.game_state() == 2 && host.cmd_pushthrough() && !password_mode)
+  int keep = host.game_state() == 2 && host.cmd_pushthrough() && !password_mode;
+  wxString typed = GetValue();
+  // The line leaves before the entry is cleared or selected: either one
+  // makes the toolkit take or drop the X selection, several round trips to
+  // the X server that the game need not wait for.
+  host.send_typed_line(line.text, 1);
+  if (keep)
   {
-    kept_line = GetValue();
+    kept_line = typed;
     SetSelection(-1, -1);
   }
   else
     clear_line();
-  host.send_typed_line(line.text, 1);
   apply_colors();
 }
 

@@ -16,7 +16,7 @@
 #include "ansi_display.h"
 #include "app.h"
 #include "assembly_setup.h"
-#include "automap_attach.h"
+#include "automap_panels.h"
 #include "automap_panel.h"
 #include "channel_window.h"
 #include "config_dir.h"
@@ -62,7 +62,7 @@ class Assembly : public MainWindowTest
   }
   void TearDown() override
   {
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
     MainWindowTest::TearDown();
     reset_system_config();
   }
@@ -72,12 +72,12 @@ class Assembly : public MainWindowTest
   // short of the forced exit).
   void run_countdown_to_save()
   {
-    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-    while (mw->shutdown_countdown > 2)
+    ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+    while (mw->timers().shutdown_countdown() > 2)
       mw->tick();
-    mw->shutdown_countdown = 0;
+    mw->timers().set_shutdown_countdown(0);
   }
-  zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->main_output); }
+  zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->panels().main_output()); }
 };
 
 struct exit_path
@@ -108,7 +108,7 @@ TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
     unlink((dir + "/char_configs/Tarn.cfg").c_str());
     mw->config.SetHintButtonEnable(0);
     path.start(mw);
-    if (mw->shutdown_countdown)
+    if (mw->timers().shutdown_countdown())
       run_countdown_to_save();
     EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
     EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();
@@ -120,7 +120,7 @@ TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
 {
   // No audio device exists under the test X server: the start-up found that.
   EXPECT_EQ(0, VConfig::GetSystemAudio());
-  wxMenuItem *item = mw->menu_bar->FindItem(34);
+  wxMenuItem *item = mw->the_menus().bar()->FindItem(34);
   ASSERT_NE(nullptr, item);
   EXPECT_FALSE(item->IsChecked());
 }
@@ -153,7 +153,7 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
   EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
   EXPECT_GT(output()->textctrl->model.line_height, height);
-  EXPECT_EQ(size + 2, mw->input_line->GetFont().GetPointSize());
+  EXPECT_EQ(size + 2, mw->panels().input().line()->GetFont().GetPointSize());
   EXPECT_EQ(size + 2, VConfig::GetFontSize());
   // Compact lines are one pixel closer.
   int normal = output()->textctrl->model.line_height;
@@ -182,9 +182,9 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
       {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
       {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *) { return VConfig::GetAutomapSize(); }},
       {"Ctrl+Shift+[ input lower", TYPING_INPUT_LOWER,
-       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+       [](zorv_mw *mw) { return mw->panels().input().window()->GetSize().y; }},
       {"Ctrl+Shift+] input higher", TYPING_INPUT_HIGHER,
-       [](zorv_mw *mw) { return mw->input_window->GetSize().y; }},
+       [](zorv_mw *mw) { return mw->panels().input().window()->GetSize().y; }},
       {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](zorv_mw *) { return text_font_size; }},
       {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](zorv_mw *) { return text_font_size; }},
       {"Ctrl+Shift+= channel higher", TYPING_CHANNEL_HIGHER,
@@ -201,14 +201,14 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
   {
     SCOPED_TRACE(s.name);
     int before = s.observe(mw);
-    mw->input_line->host.run_key_action(s.action, 0);
+    mw->panels().input().line()->host.run_key_action(s.action, 0);
     EXPECT_NE(before, s.observe(mw));
   }
 }
 
 TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
 {
-  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
+  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
   ASSERT_NE(nullptr, hints);
   ASSERT_NE(nullptr, hints->buttons[0]);
   zorv_hint_button *button = hints->buttons[0];
@@ -231,18 +231,18 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
 TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
 {
   ASSERT_NE(nullptr, output());
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
   mw->run_menu_command(7);
-  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
   EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
   EXPECT_EQ(2, group->placement_mode);
   EXPECT_TRUE(group->IsShown());
-  EXPECT_EQ((wxWindow *)output()->textctrl, mw->automap_panel->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl, mw->panels().automap().panel()->GetParent());
   // Below the automap, at the same left edge.
-  EXPECT_EQ(mw->automap_panel->GetPosition().x, group->GetPosition().x);
-  EXPECT_GT(group->GetPosition().y, mw->automap_panel->GetPosition().y + mw->automap_panel->GetSize().y);
+  EXPECT_EQ(mw->panels().automap().panel()->GetPosition().x, group->GetPosition().x);
+  EXPECT_GT(group->GetPosition().y, mw->panels().automap().panel()->GetPosition().y + mw->panels().automap().panel()->GetSize().y);
   mw->run_menu_command(8);
   EXPECT_EQ((wxWindow *)mw, group->GetParent());
   EXPECT_EQ(1, group->placement_mode);
@@ -260,16 +260,16 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
              "<current_layout>0</current_layout><automap_display>1</automap_display>"
              "<automap_docked>1</automap_docked></single_config>");
   int old_size = text_font_size;
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->config.login_config_switch("Embla");
   EXPECT_EQ(12, text_font->GetPointSize());
   int glyph_width = 0, glyph_height = 0;
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
   EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
   EXPECT_EQ(glyph_height, output()->textctrl->model.line_height);
-  EXPECT_EQ(12, mw->input_line->GetFont().GetPointSize());
+  EXPECT_EQ(12, mw->panels().input().line()->GetFont().GetPointSize());
   // The overlay sits two cells in from the text area's right edge.
-  wxWindow *map = mw->automap_panel;
+  wxWindow *map = mw->panels().automap().panel();
   EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
   EXPECT_TRUE(map->IsShown());
   int z = VConfig::GetAutomapSize();
@@ -284,8 +284,8 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
 
 TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
 {
-  mw->game_state = GAME_STATE_PLAYING;
-  zorv_popup_manager *popups = mw->the_popup_manager();
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
   ASSERT_NE(nullptr, popups->shown_list);
@@ -299,7 +299,7 @@ TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
 // reaches the panels that measure their rows with it.
 TEST_F(Assembly, ButtonFontReachesThePanels)
 {
-  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
   int rows = group->short_row_height, size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
@@ -318,31 +318,31 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
 TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
 {
   panel_host *host = &mw->host;
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   ASSERT_NE(nullptr, output());
   EXPECT_EQ(host, &output()->host);
   EXPECT_EQ(host, &output()->textctrl->host);
-  ASSERT_NE(nullptr, mw->input_line);
-  EXPECT_EQ(host, &mw->input_line->host);
+  ASSERT_NE(nullptr, mw->panels().input().line());
+  EXPECT_EQ(host, &mw->panels().input().line()->host);
 
-  zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->status_bar);
-  zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->vitals_bar);
-  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->group_display);
+  zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->panels().status().status_bar());
+  zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->panels().status().vitals_bar());
+  zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_TRUE(status && vitals && group && status->sky_view);
   EXPECT_EQ(host, &status->host);
   EXPECT_EQ(host, &status->sky_view->host);
   EXPECT_EQ(host, &vitals->host);
   EXPECT_EQ(host, &group->host);
 
-  ASSERT_TRUE(mw->automap_window() && mw->direction_buttons());
-  EXPECT_EQ(host, &mw->automap_window()->host);
-  EXPECT_EQ(host, &mw->automap_window()->renderer.host);
-  for (zorv_direction_button *b : mw->direction_buttons()->buttons)
+  ASSERT_TRUE(mw->panels().automap().panel() && mw->panels().automap().pad());
+  EXPECT_EQ(host, &mw->panels().automap().panel()->host);
+  EXPECT_EQ(host, &mw->panels().automap().panel()->renderer.host);
+  for (zorv_direction_button *b : mw->panels().automap().pad()->buttons)
     EXPECT_EQ(host, &b->host);
 
-  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->hint_buttons);
-  zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->fkey_manager);
-  zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->channel_window);
+  zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
+  zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys());
+  zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->panels().chat().channels());
   ASSERT_TRUE(hints && fkeys && channels);
   for (zorv_hint_button *b : hints->buttons)
     EXPECT_EQ(host, &b->host);
@@ -352,12 +352,12 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
   EXPECT_EQ(host, &channels->blank_pane->host);
   tag("chdiv", "ooc");
   const char run[] = "Tarn says hello\n";
-  mw->route_received_text(run, (int)strlen(run));
+  mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
   ASSERT_NE(nullptr, channels->find_channel("ooc"));
   EXPECT_EQ(host, &channels->find_channel("ooc")->pane->host);
 
-  zorv_popup_manager *popups = mw->the_popup_manager();
+  zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
   EXPECT_EQ(host, &popups->host);
   popups->create_window("chat\nChat\n80 20\nlook\n");

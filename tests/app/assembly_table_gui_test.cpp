@@ -73,14 +73,14 @@ std::string screen_state(zorv_mw *mw)
   for (wxWindow *top : wxTopLevelWindows)
     if (top != mw)
       o << "top '" << top->GetLabel() << "' " << top->IsShown() << "\n";
-  for (size_t i = 0; i < mw->menu_bar->GetMenuCount(); i++)
-    describe_menu(mw->menu_bar->GetMenu(i), o);
+  for (size_t i = 0; i < mw->the_menus().bar()->GetMenuCount(); i++)
+    describe_menu(mw->the_menus().bar()->GetMenu(i), o);
   o << "\nfonts " << text_font_size << " " << text_font->GetPointSize() << " " << button_font_small->GetPointSize()
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
-  zorv_ansi_display *output = dynamic_cast<zorv_ansi_display *>(mw->main_output);
+  zorv_ansi_display *output = mw->main_display();
   if (output)
     o << "output lines " << output->textctrl->model.line_count() << "\n";
-  o << "countdown " << mw->shutdown_countdown << " report " << mw->status_report_pending << "\n";
+  o << "countdown " << mw->timers().shutdown_countdown() << " report " << mw->session().status_report_pending() << "\n";
   return o.str();
 }
 
@@ -97,7 +97,7 @@ class AssemblyTable : public MainWindowTest
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
     mw->config.login_config_switch("Tarn");
-    mw->game_state = GAME_STATE_PLAYING;
+    mw->session().set_game_state(GAME_STATE_PLAYING);
     mw->SetClientSize(984, 728);
     mw->layout_panels();
     tag("group", "100 120 50 80 30 40 Tarn");
@@ -107,8 +107,8 @@ class AssemblyTable : public MainWindowTest
   }
   void TearDown() override
   {
-    mw->shutdown_countdown = 0;
-    if (zorv_popup_manager *popups = mw->the_popup_manager())
+    mw->timers().set_shutdown_countdown(0);
+    if (zorv_popup_manager *popups = mw->panels().status().popup_manager())
       popups->destroy_all();
     MainWindowTest::TearDown();
     reset_system_config();
@@ -126,8 +126,8 @@ class AssemblyTable : public MainWindowTest
   // A row starts with nothing pending, so that what it raises shows.
   void settle()
   {
-    mw->shutdown_countdown = 0;
-    mw->status_report_pending = 0;
+    mw->timers().set_shutdown_countdown(0);
+    mw->session().set_status_report_pending(0);
   }
   int old_font_size = 8;
 };
@@ -181,7 +181,7 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
       continue;
     SCOPED_TRACE(std::string(row.label) + " (" + std::to_string(row.id) + ")");
     settle();
-    if (row.kind == MENU_ROW_RADIO && mw->menu_bar->FindItem(row.id)->IsChecked())
+    if (row.kind == MENU_ROW_RADIO && mw->the_menus().bar()->FindItem(row.id)->IsChecked())
       mw->run_menu_command(other_radio_item(row.id));
     settle();
     std::string screen = screen_state(mw), files = file_state();
@@ -231,7 +231,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
     SCOPED_TRACE(k.name);
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    mw->input_line->host.run_key_action(k.action, 1);
+    mw->panels().input().line()->host.run_key_action(k.action, 1);
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
   }
 }

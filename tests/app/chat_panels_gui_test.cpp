@@ -23,9 +23,9 @@ namespace
 class ChatPanelsInMainWindow : public MainWindowTest
 {
  protected:
-  zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->hint_buttons); }
-  zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->fkey_manager); }
-  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->channel_window); }
+  zorv_hint_buttons *hints() { return static_cast<zorv_hint_buttons *>(mw->panels().chat().hints()); }
+  zorv_fkey_manager *fkeys() { return static_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys()); }
+  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->panels().chat().channels()); }
   static void click(wxWindow *w)
   {
     wxCommandEvent event(wxEVT_BUTTON, w->GetId());
@@ -60,8 +60,8 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   click(hints()->buttons[3]);
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
-  EXPECT_EQ(0, mw->shutdown_countdown);
-  EXPECT_EQ(0, mw->game_connection->outgoing_length);
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length);
   tag("bclear", "");
   EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[2]->state);
 }
@@ -71,15 +71,15 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   tag("bf2", "Kick\n");
   EXPECT_STREQ("Kick", fkeys()->buttons[1]->label);
   EXPECT_STREQ("f02", fkeys()->buttons[1]->command);
-  mw->fkey_manager_set_active(0);
+  mw->panels().chat().fkey_manager_set_active(0);
   EXPECT_EQ(0, fkeys()->buttons[1]->active);
 
   tag("chdiv", "gossip");
-  EXPECT_EQ(1, mw->channel_divert_active);
+  EXPECT_EQ(1, mw->session().channel_divert_active());
   const char run[] = "Tarn gossips 'well met'\n";
-  mw->route_received_text(run, (int)strlen(run));
+  mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
-  EXPECT_EQ(0, mw->channel_divert_active);
+  EXPECT_EQ(0, mw->session().channel_divert_active());
   channel_entry *gossip = channels()->find_channel("gossip");
   ASSERT_NE(nullptr, gossip);
   std::string shown;

@@ -31,16 +31,16 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
   mw->process_command_line("//quit", 0, LINE_FROM_GAME);
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
-  EXPECT_EQ(0, mw->shutdown_countdown);
-  EXPECT_EQ(0, mw->game_connection->outgoing_length);  // dropped while disconnected
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length);  // dropped while disconnected
   // The player may.
   mw->process_command_line("//echo hello there", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("hello there"));
   mw->process_command_line("look", 1, LINE_FROM_PLAYER);
-  EXPECT_EQ(0, mw->game_connection->outgoing_length);
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length);
   mw->process_command_line("ex", 1, LINE_FROM_PLAYER);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)
@@ -57,19 +57,19 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
   const char data[] = "Tarn\nmore";
   mw->process_tagged_data("login", data, (int)sizeof(data) - 1);
   EXPECT_EQ("Brenmoor - Player Tarn", mw->GetTitle());
-  EXPECT_EQ(GAME_STATE_PLAYING, mw->game_state);
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(GAME_STATE_PLAYING, mw->session().game_state());
+  EXPECT_EQ(1, mw->session().status_report_pending());
   mw->socket_process_rx_text("\xff\xfe\x01", 3);
-  EXPECT_EQ(1, mw->game_password_mode());
+  EXPECT_EQ(1, mw->session().game_password_mode());
   said.clear();
   mw->process_command_line("hunter2", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(std::string::npos, said.find("hunter2"));
   mw->socket_process_rx_text(";sx;partial", 11);
   mw->on_disconnected("Connection to server closed.\n");
   EXPECT_EQ("Brenmoor", mw->GetTitle());
-  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->game_state);
-  EXPECT_EQ(RX_STATE_TEXT, mw->rx_state.state);
-  EXPECT_STREQ("", mw->rx_state.start_tag);
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
+  EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
+  EXPECT_STREQ("", mw->session().parser_state().start_tag);
   EXPECT_NE(std::string::npos, said.find("To log in again, type 'connect' or use the File / Connect menu option."));
   mw->leave_password_mode();
 }
@@ -96,22 +96,22 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
                                            " is out of range: give a port from 1 to 65535.\n"))
         << r.line << ": " << said;
     EXPECT_EQ(std::string::npos, said.find("Connecting to server")) << r.line;
-    EXPECT_EQ(0, mw->game_connection->port) << r.line;
+    EXPECT_EQ(0, mw->session().connection()->port) << r.line;
   }
   said.clear();
   mw->process_command_line("connect 65535", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << said;
-  EXPECT_EQ(65535, mw->game_connection->port);
+  EXPECT_EQ(65535, mw->session().connection()->port);
   mw->disconnect("done");
   const char *defaults[] = {"connect 0", "connect", "con", "ssl 0", "login"};
   for (const char *line : defaults)
   {
-    mw->game_connection->port = 0;
+    mw->session().connection()->port = 0;
     said.clear();
     mw->process_command_line(line, 1, LINE_FROM_PLAYER);
     EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << line << ": " << said;
     EXPECT_EQ(std::string::npos, said.find("out of range")) << line;
-    EXPECT_EQ(client_settings.game_port, mw->game_connection->port) << line;
+    EXPECT_EQ(client_settings.game_port, mw->session().connection()->port) << line;
     mw->disconnect("done");
   }
 }

@@ -22,6 +22,7 @@
 #include "input_window.h"
 #include "line_edit.h"
 #include "main_loop.h"
+#include "automap_panel.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "server_socket.h"
@@ -149,14 +150,14 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ("Brenmoor", mw->GetTitle());
   EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
   EXPECT_EQ(wxSize(984, 728), mw->GetSize());
-  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->game_state);
-  EXPECT_EQ(RX_STATE_TEXT, mw->rx_state.state);
-  EXPECT_TRUE(mw->tick_timer.IsRunning());
-  EXPECT_EQ(20, mw->tick_timer.GetInterval());
-  EXPECT_EQ(15000, mw->ping_timer.GetInterval());
-  EXPECT_EQ(300000, mw->save_timer.GetInterval());
-  ASSERT_NE(nullptr, mw->input_window);
-  EXPECT_EQ("main input window", mw->input_window->GetName());
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
+  EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
+  EXPECT_TRUE(mw->timers().tick_timer().IsRunning());
+  EXPECT_EQ(20, mw->timers().tick_timer().GetInterval());
+  EXPECT_EQ(15000, mw->timers().ping_timer().GetInterval());
+  EXPECT_EQ(300000, mw->timers().save_timer().GetInterval());
+  ASSERT_NE(nullptr, mw->panels().input().window());
+  EXPECT_EQ("main input window", mw->panels().input().window()->GetName());
 }
 
 // The soundpack updater's thread leaves a stopped update for the player:
@@ -181,8 +182,8 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   stand_in_panel *panel = new stand_in_panel(mw);
   panel->start_animation();
   zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
-  mw->game_state = GAME_STATE_PLAYING;
-  mw->status_report_pending = 1;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  mw->session().set_status_report_pending(1);
   mw->queue_message("hello ");
   mw->queue_message(NULL);
   mw->open_url("http://first.example/");
@@ -192,9 +193,9 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
             "begin\ntext hello (null)\nredraw\n",
             joined());
-  EXPECT_EQ(0, mw->status_report_pending);
+  EXPECT_EQ(0, mw->session().status_report_pending());
   // The failed launch came after the flush: its apology waits for the next tick.
-  EXPECT_EQ(1, mw->pending_messages_dirty);
+  EXPECT_EQ(1, mw->timers().messages_waiting());
 
   trace.clear();
   mw->tick();
@@ -235,32 +236,32 @@ TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
   mw->wake_ticks();  // the count of quiet ticks is the program's, not this window's
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
     mw->tick();
-  EXPECT_FALSE(mw->pacing.asleep());
+  EXPECT_FALSE(mw->timers().pacing().asleep());
   mw->tick();
-  EXPECT_TRUE(mw->pacing.asleep());
-  EXPECT_EQ(IDLE_SLEEP_TICK_MS, mw->tick_timer.GetInterval());
+  EXPECT_TRUE(mw->timers().pacing().asleep());
+  EXPECT_EQ(IDLE_SLEEP_TICK_MS, mw->timers().tick_timer().GetInterval());
   mw->tick();  // a slow tick that finds nothing stays asleep
-  EXPECT_TRUE(mw->pacing.asleep());
+  EXPECT_TRUE(mw->timers().pacing().asleep());
   partial_line = 1;  // a prompt waits for its third tick
   mw->tick();
-  EXPECT_FALSE(mw->pacing.asleep());
-  EXPECT_EQ(MW_TICK_MS, mw->tick_timer.GetInterval());
+  EXPECT_FALSE(mw->timers().pacing().asleep());
+  EXPECT_EQ(MW_TICK_MS, mw->timers().tick_timer().GetInterval());
   partial_line = 0;
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP; i++)
     mw->tick();
-  ASSERT_TRUE(mw->pacing.asleep());
+  ASSERT_TRUE(mw->timers().pacing().asleep());
   mw->wake_ticks();  // what the application does for a key or a click
-  EXPECT_FALSE(mw->pacing.asleep());
+  EXPECT_FALSE(mw->timers().pacing().asleep());
 
   int pair[2];
   ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
-  mw->pacing.sleep(&pair[0], 1);
-  ASSERT_TRUE(mw->pacing.asleep());
+  mw->timers().pacing().sleep(&pair[0], 1);
+  ASSERT_TRUE(mw->timers().pacing().asleep());
   trace.clear();
   ASSERT_EQ(1, write(pair[1], "x", 1));
-  EXPECT_TRUE(pump_until([&] { return !mw->pacing.asleep(); }));
+  EXPECT_TRUE(pump_until([&] { return !mw->timers().pacing().asleep(); }));
   EXPECT_EQ("connection", trace.empty() ? "" : trace[0]) << "the woken tick ran at once";
-  EXPECT_EQ(MW_TICK_MS, mw->tick_timer.GetInterval());
+  EXPECT_EQ(MW_TICK_MS, mw->timers().tick_timer().GetInterval());
   close(pair[0]);
   close(pair[1]);
 }
@@ -276,29 +277,29 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
   EXPECT_EQ(1, mw->launch_pending_url("http://localhost/a;$x'q"));
   ASSERT_TRUE(pump_until([&] { return read_file(out.file("args")).size() > 0; }));
   EXPECT_EQ("http://localhost/a;$x'q", read_file(out.file("args")));
-  EXPECT_EQ(0, mw->pending_messages_dirty);
+  EXPECT_EQ(0, mw->timers().messages_waiting());
   // An address the browser must not get is a failed launch.
   EXPECT_EQ(0, mw->launch_pending_url("-remote evil"));
-  EXPECT_NE(std::string::npos, std::string(mw->pending_messages.text).find("-remote evil"));
+  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("-remote evil"));
   EXPECT_EQ(0, mw->launch_pending_url(NULL));
-  EXPECT_NE(std::string::npos, std::string(mw->pending_messages.text).find("going to:\n\n(null)\n\n"));
+  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("going to:\n\n(null)\n\n"));
 }
 
 TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
 {
   mw->ping_reply();  // nothing in flight since start-up
   mw->send_ping();
-  mw->game_state = GAME_STATE_LOGGING_OFF;
+  mw->session().set_game_state(GAME_STATE_LOGGING_OFF);
   mw->send_ping();
   EXPECT_TRUE(trace.empty());
   EXPECT_TRUE(ping_samples.empty());
 
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   int64_t before = zorv_gettimeofday_useconds();
   mw->send_ping();
   EXPECT_EQ("send vcping\n", joined());
-  EXPECT_GE(mw->last_ping_time, before);
-  mw->last_ping_time -= 1234567;  // as if sent 1.23 s ago
+  EXPECT_GE(mw->timers().last_ping_time(), before);
+  mw->timers().last_ping_time() -= 1234567;  // as if sent 1.23 s ago
   mw->ping_reply();
   ASSERT_EQ(1u, ping_samples.size());
   EXPECT_GE(ping_samples[0], 1234);
@@ -321,7 +322,7 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
   // once the player confirms.
   EXPECT_FALSE(mw->Close(false));
   EXPECT_EQ(1, parts.verified);
-  EXPECT_EQ(0, mw->shutdown_countdown);
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
 
   // A close that cannot be refused runs the orderly exit, audio included.
   trace.clear();
@@ -338,12 +339,12 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
   mw->system_shutdown_handler();
   for (int i = 0; i < 7; i++)
     mw->tick();
-  EXPECT_EQ(3, mw->shutdown_countdown);
+  EXPECT_EQ(3, mw->timers().shutdown_countdown());
   EXPECT_TRUE(trace.empty()) << joined();
   // The next tick writes the files, the one after lets the window go.
   mw->tick();
   EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
-  mw->shutdown_countdown = 0;
+  mw->timers().set_shutdown_countdown(0);
 }
 
 TEST_F(MainWindow, CountdownRunsToExitStatusZero)
@@ -397,24 +398,24 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
 
   EXPECT_EQ(0, mw->host.transfer_focus_main(NULL));
   EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
-  EXPECT_EQ(1, mw->refocus_input_pending);
+  EXPECT_EQ(1, mw->timers().refocus_pending());
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->tick();
-  EXPECT_EQ(0, mw->refocus_input_pending);
-  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->input_line; }));
+  EXPECT_EQ(0, mw->timers().refocus_pending());
+  EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->panels().input().line(); }));
 
   // A floating frame (a popup window) keeps its own focus.
   wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
                                wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   wxWindow *inside = new wxWindow(popup, wxID_ANY);
-  mw->refocus_input_pending = 0;
+  mw->timers().set_refocus_pending(0);
   EXPECT_EQ(0, mw->host.transfer_focus_main(inside));
-  EXPECT_EQ(0, mw->refocus_input_pending);
+  EXPECT_EQ(0, mw->timers().refocus_pending());
   // A window outside the main window: its parent takes the focus.
   wxFrame *other = new wxFrame(NULL, wxID_ANY, "other");
   wxWindow *child = new wxWindow(other, wxID_ANY);
   EXPECT_EQ(1, mw->host.transfer_focus_main(child));
-  EXPECT_EQ(0, mw->refocus_input_pending);
+  EXPECT_EQ(0, mw->timers().refocus_pending());
   EXPECT_EQ(0, mw->host.transfer_focus_main(other));
   delete other;
   delete popup;
@@ -429,9 +430,9 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   // Default settings: the input window sits right of the docked map's
   // column (its width and a 4-pixel gap), left of the hint column, above
   // the status bar and the bottom row.
-  ASSERT_TRUE(mw->automap_panel);
-  int left = mw->automap_panel->GetSize().x + 4;
-  EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->input_window->GetRect());
+  ASSERT_TRUE(mw->panels().automap().panel());
+  int left = mw->panels().automap().panel()->GetSize().x + 4;
+  EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->panels().input().window()->GetRect());
   mw->main_window_constructed = 0;
   mw->SetClientSize(700, 400);
   mw->OnResize(event);
@@ -447,22 +448,22 @@ TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
   other->delayed_initialization();
   parts.connection_noted = 0;
   mw->open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
-  mw->refocus_input_pending = 1;
+  mw->timers().set_refocus_pending(1);
   partial_line = 1;
   other->system_shutdown_handler();
   other->tick();
-  EXPECT_EQ(1, mw->pending_url_waiting);
-  EXPECT_EQ(1, mw->refocus_input_pending);
-  EXPECT_EQ(0, mw->partial_line_ticks);
-  EXPECT_EQ(0, mw->shutdown_countdown);
-  EXPECT_EQ(0, other->pending_messages_dirty);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, other->shutdown_countdown);
+  EXPECT_EQ(1, mw->timers().url_waiting());
+  EXPECT_EQ(1, mw->timers().refocus_pending());
+  EXPECT_EQ(0, mw->timers().partial_line_ticks());
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
+  EXPECT_EQ(0, other->timers().messages_waiting());
+  EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, other->timers().shutdown_countdown());
   mw->tick();
-  EXPECT_EQ(0, mw->pending_url_waiting);
-  EXPECT_EQ(0, mw->refocus_input_pending);
-  EXPECT_EQ(1, mw->pending_messages_dirty);
-  EXPECT_EQ(1, mw->partial_line_ticks);
-  EXPECT_EQ(1, other->partial_line_ticks);
-  other->shutdown_countdown = 0;
+  EXPECT_EQ(0, mw->timers().url_waiting());
+  EXPECT_EQ(0, mw->timers().refocus_pending());
+  EXPECT_EQ(1, mw->timers().messages_waiting());
+  EXPECT_EQ(1, mw->timers().partial_line_ticks());
+  EXPECT_EQ(1, other->timers().partial_line_ticks());
+  other->timers().set_shutdown_countdown(0);
   delete other;
 }

@@ -26,7 +26,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
-#include "menu_commands.h"
+#include "main_menus.h"
 #include "output_window.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -99,8 +99,8 @@ class Menus : public ::testing::Test
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->shutdown_countdown = 0;
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
     mw->Destroy();
     wxTheApp->Yield(true);
     reset_system_config();
@@ -121,7 +121,7 @@ class Menus : public ::testing::Test
     }
     return n;
   }
-  wxMenuItem *item(int id) { return mw->menu_bar->FindItem(id); }
+  wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
   bool checked(int id) { return item(id) && item(id)->IsChecked(); }
   size_t count_of(const std::string &text, const std::string &what)
   {
@@ -135,10 +135,10 @@ class Menus : public ::testing::Test
 
 TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
 {
-  ASSERT_EQ(7u, mw->menu_bar->GetMenuCount());
+  ASSERT_EQ(7u, mw->the_menus().bar()->GetMenuCount());
   const char *labels[] = {"&File", "&Preferences", "&Themes", "&Popups", "&Maps", "Online &Info", "&Help"};
   for (int i = 0; i < 7; i++)
-    EXPECT_EQ(labels[i], mw->menu_bar->GetMenuLabel(i));
+    EXPECT_EQ(labels[i], mw->the_menus().bar()->GetMenuLabel(i));
   VConfig *r = system_config.current_char_cfg;
   EXPECT_EQ(r->status_bar != 0, checked(14));
   EXPECT_EQ(r->hint_button_enable != 0, checked(11));
@@ -157,11 +157,11 @@ TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
 {
   VConfig *r = system_config.current_char_cfg;
   int before = r->status_bar;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   ASSERT_TRUE(mw->run_menu_command(14));
   EXPECT_EQ(!before, r->status_bar);
   EXPECT_EQ(r->status_bar != 0, checked(14));
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(1, mw->session().status_report_pending());
   mw->run_menu_command(28);
   EXPECT_EQ(r->local_echo != 0, checked(28));
   mw->run_menu_command(8);
@@ -240,11 +240,11 @@ TEST_F(Menus, DockedMapShowsAHiddenAutomap)
 TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 {
   VConfig *r = system_config.current_char_cfg;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   mw->config_cmd_process("HINT_BUTTONS DISABLE");
   EXPECT_EQ(0, r->hint_button_enable);
   EXPECT_FALSE(checked(11));
-  EXPECT_EQ(1, mw->status_report_pending);
+  EXPECT_EQ(1, mw->session().status_report_pending());
   mw->config_cmd_process("direction_buttons enable");
   EXPECT_EQ(1, r->direction_button_enable);
   EXPECT_TRUE(checked(12));
@@ -254,9 +254,9 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
   EXPECT_EQ(1, r->hpbar_enable);
   // Enabling a shown automap changes nothing and raises no report.
   r->automap_display = 1;
-  mw->status_report_pending = 0;
+  mw->session().set_status_report_pending(0);
   mw->config_cmd_process("automap enable");
-  EXPECT_EQ(0, mw->status_report_pending);
+  EXPECT_EQ(0, mw->session().status_report_pending());
   mw->config_cmd_process("automap disable");
   EXPECT_EQ(0, r->automap_display);
   EXPECT_FALSE(checked(69));
@@ -276,12 +276,12 @@ TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
   EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
                     count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
-  mw->game_state = GAME_STATE_PLAYING;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->show_keyboard_help();
   EXPECT_EQ(20u, help_lines(said));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
-  mw->game_state = GAME_STATE_NOT_LOGGED_IN;
+  mw->session().set_game_state(GAME_STATE_NOT_LOGGED_IN);
 }
 
 TEST_F(Menus, VersionAndHelpWhileDisconnected)
@@ -306,15 +306,15 @@ TEST_F(Menus, ConnectionFlowsWhileDisconnected)
   mw->run_menu_command(1);
   EXPECT_EQ(std::string::npos, said.find("already connected"));
   mw->run_menu_command(4);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
   mw->run_menu_command(5);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
   // The close request asks the same question.
   mw->Close(false);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
@@ -325,11 +325,11 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     const char *title;
     const char *ok;
     const char *no;
-  } cases[] = {{mw->newbie_quit_dialog, "Quit Brenmoor?", "Save and &Quit", NULL},
-               {mw->save_quit_dialog, "Save and Leave Brenmoor?", "&Save and Quit", NULL},
-               {mw->pgm_exit_dialog, "Logoff Warning", "&Logoff", "&Exit Program"},
-               {mw->newbie_disconnect_dialog, "Disconnect Warning", "&Disconnect", NULL},
-               {mw->disconnect_dialog, "Disconnect Warning", "&Logoff", "&Disconnect"}};
+  } cases[] = {{mw->the_menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", NULL},
+               {mw->the_menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", NULL},
+               {mw->the_menus().file().pgm_exit_dialog(), "Logoff Warning", "&Logoff", "&Exit Program"},
+               {mw->the_menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", NULL},
+               {mw->the_menus().file().disconnect_dialog(), "Disconnect Warning", "&Logoff", "&Disconnect"}};
   for (const auto &c : cases)
   {
     ASSERT_NE(nullptr, c.dialog);
@@ -353,16 +353,16 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
 TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
 {
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->disconnect_dialog);
-  EXPECT_TRUE(mw->disconnect_dialog->IsShown());
-  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
-  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
-  static_cast<zorv_newbie_quit_dialog *>(mw->newbie_quit_dialog)->quit_handler(press);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
-  static_cast<zorv_pgm_exit_dialog *>(mw->pgm_exit_dialog)->quit_handler(press);
-  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->shutdown_countdown);
-  mw->shutdown_countdown = 0;
+  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
+  EXPECT_TRUE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_newbie_quit_dialog *>(mw->the_menus().file().newbie_quit_dialog())->quit_handler(press);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
+  static_cast<zorv_pgm_exit_dialog *>(mw->the_menus().file().pgm_exit_dialog())->quit_handler(press);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  mw->timers().set_shutdown_countdown(0);
 }
 
 // The connection dropped while the disconnect dialog was up: "&Logoff"
@@ -371,10 +371,10 @@ TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
 {
   ASSERT_FALSE(mw->is_connected());
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->disconnect_dialog);
-  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
-  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
-  EXPECT_EQ(0, mw->shutdown_countdown);
+  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
+  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
 }
 
@@ -386,14 +386,14 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
   std::string accented = dir.path() + "/Caf\xc3\xa9", plain = dir.path() + "/Cafe";
   ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
   ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
-  mw->main_output = new zorv_output_window(mw->host, mw, wxID_ANY, "main output window");
-  menu_save_logfile_to(mw, wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
+  mw->panels().make_main_output();
+  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
   EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
   EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));
   EXPECT_NE(std::string::npos, said.find("\n\nHTML log saved to file '" + plain + "/mylog.html'.\n\n")) << said;
 
   said.clear();
-  menu_save_logfile_to(mw, wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
+  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
   EXPECT_NE(std::string::npos,
             said.find("\n\nError - unable to open file '" + dir.path() + "/missing/x.txt'.\nLogfile was not saved!"))
       << said;
@@ -402,11 +402,11 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
 TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 {
   EXPECT_EQ(137, count_entries(mw));
-  EXPECT_EQ(1, count_entries(mw->newbie_quit_dialog));
-  EXPECT_EQ(1, count_entries(mw->save_quit_dialog));
-  EXPECT_EQ(2, count_entries(mw->pgm_exit_dialog));
-  EXPECT_EQ(1, count_entries(mw->newbie_disconnect_dialog));
-  EXPECT_EQ(2, count_entries(mw->disconnect_dialog));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_quit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().save_quit_dialog()));
+  EXPECT_EQ(2, count_entries(mw->the_menus().file().pgm_exit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_disconnect_dialog()));
+  EXPECT_EQ(2, count_entries(mw->the_menus().file().disconnect_dialog()));
   // No entry for id 110; 111 goes to the popup manager's handler.
   const wxEventTable *table = table_peek::of(mw);
   int menu_entries = 0;

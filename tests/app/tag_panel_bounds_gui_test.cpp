@@ -61,7 +61,7 @@ class TagPanelBounds : public MainWindowTest
   {
     MainWindowTest::SetUp();
     // Events are pumped here: no tick may connect (and, failing, close every popup).
-    mw->tick_timer.Stop();
+    mw->timers().tick_timer().Stop();
     if (zorv_client_debug_logfile_is_open())
       zorv_client_debug_logfile_close();
     zorv_client_set_debug_logfile_name(dir.file("log.txt").c_str());
@@ -84,7 +84,7 @@ class TagPanelBounds : public MainWindowTest
       n++;
     return n;
   }
-  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->channel_window); }
+  zorv_channel_window *channels() { return static_cast<zorv_channel_window *>(mw->panels().chat().channels()); }
   static void pump()
   {
     for (int i = 0; i < 20; i++)
@@ -95,7 +95,7 @@ class TagPanelBounds : public MainWindowTest
 
 TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden)
 {
-  ASSERT_NE(nullptr, mw->the_popup_manager());
+  ASSERT_NE(nullptr, mw->panels().status().popup_manager());
   // The first popup pays for what every window shares; the figure starts after it.
   feed(tag_bytes("window_create", "huge\nHuge\n99999999999 99999999999\nlook\n"));
   long before = resident_memory_kib();
@@ -107,10 +107,10 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   pump();
 
   // One popup per menu item; the rest refused with one log line.
-  EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->the_popup_manager()));
+  EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
   EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_item_count);
   EXPECT_EQ(1, count_in_log("popup windows already")) << log();
-  EXPECT_EQ(nullptr, mw->the_popup_manager()->find_window("small11"));
+  EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window("small11"));
   // Without the bounds this took hundreds of MB (two screen-filling buffers
   // per big popup, more than a MB per hidden one).
   if (TEST_MEMORY_FIGURES_HOLD)
@@ -119,7 +119,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   }
 
   wxRect screen = wxDisplay((unsigned)0).GetClientArea();
-  zorv_popup_window *huge = mw->the_popup_manager()->find_window("huge");
+  zorv_popup_window *huge = mw->panels().status().popup_manager()->find_window("huge");
   ASSERT_NE(nullptr, huge);
   int w, h;
   huge->GetClientSize(&w, &h);
@@ -128,7 +128,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   EXPECT_TRUE(popup_holds_no_pixels(huge));
 
   // Opened, it paints (making its buffers); closed, it lets them go.
-  zorv_popup_window *small = mw->the_popup_manager()->find_window("small0");
+  zorv_popup_window *small = mw->panels().status().popup_manager()->find_window("small0");
   ASSERT_NE(nullptr, small);
   EXPECT_TRUE(popup_holds_no_pixels(small));
   small->button->toggle_state();
@@ -146,10 +146,10 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
 
   // A new connection may make its own popups again, and is told once more.
   mw->on_disconnected("Connection closed.");
-  EXPECT_EQ(0, popup_count(mw->the_popup_manager()));
+  EXPECT_EQ(0, popup_count(mw->panels().status().popup_manager()));
   for (int i = 0; i < 20; i++)
     feed(tag_bytes("window_create", "again" + std::to_string(i) + "\nAgain\n20 5\n\n"));
-  EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->the_popup_manager()));
+  EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
   EXPECT_EQ(2, count_in_log("popup windows already"));
 }
 
@@ -158,16 +158,16 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
   std::string name(450, 'n');
   for (int i = 0; i < 3; i++)
     feed(tag_bytes("window_create", name + "\nLong\n40 10\nlook\n"));
-  EXPECT_EQ(1, popup_count(mw->the_popup_manager()));
+  EXPECT_EQ(1, popup_count(mw->panels().status().popup_manager()));
   EXPECT_EQ(1, mw->popup_menu_item_count);
   wxMenu *menu = mw->GetMenuBar()->GetMenu(mw->GetMenuBar()->FindMenu("&Popups"));
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(3u, menu->GetMenuItemCount());  // the popup, a separator, Reset Window Positions
-  zorv_popup_window *popup = mw->the_popup_manager()->find_window(name.c_str());
+  zorv_popup_window *popup = mw->panels().status().popup_manager()->find_window(name.c_str());
   ASSERT_NE(nullptr, popup);
   EXPECT_EQ((size_t)POPUP_NAME_SIZE - 1, strlen(popup->button->label));
-  EXPECT_EQ(popup, mw->the_popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 1).c_str()));
-  EXPECT_EQ(nullptr, mw->the_popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 2).c_str()));
+  EXPECT_EQ(popup, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 1).c_str()));
+  EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 2).c_str()));
 
   feed(tag_bytes("append", name) + "for the popup\n;tunappend;after it\n");
   EXPECT_NE(std::string::npos, shown_text(popup->display).find("for the popup"));
@@ -247,11 +247,11 @@ TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
   for (const way &w : ways)
   {
     feed(tag_bytes("chdiv", "gossip") + "diverted\n");
-    EXPECT_EQ(1, mw->channel_divert_active) << w.name;
+    EXPECT_EQ(1, mw->session().channel_divert_active()) << w.name;
     w.end(mw);
     std::string next = std::string("next game line after ") + w.name + "\n";
     feed(next);
-    EXPECT_EQ(0, mw->channel_divert_active) << w.name;
+    EXPECT_EQ(0, mw->session().channel_divert_active()) << w.name;
     EXPECT_NE(std::string::npos, shown_text(mw->main_display()).find(next)) << w.name;
   }
   EXPECT_EQ(0, count_in_log("null divert channel?")) << log();

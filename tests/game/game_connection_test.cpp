@@ -20,7 +20,7 @@ namespace
 {
 const char *const password = "abcdefg";
 
-struct game_client
+struct game_client : remote_server_listener
 {
   std::string text;
   std::vector<int> pieces;
@@ -30,31 +30,27 @@ struct game_client
   size_t text_at_close = 0;
   remote_server rs;
 
-  game_client() : rs(events()) { rs.set_name("brenmoor"); rs.flags = REMOTE_SERVER_OUTGOING; }
+  game_client() : rs(*this) { rs.set_name("brenmoor"); rs.flags = REMOTE_SERVER_OUTGOING; }
   ~game_client()
   {
     if (rs.connection)
       rs.close_connection("test over");
   }
-  remote_server_events events()
+  void received_text(const char *bytes, int length) override
   {
-    remote_server_events e;
-    e.context = this;
-    e.rx_text = [](void *c, const char *bytes, int length) {
-      ((game_client *)c)->text.append(bytes, (size_t)length);
-      ((game_client *)c)->pieces.push_back(length);
-    };
-    e.status = [](void *c, int status, const char *) {
-      game_client *g = (game_client *)c;
-      g->statuses.push_back(status);
-      if (status == CONNECTION_STATUS_CONFIRMED)
-        g->rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
-    };
-    e.closed = [](void *c, const char *reason) {
-      ((game_client *)c)->closes.push_back(reason);
-      ((game_client *)c)->text_at_close = ((game_client *)c)->text.size();
-    };
-    return e;
+    text.append(bytes, (size_t)length);
+    pieces.push_back(length);
+  }
+  void connection_status(int status, const char *) override
+  {
+    statuses.push_back(status);
+    if (status == CONNECTION_STATUS_CONFIRMED)
+      rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
+  }
+  void connection_closed(const char *reason) override
+  {
+    closes.push_back(reason);
+    text_at_close = text.size();
   }
 };
 

@@ -48,15 +48,14 @@ class MainWindowTest : public ::testing::Test
     parts.capture = capture_output;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
-    game_session_attach(*mw);
+    mw->start_game_session();
   }
   void TearDown() override
   {
-    mw->tick_timer.Stop();
-    mw->save_timer.Stop();
-    mw->ping_timer.Stop();
-    delete mw->game_connection;
-    mw->game_connection = nullptr;
+    mw->timers().tick_timer().Stop();
+    mw->timers().save_timer().Stop();
+    mw->timers().ping_timer().Stop();
+    mw->session().drop_connection();
     mw->Destroy();
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();

@@ -1,4 +1,4 @@
-#include "automap_attach.h"
+#include "automap_panels.h"
 
 #include <stddef.h>
 
@@ -25,34 +25,33 @@ void watch_pad(zorv_direction_buttons *watched)
 }
 }  // namespace
 
-zorv_automap_window *zorv_mw::automap_window() { return dynamic_cast<zorv_automap_window *>(automap_panel); }
-zorv_direction_buttons *zorv_mw::direction_buttons() { return dynamic_cast<zorv_direction_buttons *>(direction_pad); }
-
-void attach_automap_panels(zorv_mw &mw)
+automap_panels::automap_panels(zorv_mw &window, panel_host &host, zorv_output_window *const &output)
+    : window(window), host(host), output(output), automap(NULL), directions(NULL), map_frame(NULL)
 {
-  zorv_direction_buttons *pad = new zorv_direction_buttons(mw.host, &mw);
-  pad->init_buttons();
-  watch_pad(pad);
-  mw.direction_pad = pad;
-  zorv_automap_frame *frame = new zorv_automap_frame(mw, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
-  mw.map_frame = frame;
-  zorv_automap_window *panel = new zorv_automap_window(mw.host, &mw, wxID_ANY, "main automap");
-  mw.automap_panel = panel;
-  panel->set_zoom(VConfig::GetAutomapSize());
-
-  mw.automap_dock();
-  mw.show_automap();
 }
 
-void zorv_mw::automap_dock()
+void automap_panels::build()
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_direction_buttons *pad = new zorv_direction_buttons(host, &window);
+  pad->init_buttons();
+  watch_pad(pad);
+  directions = pad;
+  map_frame = new zorv_automap_frame(window, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
+  automap = new zorv_automap_window(host, &window, wxID_ANY, "main automap");
+  automap->set_zoom(VConfig::GetAutomapSize());
+
+  automap_dock();
+  show_automap();
+}
+
+void automap_panels::automap_dock()
+{
+  zorv_automap_window *panel = automap;
   if (!panel)
     return;
   zorv_mw_settings s;
   mw_read_settings(&s);
   panel->Show(s.automap_display != 0);
-  zorv_output_window *output = dynamic_cast<zorv_output_window *>(main_output);
   if (s.automap_docked)
   {
     if (s.current_layout == 0 && output)
@@ -62,7 +61,7 @@ void zorv_mw::automap_dock()
     }
     else
     {
-      panel->Reparent(this);
+      panel->Reparent(&window);
       if (output && output->automap_panel == panel)
         output->automap_panel = NULL;
     }
@@ -82,7 +81,7 @@ void zorv_mw::automap_dock()
   map_frame->Refresh();
 }
 
-void zorv_mw::show_automap()
+void automap_panels::show_automap()
 {
   zorv_mw_settings s;
   mw_read_settings(&s);
@@ -90,79 +89,79 @@ void zorv_mw::show_automap()
   {
     if (!s.automap_docked && map_frame)
       map_frame->Show();
-    if (automap_panel)
-      automap_panel->Show();
+    if (automap)
+      automap->Show();
     return;
   }
-  if (automap_panel)
-    automap_panel->Hide();
+  if (automap)
+    automap->Hide();
   if (map_frame)
     map_frame->Hide();
 }
 
-void zorv_mw::automap_panels_apply_themes()
+void automap_panels::automap_panels_apply_themes()
 {
-  zorv_direction_buttons *pad = direction_buttons();
-  zorv_automap_window *panel = automap_window();
+  zorv_direction_buttons *pad = directions;
+  zorv_automap_window *panel = automap;
   if (pad)
     pad->regenerate();
   if (panel)
     panel->theme_changed();
 }
 
-void zorv_mw::automap_panels_fonts_changed()
+void automap_panels::automap_panels_fonts_changed()
 {
   // The pad's labels are drawn in the button font.
-  zorv_direction_buttons *pad = direction_buttons();
+  zorv_direction_buttons *pad = directions;
   if (pad)
     pad->regenerate();
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (!panel)
     return;
   panel->text_font_changed();
   panel->button_font_changed();
 }
 
-void zorv_mw::automap_set_cell_size(int z)
+void automap_panels::automap_set_cell_size(int z)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (panel)
     panel->set_zoom(z);
 }
 
 // The game's tags and the connection flows.
-void zorv_mw::automap_renderer_handle_socket_data(const char *data, int length)
+void automap_panels::automap_renderer_handle_socket_data(const char *data, int length)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (panel)
     panel->renderer.handle_socket_data(data, length);
 }
 
-void zorv_mw::automap_renderer_process_walkfail(const char *data, int length)
+void automap_panels::automap_renderer_process_walkfail(const char *data, int length)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   (void)length;
   if (panel)
     panel->renderer.process_walkfail(data);
 }
 
-void zorv_mw::automap_renderer_set_exit_mask(int mask)
+void automap_panels::automap_renderer_set_exit_mask(int mask)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (panel)
     panel->renderer.set_exit_mask(mask);
 }
 
-void zorv_mw::automap_window_set_area_name(const char *name)
+void automap_panels::automap_window_set_area_name(const char *name)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (panel)
     panel->set_area_name(name);
 }
 
-void zorv_mw::automap_window_set_combat(int on)
+void automap_panels::automap_window_set_combat(int on)
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (!panel)
     return;
   if (on)
@@ -171,16 +170,16 @@ void zorv_mw::automap_window_set_combat(int on)
     panel->clear_combat();
 }
 
-void zorv_mw::automap_clear()
+void automap_panels::automap_clear()
 {
-  zorv_automap_window *panel = automap_window();
+  zorv_automap_window *panel = automap;
   if (panel)
     panel->clear();
 }
 
-void zorv_mw::direction_buttons_enable_all(int on)
+void automap_panels::direction_buttons_enable_all(int on)
 {
-  zorv_direction_buttons *pad = direction_buttons();
+  zorv_direction_buttons *pad = directions;
   if (!pad)
     return;
   if (on)
@@ -189,9 +188,9 @@ void zorv_mw::direction_buttons_enable_all(int on)
     pad->disable_all();
 }
 
-void zorv_mw::direction_buttons_set_exits(int mask)
+void automap_panels::direction_buttons_set_exits(int mask)
 {
-  zorv_direction_buttons *pad = direction_buttons();
+  zorv_direction_buttons *pad = directions;
   if (pad)
     pad->set_exits(mask);
 }

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "automap_attach.h"
+#include "automap_panels.h"
+#include "map_frame.h"
 #include "automap_panel.h"
 #include "direction_pad.h"
 #include "main_window_fixture.h"
@@ -23,20 +24,20 @@ class AutomapAttach : public MainWindowTest
 
 TEST_F(AutomapAttach, PanelsArePlacedInTheMainWindow)
 {
-  ASSERT_TRUE(mw->automap_window());
-  ASSERT_TRUE(mw->direction_buttons());
-  EXPECT_EQ(mw->automap_window(), mw->automap_panel);
-  EXPECT_EQ(mw->direction_buttons(), mw->direction_pad);
-  ASSERT_TRUE(mw->map_frame);
-  EXPECT_EQ("Brenmoor Map", mw->map_frame->GetTitle());
-  EXPECT_EQ(mw, mw->automap_window()->GetParent());  // docked by default
-  EXPECT_EQ("main automap renderer", mw->automap_window()->renderer.GetName());
+  ASSERT_TRUE(mw->panels().automap().panel());
+  ASSERT_TRUE(mw->panels().automap().pad());
+  EXPECT_EQ(mw->panels().automap().panel(), mw->panels().automap().panel());
+  EXPECT_EQ(mw->panels().automap().pad(), mw->panels().automap().pad());
+  ASSERT_TRUE(mw->panels().automap().frame());
+  EXPECT_EQ("Brenmoor Map", mw->panels().automap().frame()->GetTitle());
+  EXPECT_EQ(mw, mw->panels().automap().panel()->GetParent());  // docked by default
+  EXPECT_EQ("main automap renderer", mw->panels().automap().panel()->renderer.GetName());
 }
 
 TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
 {
-  zorv_direction_buttons *pad = mw->direction_buttons();
-  zorv_automap_window *panel = mw->automap_window();
+  zorv_direction_buttons *pad = mw->panels().automap().pad();
+  zorv_automap_window *panel = mw->panels().automap().panel();
   tag("dirs", "on AH");
   EXPECT_EQ(7, panel->renderer.model.exit_mask);
   EXPECT_NE(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
@@ -74,14 +75,14 @@ TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
   record.local_echo = 1;
   VConfig *earlier = system_config.current_char_cfg;
   system_config.current_char_cfg = &record;
-  mw->game_state = GAME_STATE_PLAYING;
-  zorv_automap_renderer &r = mw->automap_window()->renderer;
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  zorv_automap_renderer &r = mw->panels().automap().panel()->renderer;
   int S = r.view_side(), b = S / 2;
   r.mouse_step(3, b - 40, b);
   EXPECT_NE(std::string::npos, said.find("west"));
   said.clear();
   // A client line never runs a "//" command: none of these words is one.
-  zorv_direction_buttons *pad = mw->direction_buttons();
+  zorv_direction_buttons *pad = mw->panels().automap().pad();
   pad->enable_all();
   wxCommandEvent click(wxEVT_BUTTON);
   pad->buttons[10]->direction_click_handler(click);

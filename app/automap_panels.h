@@ -1,0 +1,63 @@
+#ifndef APP_AUTOMAP_PANELS_H
+#define APP_AUTOMAP_PANELS_H
+
+class panel_host;
+class zorv_automap_frame;
+class zorv_automap_window;
+class zorv_direction_buttons;
+class zorv_mw;
+class zorv_output_window;
+
+// The direction pad, the automap panel and the map frame it lives in while
+// undocked: their creation and the entry points the tags, the connection
+// flows and the settings' effects call. Each entry does nothing while its
+// panel is not built. Owned by the panel set.
+class automap_panels
+{
+ public:
+  // output: the panel set's main output, NULL until it is made.
+  automap_panels(zorv_mw &window, panel_host &host, zorv_output_window *const &output);
+  automap_panels(const automap_panels &) = delete;
+  automap_panels &operator=(const automap_panels &) = delete;
+  // Creates the pad, the map frame and the panel, docked and shown as the
+  // settings say.
+  void build();
+
+  zorv_automap_window *panel() { return automap; }
+  zorv_direction_buttons *pad() { return directions; }
+  zorv_automap_frame *frame() { return map_frame; }
+
+  // ---- The automap ----
+  void automap_renderer_handle_socket_data(const char *data, int length);
+  void automap_renderer_process_walkfail(const char *data, int length);
+  void automap_renderer_set_exit_mask(int mask);
+  void automap_window_set_area_name(const char *name);
+  void automap_window_set_combat(int on);
+  void automap_clear();
+  // Makes the panel a child of the main window, of the main output's text
+  // area (layout 0) or of the map frame, as the settings say.
+  void automap_dock();
+  // Shows or hides the panel (and the frame while undocked) as the
+  // settings say.
+  void show_automap();
+  // New themes: the pad's buttons and the panel's frame are drawn again.
+  void automap_panels_apply_themes();
+  // New text or button font: the panel measures its texts again.
+  void automap_panels_fonts_changed();
+  // The panel's cell size, without layout.
+  void automap_set_cell_size(int z);
+
+  // ---- The direction pad ----
+  void direction_buttons_enable_all(int on);
+  void direction_buttons_set_exits(int mask);
+
+ private:
+  zorv_mw &window;
+  panel_host &host;
+  zorv_output_window *const &output;
+  zorv_automap_window *automap;
+  zorv_direction_buttons *directions;
+  zorv_automap_frame *map_frame;
+};
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef APP_INPUT_PANEL_H
+#define APP_INPUT_PANEL_H
+
+class panel_host;
+class wxWindow;
+class zorv_input_window;
+class zorv_line_edit;
+
+// The main window's input window with its input line, and the entry points
+// the connection flows and the command entry call. Owned by the panel set.
+class input_panel
+{
+ public:
+  input_panel(panel_host &host, wxWindow &parent);
+  input_panel(const input_panel &) = delete;
+  input_panel &operator=(const input_panel &) = delete;
+  // Makes the input window; once, from the window's delayed initialization.
+  void build();
+
+  zorv_input_window *window() { return input_window; }
+  zorv_line_edit *line() { return input_line; }
+
+  // Command-history set 0 (disconnected), 1 (logging in), 2 (playing).
+  void input_line_select_history_set(int set);
+  void input_line_print_history();
+  void input_line_set_password_mode(int on);
+  // 1 while the input line lets the command entry echo a line (it is not
+  // in password mode); 1 before the line exists.
+  int input_line_echo_allowed();
+
+ private:
+  panel_host &host;
+  wxWindow &parent;
+  zorv_input_window *input_window;
+  zorv_line_edit *input_line;
+};
+
+#endif

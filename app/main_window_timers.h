@@ -1,0 +1,119 @@
+#ifndef APP_MAIN_WINDOW_TIMERS_H
+#define APP_MAIN_WINDOW_TIMERS_H
+
+#include <stdint.h>
+
+#include <wx/timer.h>
+
+#include "text_buffer.h"
+#include "tick_sleep.h"
+
+class game_session;
+class main_window_parts;
+class wxCloseEvent;
+class zorv_mw;
+
+#define MW_TICK_TIMER_ID 112
+#define MW_PING_TIMER_ID 113
+#define MW_SAVE_TIMER_ID 114
+#define MW_TICK_MS 20
+#define MW_PING_MS 15000
+#define MW_SAVE_MS 300000
+#define MW_SHUTDOWN_TICKS 10
+// A partial line goes to the line hook on this many consecutive ticks.
+#define MW_PARTIAL_LINE_TICKS 3
+
+#define PENDING_URL_SIZE 1024
+
+// The main window's clock: the 20 ms tick that drives the connection, the
+// socket pass, the animations and the work that waits for it (messages, a
+// browser to start, the refocus, a partial line, the status report); its
+// pace; the ping; the periodic save; the close request, the shutdown
+// countdown and the exit for a termination signal. Owned by the window,
+// whose timer events it handles.
+class main_window_timers
+{
+ public:
+  main_window_timers(zorv_mw &window, main_window_parts &parts, game_session &session);
+  main_window_timers(const main_window_timers &) = delete;
+  main_window_timers &operator=(const main_window_timers &) = delete;
+
+  // ---- Timers ----
+  void start();
+  void stop();
+  wxTimer &tick_timer() { return tick_clock; }
+  wxTimer &ping_timer() { return ping_clock; }
+  wxTimer &save_timer() { return save_clock; }
+  // The tick's pace: asleep while nothing happens (idle_wakeup.h).
+  tick_sleep &pacing() { return pace; }
+
+  // ---- The tick ----
+  void tick();
+  // Something happened outside the tick (an event): back to the 20 ms pace.
+  void wake_ticks() { pace.woken_by_event(); }
+
+  // ---- What waits for the tick ----
+  void queue_message(const char *text);
+  int messages_waiting() const { return messages_dirty; }
+  const zorv_text_buffer &waiting_messages() const { return messages; }
+  void take_background_notices();
+  // Keeps a clicked link for the next tick, outside the mouse handler.
+  void open_url(const char *url);
+  int url_waiting() const { return url_pending; }
+  // Starts the browser with the URL; on failure queues the apology. 1 on success.
+  int launch_pending_url(const char *url);
+  // A panel gave the focus back to the input line: the next tick does it
+  // again, once the click that moved it is over.
+  int refocus_pending() const { return refocus; }
+  void set_refocus_pending(int value) { refocus = value; }
+  // Consecutive ticks on which the main output held an unfinished line.
+  int partial_line_ticks() const { return partial_ticks; }
+  void send_client_status();
+
+  // ---- Ping and saves ----
+  void send_ping();
+  void ping_reply();
+  // The ping timer's and the save timer's events (the window's table).
+  void on_ping_timer(wxTimerEvent &event);
+  void on_save_timer(wxTimerEvent &event);
+  // When (microseconds) the ping in flight left.
+  int64_t &last_ping_time() { return ping_sent_at; }
+
+  // ---- Shutdown ----
+  void system_shutdown_handler();
+  int shutdown_countdown() const { return countdown; }
+  void set_shutdown_countdown(int value) { countdown = value; }
+  void close_handler(wxCloseEvent &event);
+  // Saves the configuration and the popups' geometry, then ends the
+  // process as the recorded termination signal asks (status 6).
+  [[noreturn]] void exit_for_signal(int signal_number);
+
+ private:
+  zorv_mw &window;
+  main_window_parts &parts;
+  game_session &session;
+  wxTimer tick_clock;
+  wxTimer save_clock;
+  wxTimer ping_clock;
+  tick_sleep pace;
+  int64_t ping_sent_at;
+  int ping_in_flight;
+  int countdown;
+  zorv_text_buffer messages;
+  int messages_dirty;
+  // The first tick's connection step connects.
+  int connection_started;
+  int refocus;
+  char url[PENDING_URL_SIZE];
+  int url_pending;
+  int partial_ticks;
+
+  void run_waiting_work();
+  void shutdown_step();
+  // After a tick: asleep or awake from here on. active: the tick took in
+  // packets or started something.
+  void pace_ticks(int active);
+  void release_and_save();
+};
+
+#endif

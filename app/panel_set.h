@@ -1,0 +1,58 @@
+#ifndef APP_PANEL_SET_H
+#define APP_PANEL_SET_H
+
+#include "automap_panels.h"
+#include "chat_panels.h"
+#include "input_panel.h"
+#include "status_panels.h"
+
+class game_session;
+class panel_host;
+class popup_owner;
+class zorv_ansi_display;
+class zorv_mw;
+class zorv_output_window;
+struct zorv_mw_settings;
+
+// Every panel of the main window by its own class: the main output, the
+// input line, the automap side, the status side and the chat side. The
+// panels are windows (or hold windows) of the main window and go with it;
+// this set makes them and reaches them. A panel not built yet is NULL and
+// the layout leaves its place empty.
+class panel_set
+{
+ public:
+  panel_set(zorv_mw &window, panel_host &host, game_session &session);
+  panel_set(const panel_set &) = delete;
+  panel_set &operator=(const panel_set &) = delete;
+
+  // ---- Building ----
+  void build_input_line();
+  // The pad, the map, the chat side and the status side, in that order.
+  void build_side_panels();
+  // The main output, once; the game session's text goes to it from then on.
+  zorv_output_window *make_main_output();
+
+  // ---- The groups ----
+  automap_panels &automap() { return map_side; }
+  status_panels &status() { return status_side; }
+  chat_panels &chat() { return chat_side; }
+  input_panel &input() { return input_side; }
+  zorv_output_window *main_output() { return output; }
+
+  // ---- Layout ----
+  // Places every panel for the window's client size: settings in force,
+  // the game state (the channel window shows only while playing).
+  void place(const zorv_mw_settings &settings, int width, int height, int game_state);
+
+ private:
+  zorv_mw &window;
+  panel_host &host;
+  zorv_output_window *output;
+  input_panel input_side;
+  automap_panels map_side;
+  chat_panels chat_side;
+  status_panels status_side;
+};
+
+#endif

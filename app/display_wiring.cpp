@@ -24,7 +24,7 @@ int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSi
 void window_panel_host::store_automap_cell_size(int size)
 {
   if (attached)
-    mw.config.SetAutomapSize(size);
+    mw.settings_store().SetAutomapSize(size);
 }
 int window_panel_host::game_state() { return attached ? mw.session().game_state() : panel_host_defaults::game_state(); }
 
@@ -207,7 +207,7 @@ void window_panel_host::run_key_action(int action, int argument)
     case TYPING_TOGGLE_ENEMY_HPBAR: mw.menu_toggle_enemy_hp_bar(); break;
     case TYPING_TOGGLE_EXP_BAR: mw.menu_toggle_exp_bar(); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
-      mw.config.SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
+      mw.settings_store().SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
       break;
     case TYPING_TOGGLE_FKEY_BUTTONS: mw.menu_toggle_fkey_buttons(); break;
     case TYPING_TOGGLE_POPUP_BUTTONS: mw.menu_toggle_popup_buttons(); break;

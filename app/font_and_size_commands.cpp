@@ -34,16 +34,16 @@ int item_index(int id, int first, int count) { return id >= first && id < first 
 // The text font in force goes to every pane and into the record.
 void use_text_font(zorv_mw &mw)
 {
-  mw.effects.apply_text_font();
+  mw.setting_effects_receiver().apply_text_font();
   if (text_font)
-    mw.config.SetFontFrom(*text_font);
+    mw.settings_store().SetFontFrom(*text_font);
 }
 
 void use_button_font(zorv_mw &mw)
 {
-  mw.effects.apply_window_fonts();
+  mw.setting_effects_receiver().apply_window_fonts();
   if (button_font_small)
-    mw.config.SetButtonFontFrom(*button_font_small);
+    mw.settings_store().SetButtonFontFrom(*button_font_small);
 }
 
 void set_text_font_size(zorv_mw &mw, int size)
@@ -52,7 +52,7 @@ void set_text_font_size(zorv_mw &mw, int size)
   if (text_font)
   {
     text_font->SetPointSize(size);
-    mw.effects.glyph_font_changed(text_font);
+    mw.setting_effects_receiver().glyph_font_changed(text_font);
   }
   if (mw.session().output_target())
     mw.session().output_target()->unlock_scrollback();
@@ -77,11 +77,11 @@ int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
 // the panel and the layout.
 void menu_set_automap_display(zorv_mw &mw, int on)
 {
-  mw.config.SetAutomapDisplay(on);
-  mw.effects.mark_menu_item(MENU_ID_AUTOMAP, on);
+  mw.settings_store().SetAutomapDisplay(on);
+  mw.setting_effects_receiver().mark_menu_item(MENU_ID_AUTOMAP, on);
   menu_bar_enable_map_size_items(mw.menu_bar, on);
-  mw.effects.show_automap(on);
-  mw.effects.layout_and_refresh();
+  mw.setting_effects_receiver().show_automap(on);
+  mw.setting_effects_receiver().layout_and_refresh();
 }
 
 namespace
@@ -91,8 +91,8 @@ void set_map_cell_size(zorv_mw &mw, int size)
 {
   if (size < 5)
     size = 5;
-  mw.effects.set_automap_size(size);
-  mw.effects.layout_and_refresh();
+  mw.setting_effects_receiver().set_automap_size(size);
+  mw.setting_effects_receiver().layout_and_refresh();
 }
 }  // namespace
 

@@ -128,6 +128,6 @@ void attach_menus(zorv_mw &mw)
   if (mw.menu_bar->GetMenuCount() == 0)
     build_menu_bar(mw.menu_bar);
   menu_bar_mark_from_settings(mw.menu_bar);
-  mw.config.sync_theme_menus();
+  mw.settings_store().sync_theme_menus();
   create_confirm_dialogs(mw);
 }

@@ -97,7 +97,7 @@ class TagFloodBounds : public MainWindowTest
       zorv_client_debug_logfile_close();
     zorv_client_set_debug_logfile_name(logs.file("log.txt").c_str());
     zorv_set_log_level(1);
-    mw->config.login_config_switch("Tarn");
+    mw->settings_store().login_config_switch("Tarn");
     mw->session().set_game_state(GAME_STATE_PLAYING);
   }
   void TearDown() override

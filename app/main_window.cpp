@@ -48,7 +48,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       config(effects),
       game(*this, parts),
       panel_parts(*this, host, game),
-      clock(*this, parts, game)
+      clock(*this, parts, game),
+      gathered(*this, config, parts, panel_parts.status())
 {
   menu_bar = NULL;
   newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;

@@ -113,18 +113,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void say(const char *text);
   void begin_system_message();
 
-  // ---- Deferred effects (deferred_effects.cpp) ----
-  // Each happens at once when nothing gathers.
-  void set_title_soon(const char *title);
-  void apply_record_soon();
-  void group_dock_soon();
-  // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
-  void request_config_save();
-  // Carries out what was gathered; the tick calls it after each reading.
-  void run_deferred_effects();
-  // Every save of the configuration goes through here: parts' save, noted.
-  int save_config_now();
-
   // ---- Focus ----
   void focus_input_line();
   // Gives the keyboard focus back to the input line after a click into one

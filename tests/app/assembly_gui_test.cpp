@@ -248,6 +248,24 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   EXPECT_EQ(1, group->placement_mode);
 }
 
+// A "group" tag with members shows the group display at once in the
+// Embedded layout (docked into the main output and laid out), without a
+// menu command after it.
+TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
+{
+  ASSERT_NE(nullptr, output());
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  mw->run_menu_command(7);
+  zorv_group_display *group = mw->panels().status().group_display();
+  ASSERT_NE(nullptr, group);
+  EXPECT_FALSE(group->IsShown());
+  long layouts = mw->deferred().layouts_run;
+  tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
+  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_TRUE(group->IsShown());
+  EXPECT_GT(mw->deferred().layouts_run, layouts);
+}
+
 // A character saved with the Embedded layout and a 12-point font: the login
 // switch docks the automap at the main output's right edge and the text
 // panes take the record's font.

@@ -2,6 +2,7 @@
 #define APP_DISPLAY_WIRING_H
 
 #include "panel_host.h"
+#include "record_panel_settings.h"
 
 class zorv_mw;
 
@@ -11,11 +12,13 @@ class zorv_mw;
 // panel the window builds gets it in its constructor. While the window is
 // being destroyed the panels it leaves behind still hold it: from detach()
 // on, what would reach the window answers as for a panel on its own (the
-// settings are the configuration's and stay readable).
+// settings are the configuration's and stay readable). The settings are
+// read from the current record on every call, so a panel sees a change at
+// once; without a record each reads 0, as the configuration's getters do.
 class window_panel_host final : public panel_host_defaults
 {
  public:
-  explicit window_panel_host(zorv_mw &mw) : mw(mw), attached(1) {}
+  explicit window_panel_host(zorv_mw &mw) : panel_host_defaults(fresh_panel_settings()), mw(mw), attached(1) {}
   void detach() { attached = 0; }
 
   int url_hotlinking() override;
@@ -23,7 +26,9 @@ class window_panel_host final : public panel_host_defaults
   int mw_scrollbar() override;
   int automap_display() override;
   int group_display() override;
-  int color_scheme() override;
+  int group_inverted_bars() override;
+  int current_layout() override;
+  int sky_bar() override;
   int cmd_pushthrough() override;
   int keypad_walking() override;
   int locking_scrollback_enable() override;

@@ -21,8 +21,9 @@
 //   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit
 //   window_setting_effects  main_window_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
-//   menus               menu_commands.h, menu_bar.h, confirm_dialogs.h, font_and_size_commands.cpp,
-//                       panel_config_commands.h
+//   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
+//                       file_commands, view_commands, help_commands, panel_config_commands
+//                       (its command classes), menu_entry_points.cpp (the menu entry points)
 //   window_panel_host   display_wiring.h/.cpp  the window as the panels' host
 
 #include <stdint.h>
@@ -35,7 +36,8 @@
 #include "game_session.h"
 #include "main_window_effects.h"
 #include "main_window_timers.h"
-#include "menu_commands.h"
+#include "main_background.h"
+#include "main_menus.h"
 #include "panel_set.h"
 #include "popup_manager.h"
 #include "zorv_frame.h"
@@ -184,21 +186,62 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void check_popup_menu_item(const char *name, int flag) override;
   void release_output_target(zorv_ansi_display *display) override;
 
-  // ---- The background (main_background.cpp) ----
+  // ---- Menus (main_menus.h): entry points of the menu commands ----
+  // The event table's entry for every menu id, and the command of an id
+  // (1 when it has one); the keyboard's toggles run their items' ids.
+  void menu_event(wxCommandEvent &event);
+  int run_menu_command(int id);
+  // The menus, their marks and their dialogs.
+  main_menus &the_menus();
+  // File menu, connection flows and dialogs (file_commands.h).
+  void menu_connect();
+  void menu_disconnect();
+  void menu_save_logfile();
+  void menu_clear_scrollback();
+  void menu_file_save_and_quit();
+  void menu_exit();
+  void verify_program_exit();
+  void verify_disconnect();
+  // Preferences (main_menus.h; the check items are its toggle table).
+  void menu_layout_embedded();
+  void menu_layout_left_top();
+  void menu_layout_left_bottom();
+  void menu_group_off();
+  void menu_group_vertical();
+  void menu_group_horizontal();
+  void menu_use_default_preferences();
+  // Themes, fonts, maps and sizes (view_commands.h).
+  void menu_button_color(int id);
+  void menu_background_color(int id);
+  void menu_background_style(int id);
+  void menu_default_colors();
+  void menu_font_colors(int id);
+  void font_bigger();
+  void font_smaller();
+  void menu_change_font();
+  void menu_change_button_font();
+  void toggle_automap();
+  void menu_toggle_docked_map();
+  void menu_map_size(int id);
+  void increase_map_size();
+  void decrease_map_size();
+  void input_height_smaller();
+  void input_height_bigger();
+  void channel_height_bigger();
+  void channel_height_smaller();
+  // Web pages and help (help_commands.h).
+  void menu_web_page(int id);
+  void show_keyboard_help();
+  void menu_basic_commands();
+  void menu_more_commands();
+  void show_version();
+
+  // ---- The main output and the background (main_background.cpp) ----
+  void redraw_output();
+  void rebuild_background(int force);
+  void link_click_handler(wxMouseEvent &event);
   zorv_bitmap *background_bitmap() { return background; }
   wxSize background_size() const { return wxSize(background_width, background_height); }
-
-  // ---- Menus, their commands, the "config" tag commands (menu_commands.h) ----
-  ZORV_MW_MENU_COMMAND_DECLARATIONS
-
-  // The menu bar and the confirmation dialogs: used by the menu files
-  // directly; they go into the menus' own class.
-  wxMenuBar *menu_bar;
-  wxDialog *newbie_quit_dialog;
-  wxDialog *save_quit_dialog;
-  wxDialog *pgm_exit_dialog;
-  wxDialog *newbie_disconnect_dialog;
-  wxDialog *disconnect_dialog;
 
  private:
   main_window_parts &parts;
@@ -208,6 +251,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   panel_set panel_parts;
   main_window_timers clock;
   deferred_effects gathered;
+  // The menu bar, the menu commands and their dialogs.
+  main_menus menu_set;
 
   zorv_bitmap *background;
   int background_width;

@@ -8,66 +8,58 @@
 #include "system_config.h"
 #include "vconfig.h"
 
+namespace
+{
+void read_record(const VConfig &r, zorv_mw_settings *out)
+{
+  out->cmd_separator = r.cmd_separator;
+  out->direction_button_enable = r.direction_button_enable;
+  out->hint_button_enable = r.hint_button_enable;
+  out->fkey_button_display = r.fkey_button_display;
+  out->status_bar = r.status_bar;
+  out->sky_bar = r.sky_bar;
+  out->exp_display = r.exp_display;
+  out->hpbar_enable = r.hpbar_enable;
+  out->enemy_hpbar_enable = r.enemy_hpbar_enable;
+  out->popup_display = r.popup_display;
+  out->group_status_display = r.group_status_display;
+  out->current_layout = r.current_layout;
+  out->automap_display = r.automap_display;
+  out->automap_docked = r.automap_docked;
+  out->channel_window_enable = r.channel_window_enable;
+  out->channel_window_height = r.channel_window_height;
+  out->channel_window_dupe = r.channel_window_dupe;
+  out->colorflash_enable = r.colorflash_enable;
+  out->font_colors_setting = r.font_colors_setting;
+  out->current_theme = r.current_theme;
+  out->current_background_theme = r.current_background_theme;
+  out->theme_bg_setting = r.theme_bg_setting;
+  out->input_height = r.input_height;
+}
+}  // namespace
+
+// A fresh record's values come from the configuration's defaults table,
+// the sound and voting switches from the system file's.
 void zorv_mw_settings_defaults(zorv_mw_settings *out)
 {
-  out->system_audio = 1;
-  out->voting_reminders = 1;
-  out->cmd_separator = 1;
-  out->direction_button_enable = 0;
-  out->hint_button_enable = 1;
-  out->fkey_button_display = 1;
-  out->status_bar = 1;
-  out->sky_bar = 1;
-  out->exp_display = 1;
-  out->hpbar_enable = 1;
-  out->enemy_hpbar_enable = 1;
-  out->popup_display = 1;
-  out->group_status_display = 1;
-  out->current_layout = 2;
-  out->automap_display = 1;
-  out->automap_docked = 1;
-  out->channel_window_enable = 0;
-  out->channel_window_height = 25;
-  out->channel_window_dupe = 1;
-  out->colorflash_enable = 1;
-  out->font_colors_setting = 0;
-  out->current_theme = 1;
-  out->current_background_theme = 2;
-  out->theme_bg_setting = 3;
-  out->input_height = 48;
+  VConfig fresh;
+  fresh.set_defaults();
+  read_record(fresh, out);
+  out->system_audio = 0;
+  out->voting_reminders = 0;
+  system_setting_default("system_audio_enable", &out->system_audio);
+  system_setting_default("voting_reminders", &out->voting_reminders);
 }
 
 void mw_read_settings(zorv_mw_settings *out)
 {
-  zorv_mw_settings_defaults(out);
   const VConfig *r = system_config.current_char_cfg;
+  if (r)
+    read_record(*r, out);
+  else
+    zorv_mw_settings_defaults(out);
   out->system_audio = system_config.system_audio_enable;
   out->voting_reminders = system_config.voting_reminders;
-  if (!r)
-    return;
-  out->cmd_separator = r->cmd_separator;
-  out->direction_button_enable = r->direction_button_enable;
-  out->hint_button_enable = r->hint_button_enable;
-  out->fkey_button_display = r->fkey_button_display;
-  out->status_bar = r->status_bar;
-  out->sky_bar = r->sky_bar;
-  out->exp_display = r->exp_display;
-  out->hpbar_enable = r->hpbar_enable;
-  out->enemy_hpbar_enable = r->enemy_hpbar_enable;
-  out->popup_display = r->popup_display;
-  out->group_status_display = r->group_status_display;
-  out->current_layout = r->current_layout;
-  out->automap_display = r->automap_display;
-  out->automap_docked = r->automap_docked;
-  out->channel_window_enable = r->channel_window_enable;
-  out->channel_window_height = r->channel_window_height;
-  out->channel_window_dupe = r->channel_window_dupe;
-  out->colorflash_enable = r->colorflash_enable;
-  out->font_colors_setting = r->font_colors_setting;
-  out->current_theme = r->current_theme;
-  out->current_background_theme = r->current_background_theme;
-  out->theme_bg_setting = r->theme_bg_setting;
-  out->input_height = r->input_height;
 }
 
 void client_parts::output_add_text(zorv_mw &mw, const char *text)

@@ -38,7 +38,8 @@ struct zorv_mw_settings
   int input_height;
 };
 
-// The values of a fresh record and a fresh system configuration.
+// The values of a fresh record and a fresh system configuration, taken from
+// the configuration's defaults tables (vconfig.cpp, system_config.cpp).
 void zorv_mw_settings_defaults(zorv_mw_settings *out);
 
 class zorv_mw;
@@ -103,8 +104,11 @@ class client_parts : public main_window_parts
 };
 
 
-// The settings now in force: the current record's values (a fresh record's
-// without one) and the system-wide ones.
+// The settings now in force, as one snapshot: the current record's values
+// (a fresh record's without one) and the system-wide ones. This is the
+// window's own way of reading what it lays out, draws its background from
+// and reports in the status line; its panels ask their panel_host instead
+// (window_panel_host in display_wiring.h), which reads the same record.
 void mw_read_settings(zorv_mw_settings *out);
 
 #endif

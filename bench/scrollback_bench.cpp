@@ -144,7 +144,10 @@ BENCHMARK(BM_RewrapAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 // A full repaint of a 1200 x 800 main output holding the corpus.
 void BM_FullRepaint(benchmark::State &state)
 {
-  panel_host_defaults host;
+  // The settings a text display reads: web addresses clickable, no compacting.
+  panel_settings settings = {};
+  settings.url_hotlinking = 1;
+  panel_host_defaults host(settings);
   wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
   zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
   display->set_font(bench_font());

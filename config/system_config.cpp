@@ -22,7 +22,46 @@
 #define CONFIG_TAG_SIZE 10000
 #define SYSTEM_TEXT_SIZE 1000
 
-zorv_system_config system_config = {NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
+namespace
+{
+// The numbers of the system file, with their defaults.
+struct system_number_row
+{
+  const char *tag;
+  int zorv_system_config::*value;
+  int default_value;
+};
+
+const system_number_row system_numbers[] = {
+    {"system_audio_enable", &zorv_system_config::system_audio_enable, 1},
+    {"uuid_create_time", &zorv_system_config::uuid_create_time, 0},
+    {"last_voting_time", &zorv_system_config::last_voting_time, 0},
+    {"last_voting_reminder_time", &zorv_system_config::last_voting_reminder_time, 0},
+    {"voting_reminders", &zorv_system_config::voting_reminders, 1},
+};
+
+// No records, no identifier, every number at its default.
+zorv_system_config fresh_system_config()
+{
+  zorv_system_config c = zorv_system_config{NULL, NULL, NULL, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0};
+  for (const system_number_row &row : system_numbers)
+    c.*row.value = row.default_value;
+  return c;
+}
+}  // namespace
+
+zorv_system_config system_config = fresh_system_config();
+
+int system_setting_default(const char *tag, int *value)
+{
+  for (const system_number_row &row : system_numbers)
+    if (tag && strcmp(tag, row.tag) == 0)
+    {
+      *value = row.default_value;
+      return 1;
+    }
+  return 0;
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -333,18 +372,9 @@ char **vote_menu_text(const char *tag)
 
 int *system_number(const char *tag)
 {
-  static const struct
-  {
-    const char *tag;
-    int zorv_system_config::*value;
-  } numbers[] = {{"system_audio_enable", &zorv_system_config::system_audio_enable},
-                 {"uuid_create_time", &zorv_system_config::uuid_create_time},
-                 {"last_voting_time", &zorv_system_config::last_voting_time},
-                 {"last_voting_reminder_time", &zorv_system_config::last_voting_reminder_time},
-                 {"voting_reminders", &zorv_system_config::voting_reminders}};
-  for (const auto &entry : numbers)
-    if (same_word(tag, entry.tag))
-      return &(system_config.*entry.value);
+  for (const system_number_row &row : system_numbers)
+    if (same_word(tag, row.tag))
+      return &(system_config.*row.value);
   return NULL;
 }
 
@@ -592,5 +622,5 @@ void reset_system_config()
     free_string(&slot.name);
     free_string(&slot.url);
   }
-  system_config = zorv_system_config{NULL, NULL, NULL, 1, "", 0, 0, 0, 1, {}, 0, 0, 0, 0};
+  system_config = fresh_system_config();
 }

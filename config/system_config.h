@@ -64,5 +64,9 @@ const char *get_client_uuid();
 int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = NULL);
 // Forgets every record and value, as at program start.
 void reset_system_config();
+// The default of a number the system file keeps, by its tag
+// ("system_audio_enable", "voting_reminders"): 1 and the value, or 0 for
+// no such number.
+int system_setting_default(const char *tag, int *value);
 
 #endif

@@ -45,7 +45,8 @@ struct vconfig_field
 #define FLAG(name, def) {#name, &VConfig::name, NULL, def, CHECK_FLAG, 0, 1, 0, 0}
 #define RANGE(name, def, lo, hi, fb) {#name, &VConfig::name, NULL, def, CHECK_RANGE, lo, hi, fb, 0}
 
-// In the order the leaves are written.
+// The defaults table of every character setting, in the order the leaves
+// are written. Whatever needs a fresh record's value reads it from here.
 const vconfig_field fields[] = {
     {"font_size", &VConfig::font_size, NULL, 0, CHECK_RANGE, FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 1},
     {"button_font", NULL, &VConfig::button_font, 0, CHECK_NONE, 0, 0, 0, 1},
@@ -123,6 +124,17 @@ void describe_font(const wxFont &font, char **description, int *size)
 }
 
 }  // namespace
+
+int record_setting_default(const char *tag, int *value)
+{
+  for (const vconfig_field &f : fields)
+    if (f.field && !f.keeps_value && tag && strcmp(tag, f.tag) == 0)
+    {
+      *value = f.default_value;
+      return 1;
+    }
+  return 0;
+}
 
 VConfig::VConfig()
 {

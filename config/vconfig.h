@@ -159,6 +159,11 @@ class VConfig
   int read_field(zorv_xml_reader *reader, const char *tag);
 };
 
+// The default of a number a record keeps, by its tag in the file
+// ("hint_button_enable"): 1 and the value, or 0 for a tag without one (the
+// font sizes follow the fonts in use, and texts have none).
+int record_setting_default(const char *tag, int *value);
+
 // Popup geometry of the current record, by name (names are cut to 99
 // characters for both lookup and store).
 popup_geometry get_popup_geometry(const char *name);

@@ -11,7 +11,6 @@
 #include "status_panel.h"
 #include "text_clip.h"
 #include "themes.h"
-#include "vconfig.h"
 #include "word_parse.h"
 #include "zorv_bitmap.h"
 
@@ -167,7 +166,7 @@ int zorv_group_display::parse_update(const char *text)
     return 0;
   }
   int changed = fit_height();
-  Show(VConfig::GetGroupStatusDisplay() != 0);
+  Show(host.group_display() != 0);
   invalidate();
   return changed;
 }
@@ -191,7 +190,7 @@ int zorv_group_display::fit_height()
   int n = get_needed_height();
   if (n == h)
     return 0;
-  int top = VConfig::GetCurrentLayout() == 2 ? y + h - n : y;
+  int top = host.current_layout() == 2 ? y + h - n : y;
   set_position_and_size(x, top, w, n);
   return 1;
 }
@@ -229,16 +228,15 @@ void zorv_group_display::draw(zorv_bitmap &surface)
       y += 3;
     }
     int rh = row_height(*m, full_row_height, short_row_height);
-    draw_member(*m, surface, 1, y, W - 2, rh, placement_mode);
+    draw_member(*m, surface, 1, y, W - 2, rh, placement_mode, host.group_display(), host.group_inverted_bars());
     y += rh + 1;
   }
   draw_bevel_frame(surface, panel_frame_color(), W, H);
 }
 
 void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &surface, int x, int y, int w, int h,
-                                     int L)
+                                     int L, int g, int inverted_setting)
 {
-  int g = VConfig::GetGroupStatusDisplay();
   int is_short = m.type != 0;
   int bw = g == 1 ? (7 * (w - 3)) / 16 - 3 : (w - 3) / 3 - 3;
   if (bw < 1)
@@ -284,7 +282,7 @@ void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &su
   if (button_font_large)
     draw_text_within(surface, *button_font_large, m.name.text, max_int(tx, lo), ty, x + w - 1, rgb_white);
 
-  int inverted = VConfig::GetGroupStatusInvertedBars() != 0;
+  int inverted = inverted_setting != 0;
   int x0 = x + 3;
   const int *v = m.values;
   group_bar health = {health_fill, health_high, v[0], v[1], x0, 0, bw, 1, L, inverted, 0};

@@ -61,8 +61,10 @@ class zorv_group_display : public zorv_embedded_window
   void button_font_changed();
   int member_count() const;
 
+  // One member's row; group_mode and inverted are the host's
+  // group_display() and group_inverted_bars().
   static void draw_member(const zorv_group_member &member, zorv_bitmap &surface, int x, int y, int width, int height,
-                          int layout);
+                          int layout, int group_mode, int inverted);
   static void draw_bar(zorv_bitmap &surface, const group_bar &bar);
 
   void focus_handler(wxFocusEvent &event);

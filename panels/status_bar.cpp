@@ -9,9 +9,9 @@
 #include "debug_log.h"
 #include "embedded_images.h"
 #include "glyph_font.h"
+#include "panel_host.h"
 #include "sky_view.h"
 #include "text_clip.h"
-#include "vconfig.h"
 #include "word_parse.h"
 #include "zorv_bitmap.h"
 
@@ -124,7 +124,7 @@ void zorv_status_bar::reset()
   text_color = rgb_color{191, 191, 191};
   memset(icon_flags, 0, sizeof(icon_flags));
   Hide();
-  sky_view->Show(VConfig::GetSkyBar() != 0);
+  sky_view->Show(host.sky_bar() != 0);
 }
 
 void zorv_status_bar::add_ping_sample(int ms) { ping_ring_add(&pings, ms); }

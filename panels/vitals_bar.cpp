@@ -9,6 +9,7 @@
 #include "buttons.h"
 #include "glyph_font.h"
 #include "group_display.h"
+#include "panel_host.h"
 #include "text_clip.h"
 #include "themes.h"
 #include "vitals_values.h"
@@ -289,7 +290,8 @@ void zorv_vitals_bar::draw(zorv_bitmap &s)
     me.type = 0;
     me.name.set("Health");
     me.next = NULL;
-    zorv_group_display::draw_member(me, s, 1, 1, W - 2, H - 2, display_mode);
+    zorv_group_display::draw_member(me, s, 1, 1, W - 2, H - 2, display_mode, host.group_display(),
+                                    host.group_inverted_bars());
     draw_bevel_frame(s, current_button_theme ? current_button_theme->colors[THEME_PANEL_FRAME] : rgb_grey, W, H);
     return;
   }

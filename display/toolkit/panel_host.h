@@ -5,13 +5,33 @@
 
 class wxWindow;
 
+// The settings of the current character a panel reads. A panel asks its
+// host for each of them; a panel used on its own gets them at once from
+// whoever built it (the configuration gives a fresh record's).
+struct panel_settings
+{
+  int url_hotlinking;
+  int compact_mode;
+  int mw_scrollbar;
+  int automap_display;
+  int group_display;  // 0 off, 1 vertical, 2 horizontal
+  int group_inverted_bars;
+  int current_layout;  // 0 Embedded, 1 Left Top, 2 Left Bottom
+  int sky_bar;
+  int cmd_pushthrough;
+  int keypad_walking;
+  int locking_scrollback_enable;
+  int automap_cell_size;
+};
+
 // What the panels, the text displays and the input line need from the
 // window that holds them: the current character's settings, the game
 // state, the command entry, the main output, the channel window and the
 // window's own actions. The main window implements it; a panel used on its
 // own (in a test of one panel) gets a panel_host_defaults, or a class
 // derived from it, that its maker owns. Each panel keeps the host it was
-// built with.
+// built with and reads every setting through it, never from the
+// configuration itself.
 class panel_host
 {
  public:
@@ -23,7 +43,9 @@ class panel_host
   virtual int mw_scrollbar() = 0;
   virtual int automap_display() = 0;
   virtual int group_display() = 0;  // 0 off, 1 vertical, 2 horizontal
-  virtual int color_scheme() = 0;
+  virtual int group_inverted_bars() = 0;
+  virtual int current_layout() = 0;  // 0 Embedded, 1 Left Top, 2 Left Bottom
+  virtual int sky_bar() = 0;
   virtual int cmd_pushthrough() = 0;
   virtual int keypad_walking() = 0;
   virtual int locking_scrollback_enable() = 0;
@@ -84,21 +106,25 @@ class panel_host
   void clicked_away(wxWindow *from);
 };
 
-// A panel on its own: a fresh record's settings, not logged in, no command
-// entry (lines are dropped), the toolkit's clipboard.
+// A panel on its own: the settings it was given (fresh_panel_settings() in
+// config/ gives a fresh record's), not logged in, no command entry (lines
+// are dropped), the toolkit's clipboard.
 class panel_host_defaults : public panel_host
 {
  public:
-  int url_hotlinking() override { return 1; }
-  int compact_mode() override { return 0; }
-  int mw_scrollbar() override { return 1; }
-  int automap_display() override { return 1; }
-  int group_display() override { return 1; }
-  int color_scheme() override { return 0; }
-  int cmd_pushthrough() override { return 0; }
-  int keypad_walking() override { return 1; }
-  int locking_scrollback_enable() override { return 0; }
-  int stored_automap_cell_size() override { return 9; }
+  explicit panel_host_defaults(const panel_settings &settings) : settings(settings) {}
+  int url_hotlinking() override { return settings.url_hotlinking; }
+  int compact_mode() override { return settings.compact_mode; }
+  int mw_scrollbar() override { return settings.mw_scrollbar; }
+  int automap_display() override { return settings.automap_display; }
+  int group_display() override { return settings.group_display; }
+  int group_inverted_bars() override { return settings.group_inverted_bars; }
+  int current_layout() override { return settings.current_layout; }
+  int sky_bar() override { return settings.sky_bar; }
+  int cmd_pushthrough() override { return settings.cmd_pushthrough; }
+  int keypad_walking() override { return settings.keypad_walking; }
+  int locking_scrollback_enable() override { return settings.locking_scrollback_enable; }
+  int stored_automap_cell_size() override { return settings.automap_cell_size; }
   void store_automap_cell_size(int) override {}
   int game_state() override { return 0; }
   void send_typed_line(const char *, int) override {}
@@ -127,6 +153,9 @@ class panel_host_defaults : public panel_host
   void run_key_action(int, int) override {}
   int get_clipboard_data(wxString *out) override;
   void set_clipboard_data(const wxString &text) override;
+
+ private:
+  panel_settings settings;
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "bitmap_probe.h"
 #include "group_display.h"
 #include "panel_host.h"
+#include "record_panel_settings.h"
 #include "popup_manager.h"
 #include "popup_window.h"
 #include "sky_view.h"
@@ -23,9 +24,22 @@
 
 namespace
 {
+// A fresh record's settings, but the group display and the status bar as a
+// window without a current record draws them (group display off, bars not
+// inverted, the Embedded layout, no sky view), as these tests were made.
+panel_settings panel_test_settings()
+{
+  panel_settings s = fresh_panel_settings();
+  s.group_display = 0;
+  s.group_inverted_bars = 0;
+  s.current_layout = 0;
+  s.sky_bar = 0;
+  return s;
+}
+
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
-panel_host_defaults host;
+panel_host_defaults host{panel_test_settings()};
 
 // The popups' owner without a main window: notes the menu items it is given.
 struct noted_popup_owner final : popup_owner

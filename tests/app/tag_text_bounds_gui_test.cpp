@@ -11,6 +11,7 @@
 #include "bitmap_probe.h"
 #include "group_display.h"
 #include "panel_host.h"
+#include "record_panel_settings.h"
 #include "status_bar.h"
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"
@@ -18,9 +19,23 @@
 
 namespace
 {
+// A fresh record's settings, but the group display and the status bar as a
+// window without a current record draws them (group display off, the
+// name over the bars, bars not inverted, no sky view): the pictures
+// compared here were made so.
+panel_settings bounds_settings()
+{
+  panel_settings s = fresh_panel_settings();
+  s.group_display = 0;
+  s.group_inverted_bars = 0;
+  s.current_layout = 0;
+  s.sky_bar = 0;
+  return s;
+}
+
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
-panel_host_defaults host;
+panel_host_defaults host{bounds_settings()};
 
 class TagTextBounds : public ::testing::Test
 {

@@ -13,6 +13,7 @@
 #include "automap_passes.h"
 #include "bitmap_probe.h"
 #include "direction_pad.h"
+#include "record_panel_settings.h"
 #include "typing_fonts.h"
 
 namespace
@@ -24,6 +25,7 @@ std::vector<std::string> sent;
 // Stands in for the main window behind the automap and the direction pad.
 struct automap_host final : panel_host_defaults
 {
+  automap_host() : panel_host_defaults(fresh_panel_settings()) {}
   int game_state() override { return test_game_state; }
   void send_client_line(const char *word, int echo) override
   {

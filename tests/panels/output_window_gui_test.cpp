@@ -11,6 +11,7 @@
 #include "glyph_font.h"
 #include "output_window.h"
 #include "panel_host.h"
+#include "record_panel_settings.h"
 #include "text_buffer.h"
 #include "rgb_color.h"
 #include "zorv_bitmap.h"
@@ -31,7 +32,7 @@ class placed_panel : public zorv_embedded_window
 class OutputWindow : public ::testing::Test
 {
  protected:
-  panel_host_defaults host;
+  panel_host_defaults host{fresh_panel_settings()};
   wxFrame *frame = nullptr;
   zorv_output_window *display = nullptr;
   std::unique_ptr<zorv_glyph_font> font;

@@ -21,13 +21,16 @@ struct typing_recorder final : panel_host_defaults
   int cmd_pushthrough_value = 0;
   int keypad_walking_value = 1;
   int locking_scrollback_value = 0;
+  int url_hotlinking_value = 1;
+  int compact_mode_value = 0;
   int output_following = 1;
   int output_selection = 0;
   int channel_following = 1;
   std::string clipboard;
   int clipboard_ok = 1;
 
-  typing_recorder() { current() = this; }
+  // The settings it does not answer itself read 0.
+  typing_recorder() : panel_host_defaults(panel_settings{}) { current() = this; }
   ~typing_recorder() override { current() = nullptr; }
   typing_recorder(const typing_recorder &) = delete;
   typing_recorder &operator=(const typing_recorder &) = delete;
@@ -61,6 +64,8 @@ struct typing_recorder final : panel_host_defaults
     return 1;
   }
   int game_state() override { return game_state_value; }
+  int url_hotlinking() override { return url_hotlinking_value; }
+  int compact_mode() override { return compact_mode_value; }
   int cmd_pushthrough() override { return cmd_pushthrough_value; }
   int keypad_walking() override { return keypad_walking_value; }
   int locking_scrollback_enable() override { return locking_scrollback_value; }

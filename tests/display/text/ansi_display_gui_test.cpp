@@ -27,7 +27,16 @@ namespace
 class AnsiDisplay : public ::testing::Test
 {
  protected:
-  panel_host_defaults host;
+  // Web addresses can be clicked, the text is not compacted; the
+  // settings no text display reads stay 0.
+  panel_host_defaults host{text_display_settings()};
+  static panel_settings text_display_settings()
+  {
+    panel_settings s = {};
+    s.url_hotlinking = 1;
+    s.compact_mode = 0;
+    return s;
+  }
   wxFrame *frame = nullptr;
   zorv_ansi_display *display = nullptr;
   std::unique_ptr<zorv_glyph_font> font;

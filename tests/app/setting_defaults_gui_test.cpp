@@ -1,0 +1,311 @@
+// Every place a fresh setting shows agrees with the configuration's
+// defaults table: the menu marks of a window built on a fresh HOME, the
+// status report it sends, and the character record and system file it
+// writes. One row per setting; a setting that shows in none of those places
+// has no row.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include "assembly_setup.h"
+#include "configured_themes.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "menu_ids.h"
+#include "program_session.h"
+#include "system_config.h"
+#include "vconfig.h"
+#include "xml_writer.h"
+
+namespace
+{
+// A value and the menu item that is checked while the setting holds it.
+struct value_item
+{
+  int value;
+  int item;
+};
+
+struct setting_row
+{
+  const char *tag;     // in the record (or the system file)
+  int system;          // 1: kept in the system file, not the record
+  const char *status;  // its field of the status report, or NULL
+  std::vector<value_item> menu;  // empty: no menu item shows it
+  // 1: "Use Default Preferences" leaves its mark as it was (the theme, style
+  // and font-colour radios and the inverted bars keep theirs until their own
+  // command or the next login sets them).
+  int reset_keeps_mark = 0;
+};
+
+// A check item: checked while the setting is 1.
+std::vector<value_item> check(int item) { return {{1, item}}; }
+
+const std::vector<value_item> layout_items = {
+    {0, MENU_ID_LAYOUT_EMBEDDED}, {1, MENU_ID_LAYOUT_LEFT_TOP}, {2, MENU_ID_LAYOUT_LEFT_BOTTOM}};
+const std::vector<value_item> group_items = {
+    {0, MENU_ID_GROUP_OFF}, {1, MENU_ID_GROUP_VERTICAL}, {2, MENU_ID_GROUP_HORIZONTAL}};
+// "Default", "Bright", "ZMud", "GMud" stand in the menu as 61, 64, 62, 63.
+const std::vector<value_item> font_color_items = {{0, MENU_ID_FONT_COLORS_FIRST},
+                                                  {1, MENU_ID_FONT_COLORS_FIRST + 3},
+                                                  {2, MENU_ID_FONT_COLORS_FIRST + 1},
+                                                  {3, MENU_ID_FONT_COLORS_FIRST + 2}};
+// The themes by their numbers, in the menus' order.
+const int theme_numbers[] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
+std::vector<value_item> theme_items(int first)
+{
+  std::vector<value_item> items;
+  for (int i = 0; i < 9; i++)
+    items.push_back({theme_numbers[i], first + i});
+  return items;
+}
+// Maze3 (5) and Bubbles (4) stand in the menu in the other order.
+const std::vector<value_item> style_items = {{0, MENU_ID_STYLE_FIRST},     {1, MENU_ID_STYLE_FIRST + 1},
+                                             {2, MENU_ID_STYLE_FIRST + 2}, {3, MENU_ID_STYLE_FIRST + 3},
+                                             {4, MENU_ID_STYLE_FIRST + 5}, {5, MENU_ID_STYLE_FIRST + 4}};
+
+const std::vector<setting_row> &rows()
+{
+  static const std::vector<setting_row> table = {
+      {"system_audio_enable", 1, "system_audio", check(MENU_ID_ENABLE_SOUNDS)},
+      {"voting_reminders", 1, "voting_reminders", {}},
+      {"keypad_walking", 0, NULL, check(MENU_ID_NUMBER_PAD)},
+      {"url_hotlinking", 0, NULL, check(MENU_ID_URL_LINKING)},
+      {"compact_mode", 0, NULL, check(MENU_ID_COMPACT_FONT)},
+      {"local_echo", 0, NULL, check(MENU_ID_LOCAL_ECHO)},
+      {"cmd_separator", 0, "cmd_separator", check(MENU_ID_COMMAND_SEPARATOR)},
+      {"cmd_pushthrough", 0, NULL, check(MENU_ID_SELECT_LAST_COMMAND)},
+      {"hint_button_enable", 0, "hint_button_enable", check(MENU_ID_HINT_BUTTONS)},
+      {"direction_button_enable", 0, "direction_button_enable", check(MENU_ID_DIRECTION_BUTTONS)},
+      {"fkey_button_display", 0, "fkey_button_display", check(MENU_ID_FKEY_BUTTONS)},
+      {"button_tooltips", 0, NULL, {}},
+      {"status_bar", 0, "status_bar", check(MENU_ID_STATUS_BAR)},
+      {"sky_bar", 0, "sky_bar", check(MENU_ID_SKY_BAR)},
+      {"exp_display", 0, "exp_display", check(MENU_ID_EXP_BAR)},
+      {"hpbar_enable", 0, "hpbar_enable", check(MENU_ID_HP_BAR)},
+      {"hp_display", 0, NULL, {}},
+      {"enemy_hpbar_enable", 0, "enemy_hpbar_enable", check(MENU_ID_ENEMY_BAR)},
+      {"enemy_hp_display", 0, NULL, {}},
+      {"group_status_display", 0, "group_status_display", group_items},
+      {"group_status_inverted_bars", 0, NULL, check(MENU_ID_BAR_INVERT), 1},
+      {"popup_display", 0, "popup_display", check(MENU_ID_POPUP_BUTTONS)},
+      {"locking_scrollback_enable", 0, NULL, check(MENU_ID_LOCKING_SCROLLBACK)},
+      {"mw_scrollbar_enable", 0, NULL, check(MENU_ID_MAIN_SCROLLBAR)},
+      {"current_layout", 0, "current_layout", layout_items},
+      {"current_theme", 0, "current_theme", theme_items(MENU_ID_BUTTON_FIRST), 1},
+      {"current_background_theme", 0, "current_background_theme", theme_items(MENU_ID_BACKGROUND_FIRST), 1},
+      {"font_colors_setting", 0, "font_colors_setting", font_color_items, 1},
+      {"theme_bg_setting", 0, "theme_bg_setting", style_items, 1},
+      {"automap_docked", 0, "automap_docked", check(MENU_ID_DOCKED_MAP)},
+      {"automap_display", 0, "automap_display", check(MENU_ID_AUTOMAP)},
+      {"automap_size", 0, NULL, {}},
+      {"input_height", 0, NULL, {}},
+      {"channel_window_enable", 0, "channel_window_enable", check(MENU_ID_CHANNEL_WINDOW)},
+      {"channel_window_height", 0, NULL, {}},
+      {"channel_window_dupe", 0, "channel_window_dupe", check(MENU_ID_CHANNEL_DUPE)},
+      {"colorflash_enable", 0, "colorflash_enable", check(MENU_ID_COLOR_FLASH)},
+  };
+  return table;
+}
+
+// The row's default from the configuration's tables; -1 when it has none.
+int table_default(const setting_row &row)
+{
+  int value = -1;
+  int found = row.system ? system_setting_default(row.tag, &value) : record_setting_default(row.tag, &value);
+  return found ? value : -1;
+}
+
+std::vector<std::string> lines;
+
+// The program's own parts; the client's lines are kept, and the audio
+// output starts (the machine may have none, which would turn sounds off).
+struct watched_parts final : client_parts
+{
+  void process_command_line(zorv_mw &, const char *line, int) override { lines.push_back(line); }
+  int start_audio() override { return 1; }
+  void release_audio() override {}
+};
+
+class SettingDefaults : public ::testing::Test
+{
+ protected:
+  watched_parts parts;
+  zorv_mw *mw = nullptr;
+  std::string dir;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    use_test_config_directory(&dir);
+    // The start on a HOME without a system file: the unnamed fresh record.
+    reset_system_config();
+    VConfig::setup_default_config("");
+    switch_themes();
+    lines.clear();
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_initialization();
+  }
+  void TearDown() override
+  {
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
+    mw->Destroy();
+    wxTheApp->Yield(true);
+    reset_system_config();
+  }
+  // The current record as its file would hold it.
+  std::string record_text();
+  std::string status_report()
+  {
+    lines.clear();
+    mw->timers().send_client_status();
+    return lines.empty() ? "" : lines.back();
+  }
+};
+// The record's leaves as written, text kept in memory.
+struct text_writer final : zorv_xml_writer
+{
+  std::string text;
+  void write_text(const char *t) override { text += t; }
+};
+
+std::string SettingDefaults::record_text()
+{
+  text_writer writer;
+  if (system_config.current_char_cfg)
+    system_config.current_char_cfg->write_xml(&writer);
+  return writer.text;
+}
+}  // namespace
+
+TEST_F(SettingDefaults, MenusStatusAndRecordAgreeWithTheTable)
+{
+  wxMenuBar *bar = mw->GetMenuBar();
+  ASSERT_TRUE(bar);
+  std::string report = status_report();
+  ASSERT_EQ(0u, report.rfind("vclstatus ", 0)) << report;
+
+  // A named login on the fresh record keeps its values and saves them.
+  const char *name = "Tabledefaults";
+  unlink((dir + "/char_configs/" + name + ".cfg").c_str());
+  system_config.current_char_cfg = VConfig::login_record(name, system_config.current_char_cfg);
+  ASSERT_TRUE(save_system_config());
+  std::string record = read_file(dir + "/char_configs/" + name + ".cfg");
+  std::string system_file = read_file(dir + "/brenmoor.cfg");
+  ASSERT_FALSE(record.empty());
+  ASSERT_FALSE(system_file.empty());
+
+  for (const setting_row &row : rows())
+  {
+    SCOPED_TRACE(row.tag);
+    int d = table_default(row);
+    ASSERT_NE(-1, d) << "no default in the table";
+    for (const value_item &v : row.menu)
+    {
+      wxMenuItem *item = bar->FindItem(v.item);
+      ASSERT_TRUE(item) << v.item;
+      EXPECT_EQ(v.value == d, item->IsChecked()) << "menu item " << v.item;
+    }
+    if (row.status)
+    {
+      EXPECT_EQ(std::to_string(d), status_field(report, row.status)) << report;
+    }
+    EXPECT_EQ(std::to_string(d), config_value(row.system ? system_file : record, row.tag));
+  }
+}
+
+// Every setting with a menu item the reset marks anew, first changed from
+// its default by its menu command as the player would, comes back to the
+// table's value after "Use Default Preferences": the mark, the status
+// report and the saved record.
+TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
+{
+  std::vector<const setting_row *> changed;
+  for (const setting_row &row : rows())
+    if (!row.system && !row.reset_keeps_mark && !row.menu.empty())
+      changed.push_back(&row);
+  // Each is moved off its default: a check item is toggled, a radio set
+  // to another of its values.
+  for (const setting_row *row : changed)
+  {
+    int d = table_default(*row);
+    for (const value_item &v : row->menu)
+      if (v.value != d || row->menu.size() == 1)
+      {
+        ASSERT_TRUE(mw->run_menu_command(v.item)) << row->tag;
+        break;
+      }
+  }
+  std::string before = status_report();
+  std::string record_before = record_text();
+  for (const setting_row *row : changed)
+    EXPECT_NE(std::to_string(table_default(*row)), config_value(record_before, row->tag)) << row->tag;
+
+  ASSERT_TRUE(mw->run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
+  wxMenuBar *bar = mw->GetMenuBar();
+  std::string report = status_report();
+  std::string record = record_text();
+  for (const setting_row *row : changed)
+  {
+    SCOPED_TRACE(row->tag);
+    int d = table_default(*row);
+    for (const value_item &v : row->menu)
+      EXPECT_EQ(v.value == d, bar->FindItem(v.item)->IsChecked()) << "menu item " << v.item;
+    if (row->status)
+    {
+      EXPECT_NE(status_field(before, row->status), status_field(report, row->status)) << before;
+      EXPECT_EQ(std::to_string(d), status_field(report, row->status)) << report;
+    }
+    EXPECT_EQ(std::to_string(d), config_value(record, row->tag));
+  }
+}
+
+// Every field of the status report and every number of the record that has
+// a default has its row, so a new one cannot be left out of the comparison
+// above.
+TEST(SettingDefaultsTable, CoversTheReportAndTheRecord)
+{
+  for (const std::string &field : status_field_names())
+  {
+    int rows_with_it = 0;
+    for (const setting_row &row : rows())
+      rows_with_it += row.status && field == row.status;
+    EXPECT_EQ(1, rows_with_it) << field;
+  }
+  VConfig fresh;
+  fresh.set_defaults();
+  text_writer writer;
+  fresh.write_xml(&writer);
+  std::regex leaf("<([a-z_]+)>[^<]*</\\1>");
+  int numbers = 0;
+  for (std::sregex_iterator it(writer.text.begin(), writer.text.end(), leaf), end; it != end; ++it)
+  {
+    std::string tag = (*it)[1];
+    int value = 0;
+    if (!record_setting_default(tag.c_str(), &value))
+      continue;  // the name, the fonts and their sizes
+    numbers++;
+    int rows_with_it = 0;
+    for (const setting_row &row : rows())
+      rows_with_it += !row.system && tag == row.tag;
+    EXPECT_EQ(1, rows_with_it) << tag;
+  }
+  int record_rows = 0;
+  for (const setting_row &row : rows())
+    record_rows += !row.system;
+  EXPECT_EQ(record_rows, numbers);
+}

@@ -1,5 +1,4 @@
-// Guarded connecting, disconnecting and leaving: the connection menu
-// commands, the exit confirmation and the five dialogs they show.
+// The five confirmation dialogs of disconnecting and leaving.
 #include "confirm_dialogs.h"
 
 #include <wx/button.h>
@@ -7,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "debug_log.h"
-#include "main_window.h"
+#include "menu_host.h"
 
 namespace
 {
@@ -21,7 +20,7 @@ void trace(const char *line)
 
 void zorv_confirm_dialog::client_line(const char *line, int echo)
 {
-  mw.process_command_line(line, echo, LINE_FROM_CLIENT);
+  host.client_line(line, echo);
 }
 
 void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
@@ -33,10 +32,10 @@ void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
   client_line(quit, echo_last);
 }
 
-zorv_confirm_dialog::zorv_confirm_dialog(zorv_mw &mw, const char *title, const char *message,
+zorv_confirm_dialog::zorv_confirm_dialog(menu_host &host, const char *title, const char *message,
                                          const char *ok_label, const char *no_label, int row_border)
-    : wxDialog(&mw, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
-      mw(mw)
+    : wxDialog(&host.window(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+      host(host)
 {
   wxBoxSizer *box = new wxBoxSizer(wxVERTICAL);
   box->Add(new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
@@ -75,36 +74,36 @@ wxBEGIN_EVENT_TABLE(zorv_disconnect_dialog, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(zorv_mw &mw)
-    : zorv_confirm_dialog(mw, "Quit Brenmoor?",
+zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(menu_host &host)
+    : zorv_confirm_dialog(host, "Quit Brenmoor?",
                           "Your new character is not yet fully created.\nIf you quit now, your work may be "
                           "lost.\n\nAre you sure?",
                           "Save and &Quit", NULL, 0)
 {
 }
 
-zorv_save_quit_dialog::zorv_save_quit_dialog(zorv_mw &mw)
-    : zorv_confirm_dialog(mw, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
+zorv_save_quit_dialog::zorv_save_quit_dialog(menu_host &host)
+    : zorv_confirm_dialog(host, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
                           NULL, 1)
 {
 }
 
-zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(zorv_mw &mw)
-    : zorv_confirm_dialog(mw, "Logoff Warning",
+zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(menu_host &host)
+    : zorv_confirm_dialog(host, "Logoff Warning",
                           "You are currently connected to the game.\n\nLog off and save your character?", "&Logoff",
                           "&Exit Program", 1)
 {
 }
 
-zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(zorv_mw &mw)
-    : zorv_confirm_dialog(mw, "Disconnect Warning",
+zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(menu_host &host)
+    : zorv_confirm_dialog(host, "Disconnect Warning",
                           "If you disconnect now, your new character may be lost!\n\nAre you sure?", "&Disconnect",
                           NULL, 0)
 {
 }
 
-zorv_disconnect_dialog::zorv_disconnect_dialog(zorv_mw &mw)
-    : zorv_confirm_dialog(mw, "Disconnect Warning",
+zorv_disconnect_dialog::zorv_disconnect_dialog(menu_host &host)
+    : zorv_confirm_dialog(host, "Disconnect Warning",
                           "You are currently connected to the game.\n\nIf possible, you should 'recall' and "
                           "'quit'\nto log off your character instead of disconnecting.\nOtherwise, your character "
                           "may be stranded in\nthe game world without you controlling it.\n\nTo try to log off the "
@@ -131,7 +130,7 @@ void zorv_pgm_exit_dialog::logoff_handler(wxCommandEvent &)
 void zorv_pgm_exit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_pgm_exit_dialog::quit_handler()\n");
-  mw.system_shutdown_handler();
+  host.system_shutdown_handler();
   Hide();
 }
 
@@ -140,11 +139,11 @@ void zorv_disconnect_dialog::logoff_handler(wxCommandEvent &)
   trace("zorv_disconnect_dialog::logoff_handler()\n");
   // The connection may have dropped while the dialog was up: "quit" would
   // then leave the program instead of the game.
-  if (!mw.is_connected())
+  if (!host.is_connected())
   {
-    mw.begin_system_message();
-    mw.say("\nYou are not connected to the server.\n");
-    mw.redraw_output();
+    host.begin_system_message();
+    host.say("\nYou are not connected to the server.\n");
+    host.redraw_output();
   }
   else
     logoff_sequence("quit", 1);
@@ -168,83 +167,6 @@ void zorv_newbie_disconnect_dialog::disconnect_handler(wxCommandEvent &)
 void zorv_newbie_quit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_newbie_quit_dialog::quit_handler()\n");
-  mw.system_shutdown_handler();
+  host.system_shutdown_handler();
   Hide();
-}
-
-void create_confirm_dialogs(zorv_mw &mw)
-{
-  if (mw.newbie_quit_dialog)
-    return;
-  mw.newbie_quit_dialog = new zorv_newbie_quit_dialog(mw);
-  mw.save_quit_dialog = new zorv_save_quit_dialog(mw);
-  mw.pgm_exit_dialog = new zorv_pgm_exit_dialog(mw);
-  mw.newbie_disconnect_dialog = new zorv_newbie_disconnect_dialog(mw);
-  mw.disconnect_dialog = new zorv_disconnect_dialog(mw);
-}
-
-// ---- the connection menu commands ----
-
-void zorv_mw::menu_connect()
-{
-  if (is_connected())
-  {
-    begin_system_message();
-    say("\nYou are already connected to the server.\n");
-  }
-  else
-    process_command_line("connect", 0, LINE_FROM_CLIENT);
-  redraw_output();
-}
-
-void zorv_mw::menu_disconnect()
-{
-  if (!is_connected())
-  {
-    begin_system_message();
-    say("\nYou are not connected to the server.\n");
-  }
-  else if (session().game_state() == GAME_STATE_CREATING || session().playing())
-    verify_disconnect();
-  else
-    process_command_line("//disconnect", 0, LINE_FROM_CLIENT);
-  redraw_output();
-}
-
-void zorv_mw::verify_disconnect()
-{
-  trace("zorv_mw::verify_disconnect\n");
-  if (!is_connected())
-    return;
-  wx_center_on_parent(this, session().game_state() == GAME_STATE_CREATING ? newbie_disconnect_dialog : disconnect_dialog);
-}
-
-void zorv_mw::menu_file_save_and_quit()
-{
-  trace("zorv_mw::menu_file_save_and_quit()\n");
-  if (is_connected() && session().game_state() == GAME_STATE_CREATING)
-    wx_center_on_parent(this, newbie_quit_dialog);
-  else if (is_connected() && session().playing())
-    wx_center_on_parent(this, save_quit_dialog);
-  else
-    system_shutdown_handler();
-}
-
-void zorv_mw::menu_exit() { verify_program_exit(); }
-
-void zorv_mw::verify_program_exit()
-{
-  trace("zorv_mw::verify_program_exit()\n");
-  if (is_connected() && session().game_state() == GAME_STATE_CREATING)
-  {
-    trace("zorv_mw::verify_program_exit() - raising dialog for newbie create mode\n");
-    wx_center_on_parent(this, newbie_quit_dialog);
-  }
-  else if (is_connected() && session().playing())
-  {
-    process_command_line("quit -check", 0, LINE_FROM_CLIENT);
-    wx_center_on_parent(this, pgm_exit_dialog);
-  }
-  else
-    system_shutdown_handler();
 }

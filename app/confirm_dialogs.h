@@ -3,18 +3,18 @@
 
 #include <wx/dialog.h>
 
-class zorv_mw;
+class menu_host;
 
 // The five confirmation dialogs of connecting, disconnecting and leaving:
 // built hidden once, shown without a modal loop, hidden by their buttons.
 // The standard button ids carry the roles: OK 5100, No 5104, Cancel 5101.
-// Each belongs to the main window, whose command entry and shutdown its
-// buttons use.
+// Each is a child of the main window; its buttons use the window's command
+// entry and shutdown through the menus' host.
 class zorv_confirm_dialog : public wxDialog
 {
  public:
   // buttons: the OK label, the No label (NULL for none), the Cancel label.
-  zorv_confirm_dialog(zorv_mw &mw, const char *title, const char *message, const char *ok_label,
+  zorv_confirm_dialog(menu_host &host, const char *title, const char *message, const char *ok_label,
                       const char *no_label, int row_border);
 
  protected:
@@ -24,13 +24,13 @@ class zorv_confirm_dialog : public wxDialog
   // even when the first pair is swallowed by a prompt.
   void logoff_sequence(const char *quit, int echo_last);
 
-  zorv_mw &mw;
+  menu_host &host;
 };
 
 class zorv_newbie_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_quit_dialog(zorv_mw &mw);
+  explicit zorv_newbie_quit_dialog(menu_host &host);
   void quit_handler(wxCommandEvent &event);
 
  private:
@@ -40,7 +40,7 @@ class zorv_newbie_quit_dialog : public zorv_confirm_dialog
 class zorv_save_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_save_quit_dialog(zorv_mw &mw);
+  explicit zorv_save_quit_dialog(menu_host &host);
   void logoff_handler(wxCommandEvent &event);
 
  private:
@@ -50,7 +50,7 @@ class zorv_save_quit_dialog : public zorv_confirm_dialog
 class zorv_pgm_exit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_pgm_exit_dialog(zorv_mw &mw);
+  explicit zorv_pgm_exit_dialog(menu_host &host);
   void logoff_handler(wxCommandEvent &event);
   void quit_handler(wxCommandEvent &event);
 
@@ -61,7 +61,7 @@ class zorv_pgm_exit_dialog : public zorv_confirm_dialog
 class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_disconnect_dialog(zorv_mw &mw);
+  explicit zorv_newbie_disconnect_dialog(menu_host &host);
   void disconnect_handler(wxCommandEvent &event);
 
  private:
@@ -71,15 +71,12 @@ class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 class zorv_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_disconnect_dialog(zorv_mw &mw);
+  explicit zorv_disconnect_dialog(menu_host &host);
   void logoff_handler(wxCommandEvent &event);
   void disconnect_handler(wxCommandEvent &event);
 
  private:
   wxDECLARE_EVENT_TABLE();
 };
-
-// Builds the five dialogs into the main window's dialog fields.
-void create_confirm_dialogs(zorv_mw &mw);
 
 #endif

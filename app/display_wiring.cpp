@@ -207,15 +207,15 @@ void window_panel_host::run_key_action(int action, int argument)
   switch (action)
   {
     case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
-    case TYPING_TOGGLE_HPBAR: mw.menu_toggle_hp_bar(); break;
-    case TYPING_TOGGLE_ENEMY_HPBAR: mw.menu_toggle_enemy_hp_bar(); break;
-    case TYPING_TOGGLE_EXP_BAR: mw.menu_toggle_exp_bar(); break;
+    case TYPING_TOGGLE_HPBAR: mw.run_menu_command(MENU_ID_HP_BAR); break;
+    case TYPING_TOGGLE_ENEMY_HPBAR: mw.run_menu_command(MENU_ID_ENEMY_BAR); break;
+    case TYPING_TOGGLE_EXP_BAR: mw.run_menu_command(MENU_ID_EXP_BAR); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
       mw.config.SetGroupStatusDisplay(group_display() ? 0 : 1);
       break;
-    case TYPING_TOGGLE_FKEY_BUTTONS: mw.menu_toggle_fkey_buttons(); break;
-    case TYPING_TOGGLE_POPUP_BUTTONS: mw.menu_toggle_popup_buttons(); break;
-    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.menu_toggle_main_scrollbar(); break;
+    case TYPING_TOGGLE_FKEY_BUTTONS: mw.run_menu_command(MENU_ID_FKEY_BUTTONS); break;
+    case TYPING_TOGGLE_POPUP_BUTTONS: mw.run_menu_command(MENU_ID_POPUP_BUTTONS); break;
+    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.run_menu_command(MENU_ID_MAIN_SCROLLBAR); break;
     case TYPING_TOGGLE_POPUP_WINDOW: mw.toggle_popup_window(argument); break;
     case TYPING_MAP_SMALLER: mw.decrease_map_size(); break;
     case TYPING_MAP_LARGER: mw.increase_map_size(); break;

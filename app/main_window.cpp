@@ -17,7 +17,6 @@
 #include "main_layout.h"
 #include "ansi_display.h"
 #include "main_window_links.h"
-#include "menu_bar.h"
 #include "output_window.h"
 #include "panel_group.h"
 #include "themes.h"
@@ -48,11 +47,9 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       config(effects),
       game(*this, parts),
       panel_parts(*this, host, game),
-      clock(*this, parts, game)
+      clock(*this, parts, game),
+      menu_set(*this, config, effects)
 {
-  menu_bar = NULL;
-  newbie_quit_dialog = save_quit_dialog = pgm_exit_dialog = NULL;
-  newbie_disconnect_dialog = disconnect_dialog = NULL;
   background = NULL;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
@@ -85,15 +82,14 @@ zorv_mw::~zorv_mw()
 void zorv_mw::create_panels()
 {
   panel_parts.build_input_line();
-  menu_bar = new wxMenuBar();
 }
 
 void zorv_mw::delayed_initialization()
 {
   create_panels();
-  attach_menus(*this);
+  menu_set.attach();
   panel_parts.build_side_panels();
-  SetMenuBar(menu_bar);
+  SetMenuBar(menu_set.bar());
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();

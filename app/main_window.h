@@ -9,7 +9,8 @@
 #include "config_store.h"
 #include "deferred_effects.h"
 #include "main_window_effects.h"
-#include "menu_commands.h"
+#include "main_background.h"
+#include "main_menus.h"
 #include "popup_manager.h"
 #include "game_session.h"
 #include "panel_set.h"
@@ -175,20 +176,66 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void check_popup_menu_item(const char *name, int flag) override;
   void release_output_target(zorv_ansi_display *display) override;
 
-  // Menus, their commands, the "config" tag commands, the background (menu_commands.h).
-  ZORV_MW_MENU_COMMAND_DECLARATIONS
+  // ---- menus (main_menus.h): the entry points of the menu commands ----
+  // The event table's entry for every menu id, and the command of an id
+  // (1 when it has one); the keyboard's toggles run their items' ids.
+  void menu_event(wxCommandEvent &event);
+  int run_menu_command(int id);
+  // The menus, their marks and their dialogs.
+  main_menus &the_menus();
+  // File menu, connection flows and dialogs (file_commands.h).
+  void menu_connect();
+  void menu_disconnect();
+  void menu_save_logfile();
+  void menu_clear_scrollback();
+  void menu_file_save_and_quit();
+  void menu_exit();
+  void verify_program_exit();
+  void verify_disconnect();
+  // Preferences (main_menus.h; the check items are its toggle table).
+  void menu_layout_embedded();
+  void menu_layout_left_top();
+  void menu_layout_left_bottom();
+  void menu_group_off();
+  void menu_group_vertical();
+  void menu_group_horizontal();
+  void menu_use_default_preferences();
+  // Themes, fonts, maps and sizes (view_commands.h).
+  void menu_button_color(int id);
+  void menu_background_color(int id);
+  void menu_background_style(int id);
+  void menu_default_colors();
+  void menu_font_colors(int id);
+  void font_bigger();
+  void font_smaller();
+  void menu_change_font();
+  void menu_change_button_font();
+  void toggle_automap();
+  void menu_toggle_docked_map();
+  void menu_map_size(int id);
+  void increase_map_size();
+  void decrease_map_size();
+  void input_height_smaller();
+  void input_height_bigger();
+  void channel_height_bigger();
+  void channel_height_smaller();
+  // Web pages and help (help_commands.h).
+  void menu_web_page(int id);
+  void show_keyboard_help();
+  void menu_basic_commands();
+  void menu_more_commands();
+  void show_version();
+
+  // ---- the main output and the background (main_background.cpp) ----
+  void redraw_output();
+  void rebuild_background(int force);
+  void link_click_handler(wxMouseEvent &event);
 
   main_window_parts &parts;
   window_setting_effects effects;
   // Every change of a setting goes through here; its effects come back to
   // this window.
   config_store config;
-  wxMenuBar *menu_bar;
-  wxDialog *newbie_quit_dialog;
-  wxDialog *save_quit_dialog;
-  wxDialog *pgm_exit_dialog;
-  wxDialog *newbie_disconnect_dialog;
-  wxDialog *disconnect_dialog;
   zorv_bitmap *background;
   int background_width;
   int background_height;
@@ -214,6 +261,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   game_session game;
   panel_set panel_parts;
   main_window_timers clock;
+  // The menu bar, the menu commands and their dialogs.
+  main_menus menu_set;
 
   void create_panels();
 

@@ -3,12 +3,11 @@
 #include "audio_output.h"
 #include "group_display.h"
 #include "main_window.h"
-#include "menu_bar.h"
 #include "sky_view.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
 
-void window_setting_effects::mark_menu_item(int id, int checked) { menu_bar_mark_item(mw.menu_bar, id, checked); }
+void window_setting_effects::mark_menu_item(int id, int checked) { mw.the_menus().mark_item(id, checked); }
 
 // A change that the status report carries waits for the next tick.
 void window_setting_effects::raise_status_report() { mw.session().set_status_report_pending(1); }
@@ -74,7 +73,7 @@ void window_setting_effects::apply_themes(int rebuild_background) { mw.apply_the
 
 void window_setting_effects::show_channel_window(int) { layout_and_refresh(); }
 void window_setting_effects::set_automap_size(int cell_size) { mw.panels().automap().automap_set_cell_size(cell_size); }
-void window_setting_effects::enable_map_size_items(int on) { menu_bar_enable_map_size_items(mw.menu_bar, on); }
+void window_setting_effects::enable_map_size_items(int on) { mw.the_menus().enable_map_size_items(on); }
 void window_setting_effects::show_automap(int) { mw.show_automap(); }
 void window_setting_effects::flash_hint_buttons() { mw.panels().chat().hint_buttons_flash(); }
 void window_setting_effects::flash_popup_buttons() { mw.panels().status().popup_manager_flash_buttons(); }

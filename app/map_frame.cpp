@@ -25,5 +25,5 @@ zorv_automap_frame::zorv_automap_frame(zorv_mw &mw, wxWindowID id, const wxStrin
 void zorv_automap_frame::close_handler(wxCloseEvent &event)
 {
   (void)event;
-  menu_set_automap_display(mw, 0);
+  mw.the_menus().view().set_automap_display(0);
 }

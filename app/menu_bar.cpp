@@ -5,8 +5,6 @@
 #include <wx/menu.h>
 
 #include "color_scheme.h"
-#include "confirm_dialogs.h"
-#include "main_window.h"
 #include "menu_ids.h"
 #include "system_config.h"
 #include "vconfig.h"
@@ -95,39 +93,44 @@ void menu_bar_mark_from_settings(wxMenuBar *bar)
   const VConfig *r = system_config.current_char_cfg;
   if (!r)
     return;
-  const int checks[][2] = {
-      {10, r->popup_display},        {11, r->hint_button_enable},  {12, r->direction_button_enable},
-      {13, r->fkey_button_display},  {14, r->status_bar},          {15, r->sky_bar},
-      {16, r->hpbar_enable},         {17, r->exp_display},         {18, r->enemy_hpbar_enable},
-      {22, r->group_status_inverted_bars},
-      {23, r->channel_window_enable}, {24, r->channel_window_dupe}, {25, r->colorflash_enable},
-      {26, r->cmd_pushthrough},      {27, r->cmd_separator},       {28, r->local_echo},
-      {29, r->keypad_walking},       {30, r->mw_scrollbar_enable}, {31, r->locking_scrollback_enable},
-      {32, r->url_hotlinking},       {33, r->compact_mode},        {34, system_config.system_audio_enable},
-      {69, r->automap_display},      {70, r->automap_docked}};
+  const int checks[][2] = {{MENU_ID_POPUP_BUTTONS, r->popup_display},
+                           {MENU_ID_HINT_BUTTONS, r->hint_button_enable},
+                           {MENU_ID_DIRECTION_BUTTONS, r->direction_button_enable},
+                           {MENU_ID_FKEY_BUTTONS, r->fkey_button_display},
+                           {MENU_ID_STATUS_BAR, r->status_bar},
+                           {MENU_ID_SKY_BAR, r->sky_bar},
+                           {MENU_ID_HP_BAR, r->hpbar_enable},
+                           {MENU_ID_EXP_BAR, r->exp_display},
+                           {MENU_ID_ENEMY_BAR, r->enemy_hpbar_enable},
+                           {MENU_ID_BAR_INVERT, r->group_status_inverted_bars},
+                           {MENU_ID_CHANNEL_WINDOW, r->channel_window_enable},
+                           {MENU_ID_CHANNEL_DUPE, r->channel_window_dupe},
+                           {MENU_ID_COLOR_FLASH, r->colorflash_enable},
+                           {MENU_ID_SELECT_LAST_COMMAND, r->cmd_pushthrough},
+                           {MENU_ID_COMMAND_SEPARATOR, r->cmd_separator},
+                           {MENU_ID_LOCAL_ECHO, r->local_echo},
+                           {MENU_ID_NUMBER_PAD, r->keypad_walking},
+                           {MENU_ID_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
+                           {MENU_ID_LOCKING_SCROLLBACK, r->locking_scrollback_enable},
+                           {MENU_ID_URL_LINKING, r->url_hotlinking},
+                           {MENU_ID_COMPACT_FONT, r->compact_mode},
+                           {MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable},
+                           {MENU_ID_AUTOMAP, r->automap_display},
+                           {MENU_ID_DOCKED_MAP, r->automap_docked}};
   for (const auto &mark : checks)
     menu_bar_mark_item(bar, mark[0], mark[1]);
-  const int layout_items[] = {7, 8, 9};
+  const int layout_items[] = {MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM};
   if (r->current_layout >= 0 && r->current_layout <= 2)
     menu_bar_mark_item(bar, layout_items[r->current_layout], 1);
-  const int group_items[] = {19, 21, 20};
+  const int group_items[] = {MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL};
   if (r->group_status_display >= 0 && r->group_status_display <= 2)
     menu_bar_mark_item(bar, group_items[r->group_status_display], 1);
   // Font colours: the radio item and the scheme in force.
-  const int scheme_items[] = {61, 64, 62, 63};  // by setting 0 default, 1 bright, 2 ZMud, 3 GMud
+  // By setting: 0 default, 1 bright, 2 ZMud, 3 GMud.
+  const int scheme_items[] = {MENU_ID_FONT_COLORS_DEFAULT, MENU_ID_FONT_COLORS_BRIGHT, MENU_ID_FONT_COLORS_ZMUD,
+                              MENU_ID_FONT_COLORS_GMUD};
   if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
     menu_bar_mark_item(bar, scheme_items[r->font_colors_setting], 1);
   ansi_select_scheme(r->font_colors_setting);
   menu_bar_enable_map_size_items(bar, r->automap_display);
-}
-
-void attach_menus(zorv_mw &mw)
-{
-  if (!mw.menu_bar)
-    mw.menu_bar = new wxMenuBar();
-  if (mw.menu_bar->GetMenuCount() == 0)
-    build_menu_bar(mw.menu_bar);
-  menu_bar_mark_from_settings(mw.menu_bar);
-  mw.config.sync_theme_menus();
-  create_confirm_dialogs(mw);
 }

@@ -2,7 +2,6 @@
 #define APP_MENU_BAR_H
 
 class wxMenuBar;
-class zorv_mw;
 
 // One row of the menu bar's description: a top-level menu, a submenu's start
 // or end, a separator, or an item with its fixed id.
@@ -30,9 +29,6 @@ const menu_row *menu_bar_rows(int *count);
 
 // Fills the (empty) menu bar from the rows.
 void build_menu_bar(wxMenuBar *bar);
-// Builds the main window's menus into its menu bar, sets every mark from
-// the current record and builds the window's confirmation dialogs.
-void attach_menus(zorv_mw &mw);
 // Sets the check of an item of the menu bar: a check item takes the value,
 // a radio item is selected when checked is 1. A bar not built yet (NULL)
 // has nothing to mark.

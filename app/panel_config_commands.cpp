@@ -1,17 +1,13 @@
 // The "config" tag: the game switches panels on or off, or flashes one, by
-// a panel word and an action word. Switching goes through the setters, so
-// the change is stored, marked in the menus and reported back to the game.
+// a panel word and an action word.
 #include "panel_config_commands.h"
 
 #include <stddef.h>
 
-#include "automap_panel.h"
 #include "config_log.h"
-#include "embedded_window.h"
-#include "input_window.h"
-#include "main_window.h"
-#include "menu_commands.h"
-#include "output_window.h"
+#include "config_store.h"
+#include "menu_host.h"
+#include "view_commands.h"
 #include "vconfig.h"
 #include "word_parse.h"
 
@@ -44,13 +40,6 @@ const panel_word panel_words[CONFIG_TAG_PANEL_COUNT] = {
      "parse_cmd_direction_buttons"},
     {"exp_bar", ACTS_ENABLE | ACTS_DISABLE, "parse_cmd_exp_bar"},
 };
-
-void flash(wxWindow *window)
-{
-  zorv_embedded_window *panel = dynamic_cast<zorv_embedded_window *>(window);
-  if (panel)
-    panel->start_flash();
-}
 
 // Enable and disable of a panel that a setter switches; flash enables it
 // too and the caller adds the flash. Returns the action.
@@ -102,7 +91,7 @@ int config_tag_action_of(int panel, const char *rest)
   return CONFIG_TAG_BAD;
 }
 
-void zorv_mw::config_cmd_process(const char *data)
+void panel_config_commands::config_cmd_process(const char *data)
 {
   const char *rest = NULL;
   int panel = config_tag_panel_of(data, &rest);
@@ -122,68 +111,70 @@ void zorv_mw::config_cmd_process(const char *data)
   }
 }
 
-void zorv_mw::parse_cmd_automap(const char *rest)
+void panel_config_commands::parse_cmd_automap(const char *rest)
 {
   int shown = VConfig::GetAutomapDisplay();
   switch (config_tag_action_of(CONFIG_TAG_AUTOMAP, rest))
   {
     case CONFIG_TAG_ENABLE:
       if (!shown)
-        menu_set_automap_display(*this, 1);
+        view.set_automap_display(1);
       break;
     case CONFIG_TAG_DISABLE:
       if (shown)
-        menu_set_automap_display(*this, 0);
+        view.set_automap_display(0);
       break;
     case CONFIG_TAG_FLASH:
       if (!shown)
-        menu_set_automap_display(*this, 1);
-      if (panels().automap().panel())
-        panels().automap().panel()->start_flash();
+        view.set_automap_display(1);
+      host.flash_automap();
       break;
     default: break;
   }
 }
 
-void zorv_mw::parse_cmd_hint_buttons(const char *rest)
+void panel_config_commands::parse_cmd_hint_buttons(const char *rest)
 {
   if (switch_panel(config, CONFIG_TAG_HINT_BUTTONS, rest, &config_store::SetHintButtonEnable) == CONFIG_TAG_FLASH)
     effects.flash_hint_buttons();
 }
 
-void zorv_mw::parse_cmd_fkey_buttons(const char *rest)
+void panel_config_commands::parse_cmd_fkey_buttons(const char *rest)
 {
   switch_panel(config, CONFIG_TAG_FKEY_BUTTONS, rest, &config_store::SetFkeyButtonDisplay);
 }
 
 // The health bar of the vitals bar; the flash is the vitals bar's.
-void zorv_mw::parse_cmd_status_bar(const char *rest)
+void panel_config_commands::parse_cmd_status_bar(const char *rest)
 {
-  if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH && panels().status().vitals_bar())
-    panels().status().vitals_bar()->start_flash();
+  if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH)
+    host.flash_vitals_bar();
 }
 
-void zorv_mw::parse_cmd_popup_display(const char *rest)
+void panel_config_commands::parse_cmd_popup_display(const char *rest)
 {
   if (switch_panel(config, CONFIG_TAG_POPUP_BUTTONS, rest, &config_store::SetPopupDisplay) == CONFIG_TAG_FLASH)
     effects.flash_popup_buttons();
 }
 
-void zorv_mw::parse_cmd_main_display(const char *rest)
+void panel_config_commands::parse_cmd_main_display(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_MAIN_WINDOW, rest) == CONFIG_TAG_FLASH)
-    flash(panels().main_output());
+    host.flash_main_output();
 }
 
-void zorv_mw::parse_cmd_input_window(const char *rest)
+void panel_config_commands::parse_cmd_input_window(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_INPUT_WINDOW, rest) == CONFIG_TAG_FLASH)
-    flash(panels().input().window());
+    host.flash_input_window();
 }
 
-void zorv_mw::parse_cmd_direction_buttons(const char *rest)
+void panel_config_commands::parse_cmd_direction_buttons(const char *rest)
 {
   switch_panel(config, CONFIG_TAG_DIRECTION_BUTTONS, rest, &config_store::SetDirectionButtonEnable);
 }
 
-void zorv_mw::parse_cmd_exp_bar(const char *rest) { switch_panel(config, CONFIG_TAG_EXP_BAR, rest, &config_store::SetExpDisplay); }
+void panel_config_commands::parse_cmd_exp_bar(const char *rest)
+{
+  switch_panel(config, CONFIG_TAG_EXP_BAR, rest, &config_store::SetExpDisplay);
+}

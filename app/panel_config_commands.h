@@ -1,6 +1,11 @@
 #ifndef APP_PANEL_CONFIG_COMMANDS_H
 #define APP_PANEL_CONFIG_COMMANDS_H
 
+class config_store;
+class menu_host;
+class setting_effects;
+class view_commands;
+
 // The "config" tag: a panel word and an action word from the game.
 
 enum config_tag_panel
@@ -32,5 +37,39 @@ int config_tag_panel_of(const char *text, const char **rest);
 // The action of the rest for that panel; CONFIG_TAG_BAD after logging the
 // panel's message.
 int config_tag_action_of(int panel, const char *rest);
+
+// The game switches panels on or off, or flashes one. Switching goes
+// through the setters, so the change is stored, marked in the menus and
+// reported back to the game.
+class panel_config_commands
+{
+ public:
+  panel_config_commands(menu_host &host, config_store &config, setting_effects &effects, view_commands &view)
+      : host(host), config(config), effects(effects), view(view)
+  {
+  }
+  panel_config_commands(const panel_config_commands &) = delete;
+  panel_config_commands &operator=(const panel_config_commands &) = delete;
+
+  // The tag's text: the panel word and the rest to its command.
+  void config_cmd_process(const char *data);
+
+  // ---- one command per panel word ----
+  void parse_cmd_automap(const char *rest);
+  void parse_cmd_hint_buttons(const char *rest);
+  void parse_cmd_fkey_buttons(const char *rest);
+  void parse_cmd_status_bar(const char *rest);
+  void parse_cmd_popup_display(const char *rest);
+  void parse_cmd_main_display(const char *rest);
+  void parse_cmd_input_window(const char *rest);
+  void parse_cmd_direction_buttons(const char *rest);
+  void parse_cmd_exp_bar(const char *rest);
+
+ private:
+  menu_host &host;
+  config_store &config;
+  setting_effects &effects;
+  view_commands &view;
+};
 
 #endif

@@ -315,12 +315,12 @@ void zorv_mw::add_popup_menu_item(const char *name)
   wxMenu *menu = popups_menu(*this, NULL);
   if (!menu)
     return;
-  if (menu->FindItem(POPUP_MENU_NOT_CONNECTED_ID))
-    menu->Destroy(POPUP_MENU_NOT_CONNECTED_ID);
-  if (!menu->FindItem(POPUP_MENU_RESET_POSITIONS_ID))
+  if (menu->FindItem(MENU_ID_NOT_CONNECTED))
+    menu->Destroy(MENU_ID_NOT_CONNECTED);
+  if (!menu->FindItem(MENU_ID_POPUP_RESET))
   {
     menu->AppendSeparator();
-    menu->Append(POPUP_MENU_RESET_POSITIONS_ID, "&Reset Window Positions");
+    menu->Append(MENU_ID_POPUP_RESET, "&Reset Window Positions");
   }
   int &count = popup_menu_item_count;
   if (count >= POPUP_MENU_MAX_ITEMS)
@@ -329,7 +329,7 @@ void zorv_mw::add_popup_menu_item(const char *name)
       zorv_client_debug_log("zorv_mw::add_popup_menu_item : too many popup windows!\n");
     return;
   }
-  menu->InsertCheckItem(0, POPUP_MENU_FIRST_ID + count, wxString::FromAscii(name));
+  menu->InsertCheckItem(0, MENU_ID_POPUP_FIRST + count, wxString::FromAscii(name));
   count++;
 }
 
@@ -341,8 +341,8 @@ void zorv_mw::reset_popups_menu()
   if (!old_menu)
     return;
   wxMenu *fresh = new wxMenu();
-  fresh->Append(POPUP_MENU_NOT_CONNECTED_ID, "Not Connected");
-  fresh->Enable(POPUP_MENU_NOT_CONNECTED_ID, false);
+  fresh->Append(MENU_ID_NOT_CONNECTED, "Not Connected");
+  fresh->Enable(MENU_ID_NOT_CONNECTED, false);
   delete GetMenuBar()->Replace(index, fresh, "&Popups");
 }
 
@@ -371,7 +371,7 @@ void zorv_mw::popup_menu_command(int id)
   zorv_popup_manager *popups = panels().status().popup_manager();
   if (!popups)
     return;
-  if (id == POPUP_MENU_RESET_POSITIONS_ID)
+  if (id == MENU_ID_POPUP_RESET)
   {
     popups->reset_window_positions();
     return;

@@ -1,6 +1,7 @@
 #ifndef APP_POPUP_MANAGER_H
 #define APP_POPUP_MANAGER_H
 
+#include "menu_ids.h"
 #include "panel_group.h"
 #include "text_buffer.h"
 
@@ -10,12 +11,9 @@ class zorv_glyph_font;
 class zorv_popup_button;
 class zorv_popup_window;
 
-// Menu ids of the "&Popups" menu.
-#define POPUP_MENU_FIRST_ID 94
-#define POPUP_MENU_LAST_ID 109
-#define POPUP_MENU_NOT_CONNECTED_ID 110
-#define POPUP_MENU_RESET_POSITIONS_ID 111
-#define POPUP_MENU_MAX_ITEMS 16
+// The "&Popups" menu's items: its ids are MENU_ID_POPUP_FIRST to
+// MENU_ID_POPUP_LAST, MENU_ID_NOT_CONNECTED and MENU_ID_POPUP_RESET.
+#define POPUP_MENU_MAX_ITEMS (MENU_ID_POPUP_LAST - MENU_ID_POPUP_FIRST + 1)
 // Popups of one connection: as many as the menu holds.
 #define POPUP_MAX_WINDOWS POPUP_MENU_MAX_ITEMS
 

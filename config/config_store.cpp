@@ -9,45 +9,11 @@
 #include "config_log.h"
 #include "config_store.h"
 #include "glyph_font.h"
+#include "menu_ids.h"
 #include "system_config.h"
 #include "vconfig.h"
 
 namespace {
-
-// Menu item ids.
-enum
-{
-  MENU_LAYOUT_EMBEDDED = 7,
-  MENU_LAYOUT_LEFT_TOP = 8,
-  MENU_LAYOUT_LEFT_BOTTOM = 9,
-  MENU_POPUP_BUTTONS = 10,
-  MENU_HINT_BUTTONS = 11,
-  MENU_DIRECTION_BUTTONS = 12,
-  MENU_FKEY_BUTTONS = 13,
-  MENU_STATUS_BAR = 14,
-  MENU_SKY_BAR = 15,
-  MENU_HP_BAR = 16,
-  MENU_EXP_BAR = 17,
-  MENU_ENEMY_BAR = 18,
-  MENU_GROUP_OFF = 19,
-  MENU_GROUP_HORIZONTAL = 20,
-  MENU_GROUP_VERTICAL = 21,
-  MENU_BAR_INVERT = 22,
-  MENU_CHANNEL_WINDOW = 23,
-  MENU_CHANNEL_DUPE = 24,
-  MENU_COLOR_FLASH = 25,
-  MENU_SELECT_LAST_COMMAND = 26,
-  MENU_COMMAND_SEPARATOR = 27,
-  MENU_LOCAL_ECHO = 28,
-  MENU_NUMBER_PAD = 29,
-  MENU_MAIN_SCROLLBAR = 30,
-  MENU_LOCKING_SCROLLBACK = 31,
-  MENU_URL_LINKING = 32,
-  MENU_COMPACT_FONT = 33,
-  MENU_ENABLE_SOUNDS = 34,
-  MENU_AUTOMAP = 69,
-  MENU_DOCKED_MAP = 70
-};
 
 struct theme_items
 {
@@ -56,11 +22,16 @@ struct theme_items
   int background_item;
 };
 
-const theme_items theme_table[] = {{2, 45, 36},  {40, 46, 37}, {0, 47, 38},  {50, 48, 39}, {60, 49, 40},
-                                   {70, 50, 41}, {1, 51, 42},  {80, 52, 43}, {90, 53, 44}};
+const theme_items theme_table[] = {
+    {2, MENU_ID_BUTTON_RED, MENU_ID_BACKGROUND_RED},       {40, MENU_ID_BUTTON_BROWN, MENU_ID_BACKGROUND_BROWN},
+    {0, MENU_ID_BUTTON_YELLOW, MENU_ID_BACKGROUND_YELLOW}, {50, MENU_ID_BUTTON_YGREEN, MENU_ID_BACKGROUND_YGREEN},
+    {60, MENU_ID_BUTTON_GREEN, MENU_ID_BACKGROUND_GREEN},  {70, MENU_ID_BUTTON_CYAN, MENU_ID_BACKGROUND_CYAN},
+    {1, MENU_ID_BUTTON_BLUE, MENU_ID_BACKGROUND_BLUE},     {80, MENU_ID_BUTTON_PURPLE, MENU_ID_BACKGROUND_PURPLE},
+    {90, MENU_ID_BUTTON_GREY, MENU_ID_BACKGROUND_GREY}};
 
 // Background style value -> radio item (Maze3 is 5 and Bubbles 4).
-const int style_items[] = {54, 55, 56, 57, 59, 58};
+const int style_items[] = {MENU_ID_STYLE_NONE,  MENU_ID_STYLE_SOLID,   MENU_ID_STYLE_MAZE1,
+                           MENU_ID_STYLE_MAZE2, MENU_ID_STYLE_BUBBLES, MENU_ID_STYLE_MAZE3};
 
 const theme_items *theme_entry(int theme)
 {
@@ -171,39 +142,39 @@ void config_store::SetSystemAudio(int value)
     config_log(1, "VConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
     SetSystemAudio(0);
   }
-  effects.mark_menu_item(MENU_ENABLE_SOUNDS, system_config.system_audio_enable);
+  effects.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
 }
 
-void config_store::SetKeypadWalking(int value) { store_and_mark(&VConfig::keypad_walking, value, 0, MENU_NUMBER_PAD, 0); }
-void config_store::SetUrlHotlinking(int value) { store_and_mark(&VConfig::url_hotlinking, value, 0, MENU_URL_LINKING, 0); }
+void config_store::SetKeypadWalking(int value) { store_and_mark(&VConfig::keypad_walking, value, 0, MENU_ID_NUMBER_PAD, 0); }
+void config_store::SetUrlHotlinking(int value) { store_and_mark(&VConfig::url_hotlinking, value, 0, MENU_ID_URL_LINKING, 0); }
 
 void config_store::SetCompactMode(int value)
 {
-  if (store_and_mark(&VConfig::compact_mode, value, 0, MENU_COMPACT_FONT, 0))
+  if (store_and_mark(&VConfig::compact_mode, value, 0, MENU_ID_COMPACT_FONT, 0))
     effects.apply_text_font();
 }
 
 void config_store::SetCmdPushthrough(int value)
 {
-  store_and_mark(&VConfig::cmd_pushthrough, value, 0, MENU_SELECT_LAST_COMMAND, 0);
+  store_and_mark(&VConfig::cmd_pushthrough, value, 0, MENU_ID_SELECT_LAST_COMMAND, 0);
 }
-void config_store::SetLocalEcho(int value) { store_and_mark(&VConfig::local_echo, value, 0, MENU_LOCAL_ECHO, 0); }
+void config_store::SetLocalEcho(int value) { store_and_mark(&VConfig::local_echo, value, 0, MENU_ID_LOCAL_ECHO, 0); }
 void config_store::SetCmdSeparator(int value)
 {
-  store_and_mark(&VConfig::cmd_separator, value, 0, MENU_COMMAND_SEPARATOR, 1);
+  store_and_mark(&VConfig::cmd_separator, value, 0, MENU_ID_COMMAND_SEPARATOR, 1);
 }
 void config_store::SetButtonTooltips(int value) { store_and_mark(&VConfig::button_tooltips, value, 0, 0, 0); }
 void config_store::SetDirectionButtonEnable(int value)
 {
-  panel_switch(&VConfig::direction_button_enable, value, MENU_DIRECTION_BUTTONS);
+  panel_switch(&VConfig::direction_button_enable, value, MENU_ID_DIRECTION_BUTTONS);
 }
-void config_store::SetHintButtonEnable(int value) { panel_switch(&VConfig::hint_button_enable, value, MENU_HINT_BUTTONS); }
-void config_store::SetFkeyButtonDisplay(int value) { panel_switch(&VConfig::fkey_button_display, value, MENU_FKEY_BUTTONS); }
-void config_store::SetPopupDisplay(int value) { panel_switch(&VConfig::popup_display, value, MENU_POPUP_BUTTONS); }
+void config_store::SetHintButtonEnable(int value) { panel_switch(&VConfig::hint_button_enable, value, MENU_ID_HINT_BUTTONS); }
+void config_store::SetFkeyButtonDisplay(int value) { panel_switch(&VConfig::fkey_button_display, value, MENU_ID_FKEY_BUTTONS); }
+void config_store::SetPopupDisplay(int value) { panel_switch(&VConfig::popup_display, value, MENU_ID_POPUP_BUTTONS); }
 
 void config_store::SetStatusBar(int value)
 {
-  if (!store_and_mark(&VConfig::status_bar, value, 1, MENU_STATUS_BAR, 1))
+  if (!store_and_mark(&VConfig::status_bar, value, 1, MENU_ID_STATUS_BAR, 1))
     return;
   if (effects.is_playing())
     effects.show_status_bar(value);
@@ -212,7 +183,7 @@ void config_store::SetStatusBar(int value)
 
 void config_store::SetSkyBar(int value)
 {
-  if (!store_and_mark(&VConfig::sky_bar, value, 1, MENU_SKY_BAR, 1))
+  if (!store_and_mark(&VConfig::sky_bar, value, 1, MENU_ID_SKY_BAR, 1))
     return;
   if (effects.is_playing())
     effects.show_sky_view(value);
@@ -221,20 +192,20 @@ void config_store::SetSkyBar(int value)
 
 void config_store::SetExpDisplay(int value)
 {
-  vitals_switch(&VConfig::exp_display, value, MENU_EXP_BAR, &setting_effects::set_vitals_exp);
+  vitals_switch(&VConfig::exp_display, value, MENU_ID_EXP_BAR, &setting_effects::set_vitals_exp);
 }
 void config_store::SetHpbarEnable(int value)
 {
-  vitals_switch(&VConfig::hpbar_enable, value, MENU_HP_BAR, &setting_effects::set_vitals_hp);
+  vitals_switch(&VConfig::hpbar_enable, value, MENU_ID_HP_BAR, &setting_effects::set_vitals_hp);
 }
 void config_store::SetEnemyHpbarEnable(int value)
 {
-  vitals_switch(&VConfig::enemy_hpbar_enable, value, MENU_ENEMY_BAR, &setting_effects::set_vitals_enemy);
+  vitals_switch(&VConfig::enemy_hpbar_enable, value, MENU_ID_ENEMY_BAR, &setting_effects::set_vitals_enemy);
 }
 
 void config_store::SetMwScrollbarEnable(int value)
 {
-  if (!store_and_mark(&VConfig::mw_scrollbar_enable, value, 1, MENU_MAIN_SCROLLBAR, 0))
+  if (!store_and_mark(&VConfig::mw_scrollbar_enable, value, 1, MENU_ID_MAIN_SCROLLBAR, 0))
     return;
   effects.apply_scrollbar();
   effects.repaint();
@@ -242,14 +213,14 @@ void config_store::SetMwScrollbarEnable(int value)
 
 void config_store::SetLockingScrollbackEnable(int value)
 {
-  store_and_mark(&VConfig::locking_scrollback_enable, value, 0, MENU_LOCKING_SCROLLBACK, 0);
+  store_and_mark(&VConfig::locking_scrollback_enable, value, 0, MENU_ID_LOCKING_SCROLLBACK, 0);
 }
 
 void config_store::SetGroupStatusDisplay(int value)
 {
   if (!store(&VConfig::group_status_display, value, 1))
     return;
-  mark_radio(value, MENU_GROUP_OFF, MENU_GROUP_VERTICAL, MENU_GROUP_HORIZONTAL);
+  mark_radio(value, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
   if (value == 0)
     effects.hide_group_display();
   effects.layout_and_refresh();
@@ -258,14 +229,14 @@ void config_store::SetGroupStatusDisplay(int value)
 
 void config_store::SetGroupStatusInvertedBars(int value)
 {
-  store_and_mark(&VConfig::group_status_inverted_bars, value, 0, MENU_BAR_INVERT, 0);
+  store_and_mark(&VConfig::group_status_inverted_bars, value, 0, MENU_ID_BAR_INVERT, 0);
 }
 
 void config_store::SetCurrentLayout(int value)
 {
   if (!store(&VConfig::current_layout, value, 1))
     return;
-  mark_radio(value, MENU_LAYOUT_EMBEDDED, MENU_LAYOUT_LEFT_TOP, MENU_LAYOUT_LEFT_BOTTOM);
+  mark_radio(value, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
   effects.apply_layout();
   effects.raise_status_report();
 }
@@ -306,7 +277,7 @@ void config_store::SetChannelWindowHeight(int value) { store_and_mark(&VConfig::
 void config_store::SetChannelWindowDupe(int value) { store_and_mark(&VConfig::channel_window_dupe, value, 0, 0, 1); }
 void config_store::SetColorflashEnable(int value)
 {
-  store_and_mark(&VConfig::colorflash_enable, value, 0, MENU_COLOR_FLASH, 1);
+  store_and_mark(&VConfig::colorflash_enable, value, 0, MENU_ID_COLOR_FLASH, 1);
 }
 
 void config_store::apply_font()
@@ -339,29 +310,29 @@ void config_store::sync_setting_menus()
   VConfig *r = current();
   if (!r)
     return;
-  mark_radio(r->current_layout, MENU_LAYOUT_EMBEDDED, MENU_LAYOUT_LEFT_TOP, MENU_LAYOUT_LEFT_BOTTOM);
-  mark_radio(r->group_status_display, MENU_GROUP_OFF, MENU_GROUP_VERTICAL, MENU_GROUP_HORIZONTAL);
-  const int marks1[][2] = {{MENU_STATUS_BAR, r->status_bar},
-                           {MENU_SKY_BAR, r->sky_bar},
-                           {MENU_HP_BAR, r->hpbar_enable},
-                           {MENU_ENEMY_BAR, r->enemy_hpbar_enable},
-                           {MENU_EXP_BAR, r->exp_display}};
+  mark_radio(r->current_layout, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
+  mark_radio(r->group_status_display, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
+  const int marks1[][2] = {{MENU_ID_STATUS_BAR, r->status_bar},
+                           {MENU_ID_SKY_BAR, r->sky_bar},
+                           {MENU_ID_HP_BAR, r->hpbar_enable},
+                           {MENU_ID_ENEMY_BAR, r->enemy_hpbar_enable},
+                           {MENU_ID_EXP_BAR, r->exp_display}};
   for (const auto &mark : marks1)
     effects.mark_menu_item(mark[0], mark[1]);
   show_vitals_bar_while_playing();
   if (effects.is_playing())
     effects.show_status_bar(r->status_bar);
-  const int marks2[][2] = {{MENU_COLOR_FLASH, r->colorflash_enable},
-                           {MENU_CHANNEL_WINDOW, r->channel_window_enable},
-                           {MENU_CHANNEL_DUPE, r->channel_window_dupe}};
+  const int marks2[][2] = {{MENU_ID_COLOR_FLASH, r->colorflash_enable},
+                           {MENU_ID_CHANNEL_WINDOW, r->channel_window_enable},
+                           {MENU_ID_CHANNEL_DUPE, r->channel_window_dupe}};
   for (const auto &mark : marks2)
     effects.mark_menu_item(mark[0], mark[1]);
   effects.show_channel_window(r->channel_window_enable);
-  const int marks3[][2] = {{MENU_POPUP_BUTTONS, r->popup_display},     {MENU_FKEY_BUTTONS, r->fkey_button_display},
-                           {MENU_DIRECTION_BUTTONS, r->direction_button_enable},
-                           {MENU_HINT_BUTTONS, r->hint_button_enable}, {MENU_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
-                           {MENU_COMPACT_FONT, r->compact_mode},       {MENU_AUTOMAP, r->automap_display},
-                           {MENU_DOCKED_MAP, r->automap_docked}};
+  const int marks3[][2] = {{MENU_ID_POPUP_BUTTONS, r->popup_display},     {MENU_ID_FKEY_BUTTONS, r->fkey_button_display},
+                           {MENU_ID_DIRECTION_BUTTONS, r->direction_button_enable},
+                           {MENU_ID_HINT_BUTTONS, r->hint_button_enable}, {MENU_ID_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
+                           {MENU_ID_COMPACT_FONT, r->compact_mode},       {MENU_ID_AUTOMAP, r->automap_display},
+                           {MENU_ID_DOCKED_MAP, r->automap_docked}};
   for (const auto &mark : marks3)
     effects.mark_menu_item(mark[0], mark[1]);
   effects.set_automap_size(r->automap_size);

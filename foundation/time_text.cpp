@@ -77,7 +77,7 @@ static int word_length(const char *text)
 
 static void append_month_number(const char *word, zorv_text_buffer *out)
 {
-  static const char *months[] = {"January", "February", "March",     "April",   "May",      "June",
+  static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
   for (int i = 0; i < 12; i++)
   {

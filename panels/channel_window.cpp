@@ -174,9 +174,8 @@ void zorv_channel_window::set_divert_channel(const char *name)
 
 void zorv_channel_window::clear_divert_channel()
 {
-  static zorv_repeat_limiter repeats;
   if (!divert_channel)
-    log_repeated_error(&repeats, "Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
+    log_repeated_error(&clear_without_divert, "Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
   divert_channel = NULL;
 }
 
@@ -192,10 +191,9 @@ void zorv_channel_window::deliver(channel_entry *channel, const char *text, int 
 
 void zorv_channel_window::display_socket_data(const char *text, int length)
 {
-  static zorv_repeat_limiter repeats;
   if (!divert_channel || !all_channel)
   {
-    log_repeated_error(&repeats, "Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
+    log_repeated_error(&text_without_divert, "Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
     return;
   }
   deliver(divert_channel, text, length);

@@ -2,6 +2,7 @@
 #define PANELS_CHANNEL_WINDOW_H
 
 #include "channel_tab.h"
+#include "debug_log.h"
 #include "panel_group.h"
 
 class panel_host;
@@ -80,6 +81,10 @@ class zorv_channel_window : public zorv_panel_group
   channel_entry *first_on_page(int page);
   zorv_ansi_display *active_pane();
   void deliver(channel_entry *channel, const char *text, int length);
+
+  // A missing divert channel is logged at most once a second, each kind.
+  zorv_repeat_limiter clear_without_divert;
+  zorv_repeat_limiter text_without_divert;
 };
 
 #endif

@@ -20,27 +20,26 @@ struct sound_record_list
   pthread_mutex_t mutex;
   int count;
   long long pcm_bytes;  // PCM held by the records
+  int full_logged;      // a full cache is reported once; the game may ask for many more sounds
 };
 
 // Made on first use (on the GUI thread) and kept until exit.
 sound_record_list &record_list()
 {
-  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER, 0, 0};
+  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER, 0, 0, 0};
   return list;
 }
 
 int log_at_least(int level) { return zorv_get_log_level() >= level; }
 
-// A full cache is reported once; the game may ask for many more sounds.
-int cache_full_logged = 0;
-
 void cache_full(const char *what)
 {
-  if (!cache_full_logged && log_at_least(1))
+  int &logged = record_list().full_logged;
+  if (!logged && log_at_least(1))
     zorv_client_debug_log("Warning in zorv_soundpack::get_sound_data() - sound cache full (%s), further new sounds "
                           "are not played.\n",
                           what);
-  cache_full_logged = 1;
+  logged = 1;
 }
 
 // Under the list's mutex: unlinks the record; 1 when it was there.

@@ -28,10 +28,15 @@ namespace
 // Written at start-up before the updater thread starts.
 char web_host[SOUNDPACK_WEB_HOST_SIZE] = "localhost";
 int web_port = FILE_UPDATER_PORT;
-// The updater thread's own: the second of the last progress line, and the
-// names the filter left alone in this round.
-time_t last_progress_second = 0;
+// The names the filter left alone in this round, the updater thread's own
+// (the updater's filter is called without user data).
 int filter_refusals = 0;
+
+// One update round: the updater hands it to the progress report.
+struct soundpack_round
+{
+  time_t last_progress_second;
+};
 
 // A stop the player should know about, handed from the updater thread to
 // the window's tick. The same text is shown once, not every round.
@@ -73,12 +78,13 @@ void updater_message(void *, const char *text)
 
 void updater_file_progress(void *, int, int) {}
 
-void updater_total_progress(void *, double done, double total)
+void updater_total_progress(void *user_data, double done, double total)
 {
+  soundpack_round *round = static_cast<soundpack_round *>(user_data);
   time_t now = time(NULL);
-  if (now == last_progress_second)
+  if (now == round->last_progress_second)
     return;
-  last_progress_second = now;
+  round->last_progress_second = now;
   if (total <= 0)
     total = 1;
   if (log_at_least(3))
@@ -121,9 +127,10 @@ int update_with_lock(const char *directory)
   soundpack_path(&manifest, "update_manifest.lst");
   soundpack_path(&exclude, "update_exclude.lst");
   soundpack_path(&temporary, "tmp/update.tmp");
+  soundpack_round round = {time(NULL)};
   zorv_file_updater updater;
   updater.verbose = 0;
-  updater.user_data = NULL;
+  updater.user_data = &round;
   updater.message_callback = updater_message;
   updater.filter_callback = updater_filter;
   updater.port = web_port;
@@ -144,7 +151,7 @@ int update_with_lock(const char *directory)
   updater.load_exclude_manifest(exclude.text);
   updater.file_progress_callback = updater_file_progress;
   updater.total_progress_callback = updater_total_progress;
-  last_progress_second = time(NULL);
+  round.last_progress_second = time(NULL);
   filter_refusals = 0;
   int result = updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz");
   if (filter_refusals > SOUNDPACK_FILTER_MESSAGES && log_at_least(2))

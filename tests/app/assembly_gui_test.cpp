@@ -120,7 +120,7 @@ TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
 {
   // No audio device exists under the test X server: the start-up found that.
   EXPECT_EQ(0, VConfig::GetSystemAudio());
-  wxMenuItem *item = mw->menu_bar->FindItem(34);
+  wxMenuItem *item = mw->the_menus().bar()->FindItem(34);
   ASSERT_NE(nullptr, item);
   EXPECT_FALSE(item->IsChecked());
 }

@@ -73,8 +73,8 @@ std::string screen_state(zorv_mw *mw)
   for (wxWindow *top : wxTopLevelWindows)
     if (top != mw)
       o << "top '" << top->GetLabel() << "' " << top->IsShown() << "\n";
-  for (size_t i = 0; i < mw->menu_bar->GetMenuCount(); i++)
-    describe_menu(mw->menu_bar->GetMenu(i), o);
+  for (size_t i = 0; i < mw->the_menus().bar()->GetMenuCount(); i++)
+    describe_menu(mw->the_menus().bar()->GetMenu(i), o);
   o << "\nfonts " << text_font_size << " " << text_font->GetPointSize() << " " << button_font_small->GetPointSize()
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
   zorv_ansi_display *output = mw->main_display();
@@ -181,7 +181,7 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
       continue;
     SCOPED_TRACE(std::string(row.label) + " (" + std::to_string(row.id) + ")");
     settle();
-    if (row.kind == MENU_ROW_RADIO && mw->menu_bar->FindItem(row.id)->IsChecked())
+    if (row.kind == MENU_ROW_RADIO && mw->the_menus().bar()->FindItem(row.id)->IsChecked())
       mw->run_menu_command(other_radio_item(row.id));
     settle();
     std::string screen = screen_state(mw), files = file_state();

@@ -14,7 +14,7 @@
 #include "debug_log.h"
 #include "main_background.h"
 #include "menu_bar.h"
-#include "menu_commands.h"
+#include "help_commands.h"
 #include "panel_config_commands.h"
 #include "test_helpers.h"
 

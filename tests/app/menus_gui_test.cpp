@@ -26,7 +26,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_links.h"
-#include "menu_commands.h"
+#include "main_menus.h"
 #include "output_window.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -121,7 +121,7 @@ class Menus : public ::testing::Test
     }
     return n;
   }
-  wxMenuItem *item(int id) { return mw->menu_bar->FindItem(id); }
+  wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
   bool checked(int id) { return item(id) && item(id)->IsChecked(); }
   size_t count_of(const std::string &text, const std::string &what)
   {
@@ -135,10 +135,10 @@ class Menus : public ::testing::Test
 
 TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
 {
-  ASSERT_EQ(7u, mw->menu_bar->GetMenuCount());
+  ASSERT_EQ(7u, mw->the_menus().bar()->GetMenuCount());
   const char *labels[] = {"&File", "&Preferences", "&Themes", "&Popups", "&Maps", "Online &Info", "&Help"};
   for (int i = 0; i < 7; i++)
-    EXPECT_EQ(labels[i], mw->menu_bar->GetMenuLabel(i));
+    EXPECT_EQ(labels[i], mw->the_menus().bar()->GetMenuLabel(i));
   VConfig *r = system_config.current_char_cfg;
   EXPECT_EQ(r->status_bar != 0, checked(14));
   EXPECT_EQ(r->hint_button_enable != 0, checked(11));
@@ -325,11 +325,11 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     const char *title;
     const char *ok;
     const char *no;
-  } cases[] = {{mw->newbie_quit_dialog, "Quit Brenmoor?", "Save and &Quit", NULL},
-               {mw->save_quit_dialog, "Save and Leave Brenmoor?", "&Save and Quit", NULL},
-               {mw->pgm_exit_dialog, "Logoff Warning", "&Logoff", "&Exit Program"},
-               {mw->newbie_disconnect_dialog, "Disconnect Warning", "&Disconnect", NULL},
-               {mw->disconnect_dialog, "Disconnect Warning", "&Logoff", "&Disconnect"}};
+  } cases[] = {{mw->the_menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", NULL},
+               {mw->the_menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", NULL},
+               {mw->the_menus().file().pgm_exit_dialog(), "Logoff Warning", "&Logoff", "&Exit Program"},
+               {mw->the_menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", NULL},
+               {mw->the_menus().file().disconnect_dialog(), "Disconnect Warning", "&Logoff", "&Disconnect"}};
   for (const auto &c : cases)
   {
     ASSERT_NE(nullptr, c.dialog);
@@ -353,14 +353,14 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
 TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
 {
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->disconnect_dialog);
-  EXPECT_TRUE(mw->disconnect_dialog->IsShown());
-  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
-  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
-  static_cast<zorv_newbie_quit_dialog *>(mw->newbie_quit_dialog)->quit_handler(press);
+  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
+  EXPECT_TRUE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_newbie_quit_dialog *>(mw->the_menus().file().newbie_quit_dialog())->quit_handler(press);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
-  static_cast<zorv_pgm_exit_dialog *>(mw->pgm_exit_dialog)->quit_handler(press);
+  static_cast<zorv_pgm_exit_dialog *>(mw->the_menus().file().pgm_exit_dialog())->quit_handler(press);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
 }
@@ -371,9 +371,9 @@ TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
 {
   ASSERT_FALSE(mw->is_connected());
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->disconnect_dialog);
-  static_cast<zorv_disconnect_dialog *>(mw->disconnect_dialog)->logoff_handler(press);
-  EXPECT_FALSE(mw->disconnect_dialog->IsShown());
+  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
+  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
 }
@@ -387,13 +387,13 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
   ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
   ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
   mw->panels().make_main_output();
-  menu_save_logfile_to(mw, wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
+  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
   EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
   EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));
   EXPECT_NE(std::string::npos, said.find("\n\nHTML log saved to file '" + plain + "/mylog.html'.\n\n")) << said;
 
   said.clear();
-  menu_save_logfile_to(mw, wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
+  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
   EXPECT_NE(std::string::npos,
             said.find("\n\nError - unable to open file '" + dir.path() + "/missing/x.txt'.\nLogfile was not saved!"))
       << said;
@@ -402,11 +402,11 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
 TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 {
   EXPECT_EQ(137, count_entries(mw));
-  EXPECT_EQ(1, count_entries(mw->newbie_quit_dialog));
-  EXPECT_EQ(1, count_entries(mw->save_quit_dialog));
-  EXPECT_EQ(2, count_entries(mw->pgm_exit_dialog));
-  EXPECT_EQ(1, count_entries(mw->newbie_disconnect_dialog));
-  EXPECT_EQ(2, count_entries(mw->disconnect_dialog));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_quit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().save_quit_dialog()));
+  EXPECT_EQ(2, count_entries(mw->the_menus().file().pgm_exit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_disconnect_dialog()));
+  EXPECT_EQ(2, count_entries(mw->the_menus().file().disconnect_dialog()));
   // No entry for id 110; 111 goes to the popup manager's handler.
   const wxEventTable *table = table_peek::of(mw);
   int menu_entries = 0;

@@ -1,13 +1,14 @@
 // Themes, ANSI colour schemes, fonts, the automap's display, docking and
 // size, and the heights of the input and channel windows.
+#include "view_commands.h"
+
 #include <wx/fontdlg.h>
 
 #include "ansi_display.h"
-#include "app.h"
 #include "color_scheme.h"
 #include "glyph_font.h"
-#include "main_window.h"
-#include "menu_bar.h"
+#include "config_store.h"
+#include "menu_host.h"
 #include "menu_ids.h"
 #include "vconfig.h"
 
@@ -31,100 +32,88 @@ const scheme_item scheme_by_item[] = {{0, "default"}, {2, "ZMud-style"}, {3, "GM
 
 int item_index(int id, int first, int count) { return id >= first && id < first + count ? id - first : -1; }
 
-// The text font in force goes to every pane and into the record.
-void use_text_font(zorv_mw &mw)
+}  // namespace
+
+// ---- helpers ----
+
+void view_commands::use_text_font()
 {
-  mw.effects.apply_text_font();
+  effects.apply_text_font();
   if (text_font)
-    mw.config.SetFontFrom(*text_font);
+    config.SetFontFrom(*text_font);
 }
 
-void use_button_font(zorv_mw &mw)
+void view_commands::use_button_font()
 {
-  mw.effects.apply_window_fonts();
+  effects.apply_window_fonts();
   if (button_font_small)
-    mw.config.SetButtonFontFrom(*button_font_small);
+    config.SetButtonFontFrom(*button_font_small);
 }
 
-void set_text_font_size(zorv_mw &mw, int size)
+void view_commands::set_text_font_size(int size)
 {
   text_font_size = size;
   if (text_font)
   {
     text_font->SetPointSize(size);
-    mw.effects.glyph_font_changed(text_font);
+    effects.glyph_font_changed(text_font);
   }
-  if (mw.session().output_target())
-    mw.session().output_target()->unlock_scrollback();
-  use_text_font(mw);
+  zorv_ansi_display *output = host.output_target();
+  if (output)
+    output->unlock_scrollback();
+  use_text_font();
 }
 
-// Shows the font dialog starting at current; 1, with *chosen set, when the
-// player picked a usable font.
-int ask_for_font(wxWindow *parent, const wxFont &current, wxFont *chosen)
+int view_commands::ask_for_font(const wxFont &current, wxFont *chosen)
 {
   wxFontData data;
   data.SetInitialFont(current);
-  wxFontDialog dialog(parent, data);
+  wxFontDialog dialog(&host.window(), data);
   if (dialog.ShowModal() != wxID_OK)
     return 0;
   *chosen = dialog.GetFontData().GetChosenFont();
   return chosen->IsOk() ? 1 : 0;
 }
-}  // namespace
 
-// Shows or hides the automap: the setting, its check, the map size items,
-// the panel and the layout.
-void menu_set_automap_display(zorv_mw &mw, int on)
-{
-  mw.config.SetAutomapDisplay(on);
-  mw.effects.mark_menu_item(MENU_ID_AUTOMAP, on);
-  menu_bar_enable_map_size_items(mw.menu_bar, on);
-  mw.effects.show_automap(on);
-  mw.effects.layout_and_refresh();
-}
-
-namespace
-{
-// Cell sizes: zoom steps of 2, never below 5.
-void set_map_cell_size(zorv_mw &mw, int size)
+void view_commands::set_map_cell_size(int size)
 {
   if (size < 5)
     size = 5;
-  mw.effects.set_automap_size(size);
-  mw.effects.layout_and_refresh();
+  effects.set_automap_size(size);
+  effects.layout_and_refresh();
 }
-}  // namespace
 
-void zorv_mw::menu_button_color(int id)
+// ---- themes and colour schemes ----
+
+void view_commands::menu_button_color(int id)
 {
   int i = item_index(id, MENU_ID_BUTTON_FIRST, ITEM_COUNT(theme_by_item));
   if (i >= 0)
     config.SetCurrentTheme(theme_by_item[i]);
 }
 
-void zorv_mw::menu_background_color(int id)
+void view_commands::menu_background_color(int id)
 {
   int i = item_index(id, MENU_ID_BACKGROUND_FIRST, ITEM_COUNT(theme_by_item));
   if (i >= 0)
     config.SetCurrentBackgroundTheme(theme_by_item[i]);
 }
 
-void zorv_mw::menu_background_style(int id)
+void view_commands::menu_background_style(int id)
 {
   int i = item_index(id, MENU_ID_STYLE_FIRST, ITEM_COUNT(style_by_item));
   if (i >= 0)
     config.SetThemeBgSetting(style_by_item[i]);
 }
 
-void zorv_mw::menu_default_colors()
+void view_commands::menu_default_colors()
 {
   config.SetCurrentTheme(1);
   config.SetCurrentBackgroundTheme(2);
   config.SetThemeBgSetting(3);
 }
 
-void zorv_mw::menu_font_colors(int id)
+void view_commands::menu_font_colors(int id)
 {
   int i = item_index(id, MENU_ID_FONT_COLORS_FIRST, ITEM_COUNT(scheme_by_item));
   if (i < 0)
@@ -134,47 +123,49 @@ void zorv_mw::menu_font_colors(int id)
   announce_font_colors(scheme_by_item[i].name);
 }
 
-void zorv_mw::announce_font_colors(const char *name)
+void view_commands::announce_font_colors(const char *name)
 {
-  begin_system_message();
-  say("\n");
-  say("\n");
-  say("Future text will now use ");
-  say(name);
-  say(" ansi colors.\n");
-  say("\n");
-  redraw_output();
+  host.begin_system_message();
+  host.say("\n");
+  host.say("\n");
+  host.say("Future text will now use ");
+  host.say(name);
+  host.say(" ansi colors.\n");
+  host.say("\n");
+  host.redraw_output();
 }
 
-void zorv_mw::font_bigger() { set_text_font_size(*this, text_font_size + 1); }
+// ---- fonts ----
 
-void zorv_mw::font_smaller()
+void view_commands::font_bigger() { set_text_font_size(text_font_size + 1); }
+
+void view_commands::font_smaller()
 {
   if (text_font_size - 1 > 2)
-    set_text_font_size(*this, text_font_size - 1);
+    set_text_font_size(text_font_size - 1);
   else
     text_font_size = 3;
 }
 
-void zorv_mw::menu_change_font()
+void view_commands::menu_change_font()
 {
   if (!text_font)
     return;
   wxFont chosen;
-  if (!ask_for_font(this, *text_font, &chosen))
+  if (!ask_for_font(*text_font, &chosen))
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
   effects.glyph_font_changed(text_font);
-  use_text_font(*this);
+  use_text_font();
 }
 
-void zorv_mw::menu_change_button_font()
+void view_commands::menu_change_button_font()
 {
   if (!button_font_small)
     return;
   wxFont chosen;
-  if (!ask_for_font(this, *button_font_small, &chosen))
+  if (!ask_for_font(*button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
   effects.glyph_font_changed(button_font_small);
@@ -184,57 +175,68 @@ void zorv_mw::menu_change_button_font()
     button_font_large->SetFromFont(chosen);
     effects.glyph_font_changed(button_font_large);
   }
-  use_button_font(*this);
+  use_button_font();
 }
 
-void zorv_mw::toggle_automap() { menu_set_automap_display(*this, VConfig::GetAutomapDisplay() ? 0 : 1); }
+// ---- the automap ----
 
-void zorv_mw::menu_toggle_docked_map()
+void view_commands::set_automap_display(int on)
+{
+  config.SetAutomapDisplay(on);
+  effects.mark_menu_item(MENU_ID_AUTOMAP, on);
+  effects.enable_map_size_items(on);
+  effects.show_automap(on);
+  effects.layout_and_refresh();
+}
+
+void view_commands::toggle_automap() { set_automap_display(VConfig::GetAutomapDisplay() ? 0 : 1); }
+
+void view_commands::menu_toggle_docked_map()
 {
   if (!VConfig::GetAutomapDisplay())
-    menu_set_automap_display(*this, 1);
+    set_automap_display(1);
   int docked = VConfig::GetAutomapDocked() ? 0 : 1;
   config.SetAutomapDocked(docked);
   effects.mark_menu_item(MENU_ID_DOCKED_MAP, docked);
   effects.apply_layout();
 }
 
-void zorv_mw::menu_map_size(int id)
+void view_commands::menu_map_size(int id)
 {
   static const int sizes[] = {13, 9, 7};
   int i = item_index(id, MENU_ID_BIG_MAP, ITEM_COUNT(sizes));
   if (i >= 0)
-    set_map_cell_size(*this, sizes[i]);
+    set_map_cell_size(sizes[i]);
 }
 
-void zorv_mw::increase_map_size() { set_map_cell_size(*this, VConfig::GetAutomapSize() + 2); }
-void zorv_mw::decrease_map_size() { set_map_cell_size(*this, VConfig::GetAutomapSize() - 2); }
+void view_commands::increase_map_size() { set_map_cell_size(VConfig::GetAutomapSize() + 2); }
+void view_commands::decrease_map_size() { set_map_cell_size(VConfig::GetAutomapSize() - 2); }
 
-void zorv_mw::input_height_smaller()
+// ---- heights ----
+
+void view_commands::input_height_smaller()
 {
   int height = VConfig::GetInputHeight() - 12;
   config.SetInputHeight(height <= 23 ? 24 : height);
-  layout_panels();
-  Refresh(true);
+  host.layout_panels(1);
 }
 
-void zorv_mw::input_height_bigger()
+void view_commands::input_height_bigger()
 {
   config.SetInputHeight(VConfig::GetInputHeight() + 12);
-  layout_panels();
-  Refresh(true);
+  host.layout_panels(1);
 }
 
-void zorv_mw::channel_height_bigger()
+void view_commands::channel_height_bigger()
 {
   int height = VConfig::GetChannelWindowHeight() + 5;
   config.SetChannelWindowHeight(height > 80 ? 80 : height);
-  layout_panels();
+  host.layout_panels(0);
 }
 
-void zorv_mw::channel_height_smaller()
+void view_commands::channel_height_smaller()
 {
   int height = VConfig::GetChannelWindowHeight() - 5;
   config.SetChannelWindowHeight(height < 10 ? 10 : height);
-  layout_panels();
+  host.layout_panels(0);
 }

@@ -1,0 +1,60 @@
+#ifndef APP_FILE_COMMANDS_H
+#define APP_FILE_COMMANDS_H
+
+class menu_host;
+class wxDialog;
+class wxString;
+
+// The "&File" menu: connecting and disconnecting, saving and clearing the
+// scrollback, leaving; and the five confirmation dialogs that guard
+// disconnecting and leaving while a character is in the game.
+class file_commands
+{
+ public:
+  explicit file_commands(menu_host &host) : host(host) {}
+  file_commands(const file_commands &) = delete;
+  file_commands &operator=(const file_commands &) = delete;
+
+  // Builds the dialogs (hidden) once; the window owns them as its children.
+  void create_dialogs();
+
+  // ---- connection ----
+  void menu_connect();
+  void menu_disconnect();
+  void verify_disconnect();
+
+  // ---- the scrollback ----
+  void menu_save_logfile();
+  // Saves the main output's log to the path the file dialog returned and
+  // tells the player (in 7-bit text) where it went.
+  void menu_save_logfile_to(const wxString &chosen, int plain_text);
+  // Writes the main output's scrollback to a file: plain text or HTML.
+  // 1 when the file was written.
+  int write_saved_log(const char *path, int plain_text);
+  void menu_clear_scrollback();
+
+  // ---- leaving ----
+  void menu_file_save_and_quit();
+  void menu_exit();
+  void verify_program_exit();
+
+  // ---- the dialogs (NULL before create_dialogs) ----
+  wxDialog *newbie_quit_dialog() { return newbie_quit; }
+  wxDialog *save_quit_dialog() { return save_quit; }
+  wxDialog *pgm_exit_dialog() { return pgm_exit; }
+  wxDialog *newbie_disconnect_dialog() { return newbie_disconnect; }
+  wxDialog *disconnect_dialog() { return disconnect; }
+
+ private:
+  // Centred on the window and shown without a modal loop.
+  void raise(wxDialog *dialog);
+
+  menu_host &host;
+  wxDialog *newbie_quit = nullptr;
+  wxDialog *save_quit = nullptr;
+  wxDialog *pgm_exit = nullptr;
+  wxDialog *newbie_disconnect = nullptr;
+  wxDialog *disconnect = nullptr;
+};
+
+#endif

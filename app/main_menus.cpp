@@ -1,0 +1,163 @@
+// The main window's menus: the menu bar, the command of every menu id and
+// the Preferences menu's settings.
+#include "main_menus.h"
+
+#include <wx/menu.h>
+
+#include "config_store.h"
+#include "menu_bar.h"
+#include "vconfig.h"
+
+namespace
+{
+const menu_toggle toggles[] = {
+    {MENU_ID_STATUS_BAR, "menu_toggle_status_bar", VConfig::GetStatusBar, &config_store::SetStatusBar},
+    {MENU_ID_SKY_BAR, "menu_toggle_sky_bar", VConfig::GetSkyBar, &config_store::SetSkyBar},
+    {MENU_ID_HP_BAR, "menu_toggle_hp_bar", VConfig::GetHpbarEnable, &config_store::SetHpbarEnable},
+    {MENU_ID_ENEMY_BAR, "menu_toggle_enemy_hp_bar", VConfig::GetEnemyHpbarEnable, &config_store::SetEnemyHpbarEnable},
+    {MENU_ID_EXP_BAR, "menu_toggle_exp_bar", VConfig::GetExpDisplay, &config_store::SetExpDisplay},
+    {MENU_ID_BAR_INVERT, "menu_toggle_bar_invert", VConfig::GetGroupStatusInvertedBars,
+     &config_store::SetGroupStatusInvertedBars},
+    {MENU_ID_COLOR_FLASH, "menu_toggle_colorflash", VConfig::GetColorflashEnable, &config_store::SetColorflashEnable},
+    {MENU_ID_CHANNEL_WINDOW, "menu_toggle_channel_window", VConfig::GetChannelWindowEnable,
+     &config_store::SetChannelWindowEnable},
+    {MENU_ID_CHANNEL_DUPE, "menu_toggle_channel_dupe", VConfig::GetChannelWindowDupe,
+     &config_store::SetChannelWindowDupe},
+    {MENU_ID_POPUP_BUTTONS, "menu_toggle_popup_buttons", VConfig::GetPopupDisplay, &config_store::SetPopupDisplay},
+    {MENU_ID_FKEY_BUTTONS, "menu_toggle_fkey_buttons", VConfig::GetFkeyButtonDisplay,
+     &config_store::SetFkeyButtonDisplay},
+    {MENU_ID_DIRECTION_BUTTONS, "menu_toggle_direction_buttons", VConfig::GetDirectionButtonEnable,
+     &config_store::SetDirectionButtonEnable},
+    {MENU_ID_HINT_BUTTONS, "menu_toggle_hint_buttons", VConfig::GetHintButtonEnable,
+     &config_store::SetHintButtonEnable},
+    {MENU_ID_SELECT_LAST_COMMAND, "menu_toggle_select_last_command", VConfig::GetCmdPushthrough,
+     &config_store::SetCmdPushthrough},
+    {MENU_ID_LOCAL_ECHO, "menu_toggle_local_echo", VConfig::GetLocalEcho, &config_store::SetLocalEcho},
+    {MENU_ID_COMMAND_SEPARATOR, "menu_toggle_command_separator", VConfig::GetCmdSeparator,
+     &config_store::SetCmdSeparator},
+    {MENU_ID_NUMBER_PAD, "menu_toggle_number_pad", VConfig::GetKeypadWalking, &config_store::SetKeypadWalking},
+    {MENU_ID_MAIN_SCROLLBAR, "menu_toggle_main_scrollbar", VConfig::GetMwScrollbarEnable,
+     &config_store::SetMwScrollbarEnable},
+    {MENU_ID_LOCKING_SCROLLBACK, "menu_toggle_locking_scrollback", VConfig::GetLockingScrollbackEnable,
+     &config_store::SetLockingScrollbackEnable},
+    {MENU_ID_URL_LINKING, "menu_toggle_url_linking", VConfig::GetUrlHotlinking, &config_store::SetUrlHotlinking},
+    {MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", VConfig::GetSystemAudio, &config_store::SetSystemAudio},
+    {MENU_ID_COMPACT_FONT, "menu_toggle_compact_font", VConfig::GetCompactMode, &config_store::SetCompactMode},
+};
+
+int between(int id, int first, int last) { return id >= first && id <= last; }
+}  // namespace
+
+const menu_toggle *menu_toggle_table(int *count)
+{
+  if (count)
+    *count = (int)(sizeof(toggles) / sizeof(toggles[0]));
+  return toggles;
+}
+
+main_menus::main_menus(zorv_mw &window, config_store &config, setting_effects &effects)
+    : host(window),
+      config(config),
+      file_menu(host),
+      view_menu(host, config, effects),
+      help_menu(host),
+      config_tag(host, config, effects, view_menu)
+{
+}
+
+void main_menus::attach()
+{
+  if (!menu_bar)
+    menu_bar = new wxMenuBar();
+  if (menu_bar->GetMenuCount() == 0)
+    build_menu_bar(menu_bar);
+  menu_bar_mark_from_settings(menu_bar);
+  config.sync_theme_menus();
+  file_menu.create_dialogs();
+}
+
+void main_menus::mark_item(int id, int checked) { menu_bar_mark_item(menu_bar, id, checked); }
+void main_menus::enable_map_size_items(int enable) { menu_bar_enable_map_size_items(menu_bar, enable); }
+
+// ---- menu ids ----
+
+void main_menus::menu_event(wxCommandEvent &event) { run_menu_command(event.GetId()); }
+
+int main_menus::run_menu_command(int id)
+{
+  if (toggle_setting(id))
+    return 1;
+  switch (id)
+  {
+    case MENU_ID_CONNECT: file_menu.menu_connect(); break;
+    case MENU_ID_DISCONNECT: file_menu.menu_disconnect(); break;
+    case MENU_ID_SAVE_LOGFILE: file_menu.menu_save_logfile(); break;
+    case MENU_ID_SAVE_AND_QUIT: file_menu.menu_file_save_and_quit(); break;
+    case MENU_ID_EXIT: file_menu.menu_exit(); break;
+    case MENU_ID_CLEAR_SCROLLBACK: file_menu.menu_clear_scrollback(); break;
+    case MENU_ID_LAYOUT_EMBEDDED: menu_layout_embedded(); break;
+    case MENU_ID_LAYOUT_LEFT_TOP: menu_layout_left_top(); break;
+    case MENU_ID_LAYOUT_LEFT_BOTTOM: menu_layout_left_bottom(); break;
+    case MENU_ID_GROUP_OFF: menu_group_off(); break;
+    case MENU_ID_GROUP_HORIZONTAL: menu_group_horizontal(); break;
+    case MENU_ID_GROUP_VERTICAL: menu_group_vertical(); break;
+    case MENU_ID_DEFAULT_PREFERENCES: menu_use_default_preferences(); break;
+    case MENU_ID_DEFAULT_COLORS: view_menu.menu_default_colors(); break;
+    case MENU_ID_BIGGER_FONT: view_menu.font_bigger(); break;
+    case MENU_ID_SMALLER_FONT: view_menu.font_smaller(); break;
+    case MENU_ID_CHANGE_FONT: view_menu.menu_change_font(); break;
+    case MENU_ID_CHANGE_BUTTON_FONT: view_menu.menu_change_button_font(); break;
+    case MENU_ID_AUTOMAP: view_menu.toggle_automap(); break;
+    case MENU_ID_DOCKED_MAP: view_menu.menu_toggle_docked_map(); break;
+    case MENU_ID_INCREASE_MAP: view_menu.increase_map_size(); break;
+    case MENU_ID_DECREASE_MAP: view_menu.decrease_map_size(); break;
+    case MENU_ID_KEYBOARD_HELP: help_menu.show_keyboard_help(); break;
+    case MENU_ID_BASIC_COMMANDS: help_menu.menu_basic_commands(); break;
+    case MENU_ID_MORE_COMMANDS: help_menu.menu_more_commands(); break;
+    case MENU_ID_ABOUT: help_menu.show_version(); break;
+    default: return run_range_command(id);
+  }
+  return 1;
+}
+
+int main_menus::run_range_command(int id)
+{
+  if (between(id, MENU_ID_BACKGROUND_FIRST, MENU_ID_BACKGROUND_LAST))
+    view_menu.menu_background_color(id);
+  else if (between(id, MENU_ID_BUTTON_FIRST, MENU_ID_BUTTON_LAST))
+    view_menu.menu_button_color(id);
+  else if (between(id, MENU_ID_STYLE_FIRST, MENU_ID_STYLE_LAST))
+    view_menu.menu_background_style(id);
+  else if (between(id, MENU_ID_FONT_COLORS_FIRST, MENU_ID_FONT_COLORS_LAST))
+    view_menu.menu_font_colors(id);
+  else if (between(id, MENU_ID_BIG_MAP, MENU_ID_SMALL_MAP))
+    view_menu.menu_map_size(id);
+  else if (between(id, MENU_ID_WEB_FIRST, MENU_ID_WEB_LAST))
+    help_menu.menu_web_page(id);
+  else if (between(id, MENU_ID_POPUP_FIRST, MENU_ID_POPUP_LAST) || id == MENU_ID_POPUP_RESET)
+    host.popup_menu_command(id);
+  else
+    return 0;
+  return 1;
+}
+
+// ---- Preferences ----
+
+int main_menus::toggle_setting(int id)
+{
+  for (const menu_toggle &toggle : toggles)
+    if (toggle.id == id)
+    {
+      (config.*toggle.set)(toggle.get() ? 0 : 1);
+      return 1;
+    }
+  return 0;
+}
+
+void main_menus::menu_layout_embedded() { config.SetCurrentLayout(0); }
+void main_menus::menu_layout_left_top() { config.SetCurrentLayout(1); }
+void main_menus::menu_layout_left_bottom() { config.SetCurrentLayout(2); }
+void main_menus::menu_group_off() { config.SetGroupStatusDisplay(0); }
+void main_menus::menu_group_vertical() { config.SetGroupStatusDisplay(1); }
+void main_menus::menu_group_horizontal() { config.SetGroupStatusDisplay(2); }
+void main_menus::menu_use_default_preferences() { config.reset_settings(); }

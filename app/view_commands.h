@@ -1,0 +1,69 @@
+#ifndef APP_VIEW_COMMANDS_H
+#define APP_VIEW_COMMANDS_H
+
+class config_store;
+class menu_host;
+class setting_effects;
+class wxFont;
+class wxMenuBar;
+
+// The "&Themes" and "&Maps" menus and the size keys: themes, colour
+// schemes, fonts, the automap's display, docking and size, and the
+// heights of the input and channel windows.
+class view_commands
+{
+ public:
+  view_commands(menu_host &host, config_store &config, setting_effects &effects)
+      : host(host), config(config), effects(effects)
+  {
+  }
+  view_commands(const view_commands &) = delete;
+  view_commands &operator=(const view_commands &) = delete;
+
+  // ---- themes and colour schemes (by menu id) ----
+  void menu_button_color(int id);
+  void menu_background_color(int id);
+  void menu_background_style(int id);
+  void menu_default_colors();
+  void menu_font_colors(int id);
+  void announce_font_colors(const char *name);
+
+  // ---- fonts ----
+  void font_bigger();
+  void font_smaller();
+  void menu_change_font();
+  void menu_change_button_font();
+
+  // ---- the automap ----
+  // Shows or hides the automap: the setting and its check, the map size
+  // items, the panel and the layout.
+  void set_automap_display(int on);
+  void toggle_automap();
+  void menu_toggle_docked_map();
+  void menu_map_size(int id);
+  void increase_map_size();
+  void decrease_map_size();
+
+  // ---- heights ----
+  void input_height_smaller();
+  void input_height_bigger();
+  void channel_height_bigger();
+  void channel_height_smaller();
+
+ private:
+  // The text font in force goes to every pane and into the record.
+  void use_text_font();
+  void use_button_font();
+  void set_text_font_size(int size);
+  // Cell sizes: zoom steps of 2, never below 5.
+  void set_map_cell_size(int size);
+  // Shows the font dialog starting at current; 1, with *chosen set, when
+  // the player picked a usable font.
+  int ask_for_font(const wxFont &current, wxFont *chosen);
+
+  menu_host &host;
+  config_store &config;
+  setting_effects &effects;
+};
+
+#endif

@@ -1,0 +1,186 @@
+// The menu bar, the menus' toggle table and the configuration store's
+// marks all use the one table of menu ids: every id they name is in it,
+// every toggle is a check item of the built bar, and the item a command
+// runs is the item the store then marks.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <set>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include "config_dir.h"
+#include "configured_themes.h"
+#include "help_commands.h"
+#include "main_loop.h"
+#include "main_menus.h"
+#include "main_window.h"
+#include "main_window_links.h"
+#include "menu_bar.h"
+#include "menu_ids.h"
+#include "system_config.h"
+#include "test_helpers.h"
+#include "vconfig.h"
+
+namespace
+{
+// The program's own parts, without the output text.
+struct quiet_parts final : client_parts
+{
+  void output_add_text(zorv_mw &, const char *) override {}
+  void process_command_line(zorv_mw &, const char *, int) override {}
+};
+
+class MenuIdAgreement : public ::testing::Test
+{
+ protected:
+  zorv_mw *mw = nullptr;
+  quiet_parts parts;
+
+  void SetUp() override
+  {
+    static int booted = 0;
+    if (!booted)
+    {
+      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    }
+    static temp_dir home;  // the configuration directory is set once per process
+    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
+    {
+      setenv("HOME", home.path().c_str(), 1);
+      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
+    }
+    reset_system_config();
+    VConfig::setup_default_config("");
+    switch_themes();
+    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw->delayed_initialization();
+  }
+  void TearDown() override
+  {
+    mw->timers().tick_timer().Stop();
+    mw->timers().set_shutdown_countdown(0);
+    mw->Destroy();
+    wxTheApp->Yield(true);
+    reset_system_config();
+  }
+  wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
+};
+
+// The row's label of an id in the bar's description ("" for none).
+std::string row_label(int id)
+{
+  int count = 0;
+  const menu_row *rows = menu_bar_rows(&count);
+  for (int i = 0; i < count; i++)
+    if (rows[i].kind >= MENU_ROW_PLAIN && rows[i].id == id)
+      return rows[i].label;
+  return "";
+}
+}  // namespace
+
+TEST(MenuIdTables, EveryIdTheMenusUseIsNamed)
+{
+  int count = 0;
+  const menu_row *rows = menu_bar_rows(&count);
+  for (int i = 0; i < count; i++)
+    if (rows[i].kind >= MENU_ROW_PLAIN)
+    {
+      EXPECT_NE((const char *)NULL, menu_id_name(rows[i].id)) << rows[i].label;
+    }
+  for (int id = MENU_ID_WEB_FIRST; id <= MENU_ID_WEB_LAST; id++)
+  {
+    EXPECT_EQ(1, menu_web_page_address(id, NULL, 0, NULL)) << menu_id_name(id);
+  }
+  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_FIRST - 1, NULL, 0, NULL));
+  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_LAST + 1, NULL, 0, NULL));
+
+  int toggle_count = 0;
+  const menu_toggle *toggles = menu_toggle_table(&toggle_count);
+  ASSERT_EQ(22, toggle_count);
+  std::set<int> ids;
+  std::set<std::string> commands;
+  for (int i = 0; i < toggle_count; i++)
+  {
+    EXPECT_NE((const char *)NULL, menu_id_name(toggles[i].id)) << toggles[i].command;
+    EXPECT_TRUE(ids.insert(toggles[i].id).second) << toggles[i].command;
+    EXPECT_TRUE(commands.insert(toggles[i].command).second) << toggles[i].command;
+    EXPECT_EQ(0, std::string(toggles[i].command).rfind("menu_toggle_", 0)) << toggles[i].command;
+  }
+}
+
+// Flipping each toggle through its id flips the setting, and the store's
+// mark lands on that same check item of the real bar; a second run puts
+// both back. The channel window's two items follow the player's click
+// alone: the store leaves their marks.
+TEST_F(MenuIdAgreement, EachToggleIsACheckItemTheStoreMarks)
+{
+  int count = 0;
+  const menu_toggle *toggles = menu_toggle_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    const menu_toggle &toggle = toggles[i];
+    wxMenuItem *check = item(toggle.id);
+    ASSERT_NE(nullptr, check) << toggle.command;
+    EXPECT_TRUE(check->IsCheck()) << toggle.command;
+    EXPECT_EQ(row_label(toggle.id), check->GetItemLabel().ToStdString()) << toggle.command;
+    for (int round = 0; round < 2; round++)
+    {
+      int before = toggle.get();
+      ASSERT_EQ(1, mw->run_menu_command(toggle.id)) << toggle.command;
+      // Sound may fail to start here and switch itself off again.
+      if (toggle.id != MENU_ID_ENABLE_SOUNDS)
+      {
+        EXPECT_NE(before != 0, toggle.get() != 0) << toggle.command;
+      }
+      if (toggle.id != MENU_ID_CHANNEL_WINDOW && toggle.id != MENU_ID_CHANNEL_DUPE)
+      {
+        EXPECT_EQ(toggle.get() != 0, check->IsChecked()) << toggle.command << " round " << round;
+      }
+    }
+  }
+}
+
+// Every check item of the bar is a toggle, or one of the automap's two.
+TEST_F(MenuIdAgreement, EveryCheckItemHasACommand)
+{
+  int count = 0;
+  const menu_row *rows = menu_bar_rows(&count);
+  int toggle_count = 0;
+  const menu_toggle *toggles = menu_toggle_table(&toggle_count);
+  std::set<int> toggle_ids;
+  for (int i = 0; i < toggle_count; i++)
+    toggle_ids.insert(toggles[i].id);
+  for (int i = 0; i < count; i++)
+  {
+    if (rows[i].kind != MENU_ROW_CHECK)
+      continue;
+    EXPECT_TRUE(toggle_ids.count(rows[i].id) || rows[i].id == MENU_ID_AUTOMAP || rows[i].id == MENU_ID_DOCKED_MAP)
+        << rows[i].label;
+  }
+}
+
+// The radio items the store marks (layouts, group display, themes, styles)
+// are the items the commands ran.
+TEST_F(MenuIdAgreement, RadioCommandsMarkTheirOwnItems)
+{
+  const int ranges[][2] = {{MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_BOTTOM},
+                           {MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL},
+                           {MENU_ID_BACKGROUND_FIRST, MENU_ID_BACKGROUND_LAST},
+                           {MENU_ID_BUTTON_FIRST, MENU_ID_BUTTON_LAST},
+                           {MENU_ID_STYLE_FIRST, MENU_ID_STYLE_LAST}};
+  for (const auto &range : ranges)
+    // Each item once, then the first again: the first may have been checked
+    // already when it ran first.
+    for (int id = range[0]; id <= range[1] + 1; id++)
+    {
+      int run = id > range[1] ? range[0] : id;
+      ASSERT_NE(nullptr, item(run)) << menu_id_name(run);
+      EXPECT_TRUE(item(run)->IsRadio()) << menu_id_name(run);
+      ASSERT_EQ(1, mw->run_menu_command(run)) << menu_id_name(run);
+      EXPECT_TRUE(item(run)->IsChecked()) << menu_id_name(run);
+    }
+}

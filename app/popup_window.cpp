@@ -242,12 +242,18 @@ void zorv_popup_window::close_handler(wxCloseEvent &)
   Hide();
 }
 
+// Framing a popup shown at its saved size, a window manager reports a
+// sliver of a few pixels before the real size; a display sized to it keeps
+// its scroll bar's thumb at the sliver's size after it is sized back. No
+// popup is usable that small: the display keeps its size, clipped.
+#define POPUP_SMALLEST_CLIENT 8
+
 void zorv_popup_window::size_handler(wxSizeEvent &)
 {
   int w, h;
   GetClientSize(&w, &h);
-  if (display)
-    display->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 24 ? 24 : h);
+  if (display && w >= POPUP_SMALLEST_CLIENT && h >= POPUP_SMALLEST_CLIENT)
+    display->set_position_and_size(0, 0, w, h < 24 ? 24 : h);
 }
 
 // A window manager places a window it maps where it likes, whatever the

@@ -150,10 +150,19 @@ void zorv_ansi_display::update_scrollbar()
   scrollbar->SetScrollbar(position, visible, range, visible, true);
 }
 
+// A top-anchored display (a popup) showing its newest line: new lines do
+// not move its view, so a resize, which rewraps its lines, must.
+int zorv_ansi_display::shows_its_end() const
+{
+  const zorv_scrollback_model &m = textctrl->model;
+  return m.top_anchored && m.view_line >= m.current_line + 1 - m.get_visible_line_count();
+}
+
 // A resize always ends scroll lock.
 void zorv_ansi_display::on_resize(bool bitmap_reallocated)
 {
   (void)bitmap_reallocated;
+  int at_end = shows_its_end();
   wxSize size = GetSize();
   // The toolkit's scroll bar cannot be shorter than its arrows and thumb
   // (its best height); in a shorter display it keeps that length and the
@@ -170,6 +179,8 @@ void zorv_ansi_display::on_resize(bool bitmap_reallocated)
     textctrl->set_position_and_size(2, 2, size.x - 4 - used, size.y - 4);
   else
     textctrl->set_position_and_size(0, 0, size.x - used, size.y);
+  if (at_end)
+    text.scroll_to_bottom();
   update_scrollbar();
   invalidate();
 }

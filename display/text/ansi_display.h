@@ -83,6 +83,7 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void mouse_wheel_handler(wxMouseEvent &event);
   void scroll_handler(wxScrollEvent &event);
   void update_scrollbar();
+  int shows_its_end() const;
 
   panel_host &host;
   zorv_textctrl *textctrl;

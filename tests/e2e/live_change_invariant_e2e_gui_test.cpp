@@ -63,10 +63,11 @@ std::string demo_map(char slide, char north_sector, char effect)
 
 // A player's usual screen: text, the direction pad, the vitals, a group of
 // three, the sky, hint buttons, function keys, a popup, a channel tab and
-// an area map.
-std::string panels_script()
+// an area map. Logged in as that character; the lines of then follow.
+std::string panels_script(const std::string &character = "Tarn", const std::string &then = "")
 {
-  return "send \\e[1m\\e[33mWelcome to the Brenmoor test game.\\e[0m\\n;slogin;Tarn;elogin;\n"
+  return "send \\e[1m\\e[33mWelcome to the Brenmoor test game.\\e[0m\\n;slogin;" + character +
+         ";elogin;\n"
          "wait vclstatus\n"
          "send ;sconfig;exp_bar enable;econfig;\n"
          "send \\n\\e[1m\\e[36mThe Market Square\\e[0m\\n\n"
@@ -82,10 +83,10 @@ std::string panels_script()
          "send ;sb1;Look\\nlook;eb1;;sb2;Go north\\nnorth;eb2;;sb3;Score\\nscore;eb3;\n"
          "send ;sbf1;Heal;ebf1;;sbf2;Fireball;ebf2;\n"
          "send ;swindow_create;who\\nWho is here\\n30 6\\nwho\\n\\n;ewindow_create;;sappend;who;eappend;"
-         "Tarn\\nMira\\nOlen\\n;tunappend;\n"
+         "Tarn\\nMira\\nOlen\\nBrisk\\nCora\\nDunmore\\nEsk\\nFallow\\nGarth\\nHale\\nIvo\\nJessa\\n;tunappend;\n"
          "send ;schdiv;gossip;echdiv;\\e[35mMira gossips, 'Chestnuts are two coppers today.'\\e[0m\\n;tchudiv;\n"
-         "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n"
-         "wait never-sent\n";
+         "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n" +
+         then + "wait never-sent\n";
 }
 
 // A menu item as keys: the menu opened by its keys, the item that many
@@ -291,9 +292,9 @@ int look(program_session &s, picture *p)
 
 // A start with the saved files: logged in, every panel filled, the popup
 // opened, the keyboard in the main window.
-int bring_up(program_session &s, picture *shot)
+int bring_up(program_session &s, picture *shot, const std::string &script = panels_script())
 {
-  if (!s.start_server(panels_script()) || !s.start_program())
+  if (!s.start_server(script) || !s.start_program())
     return 0;
   if (!s.wait_sent_starting("vclstatus ", 1, session_seconds(15)))
     return 0;
@@ -323,14 +324,14 @@ struct difference
   }
 };
 
-// Pixels that differ left of the column at right_margin from the right.
-difference compare(const screen_shot &a, const screen_shot &b, int right_margin = 0)
+// Pixels that differ.
+difference compare(const screen_shot &a, const screen_shot &b)
 {
   difference d;
   d.x0 = a.width;
   d.y0 = a.height;
   for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width - right_margin; x++)
+    for (int x = 0; x < a.width; x++)
       if (a.at(x, y) != b.at(x, y))
       {
         d.count++;
@@ -352,11 +353,6 @@ difference compare_rows(const screen_shot &a, const screen_shot &b, int y0, int 
   top_b.rgb.assign(b.rgb.begin() + (size_t)y0 * b.width * 3, b.rgb.begin() + (size_t)(y0 + rows) * b.width * 3);
   return compare(top_a, top_b);
 }
-
-// Named exception: the popup's scroll bar. Its thumb, right after the
-// popup opens at a start, is sized from the popup's hidden size and takes
-// its shown size only at the next change; the text beside it must match.
-const int popup_scrollbar_width = 16;
 
 // Both pictures, for a look by eye, where a failure leaves them.
 std::string keep_pictures(const char *setting, const screen_shot &live, const screen_shot &fresh)
@@ -414,13 +410,87 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
     EXPECT_EQ(live.popup_place(), fresh.popup_place()) << "the popup's place";
     if (live.popup.width == fresh.popup.width && live.popup.height == fresh.popup.height)
     {
-      d = compare(live.popup, fresh.popup, popup_scrollbar_width);
+      d = compare(live.popup, fresh.popup);
       EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
                             << keep_pictures((std::string(row.setting) + " popup").c_str(), live.popup,
                                              fresh.popup);
     }
     before = fresh;
   }
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+// A popup the game filled before the player opens it, opened at a start
+// with the size and place it was left at (which a window manager frames
+// at that size), looks as it did when the player left it, scroll bar and
+// all.
+TEST(LiveChangeInvariantEndToEnd, PopupOpenedAtAStartLooksAsThePlayerLeftIt)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  picture left;
+  ASSERT_TRUE(bring_up(s, &left)) << s.context();
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  picture opened;
+  ASSERT_TRUE(bring_up(s, &opened)) << s.context();
+  EXPECT_EQ(left.popup_place(), opened.popup_place());
+  ASSERT_EQ(left.popup.width, opened.popup.width);
+  ASSERT_EQ(left.popup.height, opened.popup.height);
+  difference d = compare(left.popup, opened.popup);
+  EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
+                        << keep_pictures("popup reopened", left.popup, opened.popup);
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+// A character switch: the game logs in as another character, whose record
+// keeps other button and background colours. The direction pad, hint
+// buttons, function keys, channel tab and popup button show that record's
+// colours at once, as a fresh start logged in as that character shows them.
+TEST(LiveChangeInvariantEndToEnd, CharacterSwitchLooksAsAFreshStartAsThatCharacter)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  const std::string panels = "<channel_window_enable>1</channel_window_enable>\n"
+                             "<direction_button_enable>1</direction_button_enable>\n";
+  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n" + panels + "</single_config>\n");
+  s.write_config_file("char_configs/Vesh.cfg", "<single_config>\n<name>Vesh</name>\n" + panels +
+                                                   "<current_theme>2</current_theme>\n"
+                                                   "<current_background_theme>50</current_background_theme>\n"
+                                                   "</single_config>\n");
+  picture before;
+  ASSERT_TRUE(bring_up(s, &before,
+                       panels_script("Tarn", "wait switch\nsend ;slogin;Vesh;elogin;;sconfig;exp_bar enable;econfig;\n")))
+      << s.context();
+  ASSERT_TRUE(s.type("switch") && s.key("Return"));
+  picture live;
+  int seen = 0;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        seen = look(s, &live);
+        return seen && live.main.rgb != before.main.rgb;
+      },
+      session_seconds(15)))
+      << (seen ? "the switch never showed" : "no still picture with the popup");
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  picture fresh;
+  ASSERT_TRUE(bring_up(s, &fresh, panels_script("Vesh"))) << s.context();
+  ASSERT_EQ(live.main.width, fresh.main.width);
+  ASSERT_EQ(live.main.height, fresh.main.height);
+  // Named exception: the main output's text. The line typed to make the
+  // game switch, and what follows it, are there only in the live session.
+  output_box output = find_output_box(fresh.main, fresh.main.height / 2);
+  ASSERT_TRUE(output.found()) << output.text();
+  EXPECT_EQ(output.text(), find_output_box(live.main, live.main.height / 2).text());
+  for (screen_shot *shot : {&live.main, &fresh.main})
+    for (int y = output.top + 2; y < output.bottom - 2; y++)
+      std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.left + 2) * 3,
+                shot->rgb.begin() + ((size_t)y * shot->width + output.right - 2) * 3, 0);
+  difference d = compare(live.main, fresh.main);
+  EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
+                        << keep_pictures("character switch", live.main, fresh.main);
+  EXPECT_GT(compare(before.main, fresh.main).count, 0) << "the record's colours never showed";
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 

@@ -1,5 +1,6 @@
 #include "saved_screen_log.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -58,8 +59,25 @@ int settled(program_session &s, unsigned long window)
 // Whether a popup window (a menu, or the name field's completion list) is
 // on the screen: those are the only windows that bypass the window
 // manager, and while one is up it holds the keyboard. The display is the
-// test's own, so any such window is the program's.
+// test's own, so any such window is the program's, but for the one a
+// window manager keeps mapped off screen to show that it runs.
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
+unsigned long window_manager_check_window(Display *display)
+{
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  unsigned long w = 0;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                         0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    w = ((Window *)data)[0];
+  if (data)
+    XFree(data);
+  return w;
+}
 
 int popup_shown()
 {
@@ -74,10 +92,12 @@ int popup_shown()
   XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
   if (XQueryTree(display, DefaultRootWindow(display), &root_back, &parent, &children, &count))
   {
+    unsigned long manager = window_manager_check_window(display);
     for (unsigned i = 0; i < count && !shown; i++)
     {
       XWindowAttributes a;
-      shown = XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable;
+      shown = children[i] != manager && XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+              a.map_state == IsViewable;
     }
     if (children)
       XFree(children);

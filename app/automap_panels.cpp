@@ -1,3 +1,5 @@
+// The direction pad, the automap panel and its map frame in the main
+// window: their creation, docking and the entry points that drive them.
 #include "automap_panels.h"
 
 #include <stddef.h>

@@ -15,8 +15,33 @@
 // everything happens at once as before. The saves the game causes are
 // moreover spaced: at most one every MW_SAVE_GAP_MS, the last one done on
 // a later tick or at exit.
-struct deferred_effects
+class config_store;
+class main_window_parts;
+class status_panels;
+class zorv_mw;
+
+class deferred_effects
 {
+ public:
+  deferred_effects(zorv_mw &window, config_store &config, main_window_parts &parts, status_panels &status)
+      : window(window), config(config), parts(parts), status(status)
+  {
+  }
+  deferred_effects(const deferred_effects &) = delete;
+  deferred_effects &operator=(const deferred_effects &) = delete;
+
+  // ---- Requests: each happens at once when nothing gathers ----
+  void set_title_soon(const char *title);
+  void apply_record_soon();
+  void group_dock_soon();
+  // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
+  void request_config_save() { save_pending = 1; }
+  // Every save of the configuration goes through here: parts' save, noted.
+  int save_config_now();
+  // Carries out what was gathered; the tick calls it after each reading.
+  void run();
+
+  // ---- What is gathered (read by the tick's pace and by tests) ----
   int gathering = 0;  // the tick is reading the connection
   int layout_pending = 0;
   int group_dock_pending = 0;
@@ -28,6 +53,12 @@ struct deferred_effects
   // What was done, for the diagnostics and the tests that bound it.
   long layouts_run = 0;
   long saves_run = 0;
+
+ private:
+  zorv_mw &window;
+  config_store &config;
+  main_window_parts &parts;
+  status_panels &status;
 };
 
 #endif

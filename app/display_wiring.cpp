@@ -7,26 +7,28 @@
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
+#include "record_panel_settings.h"
 #include "status_bar.h"
 #include "textctrl.h"
-#include "vconfig.h"
 
-int window_panel_host::url_hotlinking() { return VConfig::GetUrlHotlinking(); }
-int window_panel_host::compact_mode() { return VConfig::GetCompactMode(); }
-int window_panel_host::mw_scrollbar() { return VConfig::GetMwScrollbarEnable(); }
-int window_panel_host::automap_display() { return VConfig::GetAutomapDisplay(); }
-int window_panel_host::group_display() { return VConfig::GetGroupStatusDisplay(); }
-int window_panel_host::group_inverted_bars() { return VConfig::GetGroupStatusInvertedBars(); }
-int window_panel_host::current_layout() { return VConfig::GetCurrentLayout(); }
-int window_panel_host::sky_bar() { return VConfig::GetSkyBar(); }
-int window_panel_host::cmd_pushthrough() { return VConfig::GetCmdPushthrough(); }
-int window_panel_host::keypad_walking() { return VConfig::GetKeypadWalking(); }
-int window_panel_host::locking_scrollback_enable() { return VConfig::GetLockingScrollbackEnable(); }
-int window_panel_host::stored_automap_cell_size() { return VConfig::GetAutomapSize(); }
+// Every setting comes from the current record through the one mapping the
+// panels on their own use too (record_panel_settings).
+int window_panel_host::url_hotlinking() { return current_panel_settings().url_hotlinking; }
+int window_panel_host::compact_mode() { return current_panel_settings().compact_mode; }
+int window_panel_host::mw_scrollbar() { return current_panel_settings().mw_scrollbar; }
+int window_panel_host::automap_display() { return current_panel_settings().automap_display; }
+int window_panel_host::group_display() { return current_panel_settings().group_display; }
+int window_panel_host::group_inverted_bars() { return current_panel_settings().group_inverted_bars; }
+int window_panel_host::current_layout() { return current_panel_settings().current_layout; }
+int window_panel_host::sky_bar() { return current_panel_settings().sky_bar; }
+int window_panel_host::cmd_pushthrough() { return current_panel_settings().cmd_pushthrough; }
+int window_panel_host::keypad_walking() { return current_panel_settings().keypad_walking; }
+int window_panel_host::locking_scrollback_enable() { return current_panel_settings().locking_scrollback_enable; }
+int window_panel_host::stored_automap_cell_size() { return current_panel_settings().automap_cell_size; }
 void window_panel_host::store_automap_cell_size(int size)
 {
   if (attached)
-    mw.config.SetAutomapSize(size);
+    mw.settings_store().SetAutomapSize(size);
 }
 int window_panel_host::game_state() { return attached ? mw.session().game_state() : panel_host_defaults::game_state(); }
 
@@ -209,7 +211,7 @@ void window_panel_host::run_key_action(int action, int argument)
     case TYPING_TOGGLE_ENEMY_HPBAR: mw.run_menu_command(MENU_ID_ENEMY_BAR); break;
     case TYPING_TOGGLE_EXP_BAR: mw.run_menu_command(MENU_ID_EXP_BAR); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
-      mw.config.SetGroupStatusDisplay(VConfig::GetGroupStatusDisplay() ? 0 : 1);
+      mw.settings_store().SetGroupStatusDisplay(group_display() ? 0 : 1);
       break;
     case TYPING_TOGGLE_FKEY_BUTTONS: mw.run_menu_command(MENU_ID_FKEY_BUTTONS); break;
     case TYPING_TOGGLE_POPUP_BUTTONS: mw.run_menu_command(MENU_ID_POPUP_BUTTONS); break;

@@ -26,27 +26,6 @@
 
 namespace
 {
-// Stream parser results, to the session that reads the stream.
-void sink_text(void *context, const char *run, int length)
-{
-  ((game_session *)context)->tags().route_received_text(run, length);
-}
-
-void sink_tag(void *context, const char *name, const char *data, int length)
-{
-  ((game_session *)context)->tags().process_tagged_data(name, data, length);
-}
-
-void sink_bell(void *) { wxBell(); }
-
-void sink_password_mode(void *context, int on)
-{
-  if (on)
-    ((game_session *)context)->enter_password_mode();
-  else
-    ((game_session *)context)->leave_password_mode();
-}
-
 // The lines that follow a failed connect or login: where it went and why,
 // and the file that holds the settings concerned. text gets them, one a
 // line, each ending in a newline.
@@ -112,6 +91,23 @@ void game_session::connection_status(int status, const char *reason)
 }
 
 void game_session::connection_closed(const char *reason) { mw.disconnect(reason); }
+
+void game_session::stream_text(const char *run, int length) { tags().route_received_text(run, length); }
+
+void game_session::stream_tag(const char *name, const char *data, int length)
+{
+  tags().process_tagged_data(name, data, length);
+}
+
+void game_session::stream_bell() { wxBell(); }
+
+void game_session::stream_password_mode(int on)
+{
+  if (on)
+    enter_password_mode();
+  else
+    leave_password_mode();
+}
 
 // The input line decides once it exists: its password mode is the one the
 // player sees.
@@ -304,8 +300,7 @@ void game_session::process_rx_text(const char *bytes, int length)
   if (d)
     d->text.text_pending_refresh = 0;
   mw.panels().chat().channel_window_clear_changed_flags();
-  zorv_stream_sink sink = {this, sink_text, sink_tag, sink_bell, sink_password_mode};
-  stream_parse(&rx_state, bytes, length, sink);
+  stream_parse(&rx_state, bytes, length, *this);
   d = mw.main_display();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();

@@ -23,7 +23,7 @@ class zorv_mw;
 // stream parser's state, the game state, password mode, where received text
 // goes, and the tag dispatcher and command entry that act on the window.
 // Owned by the main window; it listens to the connection it makes.
-class game_session : public remote_server_listener
+class game_session : public remote_server_listener, public zorv_stream_sink
 {
  public:
   game_session(zorv_mw &mw, main_window_parts &parts);
@@ -58,6 +58,12 @@ class game_session : public remote_server_listener
   void received_text(const char *bytes, int length) override;
   void connection_status(int status, const char *reason) override;
   void connection_closed(const char *reason) override;
+
+  // What the stream parser finds in the received text.
+  void stream_text(const char *run, int length) override;
+  void stream_tag(const char *name, const char *data, int length) override;
+  void stream_bell() override;
+  void stream_password_mode(int on) override;
 
   // ---- Password mode --------------------------------------------------
   void enter_password_mode();

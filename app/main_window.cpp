@@ -48,6 +48,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       game(*this, parts),
       panel_parts(*this, host, game),
       clock(*this, parts, game),
+      gathered(*this, config, parts, panel_parts.status()),
       menu_set(*this, config, effects)
 {
   background = NULL;

@@ -1,62 +1,92 @@
 #ifndef APP_MAIN_WINDOW_H
 #define APP_MAIN_WINDOW_H
 
+// The main window and what it owns. Index: which class and file holds what.
+//
+//   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
+//                                              applied, focus, the entry points below
+//                       main_background.cpp    the background picture and its link
+//                       deferred_effects.cpp   effects gathered during a tick, saves spaced
+//                       popup_manager.cpp      the "&Popups" menu (popup_owner)
+//                       tag_receivers_pending.cpp  break, abort, history
+//   game_session        game_session.h/.cpp    the connection (owned), parser state, game
+//                                              state, password mode, where text goes
+//   tag_dispatcher      tag_dispatcher.h/.cpp  each tag to its receiver (owned by the session)
+//   command_line        command_line.h/.cpp    every line that leaves; the "//" commands
+//   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
+//   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame
+//   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
+//   chat_panels         chat_panels.h/.cpp     channel window, function keys, hint buttons
+//   input_panel         input_panel.h/.cpp     input window and input line
+//   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit
+//   window_setting_effects  main_window_effects.h/.cpp  every setting's effect on this window
+//   config_store        config/config_store.h  every change of a setting
+//   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
+//                       file_commands, view_commands, help_commands, panel_config_commands
+//                       (its command classes), menu_entry_points.cpp (the menu entry points)
+//   window_panel_host   display_wiring.h/.cpp  the window as the panels' host
+
 #include <stdint.h>
 
 #include <wx/timer.h>
 
-#include "display_wiring.h"
 #include "config_store.h"
 #include "deferred_effects.h"
+#include "display_wiring.h"
+#include "game_session.h"
 #include "main_window_effects.h"
+#include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
-#include "popup_manager.h"
-#include "game_session.h"
 #include "panel_set.h"
-#include "text_buffer.h"
-#include "main_window_timers.h"
+#include "popup_manager.h"
 #include "zorv_frame.h"
 
 class wxDialog;
 class wxMenuBar;
 class zorv_ansi_display;
 class zorv_bitmap;
-class zorv_embedded_window;
-class zorv_input_window;
-class zorv_line_edit;
-class zorv_panel_group;
-class zorv_automap_window;
-class zorv_channel_window;
-class zorv_direction_buttons;
-class zorv_fkey_manager;
-class zorv_glyph_font;
-class zorv_group_display;
-class zorv_hint_buttons;
-class zorv_status_bar;
-class zorv_vitals_bar;
-class remote_server;
 struct zorv_mw_settings;
 class main_window_parts;
 
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
 #define MW_FIRST_FIT_MS 5000
-// The one main window: owns the panels, menus, dialogs, timers and the game
-// connection, and holds the client's shared state. Panels that are not built
-// yet stay NULL and the layout leaves their places empty. It is the host of
-// its panels, the owner of its popups and the receiver of every setting's
-// effect from its construction on; parts are the pieces it works with but
-// does not build. Nothing reaches it through a global: the start-up makes
-// it and hands it to what needs it.
+
+// The one main window: owns the game session, the panels, the menus, the
+// timers and the configuration store. It is the host of its panels, the
+// owner of its popups and the receiver of every setting's effect from its
+// construction on; parts are the pieces it works with but does not build.
+// Nothing reaches it through a global: the start-up makes it and hands it to
+// what needs it.
 class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 {
  public:
+  // ---- Construction ----
   zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_initialization();
+  // Reads the program settings, makes the main output and the connection.
+  // Once, by the start-up, after the delayed initialization.
+  void start_game_session();
+  // 1 once the delayed initialization is nearly done: until then the tick
+  // and size events do nothing.
+  int constructed() const { return main_window_constructed; }
+  void set_constructed(int value) { main_window_constructed = value; }
 
+  // ---- What it owns ----
+  game_session &session() { return game; }
+  panel_set &panels() { return panel_parts; }
+  main_window_timers &timers() { return clock; }
+  // Every change of a setting goes through the store; its effects come
+  // back to this window's receiver.
+  config_store &settings_store() { return config; }
+  window_setting_effects &setting_effects_receiver() { return effects; }
+  // What the tags ask of the window during a tick (deferred_effects.h).
+  deferred_effects &deferred() { return gathered; }
+
+  // ---- Layout, themes and fonts ----
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
   void layout_panels();
@@ -73,10 +103,41 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void apply_layout();
   // Ctrl with a digit: the n-th popup window (1 to 10), while playing.
   void toggle_popup_window(int n);
+  void show_automap();
+  // While the window is new: its outer size stays inside the work area.
+  void fit_first_window();
+  // The client size last laid out (-1 before the first).
+  wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
-  // Services for the panels.
+  // ---- The main output ----
+  // The main output as a text display (NULL before it exists).
+  zorv_ansi_display *main_display();
   void say(const char *text);
   void begin_system_message();
+
+  // ---- Focus ----
+  void focus_input_line();
+  // Gives the keyboard focus back to the input line after a click into one
+  // of this window's panels (else to the clicked window's parent); 1 when
+  // the focus was moved.
+  int transfer_focus_main(wxWindow *window);
+  // The input line's echo rule (input_panel.h), for the command entry.
+  int input_line_echo_allowed();
+
+  // ---- Event handlers (also called directly by tests) ----
+  void OnResize(wxSizeEvent &event);
+  void focus_handler(wxFocusEvent &event);
+  void repaint_handler(wxPaintEvent &event);
+  void erase_handler(wxEraseEvent &event);
+
+  // ---- Timers and shutdown: entry points into main_window_timers ----
+  void OnTimer(wxTimerEvent &event);
+  void tick();
+  // Something happened outside the tick (an event): back to the 20 ms pace.
+  void wake_ticks();
+  void send_ping_handler(wxTimerEvent &event);
+  void save_timer_handler(wxTimerEvent &event);
+  void close_handler(wxCloseEvent &event);
   void queue_message(const char *text);
   // Starts the browser with the URL; on failure queues the apology. 1 on success.
   int launch_pending_url(const char *url);
@@ -91,52 +152,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // process as the recorded termination signal asks (status 6).
   [[noreturn]] void exit_for_signal(int signal_number);
 
-  // The requests the game's tags gather during a tick (deferred_effects.h):
-  // each happens at once when nothing gathers.
-  void set_title_soon(const char *title);
-  void apply_record_soon();
-  void group_dock_soon();
-  // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
-  void request_config_save();
-  // Carries out what was gathered; the tick calls it after each reading.
-  void run_deferred_effects();
-  // Every save of the configuration goes through here: parts' save, noted.
-  int save_config_now();
-
-  // Handlers (also called directly by tests).
-  void OnTimer(wxTimerEvent &event);
-  void tick();
-  // Something happened outside the tick (an event): back to the 20 ms pace.
-  void wake_ticks();
-  void send_ping_handler(wxTimerEvent &event);
-  void save_timer_handler(wxTimerEvent &event);
-  void close_handler(wxCloseEvent &event);
-  void OnResize(wxSizeEvent &event);
-  void focus_handler(wxFocusEvent &event);
-  void repaint_handler(wxPaintEvent &event);
-  void erase_handler(wxEraseEvent &event);
-
-  void focus_input_line();
-  // Gives the keyboard focus back to the input line after a click into one
-  // of this window's panels (else to the clicked window's parent); 1 when
-  // the focus was moved.
-  int transfer_focus_main(wxWindow *window);
-
-  // ---- The game session (game_session.h): entry points ----
-  // Reads the program settings, makes the main output and the connection.
-  // Once, by the start-up, after the delayed initialization.
-  void start_game_session();
-  game_session &session() { return game; }
-  main_window_timers &timers() { return clock; }
-  // What the tags ask of the window during a tick (deferred_effects.h).
-  deferred_effects &deferred() { return gathered; }
-  // 1 once the delayed initialization is nearly done: until then the tick
-  // and size events do nothing.
-  int constructed() const { return main_window_constructed; }
-  // The configuration store every setting change goes through, and the
-  // receiver of its effects (this window's).
-  config_store &settings_store() { return config; }
-  window_setting_effects &setting_effects_receiver() { return effects; }
+  // ---- The game session: entry points into game_session ----
   int is_connected();
   void send_line(const char *text);
   void send_raw(const char *data, int length);
@@ -157,26 +173,20 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void send_break();
   void send_abort();
   void print_history();
-  void show_automap();
+  // The "config" tag (panel_config_commands.cpp).
   void config_cmd_process(const char *data);
-  // The main output as a text display (NULL before it exists).
-  zorv_ansi_display *main_display();
 
-  // ---- The panels (panel_set.h) ----
-  panel_set &panels() { return panel_parts; }
-  // The input line's echo rule (input_panel.h), for the command entry.
-  int input_line_echo_allowed();
+  // ---- Popups (popup_manager.cpp) ----
   // A Popups menu item: the window it names shown or hidden, or every
   // window's position reset.
   void popup_menu_command(int id);
-
-  // The "&Popups" menu and the output target, for the popups (popup_manager.cpp).
+  int popup_menu_items() const { return popup_menu_item_count; }
   void add_popup_menu_item(const char *name) override;
   void reset_popups_menu() override;
   void check_popup_menu_item(const char *name, int flag) override;
   void release_output_target(zorv_ansi_display *display) override;
 
-  // ---- menus (main_menus.h): the entry points of the menu commands ----
+  // ---- Menus (main_menus.h): entry points of the menu commands ----
   // The event table's entry for every menu id, and the command of an id
   // (1 when it has one); the keyboard's toggles run their items' ids.
   void menu_event(wxCommandEvent &event);
@@ -226,16 +236,24 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void menu_more_commands();
   void show_version();
 
-  // ---- the main output and the background (main_background.cpp) ----
+  // ---- The main output and the background (main_background.cpp) ----
   void redraw_output();
   void rebuild_background(int force);
   void link_click_handler(wxMouseEvent &event);
+  zorv_bitmap *background_bitmap() { return background; }
+  wxSize background_size() const { return wxSize(background_width, background_height); }
 
+ private:
   main_window_parts &parts;
   window_setting_effects effects;
-  // Every change of a setting goes through here; its effects come back to
-  // this window.
   config_store config;
+  game_session game;
+  panel_set panel_parts;
+  main_window_timers clock;
+  deferred_effects gathered;
+  // The menu bar, the menu commands and their dialogs.
+  main_menus menu_set;
+
   zorv_bitmap *background;
   int background_width;
   int background_height;
@@ -246,23 +264,12 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   int saved_client_width;
   int saved_client_height;
   int popup_menu_item_count;
-  // Set near the end of the delayed initialization: until then the tick and
-  // size events do nothing.
   int main_window_constructed;
   // Until when (monotonic ms) the new window is kept inside the work area.
   int64_t first_fit_until_ms;
   // The window's place and size when it was last fitted: the work area is
   // asked again (a round trip to the X server) only when they change.
   wxRect first_fit_checked;
-  void fit_first_window();
-  deferred_effects gathered;
-
- private:
-  game_session game;
-  panel_set panel_parts;
-  main_window_timers clock;
-  // The menu bar, the menu commands and their dialogs.
-  main_menus menu_set;
 
   void create_panels();
 

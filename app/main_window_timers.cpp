@@ -84,7 +84,7 @@ void main_window_timers::tick()
   window.deferred().gathering = 1;
   zorv_server_main_loop_pass();
   window.deferred().gathering = 0;
-  window.run_deferred_effects();
+  window.deferred().run();
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (session.playing() && session.status_report_pending())
     send_client_status();
@@ -167,7 +167,7 @@ void main_window_timers::release_and_save()
 {
   parts.release_audio();
   parts.destroy_popup_windows(window);
-  window.save_config_now();
+  window.deferred().save_config_now();
 }
 
 void main_window_timers::shutdown_step()
@@ -260,7 +260,7 @@ void main_window_timers::ping_reply()
 void main_window_timers::on_save_timer(wxTimerEvent &)
 {
   parts.save_popup_geometry(window);
-  window.save_config_now();
+  window.deferred().save_config_now();
 }
 
 void main_window_timers::send_client_status()

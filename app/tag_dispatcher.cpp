@@ -260,11 +260,11 @@ void tag_dispatcher::login_flow(const char *data)
     zorv_text_buffer title;
     title.append("Brenmoor - Player ");
     title.append(name.text);
-    mw.set_title_soon(title.text);
+    mw.deferred().set_title_soon(title.text);
     // The record is in force at once; what it shows waits for the tick,
     // so a run of logins costs one application of the last one.
     mw.settings_store().login_select_record(name.text);
-    mw.apply_record_soon();
+    mw.deferred().apply_record_soon();
   }
   session.set_game_state(GAME_STATE_PLAYING);
   mw.panels().input().input_line_select_history_set(2);
@@ -360,10 +360,16 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
       break;
     case TAG_UUID:
       if (set_uuid(data))
-        mw.request_config_save();
+        mw.deferred().request_config_save();
       break;
     case TAG_ENEMYHP: enemy_display(data); break;
-    case TAG_GROUP: mw.panels().status().group_display_parse_update(data); break;
+    case TAG_GROUP:
+      if (mw.panels().status().group_display_parse_update(data))
+      {
+        mw.deferred().group_dock_soon();
+        mw.layout_panels();
+      }
+      break;
     case TAG_XPP:
       if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
         mw.panels().status().vitals_bar_repaint();

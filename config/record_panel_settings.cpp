@@ -1,5 +1,6 @@
 #include "record_panel_settings.h"
 
+#include "system_config.h"
 #include "vconfig.h"
 
 panel_settings record_panel_settings(const VConfig &r)
@@ -18,6 +19,12 @@ panel_settings record_panel_settings(const VConfig &r)
   s.locking_scrollback_enable = r.locking_scrollback_enable;
   s.automap_cell_size = r.automap_size;
   return s;
+}
+
+panel_settings current_panel_settings()
+{
+  const VConfig *r = system_config.current_char_cfg;
+  return r ? record_panel_settings(*r) : panel_settings{};
 }
 
 panel_settings fresh_panel_settings()

@@ -13,15 +13,15 @@ namespace
 // One call's text run.
 struct text_run
 {
-  const zorv_stream_sink &sink;
+  zorv_stream_sink &sink;
   char bytes[RX_TEXT_RUN_SIZE];
   int length;
 
-  explicit text_run(const zorv_stream_sink &s) : sink(s), length(0) {}
+  explicit text_run(zorv_stream_sink &s) : sink(s), length(0) {}
   void pass_on()
   {
-    if (length > 0 && sink.text)
-      sink.text(sink.context, bytes, length);
+    if (length > 0)
+      sink.stream_text(bytes, length);
     length = 0;
   }
   void add(char c)
@@ -126,20 +126,18 @@ void telnet_option(zorv_rx_state *st, text_run *run, unsigned char c)
   {
     run->add('\n');
     run->pass_on();
-    if (run->sink.password_mode)
-      run->sink.password_mode(run->sink.context, 1);
+    run->sink.stream_password_mode(1);
   }
-  else if (st->telnet_command == TELNET_DO && run->sink.password_mode)
-    run->sink.password_mode(run->sink.context, 0);
+  else if (st->telnet_command == TELNET_DO)
+    run->sink.stream_password_mode(0);
 }
 
-void tag_data_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
+void tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
 {
   if (c == ';')
   {
     st->tag_data[st->position] = 0;
-    if (sink.tag)
-      sink.tag(sink.context, st->start_tag, st->tag_data, st->position);
+    sink.stream_tag(st->start_tag, st->tag_data, st->position);
     st->state = RX_STATE_AFTER_SEMICOLON;
     return;
   }
@@ -174,7 +172,7 @@ void end_tag_byte(zorv_rx_state *st, char c)
   st->end_tag[0] = 0;
 }
 
-void dataless_tag_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
+void dataless_tag_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
 {
   if (c != ';')
   {
@@ -183,8 +181,7 @@ void dataless_tag_byte(zorv_rx_state *st, char c, const zorv_stream_sink &sink)
     return;
   }
   st->tag_data[0] = 0;
-  if (sink.tag)
-    sink.tag(sink.context, st->start_tag, st->tag_data, 0);
+  sink.stream_tag(st->start_tag, st->tag_data, 0);
   st->state = RX_STATE_TEXT;
   st->position = 0;
   st->start_tag[0] = 0;
@@ -199,8 +196,7 @@ void text_byte(zorv_rx_state *st, text_run *run, unsigned char c)
   }
   else if (c == ASCII_BEL)
   {
-    if (run->sink.bell)
-      run->sink.bell(run->sink.context);
+    run->sink.stream_bell();
   }
   else if (c == ';')
   {
@@ -263,7 +259,7 @@ void stream_parser_reset(zorv_rx_state *state, int clear_names)
   state->position = 0;
 }
 
-void stream_parse(zorv_rx_state *state, const char *bytes, int length, const zorv_stream_sink &sink)
+void stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink)
 {
   if (!bytes || length <= 0)
     return;

@@ -35,16 +35,20 @@ struct zorv_rx_state
 #define TELNET_OPTION_ECHO 1
 #define ASCII_BEL 7
 
-// Where the parser's results go. The main window routes them to the output
-// target, the tag dispatcher, the bell and the input line; tests record them.
-struct zorv_stream_sink
+// Where the parser's results go: the game session routes them to the
+// output target, the tag dispatcher, the bell and the input line; tests
+// record them.
+class zorv_stream_sink
 {
-  void *context;
-  void (*text)(void *context, const char *run, int length);
-  void (*tag)(void *context, const char *name, const char *data, int length);
-  void (*bell)(void *context);
+ public:
+  virtual void stream_text(const char *run, int length) = 0;
+  virtual void stream_tag(const char *name, const char *data, int length) = 0;
+  virtual void stream_bell() = 0;
   // 1: the game stopped echoing (password entry), 0: echo is back.
-  void (*password_mode)(void *context, int on);
+  virtual void stream_password_mode(int on) = 0;
+
+ protected:
+  ~zorv_stream_sink() = default;
 };
 
 // Puts the parser into its text state; with clear_names the tag names and
@@ -52,6 +56,6 @@ struct zorv_stream_sink
 void stream_parser_reset(zorv_rx_state *state, int clear_names);
 // Parses one received piece; the state carries over to the next piece, so
 // tags and telnet commands may be split anywhere.
-void stream_parse(zorv_rx_state *state, const char *bytes, int length, const zorv_stream_sink &sink);
+void stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink);
 
 #endif

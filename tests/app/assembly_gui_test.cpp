@@ -58,7 +58,7 @@ class Assembly : public MainWindowTest
     reset_system_config();
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
-    mw->config.login_config_switch("Tarn");
+    mw->settings_store().login_config_switch("Tarn");
   }
   void TearDown() override
   {
@@ -106,13 +106,13 @@ TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
     SCOPED_TRACE(path.name);
     unlink((dir + "/brenmoor.cfg").c_str());
     unlink((dir + "/char_configs/Tarn.cfg").c_str());
-    mw->config.SetHintButtonEnable(0);
+    mw->settings_store().SetHintButtonEnable(0);
     path.start(mw);
     if (mw->timers().shutdown_countdown())
       run_countdown_to_save();
     EXPECT_NE(std::string::npos, record_file().find("<hint_button_enable>0</hint_button_enable>")) << record_file();
     EXPECT_NE(std::string::npos, system_file().find("<uuid>")) << system_file();
-    mw->config.SetHintButtonEnable(1);
+    mw->settings_store().SetHintButtonEnable(1);
   }
 }
 
@@ -248,6 +248,24 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   EXPECT_EQ(1, group->placement_mode);
 }
 
+// A "group" tag with members shows the group display at once in the
+// Embedded layout (docked into the main output and laid out), without a
+// menu command after it.
+TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
+{
+  ASSERT_NE(nullptr, output());
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  mw->run_menu_command(7);
+  zorv_group_display *group = mw->panels().status().group_display();
+  ASSERT_NE(nullptr, group);
+  EXPECT_FALSE(group->IsShown());
+  long layouts = mw->deferred().layouts_run;
+  tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
+  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_TRUE(group->IsShown());
+  EXPECT_GT(mw->deferred().layouts_run, layouts);
+}
+
 // A character saved with the Embedded layout and a 12-point font: the login
 // switch docks the automap at the main output's right edge and the text
 // panes take the record's font.
@@ -261,7 +279,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
              "<automap_docked>1</automap_docked></single_config>");
   int old_size = text_font_size;
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  mw->config.login_config_switch("Embla");
+  mw->settings_store().login_config_switch("Embla");
   EXPECT_EQ(12, text_font->GetPointSize());
   int glyph_width = 0, glyph_height = 0;
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
@@ -276,7 +294,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
   EXPECT_EQ(output()->textctrl->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
   EXPECT_EQ(2 * z, map->GetPosition().y);
   // Back to the start font for the tests that follow.
-  mw->config.login_config_switch("Tarn");
+  mw->settings_store().login_config_switch("Tarn");
   text_font_size = old_size;
   text_font->SetPointSize(old_size);
   unlink((dir + "/char_configs/Embla.cfg").c_str());
@@ -304,11 +322,11 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
   int rows = group->short_row_height, size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
   button_font_large->SetPointSize(size + 6);
-  mw->effects.apply_window_fonts();
+  mw->setting_effects_receiver().apply_window_fonts();
   EXPECT_GT(group->short_row_height, rows);
   button_font_small->SetPointSize(size - 2);
   button_font_large->SetPointSize(size);
-  mw->effects.apply_window_fonts();
+  mw->setting_effects_receiver().apply_window_fonts();
   EXPECT_EQ(rows, group->short_row_height);
 }
 

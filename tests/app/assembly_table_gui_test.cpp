@@ -96,7 +96,7 @@ class AssemblyTable : public MainWindowTest
     reset_system_config();
     VConfig::setup_default_config("");
     MainWindowTest::SetUp();
-    mw->config.login_config_switch("Tarn");
+    mw->settings_store().login_config_switch("Tarn");
     mw->session().set_game_state(GAME_STATE_PLAYING);
     mw->SetClientSize(984, 728);
     mw->layout_panels();
@@ -312,13 +312,13 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
       value = before_value + 2;
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    (mw->config.*s.set)(value);
+    (mw->settings_store().*s.set)(value);
     EXPECT_EQ(value, s.get());
     EXPECT_NE(files, file_state());
     if (s.shows)
     {
       EXPECT_NE(screen, screen_state(mw));
     }
-    (mw->config.*s.set)(before_value);
+    (mw->settings_store().*s.set)(before_value);
   }
 }

@@ -146,7 +146,7 @@ class MainWindow : public ::testing::Test
 
 TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
 {
-  EXPECT_EQ(1, mw->main_window_constructed);
+  EXPECT_EQ(1, mw->constructed());
   EXPECT_EQ("Brenmoor", mw->GetTitle());
   EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
   EXPECT_EQ(wxSize(984, 728), mw->GetSize());
@@ -426,18 +426,18 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
   mw->SetClientSize(800, 500);
   wxSizeEvent event;
   mw->OnResize(event);
-  EXPECT_EQ(800, mw->saved_client_width);
+  EXPECT_EQ(800, mw->saved_client_size().GetWidth());
   // Default settings: the input window sits right of the docked map's
   // column (its width and a 4-pixel gap), left of the hint column, above
   // the status bar and the bottom row.
   ASSERT_TRUE(mw->panels().automap().panel());
   int left = mw->panels().automap().panel()->GetSize().x + 4;
   EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->panels().input().window()->GetRect());
-  mw->main_window_constructed = 0;
+  mw->set_constructed(0);
   mw->SetClientSize(700, 400);
   mw->OnResize(event);
-  mw->main_window_constructed = 1;
-  EXPECT_EQ(800, mw->saved_client_width);
+  mw->set_constructed(1);
+  EXPECT_EQ(800, mw->saved_client_size().GetWidth());
 }
 
 // Each window keeps its own deferred work: a link, a refocus, a partial

@@ -422,19 +422,19 @@ TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 TEST_F(Menus, BackgroundRepeatsAndOnlyGrows)
 {
   mw->rebuild_background(1);
-  ASSERT_NE(nullptr, mw->background);
-  EXPECT_EQ(0, mw->background_width % 256);
-  EXPECT_EQ(0, mw->background_height % 256);
-  zorv_bitmap *first = mw->background;
+  ASSERT_NE(nullptr, mw->background_bitmap());
+  EXPECT_EQ(0, mw->background_size().GetWidth() % 256);
+  EXPECT_EQ(0, mw->background_size().GetHeight() % 256);
+  zorv_bitmap *first = mw->background_bitmap();
   zorv_bitmap copy(*first);
-  int width = mw->background_width;
+  int width = mw->background_size().GetWidth();
   mw->rebuild_background(0);  // nothing changed
-  EXPECT_EQ(first, mw->background);
+  EXPECT_EQ(first, mw->background_bitmap());
   mw->SetClientSize(300, 200);
   mw->rebuild_background(0);  // smaller: kept
-  EXPECT_EQ(first, mw->background);
+  EXPECT_EQ(first, mw->background_bitmap());
   mw->rebuild_background(1);
-  EXPECT_EQ(width + 256, mw->background_width);
+  EXPECT_EQ(width + 256, mw->background_size().GetWidth());
   // The same picture again, pixel for pixel, in every style.
   for (int style : {0, 1, 2, 3, 4, 5})
   {
@@ -476,7 +476,7 @@ TEST_F(Menus, BubblesInATallWindow)
 
   mw->SetClientSize(1000, 1700);
   mw->rebuild_background(1);
-  EXPECT_GE(mw->background_height, 1700);
+  EXPECT_GE(mw->background_size().GetHeight(), 1700);
 }
 
 TEST_F(Menus, ClipboardCarriesSevenBitText)

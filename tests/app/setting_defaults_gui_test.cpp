@@ -54,24 +54,23 @@ const std::vector<value_item> layout_items = {
     {0, MENU_ID_LAYOUT_EMBEDDED}, {1, MENU_ID_LAYOUT_LEFT_TOP}, {2, MENU_ID_LAYOUT_LEFT_BOTTOM}};
 const std::vector<value_item> group_items = {
     {0, MENU_ID_GROUP_OFF}, {1, MENU_ID_GROUP_VERTICAL}, {2, MENU_ID_GROUP_HORIZONTAL}};
-// "Default", "Bright", "ZMud", "GMud" stand in the menu as 61, 64, 62, 63.
-const std::vector<value_item> font_color_items = {{0, MENU_ID_FONT_COLORS_FIRST},
-                                                  {1, MENU_ID_FONT_COLORS_FIRST + 3},
-                                                  {2, MENU_ID_FONT_COLORS_FIRST + 1},
-                                                  {3, MENU_ID_FONT_COLORS_FIRST + 2}};
-// The themes by their numbers, in the menus' order.
-const int theme_numbers[] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
-std::vector<value_item> theme_items(int first)
-{
-  std::vector<value_item> items;
-  for (int i = 0; i < 9; i++)
-    items.push_back({theme_numbers[i], first + i});
-  return items;
-}
-// Maze3 (5) and Bubbles (4) stand in the menu in the other order.
-const std::vector<value_item> style_items = {{0, MENU_ID_STYLE_FIRST},     {1, MENU_ID_STYLE_FIRST + 1},
-                                             {2, MENU_ID_STYLE_FIRST + 2}, {3, MENU_ID_STYLE_FIRST + 3},
-                                             {4, MENU_ID_STYLE_FIRST + 5}, {5, MENU_ID_STYLE_FIRST + 4}};
+const std::vector<value_item> font_color_items = {{0, MENU_ID_FONT_COLORS_DEFAULT},
+                                                  {1, MENU_ID_FONT_COLORS_BRIGHT},
+                                                  {2, MENU_ID_FONT_COLORS_ZMUD},
+                                                  {3, MENU_ID_FONT_COLORS_GMUD}};
+// The themes by their numbers: Red 2, Brown 40, Yellow 0, YGreen 50, Green
+// 60, Cyan 70, Blue 1, Purple 80, Grey 90.
+const std::vector<value_item> button_items = {
+    {2, MENU_ID_BUTTON_RED},    {40, MENU_ID_BUTTON_BROWN}, {0, MENU_ID_BUTTON_YELLOW},
+    {50, MENU_ID_BUTTON_YGREEN}, {60, MENU_ID_BUTTON_GREEN}, {70, MENU_ID_BUTTON_CYAN},
+    {1, MENU_ID_BUTTON_BLUE},   {80, MENU_ID_BUTTON_PURPLE}, {90, MENU_ID_BUTTON_GREY}};
+const std::vector<value_item> background_items = {
+    {2, MENU_ID_BACKGROUND_RED},    {40, MENU_ID_BACKGROUND_BROWN}, {0, MENU_ID_BACKGROUND_YELLOW},
+    {50, MENU_ID_BACKGROUND_YGREEN}, {60, MENU_ID_BACKGROUND_GREEN}, {70, MENU_ID_BACKGROUND_CYAN},
+    {1, MENU_ID_BACKGROUND_BLUE},   {80, MENU_ID_BACKGROUND_PURPLE}, {90, MENU_ID_BACKGROUND_GREY}};
+const std::vector<value_item> style_items = {{0, MENU_ID_STYLE_NONE},  {1, MENU_ID_STYLE_SOLID},
+                                             {2, MENU_ID_STYLE_MAZE1}, {3, MENU_ID_STYLE_MAZE2},
+                                             {4, MENU_ID_STYLE_BUBBLES}, {5, MENU_ID_STYLE_MAZE3}};
 
 const std::vector<setting_row> &rows()
 {
@@ -101,8 +100,8 @@ const std::vector<setting_row> &rows()
       {"locking_scrollback_enable", 0, NULL, check(MENU_ID_LOCKING_SCROLLBACK)},
       {"mw_scrollbar_enable", 0, NULL, check(MENU_ID_MAIN_SCROLLBAR)},
       {"current_layout", 0, "current_layout", layout_items},
-      {"current_theme", 0, "current_theme", theme_items(MENU_ID_BUTTON_FIRST), 1},
-      {"current_background_theme", 0, "current_background_theme", theme_items(MENU_ID_BACKGROUND_FIRST), 1},
+      {"current_theme", 0, "current_theme", button_items, 1},
+      {"current_background_theme", 0, "current_background_theme", background_items, 1},
       {"font_colors_setting", 0, "font_colors_setting", font_color_items, 1},
       {"theme_bg_setting", 0, "theme_bg_setting", style_items, 1},
       {"automap_docked", 0, "automap_docked", check(MENU_ID_DOCKED_MAP)},

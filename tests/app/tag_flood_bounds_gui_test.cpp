@@ -97,7 +97,7 @@ class TagFloodBounds : public MainWindowTest
       zorv_client_debug_logfile_close();
     zorv_client_set_debug_logfile_name(logs.file("log.txt").c_str());
     zorv_set_log_level(1);
-    mw->config.login_config_switch("Tarn");
+    mw->settings_store().login_config_switch("Tarn");
     mw->session().set_game_state(GAME_STATE_PLAYING);
   }
   void TearDown() override
@@ -118,7 +118,7 @@ class TagFloodBounds : public MainWindowTest
     mw->deferred().gathering = 1;
     mw->socket_process_rx_text(bytes.data(), (int)bytes.size());
     mw->deferred().gathering = 0;
-    mw->run_deferred_effects();
+    mw->deferred().run();
   }
   zorv_automap_renderer *renderer() { return &mw->panels().automap().panel()->renderer; }
 };
@@ -161,7 +161,7 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   EXPECT_EQ(CHAR_RECORD_LIMIT + 1, record_count());
   EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
   EXPECT_EQ(1, count_occurrences(read_file(logs.file("log.txt")), "character records already"));
-  ASSERT_TRUE(mw->save_config_now());
+  ASSERT_TRUE(mw->deferred().save_config_now());
   int files = cfg_files(dir + "/char_configs");
   printf("character files after 5000 logins under new names: %d\n", files);
   EXPECT_EQ(CHAR_RECORD_LIMIT, files);
@@ -176,7 +176,7 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
 
 TEST_F(TagFloodBounds, IdentifiersAreSavedOnceInAWhileAndOnlyWhatChanged)
 {
-  ASSERT_TRUE(mw->save_config_now());
+  ASSERT_TRUE(mw->deferred().save_config_now());
   long saves = mw->deferred().saves_run, written = config_files_written();
   // Long after the last save, an identifier is saved on the tick that read it.
   mw->deferred().last_save_ms -= MW_SAVE_GAP_MS;

@@ -108,7 +108,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
 
   // One popup per menu item; the rest refused with one log line.
   EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
-  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_item_count);
+  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_items());
   EXPECT_EQ(1, count_in_log("popup windows already")) << log();
   EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window("small11"));
   // Without the bounds this took hundreds of MB (two screen-filling buffers
@@ -159,7 +159,7 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
   for (int i = 0; i < 3; i++)
     feed(tag_bytes("window_create", name + "\nLong\n40 10\nlook\n"));
   EXPECT_EQ(1, popup_count(mw->panels().status().popup_manager()));
-  EXPECT_EQ(1, mw->popup_menu_item_count);
+  EXPECT_EQ(1, mw->popup_menu_items());
   wxMenu *menu = mw->GetMenuBar()->GetMenu(mw->GetMenuBar()->FindMenu("&Popups"));
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(3u, menu->GetMenuItemCount());  // the popup, a separator, Reset Window Positions
@@ -231,8 +231,8 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
 
 TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
 {
-  mw->config.SetChannelWindowEnable(1);
-  mw->config.SetChannelWindowDupe(0);
+  mw->settings_store().SetChannelWindowEnable(1);
+  mw->settings_store().SetChannelWindowDupe(0);
   mw->layout_panels();
   struct way
   {

@@ -3,21 +3,33 @@
 
 #include "stream_parser.h"
 
+namespace
+{
+// Traps on a run or a tag out of its bounds.
+struct checking_sink : zorv_stream_sink
+{
+  void stream_text(const char *run, int length) override
+  {
+    if (length <= 0 || length > RX_TEXT_RUN_SIZE || !run)
+      __builtin_trap();
+  }
+  void stream_tag(const char *name, const char *d, int length) override
+  {
+    if (strlen(name) > 63 || !d || length < 0 || length > 14999 || d[length] != 0)
+      __builtin_trap();
+  }
+  void stream_bell() override {}
+  void stream_password_mode(int) override {}
+};
+}  // namespace
+
 // Pieces of the input as separate packets, with the state carried along.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   static zorv_rx_state state;
   memset(&state, 0, sizeof(state));
   state.state = RX_STATE_TEXT;
-  zorv_stream_sink sink = {};
-  sink.text = [](void *, const char *run, int length) {
-    if (length <= 0 || length > RX_TEXT_RUN_SIZE || !run)
-      __builtin_trap();
-  };
-  sink.tag = [](void *, const char *name, const char *d, int length) {
-    if (strlen(name) > 63 || !d || length < 0 || length > 14999 || d[length] != 0)
-      __builtin_trap();
-  };
+  checking_sink sink;
   size_t at = 0;
   while (at < size)
   {

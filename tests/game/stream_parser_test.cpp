@@ -11,7 +11,7 @@
 
 namespace
 {
-struct recorder
+struct recorder : zorv_stream_sink
 {
   std::string text;
   std::vector<std::string> runs;
@@ -24,28 +24,22 @@ struct recorder
     memset(&state, 0, sizeof(state));
     state.state = RX_STATE_TEXT;
   }
-  zorv_stream_sink sink()
+  void stream_text(const char *run, int length) override
   {
-    zorv_stream_sink s;
-    s.context = this;
-    s.text = [](void *c, const char *run, int length) {
-      recorder *r = (recorder *)c;
-      EXPECT_LE(length, RX_TEXT_RUN_SIZE);
-      r->runs.push_back(std::string(run, (size_t)length));
-      r->text.append(run, (size_t)length);
-      r->events.push_back("text:" + std::string(run, (size_t)length));
-    };
-    s.tag = [](void *c, const char *name, const char *data, int length) {
-      recorder *r = (recorder *)c;
-      EXPECT_EQ(strlen(data), (size_t)length);
-      r->tags.push_back(std::string(name) + "=" + std::string(data, (size_t)length));
-      r->events.push_back("tag:" + std::string(name));
-    };
-    s.bell = [](void *c) { ((recorder *)c)->events.push_back("bell"); };
-    s.password_mode = [](void *c, int on) { ((recorder *)c)->events.push_back(on ? "password" : "echo"); };
-    return s;
+    EXPECT_LE(length, RX_TEXT_RUN_SIZE);
+    runs.push_back(std::string(run, (size_t)length));
+    text.append(run, (size_t)length);
+    events.push_back("text:" + std::string(run, (size_t)length));
   }
-  void feed(const std::string &bytes) { stream_parse(&state, bytes.data(), (int)bytes.size(), sink()); }
+  void stream_tag(const char *name, const char *data, int length) override
+  {
+    EXPECT_EQ(strlen(data), (size_t)length);
+    tags.push_back(std::string(name) + "=" + std::string(data, (size_t)length));
+    events.push_back("tag:" + std::string(name));
+  }
+  void stream_bell() override { events.push_back("bell"); }
+  void stream_password_mode(int on) override { events.push_back(on ? "password" : "echo"); }
+  void feed(const std::string &bytes) { stream_parse(&state, bytes.data(), (int)bytes.size(), *this); }
 };
 
 struct parse_case

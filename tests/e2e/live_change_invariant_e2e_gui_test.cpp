@@ -466,15 +466,19 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchLooksAsAFreshStartAsThatCharact
                        panels_script("Tarn", "wait switch\nsend ;slogin;Vesh;elogin;;sconfig;exp_bar enable;econfig;\n")))
       << s.context();
   ASSERT_TRUE(s.type("switch") && s.key("Return"));
-  picture live;
+  // The typed word alone changes the picture: the switch has happened only
+  // once the game has the line and the window has settled after it.
+  ASSERT_TRUE(s.wait_sent_starting("switch", 1, session_seconds(15))) << s.context();
+  picture live, previous;
   int seen = 0;
   ASSERT_TRUE(wait_until(
       [&] {
+        previous = live;
         seen = look(s, &live);
-        return seen && live.main.rgb != before.main.rgb;
+        return seen && live.main.rgb != before.main.rgb && live.main.rgb == previous.main.rgb;
       },
       session_seconds(15)))
-      << (seen ? "the switch never showed" : "no still picture with the popup");
+      << (seen ? "the switch never settled" : "no still picture with the popup");
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   picture fresh;
   ASSERT_TRUE(bring_up(s, &fresh, panels_script("Vesh"))) << s.context();

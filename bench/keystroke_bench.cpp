@@ -1,9 +1,9 @@
 // Keystroke to wire through the real program: the real brenmoor, connected
 // over TLS to the loopback test game server, is typed into through XTest;
 // for each line the time runs from the moment the Return key event has
-// been flushed to the X server until the server has received the line
-// (the server appends every line to its record file, watched here with
-// inotify). Reports the median, the 95th percentile and the maximum in
+// been flushed to the X server until the server took the line from its
+// socket (the server appends every line to its record file, watched here
+// with inotify, and the clock reading of its receipt to a second file). Reports the median, the 95th percentile and the maximum in
 // milliseconds. Between lines it waits a varying time, so the keys fall on
 // every phase of the client's 20 ms tick.
 // Needs a display:
@@ -170,6 +170,7 @@ struct session
     write_text(dir + "/script.txt", "send Ready.\\n\nwait never\n");
     server = start_program({BRENMOOR_TEST_GAME_SERVER, "--cert", dir + "/server.pem", "--key", dir + "/server.key",
                             "--password", "abcdefg", "--script", dir + "/script.txt", "--record", record,
+                            "--receipt-times", dir + "/receipts.txt",
                             "--ready", dir + "/port.txt", "--timeout", "600"},
                            "", dir + "/server.log");
     double end = now_ms() + 10000;
@@ -226,6 +227,24 @@ struct session
     XTestFakeKeyEvent(display, code, False, CurrentTime);
   }
 
+  // When the server took the line with that index (from 0) from its
+  // socket, by the same clock as now_ms(); the record itself is noticed a
+  // little later than that.
+  double receipt_of_line(long index)
+  {
+    double end = now_ms() + 3000;
+    while (now_ms() < end)
+    {
+      std::stringstream lines(read_text(dir + "/receipts.txt"));
+      std::string value;
+      for (long i = 0; std::getline(lines, value); i++)
+        if (i == index)
+          return atof(value.c_str());
+      usleep(1000);
+    }
+    return 1e18;
+  }
+
   // Types the line, then Return; the milliseconds from the flushed Return
   // to the server's record of the line, or -1.
   double one_line(const std::string &line, int inotify_fd)
@@ -248,8 +267,9 @@ struct session
     while (now_ms() - start < 3000)
     {
       std::string text = read_text(record);
-      if (text.size() > before && text.find(want, before) != std::string::npos)
-        return now_ms() - start;
+      size_t at = text.size() > before ? text.find(want, before) : std::string::npos;
+      if (at != std::string::npos)
+        return receipt_of_line(std::count(text.begin(), text.begin() + (long)at, '\n')) - start;
       struct pollfd p = {inotify_fd, POLLIN, 0};
       if (poll(&p, 1, 5) > 0)
       {

@@ -196,6 +196,8 @@ void test_game_entry::process_received_packet(zorv_socket_packet_buffer *packet)
   packets_received++;
   if (packet->get_type() != PACKET_TYPE_GAME_TEXT)
     return;
+  struct timespec taken;
+  clock_gettime(CLOCK_MONOTONIC, &taken);
   char piece[4096];
   int got;
   while ((got = packet->get_data(piece, (int)sizeof(piece))) > 0)
@@ -212,6 +214,14 @@ void test_game_entry::process_received_packet(zorv_socket_packet_buffer *packet)
     if (f)
     {
       fprintf(f, "%s\n", line.c_str());
+      fclose(f);
+    }
+    if (receipt_times_path.empty())
+      continue;
+    f = fopen(receipt_times_path.c_str(), "ae");
+    if (f)
+    {
+      fprintf(f, "%.3f\n", taken.tv_sec * 1000.0 + taken.tv_nsec / 1e6);
       fclose(f);
     }
   }

@@ -89,6 +89,10 @@ class test_game_entry : public zorv_remote_server_entry
   std::vector<int> statuses;
   std::vector<std::string> closes;
   std::string record_path;  // when set, each line is appended there as it comes
+  // When set, the monotonic clock (ms) at which each line's packet was
+  // taken from the socket, one per line, beside the record: the keystroke
+  // benchmark times the wire by it, not by when it noticed the record.
+  std::string receipt_times_path;
   int packets_received = 0;
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;

@@ -1,10 +1,11 @@
 // test_game_server: the loopback test game server as a program.
 //   test_game_server --cert FILE --key FILE --password TEXT --script FILE
-//                    [--port N] [--record FILE] [--ready FILE]
-//                    [--labels SERVER CLIENT] [--timeout SECONDS]
+//                    [--port N] [--record FILE] [--receipt-times FILE]
+//                    [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]
 // It prints "LISTENING <port>" (and writes the port to the ready file) once
 // it listens, plays the script after the client has logged in, appends each
-// line the client sends to the record file, and ends after the script's
+// line the client sends to the record file (and the monotonic clock in ms
+// at which it was taken from the socket to the receipt-times file), and ends after the script's
 // "close" step, or when the time-out runs out (exit status 3).
 #include <errno.h>
 #include <poll.h>
@@ -27,7 +28,7 @@ namespace
 {
 struct options
 {
-  std::string cert, key, password, script, record, ready;
+  std::string cert, key, password, script, record, receipt_times, ready;
   std::string server_label, client_label;
   int port = 0;
   int timeout = 60;
@@ -36,7 +37,7 @@ struct options
 int usage()
 {
   fprintf(stderr, "usage: test_game_server --cert FILE --key FILE --password TEXT --script FILE [--port N] "
-                  "[--record FILE] [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]\n");
+                  "[--record FILE] [--receipt-times FILE] [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]\n");
   return 2;
 }
 
@@ -58,6 +59,8 @@ int parse(int argc, char **argv, options *o)
       o->script = value;
     else if (a == "--record")
       o->record = value;
+    else if (a == "--receipt-times")
+      o->receipt_times = value;
     else if (a == "--ready")
       o->ready = value;
     else if (a == "--port")
@@ -142,6 +145,7 @@ int main(int argc, char **argv)
     return 1;
   }
   server->entry.record_path = o.record;
+  server->entry.receipt_times_path = o.receipt_times;
   if (!server->start(o.port, o.password.c_str()))
   {
     fprintf(stderr, "test_game_server: cannot listen on 127.0.0.1:%d\n", o.port);

@@ -12,6 +12,7 @@
 #include "debug_log.h"
 #include "game_session.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "main_window_links.h"
 #include "system_config.h"
 #include "tag_receivers.h"
@@ -226,7 +227,7 @@ void tag_dispatcher::route_received_text(const char *run, int length)
 {
   if (!run || length <= 0)
     return;
-  zorv_ansi_display *main = mw.main_display();
+  zorv_ansi_display *main = mw.panels().main_output();
   if (!session.channel_divert_active())
   {
     zorv_ansi_display *target = session.output_target() ? session.output_target() : main;
@@ -241,8 +242,8 @@ void tag_dispatcher::route_received_text(const char *run, int length)
 
 void tag_dispatcher::popup_not_found()
 {
-  session.set_output_target(mw.main_display());
-  zorv_ansi_display *main = mw.main_display();
+  session.set_output_target(mw.panels().main_output());
+  zorv_ansi_display *main = mw.panels().main_output();
   if (main)
     main->reset_colors();
   mw.say("\n");
@@ -291,7 +292,7 @@ void tag_dispatcher::event_tag(const char *data)
       }
       break;
     case EVENT_VCPONG:
-      mw.ping_reply();
+      mw.timers().ping_reply();
       break;
     case EVENT_NEWCREATE:
       session.set_game_state(GAME_STATE_CREATING);
@@ -324,7 +325,7 @@ void tag_dispatcher::popup_target(const char *data, int divert)
 void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = session.output_target();
-  zorv_ansi_display *main = mw.main_display();
+  zorv_ansi_display *main = mw.panels().main_output();
   if (target)
   {
     target->refresh_text();

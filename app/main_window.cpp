@@ -111,12 +111,8 @@ void zorv_mw::focus_input_line()
 
 void zorv_mw::layout_panels()
 {
-  if (gathered.gathering)
-  {
-    gathered.layout_pending = 1;
+  if (gathered.defer_layout())
     return;
-  }
-  gathered.layouts_run++;
   int W, H;
   GetClientSize(&W, &H);
   if (W == 0 || H == 0)

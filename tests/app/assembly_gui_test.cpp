@@ -259,11 +259,11 @@ TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
   zorv_group_display *group = mw->panels().status().group_display();
   ASSERT_NE(nullptr, group);
   EXPECT_FALSE(group->IsShown());
-  long layouts = mw->deferred().layouts_run;
+  long layouts = mw->deferred().layouts_done();
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
   EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
   EXPECT_TRUE(group->IsShown());
-  EXPECT_GT(mw->deferred().layouts_run, layouts);
+  EXPECT_GT(mw->deferred().layouts_done(), layouts);
 }
 
 // A character saved with the Embedded layout and a 12-point font: the login

@@ -204,7 +204,7 @@ void game_session::on_disconnected(const char *message)
   mw.show_automap();
   mw.panels().chat().fkey_manager_set_active(0);
   mw.panels().status().status_bar_reset();
-  vitals_values_reset(&vitals_values);
+  vitals_values_reset(&vitals_figures);
   mw.panels().status().vitals_bar_reset();
   mw.panels().status().vitals_bar_repaint();
   mw.panels().status().group_display_reset();

@@ -192,8 +192,8 @@ void tag_dispatcher::enemy_display(const char *data)
   setting_effects &effects = mw.setting_effects_receiver();
   if (!data || !data[0])
   {
-    vitals_values.enemy_percent = -1;
-    vitals_values.enemy_name.set("(no enemy)");
+    session.vitals().enemy_percent = -1;
+    session.vitals().enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
       mw.panels().status().vitals_bar_repaint();
     else
@@ -201,7 +201,7 @@ void tag_dispatcher::enemy_display(const char *data)
     return;
   }
   int has_name = 0;
-  if (parse_enemyhp_tag(&vitals_values, data, &has_name))
+  if (parse_enemyhp_tag(&session.vitals(), data, &has_name))
     mw.panels().status().vitals_bar_repaint();
   if (has_name)
     effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
@@ -372,12 +372,12 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
       }
       break;
     case TAG_XPP:
-      if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
+      if (parse_xpp_tag(&session.vitals(), data) && VConfig::GetExpDisplay())
         mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
-      if (parse_hp_tag(&vitals_values, data))
+      if (parse_hp_tag(&session.vitals(), data))
         mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_SOUND:

@@ -21,6 +21,7 @@
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"
 #include "vitals_bar.h"
+#include "vitals_values.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ panel_settings panel_test_settings()
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
 panel_host_defaults host{panel_test_settings()};
+// The vitals bar's figures (the game session's in the program), as long-lived.
+zorv_vitals_values figures;
 
 // The popups' owner without a main window: notes the menu items it is given.
 struct noted_popup_owner final : popup_owner
@@ -133,12 +136,12 @@ TEST_F(StatusPanels, SkyViewAtNoonAndHidden)
 
 TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
 {
-  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals");
+  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals", figures);
   v->hp_bars = 1;
   v->enemy_shown = 1;
   v->set_position_and_size(0, 0, 500, 42);
   int fields[VITALS_FIELDS] = {250, 400, 10, 10, 5, 0};
-  memcpy(vitals_values.vitals, fields, sizeof(fields));
+  memcpy(figures.vitals, fields, sizeof(fields));
   zorv_bitmap s(500, 42);
   v->draw(s);
   const vitals_layout &l = v->l;
@@ -153,10 +156,10 @@ TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
   EXPECT_TRUE(pixels_of(s, rgb_color{128, 64, 32}).empty());
 
   // A maximum near the int limit draws in bounded time and stays in the bar.
-  vitals_values.vitals[0] = 2147483647;
-  vitals_values.vitals[1] = 2147483647;
+  figures.vitals[0] = 2147483647;
+  figures.vitals[1] = 2147483647;
   v->draw(s);
-  vitals_bar_reset_values(&vitals_values);
+  vitals_bar_reset_values(&figures);
 }
 
 TEST_F(StatusPanels, StatusBarIconsAndSky)

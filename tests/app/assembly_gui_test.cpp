@@ -306,10 +306,10 @@ TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
-  ASSERT_NE(nullptr, popups->shown_list);
-  EXPECT_EQ(0, popups->shown_list->flash_remaining);
+  ASSERT_NE(nullptr, popups->shown_buttons());
+  EXPECT_EQ(0, popups->shown_buttons()->flash_remaining);
   tag("config", "POPUP_BUTTONS flash");
-  EXPECT_GT(popups->shown_list->flash_remaining, 0);
+  EXPECT_GT(popups->shown_buttons()->flash_remaining, 0);
   popups->destroy_all();
 }
 
@@ -377,7 +377,7 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
 
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
-  EXPECT_EQ(host, &popups->host);
+  EXPECT_EQ(host, &popups->panels_host());
   popups->create_window("chat\nChat\n80 20\nlook\n");
   zorv_popup_window *popup = popups->find_window("chat");
   ASSERT_TRUE(popup && popup->display);

@@ -210,7 +210,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display);
   EXPECT_EQ((std::vector<std::string>{"chat", "map"}), owner.items);
   int count = 0;
-  for (zorv_popup_button *b = manager.shown_list; b; b = b->next)
+  for (zorv_popup_button *b = manager.shown_buttons(); b; b = b->next)
     count++;
   EXPECT_EQ(1, count);
 
@@ -238,7 +238,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   zorv_ansi_display *chat_display = chat->display;
   manager.destroy_all();
   EXPECT_EQ(nullptr, manager.find_window("chat"));
-  EXPECT_EQ(nullptr, manager.shown_list);
+  EXPECT_EQ(nullptr, manager.shown_buttons());
   // Text aimed at a popup leaves it before the popup goes.
   EXPECT_NE(owner.released.end(), std::find(owner.released.begin(), owner.released.end(), chat_display));
   EXPECT_TRUE(owner.items.empty());

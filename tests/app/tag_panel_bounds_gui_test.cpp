@@ -42,7 +42,7 @@ std::string shown_text(zorv_ansi_display *d)
 int popup_count(const zorv_popup_manager *popups)
 {
   int n = 0;
-  for (zorv_popup_button *list : {popups->shown_list, popups->menu_only_list})
+  for (zorv_popup_button *list : {popups->shown_buttons(), popups->menu_only_buttons()})
     for (zorv_popup_button *b = list; b; b = b->next)
       n++;
   return n;

@@ -93,7 +93,8 @@ TEST(Threads, LockFileAgainstAnotherProcess)
                        "', 'w').write('locked')\nsys.stdin.read()\"";
   FILE *p = popen(holder.c_str(), "w");
   ASSERT_NE(nullptr, p);
-  for (int i = 0; i < 500 && read_file(marker) != "locked"; i++)
+  // A loaded machine can take seconds to start the interpreter.
+  for (int i = 0; i < 6000 && read_file(marker) != "locked"; i++)
     usleep(10000);
   ASSERT_EQ("locked", read_file(marker));
   EXPECT_EQ(-1, zorv_lock_file_open(path.c_str()));

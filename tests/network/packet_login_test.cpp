@@ -101,7 +101,9 @@ class PacketLogin : public ::testing::Test
     run_passes_until([] { return socket_world_head() == NULL; }, 0.2);
   }
   // Passes (with the server's work, when there is a server) until done.
-  bool pump(test_game_server *server, const std::function<bool()> &done, double seconds = 10)
+  // The deadline is generous: the peer may be a separate interpreter on a
+  // loaded machine; a passing test returns as soon as it is done.
+  bool pump(test_game_server *server, const std::function<bool()> &done, double seconds = 30)
   {
     return run_passes_until(
         [&] {

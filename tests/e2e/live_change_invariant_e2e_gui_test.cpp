@@ -391,10 +391,12 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
     ASSERT_TRUE(row.change(s)) << s.context();
     picture live;
     int seen = 0;
+    // Taken once every menu and dialog of the change has closed: a slow
+    // program may still be closing them.
     ASSERT_TRUE(wait_until(
         [&] {
           seen = look(s, &live);
-          return seen && live.main.rgb != before.main.rgb;
+          return seen && live.main.rgb != before.main.rgb && open_menus().empty() && !s.find_window("Choose font");
         },
         session_seconds(15)))
         << (seen ? "the change never showed; pictures in " + keep_pictures(row.setting, before.main, live.main)

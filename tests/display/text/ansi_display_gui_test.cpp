@@ -272,3 +272,29 @@ TEST_F(AnsiDisplay, ShortDisplayKeepsScrollBarAtItsMinimumLength)
   EXPECT_EQ(std::string::npos, read_file(dir.file("stderr.txt")).find("Gtk-CRITICAL"))
       << read_file(dir.file("stderr.txt"));
 }
+
+// A popup's display is anchored at the top: new lines do not move its
+// view. Showing its newest line, it shows it again after a resize (which
+// rewraps the lines); scrolled back, a resize that keeps the width leaves
+// it where it was.
+TEST_F(AnsiDisplay, TopAnchoredDisplayAtItsEndStaysThereWhenResized)
+{
+  zorv_scrollback_model &m = display->textctrl->model;
+  m.top_anchored = 1;
+  display->text.lock_disabled = 1;
+  for (int i = 0; i < 40; i++)
+    feed("line " + std::to_string(i) + "\n");
+  display->scroll_to_bottom();
+  auto end_view = [&] { return m.current_line + 1 - m.get_visible_line_count(); };
+  ASSERT_GT(end_view(), 0);
+  ASSERT_EQ(end_view(), m.view_line);
+  for (wxSize size : {wxSize(300, 120), wxSize(480, 200), wxSize(480, 90)})
+  {
+    display->set_position_and_size(0, 0, size.x, size.y);
+    EXPECT_EQ(end_view(), m.view_line) << size.x << "x" << size.y;
+  }
+  display->set_scroll_position(2);
+  ASSERT_EQ(2, m.view_line);
+  display->set_position_and_size(0, 0, 480, 150);
+  EXPECT_EQ(2, m.view_line);
+}

@@ -10,6 +10,7 @@
 #include "debug_log.h"
 #include "game_session.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "text_buffer.h"
 #include "vconfig.h"
 #include "word_parse.h"
@@ -172,11 +173,11 @@ void command_line::run_client_command(client_command command, const char *line)
     case CMD_BREAK: mw.send_break(); break;
     case CMD_HISTORY: mw.print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: mw.system_shutdown_handler(); break;
+    case CMD_EXIT: mw.timers().system_shutdown_handler(); break;
     case CMD_DISCONNECT: mw.disconnect("Disconnecting."); break;
     case CMD_CLEAR:
-      if (mw.main_display())
-        mw.main_display()->clear();
+      if (mw.panels().main_output())
+        mw.panels().main_output()->clear();
       mw.redraw_output();
       break;
     case CMD_CHANCLEAR:
@@ -184,7 +185,7 @@ void command_line::run_client_command(client_command command, const char *line)
       mw.panels().chat().channel_window_remove_all();
       mw.redraw_output();
       break;
-    case CMD_PING: mw.send_ping(); break;
+    case CMD_PING: mw.timers().send_ping(); break;
     case CMD_ECHO:
       mw.say("\n");
       if (argument)
@@ -194,8 +195,8 @@ void command_line::run_client_command(client_command command, const char *line)
     case CMD_DEBUGLEVEL: set_debug_level(argument); break;
     case CMD_DEBUGFILENAME: set_debug_filename(argument); break;
     case CMD_DEBUGFILL:
-      if (mw.main_display())
-        mw.main_display()->stress_test();
+      if (mw.panels().main_output())
+        mw.panels().main_output()->stress_test();
       mw.redraw_output();
       break;
     case CMD_ICONS:
@@ -262,7 +263,7 @@ int command_line::process(const char *line, int echo, int source)
     case WORD_CONNECT: session.connect_to_server(port); break;
     case WORD_SSL: mw.ssl_connect(port); break;
     case WORD_QUIT:
-    case WORD_EXIT: mw.system_shutdown_handler(); break;
+    case WORD_EXIT: mw.timers().system_shutdown_handler(); break;
     default: break;
   }
   return 1;
@@ -362,14 +363,14 @@ void command_line::set_debug_filename(const char *argument)
 
 void command_line::reset_main_colors()
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->reset_colors();
 }
 
 void command_line::set_colors(int attribute, int color)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->set_color(attribute, color);
 }

@@ -18,6 +18,17 @@ void deferred_effects::set_title_soon(const char *text)
   title_pending = 1;
 }
 
+int deferred_effects::defer_layout()
+{
+  if (gathering)
+  {
+    layout_pending = 1;
+    return 1;
+  }
+  layouts_run++;
+  return 0;
+}
+
 void deferred_effects::apply_record_soon()
 {
   if (gathering)

@@ -41,7 +41,22 @@ class deferred_effects
   // Carries out what was gathered; the tick calls it after each reading.
   void run();
 
-  // ---- What is gathered (read by the tick's pace and by tests) ----
+  // ---- The tick's reading: requests are gathered between these ----
+  void start_gathering() { gathering = 1; }
+  void stop_gathering() { gathering = 0; }
+  // 1 when a layout asked for now waits for the end of the reading;
+  // else 0, and the layout about to run is counted.
+  int defer_layout();
+
+  // ---- What is waiting and what was done (the tick's pace, the tests) ----
+  int save_waiting() const { return save_pending; }
+  // Monotonic ms of the last save; -1 before the first.
+  int64_t last_save_time() const { return last_save_ms; }
+  void set_last_save_time(int64_t ms) { last_save_ms = ms; }
+  long layouts_done() const { return layouts_run; }
+  long saves_done() const { return saves_run; }
+
+ private:
   int gathering = 0;  // the tick is reading the connection
   int layout_pending = 0;
   int group_dock_pending = 0;
@@ -49,12 +64,11 @@ class deferred_effects
   int title_pending = 0;
   zorv_text_buffer title;
   int save_pending = 0;
-  int64_t last_save_ms = -1;  // monotonic; -1 before the first save
+  int64_t last_save_ms = -1;
   // What was done, for the diagnostics and the tests that bound it.
   long layouts_run = 0;
   long saves_run = 0;
 
- private:
   zorv_mw &window;
   config_store &config;
   main_window_parts &parts;

@@ -7,6 +7,7 @@
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "record_panel_settings.h"
 #include "status_bar.h"
 #include "textctrl.h"
@@ -68,7 +69,7 @@ void window_panel_host::send_abort()
 void window_panel_host::open_url(const char *address)
 {
   if (attached)
-    mw.open_url(address);
+    mw.timers().open_url(address);
 }
 
 int window_panel_host::transfer_focus_main(wxWindow *from)
@@ -96,38 +97,38 @@ int window_panel_host::output_is_following()
 {
   if (!attached)
     return panel_host_defaults::output_is_following();
-  return mw.main_display() ? mw.main_display()->is_following() : 1;
+  return mw.panels().main_output() ? mw.panels().main_output()->is_following() : 1;
 }
 
 int window_panel_host::output_has_selection()
 {
   if (!attached)
     return panel_host_defaults::output_has_selection();
-  return mw.main_display() && mw.main_display()->textctrl ? mw.main_display()->textctrl->has_selection() : 0;
+  return mw.panels().main_output() && mw.panels().main_output()->textctrl ? mw.panels().main_output()->textctrl->has_selection() : 0;
 }
 
 void window_panel_host::output_clear_selection()
 {
   if (!attached)
     return;
-  if (mw.main_display() && mw.main_display()->textctrl)
-    mw.main_display()->textctrl->clear_selection();
+  if (mw.panels().main_output() && mw.panels().main_output()->textctrl)
+    mw.panels().main_output()->textctrl->clear_selection();
 }
 
 void window_panel_host::lock_scrollback()
 {
   if (!attached)
     return;
-  if (mw.main_display())
-    mw.main_display()->lock_scrollback();
+  if (mw.panels().main_output())
+    mw.panels().main_output()->lock_scrollback();
 }
 
 void window_panel_host::unlock_scrollback()
 {
   if (!attached)
     return;
-  if (mw.main_display())
-    mw.main_display()->unlock_scrollback();
+  if (mw.panels().main_output())
+    mw.panels().main_output()->unlock_scrollback();
 }
 
 // Scrolling from the keyboard or the wheel first leaves the newest text.
@@ -136,8 +137,8 @@ void window_panel_host::scroll_up(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (mw.main_display())
-    mw.main_display()->scroll_up(lines);
+  if (mw.panels().main_output())
+    mw.panels().main_output()->scroll_up(lines);
 }
 
 void window_panel_host::scroll_down(int lines)
@@ -145,8 +146,8 @@ void window_panel_host::scroll_down(int lines)
   if (!attached)
     return;
   lock_scrollback();
-  if (mw.main_display())
-    mw.main_display()->scroll_down(lines);
+  if (mw.panels().main_output())
+    mw.panels().main_output()->scroll_down(lines);
 }
 
 void window_panel_host::page_up()
@@ -154,8 +155,8 @@ void window_panel_host::page_up()
   if (!attached)
     return;
   lock_scrollback();
-  if (mw.main_display())
-    mw.main_display()->page_up();
+  if (mw.panels().main_output())
+    mw.panels().main_output()->page_up();
 }
 
 void window_panel_host::page_down()
@@ -163,8 +164,8 @@ void window_panel_host::page_down()
   if (!attached)
     return;
   lock_scrollback();
-  if (mw.main_display())
-    mw.main_display()->page_down();
+  if (mw.panels().main_output())
+    mw.panels().main_output()->page_down();
 }
 
 void window_panel_host::begin_system_message()
@@ -207,15 +208,15 @@ void window_panel_host::run_key_action(int action, int argument)
   switch (action)
   {
     case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
-    case TYPING_TOGGLE_HPBAR: mw.run_menu_command(MENU_ID_HP_BAR); break;
-    case TYPING_TOGGLE_ENEMY_HPBAR: mw.run_menu_command(MENU_ID_ENEMY_BAR); break;
-    case TYPING_TOGGLE_EXP_BAR: mw.run_menu_command(MENU_ID_EXP_BAR); break;
+    case TYPING_TOGGLE_HPBAR: mw.the_menus().run_menu_command(MENU_ID_HP_BAR); break;
+    case TYPING_TOGGLE_ENEMY_HPBAR: mw.the_menus().run_menu_command(MENU_ID_ENEMY_BAR); break;
+    case TYPING_TOGGLE_EXP_BAR: mw.the_menus().run_menu_command(MENU_ID_EXP_BAR); break;
     case TYPING_TOGGLE_GROUP_DISPLAY:
       mw.settings_store().SetGroupStatusDisplay(group_display() ? 0 : 1);
       break;
-    case TYPING_TOGGLE_FKEY_BUTTONS: mw.run_menu_command(MENU_ID_FKEY_BUTTONS); break;
-    case TYPING_TOGGLE_POPUP_BUTTONS: mw.run_menu_command(MENU_ID_POPUP_BUTTONS); break;
-    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.run_menu_command(MENU_ID_MAIN_SCROLLBAR); break;
+    case TYPING_TOGGLE_FKEY_BUTTONS: mw.the_menus().run_menu_command(MENU_ID_FKEY_BUTTONS); break;
+    case TYPING_TOGGLE_POPUP_BUTTONS: mw.the_menus().run_menu_command(MENU_ID_POPUP_BUTTONS); break;
+    case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.the_menus().run_menu_command(MENU_ID_MAIN_SCROLLBAR); break;
     case TYPING_TOGGLE_POPUP_WINDOW: mw.toggle_popup_window(argument); break;
     case TYPING_MAP_SMALLER: mw.decrease_map_size(); break;
     case TYPING_MAP_LARGER: mw.increase_map_size(); break;

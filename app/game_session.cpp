@@ -111,7 +111,7 @@ void game_session::stream_password_mode(int on)
 
 // The input line decides once it exists: its password mode is the one the
 // player sees.
-int game_session::game_password_mode() { return password_mode || !mw.input_line_echo_allowed(); }
+int game_session::game_password_mode() { return password_mode || !mw.panels().input().input_line_echo_allowed(); }
 
 void game_session::say_colored(zorv_ansi_display *display, int bold_yellow, const char *text)
 {
@@ -122,7 +122,7 @@ void game_session::say_colored(zorv_ansi_display *display, int bold_yellow, cons
 
 void game_session::redraw_main_output()
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->refresh_text();
 }
@@ -204,11 +204,11 @@ void game_session::on_disconnected(const char *message)
   mw.show_automap();
   mw.panels().chat().fkey_manager_set_active(0);
   mw.panels().status().status_bar_reset();
-  vitals_values_reset(&vitals_values);
+  vitals_values_reset(&vitals_figures);
   mw.panels().status().vitals_bar_reset();
   mw.panels().status().vitals_bar_repaint();
   mw.panels().status().group_display_reset();
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   say_colored(d, 0, "\n");
   mw.say("\n");
   mw.say(message ? message : "");
@@ -296,12 +296,12 @@ void game_session::report_status(int status, const char *reason)
 
 void game_session::process_rx_text(const char *bytes, int length)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->text.text_pending_refresh = 0;
   mw.panels().chat().channel_window_clear_changed_flags();
   stream_parse(&rx_state, bytes, length, *this);
-  d = mw.main_display();
+  d = mw.panels().main_output();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();
   mw.panels().chat().channel_window_refresh_changed_panes();

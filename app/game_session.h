@@ -75,6 +75,9 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int game_state() const { return state; }
   void set_game_state(int value) { state = value; }
   int playing() const { return state == GAME_STATE_PLAYING; }
+  // The health, experience and enemy figures as the game last sent them:
+  // the tag dispatcher writes them, the vitals bar draws them.
+  zorv_vitals_values &vitals() { return vitals_figures; }
   // The status report waits for the tick while playing.
   int status_report_pending() const { return report_pending; }
   void set_status_report_pending(int value) { report_pending = value; }
@@ -100,6 +103,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int divert_active;
   int password_mode;
   int first_tick_done;
+  zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
   tag_dispatcher dispatcher;
   command_line entry;

@@ -78,16 +78,9 @@ zorv_mw::~zorv_mw()
   host.detach();
 }
 
-// The panels that exist so far; the main output, the side panels and the
-// map frame are created here as they are built.
-void zorv_mw::create_panels()
-{
-  panel_parts.build_input_line();
-}
-
 void zorv_mw::delayed_initialization()
 {
-  create_panels();
+  panel_parts.build_input_line();
   menu_set.attach();
   panel_parts.build_side_panels();
   SetMenuBar(menu_set.bar());
@@ -118,12 +111,8 @@ void zorv_mw::focus_input_line()
 
 void zorv_mw::layout_panels()
 {
-  if (gathered.gathering)
-  {
-    gathered.layout_pending = 1;
+  if (gathered.defer_layout())
     return;
-  }
-  gathered.layouts_run++;
   int W, H;
   GetClientSize(&W, &H);
   if (W == 0 || H == 0)
@@ -316,7 +305,7 @@ void zorv_mw::apply_text_font()
 {
   if (!text_font)
     return;
-  zorv_ansi_display *output = main_display();
+  zorv_ansi_display *output = panel_parts.main_output();
   if (output)
     output->change_font(text_font);
   if (panel_parts.input().line())
@@ -340,7 +329,7 @@ void zorv_mw::apply_button_font()
 void zorv_mw::apply_scrollbar_setting()
 {
   // The main output reads the setting when it lays itself out.
-  zorv_embedded_window *output = main_display();
+  zorv_embedded_window *output = panel_parts.main_output();
   if (output)
     output->on_resize(false);
 }
@@ -367,13 +356,11 @@ void zorv_mw::start_game_session()
   if (!panel_parts.main_output())
     game.set_output_target(panel_parts.make_main_output());
   if (!game.output_target())
-    game.set_output_target(main_display());
+    game.set_output_target(panel_parts.main_output());
   layout_panels();
   Refresh(true);
 }
 
-zorv_ansi_display *zorv_mw::main_display() { return panel_parts.main_output(); }
-int zorv_mw::input_line_echo_allowed() { return panel_parts.input().input_line_echo_allowed(); }
 void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
 int zorv_mw::is_connected() { return game.is_connected(); }
 void zorv_mw::send_line(const char *text) { game.send_line(text); }
@@ -403,15 +390,8 @@ void zorv_mw::leave_password_mode() { game.leave_password_mode(); }
 // ---- The timers' entry points ----
 
 void zorv_mw::OnTimer(wxTimerEvent &) { clock.tick(); }
-void zorv_mw::tick() { clock.tick(); }
-void zorv_mw::wake_ticks() { clock.wake_ticks(); }
 void zorv_mw::send_ping_handler(wxTimerEvent &event) { clock.on_ping_timer(event); }
 void zorv_mw::save_timer_handler(wxTimerEvent &event) { clock.on_save_timer(event); }
 void zorv_mw::close_handler(wxCloseEvent &event) { clock.close_handler(event); }
 void zorv_mw::queue_message(const char *text) { clock.queue_message(text); }
 int zorv_mw::launch_pending_url(const char *url) { return clock.launch_pending_url(url); }
-void zorv_mw::open_url(const char *url) { clock.open_url(url); }
-void zorv_mw::ping_reply() { clock.ping_reply(); }
-void zorv_mw::send_ping() { clock.send_ping(); }
-void zorv_mw::system_shutdown_handler() { clock.system_shutdown_handler(); }
-void zorv_mw::exit_for_signal(int signal_number) { clock.exit_for_signal(signal_number); }

@@ -110,8 +110,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
   // ---- The main output ----
-  // The main output as a text display (NULL before it exists).
-  zorv_ansi_display *main_display();
   void say(const char *text);
   void begin_system_message();
 
@@ -121,8 +119,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // of this window's panels (else to the clicked window's parent); 1 when
   // the focus was moved.
   int transfer_focus_main(wxWindow *window);
-  // The input line's echo rule (input_panel.h), for the command entry.
-  int input_line_echo_allowed();
 
   // ---- Event handlers (also called directly by tests) ----
   void OnResize(wxSizeEvent &event);
@@ -130,27 +126,15 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void repaint_handler(wxPaintEvent &event);
   void erase_handler(wxEraseEvent &event);
 
-  // ---- Timers and shutdown: entry points into main_window_timers ----
+  // ---- Timers and shutdown: the event table's timers and the named
+  // entries; the rest (tick, ping, open_url, shutdown) is timers() ----
   void OnTimer(wxTimerEvent &event);
-  void tick();
-  // Something happened outside the tick (an event): back to the 20 ms pace.
-  void wake_ticks();
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);
   void queue_message(const char *text);
   // Starts the browser with the URL; on failure queues the apology. 1 on success.
   int launch_pending_url(const char *url);
-  // Keeps a clicked link for the next tick, outside the mouse handler.
-  void open_url(const char *url);
-  void ping_reply();
-  // The "//ping" command and the ping timer.
-  void send_ping();
-  // The quit commands, dialogs and menu: starts the shutdown countdown.
-  void system_shutdown_handler();
-  // Saves the configuration and the popups' geometry, then ends the
-  // process as the recorded termination signal asks (status 6).
-  [[noreturn]] void exit_for_signal(int signal_number);
 
   // ---- The game session: entry points into game_session ----
   int is_connected();
@@ -187,11 +171,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void release_output_target(zorv_ansi_display *display) override;
 
   // ---- Menus (main_menus.h): entry points of the menu commands ----
-  // The event table's entry for every menu id, and the command of an id
-  // (1 when it has one); the keyboard's toggles run their items' ids.
+  // The event table's entry for every menu id.
   void menu_event(wxCommandEvent &event);
-  int run_menu_command(int id);
-  // The menus, their marks and their dialogs.
+  // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
   // File menu, connection flows and dialogs (file_commands.h).
   void menu_connect();
@@ -270,8 +252,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The window's place and size when it was last fitted: the work area is
   // asked again (a round trip to the X server) only when they change.
   wxRect first_fit_checked;
-
-  void create_panels();
 
   wxDECLARE_EVENT_TABLE();
 };

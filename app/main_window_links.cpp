@@ -3,6 +3,7 @@
 #include "ansi_display.h"
 #include "audio_output.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "popup_manager.h"
 #include "status_bar.h"
 #include "system_config.h"
@@ -64,14 +65,14 @@ void mw_read_settings(zorv_mw_settings *out)
 
 void client_parts::output_add_text(zorv_mw &mw, const char *text)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->add_text(text);
 }
 
 void client_parts::output_begin_system_message(zorv_mw &mw)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (!d)
     return;
   d->unlock_scrollback();
@@ -81,20 +82,20 @@ void client_parts::output_begin_system_message(zorv_mw &mw)
 
 void client_parts::output_redraw(zorv_mw &mw)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->refresh_text();
 }
 
 int client_parts::output_has_partial_line(zorv_mw &mw)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   return d ? d->has_partial_line() : 0;
 }
 
 void client_parts::output_flush_line(zorv_mw &mw)
 {
-  zorv_ansi_display *d = mw.main_display();
+  zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->flush_line();
 }

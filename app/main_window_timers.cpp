@@ -81,9 +81,9 @@ void main_window_timers::tick()
   connection_started = 1;
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
-  window.deferred().gathering = 1;
+  window.deferred().start_gathering();
   zorv_server_main_loop_pass();
-  window.deferred().gathering = 0;
+  window.deferred().stop_gathering();
   window.deferred().run();
   zorv_embedded_window::run_animations(MW_TICK_MS);
   if (session.playing() && session.status_report_pending())
@@ -134,7 +134,7 @@ void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES];
   int count = 0;
-  int quiet = !active && !refocus && !messages_dirty && !url_pending && !window.deferred().save_pending &&
+  int quiet = !active && !refocus && !messages_dirty && !url_pending && !window.deferred().save_waiting() &&
               !(session.playing() && session.status_report_pending()) && countdown == 0 &&
               !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);

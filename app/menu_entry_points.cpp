@@ -4,7 +4,6 @@
 #include "main_window_links.h"
 
 void zorv_mw::menu_event(wxCommandEvent &event) { menu_set.menu_event(event); }
-int zorv_mw::run_menu_command(int id) { return menu_set.run_menu_command(id); }
 void zorv_mw::menu_connect() { menu_set.file().menu_connect(); }
 void zorv_mw::menu_disconnect() { menu_set.file().menu_disconnect(); }
 void zorv_mw::menu_save_logfile() { menu_set.file().menu_save_logfile(); }

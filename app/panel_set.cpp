@@ -60,7 +60,7 @@ panel_set::panel_set(zorv_mw &window, panel_host &host, game_session &session)
       input_side(host, window),
       map_side(window, host, output),
       chat_side(host, window, session),
-      status_side(host, window, window, output)
+      status_side(host, window, window, output, session.vitals())
 {
 }
 

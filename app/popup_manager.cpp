@@ -9,6 +9,7 @@
 #include "ansi_display.h"
 #include "debug_log.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "popup_window.h"
 #include "textctrl.h"
 #include "vconfig.h"
@@ -363,7 +364,7 @@ void zorv_mw::check_popup_menu_item(const char *name, int flag)
 void zorv_mw::release_output_target(zorv_ansi_display *display)
 {
   if (game.output_target() && game.output_target() == display)
-    game.set_output_target(main_display());
+    game.set_output_target(panel_parts.main_output());
 }
 
 void zorv_mw::popup_menu_command(int id)

@@ -77,6 +77,14 @@ class zorv_popup_manager : public zorv_panel_group
   // 1 while the button belongs to a live popup.
   int has_button(const zorv_popup_button *button) const;
 
+  // The window whose "&Popups" menu lists the popups, and the popups' host.
+  popup_owner &menu_owner() { return owner; }
+  panel_host &panels_host() { return host; }
+  // The buttons in the row and those of menu-only popups, newest first.
+  zorv_popup_button *shown_buttons() const { return shown_list; }
+  zorv_popup_button *menu_only_buttons() const { return menu_only_list; }
+
+ private:
   popup_owner &owner;
   panel_host &host;
   zorv_popup_button *shown_list;

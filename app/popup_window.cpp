@@ -90,7 +90,7 @@ wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
 wxEND_EVENT_TABLE()
 
 zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *parent, const char *name)
-    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.host), window(NULL), next(NULL)
+    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.panels_host()), window(NULL), next(NULL)
 {
   toggle = 1;
   set_label(name);
@@ -115,7 +115,7 @@ void zorv_popup_button::close_window()
   // Sending can lose the connection, and with it every popup.
   if (!manager.has_button(this))
     return;
-  manager.owner.check_popup_menu_item(label, 0);
+  manager.menu_owner().check_popup_menu_item(label, 0);
   set_state(BUTTON_STATE_NORMAL);
   if (window)
     window->Hide();
@@ -131,13 +131,13 @@ void zorv_popup_button::toggle_state()
   }
   if (window->IsShown())
   {
-    manager.owner.check_popup_menu_item(label, 0);
+    manager.menu_owner().check_popup_menu_item(label, 0);
     set_state(BUTTON_STATE_NORMAL);
     close_window();
   }
   else
   {
-    manager.owner.check_popup_menu_item(label, 1);
+    manager.menu_owner().check_popup_menu_item(label, 1);
     set_state(BUTTON_STATE_ACTIVE);
     tell_game(host, "vclwindow open ", label);
     // The command came from the game: it goes to the game and never runs

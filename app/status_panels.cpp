@@ -14,11 +14,12 @@
 #include "vitals_bar.h"
 
 status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &popups,
-                             zorv_output_window *const &output)
+                             zorv_output_window *const &output, zorv_vitals_values &vitals)
     : host(host),
       parent(parent),
       popups(popups),
       output(output),
+      figures(vitals),
       status(NULL),
       vitals(NULL),
       group(NULL),
@@ -29,7 +30,7 @@ status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &po
 void status_panels::build()
 {
   status = new zorv_status_bar(host, &parent, wxID_ANY, "status bar");
-  vitals = new zorv_vitals_bar(host, &parent, wxID_ANY, "vitals bar");
+  vitals = new zorv_vitals_bar(host, &parent, wxID_ANY, "vitals bar", figures);
   vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
   vitals->hp_bars = VConfig::GetHpbarEnable() != 0;
   vitals->exp_shown = VConfig::GetExpDisplay() != 0;

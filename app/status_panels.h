@@ -21,7 +21,9 @@ class status_panels
 {
  public:
   // output: the panel set's main output, NULL until it is made.
-  status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output);
+  // vitals: the figures the vitals bar draws (the game session's).
+  status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
+                zorv_vitals_values &vitals);
   status_panels(const status_panels &) = delete;
   status_panels &operator=(const status_panels &) = delete;
   void build();
@@ -66,6 +68,7 @@ class status_panels
   wxWindow &parent;
   popup_owner &popups;
   zorv_output_window *const &output;
+  zorv_vitals_values &figures;
   zorv_status_bar *status;
   zorv_vitals_bar *vitals;
   zorv_group_display *group;

@@ -12,6 +12,7 @@
 #include "debug_log.h"
 #include "game_session.h"
 #include "main_window.h"
+#include "output_window.h"
 #include "main_window_links.h"
 #include "system_config.h"
 #include "tag_receivers.h"
@@ -191,8 +192,8 @@ void tag_dispatcher::enemy_display(const char *data)
   setting_effects &effects = mw.setting_effects_receiver();
   if (!data || !data[0])
   {
-    vitals_values.enemy_percent = -1;
-    vitals_values.enemy_name.set("(no enemy)");
+    session.vitals().enemy_percent = -1;
+    session.vitals().enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
       mw.panels().status().vitals_bar_repaint();
     else
@@ -200,7 +201,7 @@ void tag_dispatcher::enemy_display(const char *data)
     return;
   }
   int has_name = 0;
-  if (parse_enemyhp_tag(&vitals_values, data, &has_name))
+  if (parse_enemyhp_tag(&session.vitals(), data, &has_name))
     mw.panels().status().vitals_bar_repaint();
   if (has_name)
     effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
@@ -226,7 +227,7 @@ void tag_dispatcher::route_received_text(const char *run, int length)
 {
   if (!run || length <= 0)
     return;
-  zorv_ansi_display *main = mw.main_display();
+  zorv_ansi_display *main = mw.panels().main_output();
   if (!session.channel_divert_active())
   {
     zorv_ansi_display *target = session.output_target() ? session.output_target() : main;
@@ -241,8 +242,8 @@ void tag_dispatcher::route_received_text(const char *run, int length)
 
 void tag_dispatcher::popup_not_found()
 {
-  session.set_output_target(mw.main_display());
-  zorv_ansi_display *main = mw.main_display();
+  session.set_output_target(mw.panels().main_output());
+  zorv_ansi_display *main = mw.panels().main_output();
   if (main)
     main->reset_colors();
   mw.say("\n");
@@ -291,7 +292,7 @@ void tag_dispatcher::event_tag(const char *data)
       }
       break;
     case EVENT_VCPONG:
-      mw.ping_reply();
+      mw.timers().ping_reply();
       break;
     case EVENT_NEWCREATE:
       session.set_game_state(GAME_STATE_CREATING);
@@ -324,7 +325,7 @@ void tag_dispatcher::popup_target(const char *data, int divert)
 void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = session.output_target();
-  zorv_ansi_display *main = mw.main_display();
+  zorv_ansi_display *main = mw.panels().main_output();
   if (target)
   {
     target->refresh_text();
@@ -371,12 +372,12 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
       }
       break;
     case TAG_XPP:
-      if (parse_xpp_tag(&vitals_values, data) && VConfig::GetExpDisplay())
+      if (parse_xpp_tag(&session.vitals(), data) && VConfig::GetExpDisplay())
         mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
-      if (parse_hp_tag(&vitals_values, data))
+      if (parse_hp_tag(&session.vitals(), data))
         mw.panels().status().vitals_bar_repaint();
       break;
     case TAG_SOUND:

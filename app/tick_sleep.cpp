@@ -68,8 +68,8 @@ void tick_sleep::socket_woke()
 {
   if (!sleeping)
     return;
-  mw.wake_ticks();
-  mw.tick();
+  mw.timers().wake_ticks();
+  mw.timers().tick();
 }
 
 void tick_sleep::OnReadWaiting() { socket_woke(); }

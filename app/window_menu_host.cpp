@@ -22,7 +22,7 @@ void window_menu_host::begin_system_message() { mw.begin_system_message(); }
 void window_menu_host::say(const char *text) { mw.say(text); }
 void window_menu_host::redraw_output() { mw.redraw_output(); }
 zorv_ansi_display *window_menu_host::output_target() { return mw.session().output_target(); }
-zorv_ansi_display *window_menu_host::main_display() { return mw.main_display(); }
+zorv_ansi_display *window_menu_host::main_display() { return mw.panels().main_output(); }
 void window_menu_host::clear_channel_window() { mw.panels().chat().channel_window_remove_all(); }
 int window_menu_host::is_connected() { return mw.is_connected(); }
 int window_menu_host::is_playing() { return mw.session().playing(); }
@@ -32,7 +32,7 @@ void window_menu_host::client_line(const char *line, int echo)
 {
   mw.process_command_line(line, echo, LINE_FROM_CLIENT);
 }
-void window_menu_host::system_shutdown_handler() { mw.system_shutdown_handler(); }
+void window_menu_host::system_shutdown_handler() { mw.timers().system_shutdown_handler(); }
 int window_menu_host::launch_pending_url(const char *url) { return mw.launch_pending_url(url); }
 void window_menu_host::popup_menu_command(int id) { mw.popup_menu_command(id); }
 wxWindow &window_menu_host::window() { return mw; }

@@ -124,8 +124,9 @@ wxBEGIN_EVENT_TABLE(zorv_vitals_bar, zorv_status_panel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_vitals_bar::zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_status_panel(host, parent, id, name), values(&vitals_values), hp_bars(0), exp_shown(0), enemy_shown(0)
+zorv_vitals_bar::zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+                                 zorv_vitals_values &values)
+    : zorv_status_panel(host, parent, id, name), values(&values), hp_bars(0), exp_shown(0), enemy_shown(0)
 {
   memset(&l, 0, sizeof(l));
   reset();

@@ -37,7 +37,9 @@ void vitals_compute_layout(int W, int H, int hp_bars, int exp_shown, int enemy_s
 class zorv_vitals_bar : public zorv_status_panel
 {
  public:
-  zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  // values: the figures the bar draws, kept by their owner (the game session).
+  zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+                  zorv_vitals_values &values);
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
@@ -52,7 +54,7 @@ class zorv_vitals_bar : public zorv_status_panel
                        const rgb_color &edge_color);
   static void draw_exp_frame(zorv_bitmap &surface, int x, int y, int w, int h);
 
-  // The values live in the tag dispatcher's record; the bar draws them.
+  // The figures as the game last sent them; the bar draws them.
   zorv_vitals_values *values;
   int hp_bars;
   int exp_shown;

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-zorv_vitals_values vitals_values;
-
 void vitals_values_reset(zorv_vitals_values *v)
 {
   memset(v->vitals, 0, sizeof(v->vitals));

@@ -6,7 +6,8 @@
 #define XP_SLOTS 8
 #define VITALS_FIELDS 6
 
-// The vitals bar's values as the game sends them.
+// The vitals bar's values as the game sends them. The game session keeps
+// them; the tag dispatcher writes them and the vitals bar draws them.
 struct zorv_vitals_values
 {
   int vitals[VITALS_FIELDS];  // health, its maximum, mana, its maximum, movement, its maximum
@@ -14,8 +15,6 @@ struct zorv_vitals_values
   int enemy_percent;
   zorv_text_buffer enemy_name;
 };
-
-extern zorv_vitals_values vitals_values;
 
 void vitals_values_reset(zorv_vitals_values *v);
 

@@ -74,7 +74,7 @@ class Assembly : public MainWindowTest
   {
     ASSERT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
     while (mw->timers().shutdown_countdown() > 2)
-      mw->tick();
+      mw->timers().tick();
     mw->timers().set_shutdown_countdown(0);
   }
   zorv_output_window *output() { return dynamic_cast<zorv_output_window *>(mw->panels().main_output()); }
@@ -93,8 +93,8 @@ const exit_path exit_paths[] = {
        mw->save_timer_handler(event);
      }},
     {"//quit", [](zorv_mw *mw) { mw->process_command_line("//quit", 0, LINE_FROM_PLAYER); }},
-    {"File > Save and Quit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
-    {"File > Exit", [](zorv_mw *mw) { mw->run_menu_command(MENU_ID_EXIT); }},
+    {"File > Save and Quit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
+    {"File > Exit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_EXIT); }},
     {"close button", [](zorv_mw *mw) { mw->Close(false); }},
 };
 }  // namespace
@@ -130,10 +130,10 @@ TEST_F(Assembly, MainScrollbarGoesAtOnceAndTheTextTakesTheWidth)
   ASSERT_NE(nullptr, output());
   int with_bar = output()->textctrl->GetSize().x;
   EXPECT_TRUE(output()->scrollbar->IsShown());
-  mw->run_menu_command(30);
+  mw->the_menus().run_menu_command(30);
   EXPECT_FALSE(output()->scrollbar->IsShown());
   EXPECT_GT(output()->textctrl->GetSize().x, with_bar);
-  mw->run_menu_command(30);
+  mw->the_menus().run_menu_command(30);
   EXPECT_TRUE(output()->scrollbar->IsShown());
   EXPECT_EQ(with_bar, output()->textctrl->GetSize().x);
 }
@@ -144,8 +144,8 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   int size = text_font_size;
   int height = output()->textctrl->model.line_height;
   for (int i = 0; i < 3; i++)
-    mw->run_menu_command(MENU_ID_BIGGER_FONT);
-  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+    mw->the_menus().run_menu_command(MENU_ID_BIGGER_FONT);
+  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
   EXPECT_EQ(size + 2, text_font_size);
   EXPECT_EQ(size + 2, text_font->GetPointSize());
   // The main output measures its grid from the new glyphs.
@@ -157,13 +157,13 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   EXPECT_EQ(size + 2, VConfig::GetFontSize());
   // Compact lines are one pixel closer.
   int normal = output()->textctrl->model.line_height;
-  mw->run_menu_command(33);
+  mw->the_menus().run_menu_command(33);
   EXPECT_EQ(normal - 1, output()->textctrl->model.line_height);
-  mw->run_menu_command(33);
+  mw->the_menus().run_menu_command(33);
   EXPECT_EQ(normal, output()->textctrl->model.line_height);
   // Back to the start size for the tests that follow.
-  mw->run_menu_command(MENU_ID_SMALLER_FONT);
-  mw->run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
   EXPECT_EQ(size, text_font_size);
 }
 
@@ -219,7 +219,7 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
   for (int i = 0; i < 60 && button->flash_remaining > 0; i++)
   {
     usleep(MW_TICK_MS * 1000);
-    mw->tick();
+    mw->timers().tick();
     changes += button->flash_shown != shown;
     shown = button->flash_shown;
   }
@@ -233,7 +233,7 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   ASSERT_NE(nullptr, output());
   mw->session().set_game_state(GAME_STATE_PLAYING);
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
-  mw->run_menu_command(7);
+  mw->the_menus().run_menu_command(7);
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
   EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
@@ -243,7 +243,7 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   // Below the automap, at the same left edge.
   EXPECT_EQ(mw->panels().automap().panel()->GetPosition().x, group->GetPosition().x);
   EXPECT_GT(group->GetPosition().y, mw->panels().automap().panel()->GetPosition().y + mw->panels().automap().panel()->GetSize().y);
-  mw->run_menu_command(8);
+  mw->the_menus().run_menu_command(8);
   EXPECT_EQ((wxWindow *)mw, group->GetParent());
   EXPECT_EQ(1, group->placement_mode);
 }
@@ -255,15 +255,15 @@ TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
 {
   ASSERT_NE(nullptr, output());
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  mw->run_menu_command(7);
+  mw->the_menus().run_menu_command(7);
   zorv_group_display *group = mw->panels().status().group_display();
   ASSERT_NE(nullptr, group);
   EXPECT_FALSE(group->IsShown());
-  long layouts = mw->deferred().layouts_run;
+  long layouts = mw->deferred().layouts_done();
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
   EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
   EXPECT_TRUE(group->IsShown());
-  EXPECT_GT(mw->deferred().layouts_run, layouts);
+  EXPECT_GT(mw->deferred().layouts_done(), layouts);
 }
 
 // A character saved with the Embedded layout and a 12-point font: the login
@@ -306,10 +306,10 @@ TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
-  ASSERT_NE(nullptr, popups->shown_list);
-  EXPECT_EQ(0, popups->shown_list->flash_remaining);
+  ASSERT_NE(nullptr, popups->shown_buttons());
+  EXPECT_EQ(0, popups->shown_buttons()->flash_remaining);
   tag("config", "POPUP_BUTTONS flash");
-  EXPECT_GT(popups->shown_list->flash_remaining, 0);
+  EXPECT_GT(popups->shown_buttons()->flash_remaining, 0);
   popups->destroy_all();
 }
 
@@ -377,7 +377,7 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
 
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
-  EXPECT_EQ(host, &popups->host);
+  EXPECT_EQ(host, &popups->panels_host());
   popups->create_window("chat\nChat\n80 20\nlook\n");
   zorv_popup_window *popup = popups->find_window("chat");
   ASSERT_TRUE(popup && popup->display);

@@ -31,6 +31,7 @@
 #include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window_fixture.h"
+#include "output_window.h"
 #include "menu_bar.h"
 #include "popup_manager.h"
 #include "program_session.h"
@@ -77,7 +78,7 @@ std::string screen_state(zorv_mw *mw)
     describe_menu(mw->the_menus().bar()->GetMenu(i), o);
   o << "\nfonts " << text_font_size << " " << text_font->GetPointSize() << " " << button_font_small->GetPointSize()
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
-  zorv_ansi_display *output = mw->main_display();
+  zorv_ansi_display *output = mw->panels().main_output();
   if (output)
     o << "output lines " << output->textctrl->model.line_count() << "\n";
   o << "countdown " << mw->timers().shutdown_countdown() << " report " << mw->session().status_report_pending() << "\n";
@@ -182,10 +183,10 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
     SCOPED_TRACE(std::string(row.label) + " (" + std::to_string(row.id) + ")");
     settle();
     if (row.kind == MENU_ROW_RADIO && mw->the_menus().bar()->FindItem(row.id)->IsChecked())
-      mw->run_menu_command(other_radio_item(row.id));
+      mw->the_menus().run_menu_command(other_radio_item(row.id));
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    EXPECT_TRUE(mw->run_menu_command(row.id));
+    EXPECT_TRUE(mw->the_menus().run_menu_command(row.id));
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
     checked++;
   }

@@ -45,11 +45,11 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
 
 TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)
 {
-  vitals_values_reset(&vitals_values);
+  vitals_values_reset(&mw->session().vitals());
   mw->socket_process_rx_text(";shp;1 2", 8);
   mw->begin_system_message();
   mw->socket_process_rx_text(" 3 4 5 6;ehp;", 13);
-  EXPECT_EQ(6, vitals_values.vitals[5]);
+  EXPECT_EQ(6, mw->session().vitals().vitals[5]);
 }
 
 TEST_F(CommandEntry, LoginTagAndDisconnectFlow)

@@ -168,12 +168,12 @@ TEST_F(MainWindow, TickShowsTheSoundpackUpdatersNoticeOnce)
   parts.connection_noted = 0;
   const char *text = "Soundpack update stopped: a test of the notice.\n";
   std::thread([&] { zorv_soundpack::post_notice(text); }).join();
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("begin\ntext \nSoundpack update stopped: a test of the notice.\n\nredraw\n", joined());
   trace.clear();
   zorv_soundpack::post_notice(text);
-  mw->tick();
-  mw->tick();
+  mw->timers().tick();
+  mw->timers().tick();
   EXPECT_EQ("", joined());
 }
 
@@ -186,10 +186,10 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   mw->session().set_status_report_pending(1);
   mw->queue_message("hello ");
   mw->queue_message(NULL);
-  mw->open_url("http://first.example/");
-  mw->open_url("http://localhost/second");  // no browser on PATH: the apology follows
+  mw->timers().open_url("http://first.example/");
+  mw->timers().open_url("http://localhost/second");  // no browser on PATH: the apology follows
   partial_line = 1;
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
             "begin\ntext hello (null)\nredraw\n",
             joined());
@@ -198,7 +198,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   EXPECT_EQ(1, mw->timers().messages_waiting());
 
   trace.clear();
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("connection\nanimate 20\nbegin\n"
             "text \n\nSorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently "
             "trust.\nYou can try to get to the link manually by going to:\n\nhttp://localhost/second\n\n\nredraw\n",
@@ -206,7 +206,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
 
   // The prompt waited since the first tick: the third tick hands it on.
   trace.clear();
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("connection\nanimate 20\nflush line\n", joined());
   delete panel;
 }
@@ -215,15 +215,15 @@ TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
 {
   parts.connection_noted = 0;
   partial_line = 1;
-  mw->tick();
-  mw->tick();
+  mw->timers().tick();
+  mw->timers().tick();
   partial_line = 0;  // a newline arrived
-  mw->tick();
+  mw->timers().tick();
   partial_line = 1;
-  mw->tick();
-  mw->tick();
+  mw->timers().tick();
+  mw->timers().tick();
   EXPECT_EQ(std::string::npos, joined().find("flush line"));
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("flush line\n", joined());
 }
 
@@ -233,24 +233,24 @@ TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
 TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
 {
   ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket";
-  mw->wake_ticks();  // the count of quiet ticks is the program's, not this window's
+  mw->timers().wake_ticks();  // the count of quiet ticks is the program's, not this window's
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
-    mw->tick();
+    mw->timers().tick();
   EXPECT_FALSE(mw->timers().pacing().asleep());
-  mw->tick();
+  mw->timers().tick();
   EXPECT_TRUE(mw->timers().pacing().asleep());
   EXPECT_EQ(IDLE_SLEEP_TICK_MS, mw->timers().tick_timer().GetInterval());
-  mw->tick();  // a slow tick that finds nothing stays asleep
+  mw->timers().tick();  // a slow tick that finds nothing stays asleep
   EXPECT_TRUE(mw->timers().pacing().asleep());
   partial_line = 1;  // a prompt waits for its third tick
-  mw->tick();
+  mw->timers().tick();
   EXPECT_FALSE(mw->timers().pacing().asleep());
   EXPECT_EQ(MW_TICK_MS, mw->timers().tick_timer().GetInterval());
   partial_line = 0;
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP; i++)
-    mw->tick();
+    mw->timers().tick();
   ASSERT_TRUE(mw->timers().pacing().asleep());
-  mw->wake_ticks();  // what the application does for a key or a click
+  mw->timers().wake_ticks();  // what the application does for a key or a click
   EXPECT_FALSE(mw->timers().pacing().asleep());
 
   int pair[2];
@@ -287,24 +287,24 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
 
 TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
 {
-  mw->ping_reply();  // nothing in flight since start-up
-  mw->send_ping();
+  mw->timers().ping_reply();  // nothing in flight since start-up
+  mw->timers().send_ping();
   mw->session().set_game_state(GAME_STATE_LOGGING_OFF);
-  mw->send_ping();
+  mw->timers().send_ping();
   EXPECT_TRUE(trace.empty());
   EXPECT_TRUE(ping_samples.empty());
 
   mw->session().set_game_state(GAME_STATE_PLAYING);
   int64_t before = zorv_gettimeofday_useconds();
-  mw->send_ping();
+  mw->timers().send_ping();
   EXPECT_EQ("send vcping\n", joined());
   EXPECT_GE(mw->timers().last_ping_time(), before);
   mw->timers().last_ping_time() -= 1234567;  // as if sent 1.23 s ago
-  mw->ping_reply();
+  mw->timers().ping_reply();
   ASSERT_EQ(1u, ping_samples.size());
   EXPECT_GE(ping_samples[0], 1234);
   EXPECT_LT(ping_samples[0], 1234 + 5000);
-  mw->ping_reply();  // a second reply to the same ping
+  mw->timers().ping_reply();  // a second reply to the same ping
   EXPECT_EQ(1u, ping_samples.size());
 }
 
@@ -333,16 +333,16 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
 TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
 {
   parts.connection_noted = 0;
-  mw->system_shutdown_handler();
+  mw->timers().system_shutdown_handler();
   for (int i = 0; i < 5; i++)
-    mw->tick();
-  mw->system_shutdown_handler();
+    mw->timers().tick();
+  mw->timers().system_shutdown_handler();
   for (int i = 0; i < 7; i++)
-    mw->tick();
+    mw->timers().tick();
   EXPECT_EQ(3, mw->timers().shutdown_countdown());
   EXPECT_TRUE(trace.empty()) << joined();
   // The next tick writes the files, the one after lets the window go.
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
   mw->timers().set_shutdown_countdown(0);
 }
@@ -366,11 +366,11 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
         zorv_set_log_level(2);
         parts.connection_noted = 0;
         parts.log_instead = 1;
-        mw->system_shutdown_handler();
+        mw->timers().system_shutdown_handler();
         // No event loop runs here, so the destroyed window lingers and the
         // tenth tick forces the exit.
         for (int i = 0; i < 12; i++)
-          mw->tick();
+          mw->timers().tick();
         exit(3);
       },
       ::testing::ExitedWithCode(0), "");
@@ -400,7 +400,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
   EXPECT_EQ(1, mw->timers().refocus_pending());
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ(0, mw->timers().refocus_pending());
   EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->panels().input().line(); }));
 
@@ -447,18 +447,18 @@ TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
   zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
   other->delayed_initialization();
   parts.connection_noted = 0;
-  mw->open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
+  mw->timers().open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
   mw->timers().set_refocus_pending(1);
   partial_line = 1;
-  other->system_shutdown_handler();
-  other->tick();
+  other->timers().system_shutdown_handler();
+  other->timers().tick();
   EXPECT_EQ(1, mw->timers().url_waiting());
   EXPECT_EQ(1, mw->timers().refocus_pending());
   EXPECT_EQ(0, mw->timers().partial_line_ticks());
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_EQ(0, other->timers().messages_waiting());
   EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, other->timers().shutdown_countdown());
-  mw->tick();
+  mw->timers().tick();
   EXPECT_EQ(0, mw->timers().url_waiting());
   EXPECT_EQ(0, mw->timers().refocus_pending());
   EXPECT_EQ(1, mw->timers().messages_waiting());

@@ -130,7 +130,7 @@ TEST_F(MenuIdAgreement, EachToggleIsACheckItemTheStoreMarks)
     for (int round = 0; round < 2; round++)
     {
       int before = toggle.get();
-      ASSERT_EQ(1, mw->run_menu_command(toggle.id)) << toggle.command;
+      ASSERT_EQ(1, mw->the_menus().run_menu_command(toggle.id)) << toggle.command;
       // Sound may fail to start here and switch itself off again.
       if (toggle.id != MENU_ID_ENABLE_SOUNDS)
       {
@@ -180,7 +180,7 @@ TEST_F(MenuIdAgreement, RadioCommandsMarkTheirOwnItems)
       int run = id > range[1] ? range[0] : id;
       ASSERT_NE(nullptr, item(run)) << menu_id_name(run);
       EXPECT_TRUE(item(run)->IsRadio()) << menu_id_name(run);
-      ASSERT_EQ(1, mw->run_menu_command(run)) << menu_id_name(run);
+      ASSERT_EQ(1, mw->the_menus().run_menu_command(run)) << menu_id_name(run);
       EXPECT_TRUE(item(run)->IsChecked()) << menu_id_name(run);
     }
 }

@@ -158,37 +158,37 @@ TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
   VConfig *r = system_config.current_char_cfg;
   int before = r->status_bar;
   mw->session().set_status_report_pending(0);
-  ASSERT_TRUE(mw->run_menu_command(14));
+  ASSERT_TRUE(mw->the_menus().run_menu_command(14));
   EXPECT_EQ(!before, r->status_bar);
   EXPECT_EQ(r->status_bar != 0, checked(14));
   EXPECT_EQ(1, mw->session().status_report_pending());
-  mw->run_menu_command(28);
+  mw->the_menus().run_menu_command(28);
   EXPECT_EQ(r->local_echo != 0, checked(28));
-  mw->run_menu_command(8);
+  mw->the_menus().run_menu_command(8);
   EXPECT_EQ(1, r->current_layout);
   EXPECT_TRUE(checked(8));
-  mw->run_menu_command(20);
+  mw->the_menus().run_menu_command(20);
   EXPECT_EQ(2, r->group_status_display);
   EXPECT_TRUE(checked(20));
-  mw->run_menu_command(43);  // Purple background
+  mw->the_menus().run_menu_command(43);  // Purple background
   EXPECT_EQ(80, r->current_background_theme);
   EXPECT_TRUE(checked(43));
-  mw->run_menu_command(58);  // Maze3
+  mw->the_menus().run_menu_command(58);  // Maze3
   EXPECT_EQ(5, r->theme_bg_setting);
-  mw->run_menu_command(60);
+  mw->the_menus().run_menu_command(60);
   EXPECT_EQ(1, r->current_theme);
   EXPECT_EQ(2, r->current_background_theme);
   EXPECT_EQ(3, r->theme_bg_setting);
   EXPECT_TRUE(checked(57));
-  EXPECT_EQ(0, mw->run_menu_command(110));
+  EXPECT_EQ(0, mw->the_menus().run_menu_command(110));
 }
 
 TEST_F(Menus, FontColoursAnnounceTheScheme)
 {
-  mw->run_menu_command(64);
+  mw->the_menus().run_menu_command(64);
   EXPECT_EQ(1, system_config.current_char_cfg->font_colors_setting);
   EXPECT_NE(std::string::npos, said.find("\n\nFuture text will now use bright ansi colors.\n\n")) << said;
-  mw->run_menu_command(62);
+  mw->the_menus().run_menu_command(62);
   EXPECT_EQ(2, system_config.current_char_cfg->font_colors_setting);
   EXPECT_NE(std::string::npos, said.find("ZMud-style ansi colors"));
 }
@@ -293,22 +293,22 @@ TEST_F(Menus, VersionAndHelpWhileDisconnected)
                                          zorv_client_get_config_directory()));
   EXPECT_NE(std::string::npos, said.find("\nUnable to retrieve server version."));
   said.clear();
-  mw->run_menu_command(77);
+  mw->the_menus().run_menu_command(77);
   EXPECT_NE(std::string::npos, said.find("\nYou must be connected to the server to view the in-game help."));
   EXPECT_NE(std::string::npos, said.find("\n(The on-line help is the same, you could try there instead.)"));
 }
 
 TEST_F(Menus, ConnectionFlowsWhileDisconnected)
 {
-  mw->run_menu_command(2);
+  mw->the_menus().run_menu_command(2);
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n"));
   said.clear();
-  mw->run_menu_command(1);
+  mw->the_menus().run_menu_command(1);
   EXPECT_EQ(std::string::npos, said.find("already connected"));
-  mw->run_menu_command(4);
+  mw->the_menus().run_menu_command(4);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
-  mw->run_menu_command(5);
+  mw->the_menus().run_menu_command(5);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
   // The close request asks the same question.

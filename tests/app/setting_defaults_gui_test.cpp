@@ -245,7 +245,7 @@ TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
     for (const value_item &v : row->menu)
       if (v.value != d || row->menu.size() == 1)
       {
-        ASSERT_TRUE(mw->run_menu_command(v.item)) << row->tag;
+        ASSERT_TRUE(mw->the_menus().run_menu_command(v.item)) << row->tag;
         break;
       }
   }
@@ -254,7 +254,7 @@ TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
   for (const setting_row *row : changed)
     EXPECT_NE(std::to_string(table_default(*row)), config_value(record_before, row->tag)) << row->tag;
 
-  ASSERT_TRUE(mw->run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
+  ASSERT_TRUE(mw->the_menus().run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
   wxMenuBar *bar = mw->GetMenuBar();
   std::string report = status_report();
   std::string record = record_text();

@@ -21,6 +21,7 @@
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"
 #include "vitals_bar.h"
+#include "vitals_values.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ panel_settings panel_test_settings()
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
 panel_host_defaults host{panel_test_settings()};
+// The vitals bar's figures (the game session's in the program), as long-lived.
+zorv_vitals_values figures;
 
 // The popups' owner without a main window: notes the menu items it is given.
 struct noted_popup_owner final : popup_owner
@@ -133,12 +136,12 @@ TEST_F(StatusPanels, SkyViewAtNoonAndHidden)
 
 TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
 {
-  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals");
+  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals", figures);
   v->hp_bars = 1;
   v->enemy_shown = 1;
   v->set_position_and_size(0, 0, 500, 42);
   int fields[VITALS_FIELDS] = {250, 400, 10, 10, 5, 0};
-  memcpy(vitals_values.vitals, fields, sizeof(fields));
+  memcpy(figures.vitals, fields, sizeof(fields));
   zorv_bitmap s(500, 42);
   v->draw(s);
   const vitals_layout &l = v->l;
@@ -153,10 +156,10 @@ TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
   EXPECT_TRUE(pixels_of(s, rgb_color{128, 64, 32}).empty());
 
   // A maximum near the int limit draws in bounded time and stays in the bar.
-  vitals_values.vitals[0] = 2147483647;
-  vitals_values.vitals[1] = 2147483647;
+  figures.vitals[0] = 2147483647;
+  figures.vitals[1] = 2147483647;
   v->draw(s);
-  vitals_bar_reset_values(&vitals_values);
+  vitals_bar_reset_values(&figures);
 }
 
 TEST_F(StatusPanels, StatusBarIconsAndSky)
@@ -207,7 +210,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display);
   EXPECT_EQ((std::vector<std::string>{"chat", "map"}), owner.items);
   int count = 0;
-  for (zorv_popup_button *b = manager.shown_list; b; b = b->next)
+  for (zorv_popup_button *b = manager.shown_buttons(); b; b = b->next)
     count++;
   EXPECT_EQ(1, count);
 
@@ -235,7 +238,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   zorv_ansi_display *chat_display = chat->display;
   manager.destroy_all();
   EXPECT_EQ(nullptr, manager.find_window("chat"));
-  EXPECT_EQ(nullptr, manager.shown_list);
+  EXPECT_EQ(nullptr, manager.shown_buttons());
   // Text aimed at a popup leaves it before the popup goes.
   EXPECT_NE(owner.released.end(), std::find(owner.released.begin(), owner.released.end(), chat_display));
   EXPECT_TRUE(owner.items.empty());

@@ -115,9 +115,9 @@ class TagFloodBounds : public MainWindowTest
   // One tick's reading of game bytes, and what the tick does after it.
   void tick_reading(const std::string &bytes)
   {
-    mw->deferred().gathering = 1;
+    mw->deferred().start_gathering();
     mw->socket_process_rx_text(bytes.data(), (int)bytes.size());
-    mw->deferred().gathering = 0;
+    mw->deferred().stop_gathering();
     mw->deferred().run();
   }
   zorv_automap_renderer *renderer() { return &mw->panels().automap().panel()->renderer; }
@@ -153,9 +153,9 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
     snprintf(name, sizeof(name), "C%05d", i);
     logins += tag_bytes("login", name);
   }
-  long layouts = mw->deferred().layouts_run;
+  long layouts = mw->deferred().layouts_done();
   tick_reading(logins);
-  EXPECT_EQ(layouts + 1, mw->deferred().layouts_run);
+  EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
   EXPECT_EQ("Brenmoor - Player C05000", std::string(mw->GetTitle().utf8_str()));
   // Tarn, C00001 .. C00199, and the default record that serves the rest.
   EXPECT_EQ(CHAR_RECORD_LIMIT + 1, record_count());
@@ -171,54 +171,54 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   // A character whose file exists still gets its own record.
   tick_reading(tag_bytes("login", "C00007") + tag_bytes("login", "Tarn"));
   EXPECT_STREQ("Tarn", system_config.current_char_cfg->name);
-  EXPECT_EQ(layouts + 2, mw->deferred().layouts_run);
+  EXPECT_EQ(layouts + 2, mw->deferred().layouts_done());
 }
 
 TEST_F(TagFloodBounds, IdentifiersAreSavedOnceInAWhileAndOnlyWhatChanged)
 {
   ASSERT_TRUE(mw->deferred().save_config_now());
-  long saves = mw->deferred().saves_run, written = config_files_written();
+  long saves = mw->deferred().saves_done(), written = config_files_written();
   // Long after the last save, an identifier is saved on the tick that read it.
-  mw->deferred().last_save_ms -= MW_SAVE_GAP_MS;
+  mw->deferred().set_last_save_time(mw->deferred().last_save_time() - MW_SAVE_GAP_MS);
   tick_reading(repeated(tag_bytes("uuid", "3f2a9c41-77b0"), 10000));
-  EXPECT_EQ(saves + 1, mw->deferred().saves_run);
+  EXPECT_EQ(saves + 1, mw->deferred().saves_done());
   EXPECT_EQ("3f2a9c41-77b0", config_value(read_file(dir + "/brenmoor.cfg"), "uuid"));
   // Tarn's record did not change: only the system file was written.
   EXPECT_EQ(written + 1, config_files_written());
   // More within the next seconds wait; each later tick just looks at the clock.
   for (int tick = 0; tick < 20; tick++)
     tick_reading(repeated(tag_bytes("uuid", "5e5e-" + std::to_string(tick)), 500));
-  EXPECT_EQ(saves + 1, mw->deferred().saves_run);
-  EXPECT_EQ(1, mw->deferred().save_pending);
+  EXPECT_EQ(saves + 1, mw->deferred().saves_done());
+  EXPECT_EQ(1, mw->deferred().save_waiting());
   // Once the gap has passed the newest one is written, once.
-  mw->deferred().last_save_ms -= MW_SAVE_GAP_MS;
+  mw->deferred().set_last_save_time(mw->deferred().last_save_time() - MW_SAVE_GAP_MS);
   tick_reading("");
   tick_reading("");
-  EXPECT_EQ(saves + 2, mw->deferred().saves_run);
+  EXPECT_EQ(saves + 2, mw->deferred().saves_done());
   EXPECT_EQ("5e5e-19", config_value(read_file(dir + "/brenmoor.cfg"), "uuid"));
   EXPECT_EQ(written + 2, config_files_written());
 
   // Refused identifiers fill no log: a line a second at most.
   tick_reading(repeated(tag_bytes("uuid", "has space"), 10000));
   EXPECT_LE(count_occurrences(read_file(logs.file("log.txt")), "refused uuid"), 2);
-  EXPECT_EQ(saves + 2, mw->deferred().saves_run);
+  EXPECT_EQ(saves + 2, mw->deferred().saves_done());
 }
 
 TEST_F(TagFloodBounds, ConfigSwitchesTakeEffectAtOnceAndLayOutOnce)
 {
-  long layouts = mw->deferred().layouts_run;
+  long layouts = mw->deferred().layouts_done();
   mw->session().set_status_report_pending(0);
   std::string flip = tag_bytes("config", "hint_buttons disable") + tag_bytes("config", "hint_buttons enable") +
                      tag_bytes("config", "exp_bar disable") + tag_bytes("config", "exp_bar enable");
   tick_reading(repeated(flip, 25000) + tag_bytes("config", "hint_buttons disable"));
-  printf("layouts for 100001 config tags: %ld\n", mw->deferred().layouts_run - layouts);
-  EXPECT_EQ(layouts + 1, mw->deferred().layouts_run);
+  printf("layouts for 100001 config tags: %ld\n", mw->deferred().layouts_done() - layouts);
+  EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
   EXPECT_EQ(0, VConfig::GetHintButtonEnable());
   EXPECT_EQ(1, VConfig::GetExpDisplay());
   EXPECT_EQ(1, mw->session().status_report_pending());
   // A reading without tags lays nothing out.
   tick_reading("");
-  EXPECT_EQ(layouts + 1, mw->deferred().layouts_run);
+  EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
 }
 TEST_F(TagFloodBounds, EveryOtherTagRepeatedLeavesTheLogSmallAndLaysOutOnce)
 {
@@ -247,9 +247,9 @@ TEST_F(TagFloodBounds, EveryOtherTagRepeatedLeavesTheLogSmallAndLaysOutOnce)
   for (const auto &f : floods)
   {
     SCOPED_TRACE(f.name);
-    long layouts = mw->deferred().layouts_run;
+    long layouts = mw->deferred().layouts_done();
     tick_reading(repeated(f.a + f.b, 5000));
-    EXPECT_LE(mw->deferred().layouts_run, layouts + 1);
+    EXPECT_LE(mw->deferred().layouts_done(), layouts + 1);
   }
   std::string log = read_file(logs.file("log.txt"));
   printf("log after 140000 tags of other kinds: %zu bytes\n", log.size());

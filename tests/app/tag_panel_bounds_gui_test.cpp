@@ -17,6 +17,7 @@
 #include "channel_window.h"
 #include "debug_log.h"
 #include "main_window_fixture.h"
+#include "output_window.h"
 #include "popup_manager.h"
 #include "popup_window.h"
 #include "test_helpers.h"
@@ -41,7 +42,7 @@ std::string shown_text(zorv_ansi_display *d)
 int popup_count(const zorv_popup_manager *popups)
 {
   int n = 0;
-  for (zorv_popup_button *list : {popups->shown_list, popups->menu_only_list})
+  for (zorv_popup_button *list : {popups->shown_buttons(), popups->menu_only_buttons()})
     for (zorv_popup_button *b = list; b; b = b->next)
       n++;
   return n;
@@ -171,7 +172,7 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
 
   feed(tag_bytes("append", name) + "for the popup\n;tunappend;after it\n");
   EXPECT_NE(std::string::npos, shown_text(popup->display).find("for the popup"));
-  zorv_ansi_display *main = mw->main_display();
+  zorv_ansi_display *main = mw->panels().main_output();
   EXPECT_EQ(std::string::npos, shown_text(main).find("for the popup"));
   EXPECT_NE(std::string::npos, shown_text(main).find("after it"));
   EXPECT_EQ(std::string::npos, shown_text(main).find("Sorry, no popup window"));
@@ -252,7 +253,7 @@ TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
     std::string next = std::string("next game line after ") + w.name + "\n";
     feed(next);
     EXPECT_EQ(0, mw->session().channel_divert_active()) << w.name;
-    EXPECT_NE(std::string::npos, shown_text(mw->main_display()).find(next)) << w.name;
+    EXPECT_NE(std::string::npos, shown_text(mw->panels().main_output()).find(next)) << w.name;
   }
   EXPECT_EQ(0, count_in_log("null divert channel?")) << log();
 }

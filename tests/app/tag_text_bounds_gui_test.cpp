@@ -16,6 +16,7 @@
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"
 #include "vitals_bar.h"
+#include "vitals_values.h"
 
 namespace
 {
@@ -36,6 +37,8 @@ panel_settings bounds_settings()
 // The panels' host: the frame goes at the toolkit's next idle time, so the
 // host outlives the fixture.
 panel_host_defaults host{bounds_settings()};
+// The vitals bar's figures (the game session's in the program), as long-lived.
+zorv_vitals_values figures;
 
 class TagTextBounds : public ::testing::Test
 {
@@ -48,7 +51,7 @@ class TagTextBounds : public ::testing::Test
   }
   void TearDown() override
   {
-    vitals_bar_reset_values(&vitals_values);
+    vitals_bar_reset_values(&figures);
     frame->Destroy();
   }
 };
@@ -73,18 +76,18 @@ const std::string long_text(5999, 'W');
 
 TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
 {
-  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals");
+  zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals", figures);
   v->hp_bars = 1;
   v->enemy_shown = 1;
   v->exp_shown = 1;
   v->set_position_and_size(0, 0, 600, 42);
   int has_name = 0;
-  parse_xpp_tag(&vitals_values, "500");
-  parse_enemyhp_tag(&vitals_values, "40 a rat", &has_name);
+  parse_xpp_tag(&figures, "500");
+  parse_enemyhp_tag(&figures, "40 a rat", &has_name);
   zorv_bitmap short_name(600, 42), long_name(600, 42);
   v->draw(short_name);
-  parse_enemyhp_tag(&vitals_values, ("40 " + long_text).c_str(), &has_name);
-  ASSERT_EQ(5999, vitals_values.enemy_name.length);
+  parse_enemyhp_tag(&figures, ("40 " + long_text).c_str(), &has_name);
+  ASSERT_EQ(5999, figures.enemy_name.length);
   v->draw(long_name);
   const vitals_layout &l = v->l;
   ASSERT_GT(l.exp_x, l.hp_x + l.bar_width + 40);

@@ -40,11 +40,6 @@ namespace
 {
 const rgb_color frame_grey = {128, 128, 128};
 
-void (zorv_image_button::*const look_setters[5])(const zorv_bitmap &) = {
-    &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
-    &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
-    &zorv_image_button::set_disabled_bitmap};
-
 void buffer_size(const zorv_embedded_window *w, int *width, int *height)
 {
   *width = w->back_buffer ? w->back_buffer->GetWidth() : 20;
@@ -76,7 +71,7 @@ void zorv_channel_page_button::regenerate()
       surface.DrawLine(3, 3, w - 4, h - 4, line);
     else
       surface.DrawLine(3, h - 4, w - 4, 3, line);
-    (this->*look_setters[i])(surface);
+    set_look_bitmap(i, surface);
   }
 }
 
@@ -158,7 +153,7 @@ void zorv_channel_tab::regenerate()
     surface.SetPixel(w - 3, 1, looks[i]->frame);
     surface.SetPixel(0, 0, rgb_black);
     surface.SetPixel(w - 1, 0, rgb_black);
-    (this->*look_setters[i])(surface);
+    set_look_bitmap(i, surface);
   }
   page_button->regenerate();
 }

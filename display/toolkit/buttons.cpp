@@ -88,12 +88,15 @@ void zorv_image_button::set_disabled_bitmap(const zorv_bitmap &bitmap)
 
 void zorv_image_button::set_look_bitmap(int look, const zorv_bitmap &bitmap)
 {
-  static void (zorv_image_button::*const setters[5])(const zorv_bitmap &) = {
-      &zorv_image_button::set_active_bitmap, &zorv_image_button::set_active_hover_bitmap,
-      &zorv_image_button::set_normal_bitmap, &zorv_image_button::set_normal_hover_bitmap,
-      &zorv_image_button::set_disabled_bitmap};
-  if (look >= 0 && look < 5)
-    (this->*setters[look])(bitmap);
+  switch (look)
+  {
+    case 0: set_active_bitmap(bitmap); break;
+    case 1: set_active_hover_bitmap(bitmap); break;
+    case 2: set_normal_bitmap(bitmap); break;
+    case 3: set_normal_hover_bitmap(bitmap); break;
+    case 4: set_disabled_bitmap(bitmap); break;
+    default: break;
+  }
 }
 
 void zorv_image_button::set_enabled(int flag)

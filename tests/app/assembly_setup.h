@@ -6,9 +6,15 @@
 
 #include <string>
 
+#include <wx/app.h>
+
 #include "app.h"
 #include "config_dir.h"
+#include "configured_themes.h"
 #include "glyph_font.h"
+#include "main_loop.h"
+#include "main_window.h"
+#include "system_config.h"
 #include "test_helpers.h"
 
 // What the program's own assembly needs before its main window is built,
@@ -42,6 +48,37 @@ inline void use_test_config_directory(std::string *dir)
     ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
   }
   *dir = zorv_client_get_config_directory();
+}
+
+// The main loop booted once per test program.
+inline void boot_main_loop_once()
+{
+  static int booted = 0;
+  if (!booted)
+  {
+    ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+  }
+}
+
+// The main window of a start on a HOME without a system file (the unnamed
+// fresh record), built as start-up builds it.
+inline zorv_mw *open_fresh_window(main_window_parts &parts)
+{
+  reset_system_config();
+  VConfig::setup_default_config("");
+  switch_themes();
+  zorv_mw *mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  mw->delayed_initialization();
+  return mw;
+}
+
+inline void close_fresh_window(zorv_mw *mw)
+{
+  mw->timers().tick_timer().Stop();
+  mw->timers().set_shutdown_countdown(0);
+  mw->Destroy();
+  wxTheApp->Yield(true);
+  reset_system_config();
 }
 
 #endif

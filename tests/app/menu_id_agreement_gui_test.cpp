@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 
+#include "assembly_setup.h"
 #include "config_dir.h"
 #include "configured_themes.h"
 #include "help_commands.h"
@@ -42,31 +43,12 @@ class MenuIdAgreement : public ::testing::Test
 
   void SetUp() override
   {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    static temp_dir home;  // the configuration directory is set once per process
-    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
-    {
-      setenv("HOME", home.path().c_str(), 1);
-      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
-    }
-    reset_system_config();
-    VConfig::setup_default_config("");
-    switch_themes();
-    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_initialization();
+    ASSERT_NO_FATAL_FAILURE(boot_main_loop_once());
+    std::string config_dir;
+    ASSERT_NO_FATAL_FAILURE(use_test_config_directory(&config_dir));
+    mw = open_fresh_window(parts);
   }
-  void TearDown() override
-  {
-    mw->timers().tick_timer().Stop();
-    mw->timers().set_shutdown_countdown(0);
-    mw->Destroy();
-    wxTheApp->Yield(true);
-    reset_system_config();
-  }
+  void TearDown() override { close_fresh_window(mw); }
   wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
 };
 

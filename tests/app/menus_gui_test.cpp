@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "clipboard_exchange.h"
+#include "assembly_setup.h"
 #include "config_dir.h"
 #include "configured_themes.h"
 #include "glyph_font.h"
@@ -78,33 +79,14 @@ class Menus : public ::testing::Test
 
   void SetUp() override
   {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    static temp_dir home;  // the configuration directory is set once per process
-    if (!zorv_client_get_config_directory() || !*zorv_client_get_config_directory())
-    {
-      setenv("HOME", home.path().c_str(), 1);
-      ASSERT_TRUE(zorv_client_set_up_config_directory("Brenmoor"));
-    }
-    reset_system_config();
-    VConfig::setup_default_config("");
-    switch_themes();
+    ASSERT_NO_FATAL_FAILURE(boot_main_loop_once());
+    std::string config_dir;
+    ASSERT_NO_FATAL_FAILURE(use_test_config_directory(&config_dir));
     said.clear();
     lines.clear();
-    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_initialization();
+    mw = open_fresh_window(parts);
   }
-  void TearDown() override
-  {
-    mw->timers().tick_timer().Stop();
-    mw->timers().set_shutdown_countdown(0);
-    mw->Destroy();
-    wxTheApp->Yield(true);
-    reset_system_config();
-  }
+  void TearDown() override { close_fresh_window(mw); }
   // Lines of the keyboard help: the dash stands in column 18.
   size_t help_lines(const std::string &text)
   {

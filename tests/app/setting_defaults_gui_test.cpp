@@ -144,28 +144,12 @@ class SettingDefaults : public ::testing::Test
 
   void SetUp() override
   {
-    static int booted = 0;
-    if (!booted)
-    {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
-    }
-    use_test_config_directory(&dir);
-    // The start on a HOME without a system file: the unnamed fresh record.
-    reset_system_config();
-    VConfig::setup_default_config("");
-    switch_themes();
+    ASSERT_NO_FATAL_FAILURE(boot_main_loop_once());
+    ASSERT_NO_FATAL_FAILURE(use_test_config_directory(&dir));
     lines.clear();
-    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
-    mw->delayed_initialization();
+    mw = open_fresh_window(parts);
   }
-  void TearDown() override
-  {
-    mw->timers().tick_timer().Stop();
-    mw->timers().set_shutdown_countdown(0);
-    mw->Destroy();
-    wxTheApp->Yield(true);
-    reset_system_config();
-  }
+  void TearDown() override { close_fresh_window(mw); }
   // The current record as its file would hold it.
   std::string record_text();
   std::string status_report()

@@ -33,8 +33,10 @@ std::vector<std::string> names_starting(const std::string &folder, const std::st
 }
 
 // The main output's text as the player can take it: a drag over the whole
-// text area selects it, and the selection is read back from X.
-std::string main_output_text(program_session &s)
+// text area selects it, and the selection is read back from X. The window
+// may still be settling (a window manager frames it after it is shown), so
+// the drag is made again until the selection holds the message.
+std::string drag_select_output(program_session &s)
 {
   output_box box = find_output_box(s.shot(), 300);
   if (!box.found())
@@ -50,13 +52,18 @@ std::string main_output_text(program_session &s)
   drag.insert(drag.end(), {"mouseup", "1"});
   if (run_child("/usr/bin/xdotool", drag, {}, 20).exit_status != 0)
     return "";
+  return run_child("/usr/bin/xclip", {"-o", "-selection", "primary"}, {}, 5).output;
+}
+
+std::string main_output_text(program_session &s)
+{
   std::string text;
   wait_until(
       [&] {
-        text = run_child("/usr/bin/xclip", {"-o", "-selection", "primary"}, {}, 5).output;
+        text = drag_select_output(s);
         return text.find("could not be read") != std::string::npos;
       },
-      session_seconds(5));
+      session_seconds(10));
   return text;
 }
 }  // namespace

@@ -265,8 +265,10 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
 {
   if (!sound_name_is_usable(name))
   {
+    static zorv_repeat_limiter limiter;
     if (log_at_least(2))
-      zorv_client_debug_log("zorv_soundpack::get_sound_data() - refusing sound name '%s'.\n", name ? name : "(null)");
+      zorv_client_debug_log_limited(&limiter, "zorv_soundpack::get_sound_data() - refusing sound name '%.200s'.\n",
+                                    name ? name : "(null)");
     return NULL;
   }
   zorv_text_buffer key;

@@ -164,17 +164,28 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
   }
 }
 
-// An older per-character file (in the folder itself) that cannot be read is
-// kept aside, and the character's file in its own folder is read instead.
-TEST_F(ConfigTest, UnreadableOlderCharacterFileGivesWayToTheNewerOne)
+// A file of the character's name in the folder itself (where older clients
+// kept the records) that is not that character's record is the player's
+// own: it stays where and as it is, and the character's file in its own
+// folder is read instead.
+TEST_F(ConfigTest, OlderPlaceFileThatIsNoRecordOfTheNameStaysAsItIs)
 {
-  write_file(file("Tarn.cfg"), record("Other", 30));
-  write_char_file("Tarn", record("Tarn", 70));
-  start_default();
-  store.login_config_switch("Tarn");
-  EXPECT_EQ(70, VConfig::GetInputHeight());
-  EXPECT_EQ(1u, names_starting(dir, "Tarn.cfg.unreadable-").size());
-  EXPECT_FALSE(zorv_file_exists(file("Tarn.cfg").c_str()));
+  const std::string others[] = {record("Other", 30), "<keybinds>\n<f1>look</f1>\n</keybinds>\n",
+                                record("Tarn", 30).substr(0, 40), "not xml at all"};
+  for (const std::string &other : others)
+  {
+    SCOPED_TRACE(other);
+    reset_system_config();
+    write_file(file("Tarn.cfg"), other);
+    write_char_file("Tarn", record("Tarn", 70));
+    start_default();
+    store.login_config_switch("Tarn");
+    EXPECT_EQ(70, VConfig::GetInputHeight());
+    ASSERT_TRUE(save_system_config());
+    EXPECT_EQ(0u, names_starting(dir, "Tarn.cfg.unreadable-").size());
+    EXPECT_EQ(other, read_file(file("Tarn.cfg")));
+    EXPECT_EQ("", notices());
+  }
 }
 
 TEST_F(ConfigTest, OnlyTheNewestSetAsideCopiesAreKept)
@@ -203,16 +214,23 @@ TEST_F(ConfigTest, StartUpRemovesOnlyAbandonedTemporaryFiles)
     bool old;
     bool removed;
   } files[] = {
-      {"brenmoor.cfg.Ab3dEf", true, true},
-      {"char_configs/Tarn.cfg.q1W2e3", true, true},
-      {"char_configs/Tarn.cfg.000000", true, true},
-      {"brenmoor.cfg.Zz9yY8", false, false},     // may be another instance's save, now
-      {"brenmoor.cfg.backup", true, false},      // named by hand
-      {"brenmoor.cfg.Ab3dE", true, false},       // not the writer's pattern
-      {"char_configs/Tarn.cfg.Q1w2E3x", true, false},
-      {"notes.cfg.Ab3dEf", true, false},          // not a file the client saves there
-      {"char_configs/a b.cfg.Q1w2E3", true, false},
-      {"char_configs/Tarn.cfg.Locked", true, false},  // a save is writing it
+      {".brenmoor.cfg.saving-Ab3dEf", true, true},
+      {"char_configs/.Tarn.cfg.saving-q1W2e3", true, true},
+      {"char_configs/.Tarn.cfg.saving-000000", true, true},
+      {"char_configs/.Tarn.cfg.saving-abcdef", true, true},
+      {".brenmoor.cfg.saving-Zz9yY8", false, false},  // may be another instance's save, now
+      // Copies the player made by hand, whatever their suffix looks like.
+      {"brenmoor.cfg.backup", true, false},
+      {"brenmoor.cfg.Backup", true, false},
+      {"brenmoor.cfg.Ab3dEf", true, false},
+      {"char_configs/Tarn.cfg.OLD123", true, false},
+      {"char_configs/Tarn.cfg.2024v1", true, false},
+      {"char_configs/Tarn.cfg.q1W2e3", true, false},
+      {".brenmoor.cfg.saving-Ab3dE", true, false},  // not the writer's pattern
+      {"char_configs/.Tarn.cfg.saving-Q1w2E3x", true, false},
+      {".notes.cfg.saving-Ab3dEf", true, false},  // not a file the client saves there
+      {"char_configs/.a b.cfg.saving-Q1w2E3", true, false},
+      {"char_configs/.Tarn.cfg.saving-Locked", true, false},  // a save is writing it
   };
   for (const planted &f : files)
   {
@@ -223,7 +241,7 @@ TEST_F(ConfigTest, StartUpRemovesOnlyAbandonedTemporaryFiles)
       ASSERT_EQ(0, utimensat(AT_FDCWD, file(f.name).c_str(), times, 0));
     }
   }
-  int writer = open(file("char_configs/Tarn.cfg.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+  int writer = open(file("char_configs/.Tarn.cfg.saving-Locked").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(0, flock(writer, LOCK_EX | LOCK_NB));
   load_system_config();

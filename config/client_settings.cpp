@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "auth_handshake.h"
+#include "config_dir.h"
 #include "config_file.h"
 #include "config_set_aside.h"
 #include "config_xml.h"
@@ -116,6 +117,14 @@ void tell_unusable_settings(const char *path, const char *problem)
     return;
   zorv_text_buffer notice;
   notice.append("\nThe program settings file '");
+  // Named by its whole path: the working directory is the configuration
+  // folder, which the player may not know.
+  const char *folder = zorv_client_get_config_directory();
+  if (path[0] != '/' && folder)
+  {
+    notice.append(folder);
+    notice.append("/");
+  }
   notice.append(path);
   notice.append("' could not be read (");
   notice.append(problem);

@@ -225,6 +225,12 @@ int config_first_notice_for(const char *path)
   return 1;
 }
 
+void config_forget_notices()
+{
+  notices.clear();
+  told_path_count = 0;
+}
+
 void config_add_notice(const char *text)
 {
   if (text)

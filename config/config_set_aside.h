@@ -28,6 +28,8 @@ void config_add_notice(const char *text);
 // 1 the first time it is asked for a path in this run (and for at most a
 // few paths), 0 afterwards: a file the client cannot use is told of once.
 int config_first_notice_for(const char *path);
+// Forgets the notices not yet shown and the paths told of (a fresh start).
+void config_forget_notices();
 
 // Renames the file at path aside, drops the oldest set-aside copies beyond
 // CONFIG_SET_ASIDE_KEEP and queues a notice; 1 when it was renamed. An

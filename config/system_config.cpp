@@ -645,4 +645,5 @@ void reset_system_config()
     free_string(&slot.url);
   }
   system_config = fresh_system_config();
+  config_forget_notices();
 }

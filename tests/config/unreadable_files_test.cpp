@@ -262,3 +262,45 @@ TEST_F(ConfigTest, SaveHoldsALockOnItsTemporaryFile)
   close(other);
   output.abandon();
 }
+
+// A folder, a FIFO or a link to a device where a settings file is read is
+// never read from (nor waited on): the defaults are used, the player is
+// told once which file and why, and it stays where and as it is. A folder
+// there also keeps the settings from being saved; that is not told again.
+TEST_F(ConfigTest, OddThingsAtASettingsFileAreToldOnceAndLeftAsTheyAre)
+{
+  struct odd
+  {
+    const char *name;
+    void (*make)(const std::string &path);
+    const char *reason;
+  } cases[] = {
+      {"a folder", [](const std::string &p) { mkdir(p.c_str(), 0700); }, "it is a folder, not a file"},
+      {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); },
+       "it is a named pipe (FIFO), not a regular file"},
+      {"a link to a device", [](const std::string &p) { symlink("/dev/zero", p.c_str()); },
+       "it is a device, not a regular file"},
+  };
+  for (const odd &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    reset_system_config();
+    unlink(file("brenmoor.cfg").c_str());
+    rmdir(file("brenmoor.cfg").c_str());
+    c.make(file("brenmoor.cfg"));
+    load_system_config();
+    std::string told = notices();
+    EXPECT_NE(std::string::npos, told.find("'" + file("brenmoor.cfg") + "' could not be read (" + c.reason + ")"))
+        << told;
+    EXPECT_EQ(0u, names_starting(dir, "brenmoor.cfg.unreadable-").size());
+    int saved = save_system_config();
+    struct stat info;
+    ASSERT_EQ(0, stat(file("brenmoor.cfg").c_str(), &info));
+    if (std::string(c.name) == "a folder")
+    {
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+    }
+    EXPECT_EQ("", notices()) << "told once";
+  }
+}

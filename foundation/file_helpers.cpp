@@ -196,6 +196,10 @@ int zorv_open_folder_beneath(const char *base, const char *relative, int mode, c
     mkdirat(fd, name, (mode_t)mode);
     int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int saved = errno;
+    // With O_DIRECTORY a link gives ENOTDIR: told apart here.
+    struct stat st;
+    if (next < 0 && saved == ENOTDIR && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      saved = ELOOP;
     close(fd);
     errno = saved;
     fd = next;

@@ -315,7 +315,12 @@ TEST(PlayerFilesEndToEnd, FifoOrDeviceWhereAFileIsReadDoesNotHangTheStart)
     program_session s;
     ASSERT_TRUE(s.start_server(login_script));
     c.plant(s);
-    ASSERT_TRUE(s.start_program({"BRENMOOR_DEBUG_LEVEL=1"})) << s.context();
+    // Each case on its own: one that hangs does not hide the others.
+    if (!s.start_program({"BRENMOOR_DEBUG_LEVEL=1"}))
+    {
+      ADD_FAILURE() << "no window\n" << s.context();
+      continue;
+    }
     if (c.plays)
     {
       EXPECT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();

@@ -11,6 +11,7 @@
 #include <wx/app.h>
 
 #include "debug_log.h"
+#include "popup_window.h"
 
 namespace
 {
@@ -113,10 +114,22 @@ void quiet_probe::note_request(int64_t number)
     wake(wake_context);
 }
 
+// A popup still asking the window manager for its place moves again soon.
+static int popup_placing()
+{
+  for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+  {
+    zorv_popup_window *popup = dynamic_cast<zorv_popup_window *>(node->GetData());
+    if (popup && popup->placing > 0)
+      return 1;
+  }
+  return 0;
+}
+
 // Every top-level window of the program, menus and dialogs too.
 int quiet_probe::toolkit_quiet()
 {
-  if (wxTheApp && wxTheApp->HasPendingEvents())
+  if ((wxTheApp && wxTheApp->HasPendingEvents()) || popup_placing())
     return 0;
   if (gdk_events_pending())
     return 0;

@@ -139,7 +139,7 @@ void main_window_timers::pace_ticks(int active)
               !(session.playing() && session.status_report_pending()) && countdown == 0 &&
               !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
-  probe.tick_done(quiet);
+  probe.tick_done(quiet, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
   quiet = quiet && !probe.waiting();
   int sleep_now = idle_tick_pacing(quiet);

@@ -1,6 +1,7 @@
 #include "quiet_probe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "debug_log.h"
 #include "popup_window.h"
+#include "tick_sleep.h"
 
 namespace
 {
@@ -157,12 +159,22 @@ int quiet_probe::write_answer()
   return ok && rename(temporary.text, report_path.text) == 0;
 }
 
-void quiet_probe::tick_done(int quiet)
+// Bytes that came after the tick's read are work for the next tick.
+static int sockets_readable(const int *fds, int count)
+{
+  struct pollfd polled[TICK_SLEEP_MAX_SOURCES];
+  int n = 0;
+  for (int i = 0; i < count && n < TICK_SLEEP_MAX_SOURCES; i++)
+    polled[n++] = {fds[i], POLLIN, 0};
+  return n > 0 && poll(polled, (nfds_t)n, 0) > 0;
+}
+
+void quiet_probe::tick_done(int quiet, const int *fds, int count)
 {
   if (!active())
     return;
   install_filter();
-  if (!waiting() || !quiet || !toolkit_quiet())
+  if (!waiting() || !quiet || sockets_readable(fds, count) || !toolkit_quiet())
     return;
   // What the program drew has reached the server, and every event the
   // server made before now is in the queue: none may have come since.

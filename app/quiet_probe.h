@@ -36,8 +36,9 @@ class quiet_probe
   // A request not yet answered: the tick keeps its fast pace.
   int waiting() const { return requested != answered; }
   // After each tick: quiet when the tick did nothing and nothing waits for
-  // the next one. Answers when everything else is done too.
-  void tick_done(int quiet);
+  // the next one; fds, the main loop's sockets, which must have nothing to
+  // read either. Answers when everything else is done too.
+  void tick_done(int quiet, const int *fds, int count);
 
  private:
   zorv_text_buffer report_path;

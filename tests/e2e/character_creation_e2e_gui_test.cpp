@@ -26,24 +26,15 @@ int creation_shown(program_session &s)
   return s.wait_shot([](const screen_shot &shot) { return ppm_red_pixels(shot.ppm()) > 500; }, session_seconds(30));
 }
 
-// Waits for the dialog, then until it shows the same in two shots in a row
-// (keys sent while it still draws itself may be lost); its id, or 0.
+// Waits for the dialog, then until the program has handled everything
+// before (keys sent while the dialog still draws itself may be lost); its
+// id, or 0.
 unsigned long settled_dialog(program_session &s, const char *title)
 {
   unsigned long dialog = s.wait_window(title, session_seconds(15));
-  if (!dialog)
+  if (!dialog || !s.wait_idle(session_seconds(15)))
     return 0;
-  screen_shot last;
-  int settled = wait_until(
-      [&] {
-        screen_shot now = s.shot(dialog);
-        int same = now.valid() && last.valid() && now.width == last.width && now.height == last.height &&
-                   now.rgb == last.rgb;
-        last = now;
-        return same;
-      },
-      session_seconds(10));
-  return settled ? dialog : 0;
+  return dialog;
 }
 
 int height_of(program_session &s, unsigned long window)

@@ -69,8 +69,8 @@ enum stub_side
   stub_right
 };
 
-// The three lines of one wall stub at corner (c, r), as the stubs are
-// specified: each runs from the centre towards its wall.
+// The three lines of one wall stub at corner (c, r), worked out here from
+// the corner's centre: each runs from the centre towards its wall.
 pixel_set stub(int c, int r, stub_side where)
 {
   int cx = centre(c), cy = centre(r);

@@ -152,17 +152,55 @@ int config_path(zorv_text_buffer *out, const char *part1, const char *part2, con
   return !out->is_full();
 }
 
+namespace
+{
+// A file being read stops at the bound even when it grows meanwhile: the
+// readers read to the end of what this gives.
+struct bounded_input
+{
+  int fd;
+  long long left;
+};
+
+ssize_t bounded_read(void *cookie, char *buffer, size_t size)
+{
+  bounded_input *in = (bounded_input *)cookie;
+  if (in->left <= 0)
+    return 0;
+  if ((long long)size > in->left)
+    size = (size_t)in->left;
+  ssize_t got = read(in->fd, buffer, size);
+  if (got > 0)
+    in->left -= got;
+  return got;
+}
+
+int bounded_close(void *cookie)
+{
+  bounded_input *in = (bounded_input *)cookie;
+  int result = close(in->fd);
+  free(in);
+  return result;
+}
+}  // namespace
+
 FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem)
 {
   int fd = zorv_open_regular_for_reading(path, CONFIG_FILE_READ_LIMIT, 0, problem);
   if (fd < 0)
     return NULL;
-  FILE *file = fdopen(fd, "rb");
+  bounded_input *in = (bounded_input *)malloc(sizeof(bounded_input));
+  if (in)
+    *in = bounded_input{fd, CONFIG_FILE_READ_LIMIT};
+  cookie_io_functions_t io = {bounded_read, NULL, NULL, bounded_close};
+  FILE *file = in ? fopencookie(in, "rb", io) : NULL;
   if (!file)
   {
     if (problem)
-      problem->append_format("it cannot be read: %s", strerror(errno));
+      problem->append_format("it cannot be read: %s", strerror(in ? errno : ENOMEM));
+    free(in);
     close(fd);
+    return NULL;
   }
   return file;
 }

@@ -253,12 +253,7 @@ int zorv_open_regular_for_reading(const char *path, long long limit, int no_foll
   else if ((long long)st.st_size > limit)
     problem->append_format("it is larger than %lld KB", limit / 1024);
   else
-  {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-      return fd;
-    problem->append_format("it cannot be read: %s", strerror(errno));
-  }
+    return fd;
   close(fd);
   errno = EINVAL;
   return -1;

@@ -46,7 +46,9 @@ int zorv_open_folder_beneath(const char *base, const char *relative, int mode, c
 // file (a setting or record the player or a game may have put anything
 // at): without blocking on a FIFO or device, following no link at the last
 // component when no_follow is set, and only when it is a regular file of
-// at most limit bytes. The descriptor (blocking, close-on-exec) or -1; then
+// at most limit bytes. The descriptor (close-on-exec, left non-blocking: a
+// regular file reads the same, and a kernel file that would wait, as some
+// under /proc do, ends the read instead) or -1; then
 // problem (when given) says why, in words for the player, and stays empty
 // when there is no such file.
 int zorv_open_regular_for_reading(const char *path, long long limit, int no_follow, zorv_text_buffer *problem);

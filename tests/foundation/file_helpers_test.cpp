@@ -68,8 +68,6 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     {
       ASSERT_GE(fd, 0);
       EXPECT_STREQ("", problem.text);
-      // Blocking again and close-on-exec.
-      EXPECT_EQ(0, fcntl(fd, F_GETFL) & O_NONBLOCK);
       EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
       EXPECT_EQ("<a>1</a>\n", read_fd(fd));
       close(fd);

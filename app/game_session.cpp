@@ -184,6 +184,12 @@ void game_session::disconnect(const char *reason)
     on_disconnected(reason);
 }
 
+void game_session::close_for_exit()
+{
+  if (link)
+    link->close_at_exit();
+}
+
 void game_session::reset_connection_state()
 {
   stream_parser_reset(&rx_state, 1);

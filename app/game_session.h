@@ -47,6 +47,9 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void send_raw(const char *data, int length);
   void connect_to_server(int port);
   void disconnect(const char *reason);
+  // The program is ending: the connection closes in order (the TLS close
+  // alert), without the messages and panel resets of a disconnect.
+  void close_for_exit();
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick();

@@ -5,7 +5,8 @@
 // It prints "LISTENING <port>" (and writes the port to the ready file) once
 // it listens, plays the script after the client has logged in, appends each
 // line the client sends to the record file (and the monotonic clock in ms
-// at which it was taken from the socket to the receipt-times file), and ends after the script's
+// at which it was taken from the socket to the receipt-times file), prints
+// "CLOSED <reason>" when a connection ends, and ends after the script's
 // "close" step, or when the time-out runs out (exit status 3).
 #include <errno.h>
 #include <poll.h>
@@ -157,10 +158,18 @@ int main(int argc, char **argv)
   fflush(stdout);
   double end = now_seconds() + o.timeout;
   double closed_at = 0;
+  size_t closes_told = 0;
   while (now_seconds() < end)
   {
     zorv_server_main_loop_pass();
     server->pass_work();
+    // How each connection ended: "ssl close on read" is a client that sent
+    // the TLS close alert.
+    for (; closes_told < server->entry.closes.size(); closes_told++)
+    {
+      printf("CLOSED %s\n", server->entry.closes[closes_told].c_str());
+      fflush(stdout);
+    }
     if (server->closed && closed_at == 0)
       closed_at = now_seconds();
     // A moment for the last frames to leave before the process ends.

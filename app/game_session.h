@@ -106,6 +106,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int divert_active;
   int password_mode;
   int first_tick_done;
+  int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
   tag_dispatcher dispatcher;

@@ -61,9 +61,10 @@ TEST(MiddleClickPasteEndToEnd, PrimarySelectionArrivesAsSevenBitText)
   program_session s;
   ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\nwait never-sent\n"));
   ASSERT_TRUE(s.start_program()) << s.context();
-  // The status report follows the login: the panels are laid out. Then
-  // "say " goes into the input line, the panel that changes.
+  // Logged in and everything painted; then "say " goes into the input
+  // line, the panel that gains the letters.
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
+  ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   screen_shot before = s.shot();
   ASSERT_TRUE(s.type("say "));
   output_box box;

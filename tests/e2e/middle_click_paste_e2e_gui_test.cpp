@@ -44,13 +44,14 @@ struct primary_offer
   }
 };
 
-// The framed panel under the main output that gained at least three light
-// glyphs between the two shots (the input line, once something was typed
-// into it); not found when none did.
+// The framed panel under the main output that gained at least two light
+// glyphs between the two shots (the input line, once three letters were
+// typed into it: its blinking caret may count in the first picture and
+// not in the second); not found when none did.
 output_box typed_into_panel(const screen_shot &before, const screen_shot &after)
 {
   for (const output_box &b : find_panels_below(after, find_output_box(after, 300)))
-    if (measure_text(after, b, is_light_ink).glyphs >= measure_text(before, b, is_light_ink).glyphs + 3)
+    if (measure_text(after, b, is_light_ink).glyphs >= measure_text(before, b, is_light_ink).glyphs + 2)
       return b;
   return output_box();
 }
@@ -68,9 +69,11 @@ TEST(MiddleClickPasteEndToEnd, PrimarySelectionArrivesAsSevenBitText)
   screen_shot before = s.shot();
   ASSERT_TRUE(s.type("say "));
   output_box box;
+  screen_shot typed;
   ASSERT_TRUE(s.wait_shot([&](const screen_shot &now) { return (box = typed_into_panel(before, now)).found(); },
-                          session_seconds(20)))
+                          session_seconds(20), &typed))
       << s.context();
+  int typed_glyphs = measure_text(typed, box, is_light_ink).glyphs;
 
   write_file(s.dir() + "/offer.txt", "\xC3\xA9t\xC3\xA9");
   primary_offer offer(s.dir() + "/offer.txt");
@@ -84,6 +87,14 @@ TEST(MiddleClickPasteEndToEnd, PrimarySelectionArrivesAsSevenBitText)
                           "click", "2"},
                          {}, 20)
                    .exit_status);
+  // The pasted letters are in the line before anything else is pressed:
+  // reading the selection runs the toolkit's event loop, where a key
+  // pressed meanwhile would be handled first. Three letters more, the
+  // blinking caret counted in one picture and not in the other at worst.
+  ASSERT_TRUE(s.wait_shot(
+      [&](const screen_shot &now) { return measure_text(now, box, is_light_ink).glyphs >= typed_glyphs + 2; },
+      session_seconds(20)))
+      << s.context();
   // The line as it stands now (not only as it leaves, which is always
   // 7-bit): selected whole, the program offers it to other programs.
   ASSERT_TRUE(s.key("ctrl+a"));

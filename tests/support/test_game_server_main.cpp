@@ -25,6 +25,7 @@
 #include "server_socket.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
+#include "test_main_hooks.h"
 #include "tls_context.h"
 
 namespace
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
   }
   ssl_set_certificate_file(o.cert.c_str());
   ssl_set_private_key_file(o.key.c_str());
-  if (!zorv_server_main_boot(NULL, 0))
+  if (!zorv_server_main_boot(&test_hooks, NULL, 0))
   {
     fprintf(stderr, "test_game_server: boot failed\n");
     return 1;

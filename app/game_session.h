@@ -52,10 +52,11 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void socket_tick();
   void reset_connection_state();
   void report_status(int status, const char *reason);
-  void process_rx_text(const char *bytes, int length);
+  // The bytes taken (stream_parse).
+  int process_rx_text(const char *bytes, int length);
 
   // What the connection reports.
-  void received_text(const char *bytes, int length) override;
+  int received_text(const char *bytes, int length) override;
   void connection_status(int status, const char *reason) override;
   void connection_closed(const char *reason) override;
 
@@ -64,6 +65,8 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void stream_tag(const char *name, const char *data, int length) override;
   void stream_bell() override;
   void stream_password_mode(int on) override;
+  // The main loop's pass has used its time.
+  int stream_pause() override;
 
   // ---- Password mode --------------------------------------------------
   void enter_password_mode();

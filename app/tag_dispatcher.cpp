@@ -44,6 +44,23 @@ const named_tag tag_table[] = {
     {"icons", TAG_ICONS},
 };
 
+// The button families: a prefix and a number above 0.
+const named_tag button_families[] = {{"bf<number>", TAG_FKEY_BUTTON}, {"b<number>", TAG_HINT_BUTTON}};
+
+struct named_event
+{
+  const char *word;
+  tag_event event;
+  int first_word;  // 1: the data's first word, any case; 0: the whole data, exactly
+};
+
+const named_event event_table[] = {
+    {"colorflash", EVENT_COLORFLASH, 1},
+    {"vcpong", EVENT_VCPONG, 0},
+    {"newcreate", EVENT_NEWCREATE, 0},
+    {"logoff", EVENT_LOGOFF, 0},
+};
+
 // strtol's value of the text, clamped to int.
 int number_at(const char *text, const char **end)
 {
@@ -89,15 +106,20 @@ tag_event classify_event(const char *data)
 {
   if (!data)
     return EVENT_UNKNOWN;
-  if (same_word(data, "colorflash"))
-    return EVENT_COLORFLASH;
-  if (strcmp(data, "vcpong") == 0)
-    return EVENT_VCPONG;
-  if (strcmp(data, "newcreate") == 0)
-    return EVENT_NEWCREATE;
-  if (strcmp(data, "logoff") == 0)
-    return EVENT_LOGOFF;
+  for (const named_event &e : event_table)
+    if (e.first_word ? same_word(data, e.word) : strcmp(data, e.word) == 0)
+      return e.event;
   return EVENT_UNKNOWN;
+}
+
+void print_tag_tables(FILE *out)
+{
+  for (const named_tag &t : tag_table)
+    fprintf(out, "tag %s\n", t.name);
+  for (const named_tag &t : button_families)
+    fprintf(out, "tag %s\n", t.name);
+  for (const named_event &e : event_table)
+    fprintf(out, "event %s\n", e.word);
 }
 
 int parse_hp_tag(zorv_vitals_values *v, const char *data)

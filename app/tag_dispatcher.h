@@ -1,6 +1,8 @@
 #ifndef APP_TAG_DISPATCHER_H
 #define APP_TAG_DISPATCHER_H
 
+#include <stdio.h>
+
 #include "text_buffer.h"
 #include "vitals_values.h"
 
@@ -49,6 +51,13 @@ enum tag_event
   EVENT_UNKNOWN
 };
 tag_event classify_event(const char *data);
+
+// The dispatcher's tables as the game may name them, one a line: "tag
+// NAME" for every tag name (the two button families as "tag bf<number>"
+// and "tag b<number>") and "event WORD" for every event word. A whole
+// program's test takes them from here, so a tag added to the tables is
+// covered by what holds for every tag.
+void print_tag_tables(FILE *out);
 
 // "hp": 1 when all six were read and one of them changed (repaint).
 int parse_hp_tag(zorv_vitals_values *v, const char *data);

@@ -36,10 +36,11 @@ struct game_client : remote_server_listener
     if (rs.connection)
       rs.close_connection("test over");
   }
-  void received_text(const char *bytes, int length) override
+  int received_text(const char *bytes, int length) override
   {
     text.append(bytes, (size_t)length);
     pieces.push_back(length);
+    return length;
   }
   void connection_status(int status, const char *) override
   {

@@ -24,12 +24,12 @@ struct colorflash_record
 // glow of a few seconds, so these leave any real one whole. At most
 // COLORFLASH_MAX_RECORDS flashes run at once (a new one beyond them takes
 // the place of the oldest), each of at most COLORFLASH_MAX_SEGMENTS
-// segments and COLORFLASH_MAX_STEPS steps in all (a minute of 20 ms ticks;
+// segments and COLORFLASH_MAX_STEPS steps in all (half a minute of 20 ms ticks;
 // the segment that reaches it is shortened and the rest dropped), so the
-// animation always ends within a minute of the last flash.
+// animation always ends within half a minute of the last flash.
 #define COLORFLASH_MAX_RECORDS 8
 #define COLORFLASH_MAX_SEGMENTS 64
-#define COLORFLASH_MAX_STEPS 3000
+#define COLORFLASH_MAX_STEPS 1500
 
 // Every colour flash running on one text control. The shown colour takes
 // the largest value of every running flash per channel.

@@ -303,7 +303,9 @@ int game_session::process_rx_text(const char *bytes, int length)
   if (d)
     d->text.text_pending_refresh = 0;
   mw.panels().chat().channel_window_clear_changed_flags();
+  in_parse = 1;
   int taken = stream_parse(&rx_state, bytes, length, *this);
+  in_parse = 0;
   d = mw.panels().main_output();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();

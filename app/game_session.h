@@ -92,6 +92,9 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   zorv_ansi_display *output_target() const { return target; }
   void set_output_target(zorv_ansi_display *display) { target = display; }
   const zorv_rx_state &parser_state() const { return rx_state; }
+  // 1 while a received piece is parsed: the main output's redraw waits for
+  // the end of the piece (once, however many tags asked for it).
+  int parsing() const { return in_parse; }
 
   tag_dispatcher &tags() { return dispatcher; }
   command_line &commands() { return entry; }
@@ -106,6 +109,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int divert_active;
   int password_mode;
   int first_tick_done;
+  int in_parse = 0;
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
   tag_dispatcher dispatcher;

@@ -262,6 +262,16 @@ void tag_dispatcher::route_received_text(const char *run, int length)
     main->process_text(run, length);
 }
 
+void tag_dispatcher::redraw_display(zorv_ansi_display *display)
+{
+  if (!display)
+    return;
+  if (session.parsing() && display == mw.panels().main_output())
+    display->text.text_pending_refresh = 1;
+  else
+    display->refresh_text();
+}
+
 void tag_dispatcher::popup_not_found()
 {
   session.set_output_target(mw.panels().main_output());
@@ -271,7 +281,7 @@ void tag_dispatcher::popup_not_found()
   mw.say("\n");
   mw.say("Sorry, no popup window by that name has been defined.\n");
   mw.say("\n");
-  mw.redraw_output();
+  redraw_display(main);
 }
 
 void tag_dispatcher::login_flow(const char *data)
@@ -348,15 +358,22 @@ void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = session.output_target();
   zorv_ansi_display *main = mw.panels().main_output();
-  if (target)
+  if (target && undivert && target->text.suspended)
   {
+    // The scroll bar must be current before its position is taken.
     target->refresh_text();
+    int position = target->get_scroll_position();
+    target->resume_updates();
+    target->set_scroll_position(position);
+  }
+  else if (target)
+  {
+    // Nothing was held back: the view stays where it is (undivert) or
+    // follows the end (unappend), and the redraw of the main output waits
+    // for the end of the piece.
+    redraw_display(target);
     if (undivert)
-    {
-      int position = target->get_scroll_position();
       target->resume_updates();
-      target->set_scroll_position(position);
-    }
     else
       target->scroll_to_bottom();
   }

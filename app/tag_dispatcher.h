@@ -71,6 +71,7 @@ int dirs_exit_mask(const char *data);
 void login_character_name(const char *data, zorv_text_buffer *out);
 
 class game_session;
+class zorv_ansi_display;
 class zorv_mw;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
@@ -94,6 +95,9 @@ class tag_dispatcher
   void end_popup_target(int undivert);
   void enemy_display(const char *data);
   void dirs_tag(const char *data);
+  // Redraws the display now, or the main output at the end of the piece
+  // being parsed.
+  void redraw_display(zorv_ansi_display *display);
 };
 
 #endif

@@ -34,6 +34,7 @@ class remote_server : public zorv_remote_server_entry
   zorv_server_socket_remote_connection *create_socket() override;
   void notify_connection_closed(const char *reason) override;
   int resume_held_input() override;
+  int holds_input() override { return held_input() > 0; }
 
   // host: a name or a dotted quad (checked against the server certificate).
   int start_packet_connect(const char *host_name, int port_number, const char *password);

@@ -57,6 +57,8 @@ class zorv_remote_server_entry
   // while some still waits: no further packet is handed on this pass, so
   // what came later never overtakes it.
   virtual int resume_held_input() { return 0; }
+  // 1 while some of it waits.
+  virtual int holds_input() { return 0; }
 
   void set_host(const char *text);
   void set_name(const char *text);

@@ -100,6 +100,8 @@ struct flood
   // measured against the same text sent as plain game text.
   std::string scrollback_text;
   std::string how;  // for the report: how it was fed when not the plain way
+  // A timed effect the flood leaves playing: the longest it may play.
+  double timed_seconds = 0;
 };
 
 // What a tag's data is made of, so that every occurrence differs and does
@@ -114,13 +116,14 @@ flood make_flood(const std::string &kind, const std::string &word)
   {
     if (word == "colorflash")
     {
-      // A flash of two segments from a different colour each time. It
-      // plays 62 ticks (1.24 s) and repaints the output at every one, which
-      // costs several per cent of a core: the last one ends within the two
-      // seconds, after which the client is idle. (Longer flashes are cut to
-      // a bound of their own, tested without a window.)
-      f.copy = tag_bytes("event", "colorflash {x} 000000 30 00ff00 30");
-      f.how = "two segments of 30 steps from a distinct colour";
+      // Long flashes from a different colour each time: unbounded they
+      // piled up by the ten thousand. A flash plays at most half a minute
+      // (1500 ticks), repainting the output at every tick, which costs
+      // several per cent of a core: the client is idle two seconds after
+      // that bound.
+      f.copy = tag_bytes("event", "colorflash {x} 000000 60000 ff0000 60000");
+      f.timed_seconds = 30;
+      f.how = "two segments of 60000 steps from a distinct colour; idle checked after the flash bound (30 s)";
       return f;
     }
     // The other events are the exact word: they cannot take values.
@@ -208,6 +211,7 @@ struct measured
   long memory_kb = -1;
   long allowed_kb = MEMORY_LIMIT_KB;
   double idle_share = -1;
+  double playing_share = -1;
 };
 
 class EveryTagFlood : public ::testing::TestWithParam<int>
@@ -236,25 +240,32 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     }
   }
 
+  // Copies a packet: 2,000 occurrences, or as many as fit in a frame (the
+  // numbers take up to 8 more bytes a copy).
+  static int per_packet(const std::string &copy, int tags_per_copy)
+  {
+    int per = PER_PACKET / tags_per_copy;
+    int bytes = (int)copy.size() + 8;
+    return per * bytes > PACKET_BYTES ? PACKET_BYTES / bytes : per;
+  }
+
   std::string script() const
   {
     std::string text = "send ;slogin;Tarn;elogin;\\n\nwait vclstatus\n";
     for (size_t i = 0; i < floods.size(); i++)
     {
       const flood &f = floods[i];
-      int per = PER_PACKET / f.tags_per_copy;
-      int bytes = (int)f.copy.size() + 8;
-      if (per * bytes > PACKET_BYTES)
-        per = PACKET_BYTES / bytes;
       int copies = OCCURRENCES / f.tags_per_copy;
       std::string n = std::to_string(i);
       if (!f.scrollback_text.empty())
         // The same text as plain game text first: what the scrollback keeps
         // of it is no growth the tag is charged with.
-        text += "wait text " + n + " now\nsendseries " + std::to_string(copies) + " " + std::to_string(per) + " " +
+        text += "wait text " + n + " now\nsendseries " + std::to_string(copies) + " " +
+                std::to_string(per_packet(f.scrollback_text, f.tags_per_copy)) + " " +
                 script_escaped(f.scrollback_text) + "\nsend ;slogin;Tx" + n + ";elogin;\n";
-      text += "wait flood " + n + " now\nsendseries " + std::to_string(copies) + " " + std::to_string(per) + " " +
-              script_escaped(f.copy) + "\n";
+      // The title shows this name once the client has begun the flood.
+      text += "wait flood " + n + " now\nsend ;slogin;Fl" + n + ";elogin;\nsendseries " + std::to_string(copies) + " " +
+              std::to_string(per_packet(f.copy, f.tags_per_copy)) + " " + script_escaped(f.copy) + "\n";
       // The flood is read once this login shows in the title; the tags that
       // leave a divert or a popup target behind are undone before it.
       text += "send ;tchudiv;;tunappend;;slogin;Mk" + n + ";elogin;\n";
@@ -318,14 +329,24 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     long before = resident_kb(s.program_pid());
     ASSERT_TRUE(start_flood("flood " + n + " now")) << s.context();
     double t0 = now_seconds();
+    // The player types while the client reads the flood.
+    ASSERT_TRUE(wait_title("Fl" + n)) << s.context();
     m.line_seconds = type_line("p" + n, session_seconds(30));
     ASSERT_TRUE(wait_title("Mk" + n)) << s.context();
     double read_in = now_seconds() - t0;
     m.memory_kb = resident_kb(s.program_pid()) - before;
+    if (f.timed_seconds > 0)
+    {
+      m.playing_share = cpu_share(2.0);
+      usleep((useconds_t)(f.timed_seconds * 1e6));
+    }
     usleep((useconds_t)(IDLE_AFTER_SECONDS * 1e6));
     m.idle_share = cpu_share(2.0);
-    printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %% %s\n", f.what.c_str(),
-           m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share, f.how.c_str());
+    printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),
+           m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share);
+    if (m.playing_share >= 0)
+      printf(" (%.1f %% while the effect played)", 100 * m.playing_share);
+    printf(" %s\n", f.how.c_str());
     fflush(stdout);
     EXPECT_LT(m.line_seconds, LINE_SECONDS);
     EXPECT_LE(m.memory_kb, m.allowed_kb);

@@ -422,11 +422,16 @@ TEST_F(GameConnection, TextTakenInPartGoesOnOnLaterPassesInOrderAndBeforeTheClos
   std::string error;
   ASSERT_TRUE(test_parse_script("sendmany 3 a\\nb\\nc\\n\nsend last\\n\n", &server.steps, &error)) << error;
   const std::string expected = "a\nb\nc\na\nb\nc\na\nb\nc\nlast\n";
-  int passes = 0;
+  int passes = 0, quiet_while_held = 0;
   bool all = pump(&server, &client, [&] {
     passes++;
+    // Text still held keeps the main loop awake (the tick does not sleep).
+    int fds[8], count = 0;
+    if (client.rs.held_input() > 0)
+      quiet_while_held += socket_world_quiet(fds, 8, &count);
     return client.text.size() >= expected.size();
   });
+  EXPECT_EQ(0, quiet_while_held);
   EXPECT_TRUE(all);
   EXPECT_EQ(expected, client.text);
   // One line a pass: what a packet's first call left was held, and the

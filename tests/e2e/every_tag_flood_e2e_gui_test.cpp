@@ -3,11 +3,11 @@
 // so a tag added tomorrow is covered here without anyone listing it. For
 // each, the server sends 100,000 occurrences with distinct values in
 // packets of (at most) 2,000, and while the client works through them the
-// player types a line. The line reaches the server within a second; once
-// the flood has been read the client's memory has grown by at most 32 MiB
-// beyond the text the tag put into the scrollback, and two seconds later
-// it is idle again (under 2 % of a core, a timed effect still playing
-// included).
+// player types a line. The line reaches the server within a second; the
+// client has read the whole flood and is idle (under 2 % of a core) two
+// seconds after the server sent it, or two seconds after the bound of a
+// timed effect the flood left playing; its memory has grown by at most 32
+// MiB beyond the text the tag put into the scrollback.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,6 +34,13 @@ const long MEMORY_LIMIT_KB = 32 * 1024;
 const double LINE_SECONDS = 4.0;
 #else
 const double LINE_SECONDS = 1.0;
+#endif
+// The client has read the flood and is idle two seconds after the server
+// sent it; the sanitizer build reads some floods (100,000 logins) in ten.
+#if defined(__SANITIZE_ADDRESS__)
+const double READ_SECONDS = 20.0;
+#else
+const double READ_SECONDS = 2.0;
 #endif
 const double IDLE_AFTER_SECONDS = 2.0;
 const double IDLE_SHARE = 0.02;
@@ -212,6 +219,7 @@ struct measured
   long allowed_kb = MEMORY_LIMIT_KB;
   double idle_share = -1;
   double playing_share = -1;
+  double read_seconds = -1;
 };
 
 class EveryTagFlood : public ::testing::TestWithParam<int>
@@ -335,12 +343,15 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     ASSERT_TRUE(wait_title("Mk" + n)) << s.context();
     double read_in = now_seconds() - t0;
     m.memory_kb = resident_kb(s.program_pid()) - before;
+    m.read_seconds = read_in;
+    double idle_from = t0 + IDLE_AFTER_SECONDS;
     if (f.timed_seconds > 0)
     {
       m.playing_share = cpu_share(2.0);
-      usleep((useconds_t)(f.timed_seconds * 1e6));
+      idle_from = now_seconds() + f.timed_seconds;
     }
-    usleep((useconds_t)(IDLE_AFTER_SECONDS * 1e6));
+    if (now_seconds() < idle_from)
+      usleep((useconds_t)((idle_from - now_seconds()) * 1e6));
     m.idle_share = cpu_share(2.0);
     printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),
            m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share);
@@ -349,6 +360,7 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     printf(" %s\n", f.how.c_str());
     fflush(stdout);
     EXPECT_LT(m.line_seconds, LINE_SECONDS);
+    EXPECT_LT(m.read_seconds, READ_SECONDS);
     EXPECT_LE(m.memory_kb, m.allowed_kb);
     EXPECT_LT(m.idle_share, IDLE_SHARE);
     results.push_back(m);

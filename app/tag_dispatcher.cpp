@@ -262,6 +262,18 @@ void tag_dispatcher::route_received_text(const char *run, int length)
     main->process_text(run, length);
 }
 
+namespace
+{
+// The view is at the end already: scrolling there again would only set the
+// scroll bar once more.
+int shows_end(zorv_ansi_display *display)
+{
+  const zorv_scrollback_model &m = display->textctrl->model;
+  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
+  return m.view_line == end;
+}
+}  // namespace
+
 void tag_dispatcher::redraw_display(zorv_ansi_display *display)
 {
   if (!display)
@@ -374,7 +386,7 @@ void tag_dispatcher::end_popup_target(int undivert)
     redraw_display(target);
     if (undivert)
       target->resume_updates();
-    else
+    else if (!shows_end(target))
       target->scroll_to_bottom();
   }
   session.set_output_target(main);

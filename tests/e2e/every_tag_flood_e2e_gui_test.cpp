@@ -148,7 +148,12 @@ flood make_flood(const std::string &kind, const std::string &word)
     f.copy = tag_bytes("config", "hint_buttons disable") + tag_bytes("config", "hint_buttons enable") +
              tag_bytes("config", "main_window flash");
     f.tags_per_copy = 3;
-    f.how = "disable, enable and flash of the hint buttons in turn (no value)";
+    // The flash of the window's border plays about three seconds, and the
+    // record's save the switches cause comes at most five seconds after
+    // the last one.
+    f.timed_seconds = 5;
+    f.how = "disable and enable of the hint buttons and a flash of the main window in turn (no value); idle checked "
+            "after the spaced save (5 s)";
     return f;
   }
   if (word == "append" || word == "divert")
@@ -165,6 +170,7 @@ flood make_flood(const std::string &kind, const std::string &word)
     const char *how;
   } shaped[] = {
       {"login", "L{n}", ""},
+      {"uuid", "{x}-uuid", ""},
       {"map", "{n}", ""},
       {"dirs", "on {x}", ""},
       {"enemyhp", "{n} rat {n}", ""},
@@ -190,6 +196,13 @@ flood make_flood(const std::string &kind, const std::string &word)
     {
       f.copy = tag_bytes(name, s.data);
       f.how = s.how;
+      // The identifier is saved at most every five seconds: its last save
+      // comes that long after the flood.
+      if (word == "uuid")
+      {
+        f.timed_seconds = 5;
+        f.how = "idle checked after the spaced save (5 s)";
+      }
       return f;
     }
   f.copy = tag_bytes(name, word.substr(0, 3) + "{n}");

@@ -44,6 +44,9 @@ const double READ_SECONDS = 2.0;
 #endif
 const double IDLE_AFTER_SECONDS = 2.0;
 const double IDLE_SHARE = 0.02;
+// CPU time is counted in hundredths of a second: over three seconds that
+// is a third of a per cent of a core.
+const double IDLE_WINDOW_SECONDS = 3.0;
 
 double now_seconds()
 {
@@ -130,7 +133,7 @@ flood make_flood(const std::string &kind, const std::string &word)
       // that bound.
       f.copy = tag_bytes("event", "colorflash {x} 000000 60000 ff0000 60000");
       f.timed_seconds = 30;
-      f.how = "two segments of 60000 steps from a distinct colour; idle checked after the flash bound (30 s)";
+      f.how = "two segments of 60000 steps from a distinct colour; idle within the flash bound (30 s)";
       return f;
     }
     // The other events are the exact word: they cannot take values.
@@ -152,8 +155,8 @@ flood make_flood(const std::string &kind, const std::string &word)
     // record's save the switches cause comes at most five seconds after
     // the last one.
     f.timed_seconds = 5;
-    f.how = "disable and enable of the hint buttons and a flash of the main window in turn (no value); idle checked "
-            "after the spaced save (5 s)";
+    f.how = "disable and enable of the hint buttons and a flash of the main window in turn (no value); idle "
+            "within the spaced save (5 s)";
     return f;
   }
   if (word == "append" || word == "divert")
@@ -201,7 +204,7 @@ flood make_flood(const std::string &kind, const std::string &word)
       if (word == "uuid")
       {
         f.timed_seconds = 5;
-        f.how = "idle checked after the spaced save (5 s)";
+        f.how = "idle within the spaced save (5 s)";
       }
       return f;
     }
@@ -233,6 +236,7 @@ struct measured
   double idle_share = -1;
   double playing_share = -1;
   double read_seconds = -1;
+  double idle_after = -1;
 };
 
 class EveryTagFlood : public ::testing::TestWithParam<int>
@@ -357,19 +361,30 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     double read_in = now_seconds() - t0;
     m.memory_kb = resident_kb(s.program_pid()) - before;
     m.read_seconds = read_in;
-    double idle_from = t0 + IDLE_AFTER_SECONDS;
     if (f.timed_seconds > 0)
     {
+      // A timed effect plays out in ticks, which a busy machine spaces
+      // wider: idle comes within its bound and two seconds, counted as the
+      // sanitizer build counts them.
+      double read_end = now_seconds();
       m.playing_share = cpu_share(2.0);
-      idle_from = now_seconds() + f.timed_seconds;
+      double deadline = read_end + session_seconds(f.timed_seconds) + IDLE_AFTER_SECONDS;
+      do
+        m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
+      while (m.idle_share >= IDLE_SHARE && now_seconds() < deadline);
+      m.idle_after = now_seconds() - read_end;
     }
-    if (now_seconds() < idle_from)
-      usleep((useconds_t)((idle_from - now_seconds()) * 1e6));
-    m.idle_share = cpu_share(2.0);
+    else
+    {
+      double idle_from = t0 + IDLE_AFTER_SECONDS;
+      if (now_seconds() < idle_from)
+        usleep((useconds_t)((idle_from - now_seconds()) * 1e6));
+      m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
+    }
     printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),
            m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share);
     if (m.playing_share >= 0)
-      printf(" (%.1f %% while the effect played)", 100 * m.playing_share);
+      printf(" (%.1f %% while the effect played, idle %.0f s after the flood)", 100 * m.playing_share, m.idle_after);
     printf(" %s\n", f.how.c_str());
     fflush(stdout);
     EXPECT_LT(m.line_seconds, LINE_SECONDS);

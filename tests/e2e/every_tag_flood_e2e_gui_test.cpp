@@ -28,6 +28,9 @@ const int PER_PACKET = 2000;
 // a packet.
 const int PACKET_BYTES = 60000;
 const long MEMORY_LIMIT_KB = 32 * 1024;
+// The tags are shared out among this many tests (a program session each),
+// so that none runs long: every fourth tag of the program's list.
+const int SLICES = 4;
 // A typed line reaches the server within a second; the sanitizer build
 // runs the whole client several times slower, so it gets four.
 #if defined(__SANITIZE_ADDRESS__)
@@ -246,7 +249,6 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
   std::vector<flood> floods;
   std::vector<measured> results;
 
-  static const int SLICES = 3;
 
   void SetUp() override
   {
@@ -415,4 +417,4 @@ TEST_P(EveryTagFlood, EachTagRepeatedCostsBoundedTimeMemoryAndCpu)
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
 }
 
-INSTANTIATE_TEST_SUITE_P(Slices, EveryTagFlood, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Slices, EveryTagFlood, ::testing::Range(0, SLICES));

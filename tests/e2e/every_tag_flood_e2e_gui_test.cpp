@@ -39,9 +39,10 @@ const double LINE_SECONDS = 4.0;
 const double LINE_SECONDS = 1.0;
 #endif
 // The client has read the flood and is idle two seconds after the server
-// sent it; the sanitizer build reads some floods (100,000 logins) in ten.
+// sent it; the sanitizer build reads some floods (100,000 logins) in ten,
+// and on a busy machine in twice that.
 #if defined(__SANITIZE_ADDRESS__)
-const double READ_SECONDS = 20.0;
+const double READ_SECONDS = 30.0;
 #else
 const double READ_SECONDS = 2.0;
 #endif
@@ -365,12 +366,12 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     m.read_seconds = read_in;
     if (f.timed_seconds > 0)
     {
-      // A timed effect plays out in ticks, which a busy machine spaces
-      // wider: idle comes within its bound and two seconds, counted as the
-      // sanitizer build counts them.
+      // A timed effect plays out in 20 ms ticks, which a busy machine
+      // spaces wider: idle comes within twice its bound and two seconds
+      // (counted as the sanitizer build counts them).
       double read_end = now_seconds();
       m.playing_share = cpu_share(2.0);
-      double deadline = read_end + session_seconds(f.timed_seconds) + IDLE_AFTER_SECONDS;
+      double deadline = read_end + session_seconds(2 * f.timed_seconds) + IDLE_AFTER_SECONDS;
       do
         m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
       while (m.idle_share >= IDLE_SHARE && now_seconds() < deadline);

@@ -176,7 +176,7 @@ bool zorv_app::OnInit()
   create_program_fonts();
   load_system_config();
   read_command_line(argc, argv);
-  if (!zorv_server_main_boot(NULL, 0))
+  if (!zorv_server_main_boot(&hooks, NULL, 0))
   {
     if (zorv_get_log_level() > 0)
       zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");

@@ -41,7 +41,7 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
   zorv_text_buffer path;
   path.append_format("%.3000s/%s", folder && folder[0] ? folder : ".", CLIENT_SETTINGS_FILE_NAME);
   // The program runs in its configuration folder, so the bare name is the
-  // file it read at start-up.
+  // file it reads at start-up and before every later connect.
   if (access(CLIENT_SETTINGS_FILE_NAME, R_OK) != 0)
     text->append_format("No game server is configured: game_host and game_port are set in %s, which was not found.\n",
                         path.text);
@@ -59,6 +59,7 @@ game_session::game_session(zorv_mw &mw, main_window_parts &parts)
       divert_active(0),
       password_mode(0),
       first_tick_done(0),
+      settings_fresh(0),
       target(NULL),
       dispatcher(mw, *this),
       entry(mw, *this)
@@ -73,6 +74,7 @@ void game_session::start()
 {
   load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
   apply_client_settings(client_settings);
+  settings_fresh = 1;
   if (link)
     return;
   link.reset(new remote_server(*this));
@@ -160,6 +162,15 @@ void game_session::connect_to_server(int port)
   mw.say("Connecting to server...\n");
   if (!link)
     return;
+  // A player who wrote or mended the settings file after start-up need not
+  // restart: every connect but the first (which start-up has just read
+  // for) reads it again.
+  if (!settings_fresh)
+  {
+    load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
+    apply_connection_settings(client_settings);
+  }
+  settings_fresh = 0;
   int chosen = port > 0 ? port : client_settings.game_port;
   int result =
       link->start_packet_connect(client_settings.game_host, chosen, client_settings.account_password);
@@ -185,6 +196,12 @@ void game_session::disconnect(const char *reason)
     link->close_connection(reason);
   else
     on_disconnected(reason);
+}
+
+void game_session::close_for_exit()
+{
+  if (link)
+    link->close_at_exit();
 }
 
 void game_session::reset_connection_state()

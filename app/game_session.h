@@ -47,6 +47,9 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void send_raw(const char *data, int length);
   void connect_to_server(int port);
   void disconnect(const char *reason);
+  // The program is ending: the connection closes in order (the TLS close
+  // alert), without the messages and panel resets of a disconnect.
+  void close_for_exit();
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick();
@@ -110,6 +113,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int password_mode;
   int first_tick_done;
   int in_parse = 0;
+  int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
   tag_dispatcher dispatcher;

@@ -142,6 +142,20 @@ void remote_server::send_now()
     connection->write_now();
 }
 
+void remote_server::close_at_exit()
+{
+  if (!connection)
+    return;
+  if (is_connected())
+    flush_outgoing();
+  // The socket world destroys the closed socket on a later pass: nothing
+  // may point at it by then.
+  zorv_server_socket_remote_connection *sock = connection;
+  connection = NULL;
+  sock->entry = NULL;
+  sock->close_at_exit();
+}
+
 void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
 {
   if (!packet)

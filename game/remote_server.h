@@ -50,6 +50,10 @@ class remote_server : public zorv_remote_server_entry
   // queue for the next pass's write step, after what is queued already.
   void send_now();
   void clear_outgoing() { outgoing_length = 0; }
+  // The program is ending: what waits in the buffer leaves, then the
+  // connection ends with the TLS close alert, so the server sees an orderly
+  // close. Nobody is told (the window is going too).
+  void close_at_exit();
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
   // Bytes of game text the listener has still to take.
   int held_input() const { return held_length - held_start; }

@@ -48,7 +48,6 @@ void read_auth_line(zorv_socket_packet_buffer *packet, char line[AUTH_LINE_SIZE]
 int zorv_set_auth_server_label(const char *label) { return set_label(server_label, label, 4); }
 int zorv_set_auth_client_label(const char *label) { return set_label(client_label, label, 5); }
 const char *zorv_auth_server_label() { return server_label; }
-const char *zorv_auth_client_label() { return client_label; }
 
 void zorv_auth_proof(char out[65], const char *label, const char *nonce, const char *username, const char *key)
 {

@@ -40,7 +40,6 @@ struct zorv_socket_auth_state
 int zorv_set_auth_server_label(const char *label);
 int zorv_set_auth_client_label(const char *label);
 const char *zorv_auth_server_label();
-const char *zorv_auth_client_label();
 
 // Appends to out (65 bytes) the proof SHA-256(label + nonce + ":" + user +
 // ":" + key) as 64 lowercase hex digits.

@@ -89,6 +89,11 @@ class zorv_server_socket_writeable : public zorv_server_socket
   void transport_failed(const char *reason);
   void do_transport_failed_close(const char *reason);
   void mark_outqueue_empty();
+  // For a process that ends without another pass: what is queued is
+  // written as far as the socket takes it without waiting, the TLS close
+  // alert follows, unread input is dropped and the descriptor closed. The
+  // owner is not told; the socket stays in the world, closed.
+  void close_at_exit();
   void requeue_outgoing_frame(zorv_socket_buffer *buffer);
   zorv_socket_buffer *next_outgoing_buffer();
 

@@ -18,6 +18,7 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
+#include "pass_budget.h"
 #include "remote_server.h"
 #include "stream_parser.h"
 #include "system_config.h"
@@ -85,7 +86,7 @@ void game_session::start()
 
 void game_session::drop_connection() { link.reset(); }
 
-void game_session::received_text(const char *bytes, int length) { mw.socket_process_rx_text(bytes, length); }
+int game_session::received_text(const char *bytes, int length) { return process_rx_text(bytes, length); }
 
 void game_session::connection_status(int status, const char *reason)
 {
@@ -102,6 +103,8 @@ void game_session::stream_tag(const char *name, const char *data, int length)
 }
 
 void game_session::stream_bell() { wxBell(); }
+
+int game_session::stream_pause() { return pass_budget_spent(); }
 
 void game_session::stream_password_mode(int on)
 {
@@ -311,17 +314,20 @@ void game_session::report_status(int status, const char *reason)
   }
 }
 
-void game_session::process_rx_text(const char *bytes, int length)
+int game_session::process_rx_text(const char *bytes, int length)
 {
   zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->text.text_pending_refresh = 0;
   mw.panels().chat().channel_window_clear_changed_flags();
-  stream_parse(&rx_state, bytes, length, *this);
+  in_parse = 1;
+  int taken = stream_parse(&rx_state, bytes, length, *this);
+  in_parse = 0;
   d = mw.panels().main_output();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();
   mw.panels().chat().channel_window_refresh_changed_panes();
+  return taken;
 }
 
 void game_session::enter_password_mode()

@@ -57,6 +57,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   // nothing queued, not closing): it is then left out of the write select,
   // which saves a system call in every pass of an idle connection.
   virtual int write_step_needed() { return 1; }
+  // 1 while received data waits in the application for a later pass: the
+  // main loop is not quiet then.
+  virtual int holds_input() { return 0; }
   // Writes what is queued now, outside the pass's write step, as far as
   // the socket takes it without waiting; the rest is left to the write
   // step. 1 when nothing is left to write.

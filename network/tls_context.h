@@ -46,7 +46,7 @@ void ssl_set_trusted_ca_file(const char *path);
 // named pipe (FIFO), not a regular file", "it holds no certificate in PEM
 // form"); empty when it was used or none is set.
 const char *ssl_trusted_ca_file_problem();
-// The trusted CA file set (empty when none).
+// The file named last (empty when none).
 const char *ssl_get_trusted_ca_file();
 
 // Called while the context is built, after the cipher list.

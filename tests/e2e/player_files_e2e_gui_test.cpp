@@ -199,7 +199,14 @@ TEST(PlayerFilesEndToEnd, FloodOfGameTextDoesNotFloodTheLog)
   std::string sounds;
   for (int i = 0; i < 20; i++)
     sounds += ";ssound;nosuch/" + std::to_string(i) + " " + std::string(3000, 'v') + ";esound;";
-  ASSERT_TRUE(s.start_server("sendmany 100 " + marks + "\nsendmany 50 " + sounds + "\n" + login_script));
+  // Tags the client has no use for: an unknown tag, an unknown event word
+  // and a bad direction list, each warned about at this level.
+  std::string unknown;
+  for (int i = 0; i < 200; i++)
+    unknown += ";snosuch;" + std::to_string(i) + ";enosuch;;sevent;nosuchword " + std::to_string(i) +
+               ";eevent;;sdirs;bogus " + std::to_string(i) + ";edirs;";
+  ASSERT_TRUE(s.start_server("sendmany 100 " + marks + "\nsendmany 50 " + sounds + "\nsendmany 100 " + unknown +
+                             "\n" + login_script));
   std::string log = s.config_file("vclient_log.txt");
   s.write_config_file("vclient_log.txt", "EARLIER SESSION: the line the player looks for\n");
   write_file(s.dir() + "/home/.asoundrc",
@@ -216,6 +223,11 @@ TEST(PlayerFilesEndToEnd, FloodOfGameTextDoesNotFloodTheLog)
   EXPECT_NE(std::string::npos, text.find("semicolon found?")) << text.substr(0, 4000);
   EXPECT_NE(std::string::npos, text.find("no sound available for 'nosuch/")) << text.substr(0, 4000);
   EXPECT_EQ(std::string::npos, text.find("vvvvvvvv")) << "a tag's data is not logged";
+  for (const char *warning : {"no handler for tag", "got unhandled event", "bad dirs string"})
+  {
+    EXPECT_GE(count_of(text, warning), 1u) << warning;
+    EXPECT_LT(count_of(text, warning), 100u) << warning << " is written once per tag";
+  }
 }
 
 // The soundpack folder holds a link the player made to music kept

@@ -559,12 +559,20 @@ void zorv_textctrl::parse_colorflash(const char *text)
 
 int zorv_textctrl::animation_callback(int elapsed_ms)
 {
-  flash_step(elapsed_ms);
-  // The step redraws when the counter moved; the new colour goes with it.
+  // The counter only keeps the time of a colour flash and of a drag
+  // scroll: the control is redrawn when the colour it shows changes. A
+  // slow flash repeats its colour for many steps, and each redraw is the
+  // whole control.
+  flash_step(elapsed_ms, NULL, 0);
   if (colorflash.running())
   {
+    rgb_color shown = model.background;
     model.background = colorflash.step(model.base_background);
-    reset_row_cache();
+    if (shown.r != model.background.r || shown.g != model.background.g || shown.b != model.background.b)
+    {
+      reset_row_cache();
+      invalidate();
+    }
     // The last flash is over (a longer one may have made way for newer
     // ones): the counter ends with it, and the tick may sleep.
     if (!colorflash.running() && drag_scroll_speed == 0 && flash_remaining > 0)

@@ -165,7 +165,7 @@ void zorv_embedded_window::start_flash()
   }
 }
 
-int zorv_embedded_window::flash_step(int elapsed_ms, int *changed)
+int zorv_embedded_window::flash_step(int elapsed_ms, int *changed, int redraw)
 {
   if (changed)
     *changed = 0;
@@ -179,7 +179,8 @@ int zorv_embedded_window::flash_step(int elapsed_ms, int *changed)
   if (flash_remaining == flash_shown)
     return flash_remaining > 0;
   flash_shown = flash_remaining;
-  invalidate();
+  if (redraw)
+    invalidate();
   if (changed)
     *changed = 1;
   return flash_remaining > 0;

@@ -51,9 +51,10 @@ class zorv_embedded_window : public wxWindow
 
   // The shared border flash: start_flash begins 16 half-periods, and a
   // flashing panel's animation_callback returns flash_step(ms). *changed
-  // (when given) tells whether the shown step moved, so the panel redrew.
+  // (when given) tells whether the shown step moved, so the panel redrew;
+  // with redraw 0 the counter only keeps time and the caller redraws.
   void start_flash();
-  int flash_step(int elapsed_ms, int *changed = NULL);
+  int flash_step(int elapsed_ms, int *changed = NULL, int redraw = 1);
 
   // Frees the back buffers of window (when it is a panel) and of every
   // panel inside it. A panel without one makes it again at its size when it

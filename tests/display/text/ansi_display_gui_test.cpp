@@ -327,3 +327,39 @@ TEST_F(AnsiDisplay, AFloodOfColourFlashesEndsWithTheLastOneAndTheAnimationStops)
     ticks++;
   EXPECT_EQ(205, ticks);
 }
+
+// A flash redraws the whole output, so it does so only at the steps where
+// the colour it shows changes: a slow flash repeats its colour for many.
+TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
+{
+  zorv_textctrl *t = display->textctrl;
+  int paints = 0;
+  t->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+    paints++;
+    event.Skip();
+  });
+  char same[64];
+  rgb_color base = t->model.base_background;
+  snprintf(same, sizeof same, "%02x%02x%02x %02x%02x%02x 200", base.r, base.g, base.b, base.r, base.g, base.b);
+  struct
+  {
+    const char *flash;
+    int fewest, most;
+  } cases[] = {{same, 0, 0}, {"ff0000 000000 100", 1, 100}};
+  for (const auto &c : cases)
+  {
+    t->parse_colorflash(c.flash);
+    pump(20);
+    paints = 0;
+    for (int tick = 0; tick < 100; tick++)
+    {
+      t->animation_callback(20);
+      pump(1);
+    }
+    EXPECT_GE(paints, c.fewest) << c.flash;
+    EXPECT_LE(paints, c.most) << c.flash;
+    while (t->animation_callback(20))
+      ;
+    pump(20);
+  }
+}

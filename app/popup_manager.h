@@ -70,6 +70,9 @@ class zorv_popup_manager : public zorv_panel_group
   zorv_ansi_display *find_window_display(const char *name) const;
   void toggle_window(int n);
   void save_window_geometry();
+  // After a character switch: every popup takes the new record's place and
+  // size for it, as one the game made now would.
+  void place_all_from_record();
   void reset_window_positions();
   void change_font(zorv_glyph_font *font);
   void flash_buttons();
@@ -87,6 +90,8 @@ class zorv_popup_manager : public zorv_panel_group
  private:
   popup_owner &owner;
   panel_host &host;
+  void place_from_record(zorv_popup_window *window, const char *name);
+
   zorv_popup_button *shown_list;
   zorv_popup_button *menu_only_list;
   int refusal_logged;  // the popup cap's refusal was logged this connection

@@ -203,7 +203,14 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
       placing(0),
       place_x(0),
       place_y(0),
-      place_timer(this)
+      place_timer(this),
+      columns(0),
+      rows(0),
+      kept(0),
+      kept_x(0),
+      kept_y(0),
+      kept_width(0),
+      kept_height(0)
 {
   command[0] = '\0';
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
@@ -223,11 +230,37 @@ bool zorv_popup_window::Show(bool show)
 {
   if (show && IsIconized())
     Iconize(false);
+  if (!show && IsShown())
+  {
+    GetPosition(&kept_x, &kept_y);
+    GetSize(&kept_width, &kept_height);
+    kept = 1;
+  }
   bool changed = zorv_frame::Show(show);
   // A hidden popup keeps no pixels; painting makes them again.
   if (!show)
     zorv_embedded_window::release_back_buffers(this);
   return changed;
+}
+
+int zorv_popup_window::saved_place(int *x, int *y, int *width, int *height) const
+{
+  if (IsShown())
+  {
+    GetPosition(x, y);
+    GetSize(width, height);
+    return 1;
+  }
+  if (kept)
+  {
+    *x = kept_x;
+    *y = kept_y;
+    *width = kept_width;
+    *height = kept_height;
+    return 1;
+  }
+  GetPosition(x, y);
+  return 0;
 }
 
 void zorv_popup_window::close_handler(wxCloseEvent &)

@@ -56,6 +56,14 @@ class zorv_popup_window : public zorv_frame
   // manager put it elsewhere.
   void place_at(int x, int y);
   void force_move();
+  // The place and outer size a save writes: the window's own while it is
+  // shown; once hidden, what it had when it was last shown (a hidden frame
+  // has no window-manager frame, and its size reads smaller by that
+  // frame). 0 when the popup has not been shown since it was last placed
+  // from the record: the record's size then stands, and only the place is
+  // read.
+  int saved_place(int *x, int *y, int *width, int *height) const;
+  void forget_shown_place() { kept = 0; }
 
   zorv_ansi_display *display;
   zorv_popup_button *button;
@@ -63,8 +71,12 @@ class zorv_popup_window : public zorv_frame
   int placing;
   int place_x, place_y;
   wxTimer place_timer;
+  int columns, rows;  // the text size the game asked for
 
  private:
+  int kept;  // kept_x .. kept_height hold the place it was last shown at
+  int kept_x, kept_y, kept_width, kept_height;
+
   wxDECLARE_EVENT_TABLE();
 };
 

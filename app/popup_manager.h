@@ -14,8 +14,11 @@ class zorv_popup_window;
 // The "&Popups" menu's items: its ids are MENU_ID_POPUP_FIRST to
 // MENU_ID_POPUP_LAST, MENU_ID_NOT_CONNECTED and MENU_ID_POPUP_RESET.
 #define POPUP_MENU_MAX_ITEMS (MENU_ID_POPUP_LAST - MENU_ID_POPUP_FIRST + 1)
-// Popups of one connection: as many as the menu holds.
-#define POPUP_MAX_WINDOWS POPUP_MENU_MAX_ITEMS
+// Popups of one connection. Those past the menu's items have their
+// buttons only; the bound keeps a flood of "window_create" tags from
+// making windows without end (a hidden popup holds no pixels, but each is
+// a top-level window of the toolkit).
+#define POPUP_MAX_WINDOWS 64
 
 // A "window_create" tag taken apart.
 struct popup_create_request

@@ -208,7 +208,7 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   {
     int w = g.width, h = g.height;
     popup_clamp_to_screen(&w, &h);
-    window->SetSize(w, h);
+    window->set_outer_size(w, h);
   }
   else
     window->size_for_text(g.cols, g.rows);

@@ -206,6 +206,8 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
       place_timer(this),
       columns(0),
       rows(0),
+      want_width(0),
+      want_height(0),
       kept(0),
       kept_x(0),
       kept_y(0),
@@ -314,18 +316,31 @@ void zorv_popup_window::force_move()
   Move(place_x, place_y);
 }
 
+void zorv_popup_window::set_outer_size(int width, int height)
+{
+  want_width = width;
+  want_height = height;
+  SetSize(width, height);
+}
+
 void zorv_popup_window::place_timer_handler(wxTimerEvent &)
 {
-  int x, y;
+  int x, y, w, h;
   GetPosition(&x, &y);
+  GetSize(&w, &h);
+  int sized = !want_width || (w == want_width && h == want_height);
   int there = x == place_x && y == place_y;
   placing--;
-  if (!IsShown() || placing <= 0 || (there && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
+  if (!IsShown() || placing <= 0 || (there && sized && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
   {
     place_timer.Stop();
     placing = 0;
+    // From now on the size is the player's.
+    want_width = want_height = 0;
     return;
   }
+  if (!sized)
+    SetSize(want_width, want_height);
   if (!there)
     force_move();
 }
@@ -343,6 +358,7 @@ void zorv_popup_window::size_for_text(int columns, int rows)
   int w, h;
   popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
+  want_width = want_height = 0;
   SetClientSize(w, h);
 }
 

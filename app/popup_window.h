@@ -56,6 +56,12 @@ class zorv_popup_window : public zorv_frame
   // manager put it elsewhere.
   void place_at(int x, int y);
   void force_move();
+  // The outer size from a record. Before a window manager has framed the
+  // popup, the toolkit guesses the frame from other windows (an undocked
+  // map's frame has no resize handle), and the popup would come out taller
+  // or shorter by the difference: while it is being placed, it is sized
+  // again until it has this outer size.
+  void set_outer_size(int width, int height);
   // The place and outer size a save writes: the window's own while it is
   // shown; once hidden, what it had when it was last shown (a hidden frame
   // has no window-manager frame, and its size reads smaller by that
@@ -74,6 +80,7 @@ class zorv_popup_window : public zorv_frame
   int columns, rows;  // the text size the game asked for
 
  private:
+  int want_width, want_height;  // set_outer_size's, 0 once it holds
   int kept;  // kept_x .. kept_height hold the place it was last shown at
   int kept_x, kept_y, kept_width, kept_height;
 

@@ -83,34 +83,45 @@ int open_popup(program_session &s, int opened_before, place *shown)
 }  // namespace
 
 // Opened and closed again before "//quit": the record keeps the size, and
-// three starts in a row open the popup at the same place and size.
+// three starts in a row open the popup at the same place and size. With
+// the map undocked too: its frame, framed before the popup is, must not
+// lend the popup its frame's size.
 TEST(PopupPlacesEndToEnd, PopupClosedBeforeQuitKeepsItsSizeStartAfterStart)
 {
-  program_session s;
-  ASSERT_TRUE(s.start_window_manager());
-  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n</single_config>\n");
-  place first_shown, first_record;
-  for (int start = 0; start < 4; start++)
+  for (const char *docked : {"1", "0"})
   {
-    SCOPED_TRACE("start " + std::to_string(start + 1));
-    ASSERT_TRUE(s.start_server(who_script("Tarn")) && s.start_program()) << s.context();
-    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-    place shown;
-    ASSERT_TRUE(open_popup(s, 0, &shown)) << s.context();
-    ASSERT_TRUE(s.key("ctrl+1"));
-    ASSERT_TRUE(s.wait_sent_starting("vclwindow close who", 1, session_seconds(10))) << s.context();
-    ASSERT_TRUE(s.wait_window_gone("Who is here", session_seconds(10)));
-    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-    place record = record_place(s, "Tarn");
-    if (start == 0)
+    SCOPED_TRACE(std::string("automap_docked ") + docked);
+    program_session s;
+    ASSERT_TRUE(s.start_window_manager());
+    s.write_config_file("char_configs/Tarn.cfg", std::string("<single_config>\n<name>Tarn</name>\n<automap_docked>") +
+                                                     docked + "</automap_docked>\n</single_config>\n");
+    place first_shown, first_record;
+    for (int start = 0; start < 4; start++)
     {
-      first_shown = shown;
-      first_record = record;
-      ASSERT_GT(record.width, shown.width) << "the record keeps the framed size: " << record.text();
-      continue;
+      SCOPED_TRACE("start " + std::to_string(start + 1));
+      ASSERT_TRUE(s.start_server(who_script("Tarn")) && s.start_program()) << s.context();
+      ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+      if (docked[0] == '0')
+      {
+        ASSERT_TRUE(s.wait_window("Brenmoor Map", session_seconds(10)));
+      }
+      place shown;
+      ASSERT_TRUE(open_popup(s, 0, &shown)) << s.context();
+      ASSERT_TRUE(s.key("ctrl+1"));
+      ASSERT_TRUE(s.wait_sent_starting("vclwindow close who", 1, session_seconds(10))) << s.context();
+      ASSERT_TRUE(s.wait_window_gone("Who is here", session_seconds(10)));
+      ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+      place record = record_place(s, "Tarn");
+      if (start == 0)
+      {
+        first_shown = shown;
+        first_record = record;
+        ASSERT_GT(record.width, shown.width) << "the record keeps the framed size: " << record.text();
+        continue;
+      }
+      EXPECT_EQ(first_shown.text(), shown.text()) << "on the screen";
+      EXPECT_EQ(first_record.text(), record.text()) << "in the record";
     }
-    EXPECT_EQ(first_shown.text(), shown.text()) << "on the screen";
-    EXPECT_EQ(first_record.text(), record.text()) << "in the record";
   }
 }
 

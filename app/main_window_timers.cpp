@@ -28,6 +28,7 @@ main_window_timers::main_window_timers(zorv_mw &window, main_window_parts &parts
       save_clock(&window, MW_SAVE_TIMER_ID),
       ping_clock(&window, MW_PING_TIMER_ID),
       pace(window, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+      probe(wake_for_probe, this),
       ping_sent_at(0),
       ping_in_flight(0),
       countdown(0),
@@ -138,11 +139,19 @@ void main_window_timers::pace_ticks(int active)
               !(session.playing() && session.status_report_pending()) && countdown == 0 &&
               !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  probe.tick_done(quiet, fds, count);
+  // A test waits for the probe's answer: ask again at the fast pace.
+  quiet = quiet && !probe.waiting();
   int sleep_now = idle_tick_pacing(quiet);
   if (!quiet)
     pace.wake();
   else if (sleep_now)
     pace.sleep(fds, count);
+}
+
+void main_window_timers::wake_for_probe(void *timers)
+{
+  ((main_window_timers *)timers)->pace.wake();
 }
 
 // The soundpack updater runs on its own thread: what it has to tell the

@@ -5,6 +5,7 @@
 
 #include <wx/timer.h>
 
+#include "quiet_probe.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
 
@@ -96,6 +97,9 @@ class main_window_timers
   wxTimer save_clock;
   wxTimer ping_clock;
   tick_sleep pace;
+  // Answers a test that asks whether everything asked of the program is
+  // done (only when a test asks for it).
+  quiet_probe probe;
   int64_t ping_sent_at;
   int ping_in_flight;
   int countdown;
@@ -114,6 +118,7 @@ class main_window_timers
   // packets or started something.
   void pace_ticks(int active);
   void release_and_save();
+  static void wake_for_probe(void *timers);
 };
 
 #endif

@@ -250,22 +250,13 @@ void steady_caret(program_session &s)
   write_file(dir + "/gtk-3.0/settings.ini", "[Settings]\ngtk-cursor-blink=false\n");
 }
 
-// The main window once nothing in it changes: two shots in a row alike.
-int still_shot(program_session &s, screen_shot *out)
+// The main window once the program says it has done all it was asked.
+int settled_shot(program_session &s, screen_shot *out)
 {
-  screen_shot last;
-  return wait_until(
-      [&] {
-        usleep(150000);
-        screen_shot now = s.shot();
-        int same = now.valid() && last.valid() && now.width == last.width && now.height == last.height &&
-                   now.rgb == last.rgb;
-        last = now;
-        if (same)
-          *out = now;
-        return same;
-      },
-      session_seconds(15));
+  if (!s.wait_idle(session_seconds(30)))
+    return 0;
+  *out = s.shot();
+  return out->valid();
 }
 
 // What a player sees: the main window, and the popup where it stands.
@@ -280,11 +271,11 @@ struct picture
   }
 };
 
-// The main window once it is still, then the popup.
+// The main window once the program is done, then the popup.
 int look(program_session &s, picture *p)
 {
   unsigned long popup = s.find_window("Who is here");
-  if (!still_shot(s, &p->main) || !popup)
+  if (!settled_shot(s, &p->main) || !popup)
     return 0;
   p->popup = s.shot(popup);
   return p->popup.valid() && s.window_place(popup, &p->popup_x, &p->popup_y, &p->popup_width, &p->popup_height);
@@ -292,7 +283,10 @@ int look(program_session &s, picture *p)
 
 // A start with the saved files: logged in, every panel filled, the popup
 // opened, the keyboard in the main window.
-int bring_up(program_session &s, picture *shot, const std::string &script = panels_script())
+// settle_at: the script's "wait" step the game stops at until the test
+// goes on.
+int bring_up(program_session &s, picture *shot, const std::string &script = panels_script(),
+             const std::string &settle_at = "never-sent")
 {
   if (!s.start_server(script) || !s.start_program())
     return 0;
@@ -306,7 +300,9 @@ int bring_up(program_session &s, picture *shot, const std::string &script = pane
         return s.wait_sent_starting("vclwindow open who", 1, session_seconds(1));
       },
       session_seconds(15));
-  if (!opened || !s.wait_window("Who is here", session_seconds(10)))
+  // Every panel filled: the whole script has reached the program.
+  if (!opened || !s.wait_window("Who is here", session_seconds(10)) ||
+      !s.wait_script_reaches(settle_at, session_seconds(15)))
     return 0;
   s.key("shift");  // the keyboard back in the main window
   return look(s, shot);
@@ -389,18 +385,14 @@ TEST(LiveChangeInvariantEndToEnd, EverySettingChangedLiveLooksAsAFreshStartWithI
   {
     SCOPED_TRACE(row.setting);
     ASSERT_TRUE(row.change(s)) << s.context();
+    // Taken once every menu and dialog of the change has closed and the
+    // program says it is done.
+    ASSERT_TRUE(
+        wait_until([&] { return open_menus().empty() && !s.find_window("Choose font"); }, session_seconds(15)));
     picture live;
-    int seen = 0;
-    // Taken once every menu and dialog of the change has closed: a slow
-    // program may still be closing them.
-    ASSERT_TRUE(wait_until(
-        [&] {
-          seen = look(s, &live);
-          return seen && live.main.rgb != before.main.rgb && open_menus().empty() && !s.find_window("Choose font");
-        },
-        session_seconds(15)))
-        << (seen ? "the change never showed; pictures in " + keep_pictures(row.setting, before.main, live.main)
-                 : "no still picture with the popup");
+    ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
+    ASSERT_NE(live.main.rgb, before.main.rgb)
+        << "the change never showed; pictures in " << keep_pictures(row.setting, before.main, live.main);
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     picture fresh;
     ASSERT_TRUE(bring_up(s, &fresh)) << s.context();
@@ -463,22 +455,15 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchLooksAsAFreshStartAsThatCharact
                                                    "</single_config>\n");
   picture before;
   ASSERT_TRUE(bring_up(s, &before,
-                       panels_script("Tarn", "wait switch\nsend ;slogin;Vesh;elogin;;sconfig;exp_bar enable;econfig;\n")))
+                       panels_script("Tarn", "wait switch\nsend ;slogin;Vesh;elogin;;sconfig;exp_bar enable;econfig;\n"),
+                       "switch"))
       << s.context();
   ASSERT_TRUE(s.type("switch") && s.key("Return"));
-  // The typed word alone changes the picture: the switch has happened only
-  // once the game has the line and the window has settled after it.
-  ASSERT_TRUE(s.wait_sent_starting("switch", 1, session_seconds(15))) << s.context();
-  picture live, previous;
-  int seen = 0;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        previous = live;
-        seen = look(s, &live);
-        return seen && live.main.rgb != before.main.rgb && live.main.rgb == previous.main.rgb;
-      },
-      session_seconds(15)))
-      << (seen ? "the switch never settled" : "no still picture with the popup");
+  // The switch has happened once the game has sent the login and the
+  // program is done with it.
+  ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
+  picture live;
+  ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   picture fresh;
   ASSERT_TRUE(bring_up(s, &fresh, panels_script("Vesh"))) << s.context();
@@ -519,25 +504,20 @@ TEST(LiveChangeInvariantEndToEnd, ClearedChannelWindowLooksAsBeforeAnyChannel)
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   screen_shot empty;
-  ASSERT_TRUE(still_shot(s, &empty));
+  ASSERT_TRUE(settled_shot(s, &empty));
   output_box output = find_output_box(empty, empty.height / 2);
   ASSERT_TRUE(output.found()) << output.text();
 
   ASSERT_TRUE(s.type("chatter") && s.key("Return"));
+  ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
   screen_shot with_channel;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        return still_shot(s, &with_channel) &&
-               compare_rows(empty, with_channel, 0, output.top - 1).count > 0;
-      },
-      session_seconds(15)))
-      << "the channel never showed";
+  ASSERT_TRUE(settled_shot(s, &with_channel));
+  ASSERT_GT(compare_rows(empty, with_channel, 0, output.top - 1).count, 0) << "the channel never showed";
 
   ASSERT_TRUE(s.type("//cclear") && s.key("Return"));
   screen_shot cleared;
-  EXPECT_TRUE(wait_until(
-      [&] { return still_shot(s, &cleared) && compare_rows(empty, cleared, 0, output.top - 1).count == 0; },
-      session_seconds(10)))
+  ASSERT_TRUE(settled_shot(s, &cleared));
+  EXPECT_EQ(0, compare_rows(empty, cleared, 0, output.top - 1).count)
       << compare_rows(empty, cleared, 0, output.top - 1).text() << "; pictures in "
       << keep_pictures("cleared channel window", empty, cleared);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();

@@ -139,15 +139,7 @@ TEST(PersistenceEndToEnd, MenuChoiceAndPopupPlaceSurviveQuitAndRestart)
   unsigned long chat = open_chat(s);
   ASSERT_NE(0ul, chat) << s.context();
   // The popup has settled where it opens before the player moves it.
-  place opened, last;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        last = opened;
-        s.window_place(chat, &opened.x, &opened.y, &opened.width, &opened.height);
-        usleep(200000);
-        return opened == last;
-      },
-      session_seconds(10)));
+  ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   place moved;
   moved.x = 312, moved.y = 206, moved.width = 430, moved.height = 250;
   ASSERT_EQ(0, run_child("/usr/bin/xdotool",

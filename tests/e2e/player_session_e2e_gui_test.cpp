@@ -38,9 +38,9 @@ long output_shade(const screen_shot &shot, unsigned colour)
   return ppm_count_shade(shot.ppm(), colour, 150, 25, shot.width - 110, shot.height - 150);
 }
 
-// Keys typed in password mode draw nothing, so nothing can show that the
-// program has handled them: it gets the time it takes to draw visible ones.
-void let_hidden_keys_land() { usleep((useconds_t)(session_seconds(0.5) * 1e6)); }
+// Keys typed in password mode draw nothing: the program says when it has
+// handled them.
+void let_hidden_keys_land(program_session &s) { ASSERT_TRUE(s.wait_idle(session_seconds(30))); }
 
 long changed(const screen_shot &a, const screen_shot &b) { return a.changed(b, 0, 0, a.width, a.height); }
 
@@ -96,7 +96,7 @@ TEST(PlayerSession, TwoPasswordsInOnePasswordModeStayHidden)
   ASSERT_TRUE(s.wait_shot([](const screen_shot &now) { return shade(now, bold_red) > 50; }, wait, &one0))
       << s.context();
   ASSERT_TRUE(s.type(first_password));
-  let_hidden_keys_land();
+  let_hidden_keys_land(s);
   one1 = s.shot();
   ASSERT_TRUE(s.key("Return"));
   ASSERT_TRUE(s.wait_sent_starting(first_password, 1, wait)) << s.context();
@@ -104,17 +104,17 @@ TEST(PlayerSession, TwoPasswordsInOnePasswordModeStayHidden)
   ASSERT_TRUE(s.wait_shot([](const screen_shot &now) { return shade(now, bold_blue) > 50; }, wait, &up0))
       << s.context();
   ASSERT_TRUE(s.key("Up"));
-  let_hidden_keys_land();
+  let_hidden_keys_land(s);
   up1 = s.shot();
   ASSERT_TRUE(s.key("Down"));
-  let_hidden_keys_land();
+  let_hidden_keys_land(s);
   two0 = s.shot();
   ASSERT_TRUE(s.type(second_password));
-  let_hidden_keys_land();
+  let_hidden_keys_land(s);
   two1 = s.shot();
   // Selected, the hidden text is never offered to other programs.
   ASSERT_TRUE(s.key("ctrl+a"));
-  let_hidden_keys_land();
+  let_hidden_keys_land(s);
   std::string primary = run_child("/usr/bin/xclip", {"-o", "-selection", "primary"}, {}, 5).output;
   ASSERT_TRUE(s.key("End Return"));
   ASSERT_TRUE(s.wait_sent_starting(second_password, 1, wait)) << s.context();

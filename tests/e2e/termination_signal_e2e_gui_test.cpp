@@ -52,18 +52,7 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
   // The program puts a popup it opens where it was left, asking again for a
   // few ticks until it stands there; the player's move comes after that, as
   // a hand would.
-  int px = -1, py = -1, pw = 0, ph = 0, still = 0;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        int nx, ny;
-        if (!s.window_place(chat, &nx, &ny, &pw, &ph))
-          return 0;
-        still = nx == px && ny == py ? still + 1 : 0;
-        px = nx;
-        py = ny;
-        return still >= 8 ? 1 : 0;
-      },
-      session_seconds(5)));
+  ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowmove", "--sync", std::to_string(chat), "333", "222"}, {}, 20)
                    .exit_status);
   int x = 0, y = 0, width = 0, height = 0;

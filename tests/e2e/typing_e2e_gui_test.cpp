@@ -69,9 +69,9 @@ TEST(Typing, TypedLinesKeysAndPasswordReachTheGameServer)
   ASSERT_TRUE(s.wait_shot([](const screen_shot &now) { return marks(now, bold_red) > 50; }, wait, &secret0))
       << s.context();
   ASSERT_TRUE(s.type(password));
-  // Nothing on screen can show that the hidden keys were handled: give the
-  // program the time it takes to draw visible ones.
-  usleep((useconds_t)(session_seconds(0.5) * 1e6));
+  // Nothing on screen can show that the hidden keys were handled: the
+  // program says when it has.
+  ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   screen_shot secret1 = s.shot();
   long hidden = secret1.changed(secret0, 0, 0, secret1.width, secret1.height);
   EXPECT_GE(hidden, 0);

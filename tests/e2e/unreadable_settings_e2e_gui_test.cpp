@@ -33,9 +33,7 @@ std::vector<std::string> names_starting(const std::string &folder, const std::st
 }
 
 // The main output's text as the player can take it: a drag over the whole
-// text area selects it, and the selection is read back from X. The window
-// may still be settling (a window manager frames it after it is shown), so
-// the drag is made again until the selection holds the message.
+// text area selects it, and the selection is read back from X.
 std::string drag_select_output(program_session &s)
 {
   output_box box = find_output_box(s.shot(), 300);
@@ -55,16 +53,12 @@ std::string drag_select_output(program_session &s)
   return run_child("/usr/bin/xclip", {"-o", "-selection", "primary"}, {}, 5).output;
 }
 
+// Once the program is done: the window framed and placed, the message shown.
 std::string main_output_text(program_session &s)
 {
-  std::string text;
-  wait_until(
-      [&] {
-        text = drag_select_output(s);
-        return text.find("could not be read") != std::string::npos;
-      },
-      session_seconds(10));
-  return text;
+  if (!s.wait_idle(session_seconds(30)))
+    return "";
+  return drag_select_output(s);
 }
 }  // namespace
 

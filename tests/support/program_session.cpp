@@ -318,10 +318,14 @@ int program_session::start_server(const std::string &script)
   unlink(work.file("rec.txt").c_str());
   write_file(work.file("script.txt"), script);
   unlink(work.file("port.txt").c_str());
+  unlink(work.file("progress.txt").c_str());
+  std::string error;
+  script_steps.clear();
+  test_parse_script(script, &script_steps, &error);
   server = spawn(BRENMOOR_TEST_GAME_SERVER,
                  {"--cert", certs.dir.file("server.pem"), "--key", certs.dir.file("server.key"), "--password",
-                  "abcdefg", "--script", "script.txt", "--record", "rec.txt", "--ready", "port.txt", "--timeout",
-                  std::to_string((int)session_seconds(120))},
+                  "abcdefg", "--script", "script.txt", "--record", "rec.txt", "--ready", "port.txt", "--progress",
+                  "progress.txt", "--timeout", std::to_string((int)session_seconds(120))},
                  {}, dir(), work.file("srv.out"));
   if (server < 0 || !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10))
     return 0;
@@ -332,6 +336,22 @@ int program_session::start_server(const std::string &script)
                                                "<tls_ca_file>" + certs.dir.file("ca.pem") +
                                                "</tls_ca_file>\n</client_settings>\n");
   return 1;
+}
+
+int program_session::wait_script_reaches(const std::string &wait_text, double seconds)
+{
+  size_t at = 0;
+  while (at < script_steps.size() &&
+         !(script_steps[at].kind == test_script_step::WAIT && script_steps[at].text == wait_text))
+    at++;
+  if (at == script_steps.size())
+    return 0;
+  return wait_until(
+      [&] {
+        std::string done = read_file(work.file("progress.txt"));
+        return !done.empty() && strtoul(done.c_str(), NULL, 10) >= at;
+      },
+      seconds);
 }
 
 int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
@@ -608,7 +628,7 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
   stop(&program);
   main_window = 0;
   exit_status = -1;
-  std::vector<std::string> all = {"HOME=" + work.file("home")};
+  std::vector<std::string> all = {"HOME=" + work.file("home"), "BRENMOOR_QUIET_REPORT=" + work.file("quiet")};
   all.insert(all.end(), env.begin(), env.end());
   program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
   if (program < 0)
@@ -624,6 +644,27 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
         return main_window != 0;
       },
       session_seconds(30));
+}
+
+// The request is a property of the main window: the X server hands the
+// change to the program after every key and click sent before it.
+int program_session::wait_idle(double seconds)
+{
+  if (!main_window)
+    return 0;
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    return 0;
+  unsigned long number = ++idle_requests;
+  // A window gone already (the program ended) is no answer, not an error.
+  XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
+  XChangeProperty(display, main_window, XInternAtom(display, "BRENMOOR_QUIET_REQUEST", False), XA_CARDINAL, 32,
+                  PropModeReplace, (unsigned char *)&number, 1);
+  XSync(display, False);
+  XSetErrorHandler(earlier);
+  XCloseDisplay(display);
+  std::string answer = std::to_string(number) + "\n";
+  return wait_until([&] { return read_file(work.file("quiet")) == answer; }, seconds);
 }
 
 std::string program_session::program_output() const { return read_file(work.file("program.out")); }

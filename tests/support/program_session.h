@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "test_game_server.h"
 #include "test_helpers.h"
 
 // One screenshot of a window, 8 bits a channel.
@@ -74,6 +75,10 @@ class program_session
   // that it logs in there; 1 when it listens. A server started before is
   // stopped first and its record of received lines dropped.
   int start_server(const std::string &script);
+  // Waits until the server has played its script up to the "wait" step
+  // with that text: every packet before it has left. 1 when it has; 0 when
+  // the script has no such step or the time ran out.
+  int wait_script_reaches(const std::string &wait_text, double seconds);
   // Starts brenmoor and waits until its main window is mapped; env entries
   // as run_child takes them. 1 when the window was found. Started again
   // (once the first has ended) it is a restart with the same HOME.
@@ -98,6 +103,14 @@ class program_session
   int close_request();
   // Types "//quit" and Enter, then waits as wait_exit does.
   int quit_by_typing(double seconds);
+
+  // Asks the program whether it has done everything asked of it so far
+  // (the keys and clicks sent, what the game sent that it has read: every
+  // event handled, the tick quiet, no menu open, no window waiting for the
+  // window manager, everything painted) and waits for its answer; 1 once
+  // it answered. A starved program answers later, never sooner. The
+  // program answers only a test (the session starts it so).
+  int wait_idle(double seconds);
 
   // The main window (or the given one) as it is on the screen.
   screen_shot shot(unsigned long of_window = 0) const;
@@ -139,6 +152,8 @@ class program_session
   pid_t window_manager = -1;
   unsigned long main_window = 0;
   int exit_status = -1;
+  unsigned long idle_requests = 0;
+  std::vector<test_script_step> script_steps;
   void stop(pid_t *pid);
 };
 

@@ -1,12 +1,14 @@
 // test_game_server: the loopback test game server as a program.
 //   test_game_server --cert FILE --key FILE --password TEXT --script FILE
 //                    [--port N] [--record FILE] [--receipt-times FILE]
-//                    [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]
+//                    [--ready FILE] [--progress FILE] [--labels SERVER CLIENT]
+//                    [--timeout SECONDS]
 // It prints "LISTENING <port>" (and writes the port to the ready file) once
 // it listens, plays the script after the client has logged in, appends each
 // line the client sends to the record file (and the monotonic clock in ms
 // at which it was taken from the socket to the receipt-times file), and ends after the script's
-// "close" step, or when the time-out runs out (exit status 3).
+// "close" step, or when the time-out runs out (exit status 3). The progress
+// file holds the number of script steps done whose packets have all left.
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -28,7 +30,7 @@ namespace
 {
 struct options
 {
-  std::string cert, key, password, script, record, receipt_times, ready;
+  std::string cert, key, password, script, record, receipt_times, ready, progress;
   std::string server_label, client_label;
   int port = 0;
   int timeout = 60;
@@ -37,7 +39,8 @@ struct options
 int usage()
 {
   fprintf(stderr, "usage: test_game_server --cert FILE --key FILE --password TEXT --script FILE [--port N] "
-                  "[--record FILE] [--receipt-times FILE] [--ready FILE] [--labels SERVER CLIENT] [--timeout SECONDS]\n");
+                  "[--record FILE] [--receipt-times FILE] [--ready FILE] [--progress FILE] [--labels SERVER CLIENT] "
+                  "[--timeout SECONDS]\n");
   return 2;
 }
 
@@ -63,6 +66,8 @@ int parse(int argc, char **argv, options *o)
       o->receipt_times = value;
     else if (a == "--ready")
       o->ready = value;
+    else if (a == "--progress")
+      o->progress = value;
     else if (a == "--port")
       o->port = atoi(value);
     else if (a == "--timeout")
@@ -106,6 +111,20 @@ void wait_for_input(int milliseconds)
       fds[count++] = {s->net.fd, POLLIN, 0};
   if (count == 0 || poll(fds, (nfds_t)count, milliseconds) < 0)
     usleep((useconds_t)milliseconds * 1000);
+}
+
+// Steps done whose packets have all left: the queue is written out in the
+// pass after the step queued them.
+void report_progress(const options &o, test_game_server *server, size_t queued_through, size_t *reported)
+{
+  zorv_server_socket_writeable *connection = server->entry.connection;
+  int all_left = !connection || !connection->write_step_needed();
+  if (o.progress.empty() || !all_left || queued_through == *reported)
+    return;
+  *reported = queued_through;
+  std::string temporary = o.progress + ".new";
+  write_file(temporary, std::to_string(queued_through) + "\n");
+  rename(temporary.c_str(), o.progress.c_str());
 }
 
 double now_seconds()
@@ -157,10 +176,13 @@ int main(int argc, char **argv)
   fflush(stdout);
   double end = now_seconds() + o.timeout;
   double closed_at = 0;
+  size_t queued_through = 0, reported = (size_t)-1;
   while (now_seconds() < end)
   {
     zorv_server_main_loop_pass();
+    report_progress(o, server, queued_through, &reported);
     server->pass_work();
+    queued_through = server->step;
     if (server->closed && closed_at == 0)
       closed_at = now_seconds();
     // A moment for the last frames to leave before the process ends.

@@ -1,0 +1,188 @@
+#include "quiet_probe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+
+#include "debug_log.h"
+#include "popup_window.h"
+#include "tick_sleep.h"
+
+namespace
+{
+Atom request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_PROPERTY, False); }
+
+// The number in a window's request property; -1 when there is none.
+int64_t read_request(Display *display, Window window)
+{
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  int64_t number = -1;
+  if (XGetWindowProperty(display, window, request_atom(display), 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    number = (int64_t)(*(unsigned long *)data);
+  if (data)
+    XFree(data);
+  return number;
+}
+
+GdkFilterReturn request_filter(GdkXEvent *raw, GdkEvent *, gpointer context)
+{
+  XEvent *event = (XEvent *)raw;
+  if (event->type == PropertyNotify && event->xproperty.state == PropertyNewValue &&
+      event->xproperty.atom == request_atom(event->xproperty.display))
+  {
+    int64_t number = read_request(event->xproperty.display, event->xproperty.window);
+    if (number >= 0)
+      ((quiet_probe *)context)->note_request(number);
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+// A menu of ours is open.
+int menu_open(GtkWindow *window) { return GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(window))); }
+
+// Something is left to paint in the window (the toolkit paints on its frame
+// clock, later). Reading the area takes it away, so it is put back.
+int paint_pending(GdkWindow *window)
+{
+  cairo_region_t *area = gdk_window_get_update_area(window);
+  if (!area)
+    return 0;
+  gdk_window_invalidate_region(window, area, TRUE);
+  cairo_region_destroy(area);
+  return 1;
+}
+
+// Shown but not yet mapped by the window manager, or hidden and not yet
+// withdrawn.
+int mapping_pending(GtkWidget *widget, GdkWindow *window)
+{
+  int withdrawn = (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) != 0;
+  return gtk_widget_get_visible(widget) ? withdrawn : !withdrawn && gdk_window_is_viewable(window);
+}
+
+int window_quiet(GtkWindow *window)
+{
+  GtkWidget *widget = GTK_WIDGET(window);
+  GdkWindow *gdk_window = gtk_widget_get_window(widget);
+  if (!gdk_window || !gtk_widget_get_realized(widget))
+    return !gtk_widget_get_visible(widget);
+  if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP)
+    return !(gtk_widget_get_visible(widget) && menu_open(window)) && !paint_pending(gdk_window);
+  return !mapping_pending(widget, gdk_window) && !paint_pending(gdk_window);
+}
+}  // namespace
+
+quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
+    : requested(0), answered(0), wake(wake), wake_context(wake_context), filter_installed(0)
+{
+  report_path.clear();
+  const char *path = getenv(QUIET_PROBE_ENV);
+  if (path && *path)
+    report_path.append_line(path);
+}
+
+quiet_probe::~quiet_probe()
+{
+  if (filter_installed)
+    gdk_window_remove_filter(NULL, request_filter, this);
+}
+
+void quiet_probe::install_filter()
+{
+  if (filter_installed || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+    return;
+  gdk_window_add_filter(NULL, request_filter, this);
+  filter_installed = 1;
+}
+
+void quiet_probe::note_request(int64_t number)
+{
+  if (number == requested)
+    return;
+  requested = number;
+  if (wake)
+    wake(wake_context);
+}
+
+// A popup still asking the window manager for its place moves again soon.
+static int popup_placing()
+{
+  for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+  {
+    zorv_popup_window *popup = dynamic_cast<zorv_popup_window *>(node->GetData());
+    if (popup && popup->placing > 0)
+      return 1;
+  }
+  return 0;
+}
+
+// Every top-level window of the program, menus and dialogs too.
+int quiet_probe::toolkit_quiet()
+{
+  if ((wxTheApp && wxTheApp->HasPendingEvents()) || popup_placing())
+    return 0;
+  if (gdk_events_pending())
+    return 0;
+  GList *windows = gtk_window_list_toplevels();
+  int quiet = 1;
+  for (GList *w = windows; w && quiet; w = w->next)
+    quiet = window_quiet(GTK_WINDOW(w->data));
+  g_list_free(windows);
+  return quiet;
+}
+
+// Written beside and renamed into place: a reader never sees half a number.
+int quiet_probe::write_answer()
+{
+  char text[32];
+  int length = snprintf(text, sizeof text, "%lld\n", (long long)requested);
+  zorv_text_buffer temporary;
+  temporary.clear();
+  temporary.append_format("%s.new", report_path.text);
+  int fd = open(temporary.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    return 0;
+  int ok = write(fd, text, length) == length;
+  ok = close(fd) == 0 && ok;
+  return ok && rename(temporary.text, report_path.text) == 0;
+}
+
+// Bytes that came after the tick's read are work for the next tick.
+static int sockets_readable(const int *fds, int count)
+{
+  struct pollfd polled[TICK_SLEEP_MAX_SOURCES];
+  int n = 0;
+  for (int i = 0; i < count && n < TICK_SLEEP_MAX_SOURCES; i++)
+    polled[n++] = {fds[i], POLLIN, 0};
+  return n > 0 && poll(polled, (nfds_t)n, 0) > 0;
+}
+
+void quiet_probe::tick_done(int quiet, const int *fds, int count)
+{
+  if (!active())
+    return;
+  install_filter();
+  if (!waiting() || !quiet || sockets_readable(fds, count) || !toolkit_quiet())
+    return;
+  // What the program drew has reached the server, and every event the
+  // server made before now is in the queue: none may have come since.
+  gdk_display_sync(gdk_display_get_default());
+  if (gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()))
+    return;
+  if (write_answer())
+    answered = requested;
+  else if (zorv_get_log_level() > 0)
+    zorv_client_debug_log("quiet_probe - unable to write %s\n", report_path.text);
+}

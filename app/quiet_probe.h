@@ -1,0 +1,60 @@
+#ifndef APP_QUIET_PROBE_H
+#define APP_QUIET_PROBE_H
+
+#include <stdint.h>
+
+#include "text_buffer.h"
+
+// "Have you done everything you were asked?", answered for a test that
+// drives the program from outside, and only when such a test asks for it:
+// the environment variable BRENMOOR_QUIET_REPORT names the file the
+// answers go to. Without it the probe does nothing.
+//
+// The test sets the property BRENMOOR_QUIET_REQUEST of a window of the
+// program to a new number once it has sent its keys and clicks. The X
+// server delivers that change after them, so once the program has seen it,
+// everything the test did before is in the program's queue. The number is
+// written to the file (replacing the one before) when a tick after it was
+// quiet (nothing read, nothing waiting for the next tick), the toolkit has
+// no event, no pending event of its own, no open menu, no window waiting
+// for the window manager and nothing left to paint, and every drawing
+// request has reached the X server. A starved program answers late, never
+// early.
+#define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
+#define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
+
+class quiet_probe
+{
+ public:
+  // wake: called when a request comes in, so that the tick runs soon.
+  explicit quiet_probe(void (*wake)(void *), void *wake_context);
+  ~quiet_probe();
+  quiet_probe(const quiet_probe &) = delete;
+  quiet_probe &operator=(const quiet_probe &) = delete;
+
+  int active() const { return report_path.length > 0; }
+  // A request not yet answered: the tick keeps its fast pace.
+  int waiting() const { return requested != answered; }
+  // After each tick: quiet when the tick did nothing and nothing waits for
+  // the next one; fds, the main loop's sockets, which must have nothing to
+  // read either. Answers when everything else is done too.
+  void tick_done(int quiet, const int *fds, int count);
+
+ private:
+  zorv_text_buffer report_path;
+  int64_t requested;
+  int64_t answered;
+  void (*wake)(void *);
+  void *wake_context;
+  int filter_installed;
+
+  static int toolkit_quiet();
+  int write_answer();
+  void install_filter();
+
+ public:
+  // From the toolkit's raw-event filter: the test asked again.
+  void note_request(int64_t number);
+};
+
+#endif

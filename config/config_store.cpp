@@ -390,8 +390,12 @@ void config_store::login_select_record(const char *name)
   if (was)
     effects.save_popup_places();
   system_config.current_char_cfg = VConfig::login_record(name ? name : "", was);
-  if (system_config.current_char_cfg != was)
-    effects.place_popups_from_record();
+  if (system_config.current_char_cfg == was)
+    return;
+  effects.place_popups_from_record();
+  // The game's text that follows the login in the same read comes in the
+  // record's colours, before the rest of the record is applied.
+  select_font_colors();
 }
 
 void config_store::apply_current_record()

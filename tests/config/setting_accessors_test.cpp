@@ -236,11 +236,13 @@ TEST_F(ConfigTest, CharacterSwitchSavesPopupPlacesBeforeAndPlacesThemAfter)
   store.login_config_switch("Tarn");
   popup_records.clear();
   clear_records();
-  store.login_config_switch("Vesh");
+  store.login_select_record("Vesh");
   EXPECT_EQ((std::vector<std::string>{"save Tarn", "place Vesh"}), popup_records);
-  // The record's colour scheme is in force for the text that arrives, and
-  // its group display, off, is hidden.
+  // The record's colour scheme is in force at once, for the text that
+  // follows the login before the record is applied; once applied, its
+  // group display, off, is hidden.
   EXPECT_STREQ(ansi_scheme_for_setting(2)->name, ansi_active_scheme()->name);
+  store.apply_current_record();
   EXPECT_NE(actions.end(), std::find(actions.begin(), actions.end(), std::pair<int, int>{CONFIG_HIDE_GROUP_DISPLAY, 0}));
   popup_records.clear();
   store.login_config_switch("Vesh");
@@ -256,9 +258,10 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
                          "<automap_size>12</automap_size></single_config>");
   start_default();
   store.login_config_switch("Ned");
-  marks_t expected_start = {{61, 1}, {45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
+  // The scheme at the switch itself, then again with the whole record.
+  marks_t expected_start = {{61, 1}, {61, 1}, {45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
   ASSERT_GE(marks.size(), expected_start.size());
-  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 6));
+  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 7));
   bool seen_size = false, seen_disable = false;
   for (const auto &a : actions)
   {

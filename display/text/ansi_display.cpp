@@ -179,9 +179,7 @@ void zorv_ansi_display::on_resize(bool bitmap_reallocated)
     textctrl->set_position_and_size(2, 2, size.x - 4 - used, size.y - 4);
   else
     textctrl->set_position_and_size(0, 0, size.x - used, size.y);
-  // The lines wrap anew at the new width: a display that shows its newest
-  // text shows it again at its foot (at its head for a popup).
-  if (at_end || (!textctrl->model.top_anchored && text.following))
+  if (at_end)
     text.scroll_to_bottom();
   update_scrollbar();
   invalidate();

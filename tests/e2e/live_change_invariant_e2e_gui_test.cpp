@@ -69,8 +69,9 @@ std::string demo_map(char slide, char north_sector, char effect)
 // A player's usual screen: text, the direction pad, the vitals, a group of
 // three, the sky, hint buttons, function keys, a popup, a channel tab and
 // an area map. Logged in as that character; the lines of then follow.
-// group: 0 leaves the group tag out.
-std::string panels_script(const std::string &character = "Tarn", const std::string &then = "", int group = 1)
+// group: 0 leaves the group tag out; channel: 0 the channel text.
+std::string panels_script(const std::string &character = "Tarn", const std::string &then = "", int group = 1,
+                          int channel = 1)
 {
   return "send \\e[1m\\e[33mWelcome to the Brenmoor test game.\\e[0m\\n;slogin;" + character +
          ";elogin;\n"
@@ -89,10 +90,11 @@ std::string panels_script(const std::string &character = "Tarn", const std::stri
          "send ;sb1;Look\\nlook;eb1;;sb2;Go north\\nnorth;eb2;;sb3;Score\\nscore;eb3;\n"
          "send ;sbf1;Heal;ebf1;;sbf2;Fireball;ebf2;\n"
          "send ;swindow_create;who\\nWho is here\\n30 6\\nwho\\n\\n;ewindow_create;;sappend;who;eappend;"
-         "Tarn\\nMira\\nOlen\\nBrisk\\nCora\\nDunmore\\nEsk\\nFallow\\nGarth\\nHale\\nIvo\\nJessa\\n;tunappend;\n"
-         "send ;schdiv;gossip;echdiv;\\e[35mMira gossips, 'Chestnuts are two coppers today.'\\e[0m\\n;tchudiv;\n"
-         "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n" +
-         then + "wait never-sent\n";
+         "Tarn\\nMira\\nOlen\\nBrisk\\nCora\\nDunmore\\nEsk\\nFallow\\nGarth\\nHale\\nIvo\\nJessa\\n;tunappend;\n" +
+         std::string(channel ? "send ;schdiv;gossip;echdiv;\\e[35mMira gossips, 'Chestnuts are two coppers "
+                               "today.'\\e[0m\\n;tchudiv;\n"
+                             : "") +
+         "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n" + then + "wait never-sent\n";
 }
 
 // A viewable window typed as a menu (drop-down or pop-up): no window
@@ -200,6 +202,7 @@ struct picture
 {
   screen_shot main, popup;
   int popup_x = 0, popup_y = 0, popup_width = 0, popup_height = 0;
+  int keep_place = 0;  // the main window stays where it is (maximised)
   screen_shot map;  // the undocked map's frame, when it shows
   int map_x = 0, map_y = 0, map_width = 0, map_height = 0;
   std::string popup_place() const
@@ -221,12 +224,13 @@ struct picture
 // The main window once the program is done, then the popup.
 // The main window and the undocked map's frame stand where the window
 // manager found room, and a shot of a window shows what covers it: both
-// are moved to the same places every time first, the main window to the
-// screen's corner and the frame below it, clear of each other.
-#define MAP_FRAME_CLEAR_X 0
-#define MAP_FRAME_CLEAR_Y 800
+// are moved the same way every time first, the main window to the
+// screen's top left corner and the frame to its top right one, clear of
+// each other.
+#define SCREEN_WIDTH 1280  // tests/support/own_display.sh's screen
 
-// Moves a top-level window until it stands there; 1 once it does.
+// Moves a top-level window (its frame's outer corner) until it stands
+// there; 1 once it does.
 int move_to(program_session &s, unsigned long window, int x, int y)
 {
   return wait_until(
@@ -246,7 +250,10 @@ int move_to(program_session &s, unsigned long window, int x, int y)
 int look(program_session &s, picture *p)
 {
   unsigned long frame = s.find_window("Brenmoor Map");
-  if (frame && (!move_to(s, s.window(), 0, 0) || !move_to(s, frame, MAP_FRAME_CLEAR_X, MAP_FRAME_CLEAR_Y)))
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  if (!p->keep_place && !move_to(s, s.window(), 0, 0))
+    return 0;
+  if (frame && (!s.window_place(frame, &fx, &fy, &fw, &fh) || !move_to(s, frame, SCREEN_WIDTH - fw - 8, 0)))
     return 0;
   unsigned long popup = s.find_window("Who is here");
   if (!settled_shot(s, &p->main) || !popup)
@@ -588,6 +595,8 @@ class invariant_chain
 
   program_session &s;
   std::vector<std::string> env;  // every start's environment
+  int channel = 1;               // the game's script has channel text
+  int keep_place = 0;            // the main window is not moved (maximised)
   picture fresh;  // a fresh start of the files as they are now
   picture live;   // the live session's latest picture
   int starts = 0;
@@ -595,7 +604,7 @@ class invariant_chain
   int begin(const std::string &tarn_record)
   {
     s.write_config_file("char_configs/Tarn.cfg", tarn_record);
-    if (!bring_up(s, &fresh, panels_script(), "never-sent", env))
+    if (!bring_up(s, &fresh, panels_script("Tarn", "", 1, channel), "never-sent", env))
       return 0;
     starts++;
     live = fresh;
@@ -619,6 +628,7 @@ class invariant_chain
       return 0;
     }
     picture now;
+    now.keep_place = keep_place;
     if (!look(s, &now))
     {
       ADD_FAILURE() << "no answer from the program, or no popup: " << what;
@@ -638,7 +648,8 @@ class invariant_chain
       return 0;
     }
     picture f;
-    int up = bring_up(s, &f, panels_script("Tarn", "", exception == EXCEPT_GROUP_HIDDEN ? 0 : 1), "never-sent", env);
+    int up = bring_up(s, &f, panels_script("Tarn", "", exception == EXCEPT_GROUP_HIDDEN ? 0 : 1, channel),
+                      "never-sent", env);
     starts++;
     if (!up)
     {
@@ -650,7 +661,8 @@ class invariant_chain
     if (exception == EXCEPT_GROUP_HIDDEN)
     {
       // The chain goes on from a start with every panel filled.
-      if (s.quit_by_typing(session_seconds(20)) != 0 || !bring_up(s, &fresh, panels_script(), "never-sent", env))
+      if (s.quit_by_typing(session_seconds(20)) != 0 ||
+          !bring_up(s, &fresh, panels_script("Tarn", "", 1, channel), "never-sent", env))
       {
         ADD_FAILURE() << "no start after " << what;
         return 0;
@@ -714,7 +726,7 @@ class invariant_chain
   // A fresh start of the files as they are, to go on from.
   int restart()
   {
-    if (!quit() || !bring_up(s, &fresh, panels_script(), "never-sent", env))
+    if (!quit() || !bring_up(s, &fresh, panels_script("Tarn", "", 1, channel), "never-sent", env))
       return 0;
     starts++;
     live = fresh;
@@ -1080,6 +1092,7 @@ TEST(LiveChangeInvariantEndToEnd, WindowResizedAndMaximisedByTheWindowManagerLoo
 {
   program_session s;
   invariant_chain c(s);
+  c.channel = 0;  // the channel window shows its help text, which wraps
   ASSERT_TRUE(begin_chain(s, c)) << s.context();
   const std::vector<menu_entry> entries = menu_entries();
   const menu_entry *status_bar = entry_of(entries, MENU_ID_STATUS_BAR);
@@ -1099,6 +1112,7 @@ TEST(LiveChangeInvariantEndToEnd, WindowResizedAndMaximisedByTheWindowManagerLoo
   }, &shown));
   ASSERT_EQ(700, c.live.main.width);
   afresh("resized to 700x500");
+  c.keep_place = 1;
   ASSERT_TRUE(c.change("maximised", [](program_session &p) -> int {
     int x = 0, y = 0, w = 0, h = 0;
     // The title bar: just above the window's own top edge.
@@ -1203,20 +1217,25 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     s.write_config_file("char_configs/" + name + ".cfg",
                         "<single_config>\n<name>" + name + "</name>\n" + panels + groups[k].fields + "</single_config>\n");
   }
-  // What the game sends after a login: the exp bar asked for, the group
-  // (which a display turned on shows only from its next tag), and lines in
-  // several colours on lines of their own.
-  const std::string after_login =
-      std::string(";sconfig;exp_bar enable;econfig;;sgroup;80 100 35 50 70 80 Tarn\\n60 100 20 40 75 80 .Mira;egroup;\n"
-                  "send \\n\n") +
-      colour_lines;
-  auto script = [&](const std::string &character, const std::string &next) {
-    return panels_script(character, "send " + after_login + "wait switch\nsend ;slogin;" + next + ";elogin;" +
-                                        after_login);
+  // What the game sends after a login: the exp bar asked for and lines in
+  // several colours on lines of their own. After a switch from a record
+  // with the group display off the group too, which a display turned on
+  // shows only from its next tag (named exception above); after the others
+  // none, so that a display turned off must hide by itself.
+  auto after_login = [&](int with_group) {
+    return std::string(";sconfig;exp_bar enable;econfig;") +
+           (with_group ? ";sgroup;80 100 35 50 70 80 Tarn\\n60 100 20 40 75 80 .Mira;egroup;" : "") +
+           "\nsend \\n\n" + colour_lines;
+  };
+  auto group_off = [&](int k) { return k >= 0 && strstr(groups[k].fields, "<group_status_display>0") != NULL; };
+  // k: the record of the character (-1 for Tarn's).
+  auto script = [&](const std::string &character, int k, const std::string &next) {
+    return panels_script(character, "send " + after_login(0) + "wait switch\nsend ;slogin;" + next + ";elogin;" +
+                                        after_login(group_off(k)));
   };
   picture live;
   std::string current = "Tarn";
-  ASSERT_TRUE(bring_up(s, &live, script(current, "Veshza"), "switch")) << s.context();
+  ASSERT_TRUE(bring_up(s, &live, script(current, -1, "Veshza"), "switch")) << s.context();
   for (int k = 0; k < count; k++)
   {
     std::string name = "Vesh" + std::string(1, (char)('a' + k));
@@ -1227,14 +1246,14 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     {
       // The first start was made before the next name was known.
       ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-      ASSERT_TRUE(bring_up(s, &live, script(current, name), "switch")) << s.context();
+      ASSERT_TRUE(bring_up(s, &live, script(current, -1, name), "switch")) << s.context();
     }
     ASSERT_TRUE(s.type("switch") && s.key("Return"));
     ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
     ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     picture fresh;
-    ASSERT_TRUE(bring_up(s, &fresh, script(name, next), "switch")) << s.context();
+    ASSERT_TRUE(bring_up(s, &fresh, script(name, k, next), "switch")) << s.context();
     ASSERT_EQ(live.main.width, fresh.main.width);
     ASSERT_EQ(live.main.height, fresh.main.height);
     // Named exception: the main output's text above the lines the game

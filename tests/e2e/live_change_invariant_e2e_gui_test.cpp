@@ -66,6 +66,10 @@ std::string demo_map(char slide, char north_sector, char effect)
   return text + effect;
 }
 
+// The game's group: the player, a follower and a hired guard.
+const char *const group_tag =
+    ";sgroup;80 100 35 50 70 80 Tarn\\n60 100 20 40 75 80 .Mira\\n30 60 0 0 40 60 -a hired guard;egroup;";
+
 // A player's usual screen: text, the direction pad, the vitals, a group of
 // three, the sky, hint buttons, function keys, a popup, a channel tab and
 // an area map. Logged in as that character; the lines of then follow.
@@ -83,9 +87,7 @@ std::string panels_script(const std::string &character = "Tarn", const std::stri
          demo_map('@', 'A', 'A') +
          ";emap;;sdirs;on KV;edirs;;sareaname;Brenmoor Market;eareaname;\n"
          "send ;shp;80 100 35 50 70 80;ehp;;sxpp;1200 800 300;expp;\n" +
-         std::string(group ? "send ;sgroup;80 100 35 50 70 80 Tarn\\n60 100 20 40 75 80 .Mira\\n30 60 0 0 40 60 "
-                             "-a hired guard;egroup;\n"
-                           : "") +
+         (group ? "send " + std::string(group_tag) + "\n" : std::string()) +
          "send ;sskystate;110 1 720 Noon, the 3rd day of Harvest;eskystate;;sicons;10100;eicons;\n"
          "send ;sb1;Look\\nlook;eb1;;sb2;Go north\\nnorth;eb2;;sb3;Score\\nscore;eb3;\n"
          "send ;sbf1;Heal;ebf1;;sbf2;Fireball;ebf2;\n"
@@ -607,6 +609,11 @@ class invariant_chain
     if (!bring_up(s, &fresh, panels_script("Tarn", "", 1, channel), "never-sent", env))
       return 0;
     starts++;
+    // The player moves the popup out of the way, clear of the main window
+    // and the map frame: every start after opens it there.
+    unsigned long popup = s.find_window("Who is here");
+    if (!popup || !move_to(s, popup, 1060, 860) || !look(s, &fresh))
+      return 0;
     live = fresh;
     return 1;
   }
@@ -1224,14 +1231,15 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
   // none, so that a display turned off must hide by itself.
   auto after_login = [&](int with_group) {
     return std::string(";sconfig;exp_bar enable;econfig;") +
-           (with_group ? ";sgroup;80 100 35 50 70 80 Tarn\\n60 100 20 40 75 80 .Mira;egroup;" : "") +
+           (with_group ? group_tag : "") +
            "\nsend \\n\n" + colour_lines;
   };
   auto group_off = [&](int k) { return k >= 0 && strstr(groups[k].fields, "<group_status_display>0") != NULL; };
-  // k: the record of the character (-1 for Tarn's).
+  // k: the record of the character (-1 for Tarn's); its start gets what a
+  // switch to it got after the login.
   auto script = [&](const std::string &character, int k, const std::string &next) {
-    return panels_script(character, "send " + after_login(0) + "wait switch\nsend ;slogin;" + next + ";elogin;" +
-                                        after_login(group_off(k)));
+    return panels_script(character, "send " + after_login(group_off(k - 1)) + "wait switch\nsend ;slogin;" + next +
+                                        ";elogin;" + after_login(group_off(k)));
   };
   picture live;
   std::string current = "Tarn";
@@ -1279,6 +1287,13 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), live.main, fresh.main);
     EXPECT_EQ(fresh.popup_place(), live.popup_place()) << "the popup's place";
+    // The record's own place, kept through the live session before this
+    // start: the popup was never saved into it from another record.
+    if (strstr(groups[k].fields, "<x>300</x>\n<y>300</y>"))
+    {
+      EXPECT_EQ(300, fresh.popup_x);
+      EXPECT_EQ(300, fresh.popup_y);
+    }
     if (font_changed && live.popup.width == fresh.popup.width)
     {
       // The open fault named above: the thumb after a text font change.

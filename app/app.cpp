@@ -21,6 +21,7 @@
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "system_config.h"
+#include "tag_dispatcher.h"
 #include "text_buffer.h"
 #include "text_conversion.h"
 #include "themes.h"
@@ -133,8 +134,18 @@ static void read_screen_size(wxWindow *window)
 // renderer maps tens of megabytes of libraries into the process for good.
 // The switch is read once by that start-up and is not handed on to the
 // programs the client starts (the browser).
+//
+// "--list-tags" alone prints the tag dispatcher's tables and ends before
+// any display is opened: the whole-program tests read every tag name the
+// program knows from it.
 bool zorv_app::Initialize(int &argc, wxChar **argv)
 {
+  if (argc == 2 && wxString(argv[1]) == "--list-tags")
+  {
+    print_tag_tables(stdout);
+    fflush(stdout);
+    exit(0);
+  }
   int set_here = getenv("GDK_GL") == NULL && setenv("GDK_GL", "disable", 0) == 0;
   bool ok = wxApp::Initialize(argc, argv);
   if (set_here)
@@ -165,7 +176,7 @@ bool zorv_app::OnInit()
   create_program_fonts();
   load_system_config();
   read_command_line(argc, argv);
-  if (!zorv_server_main_boot(NULL, 0))
+  if (!zorv_server_main_boot(&hooks, NULL, 0))
   {
     if (zorv_get_log_level() > 0)
       zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");

@@ -5,6 +5,7 @@
 #include <wx/iconbndl.h>
 #include <wx/weakref.h>
 
+#include "client_hooks.h"
 #include "main_window_links.h"
 #include "tick_sleep.h"
 
@@ -22,6 +23,9 @@ class zorv_app : public wxApp
   void WakeUpIdle() override;
 
  private:
+  // The framework's hooks, booted with in OnInit: they live as long as
+  // the application object, and forget themselves when it goes.
+  client_hooks hooks;
   client_parts parts;
   // The tick of the window OnInit made, while the window lives: every
   // event wakes it.

@@ -1,36 +1,31 @@
-// The client's bodies of the main-loop hooks. The client does its work from
-// its own 20 ms tick, so most are empty; the rest name the client's phase in
-// the framework's crash, lag and stall reports.
+#include "client_hooks.h"
+
 #include <stdio.h>
 
 #include "main_log.h"
 #include "main_loop.h"
 
-namespace
-{
-const char *volatile client_section_text = NULL;
-const char *volatile stall_section_text = NULL;
-}  // namespace
+client_hooks::~client_hooks() { zorv_server_main_forget_hooks(this); }
 
-int server_main_pre_startup(void *, int) { return 1; }
+int client_hooks::server_main_pre_startup(void *, int) { return 1; }
 
 // A termination signal waits for the next tick, which saves the settings
 // before the process ends.
-int server_main_startup()
+int client_hooks::server_main_startup()
 {
   zorv_server_main_defer_termination_signals(1);
   client_section_text = "boot complete";
   return 1;
 }
 
-void server_main_loop_start() {}
-void server_main_command_parsing() {}
-void server_main_once_per_second() {}
-void server_main_stall_select() {}
-int server_main_shutdown() { return 1; }
+void client_hooks::server_main_loop_start() {}
+void client_hooks::server_main_command_parsing() {}
+void client_hooks::server_main_once_per_second() {}
+void client_hooks::server_main_stall_select() {}
+int client_hooks::server_main_shutdown() { return 1; }
 
 // Runs inside signal handlers: main_log_print only.
-void server_main_print_strings()
+void client_hooks::server_main_print_strings()
 {
   main_log_print("\nLast Time: ");
   main_log_print(zorv_server_main_last_time_text());
@@ -39,11 +34,11 @@ void server_main_print_strings()
   main_log_print("\n");
 }
 
-void server_main_signal_shutdown(int) {}
+void client_hooks::server_main_signal_shutdown(int) {}
 
-void server_main_watchdog_tick() { stall_section_text = client_section_text; }
+void client_hooks::server_main_watchdog_tick() { stall_section_text = client_section_text; }
 
-void server_main_stall_report(double seconds)
+void client_hooks::server_main_stall_report(double seconds)
 {
   if (seconds <= 1.0 && seconds >= -1.0)
     return;

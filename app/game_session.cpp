@@ -18,6 +18,7 @@
 #include "main_window.h"
 #include "main_window_links.h"
 #include "output_window.h"
+#include "pass_budget.h"
 #include "remote_server.h"
 #include "stream_parser.h"
 #include "system_config.h"
@@ -40,7 +41,7 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
   zorv_text_buffer path;
   path.append_format("%.3000s/%s", folder && folder[0] ? folder : ".", CLIENT_SETTINGS_FILE_NAME);
   // The program runs in its configuration folder, so the bare name is the
-  // file it read at start-up.
+  // file it reads at start-up and before every later connect.
   if (access(CLIENT_SETTINGS_FILE_NAME, R_OK) != 0)
     text->append_format("No game server is configured: game_host and game_port are set in %s, which was not found.\n",
                         path.text);
@@ -58,6 +59,7 @@ game_session::game_session(zorv_mw &mw, main_window_parts &parts)
       divert_active(0),
       password_mode(0),
       first_tick_done(0),
+      settings_fresh(0),
       target(NULL),
       dispatcher(mw, *this),
       entry(mw, *this)
@@ -72,6 +74,7 @@ void game_session::start()
 {
   load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
   apply_client_settings(client_settings);
+  settings_fresh = 1;
   if (link)
     return;
   link.reset(new remote_server(*this));
@@ -83,7 +86,7 @@ void game_session::start()
 
 void game_session::drop_connection() { link.reset(); }
 
-void game_session::received_text(const char *bytes, int length) { mw.socket_process_rx_text(bytes, length); }
+int game_session::received_text(const char *bytes, int length) { return process_rx_text(bytes, length); }
 
 void game_session::connection_status(int status, const char *reason)
 {
@@ -100,6 +103,8 @@ void game_session::stream_tag(const char *name, const char *data, int length)
 }
 
 void game_session::stream_bell() { wxBell(); }
+
+int game_session::stream_pause() { return pass_budget_spent(); }
 
 void game_session::stream_password_mode(int on)
 {
@@ -157,6 +162,15 @@ void game_session::connect_to_server(int port)
   mw.say("Connecting to server...\n");
   if (!link)
     return;
+  // A player who wrote or mended the settings file after start-up need not
+  // restart: every connect but the first (which start-up has just read
+  // for) reads it again.
+  if (!settings_fresh)
+  {
+    load_client_settings(CLIENT_SETTINGS_FILE_NAME, &client_settings);
+    apply_connection_settings(client_settings);
+  }
+  settings_fresh = 0;
   int chosen = port > 0 ? port : client_settings.game_port;
   int result =
       link->start_packet_connect(client_settings.game_host, chosen, client_settings.account_password);
@@ -182,6 +196,12 @@ void game_session::disconnect(const char *reason)
     link->close_connection(reason);
   else
     on_disconnected(reason);
+}
+
+void game_session::close_for_exit()
+{
+  if (link)
+    link->close_at_exit();
 }
 
 void game_session::reset_connection_state()
@@ -294,17 +314,20 @@ void game_session::report_status(int status, const char *reason)
   }
 }
 
-void game_session::process_rx_text(const char *bytes, int length)
+int game_session::process_rx_text(const char *bytes, int length)
 {
   zorv_ansi_display *d = mw.panels().main_output();
   if (d)
     d->text.text_pending_refresh = 0;
   mw.panels().chat().channel_window_clear_changed_flags();
-  stream_parse(&rx_state, bytes, length, *this);
+  in_parse = 1;
+  int taken = stream_parse(&rx_state, bytes, length, *this);
+  in_parse = 0;
   d = mw.panels().main_output();
   if (d && d->text.text_pending_refresh)
     d->refresh_text();
   mw.panels().chat().channel_window_refresh_changed_panes();
+  return taken;
 }
 
 void game_session::enter_password_mode()

@@ -47,15 +47,19 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void send_raw(const char *data, int length);
   void connect_to_server(int port);
   void disconnect(const char *reason);
+  // The program is ending: the connection closes in order (the TLS close
+  // alert), without the messages and panel resets of a disconnect.
+  void close_for_exit();
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick();
   void reset_connection_state();
   void report_status(int status, const char *reason);
-  void process_rx_text(const char *bytes, int length);
+  // The bytes taken (stream_parse).
+  int process_rx_text(const char *bytes, int length);
 
   // What the connection reports.
-  void received_text(const char *bytes, int length) override;
+  int received_text(const char *bytes, int length) override;
   void connection_status(int status, const char *reason) override;
   void connection_closed(const char *reason) override;
 
@@ -64,6 +68,8 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void stream_tag(const char *name, const char *data, int length) override;
   void stream_bell() override;
   void stream_password_mode(int on) override;
+  // The main loop's pass has used its time.
+  int stream_pause() override;
 
   // ---- Password mode --------------------------------------------------
   void enter_password_mode();
@@ -89,6 +95,9 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   zorv_ansi_display *output_target() const { return target; }
   void set_output_target(zorv_ansi_display *display) { target = display; }
   const zorv_rx_state &parser_state() const { return rx_state; }
+  // 1 while a received piece is parsed: the main output's redraw waits for
+  // the end of the piece (once, however many tags asked for it).
+  int parsing() const { return in_parse; }
 
   tag_dispatcher &tags() { return dispatcher; }
   command_line &commands() { return entry; }
@@ -103,6 +112,8 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   int divert_active;
   int password_mode;
   int first_tick_done;
+  int in_parse = 0;
+  int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
   tag_dispatcher dispatcher;

@@ -170,10 +170,13 @@ void main_window_timers::take_background_notices()
     messages_dirty = 1;
 }
 
-// Popups keep their geometry, and the configuration is written, before the
-// window goes; both the countdown and the close request end this way.
+// The connection ends in order, popups keep their geometry and the
+// configuration is written before the window goes; both the countdown and
+// the close request end this way.
 void main_window_timers::release_and_save()
 {
+  // The server hears an orderly goodbye: no pass runs after this one.
+  session.close_for_exit();
   parts.release_audio();
   parts.destroy_popup_windows(window);
   window.deferred().save_config_now();
@@ -213,6 +216,7 @@ void main_window_timers::exit_for_signal(int signal_number)
 {
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
+  session.close_for_exit();
   parts.save_popup_geometry(window);
   parts.save_system_config();
   fflush(NULL);

@@ -44,6 +44,23 @@ const named_tag tag_table[] = {
     {"icons", TAG_ICONS},
 };
 
+// The button families: a prefix and a number above 0.
+const named_tag button_families[] = {{"bf<number>", TAG_FKEY_BUTTON}, {"b<number>", TAG_HINT_BUTTON}};
+
+struct named_event
+{
+  const char *word;
+  tag_event event;
+  int first_word;  // 1: the data's first word, any case; 0: the whole data, exactly
+};
+
+const named_event event_table[] = {
+    {"colorflash", EVENT_COLORFLASH, 1},
+    {"vcpong", EVENT_VCPONG, 0},
+    {"newcreate", EVENT_NEWCREATE, 0},
+    {"logoff", EVENT_LOGOFF, 0},
+};
+
 // strtol's value of the text, clamped to int.
 int number_at(const char *text, const char **end)
 {
@@ -89,15 +106,20 @@ tag_event classify_event(const char *data)
 {
   if (!data)
     return EVENT_UNKNOWN;
-  if (same_word(data, "colorflash"))
-    return EVENT_COLORFLASH;
-  if (strcmp(data, "vcpong") == 0)
-    return EVENT_VCPONG;
-  if (strcmp(data, "newcreate") == 0)
-    return EVENT_NEWCREATE;
-  if (strcmp(data, "logoff") == 0)
-    return EVENT_LOGOFF;
+  for (const named_event &e : event_table)
+    if (e.first_word ? same_word(data, e.word) : strcmp(data, e.word) == 0)
+      return e.event;
   return EVENT_UNKNOWN;
+}
+
+void print_tag_tables(FILE *out)
+{
+  for (const named_tag &t : tag_table)
+    fprintf(out, "tag %s\n", t.name);
+  for (const named_tag &t : button_families)
+    fprintf(out, "tag %s\n", t.name);
+  for (const named_event &e : event_table)
+    fprintf(out, "event %s\n", e.word);
 }
 
 int parse_hp_tag(zorv_vitals_values *v, const char *data)
@@ -240,6 +262,28 @@ void tag_dispatcher::route_received_text(const char *run, int length)
     main->process_text(run, length);
 }
 
+namespace
+{
+// The view is at the end already: scrolling there again would only set the
+// scroll bar once more.
+int shows_end(zorv_ansi_display *display)
+{
+  const zorv_scrollback_model &m = display->textctrl->model;
+  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
+  return m.view_line == end;
+}
+}  // namespace
+
+void tag_dispatcher::redraw_display(zorv_ansi_display *display)
+{
+  if (!display)
+    return;
+  if (session.parsing() && display == mw.panels().main_output())
+    display->text.text_pending_refresh = 1;
+  else
+    display->refresh_text();
+}
+
 void tag_dispatcher::popup_not_found()
 {
   session.set_output_target(mw.panels().main_output());
@@ -249,7 +293,7 @@ void tag_dispatcher::popup_not_found()
   mw.say("\n");
   mw.say("Sorry, no popup window by that name has been defined.\n");
   mw.say("\n");
-  mw.redraw_output();
+  redraw_display(main);
 }
 
 void tag_dispatcher::login_flow(const char *data)
@@ -326,16 +370,23 @@ void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = session.output_target();
   zorv_ansi_display *main = mw.panels().main_output();
-  if (target)
+  if (target && undivert && target->text.suspended)
   {
+    // The scroll bar must be current before its position is taken.
     target->refresh_text();
+    int position = target->get_scroll_position();
+    target->resume_updates();
+    target->set_scroll_position(position);
+  }
+  else if (target)
+  {
+    // Nothing was held back: the view stays where it is (undivert) or
+    // follows the end (unappend), and the redraw of the main output waits
+    // for the end of the piece.
+    redraw_display(target);
     if (undivert)
-    {
-      int position = target->get_scroll_position();
       target->resume_updates();
-      target->set_scroll_position(position);
-    }
-    else
+    else if (!shows_end(target))
       target->scroll_to_bottom();
   }
   session.set_output_target(main);

@@ -1,6 +1,8 @@
 #ifndef APP_TAG_DISPATCHER_H
 #define APP_TAG_DISPATCHER_H
 
+#include <stdio.h>
+
 #include "text_buffer.h"
 #include "vitals_values.h"
 
@@ -50,6 +52,13 @@ enum tag_event
 };
 tag_event classify_event(const char *data);
 
+// The dispatcher's tables as the game may name them, one a line: "tag
+// NAME" for every tag name (the two button families as "tag bf<number>"
+// and "tag b<number>") and "event WORD" for every event word. A whole
+// program's test takes them from here, so a tag added to the tables is
+// covered by what holds for every tag.
+void print_tag_tables(FILE *out);
+
 // "hp": 1 when all six were read and one of them changed (repaint).
 int parse_hp_tag(zorv_vitals_values *v, const char *data);
 // "xpp": 1 when any slot changed.
@@ -62,6 +71,7 @@ int dirs_exit_mask(const char *data);
 void login_character_name(const char *data, zorv_text_buffer *out);
 
 class game_session;
+class zorv_ansi_display;
 class zorv_mw;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
@@ -85,6 +95,9 @@ class tag_dispatcher
   void end_popup_target(int undivert);
   void enemy_display(const char *data);
   void dirs_tag(const char *data);
+  // Redraws the display now, or the main output at the end of the piece
+  // being parsed.
+  void redraw_display(zorv_ansi_display *display);
 };
 
 #endif

@@ -177,3 +177,14 @@ void apply_client_settings(const zorv_client_settings &settings)
     init_ssl();
   }
 }
+
+void apply_connection_settings(const zorv_client_settings &settings)
+{
+  zorv_set_auth_server_label(settings.auth_server_label);
+  zorv_set_auth_client_label(settings.auth_client_label);
+  if (strcmp(settings.tls_ca_file, ssl_get_trusted_ca_file()) != 0)
+  {
+    ssl_set_trusted_ca_file(settings.tls_ca_file);
+    init_ssl();
+  }
+}

@@ -10,8 +10,9 @@ class zorv_xml_reader;
 #define CLIENT_SETTING_PASSWORD_SIZE 128
 
 // The program's own settings: where the game and its web site live and the
-// client account's password. Read once at start-up from a file the program
-// never writes; every missing or unusable value keeps its default.
+// client account's password. Read at start-up, and again before every
+// later connect, from a file the program never writes; every missing or
+// unusable value keeps its default.
 struct zorv_client_settings
 {
   char game_host[CLIENT_SETTING_TEXT_SIZE];
@@ -41,5 +42,10 @@ int load_client_settings(const char *path, zorv_client_settings *out);
 // Hands the settings to the network library: the handshake labels and the
 // extra trusted certificates (the TLS context is rebuilt when one is named).
 void apply_client_settings(const zorv_client_settings &settings);
+// What a connect needs, for settings read again before a later connect:
+// the handshake labels, and the extra trusted certificates when they
+// changed (the TLS context is rebuilt). The soundpack's web server is left
+// alone: its updater thread may be using it.
+void apply_connection_settings(const zorv_client_settings &settings);
 
 #endif

@@ -9,11 +9,9 @@
 namespace
 {
 long files_written = 0;
-long files_unchanged = 0;
 }  // namespace
 
 long config_files_written() { return files_written; }
-long config_files_unchanged() { return files_unchanged; }
 
 config_file_text::config_file_text() : file(NULL), text(NULL), length(0) {}
 
@@ -69,10 +67,7 @@ int config_file_text::save(const char *path, int *written) const
   if (!text)
     return 0;
   if (matches(path))
-  {
-    files_unchanged++;
     return 1;
-  }
   zorv_config_file_output output;
   if (!output.open(path))
     return -1;

@@ -34,9 +34,7 @@ class config_file_text
   int save(const char *path, int *written) const;
 };
 
-// Configuration files rewritten so far, and those left alone because they
-// held their text already.
+// Configuration files rewritten so far.
 long config_files_written();
-long config_files_unchanged();
 
 #endif

@@ -47,6 +47,8 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
       zorv_client_debug_log("Error in remote_server::start_packet_connect(), already connected?\n");
     return REMOTE_CONNECT_ALREADY_CONNECTED;
   }
+  // Text held from an earlier connection is not this one's.
+  held_start = held_length = 0;
   port = port_number;
   char address[REMOTE_SERVER_HOST_SIZE];
   struct sockaddr_in resolved;
@@ -140,6 +142,20 @@ void remote_server::send_now()
     connection->write_now();
 }
 
+void remote_server::close_at_exit()
+{
+  if (!connection)
+    return;
+  if (is_connected())
+    flush_outgoing();
+  // The socket world destroys the closed socket on a later pass: nothing
+  // may point at it by then.
+  zorv_server_socket_remote_connection *sock = connection;
+  connection = NULL;
+  sock->entry = NULL;
+  sock->close_at_exit();
+}
+
 void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
 {
   if (!packet)
@@ -149,8 +165,14 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
   {
     static char piece[REMOTE_SERVER_RX_PIECE_SIZE];
     int got;
+    // A packet fits one piece. Nothing overtakes text still held: the
+    // connection hands on no packet while some is, and should it ever,
+    // what is held goes first.
     while ((got = packet->get_data(piece, sizeof(piece))) > 0)
-      listener.received_text(piece, got);
+    {
+      offer_held(1);
+      offer_text(piece, got);
+    }
   }
   else if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
     handle_incoming_web_login_token(packet);
@@ -200,10 +222,41 @@ void remote_server::connection_status_report(int status, const char *reason)
   listener.connection_status(status, reason);
 }
 
+void remote_server::offer_text(const char *bytes, int length)
+{
+  int taken = listener.received_text(bytes, length);
+  if (taken < 1 || taken >= length)
+    return;
+  held_start = 0;
+  held_length = length - taken;
+  memcpy(held, bytes + taken, (size_t)held_length);
+}
+
+void remote_server::offer_held(int all)
+{
+  do
+  {
+    if (held_input() <= 0)
+      break;
+    int taken = listener.received_text(held + held_start, held_input());
+    held_start += taken < 1 ? held_input() : taken;
+  } while (all);
+  if (held_input() <= 0)
+    held_start = held_length = 0;
+}
+
+int remote_server::resume_held_input()
+{
+  offer_held(0);
+  return held_input() > 0;
+}
+
 void remote_server::notify_connection_closed(const char *reason)
 {
   if (level_above(1))
     zorv_client_debug_log("notify_connection_closed(), reason '%s'\n", reason ? reason : "");
+  // What came before the close is shown before it.
+  offer_held(1);
   listener.connection_closed("Connection to server closed.\n");
   zorv_clear_web_login_token();
 }

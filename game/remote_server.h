@@ -33,6 +33,8 @@ class remote_server : public zorv_remote_server_entry
   void connection_status_report(int status, const char *reason) override;
   zorv_server_socket_remote_connection *create_socket() override;
   void notify_connection_closed(const char *reason) override;
+  int resume_held_input() override;
+  int holds_input() override { return held_input() > 0; }
 
   // host: a name or a dotted quad (checked against the server certificate).
   int start_packet_connect(const char *host_name, int port_number, const char *password);
@@ -48,7 +50,13 @@ class remote_server : public zorv_remote_server_entry
   // queue for the next pass's write step, after what is queued already.
   void send_now();
   void clear_outgoing() { outgoing_length = 0; }
+  // The program is ending: what waits in the buffer leaves, then the
+  // connection ends with the TLS close alert, so the server sees an orderly
+  // close. Nobody is told (the window is going too).
+  void close_at_exit();
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
+  // Bytes of game text the listener has still to take.
+  int held_input() const { return held_length - held_start; }
 
   char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
   int outgoing_length;
@@ -59,7 +67,16 @@ class remote_server : public zorv_remote_server_entry
 
  private:
   remote_server_listener &listener;
+  // The rest of a packet of game text the listener took only in part; it
+  // goes on with it on the next passes.
+  char held[REMOTE_SERVER_RX_PIECE_SIZE];
+  int held_start = 0, held_length = 0;
   void append_raw(const char *data, int length, const char *error_text);
+  // Hands game text to the listener once; what it leaves is held.
+  void offer_text(const char *bytes, int length);
+  // The listener takes the held text up to where it stops once more;
+  // with all, until none is left.
+  void offer_held(int all);
 };
 
 #endif

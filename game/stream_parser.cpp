@@ -132,17 +132,18 @@ void telnet_option(zorv_rx_state *st, text_run *run, unsigned char c)
     run->sink.stream_password_mode(0);
 }
 
-void tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
+// Each of these returns 1 when it handed a tag on.
+int tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
 {
   if (c == ';')
   {
     st->tag_data[st->position] = 0;
     sink.stream_tag(st->start_tag, st->tag_data, st->position);
     st->state = RX_STATE_AFTER_SEMICOLON;
-    return;
+    return 1;
   }
   if (c == '\r')
-    return;
+    return 0;
   st->tag_data[st->position++] = c;
   if (st->position > RX_TAG_DATA_SIZE - 1)
   {
@@ -153,6 +154,7 @@ void tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
     st->end_tag[0] = 0;
     st->position = 0;
   }
+  return 0;
 }
 
 void end_tag_byte(zorv_rx_state *st, char c)
@@ -172,19 +174,20 @@ void end_tag_byte(zorv_rx_state *st, char c)
   st->end_tag[0] = 0;
 }
 
-void dataless_tag_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
+int dataless_tag_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
 {
   if (c != ';')
   {
     if (!add_to_name(st->start_tag, &st->position, c))
       name_too_long(st, st->start_tag, "vct");
-    return;
+    return 0;
   }
   st->tag_data[0] = 0;
   sink.stream_tag(st->start_tag, st->tag_data, 0);
   st->state = RX_STATE_TEXT;
   st->position = 0;
   st->start_tag[0] = 0;
+  return 1;
 }
 
 void text_byte(zorv_rx_state *st, text_run *run, unsigned char c)
@@ -207,7 +210,8 @@ void text_byte(zorv_rx_state *st, text_run *run, unsigned char c)
     run->add((char)c);
 }
 
-void parse_byte(zorv_rx_state *st, text_run *run, const char *rest, int rest_length)
+// 1 when the byte completed a tag.
+int parse_byte(zorv_rx_state *st, text_run *run, const char *rest, int rest_length)
 {
   unsigned char c = (unsigned char)rest[0];
   switch (st->state)
@@ -235,17 +239,16 @@ void parse_byte(zorv_rx_state *st, text_run *run, const char *rest, int rest_len
         name_too_long(st, st->start_tag, "vcs");
       break;
     case RX_STATE_DATALESS_TAG_NAME:
-      dataless_tag_byte(st, (char)c, run->sink);
-      break;
+      return dataless_tag_byte(st, (char)c, run->sink);
     case RX_STATE_TAG_DATA:
-      tag_data_byte(st, (char)c, run->sink);
-      break;
+      return tag_data_byte(st, (char)c, run->sink);
     case RX_STATE_END_TAG_NAME:
       end_tag_byte(st, (char)c);
       break;
     default:
       break;
   }
+  return 0;
 }
 }  // namespace
 
@@ -259,12 +262,18 @@ void stream_parser_reset(zorv_rx_state *state, int clear_names)
   state->position = 0;
 }
 
-void stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink)
+int stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink)
 {
   if (!bytes || length <= 0)
-    return;
+    return 0;
   text_run run(sink);
   for (int i = 0; i < length; i++)
-    parse_byte(state, &run, bytes + i, length - i);
+    if (parse_byte(state, &run, bytes + i, length - i) && i + 1 < length && sink.stream_pause())
+    {
+      // A tag ends where the text run was already passed on.
+      run.pass_on();
+      return i + 1;
+    }
   run.pass_on();
+  return length;
 }

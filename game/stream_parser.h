@@ -46,6 +46,9 @@ class zorv_stream_sink
   virtual void stream_bell() = 0;
   // 1: the game stopped echoing (password entry), 0: echo is back.
   virtual void stream_password_mode(int on) = 0;
+  // Asked after each tag: 1 stops the parse there, and the rest of the
+  // piece waits for the caller to hand it in again.
+  virtual int stream_pause() { return 0; }
 
  protected:
   ~zorv_stream_sink() = default;
@@ -55,7 +58,9 @@ class zorv_stream_sink
 // the position are emptied too.
 void stream_parser_reset(zorv_rx_state *state, int clear_names);
 // Parses one received piece; the state carries over to the next piece, so
-// tags and telnet commands may be split anywhere.
-void stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink);
+// tags and telnet commands may be split anywhere. Returns the bytes taken:
+// all of them, or fewer (at least one) when the sink paused after a tag;
+// what is left is handed in later, before anything received after it.
+int stream_parse(zorv_rx_state *state, const char *bytes, int length, zorv_stream_sink &sink);
 
 #endif

@@ -13,6 +13,7 @@ wxBEGIN_EVENT_TABLE(zorv_line_edit, wxTextCtrl)
   EVT_KEY_DOWN(zorv_line_edit::key_down_handler)
   EVT_KEY_UP(zorv_line_edit::key_up_handler)
   EVT_MOUSEWHEEL(zorv_line_edit::mouse_wheel_handler)
+  EVT_MIDDLE_DOWN(zorv_line_edit::middle_click_handler)
   EVT_TEXT_PASTE(wxID_ANY, zorv_line_edit::pasteEvent)
   EVT_TEXT_COPY(wxID_ANY, zorv_line_edit::copy_event)
   EVT_TEXT_CUT(wxID_ANY, zorv_line_edit::copy_event)
@@ -238,6 +239,24 @@ void zorv_line_edit::manual_clipboard_paste()
     set_password_colors();
 }
 
+void zorv_line_edit::paste_at(long position)
+{
+  if (zorv_get_log_level() > 1)
+    zorv_client_debug_log("zorv_line_edit::paste_at(%ld)\n", position);
+  // Read before the caret moves: moving it drops a selection made in this
+  // line, and with it the primary selection that holds the text.
+  wxString text;
+  if (!host.get_clipboard_data(&text))
+    return;
+  zorv_text_buffer ascii;
+  to_ascii(text, &ascii);
+  long last = GetLastPosition();
+  SetInsertionPoint(position >= 0 && position <= last ? position : last);
+  WriteText(to_wx(ascii.text));
+  if (password_mode)
+    set_password_colors();
+}
+
 void zorv_line_edit::clear_line() { Clear(); }
 
 void zorv_line_edit::copy_selection()
@@ -284,6 +303,18 @@ void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
   if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
   line_edit_wheel(host, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
+}
+
+// The desktop's middle click pastes the primary selection where the
+// pointer is; the toolkit's own paste of it would keep the text as it
+// came, so the click is taken here and goes the way of every paste.
+void zorv_line_edit::middle_click_handler(wxMouseEvent &event)
+{
+  long position = -1;
+  if (HitTest(event.GetPosition(), &position) == wxTE_HT_UNKNOWN)
+    position = -1;
+  SetFocus();
+  paste_at(position);
 }
 
 void zorv_line_edit::pasteEvent(wxClipboardTextEvent &event)

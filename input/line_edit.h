@@ -32,10 +32,14 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   void apply_font();
   void change_font(const wxFont &font);
   void manual_clipboard_paste();
+  // Pastes the clipboard (7-bit, as every paste) at that character
+  // position (the end when it is outside the line), selection or not.
+  void paste_at(long position);
 
   void key_down_handler(wxKeyEvent &event);
   void key_up_handler(wxKeyEvent &event);
   void mouse_wheel_handler(wxMouseEvent &event);
+  void middle_click_handler(wxMouseEvent &event);
   void pasteEvent(wxClipboardTextEvent &event);
   // The control's own copy and cut: refused in password mode.
   void copy_event(wxClipboardTextEvent &event);

@@ -60,7 +60,7 @@ void loop_timing_update()
   double now = now_seconds();
   double interval = now - previous_pass;
   if (interval > stall_threshold || interval < -stall_threshold)
-    server_main_stall_report(interval);
+    zorv_server_main_hooks()->server_main_stall_report(interval);
   accumulator_a.add(interval);
   accumulator_b.add(interval);
   previous_pass = now;

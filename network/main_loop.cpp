@@ -25,6 +25,28 @@ int last_second = 0;
 int pass_running = 0;
 zorv_event_queue timed_events;
 
+// The hooks of a framework that was never booted, or whose program's hooks
+// are gone: a pass or a signal then calls nothing of the program's.
+class no_hooks : public zorv_main_loop_hooks
+{
+ public:
+  int server_main_pre_startup(void *, int) override { return 1; }
+  int server_main_startup() override { return 1; }
+  void server_main_loop_start() override {}
+  void server_main_command_parsing() override {}
+  void server_main_once_per_second() override {}
+  void server_main_stall_select() override {}
+  int server_main_shutdown() override { return 0; }
+  void server_main_print_strings() override {}
+  void server_main_signal_shutdown(int) override {}
+  void server_main_watchdog_tick() override {}
+  void server_main_stall_report(double) override {}
+};
+
+no_hooks silent_hooks;
+// Read by the signal handlers; set by the boot before it installs them.
+zorv_main_loop_hooks *hooks = &silent_hooks;
+
 void once_per_second_block()
 {
   int now = zorv_server_main_seconds();
@@ -33,7 +55,7 @@ void once_per_second_block()
   int before = last_second;
   sweep_sockets_second();
   zorv_remote_server_poll();
-  server_main_once_per_second();
+  hooks->server_main_once_per_second();
   last_second++;
   if (last_second != now)
   {
@@ -45,8 +67,17 @@ void once_per_second_block()
 }
 }  // namespace
 
-int zorv_server_main_boot(void *argument, int flags)
+zorv_main_loop_hooks *zorv_server_main_hooks() { return hooks; }
+
+void zorv_server_main_forget_hooks(const zorv_main_loop_hooks *gone)
 {
+  if (hooks == gone)
+    hooks = &silent_hooks;
+}
+
+int zorv_server_main_boot(zorv_main_loop_hooks *program_hooks, void *argument, int flags)
+{
+  hooks = program_hooks ? program_hooks : &silent_hooks;
   umask(037);
   main_loop_section = "check structural integrity";
   zorv_server_main_update_clock();
@@ -54,7 +85,7 @@ int zorv_server_main_boot(void *argument, int flags)
   zorv_server_main_copy_time_text(boot_time_text);
   zorv_server_main_copy_time_text(last_time_text);
   main_loop_section = "server_main_pre_startup";
-  server_main_pre_startup(argument, flags);
+  hooks->server_main_pre_startup(argument, flags);
   if (!init_ssl())
   {
     debug_message("Boot failed, SSL startup is broken.", LOG_SERIOUS, LOG_CAT_MAIN_LOOP);
@@ -62,7 +93,7 @@ int zorv_server_main_boot(void *argument, int flags)
   }
   main_loop_install_signal_handlers();
   main_loop_section = "server_main_startup";
-  server_main_startup();
+  hooks->server_main_startup();
   zorv_server_main_update_clock();
   loop_timing_reset();
   debug_message("Boot complete.  Entering main loop.", LOG_INFO, LOG_CAT_MAIN_LOOP);
@@ -82,18 +113,18 @@ void zorv_server_main_loop_pass()
   loop_timing_update();
   main_loop_section = "main loop start";
   watchdog_alarm_count = 0;
-  server_main_loop_start();
+  hooks->server_main_loop_start();
   main_loop_section = "read sockets";
   zorv_server_socket::read_sockets();
   main_loop_section = "player command parsing";
   sweep_sockets_loop();
-  server_main_command_parsing();
+  hooks->server_main_command_parsing();
   once_per_second_block();
   timed_events.run();
   main_loop_section = "write sockets";
   write_sockets();
   main_loop_section = "stall select";
-  server_main_stall_select();
+  hooks->server_main_stall_select();
   main_loop_section = "server reap children";
   reap_forked_processes();
   zorv_http_fork_reap();
@@ -109,14 +140,14 @@ int zorv_server_main_quiet(int *fds, int max, int *count)
   return timed_events.empty() && socket_world_quiet(fds, max, count);
 }
 
-int zorv_server_main_run(void *argument, int flags)
+int zorv_server_main_run(zorv_main_loop_hooks *program_hooks, void *argument, int flags)
 {
-  if (!zorv_server_main_boot(argument, flags))
+  if (!zorv_server_main_boot(program_hooks, argument, flags))
     return 1;
   while (zorv_server_main_running == 1)
     zorv_server_main_loop_pass();
   fflush(NULL);
-  return server_main_shutdown();
+  return hooks->server_main_shutdown();
 }
 
 void zorv_server_main_stop() { zorv_server_main_running = 0; }
@@ -124,7 +155,7 @@ void zorv_server_main_stop() { zorv_server_main_running = 0; }
 int zorv_server_main_shutdown()
 {
   fflush(NULL);
-  return server_main_shutdown();
+  return hooks->server_main_shutdown();
 }
 
 void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds)

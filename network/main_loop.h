@@ -3,32 +3,25 @@
 
 #include <stdint.h>
 
-class zorv_event_base;
+#include "main_loop_hooks.h"
 
-// Hooks: every program built on the framework defines all eleven; they are
-// bound by name at link time.
-int server_main_pre_startup(void *argument, int flags);  // result ignored
-int server_main_startup();                                // result ignored
-void server_main_loop_start();
-void server_main_command_parsing();
-void server_main_once_per_second();
-void server_main_stall_select();
-// Becomes the result of zorv_server_main_run and zorv_server_main_shutdown.
-int server_main_shutdown();
-// Called from signal handlers: async-signal-safe bodies only.
-void server_main_print_strings();
-void server_main_signal_shutdown(int signal_number);
-void server_main_watchdog_tick();
-void server_main_stall_report(double seconds);
+class zorv_event_base;
 
 // The step the framework is in, for crash, lag and stall reports.
 extern const char *volatile main_loop_section;
 // 1 after a successful boot until zorv_server_main_stop.
 extern volatile int zorv_server_main_running;
 
-// Boots the framework: file mask, clock, TLS, signal handlers, start-up
-// hooks. 1 when it runs, 0 when the TLS start-up failed.
-int zorv_server_main_boot(void *argument, int flags);
+// Boots the framework with the program's hooks (kept from then on): file
+// mask, clock, TLS, signal handlers, start-up hooks. 1 when it runs, 0 when
+// the TLS start-up failed.
+int zorv_server_main_boot(zorv_main_loop_hooks *hooks, void *argument, int flags);
+// The hooks of the last boot; before any boot (or once forgotten), hooks
+// that do nothing.
+zorv_main_loop_hooks *zorv_server_main_hooks();
+// Hooks about to be destroyed: when they are the framework's, it goes back
+// to hooks that do nothing, so that a late signal calls nothing dead.
+void zorv_server_main_forget_hooks(const zorv_main_loop_hooks *hooks);
 // One pass: read sockets, per-pass and per-second work, due timed events,
 // write sockets, reap children. Only after a successful boot.
 void zorv_server_main_loop_pass();
@@ -40,7 +33,7 @@ int zorv_server_main_in_pass();
 int zorv_server_main_quiet(int *fds, int max, int *count);
 // Boots and repeats passes until zorv_server_main_stop; 1 when the boot
 // failed, else the shutdown hook's result.
-int zorv_server_main_run(void *argument, int flags);
+int zorv_server_main_run(zorv_main_loop_hooks *hooks, void *argument, int flags);
 void zorv_server_main_stop();
 int zorv_server_main_shutdown();
 // The framework's timed-event queue takes ownership of the event.

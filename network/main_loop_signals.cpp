@@ -47,7 +47,7 @@ void install_child_handler()
 void report(const char *first_line, const char *last_line)
 {
   main_log_print(first_line);
-  server_main_print_strings();
+  zorv_server_main_hooks()->server_main_print_strings();
   main_log_print(last_line);
 }
 
@@ -64,7 +64,7 @@ void fatal_signal_handler(int signal_number)
 void floating_point_handler(int)
 {
   report("\nFloating point or divide by zero exception trapped.  Strings are:\n", "\nShutting down.\n\n");
-  server_main_signal_shutdown(8);
+  zorv_server_main_hooks()->server_main_signal_shutdown(8);
   _exit(7);
 }
 
@@ -78,7 +78,7 @@ void segmentation_handler(int)
 {
   install(SIGSEGV, secondary_segmentation_handler);
   report("\nSegmentation Fault...  strings are:\n", "\nAttempting to gracefully shut down...\n\n");
-  server_main_signal_shutdown(11);
+  zorv_server_main_hooks()->server_main_signal_shutdown(11);
   _exit(2);
 }
 
@@ -90,20 +90,20 @@ void secondary_watchdog_handler(int)
 
 void watchdog_handler(int)
 {
-  server_main_watchdog_tick();
+  zorv_server_main_hooks()->server_main_watchdog_tick();
   watchdog_alarm_count = watchdog_alarm_count + 1;
   if (watchdog_alarm_count > 119)
   {
     install(SIGALRM, secondary_watchdog_handler);
     alarm(10);
     report("\nInfinite loop detected, strings are:\n", "\nAttempting to gracefully shut down...\n\n");
-    server_main_signal_shutdown(14);
+    zorv_server_main_hooks()->server_main_signal_shutdown(14);
     _exit(4);
   }
   if (watchdog_alarm_count == 2)
   {
     main_log_print("\nServer lag detected, strings are:\n");
-    server_main_print_strings();
+    zorv_server_main_hooks()->server_main_print_strings();
   }
   install(SIGALRM, watchdog_handler);
   alarm(1);
@@ -121,9 +121,9 @@ void zorv_server_main_exit_for_signal(int signal_number)
   main_log_print("\nSignal ");
   main_log_print_int(signal_number);
   main_log_print(" caught.  Exiting.\n");
-  server_main_print_strings();
+  zorv_server_main_hooks()->server_main_print_strings();
   main_log_print("\nShutting down.\n\n");
-  server_main_signal_shutdown(signal_number);
+  zorv_server_main_hooks()->server_main_signal_shutdown(signal_number);
   _exit(6);
 }
 

@@ -60,6 +60,10 @@ zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}
 void zorv_server_socket_packet_base::per_loop_update()
 {
   unsigned destroyed_before = packet_managers_destroyed();
+  if (!close_deadline && resume_held_input())
+    return;
+  if (packet_managers_destroyed() != destroyed_before)
+    return;
   for (;;)
   {
     // A closing connection hands nothing more to the application.
@@ -92,6 +96,8 @@ void zorv_server_socket_packet_base::per_second_update()
 }
 
 void zorv_server_socket_packet_base::per_second_extra() {}
+
+int zorv_server_socket_packet_base::resume_held_input() { return 0; }
 
 const char *zorv_server_socket_packet_base::get_overflow_error()
 {

@@ -27,6 +27,10 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable
   virtual void process_received_packet_external(zorv_socket_packet_buffer *packet) = 0;
   virtual int process_received_transaction_external(zorv_socket_packet_transaction *transaction) = 0;
   virtual void per_second_extra();
+  // At the start of every pass, before any packet is handed on: 1 while the
+  // application still holds part of an earlier packet, and then nothing
+  // more is handed on this pass.
+  virtual int resume_held_input();
   virtual void report_client_auth_failure(const char *reason);
   virtual void report_client_auth_success();
   virtual void handle_incoming_username(const char *username);

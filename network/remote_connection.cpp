@@ -114,6 +114,10 @@ void zorv_server_socket_remote_connection::process_received_packet_external(zorv
   close_delayed("internal code fault");
 }
 
+int zorv_server_socket_remote_connection::resume_held_input() { return entry ? entry->resume_held_input() : 0; }
+
+int zorv_server_socket_remote_connection::holds_input() { return entry ? entry->holds_input() : 0; }
+
 int zorv_server_socket_remote_connection::process_received_transaction_external(
     zorv_socket_packet_transaction *transaction)
 {

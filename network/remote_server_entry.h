@@ -52,6 +52,13 @@ class zorv_remote_server_entry
   virtual void connection_status_report(int code, const char *reason);
   virtual zorv_server_socket_remote_connection *create_socket();
   virtual void notify_connection_closed(const char *reason);
+  // At the start of every pass: the application's turn to go on with
+  // received data it took in only in part (its pass's time ran out). 1
+  // while some still waits: no further packet is handed on this pass, so
+  // what came later never overtakes it.
+  virtual int resume_held_input() { return 0; }
+  // 1 while some of it waits.
+  virtual int holds_input() { return 0; }
 
   void set_host(const char *text);
   void set_name(const char *text);

@@ -294,3 +294,37 @@ void zorv_server_socket_writeable::mark_outqueue_empty()
   }
   close_deadline = zorv_server_main_seconds();
 }
+
+// What the peer sent and nobody will read: a descriptor closed with unread
+// bytes makes the kernel reset the connection, which may throw away what
+// was just sent (the close alert among it). At most a bounded amount is
+// read; a peer that keeps sending gets its reset.
+#define EXIT_DRAIN_READS 16
+
+void zorv_server_socket_writeable::close_at_exit()
+{
+  if (net.fd < 0)
+    return;
+  socket_debug(this, "zorv_server_socket_writeable::close_at_exit()");
+  if (state == SOCKET_STATE_CONNECTED && !transport_broken && !close_deadline)
+  {
+    write_now();
+    if (ssl && SSL_is_init_finished(ssl) && !(SSL_get_shutdown(ssl) & SSL_SENT_SHUTDOWN))
+    {
+      ERR_clear_error();
+      errno = 0;
+      int result = SSL_shutdown(ssl);
+      if (result < 0 && !is_want_code(SSL_get_error(ssl, result)))
+        report_ssl_error(SSL_get_error(ssl, result), "The close alert could not be sent at exit.", LOG_INFO);
+      ERR_clear_error();
+    }
+  }
+  char scrap[4096];
+  for (int i = 0; i < EXIT_DRAIN_READS && network_socket_bytes_waiting(&net) > 0; i++)
+    if (network_socket_read(&net, scrap, (int)sizeof(scrap)) <= 0)
+      break;
+  network_socket_close(&net);
+  transport_broken = 1;
+  state = SOCKET_STATE_NOT_CONNECTED;
+  close_deadline = zorv_server_main_seconds();
+}

@@ -57,6 +57,9 @@ class zorv_server_socket_writeable : public zorv_server_socket
   // nothing queued, not closing): it is then left out of the write select,
   // which saves a system call in every pass of an idle connection.
   virtual int write_step_needed() { return 1; }
+  // 1 while received data waits in the application for a later pass: the
+  // main loop is not quiet then.
+  virtual int holds_input() { return 0; }
   // Writes what is queued now, outside the pass's write step, as far as
   // the socket takes it without waiting; the rest is left to the write
   // step. 1 when nothing is left to write.
@@ -86,6 +89,11 @@ class zorv_server_socket_writeable : public zorv_server_socket
   void transport_failed(const char *reason);
   void do_transport_failed_close(const char *reason);
   void mark_outqueue_empty();
+  // For a process that ends without another pass: what is queued is
+  // written as far as the socket takes it without waiting, the TLS close
+  // alert follows, unread input is dropped and the descriptor closed. The
+  // owner is not told; the socket stays in the world, closed.
+  void close_at_exit();
   void requeue_outgoing_frame(zorv_socket_buffer *buffer);
   zorv_socket_buffer *next_outgoing_buffer();
 

@@ -97,7 +97,7 @@ int socket_world_quiet(int *fds, int max, int *count)
   {
     zorv_server_socket_writeable *w = static_cast<zorv_server_socket_writeable *>(socket_as_kind(s, SOCKET_KIND_WRITEABLE));
     if (!w || w->state != SOCKET_STATE_CONNECTED || w->close_deadline || w->transport_broken || w->net.fd < 0 ||
-        w->write_step_needed() || (w->ssl && SSL_pending(w->ssl) > 0) || *count >= max)
+        w->write_step_needed() || w->holds_input() || (w->ssl && SSL_pending(w->ssl) > 0) || *count >= max)
       return 0;
     fds[(*count)++] = w->net.fd;
   }

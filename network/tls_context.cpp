@@ -323,6 +323,7 @@ void ssl_add_extra_chain_file(const char *path)
 void ssl_set_certificate_file(const char *path) { copy_path(settings.certificate_file, path); }
 void ssl_set_private_key_file(const char *path) { copy_path(settings.private_key_file, path); }
 void ssl_set_trusted_ca_file(const char *path) { copy_path(settings.trusted_ca_file, path); }
+const char *ssl_get_trusted_ca_file() { return settings.trusted_ca_file; }
 void ssl_set_static_certificate(const char *pem) { settings.static_certificate = pem; }
 void ssl_set_static_private_key(const char *pem) { settings.static_private_key = pem; }
 void ssl_set_context_hook(void (*hook)()) { settings.context_hook = hook ? hook : no_context_work; }

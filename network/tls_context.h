@@ -39,6 +39,8 @@ void ssl_set_static_private_key(const char *pem);
 // the system store (the tls_ca_file setting). Takes effect at the next
 // init_ssl.
 void ssl_set_trusted_ca_file(const char *path);
+// The file named last (empty when none).
+const char *ssl_get_trusted_ca_file();
 
 // Called while the context is built, after the cipher list.
 void ssl_set_context_hook(void (*hook)());

@@ -116,6 +116,7 @@ void zorv_automap_renderer::rebuild_map_bitmap()
 
 void zorv_automap_renderer::render_map()
 {
+  render_pending = 0;
   model.animating = 0;
   ::render_map(*map_bitmap, model, playing(host));
   model.animating = 1;
@@ -134,7 +135,19 @@ void zorv_automap_renderer::handle_socket_data(const char *text, int length)
   if (model.is_moving())
     queue_socket_data(text, length);
   else
-    display_socket_data(text, length);
+  {
+    // The block is taken at once; the picture of the map is drawn at the
+    // next paint, once for every block that came before it.
+    model.parse_block(text, length);
+    render_pending = 1;
+    invalidate();
+  }
+}
+
+void zorv_automap_renderer::render_if_pending()
+{
+  if (render_pending)
+    render_map();
 }
 
 void zorv_automap_renderer::process_walkfail(const char *text)
@@ -272,6 +285,7 @@ void zorv_automap_renderer::draw(zorv_bitmap &surface)
     draw_effect(surface, b);
     return;
   }
+  render_if_pending();
   surface.DrawBitmapIgnoreAlpha(*map_bitmap, b - 23 * z / 2 - model.dx - 1, b - 23 * z / 2 - model.dy - 1);
   draw_marker(surface, b);
   if (compass_shown)

@@ -31,7 +31,10 @@ class zorv_automap_renderer : public zorv_embedded_window
   zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_automap_renderer() override;
 
+  // A block from the game: queued behind a slide, or taken at once with
+  // its picture drawn at the next paint (render_if_pending).
   void handle_socket_data(const char *text, int length);
+  // A block taken and drawn at once.
   void display_socket_data(const char *text, int length);
   void queue_socket_data(const char *text, int length);
   void process_walkfail(const char *text);
@@ -46,6 +49,7 @@ class zorv_automap_renderer : public zorv_embedded_window
   void empty_queue() { model.empty_queue(); }
   void animation_step();
   void render_map();
+  void render_if_pending();
   void set_exit_mask(int mask) { model.exit_mask = mask & AUTOMAP_EXIT_ALL; }
 
   int view_side() const { return 18 * model.z + 3; }
@@ -65,6 +69,7 @@ class zorv_automap_renderer : public zorv_embedded_window
   zorv_bitmap *map_bitmap;
   int compass_shown;
   int hovered;
+  int render_pending = 0;  // blocks were taken since the picture was drawn
 
  private:
   void rebuild_map_bitmap();

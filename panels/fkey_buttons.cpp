@@ -124,6 +124,22 @@ zorv_fkey_button::zorv_fkey_button(panel_host &host, wxWindow *parent, int butto
   setup(NULL, 0, 0);
 }
 
+void zorv_fkey_button::mark_stale()
+{
+  looks_stale = 1;
+  invalidate();
+}
+
+void zorv_fkey_button::draw(zorv_bitmap &surface)
+{
+  if (looks_stale)
+  {
+    looks_stale = 0;
+    regenerate();
+  }
+  zorv_image_button::draw(surface);
+}
+
 void zorv_fkey_button::setup(const char *caption, int active_flag, int label_set_flag)
 {
   snprintf(label, sizeof(label), "%s", caption ? caption : "");
@@ -136,7 +152,7 @@ void zorv_fkey_button::setup(const char *caption, int active_flag, int label_set
   label_set = label_set_flag;
   if (label[0])
     split_label(label);
-  regenerate();
+  mark_stale();
 }
 
 void zorv_fkey_button::set_active(int flag)
@@ -145,7 +161,7 @@ void zorv_fkey_button::set_active(int flag)
   if (active == (flag & 0xff))
     return;
   active = flag & 0xff;
-  regenerate();
+  mark_stale();
 }
 
 void zorv_fkey_button::split_label(const char *caption)
@@ -160,7 +176,7 @@ void zorv_fkey_button::on_resize(bool)
   line2.clear();
   if (label[0])
     split_label(label);
-  regenerate();
+  mark_stale();
 }
 
 namespace

@@ -30,8 +30,12 @@ class zorv_fkey_button : public zorv_image_button
   void clear() { setup(NULL, 0, 0); }
   void set_active(int flag);
   void split_label(const char *caption);
+  // Draws the looks again at once; a setup, an activation or a resize only
+  // marks them stale, and the next paint draws them (once, however many
+  // changes the game made in between).
   void regenerate();
   void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
   void click_handler(wxCommandEvent &event);
 
   panel_host &host;
@@ -43,8 +47,10 @@ class zorv_fkey_button : public zorv_image_button
   zorv_text_buffer key_label;
   zorv_text_buffer line1;
   zorv_text_buffer line2;
+  int looks_stale = 1;
 
  private:
+  void mark_stale();
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -29,7 +29,6 @@ class zorv_ansi_parser
 {
  public:
   zorv_ansi_parser() : parser_state(1), escape_state(0), escape_value(0) {}
-  void reset() { parser_state = 1, escape_state = 0, escape_value = 0; }
   void process(const char *bytes, int length, zorv_ansi_sink *sink);
 
   int parser_state;  // 1 text, 2 after an escape byte

@@ -10,8 +10,8 @@
 namespace
 {
 // A duration from the game is a step count: none below 0, and none longer
-// than twenty minutes of 20 ms ticks, so the blend never overflows.
-const int COLORFLASH_MAX_DURATION = 60000;
+// than a whole flash may be, so the blend never overflows.
+const int COLORFLASH_MAX_DURATION = COLORFLASH_MAX_STEPS - 1;
 
 void trace(const char *message)
 {
@@ -48,6 +48,34 @@ colorflash_segment *new_segment(const rgb_color &c, int duration)
 int blend(int from, int to, int d, int e) { return (from * (d - e) + to * e) / (d == 0 ? 1 : d); }
 
 int max_of(int a, int b) { return a > b ? a : b; }
+
+void free_record(colorflash_record *record)
+{
+  while (record->first_segment)
+  {
+    colorflash_segment *s = record->first_segment;
+    record->first_segment = s->next;
+    delete s;
+  }
+  delete record;
+}
+
+// The oldest flashes (the list's tail) leave until fewer than the limit run.
+void make_room(colorflash_record **list)
+{
+  int count = 0;
+  for (colorflash_record **link = list; *link; link = &(*link)->next)
+    if (++count >= COLORFLASH_MAX_RECORDS)
+    {
+      while (*link)
+      {
+        colorflash_record *old = *link;
+        *link = old->next;
+        free_record(old);
+      }
+      return;
+    }
+}
 }  // namespace
 
 rgb_color GetColorFromHexString(const char *text)
@@ -83,6 +111,7 @@ int zorv_color_flash::parse(const char *text)
     trace("zorv_textctrl::parse_colorflash() - bad duration.\n");
     return 0;
   }
+  make_room(&flash_list);
   colorflash_record *record = new colorflash_record;
   record->r = start.r;
   record->g = start.g;
@@ -90,10 +119,15 @@ int zorv_color_flash::parse(const char *text)
   record->first_segment = new_segment(end, duration);
   record->next = flash_list;
   flash_list = record;
-  long long total = duration + 1;
+  int total = duration + 1, segments = 1;
   colorflash_segment *last = record->first_segment;
   for (const char *word = next_arg(duration_word); word; word = next_arg(word))
   {
+    if (segments >= COLORFLASH_MAX_SEGMENTS || total >= COLORFLASH_MAX_STEPS)
+    {
+      trace("zorv_textctrl::parse_colorflash() - flash too long, the rest is dropped.\n");
+      break;
+    }
     rgb_color color = GetColorFromHexString(word);
     word = next_arg(word);
     if (!read_duration(word, &duration))
@@ -101,11 +135,23 @@ int zorv_color_flash::parse(const char *text)
       trace("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n");
       break;
     }
+    // The segment that reaches the limit ends on it.
+    if (duration > COLORFLASH_MAX_STEPS - total - 1)
+      duration = COLORFLASH_MAX_STEPS - total - 1;
     last->next = new_segment(color, duration);
     last = last->next;
     total += duration + 1;
+    segments++;
   }
-  return total > INT_MAX ? INT_MAX : (int)total;
+  return total;
+}
+
+int zorv_color_flash::count() const
+{
+  int n = 0;
+  for (const colorflash_record *r = flash_list; r; r = r->next)
+    n++;
+  return n;
 }
 
 rgb_color zorv_color_flash::step(const rgb_color &base)
@@ -150,12 +196,6 @@ void zorv_color_flash::clear()
   {
     colorflash_record *record = flash_list;
     flash_list = record->next;
-    while (record->first_segment)
-    {
-      colorflash_segment *s = record->first_segment;
-      record->first_segment = s->next;
-      delete s;
-    }
-    delete record;
+    free_record(record);
   }
 }

@@ -20,6 +20,17 @@ struct colorflash_record
   colorflash_record *next;
 };
 
+// What a game may ask of one control, however often it asks: a flash is a
+// glow of a few seconds, so these leave any real one whole. At most
+// COLORFLASH_MAX_RECORDS flashes run at once (a new one beyond them takes
+// the place of the oldest), each of at most COLORFLASH_MAX_SEGMENTS
+// segments and COLORFLASH_MAX_STEPS steps in all (half a minute of 20 ms ticks;
+// the segment that reaches it is shortened and the rest dropped), so the
+// animation always ends within half a minute of the last flash.
+#define COLORFLASH_MAX_RECORDS 8
+#define COLORFLASH_MAX_SEGMENTS 64
+#define COLORFLASH_MAX_STEPS 1500
+
 // Every colour flash running on one text control. The shown colour takes
 // the largest value of every running flash per channel.
 class zorv_color_flash
@@ -38,6 +49,8 @@ class zorv_color_flash
   rgb_color step(const rgb_color &base);
   bool running() const { return flash_list != 0; }
   void clear();
+  // Flashes in the list.
+  int count() const;
 
   colorflash_record *flash_list;
 };

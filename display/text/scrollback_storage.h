@@ -135,15 +135,6 @@ class zorv_text_store
     used -= bytes;
     return blocks[block_count - 1] + used;
   }
-  // Copies text (length bytes) with a terminating NUL and returns the copy.
-  const char *store(const char *text, int length)
-  {
-    char *to = reserve(length + 1);
-    memcpy(to, text, length);
-    to[length] = 0;
-    commit(length + 1);
-    return to;
-  }
   void swap(zorv_text_store &other)
   {
     std::swap(blocks, other.blocks);

@@ -565,6 +565,13 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
   {
     model.background = colorflash.step(model.base_background);
     reset_row_cache();
+    // The last flash is over (a longer one may have made way for newer
+    // ones): the counter ends with it, and the tick may sleep.
+    if (!colorflash.running() && drag_scroll_speed == 0 && flash_remaining > 0)
+    {
+      flash_remaining = flash_shown = 0;
+      invalidate();
+    }
   }
   if (drag_scroll_speed != 0 && flash_remaining % 4 == 1)
   {

@@ -149,27 +149,54 @@ void zorv_image_button::mouse_handler(wxMouseEvent &event)
     invalidate();
 }
 
-zorv_text_button::zorv_text_button(wxWindow *parent, wxWindowID id) : zorv_image_button(parent, id), lit(1)
+zorv_text_button::zorv_text_button(wxWindow *parent, wxWindowID id)
+    : zorv_image_button(parent, id), lit(1), looks_stale(1)
 {
   label[0] = 0;
 }
 
+void zorv_text_button::mark_stale()
+{
+  looks_stale = 1;
+  invalidate();
+}
+
+void zorv_text_button::refresh_looks()
+{
+  if (!looks_stale)
+    return;
+  looks_stale = 0;
+  regenerate();
+}
+
 void zorv_text_button::set_label(const char *text)
 {
-  copy_button_text(label, text);
-  regenerate();
+  char fresh[BUTTON_TEXT_SIZE];
+  copy_button_text(fresh, text);
+  if (strcmp(fresh, label) == 0)
+    return;
+  memcpy(label, fresh, sizeof(label));
+  mark_stale();
 }
 
 void zorv_text_button::set_lit(int flag)
 {
+  if (lit == flag)
+    return;
   lit = flag;
-  regenerate();
+  mark_stale();
 }
 
 void zorv_text_button::on_resize(bool bitmap_reallocated)
 {
   if (bitmap_reallocated)
-    regenerate();
+    mark_stale();
+}
+
+void zorv_text_button::draw(zorv_bitmap &surface)
+{
+  refresh_looks();
+  zorv_image_button::draw(surface);
 }
 
 void zorv_text_button::draw_label(zorv_bitmap &surface, const char *text, const rgb_color &color)

@@ -102,16 +102,26 @@ class zorv_text_button : public zorv_image_button
  public:
   zorv_text_button(wxWindow *parent, wxWindowID id);
 
+  // A label, a lit flag or a size that changes marks the looks stale: they
+  // are drawn again when the button is next painted, so a game that
+  // changes a button a thousand times in a tick costs one drawing.
   void set_label(const char *text);
   void set_lit(int flag);
   void on_resize(bool bitmap_reallocated) override;
+  void draw(zorv_bitmap &surface) override;
   // Draws the five looks again (label, lit flag, size, theme or font changed).
   virtual void regenerate();
+  // The looks as they stand now: drawn again first when stale.
+  void refresh_looks();
   // The fitted label centred on a surface of the button's size.
   void draw_label(zorv_bitmap &surface, const char *text, const rgb_color &color);
 
   char label[BUTTON_TEXT_SIZE];
   int lit;
+  int looks_stale;
+
+ private:
+  void mark_stale();
 };
 
 // A text button whose click sends a game command.

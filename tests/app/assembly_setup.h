@@ -13,6 +13,7 @@
 #include "configured_themes.h"
 #include "glyph_font.h"
 #include "main_loop.h"
+#include "test_main_hooks.h"
 #include "main_window.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -56,7 +57,7 @@ inline void boot_main_loop_once()
   static int booted = 0;
   if (!booted)
   {
-    ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+    ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "input_window.h"
 #include "line_edit.h"
 #include "main_loop.h"
+#include "test_main_hooks.h"
 #include "automap_panel.h"
 #include "main_window.h"
 #include "main_window_links.h"
@@ -116,7 +117,7 @@ class MainWindow : public ::testing::Test
     static int booted = 0;
     if (!booted)
     {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
     }
     const char *p = getenv("PATH");
     old_path = p ? p : "";

@@ -48,7 +48,8 @@ std::string drag_select_output(program_session &s)
                              std::to_string(box.top + (box.bottom - box.top - 4) * step / 8)});
   }
   drag.insert(drag.end(), {"mouseup", "1"});
-  if (run_child("/usr/bin/xdotool", drag, {}, 20).exit_status != 0)
+  // The selection is the program's once it has handled the drag.
+  if (run_child("/usr/bin/xdotool", drag, {}, 20).exit_status != 0 || !s.wait_idle(session_seconds(30)))
     return "";
   return run_child("/usr/bin/xclip", {"-o", "-selection", "primary"}, {}, 5).output;
 }

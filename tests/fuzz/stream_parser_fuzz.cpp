@@ -20,6 +20,10 @@ struct checking_sink : zorv_stream_sink
   }
   void stream_bell() override {}
   void stream_password_mode(int) override {}
+  // Stops after two tags of every five, as a pass that ran out of time
+  // does.
+  int tags = 0;
+  int stream_pause() override { return (tags++ * 7 + 3) % 5 < 2; }
 };
 }  // namespace
 
@@ -36,7 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t piece = 1 + (data[at] % 64);
     if (piece > size - at)
       piece = size - at;
-    stream_parse(&state, (const char *)data + at, (int)piece, sink);
+    // A stopped parse takes at least one byte, never more than it was given;
+    // the rest is handed in again.
+    size_t done = 0;
+    while (done < piece)
+    {
+      int taken = stream_parse(&state, (const char *)data + at + done, (int)(piece - done), sink);
+      if (taken < 1 || (size_t)taken > piece - done)
+        __builtin_trap();
+      done += (size_t)taken;
+    }
     at += piece;
   }
   return 0;

@@ -2,6 +2,7 @@
 // process: login, the first line, big and bundled text, the web login token,
 // the server closing, and connecting again.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,7 @@
 #include "address_resolver.h"
 #include "packet_buffer.h"
 #include "packet_manager.h"
+#include "pass_budget.h"
 #include "remote_server.h"
 #include "test_game_server.h"
 #include "tls_context.h"
@@ -36,10 +38,22 @@ struct game_client : remote_server_listener
     if (rs.connection)
       rs.close_connection("test over");
   }
-  void received_text(const char *bytes, int length) override
+  // Set: the client takes one line a call, as a parse whose pass ran out
+  // of time stops after a tag, and counts what the connection held back.
+  int line_at_a_time = 0;
+  int held_when_offered = 0;
+  int received_text(const char *bytes, int length) override
   {
+    if (line_at_a_time)
+    {
+      const char *end = (const char *)memchr(bytes, '\n', (size_t)length);
+      if (end && end + 1 < bytes + length)
+        length = (int)(end + 1 - bytes);
+      held_when_offered += rs.held_input() > 0;
+    }
     text.append(bytes, (size_t)length);
     pieces.push_back(length);
+    return length;
   }
   void connection_status(int status, const char *) override
   {
@@ -393,4 +407,47 @@ TEST_F(GameConnection, EverythingSentBeforeACloseIsHandedOnBeforeTheClose)
     EXPECT_TRUE(client.text == c.expected) << client.text.size() << " bytes: " << client.text.substr(0, 200);
     EXPECT_EQ(1u, client.closes.size());
   }
+}
+
+TEST_F(GameConnection, TextTakenInPartGoesOnOnLaterPassesInOrderAndBeforeTheClose)
+{
+  test_game_server server;
+  game_client client;
+  ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
+  // Every pass has used its time at once: each hands on one packet, and
+  // the client takes one line of it a pass.
+  int budget = pass_budget_get();
+  pass_budget_set(0);
+  client.line_at_a_time = 1;
+  std::string error;
+  ASSERT_TRUE(test_parse_script("sendmany 3 a\\nb\\nc\\n\nsend last\\n\n", &server.steps, &error)) << error;
+  const std::string expected = "a\nb\nc\na\nb\nc\na\nb\nc\nlast\n";
+  int passes = 0, quiet_while_held = 0;
+  bool all = pump(&server, &client, [&] {
+    passes++;
+    // Text still held keeps the main loop awake (the tick does not sleep).
+    int fds[8], count = 0;
+    if (client.rs.held_input() > 0)
+      quiet_while_held += socket_world_quiet(fds, 8, &count);
+    return client.text.size() >= expected.size();
+  });
+  EXPECT_EQ(0, quiet_while_held);
+  EXPECT_TRUE(all);
+  EXPECT_EQ(expected, client.text);
+  // One line a pass: what a packet's first call left was held, and the
+  // next packet waited for it (a pass that finishes what was held goes on
+  // to the next packet: 7 passes for the 10 lines).
+  EXPECT_GE(passes, 7);
+  EXPECT_EQ(6, client.held_when_offered);
+  EXPECT_EQ(0, client.rs.held_input());
+  // Text still held when the server closes is handed on before the close.
+  client.text.clear();
+  server.steps.clear();
+  server.step = 0;
+  ASSERT_TRUE(test_parse_script("send x\\ny\\nz\\n\nclose\n", &server.steps, &error)) << error;
+  bool closed = pump(&server, &client, [&] { return !client.closes.empty(); });
+  pass_budget_set(budget);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ("x\ny\nz\n", client.text);
+  EXPECT_EQ(client.text.size(), client.text_at_close);
 }

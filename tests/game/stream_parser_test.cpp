@@ -39,6 +39,9 @@ struct recorder : zorv_stream_sink
   }
   void stream_bell() override { events.push_back("bell"); }
   void stream_password_mode(int on) override { events.push_back(on ? "password" : "echo"); }
+  // Set: the parse stops after every tag.
+  int pause_after_tags = 0;
+  int stream_pause() override { return pause_after_tags; }
   void feed(const std::string &bytes) { stream_parse(&state, bytes.data(), (int)bytes.size(), *this); }
 };
 
@@ -153,4 +156,33 @@ TEST(StreamParser, ResetKeepsOrClearsNames)
   EXPECT_STREQ("", r.state.start_tag);
   r.feed("text");
   EXPECT_EQ("text", r.text);
+}
+
+TEST(StreamParser, StoppedAfterEachTagItGoesOnWhereItStoppedInTheSameOrder)
+{
+  const std::string iac = "\xff";
+  const std::string input = "look;shp;1 2 3 4 5 6;ehp; a;;b;tbclear;" + iac + "\xfe\x01" + "pw\x07;sgroup;x;egroup;" +
+                            "end;tcombat;";
+  recorder whole;
+  whole.feed(input);
+  recorder stopped;
+  stopped.pause_after_tags = 1;
+  std::vector<int> stops;
+  int at = 0, calls = 0;
+  while (at < (int)input.size() && calls++ < 100)
+  {
+    int taken = stream_parse(&stopped.state, input.data() + at, (int)input.size() - at, stopped);
+    ASSERT_GE(taken, 1);
+    at += taken;
+    stops.push_back(at);
+  }
+  EXPECT_EQ(whole.events, stopped.events);
+  EXPECT_EQ(whole.tags, stopped.tags);
+  EXPECT_EQ(whole.text, stopped.text);
+  // It stopped right after each of the first three tags (a tag with data
+  // is handed on at the end of its data); the last tag ends the input, so
+  // that call took it all.
+  std::vector<int> expected = {(int)input.find(";ehp;") + 1, (int)input.find(";tbclear;") + 9,
+                               (int)input.find(";egroup;") + 1, (int)input.size()};
+  EXPECT_EQ(expected, stops);
 }

@@ -222,6 +222,31 @@ TEST_F(LineEdit, PasteInsertsOrReplacesWithSevenBitText)
   EXPECT_EQ("go east", line->GetValue());
 }
 
+// The middle click's paste: at the position clicked (the end when the
+// click is past the text), never over a selection, 7-bit like every paste;
+// nothing when the clipboard gives nothing.
+TEST_F(LineEdit, PasteAtPutsSevenBitTextAtThePositionKeepingTheRest)
+{
+  struct
+  {
+    long position;
+    const char *expected;
+  } cases[] = {{0, "etego north"}, {3, "go etenorth"}, {-1, "go northete"}, {99, "go northete"}};
+  for (const auto &c : cases)
+  {
+    type_text("go north");
+    line->SetSelection(0, 2);
+    rec.clipboard = "\xC3\xA9t\xC3\xA9";
+    rec.clipboard_ok = 1;
+    line->paste_at(c.position);
+    EXPECT_EQ(c.expected, line->GetValue()) << c.position;
+  }
+  type_text("go");
+  rec.clipboard_ok = 0;
+  line->paste_at(1);
+  EXPECT_EQ("go", line->GetValue());
+}
+
 TEST_F(LineEdit, HistoryListIsTheNewestNineteenOldestFirst)
 {
   line->select_history_set(HISTORY_SET_IN_GAME);

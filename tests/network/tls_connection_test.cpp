@@ -231,3 +231,50 @@ TEST(TlsContext, SettingsAndDiffieHellmanCache)
   EXPECT_NE(std::string::npos, mark.since().find("requested short key length  999, export 0."));
   EXPECT_NE(std::string::npos, mark.since().find("unsupported key length  999, export 0."));
 }
+
+// A program that ends without another pass closes its connection at once:
+// what it queued still leaves, then the TLS close alert, so the peer sees
+// an orderly close ("ssl close on read"), also when bytes the peer sent
+// were never read; the socket is closed and the owner is not told.
+TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
+{
+  for (int unread_input : {0, 1})
+  {
+    SCOPED_TRACE(unread_input ? "with unread input" : "nothing unread");
+    loopback_listener listener;
+    test_connection *s = new test_connection(listener.port, 1);
+    zorv_server_socket::add_to_world(s);
+    test_connection *c = new test_connection(0, 1);
+    zorv_server_socket::add_to_world(c);
+    c->set_verify_host("localhost");
+    ASSERT_EQ(1, c->start_connection("127.0.0.1", listener.port));
+    ASSERT_TRUE(listener.accept_into(s, 10000));
+    s->accept_fd_completed();
+    ASSERT_TRUE(run_passes_until([&] {
+      return (c->state == SOCKET_STATE_CONNECTED && s->state == SOCKET_STATE_CONNECTED) || c->connect_failures > 0 ||
+             s->transport_failures > 0;
+    }));
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << c->failed_reason;
+    if (unread_input)
+    {
+      s->send("never read\n");
+      s->write_now();
+      // In the client's kernel buffer before it closes: loopback delivers
+      // at once, and no pass runs to read it.
+      double end = monotonic_seconds() + 5;
+      while (!c->input_waiting() && monotonic_seconds() < end)
+        usleep(1000);
+      ASSERT_TRUE(c->input_waiting());
+    }
+    c->send("last words\n");
+    int before = test_connection::destroyed;
+    c->close_at_exit();
+    EXPECT_EQ(-1, c->net.fd);
+    EXPECT_EQ(0, c->closes + c->transport_failures);
+    // The next pass destroys the closed socket; the peer then reads.
+    EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));
+    EXPECT_EQ("last words\n", s->incoming);
+    EXPECT_EQ("ssl close on read", s->transport_reason);
+    EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed >= before + 2; }));
+  }
+}

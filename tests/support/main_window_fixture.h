@@ -8,6 +8,7 @@
 
 #include "game_session.h"
 #include "main_loop.h"
+#include "test_main_hooks.h"
 #include "main_window.h"
 #include "main_window_links.h"
 #include "remote_server.h"
@@ -42,7 +43,7 @@ class MainWindowTest : public ::testing::Test
     static int booted = 0;
     if (!booted)
     {
-      ASSERT_TRUE(booted = zorv_server_main_boot(NULL, 0));
+      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
     }
     said.clear();
     parts.capture = capture_output;

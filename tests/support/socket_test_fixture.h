@@ -84,7 +84,7 @@ inline void ensure_booted()
   static int booted = 0;
   ensure_debug_log();
   if (!booted)
-    booted = zorv_server_main_boot(NULL, 0);
+    booted = zorv_server_main_boot(&test_hooks, NULL, 0);
   restore_default_signals();
 }
 

@@ -154,7 +154,7 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
     size_t space = line.find(' ');
     std::string word = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    test_script_step s = {test_script_step::SEND, test_unescape(rest), 1};
+    test_script_step s = {test_script_step::SEND, test_unescape(rest), 1, 0};
     if (word == "send")
       s.kind = test_script_step::SEND;
     else if (word == "sendmany")
@@ -163,6 +163,20 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
       size_t gap = rest.find(' ');
       s.count = atoi(rest.c_str());
       s.text = gap == std::string::npos ? "" : test_unescape(rest.substr(gap + 1));
+    }
+    else if (word == "sendseries")
+    {
+      s.kind = test_script_step::SERIES;
+      std::istringstream numbers(rest);
+      numbers >> s.count >> s.per;
+      size_t gap = rest.find(' ');
+      gap = gap == std::string::npos ? gap : rest.find(' ', gap + 1);
+      s.text = gap == std::string::npos ? "" : test_unescape(rest.substr(gap + 1));
+      if (s.count < 1 || s.per < 1)
+      {
+        *error = line;
+        return 0;
+      }
     }
     else if (word == "token")
       s.kind = test_script_step::TOKEN;
@@ -188,6 +202,32 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
   }
   return 1;
 }
+
+namespace
+{
+// Copy k of a series' text.
+std::string numbered_copy(const std::string &text, int k)
+{
+  char decimal[16], hex[16];
+  snprintf(decimal, sizeof decimal, "%d", k);
+  snprintf(hex, sizeof hex, "%06x", (unsigned)k & 0xffffffu);
+  std::string out;
+  for (size_t i = 0; i < text.size(); i++)
+  {
+    if (text.compare(i, 3, "{n}") == 0)
+      out += decimal;
+    else if (text.compare(i, 3, "{x}") == 0)
+      out += hex;
+    else
+    {
+      out += text[i];
+      continue;
+    }
+    i += 2;
+  }
+  return out;
+}
+}  // namespace
 
 // ---- entry ----
 
@@ -390,6 +430,14 @@ void test_game_server::pass_work()
     else if (s.kind == test_script_step::SEND_MANY)
       for (int i = 0; i < s.count; i++)
         entry.send_packet(PACKET_TYPE_GAME_TEXT, s.text);
+    else if (s.kind == test_script_step::SERIES)
+      for (int k = 1; k <= s.count; k += s.per)
+      {
+        std::string packet;
+        for (int j = k; j < k + s.per && j <= s.count; j++)
+          packet += numbered_copy(s.text, j);
+        entry.send_packet(PACKET_TYPE_GAME_TEXT, packet);
+      }
     else if (s.kind == test_script_step::TOKEN)
     {
       std::istringstream words(s.text);
@@ -407,7 +455,7 @@ void test_game_server::pass_work()
       split_frame(s.text);
     step++;
     // One send step per pass, so each leaves in its own frame.
-    if (s.kind == test_script_step::SEND || s.kind == test_script_step::SEND_MANY ||
+    if (s.kind == test_script_step::SEND || s.kind == test_script_step::SEND_MANY || s.kind == test_script_step::SERIES ||
         s.kind == test_script_step::TOKEN || s.kind == test_script_step::SPLIT)
       return;
   }

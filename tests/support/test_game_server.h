@@ -61,14 +61,20 @@ struct test_script_step
     CLOSE,
     DROP,      // a bare TCP close: what is queued leaves, then no TLS close alert
     SPLIT,     // one type-4352 packet whose frame leaves in two pieces, the second with the next step
+    SERIES,    // count copies of the text, numbered, in packets of per copies (one pass)
   } kind;
   std::string text;
   int count;
+  int per;
 };
 
 // Script text, one step a line ("#" starts a comment line):
 //   send TEXT          TEXT with \n \r \t \e \\ and \xHH escapes
 //   sendmany N TEXT    N packets of TEXT in one pass
+//   sendseries N PER TEXT
+//                      N copies of TEXT in packets of PER copies, in one
+//                      pass; in copy k (from 1) "{n}" stands for k in
+//                      decimal and "{x}" for k as six hexadecimal digits
 //   token NAME PUBLIC PRIVATE
 //   wait TEXT
 //   pause MS

@@ -6,7 +6,8 @@
 // It prints "LISTENING <port>" (and writes the port to the ready file) once
 // it listens, plays the script after the client has logged in, appends each
 // line the client sends to the record file (and the monotonic clock in ms
-// at which it was taken from the socket to the receipt-times file), and ends after the script's
+// at which it was taken from the socket to the receipt-times file), prints
+// "CLOSED <reason>" when a connection ends, and ends after the script's
 // "close" step, or when the time-out runs out (exit status 3). The progress
 // file holds the number of script steps done whose packets have all left.
 #include <errno.h>
@@ -24,6 +25,7 @@
 #include "server_socket.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
+#include "test_main_hooks.h"
 #include "tls_context.h"
 
 namespace
@@ -158,7 +160,7 @@ int main(int argc, char **argv)
   }
   ssl_set_certificate_file(o.cert.c_str());
   ssl_set_private_key_file(o.key.c_str());
-  if (!zorv_server_main_boot(NULL, 0))
+  if (!zorv_server_main_boot(&test_hooks, NULL, 0))
   {
     fprintf(stderr, "test_game_server: boot failed\n");
     return 1;
@@ -176,12 +178,20 @@ int main(int argc, char **argv)
   fflush(stdout);
   double end = now_seconds() + o.timeout;
   double closed_at = 0;
+  size_t closes_told = 0;
   size_t queued_through = 0, reported = (size_t)-1;
   while (now_seconds() < end)
   {
     zorv_server_main_loop_pass();
     report_progress(o, server, queued_through, &reported);
     server->pass_work();
+    // How each connection ended: "ssl close on read" is a client that sent
+    // the TLS close alert.
+    for (; closes_told < server->entry.closes.size(); closes_told++)
+    {
+      printf("CLOSED %s\n", server->entry.closes[closes_told].c_str());
+      fflush(stdout);
+    }
     queued_through = server->step;
     if (server->closed && closed_at == 0)
       closed_at = now_seconds();

@@ -6,23 +6,19 @@
 #include "main_log.h"
 #include "main_loop.h"
 
-test_hook_state test_hooks = {};
+test_main_hooks test_hooks;
 
-namespace
-{
-// Signal-safe: no allocation, no stdio.
-void note(const char *name)
+void test_main_hooks::note(const char *name)
 {
   int length = (int)strlen(name);
-  if (test_hooks.trace_length + length + 2 > TEST_HOOK_TRACE_SIZE)
+  if (trace_length + length + 2 > TEST_HOOK_TRACE_SIZE)
     return;
-  if (test_hooks.trace_length)
-    test_hooks.trace[test_hooks.trace_length++] = ' ';
-  memcpy(test_hooks.trace + test_hooks.trace_length, name, (size_t)length);
-  test_hooks.trace_length += length;
-  test_hooks.trace[test_hooks.trace_length] = 0;
+  if (trace_length)
+    trace[trace_length++] = ' ';
+  memcpy(trace + trace_length, name, (size_t)length);
+  trace_length += length;
+  trace[trace_length] = 0;
 }
-}  // namespace
 
 void test_hooks_reset()
 {
@@ -35,30 +31,30 @@ void test_hooks_reset()
   test_hooks.stall_reports = 0;
 }
 
-int server_main_pre_startup(void *, int)
+int test_main_hooks::server_main_pre_startup(void *, int)
 {
   note("pre_startup");
   return 1;
 }
 
-int server_main_startup()
+int test_main_hooks::server_main_startup()
 {
   note("startup");
   return 1;
 }
 
-void server_main_loop_start() { note("loop_start"); }
-void server_main_command_parsing() { note("command_parsing"); }
-void server_main_once_per_second() { note("once_per_second"); }
-void server_main_stall_select() { note("stall_select"); }
+void test_main_hooks::server_main_loop_start() { note("loop_start"); }
+void test_main_hooks::server_main_command_parsing() { note("command_parsing"); }
+void test_main_hooks::server_main_once_per_second() { note("once_per_second"); }
+void test_main_hooks::server_main_stall_select() { note("stall_select"); }
 
-int server_main_shutdown()
+int test_main_hooks::server_main_shutdown()
 {
   note("shutdown");
-  return test_hooks.shutdown_result;
+  return shutdown_result;
 }
 
-void server_main_print_strings()
+void test_main_hooks::server_main_print_strings()
 {
   note("print_strings");
   main_log_print("TEST STRINGS section=");
@@ -66,21 +62,21 @@ void server_main_print_strings()
   main_log_print("\n");
 }
 
-void server_main_signal_shutdown(int signal_number)
+void test_main_hooks::server_main_signal_shutdown(int signal_number)
 {
   note("signal_shutdown");
-  test_hooks.last_signal_shutdown = signal_number;
-  if (test_hooks.signal_shutdown_action == TEST_SHUTDOWN_RAISE_SEGV)
+  last_signal_shutdown = signal_number;
+  if (signal_shutdown_action == TEST_SHUTDOWN_RAISE_SEGV)
     raise(SIGSEGV);
-  else if (test_hooks.signal_shutdown_action == TEST_SHUTDOWN_RAISE_ALRM)
+  else if (signal_shutdown_action == TEST_SHUTDOWN_RAISE_ALRM)
     raise(SIGALRM);
 }
 
-void server_main_watchdog_tick() { note("watchdog_tick"); }
+void test_main_hooks::server_main_watchdog_tick() { note("watchdog_tick"); }
 
-void server_main_stall_report(double seconds)
+void test_main_hooks::server_main_stall_report(double seconds)
 {
   note("stall_report");
-  test_hooks.last_stall_seconds = seconds;
-  test_hooks.stall_reports++;
+  last_stall_seconds = seconds;
+  stall_reports++;
 }

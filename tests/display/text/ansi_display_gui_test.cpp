@@ -20,6 +20,7 @@
 #include "glyph_font.h"
 #include "panel_host.h"
 #include "process_launch.h"
+#include "textctrl.h"
 #include "xclip_runner.h"
 
 namespace
@@ -297,4 +298,32 @@ TEST_F(AnsiDisplay, TopAnchoredDisplayAtItsEndStaysThereWhenResized)
   ASSERT_EQ(2, m.view_line);
   display->set_position_and_size(0, 0, 480, 150);
   EXPECT_EQ(2, m.view_line);
+}
+
+TEST_F(AnsiDisplay, AFloodOfColourFlashesEndsWithTheLastOneAndTheAnimationStops)
+{
+  zorv_textctrl *t = display->textctrl;
+  rgb_color base = t->model.base_background;
+  // A long flash, then more short ones than may run at once: the long one
+  // makes way, and the counter it set does not outlive the records.
+  t->parse_colorflash("ffffff 000000 100000");
+  EXPECT_EQ(COLORFLASH_MAX_STEPS, t->flash_remaining);
+  for (int i = 0; i < 1000; i++)
+    t->parse_colorflash("ff0000 000000 50");
+  EXPECT_EQ(COLORFLASH_MAX_RECORDS, t->colorflash.count());
+  int ticks = 0;
+  while (t->animation_callback(20) && ticks < 2000)
+    ticks++;
+  EXPECT_LE(ticks, 52);
+  EXPECT_FALSE(t->colorflash.running());
+  EXPECT_EQ(0, t->flash_remaining);
+  EXPECT_EQ(base.r, t->model.background.r);
+  EXPECT_EQ(base.g, t->model.background.g);
+  EXPECT_EQ(base.b, t->model.background.b);
+  // A flash of a few segments plays every step it asks for.
+  t->parse_colorflash("ff0000 ffff00 40 00ff00 40 00ffff 40 0000ff 40 000000 40");
+  ticks = 1;
+  while (t->animation_callback(20) && ticks < 1000)
+    ticks++;
+  EXPECT_EQ(205, ticks);
 }

@@ -1,6 +1,7 @@
 // Colour flashes without a window: the colour read from hex, the parse of
 // the flash text, and the blend of every step.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -117,14 +118,40 @@ TEST(ColorFlash, ZeroDurationSegmentShowsItsStartForOneStep)
 TEST(ColorFlash, DurationsFromTheGameAreBounded)
 {
   zorv_color_flash f;
-  // A negative duration counts as 0 steps; a huge one is cut.
+  // A negative duration counts as 0 steps; a huge one is cut to a whole
+  // flash's length.
   EXPECT_EQ(1, f.parse("ff0000 000000 -5"));
   f.clear();
-  EXPECT_EQ(60001, f.parse("ff0000 000000 99999999999"));
+  EXPECT_EQ(COLORFLASH_MAX_STEPS, f.parse("ff0000 000000 99999999999"));
   f.clear();
-  std::string many = "ff0000 000000 60000";
+  // Long segments: the one that reaches the limit ends on it, the rest go.
+  std::string many = "ff0000 000000 2000";
   for (int i = 0; i < 3000; i++)
     many += " 00ff00 60000";
-  EXPECT_GT(f.parse(many.c_str()), 60000 * 3000);
-  EXPECT_LE(f.step(base).r, 255);
+  EXPECT_EQ(COLORFLASH_MAX_STEPS, f.parse(many.c_str()));
+  EXPECT_LE(run(f).size(), (size_t)COLORFLASH_MAX_STEPS + 1);
+  // Short segments: no more than the segment limit.
+  std::string steps = "ff0000 000000 1";
+  for (int i = 0; i < 1000; i++)
+    steps += " 00ff00 1";
+  EXPECT_EQ(2 * COLORFLASH_MAX_SEGMENTS, f.parse(steps.c_str()));
+  EXPECT_EQ(2u * COLORFLASH_MAX_SEGMENTS + 1, run(f).size());
+}
+
+TEST(ColorFlash, AFloodOfFlashesKeepsTheNewestFew)
+{
+  zorv_color_flash f;
+  // A real flash plays whole: 5 segments of 40 steps.
+  EXPECT_EQ(205, f.parse("ff0000 ffff00 40 00ff00 40 00ffff 40 0000ff 40 000000 40"));
+  for (int i = 0; i < 20000; i++)
+  {
+    char text[64];
+    snprintf(text, sizeof text, "%06x 000000 %d", i, 100 + i % 50);
+    ASSERT_GT(f.parse(text), 0);
+  }
+  EXPECT_EQ(COLORFLASH_MAX_RECORDS, f.count());
+  // The newest stands at the head; the first one is long gone.
+  EXPECT_EQ(0x4e, f.flash_list->g);
+  EXPECT_EQ(0x1f, f.flash_list->b);
+  EXPECT_LE(run(f).size(), 200u);
 }

@@ -103,6 +103,10 @@ TEST_F(Buttons, TextButtonDrawsItsFiveLooksFromTheTheme)
   zorv_text_button *b = new zorv_text_button(frame, wxID_ANY);
   b->set_position_and_size(0, 0, 60, 20);
   b->set_label("Go");
+  // The looks wait for the paint; asked for now, they are drawn.
+  EXPECT_EQ(1, b->looks_stale);
+  b->refresh_looks();
+  EXPECT_EQ(0, b->looks_stale);
   EXPECT_EQ(opaque(theme_color(THEME_LIT, THEME_LOOK_FACE)), pixel_at(b->normal_bitmap, 10, 10));
   EXPECT_EQ(opaque(theme_color(THEME_PRESSED, THEME_LOOK_FACE)), pixel_at(b->active_bitmap, 10, 10));
   EXPECT_EQ(opaque(theme_color(THEME_DISABLED, THEME_LOOK_FACE)), pixel_at(b->disabled_bitmap, 10, 10));
@@ -118,18 +122,46 @@ TEST_F(Buttons, TextButtonDrawsItsFiveLooksFromTheTheme)
   EXPECT_GT(label_pixels, 5);
   EXPECT_EQ(1, b->has_hover);
   b->set_lit(0);
+  b->refresh_looks();
   EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(b->normal_bitmap, 10, 10));
   b->toggle = 1;
   b->regenerate();
   EXPECT_EQ(opaque(theme_color(THEME_TOGGLE_PRESSED, THEME_LOOK_FACE)), pixel_at(b->active_bitmap, 10, 10));
   // A resize that replaces the buffer draws the looks at the new size.
   b->set_size(80, 24);
+  b->refresh_looks();
   EXPECT_EQ(80, b->normal_bitmap.GetWidth());
   EXPECT_EQ(24, b->normal_bitmap.GetHeight());
   // The paint shows the look of the state.
   b->state = BUTTON_STATE_ACTIVE;
   b->draw(*b->back_buffer);
   EXPECT_EQ(pixel_at(b->active_bitmap, 40, 12), pixel_at(*b->back_buffer, 40, 12));
+}
+
+TEST_F(Buttons, TextButtonChangedManyTimesIsDrawnOnceAtItsPaint)
+{
+  zorv_text_button *b = new zorv_text_button(frame, wxID_ANY);
+  b->set_position_and_size(0, 0, 60, 20);
+  b->set_label("Go");
+  b->draw(*b->back_buffer);
+  rgba lit_face = pixel_at(*b->back_buffer, 10, 10);
+  // A game that changes the button on and off: nothing is drawn until the
+  // paint, which shows the last state.
+  for (int i = 0; i < 1001; i++)
+  {
+    b->set_lit(i % 2 == 0 ? 0 : 1);
+    b->set_label(i % 2 == 0 ? "Stop" : "Go");
+  }
+  EXPECT_EQ(1, b->looks_stale);
+  EXPECT_EQ(lit_face, pixel_at(b->normal_bitmap, 10, 10));
+  b->draw(*b->back_buffer);
+  EXPECT_EQ(0, b->looks_stale);
+  EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(*b->back_buffer, 10, 10));
+  EXPECT_STREQ("Stop", b->label);
+  // The same state again marks nothing.
+  b->set_lit(0);
+  b->set_label("Stop");
+  EXPECT_EQ(0, b->looks_stale);
 }
 
 TEST_F(Buttons, PressClicksAndSendsBeforeRelease)

@@ -1,0 +1,139 @@
+// A packet that the framer cannot take ends the connection at the next
+// write step with "unable to store packet, out of space": over real TLS
+// sockets on 127.0.0.1, once for a packet too long to frame and once for an
+// outgoing queue that is full.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "remote_server_entry.h"
+#include "socket_test_fixture.h"
+#include "test_game_server.h"
+#include "tls_context.h"
+
+namespace
+{
+const char *const login_password = "abcdefg";
+const char *const reason = "unable to store packet, out of space";
+
+// The client's side of the connection, noting how it ends.
+struct storing_client : public zorv_remote_server_entry
+{
+  std::vector<int> statuses;
+  std::vector<std::string> closes;
+
+  explicit storing_client(int port)
+  {
+    set_name("storer");
+    set_host("127.0.0.1");
+    set_username("_vClient");
+    set_password(login_password);
+    stored_hash = 1;
+    flags = REMOTE_SERVER_OUTGOING;
+    this->port = port;
+  }
+  ~storing_client() override
+  {
+    if (connection)
+      close_connection("test over");
+  }
+  void process_received_packet(zorv_socket_packet_buffer *) override {}
+  int process_received_transaction(zorv_socket_packet_transaction *) override { return 0; }
+  void connection_status_report(int code, const char *) override { statuses.push_back(code); }
+  zorv_server_socket_remote_connection *create_socket() override
+  {
+    return new zorv_server_socket_remote_connection("VClient");
+  }
+  void notify_connection_closed(const char *why) override { closes.push_back(why ? why : ""); }
+  void send_bytes(const std::string &bytes)
+  {
+    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+    p->write_data(bytes.data(), (int)bytes.size());
+    write_queue_packet(p);
+  }
+};
+
+class PacketStoreFailure : public ::testing::Test
+{
+ protected:
+  void SetUp() override
+  {
+    ensure_booted();
+    zorv_server_main_unpin_clock();
+    if (!test_certificates().made)
+      GTEST_SKIP() << "openssl could not make the test certificates";
+    ssl_use_test_certificates(test_certificates().dir.path());
+    ASSERT_EQ(1, init_ssl());
+  }
+  void TearDown() override
+  {
+    run_passes_until([] { return socket_world_head() == NULL; }, 0.2);
+  }
+  bool pump(test_game_server &server, const std::function<bool()> &done)
+  {
+    return run_passes_until(
+        [&] {
+          server.pass_work();
+          return done();
+        },
+        30);
+  }
+};
+
+// Bytes that zlib cannot shrink, so a frame is as long as its packet.
+std::string incompressible(size_t n)
+{
+  std::string s(n, 0);
+  unsigned x = 12345;
+  for (char &c : s)
+  {
+    x = x * 1103515245u + 12345u;
+    c = (char)(x >> 16);
+  }
+  return s;
+}
+}  // namespace
+
+TEST_F(PacketStoreFailure, ARefusedPacketEndsTheConnectionAtTheNextWriteStep)
+{
+  struct
+  {
+    const char *name;
+    std::function<void(storing_client &)> refuse;
+  } cases[] = {
+      {"a packet longer than a frame holds",
+       [](storing_client &c) { c.send_bytes(std::string(65000, 'x')); }},  // 65002 with its type
+      {"an outgoing queue with no room left",
+       [](storing_client &c) {
+         zorv_socket_packet_framer &framer = c.connection->manager.framer;
+         framer.flags &= ~FRAMER_FLAG_BUNDLE;
+         framer.outgoing.chunk_limit = 1;
+         c.send_bytes(incompressible(3000));  // fits the one chunk
+         c.send_bytes(incompressible(3000));  // does not
+       }},
+  };
+  for (auto &k : cases)
+  {
+    SCOPED_TRACE(k.name);
+    test_game_server server;
+    ASSERT_EQ(1, server.start(0, login_password));
+    storing_client client(server.listener.port);
+    ASSERT_GT(client.start_connection(), 0);
+    log_mark login;
+    ASSERT_TRUE(pump(server, [&] { return client.is_connected() && server.entry.is_connected(); })) << login.since();
+    log_mark mark;
+    k.refuse(client);
+    // Nothing is written once the refusal is known: the connection ends.
+    ASSERT_TRUE(pump(server, [&] { return !client.closes.empty() && !server.entry.is_connected(); }))
+        << mark.since();
+    EXPECT_EQ((std::vector<std::string>{reason}), client.closes);
+    EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);  // no status after the login was confirmed
+    EXPECT_NE(std::string::npos,
+              mark.since().find(std::string("Connection to remote server 'storer' failed: ") + reason + "."))
+        << mark.since();
+    EXPECT_TRUE(server.entry.lines.empty());
+    EXPECT_EQ(nullptr, client.connection);
+  }
+}

@@ -230,6 +230,7 @@ struct picture
 // screen's top left corner and the frame to its top right one, clear of
 // each other.
 #define SCREEN_WIDTH 1280  // tests/support/own_display.sh's screen
+#define SCREEN_HEIGHT 1024
 
 // Moves a top-level window (its frame's outer corner) until it stands
 // there; 1 once it does.
@@ -611,8 +612,11 @@ class invariant_chain
     starts++;
     // The player moves the popup out of the way, clear of the main window
     // and the map frame: every start after opens it there.
+    // The bottom right corner of the screen, with room for its frame.
     unsigned long popup = s.find_window("Who is here");
-    if (!popup || !move_to(s, popup, 1060, 860) || !look(s, &fresh))
+    int px = 0, py = 0, pw = 0, ph = 0;
+    if (!popup || !s.window_place(popup, &px, &py, &pw, &ph) ||
+        !move_to(s, popup, SCREEN_WIDTH - pw - 60, SCREEN_HEIGHT - ph - 80) || !look(s, &fresh))
       return 0;
     live = fresh;
     return 1;
@@ -1151,6 +1155,36 @@ TEST(LiveChangeInvariantEndToEnd, AtTwiceTheScaleLayoutAndPanelChangesLookAsAFre
   run_pair(c, status_bar->label + " switched", [&](program_session &p) { return press(p, status_bar->keys); },
            status_bar->label + " switched back", [&](program_session &p) { return press(p, status_bar->keys); });
   printf("at twice the scale: %d starts\n", c.starts);
+  EXPECT_TRUE(c.quit()) << s.context();
+}
+
+// The pointer rests on the automap, which draws its compass; the Embedded
+// layout, chosen from the keyboard, moves the map into the main output's
+// corner, away from the still pointer: the compass goes, as a fresh start
+// with that layout shows the map.
+TEST(LiveChangeInvariantEndToEnd, HoverCompassGoesWhenALayoutMovesTheMapAway)
+{
+  program_session s;
+  invariant_chain c(s);
+  ASSERT_TRUE(begin_chain(s, c)) << s.context();
+  const std::vector<menu_entry> entries = menu_entries();
+  // The map stands in the bottom left corner in the record's layout; the
+  // pointer goes a little above its centre, on the compass's north arrow.
+  int shown = 0;
+  ASSERT_TRUE(c.change("pointer on the map", [](program_session &p) -> int {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!p.window_place(p.window(), &x, &y, &w, &h))
+      return 0;
+    return run_child("/usr/bin/xdotool", {"mousemove", "--window", std::to_string(p.window()), "121",
+                                          std::to_string(h - 100)},
+                     {}, 20)
+               .exit_status == 0;
+  }, &shown));
+  ASSERT_TRUE(shown) << "no compass under the pointer";
+  const menu_entry *embedded = entry_of(entries, MENU_ID_LAYOUT_EMBEDDED);
+  ASSERT_TRUE(embedded);
+  ASSERT_TRUE(c.change(embedded->label, [&](program_session &p) { return press(p, embedded->keys); }, &shown));
+  ASSERT_TRUE(c.check_fresh(embedded->label + " with the pointer where the map was", EXCEPT_NONE));
   EXPECT_TRUE(c.quit()) << s.context();
 }
 

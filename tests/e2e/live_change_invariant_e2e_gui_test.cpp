@@ -30,6 +30,9 @@
 
 namespace
 {
+#define SCREEN_WIDTH 1280  // tests/support/own_display.sh's screen
+#define SCREEN_HEIGHT 1024
+
 // One "map" tag: eleven by eleven rooms around the player's, of which the
 // three by three in the middle exist, lit by the slide letter, with the
 // room north of the player in the given sector and the effect letter last.
@@ -229,8 +232,6 @@ struct picture
 // are moved the same way every time first, the main window to the
 // screen's top left corner and the frame to its top right one, clear of
 // each other.
-#define SCREEN_WIDTH 1280  // tests/support/own_display.sh's screen
-#define SCREEN_HEIGHT 1024
 
 // Moves a top-level window (its frame's outer corner) until it stands
 // there; 1 once it does.
@@ -281,6 +282,13 @@ int look(program_session &s, picture *p)
 int bring_up(program_session &s, picture *shot, const std::string &script = panels_script(),
              const std::string &settle_at = "never-sent", const std::vector<std::string> &env = {})
 {
+  // The pointer rests in the screen's corner, over none of the program's
+  // windows: what a test before left under it (the automap's compass, a
+  // button's hover look) does not show.
+  if (run_child("/usr/bin/xdotool", {"mousemove", std::to_string(SCREEN_WIDTH - 1), std::to_string(SCREEN_HEIGHT - 1)},
+                {}, 20)
+          .exit_status != 0)
+    return 0;
   if (!s.start_server(script) || !s.start_program(env))
     return 0;
   if (!s.wait_sent_starting("vclstatus ", 1, session_seconds(15)))

@@ -237,7 +237,8 @@ void tag_dispatcher::dirs_tag(const char *data)
   else if (first && word_equal_nocase(first, "off"))
     mw.panels().automap().direction_buttons_enable_all(0);
   else if (zorv_log_verbose())
-    zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
+    zorv_client_debug_log_limited(&bad_dirs_logged, "Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n",
+                                  data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
@@ -346,7 +347,8 @@ void tag_dispatcher::event_tag(const char *data)
       break;
     default:
       if (zorv_log_verbose())
-        zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
+        zorv_client_debug_log_limited(&unhandled_event_logged,
+                                      "Warning in zorv_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
   }
 }
 
@@ -456,7 +458,8 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     case TAG_HINT_BUTTON: mw.panels().chat().hint_buttons_setup_button(name, data); break;
     default:
       if (zorv_log_verbose())
-        zorv_client_debug_log("Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
+        zorv_client_debug_log_limited(&unhandled_tag_logged,
+                                      "Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
   }
 }
 

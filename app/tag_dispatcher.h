@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "debug_log.h"
 #include "text_buffer.h"
 #include "vitals_values.h"
 
@@ -88,6 +89,10 @@ class tag_dispatcher
  private:
   zorv_mw &mw;
   game_session &session;
+  // Warnings the game can bring once per tag: one a second of each kind.
+  zorv_repeat_limiter bad_dirs_logged;
+  zorv_repeat_limiter unhandled_event_logged;
+  zorv_repeat_limiter unhandled_tag_logged;
 
   void login_flow(const char *data);
   void event_tag(const char *data);

@@ -4,6 +4,9 @@
 #include <string.h>
 
 #include "auth_handshake.h"
+#include "config_dir.h"
+#include "config_file.h"
+#include "config_set_aside.h"
 #include "config_xml.h"
 #include "debug_log.h"
 #include "soundpack.h"
@@ -104,6 +107,47 @@ void read_settings_body(zorv_xml_reader *reader, zorv_client_settings *out)
     }
   }
 }
+// Logged each time, shown to the player once per run.
+void tell_unusable_settings(const char *path, const char *problem)
+{
+  if (level_above(0))
+    zorv_client_debug_log("Error in load_client_settings(), '%s' cannot be read (%s); using the defaults.\n", path,
+                          problem);
+  if (!config_first_notice_for(path))
+    return;
+  zorv_text_buffer notice;
+  notice.append("\nThe program settings file '");
+  // Named by its whole path: the working directory is the configuration
+  // folder, which the player may not know.
+  const char *folder = zorv_client_get_config_directory();
+  if (path[0] != '/' && folder)
+  {
+    notice.append(folder);
+    notice.append("/");
+  }
+  notice.append(path);
+  notice.append("' could not be read (");
+  notice.append(problem);
+  notice.append(").\nThe default settings are used.\n");
+  config_add_notice(notice.text);
+}
+
+// The trusted certificate file could not be used: connections to a game
+// server that only it vouches for will fail, and the player should know
+// which file to mend.
+void tell_unusable_ca_file(const char *file)
+{
+  const char *problem = ssl_trusted_ca_file_problem();
+  if (!problem || !problem[0] || !config_first_notice_for(file))
+    return;
+  zorv_text_buffer notice;
+  notice.append("\nThe trusted certificate file '");
+  notice.append(file);
+  notice.append("' (tls_ca_file) could not be used: ");
+  notice.append(problem);
+  notice.append(".\n");
+  config_add_notice(notice.text);
+}
 }  // namespace
 
 void client_settings_defaults(zorv_client_settings *out)
@@ -145,10 +189,15 @@ int read_client_settings(zorv_xml_reader *reader, zorv_client_settings *out)
 int load_client_settings(const char *path, zorv_client_settings *out)
 {
   client_settings_defaults(out);
-  FILE *file = path ? fopen(path, "re") : NULL;
+  // Only a regular file of a few kilobytes is read: a FIFO or a device put
+  // at the name would hang the start or read forever.
+  zorv_text_buffer problem;
+  FILE *file = config_open_for_reading(path, &problem);
   if (!file)
   {
-    if (level_above(1))
+    if (problem.length)
+      tell_unusable_settings(path, problem.text);
+    else if (level_above(1))
       zorv_client_debug_log("load_client_settings() - no '%s', using the defaults.\n", path ? path : "(null)");
     return 0;
   }
@@ -175,6 +224,7 @@ void apply_client_settings(const zorv_client_settings &settings)
   {
     ssl_set_trusted_ca_file(settings.tls_ca_file);
     init_ssl();
+    tell_unusable_ca_file(settings.tls_ca_file);
   }
 }
 
@@ -186,5 +236,7 @@ void apply_connection_settings(const zorv_client_settings &settings)
   {
     ssl_set_trusted_ca_file(settings.tls_ca_file);
     init_ssl();
+    if (settings.tls_ca_file[0])
+      tell_unusable_ca_file(settings.tls_ca_file);
   }
 }

@@ -8,8 +8,27 @@
 #include <unistd.h>
 
 #include "config_dir.h"
+#include "config_set_aside.h"
+#include "file_helpers.h"
 #include "config_log.h"
 #include "xml_writer.h"
+
+namespace
+{
+// Something the player can mend stands at the file's name (a folder, say):
+// the settings are not saved until it goes. Told once per file and run,
+// since the saves come again every few minutes.
+void tell_once_not_saved(const char *path, int error)
+{
+  if (!config_first_notice_for(path))
+    return;
+  zorv_text_buffer notice;
+  notice.append("\nYour settings could not be saved to '");
+  notice.append(path);
+  notice.append_format("': %s.\nThey are not saved until that is mended.\n", strerror(error));
+  config_add_notice(notice.text);
+}
+}  // namespace
 
 zorv_config_file_output::zorv_config_file_output() : file(NULL) {}
 
@@ -19,8 +38,8 @@ int zorv_config_file_output::open(const char *path)
 {
   abandon();
   target.set(path);
-  temporary.set(path);
-  temporary.append(".XXXXXX");
+  config_temporary_name(path, &temporary);
+  temporary.append("XXXXXX");
   if (!path || target.is_full() || temporary.is_full())
   {
     errno = ENAMETOOLONG;
@@ -62,7 +81,9 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
   int ok = writer->close_file() && synced;
   if (ok && rename(temporary.text, target.text) != 0)
   {
-    config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(errno));
+    int error = errno;
+    config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(error));
+    tell_once_not_saved(target.text, error);
     ok = 0;
   }
   if (!ok)
@@ -86,6 +107,20 @@ void zorv_config_file_output::abandon()
     unlink(temporary.text);
     temporary.clear();
   }
+}
+
+void config_temporary_name(const char *path, zorv_text_buffer *out)
+{
+  out->clear();
+  if (!path)
+    return;
+  const char *slash = strrchr(path, '/');
+  const char *base = slash ? slash + 1 : path;
+  for (const char *p = path; p < base; p++)
+    out->append_char(*p);
+  out->append(".");
+  out->append(base);
+  out->append(CONFIG_TEMPORARY_MARK);
 }
 
 int config_name_is_file_safe(const char *name)
@@ -117,4 +152,55 @@ int config_path(zorv_text_buffer *out, const char *part1, const char *part2, con
   return !out->is_full();
 }
 
-FILE *config_open_for_reading(const char *path) { return fopen(path, "rbe"); }
+namespace
+{
+// A file being read stops at the bound even when it grows meanwhile: the
+// readers read to the end of what this gives.
+struct bounded_input
+{
+  int fd;
+  long long left;
+};
+
+ssize_t bounded_read(void *cookie, char *buffer, size_t size)
+{
+  bounded_input *in = (bounded_input *)cookie;
+  if (in->left <= 0)
+    return 0;
+  if ((long long)size > in->left)
+    size = (size_t)in->left;
+  ssize_t got = read(in->fd, buffer, size);
+  if (got > 0)
+    in->left -= got;
+  return got;
+}
+
+int bounded_close(void *cookie)
+{
+  bounded_input *in = (bounded_input *)cookie;
+  int result = close(in->fd);
+  free(in);
+  return result;
+}
+}  // namespace
+
+FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem)
+{
+  int fd = zorv_open_regular_for_reading(path, CONFIG_FILE_READ_LIMIT, 0, problem);
+  if (fd < 0)
+    return NULL;
+  bounded_input *in = (bounded_input *)malloc(sizeof(bounded_input));
+  if (in)
+    *in = bounded_input{fd, CONFIG_FILE_READ_LIMIT};
+  cookie_io_functions_t io = {bounded_read, NULL, NULL, bounded_close};
+  FILE *file = in ? fopencookie(in, "rb", io) : NULL;
+  if (!file)
+  {
+    if (problem)
+      problem->append_format("it cannot be read: %s", strerror(in ? errno : ENOMEM));
+    free(in);
+    close(fd);
+    return NULL;
+  }
+  return file;
+}

@@ -32,6 +32,15 @@ class zorv_config_file_output
   void abandon();
 };
 
+// A save's temporary file is hidden and carries a mark no player would
+// type: "<folder>/.<name>.saving-" and six letters or digits
+// (".brenmoor.cfg.saving-Ab3dEf"), so that a start-up clearing away what
+// killed saves left never takes a copy the player made.
+#define CONFIG_TEMPORARY_MARK ".saving-"
+#define CONFIG_TEMPORARY_SUFFIX_LENGTH 6
+// The temporary name of a save of path without its six characters.
+void config_temporary_name(const char *path, zorv_text_buffer *out);
+
 // 1 when a character name may become a file name: 1 to 63 characters of
 // A-Z a-z 0-9 _ and -.
 int config_name_is_file_safe(const char *name);
@@ -41,7 +50,13 @@ int config_name_is_file_safe(const char *name);
 // does not fit.
 int config_path(zorv_text_buffer *out, const char *part1, const char *part2 = NULL, const char *part3 = NULL);
 
-// fopen for reading, close-on-exec.
-FILE *config_open_for_reading(const char *path);
+// A configuration file is a few kilobytes; one above this is not read.
+#define CONFIG_FILE_READ_LIMIT (1024 * 1024)
+
+// Opens a configuration file for reading (close-on-exec): only a regular
+// file of at most CONFIG_FILE_READ_LIMIT bytes, and never waiting on a FIFO
+// or device put at its name. NULL otherwise, with the reason in problem
+// (when given; empty when there is no such file).
+FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem = NULL);
 
 #endif

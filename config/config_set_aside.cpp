@@ -18,7 +18,6 @@
 // A temporary file younger than this may belong to a save of another
 // instance that is between its last write and its rename.
 #define STALE_TEMPORARY_SECONDS 10
-#define TEMPORARY_SUFFIX_LENGTH 6
 
 namespace
 {
@@ -131,30 +130,31 @@ int rename_without_replacing(const char *from, const char *to)
 
 int suffix_is_temporary(const char *suffix)
 {
-  int mixed = 0;
   int length = 0;
   for (const char *p = suffix; *p; p++, length++)
   {
     char c = *p;
-    int upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
-    if (!(upper || digit || (c >= 'a' && c <= 'z')))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
       return 0;
-    mixed |= upper || digit;
   }
-  return length == TEMPORARY_SUFFIX_LENGTH && mixed;
+  return length == CONFIG_TEMPORARY_SUFFIX_LENGTH;
 }
 
-// "<stem>.cfg.XXXXXX" with a stem that a save could have written.
+// ".<stem>.cfg.saving-XXXXXX" with a stem that a save could have written:
+// only names the client's own saves make carry that mark.
 int is_temporary_name(const char *name, int character_file)
 {
-  const char *mark = strstr(name, ".cfg.");
-  if (!mark || !suffix_is_temporary(mark + 5))
+  static const char ending[] = ".cfg" CONFIG_TEMPORARY_MARK;
+  if (name[0] != '.')
+    return 0;
+  const char *mark = strstr(name + 1, ending);
+  if (!mark || !suffix_is_temporary(mark + strlen(ending)))
     return 0;
   char stem[256];
-  int stem_length = (int)(mark - name);
+  int stem_length = (int)(mark - (name + 1));
   if (stem_length <= 0 || stem_length >= (int)sizeof(stem))
     return 0;
-  memcpy(stem, name, stem_length);
+  memcpy(stem, name + 1, stem_length);
   stem[stem_length] = 0;
   return character_file ? config_name_is_file_safe(stem) : strcmp(stem, "brenmoor") == 0;
 }
@@ -202,28 +202,60 @@ int remove_temporaries_in(const char *folder, int character_files, time_t now)
 FILE *config_open_checked(const char *path, zorv_text_buffer *problem)
 {
   problem->clear();
-  FILE *file = config_open_for_reading(path);
-  if (!file)
-  {
-    if (errno != ENOENT && errno != ENOTDIR)
-      problem->append_format("it cannot be opened: %s", strerror(errno));
-    return NULL;
-  }
-  struct stat st;
-  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > CONFIG_FILE_READ_LIMIT)
-  {
-    fclose(file);
-    problem->append_format("it is larger than %d KB", CONFIG_FILE_READ_LIMIT / 1024);
-    return NULL;
-  }
-  return file;
+  return config_open_for_reading(path, problem);
+}
+
+namespace
+{
+#define CONFIG_TOLD_PATHS 16
+zorv_text_buffer told_paths[CONFIG_TOLD_PATHS];
+int told_path_count = 0;
+}  // namespace
+
+int config_first_notice_for(const char *path)
+{
+  if (!path)
+    return 0;
+  for (int n = 0; n < told_path_count; n++)
+    if (strcmp(told_paths[n].text, path) == 0)
+      return 0;
+  if (told_path_count == CONFIG_TOLD_PATHS)
+    return 0;
+  told_paths[told_path_count++].set(path);
+  return 1;
+}
+
+void config_forget_notices()
+{
+  notices.clear();
+  told_path_count = 0;
+}
+
+void config_add_notice(const char *text)
+{
+  if (text)
+    notices.append(text);
 }
 
 int config_set_aside(const char *path, const char *reason)
 {
   struct stat st;
-  if (!path || lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+  if (!path || lstat(path, &st) != 0)
     return 0;
+  if (!S_ISREG(st.st_mode))
+  {
+    // Not something a save ever made: it stays where and as it is.
+    config_log(1, "Config file '%s' could not be read (%s); it was left as it is.\n", path, reason ? reason : "");
+    if (!config_first_notice_for(path))
+      return 0;
+    notices.append("\nYour settings file '");
+    notices.append(path);
+    notices.append("' could not be read (");
+    notices.append(reason ? reason : "");
+    notices.append(").\nIt was left as it is, and the default settings are used");
+    notices.append(S_ISDIR(st.st_mode) ? "; they cannot be saved there until it goes.\n" : ".\n");
+    return 0;
+  }
   if (st.st_size == 0)
   {
     config_log(1, "Config file '%s' is empty; it holds nothing to keep.\n", path);

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "config_file.h"
+
 struct zorv_text_buffer;
 
 // A configuration file the client cannot read is never written over: it is
@@ -11,8 +13,6 @@ struct zorv_text_buffer;
 // in the debug log and (through the notices) in the main output. The
 // client goes on with the defaults, and its next save writes a new file.
 
-// A configuration file is a few kilobytes; one above this is not read.
-#define CONFIG_FILE_READ_LIMIT (1024 * 1024)
 // Set-aside copies kept per file.
 #define CONFIG_SET_ASIDE_KEEP 3
 
@@ -21,22 +21,33 @@ struct zorv_text_buffer;
 // (the file then exists and should be set aside).
 FILE *config_open_checked(const char *path, zorv_text_buffer *problem);
 
+// Queues a message for the player's main output (shown at the next tick,
+// joined to the other notices).
+void config_add_notice(const char *text);
+
+// 1 the first time it is asked for a path in this run (and for at most a
+// few paths), 0 afterwards: a file the client cannot use is told of once.
+int config_first_notice_for(const char *path);
+// Forgets the notices not yet shown and the paths told of (a fresh start).
+void config_forget_notices();
+
 // Renames the file at path aside, drops the oldest set-aside copies beyond
 // CONFIG_SET_ASIDE_KEEP and queues a notice; 1 when it was renamed. An
-// empty file or anything but a regular file is left alone (0).
+// empty file is left alone (0), and so is anything but a regular file (a
+// folder, a FIFO, a link to a device): the player is told that it could not
+// be read and was left as it is.
 int config_set_aside(const char *path, const char *reason);
 
 // The notices not yet shown, appended to out; the list is emptied. 1 when
 // there were any.
 int config_take_notices(zorv_text_buffer *out);
 
-// Removes what interrupted saves left: the temporary files of brenmoor.cfg
-// and of the character files (the target's name, a dot and six letters or
-// digits, as the safe writer makes them). A file is taken only when no
-// save holds it open and it has not changed for a while, and only when its
-// suffix holds a digit or a capital letter, so that a copy the player named
-// by hand ("brenmoor.cfg.backup") is never taken for one. The number of
-// files removed.
+// Removes what interrupted saves left: the hidden temporary files of
+// brenmoor.cfg and of the character files, named with the save's own mark
+// (see CONFIG_TEMPORARY_MARK), so that a copy the player named by hand
+// ("Tarn.cfg.Backup", "brenmoor.cfg.OLD123") is never taken for one. A file
+// is taken only when no save holds it open and it has not changed for a
+// while. The number of files removed.
 int config_remove_stale_temporaries();
 
 #endif

@@ -167,6 +167,28 @@ int load_char_file(const char *path, const char *name)
   return file != NULL || problem.length;
 }
 
+// A file of the character's name in the configuration folder itself, where
+// older clients kept the records: the folder holds the player's other files
+// too, and a login name comes from the game. The file counts (and later
+// moves) only when it is that character's record, read whole; anything
+// else stays where and as it is. 1 when it was the record.
+int load_old_style_char_file(const char *path, const char *name)
+{
+  zorv_text_buffer problem;
+  FILE *file = config_open_checked(path, &problem);
+  if (!file)
+  {
+    if (problem.length)
+      config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text);
+    return 0;
+  }
+  int record = read_char_file(file, name, &problem);
+  fclose(file);
+  if (!record)
+    config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text);
+  return record;
+}
+
 }  // namespace
 
 VConfig *VConfig::get_or_load(const char *name)
@@ -182,7 +204,7 @@ VConfig *VConfig::get_or_load(const char *name)
   // client's own files sit there too and are never a character's (a game
   // logging in under their names must not have them read, or set aside).
   int older = 0;
-  if (!is_own_file_name(name) && load_char_file(old_path.text, name))
+  if (!is_own_file_name(name) && load_old_style_char_file(old_path.text, name))
   {
     // Names the game sends can match other files of the folder again and
     // again: one line a second at most.
@@ -190,7 +212,7 @@ VConfig *VConfig::get_or_load(const char *name)
     int held_back = 0;
     if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
       config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
-    older = find(name) != NULL;
+    older = 1;
   }
   if (!older && !load_char_file(path.text, name))
   {
@@ -623,4 +645,5 @@ void reset_system_config()
     free_string(&slot.url);
   }
   system_config = fresh_system_config();
+  config_forget_notices();
 }

@@ -1,5 +1,6 @@
 #include "debug_log.h"
 
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,9 +43,38 @@ client_debug_logfile_state &state()
 
 void close_at_exit() { state().logfile.close(); }
 
-// A line that would take a file past the limit first cuts the file back to
-// nothing (the descriptor appends, so writing goes on at the start) and
-// leaves a note. Standard output is never cut.
+// The file before the current one: the log's name with ".old" after it.
+int previous_path(const char *path, zorv_text_buffer *out)
+{
+  out->set(path);
+  out->append(DEBUG_LOGFILE_PREVIOUS_SUFFIX);
+  return !out->is_full();
+}
+
+// The current file becomes the previous one (replacing the one before),
+// and writing goes on in a new file under the log's name. The descriptor
+// number stays the same (the new file takes it over at once), so a thread
+// writing at that moment writes to one file or the other. 1 when done.
+int move_to_previous(client_debug_logfile_state &s)
+{
+  zorv_text_buffer previous;
+  if (!previous_path(s.explicit_path, &previous) || rename(s.explicit_path, previous.text) != 0)
+    return 0;
+  int fresh = open(s.explicit_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_EXCL, 0600);
+  if (fresh < 0)
+    return 0;
+  int fd = s.logfile.fd;
+  int moved = dup3(fresh, fd, O_CLOEXEC) == fd;
+  close(fresh);
+  return moved;
+}
+
+// A line that would take the file past the limit first moves the file
+// aside as the previous one, so that what was logged before stays (a peer
+// that makes the client log a lot can never wipe it); the two files
+// together hold at most twice the limit. When the move is not possible the
+// file is cut back to nothing instead, with a note. Standard output is
+// never cut.
 void keep_within_limit(client_debug_logfile_state &s, long long adding)
 {
   long long limit = logfile_limit;
@@ -53,11 +83,16 @@ void keep_within_limit(client_debug_logfile_state &s, long long adding)
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   if (s.size + adding <= limit || s.logfile.fd < 0)
     return;
-  if (ftruncate(s.logfile.fd, 0) != 0)
+  char note[ZORV_TEXT_BUFFER_SIZE + 160];
+  zorv_text_buffer previous;
+  if (move_to_previous(s) && previous_path(s.explicit_path, &previous))
+    snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one are in '%s'.\n",
+             limit, previous.text);
+  else if (ftruncate(s.logfile.fd, 0) == 0)
+    snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one were cut.\n",
+             limit);
+  else
     return;
-  char note[160];
-  snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one were cut.\n",
-           limit);
   s.size = 0;
   if (s.logfile.write(note))
     s.size += (long long)strlen(note);
@@ -181,6 +216,25 @@ void zorv_client_debug_vlog(const char *format, va_list args)
 }
 
 void zorv_client_set_debug_logfile_limit(long long bytes) { logfile_limit = bytes; }
+
+void zorv_client_debug_log_limited(zorv_repeat_limiter *limiter, const char *format, ...)
+{
+  static std::mutex limiter_lock;
+  int held_back = 0;
+  {
+    std::lock_guard<std::mutex> guard(limiter_lock);
+    if (!zorv_repeat_limiter_allow(limiter, &held_back))
+      return;
+  }
+  char text[10240];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  if (held_back > 0)
+    zorv_client_debug_log("(%d more like the next line were not logged)\n", held_back);
+  zorv_client_debug_log("%s", text);
+}
 
 int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back)
 {

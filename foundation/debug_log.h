@@ -73,12 +73,20 @@ void debug_dump_text(const char *bytes, int count);
 
 // printf-style line into the debug log; output over 10239 characters is cut.
 void zorv_client_debug_log(const char *format, ...) ZORV_PRINTF(1, 2);
+// zorv_client_debug_log for a line that outside input can bring once per
+// byte, tag or packet: at most one a second of each limiter's kind, and the
+// next one written is preceded by how many were left out.
+void zorv_client_debug_log_limited(zorv_repeat_limiter *limiter, const char *format, ...) ZORV_PRINTF(2, 3);
 // The same with the arguments already gathered, for wrappers of their own.
 void zorv_client_debug_vlog(const char *format, va_list args);
 
-// The debug logfile is cut back to nothing, with a note, when a line would
-// take it past this many bytes (64 MiB unless changed).
-#define DEBUG_LOGFILE_LIMIT (64LL * 1024 * 1024)
+// A line that would take the debug logfile past this many bytes (32 MiB
+// unless changed) first moves the file aside as the previous one (its name
+// with DEBUG_LOGFILE_PREVIOUS_SUFFIX, replacing an older one) and starts a
+// new file with a note: the two hold the older lines, and never more than
+// twice the limit together.
+#define DEBUG_LOGFILE_LIMIT (32LL * 1024 * 1024)
+#define DEBUG_LOGFILE_PREVIOUS_SUFFIX ".old"
 void zorv_client_set_debug_logfile_limit(long long bytes);
 
 const char *zorv_client_set_debug_logfile_name(const char *path);

@@ -171,3 +171,90 @@ int zorv_path_is_safe_relative(const char *name)
       return 0;
   }
 }
+
+int zorv_open_folder_beneath(const char *base, const char *relative, int mode, const char **leaf)
+{
+  if (!base || !relative || !leaf || !zorv_path_is_safe_relative(relative))
+  {
+    errno = EINVAL;
+    return -1;
+  }
+  int fd = open(base, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const char *part = relative;
+  for (const char *slash = strchr(part, '/'); fd >= 0 && slash; slash = strchr(part, '/'))
+  {
+    char name[256];
+    size_t length = (size_t)(slash - part);
+    if (length >= sizeof(name))
+    {
+      close(fd);
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    memcpy(name, part, length);
+    name[length] = 0;
+    mkdirat(fd, name, (mode_t)mode);
+    int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int saved = errno;
+    // With O_DIRECTORY a link gives ENOTDIR: told apart here.
+    struct stat st;
+    if (next < 0 && saved == ENOTDIR && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      saved = ELOOP;
+    close(fd);
+    errno = saved;
+    fd = next;
+    part = slash + 1;
+  }
+  if (fd >= 0)
+    *leaf = part;
+  return fd;
+}
+
+static void describe_kind(mode_t mode, zorv_text_buffer *problem)
+{
+  if (S_ISDIR(mode))
+    problem->append("it is a folder, not a file");
+  else if (S_ISFIFO(mode))
+    problem->append("it is a named pipe (FIFO), not a regular file");
+  else if (S_ISCHR(mode) || S_ISBLK(mode))
+    problem->append("it is a device, not a regular file");
+  else if (S_ISSOCK(mode))
+    problem->append("it is a socket, not a regular file");
+  else
+    problem->append("it is not a regular file");
+}
+
+int zorv_open_regular_for_reading(const char *path, long long limit, int no_follow, zorv_text_buffer *problem)
+{
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  if (!path)
+    return -1;
+  // Non-blocking: opening a FIFO with no writer, or a device, returns at
+  // once instead of waiting, and the kind check below refuses it.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
+  if (fd < 0)
+  {
+    int error = errno;
+    if (error == ELOOP && no_follow)
+      problem->append("it is a symbolic link");
+    else if (error != ENOENT && error != ENOTDIR)
+      problem->append_format("it cannot be opened: %s", strerror(error));
+    errno = error;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0)
+    problem->append_format("its kind cannot be read: %s", strerror(errno));
+  else if (!S_ISREG(st.st_mode))
+    describe_kind(st.st_mode, problem);
+  else if ((long long)st.st_size > limit)
+    problem->append_format("it is larger than %lld KB", limit / 1024);
+  else
+    return fd;
+  close(fd);
+  errno = EINVAL;
+  return -1;
+}

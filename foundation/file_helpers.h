@@ -34,6 +34,25 @@ int zorv_is_regular_file(const char *path);
 // 1 and info filled, or 0 (info untouched) when the status cannot be read.
 int zorv_filename_get_file_info(const char *path, zorv_file_info *info);
 
+// Opens the folder that holds relative (a safe relative path) beneath the
+// folder base, making the missing folders on the way (mode); every folder
+// on the way must be a real folder, never a symbolic link, so that nothing
+// done through the descriptor lands outside base. The descriptor (close it)
+// and *leaf pointing at the last component of relative; -1 (errno set:
+// ELOOP for a link, ENOTDIR for a file on the way) otherwise.
+int zorv_open_folder_beneath(const char *base, const char *relative, int mode, const char **leaf);
+
+// Opens a file for reading that the program does not trust to be a plain
+// file (a setting or record the player or a game may have put anything
+// at): without blocking on a FIFO or device, following no link at the last
+// component when no_follow is set, and only when it is a regular file of
+// at most limit bytes. The descriptor (close-on-exec, left non-blocking: a
+// regular file reads the same, and a kernel file that would wait, as some
+// under /proc do, ends the read instead) or -1; then
+// problem (when given) says why, in words for the player, and stays empty
+// when there is no such file.
+int zorv_open_regular_for_reading(const char *path, long long limit, int no_follow, zorv_text_buffer *problem);
+
 // The one check for relative names that come from outside (manifest
 // entries, sound names): non-empty, no control byte or backslash, not
 // absolute, no empty, "." or ".." component.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "remote_connection.h"
+#include "tls_context.h"
 
 namespace
 {
@@ -56,6 +57,16 @@ void connect_failure_cause(int status, const char *reason, zorv_text_buffer *out
     {
       out->append("the server's certificate is not trusted: ");
       out->append(check);
+      // The file that should have vouched for it may be why.
+      const char *problem = ssl_trusted_ca_file_problem();
+      if (problem && problem[0])
+      {
+        out->append(" (the trusted certificate file '");
+        out->append(ssl_get_trusted_ca_file());
+        out->append("' could not be used: ");
+        out->append(problem);
+        out->append(")");
+      }
     }
     return;
   }

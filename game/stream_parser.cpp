@@ -52,7 +52,11 @@ int add_to_name(char *name, int *position, char c)
 void name_too_long(zorv_rx_state *st, char *name, const char *kind)
 {
   if (zorv_log_verbose())
-    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), %s tag '%s' too long?\n", kind, name);
+  {
+    static zorv_repeat_limiter limiter;
+    zorv_client_debug_log_limited(&limiter, "Warning in zorv_mw::socket_process_rx_text(), %s tag '%s' too long?\n",
+                                  kind, name);
+  }
   st->state = RX_STATE_TEXT;
   st->position = 0;
   name[0] = 0;
@@ -61,8 +65,12 @@ void name_too_long(zorv_rx_state *st, char *name, const char *kind)
 void begin_start_tag(zorv_rx_state *st, int next_state)
 {
   if (st->start_tag[0] && zorv_log_verbose())
-    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double start tags?  Previous was '%.64s'.\n",
-                          st->start_tag);
+  {
+    static zorv_repeat_limiter limiter;
+    zorv_client_debug_log_limited(
+        &limiter, "Warning in zorv_mw::socket_process_rx_text(), double start tags?  Previous was '%.64s'.\n",
+        st->start_tag);
+  }
   st->position = 0;
   st->start_tag[0] = 0;
   st->end_tag[0] = 0;
@@ -73,12 +81,14 @@ void begin_end_tag(zorv_rx_state *st)
 {
   if (zorv_log_verbose())
   {
+    static zorv_repeat_limiter doubled, unopened;
     if (st->end_tag[0])
-      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), double end tags?  Previous was '%.64s'.\n",
-                            st->end_tag);
+      zorv_client_debug_log_limited(
+          &doubled, "Warning in zorv_mw::socket_process_rx_text(), double end tags?  Previous was '%.64s'.\n",
+          st->end_tag);
     if (!st->start_tag[0])
-      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), end tag '%s' without start tag.\n",
-                            st->end_tag);
+      zorv_client_debug_log_limited(
+          &unopened, "Warning in zorv_mw::socket_process_rx_text(), end tag '%s' without start tag.\n", st->end_tag);
   }
   st->position = 0;
   st->end_tag[0] = 0;
@@ -89,9 +99,13 @@ void stray_semicolon(zorv_rx_state *st, text_run *run, const char *rest, int res
 {
   if (zorv_log_verbose())
   {
-    zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), semicolon found?\n");
+    // Once per stray mark of the game's text: one report a second at most.
+    static zorv_repeat_limiter limiter;
     int shown = rest_length < 5999 ? rest_length : 5999;
-    zorv_client_debug_log("Current string data ->%.*s<-\n", shown, rest);
+    zorv_client_debug_log_limited(&limiter,
+                                  "Warning in zorv_mw::socket_process_rx_text(), semicolon found?\n"
+                                  "Current string data ->%.*s<-\n",
+                                  shown, rest);
   }
   run->add(';');
   run->add(c);
@@ -147,8 +161,10 @@ int tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
   st->tag_data[st->position++] = c;
   if (st->position > RX_TAG_DATA_SIZE - 1)
   {
+    static zorv_repeat_limiter limiter;
     if (zorv_log_verbose())
-      zorv_client_debug_log("Warning in zorv_mw::socket_process_rx_text(), tagged data was too long, discarding.\n");
+      zorv_client_debug_log_limited(
+          &limiter, "Warning in zorv_mw::socket_process_rx_text(), tagged data was too long, discarding.\n");
     st->state = RX_STATE_TEXT;
     st->tag_data[0] = 0;
     st->end_tag[0] = 0;
@@ -166,9 +182,11 @@ void end_tag_byte(zorv_rx_state *st, char c)
     return;
   }
   st->state = RX_STATE_TEXT;
+  static zorv_repeat_limiter mismatched;
   if (strcmp(st->end_tag, st->start_tag) != 0 && zorv_log_verbose())
-    zorv_client_debug_log("Warning zorv_mw::socket_process_rx_text(), vce tag '%s' does not match vcs tag '%s'.\n",
-                          st->end_tag, st->start_tag);
+    zorv_client_debug_log_limited(
+        &mismatched, "Warning zorv_mw::socket_process_rx_text(), vce tag '%s' does not match vcs tag '%s'.\n",
+        st->end_tag, st->start_tag);
   st->position = 0;
   st->start_tag[0] = 0;
   st->end_tag[0] = 0;

@@ -16,6 +16,9 @@
 #define MANIFEST_HASH_CHECKED 10
 #define MANIFEST_SHORT_HASH 20
 #define MANIFEST_LINE_FORMAT "%s %10d %s\n"
+// The saved lists hold at most a few megabytes (20000 lines); one far
+// above that is not read.
+#define MANIFEST_FILE_READ_LIMIT (64LL * 1024 * 1024)
 
 static const char *const manifest_header =
     "# This is an automatically generated file - do not modify\n"
@@ -131,9 +134,20 @@ int parse_manifest_line(const char *source_name, const char *line, manifest_entr
   return *out ? 1 : 0;
 }
 
+// The updater's lists are the soundpack folder's files: only regular ones
+// are read (a FIFO put there would block the updater for good).
+static FILE *open_list(const char *path)
+{
+  int fd = zorv_open_regular_for_reading(path, MANIFEST_FILE_READ_LIMIT, 0, NULL);
+  FILE *file = fd >= 0 ? fdopen(fd, "rb") : NULL;
+  if (!file && fd >= 0)
+    close(fd);
+  return file;
+}
+
 int read_exclude_list(const char *path, manifest_entry **head)
 {
-  FILE *file = path ? fopen(path, "rbe") : NULL;
+  FILE *file = open_list(path);
   if (!file)
     return -1;
   manifest_entry **tail = head;
@@ -184,7 +198,7 @@ void qel_file_manifest::add_to_index(manifest_entry *entry) { index.add(entry); 
 int qel_file_manifest::load_file(const char *path)
 {
   init();
-  FILE *file = path ? fopen(path, "rbe") : NULL;
+  FILE *file = open_list(path);
   if (!file)
     return -1;
   manifest_entry **tail = &entries;

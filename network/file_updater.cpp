@@ -1,10 +1,12 @@
 #include "file_updater.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -291,14 +293,34 @@ int zorv_file_updater::set_destination_path(const char *directory)
   return check_destination_path();
 }
 
+// The temporary file inside the destination (as the soundpack keeps it) is
+// reached through real folders only, as the files it becomes are; it is
+// never opened through a link.
 int zorv_file_updater::check_temporary_file()
 {
-  if (!temporary_file_name || !zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, NULL))
+  if (!temporary_file_name)
     return 0;
-  FILE *file = fopen(temporary_file_name, "wbe");
-  if (!file)
+  size_t base = destination_path ? strlen(destination_path) : 0;
+  int fd;
+  if (base && strncmp(temporary_file_name, destination_path, base) == 0 && temporary_file_name[base] == '/')
+  {
+    const char *leaf = NULL;
+    int folder = zorv_open_folder_beneath(destination_path, temporary_file_name + base + 1, UPDATER_DIRECTORY_MODE,
+                                          &leaf);
+    if (folder < 0)
+      return 0;
+    fd = openat(folder, leaf, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    close(folder);
+  }
+  else
+  {
+    if (!zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, NULL))
+      return 0;
+    fd = open(temporary_file_name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  if (fd < 0)
     return 0;
-  fclose(file);
+  close(fd);
   return 1;
 }
 
@@ -604,13 +626,18 @@ void zorv_file_updater::count_failure(int *counter)
 
 void zorv_file_updater::update_one_file(const char *host, const char *root_path, manifest_entry *entry)
 {
-  zorv_text_buffer path;
-  file_path(destination_path, entry->name, &path);
   if (verbose)
     send_about_file("Updating file '", entry->name, "'.");
-  if (!zorv_recursive_mkdir(path.text, UPDATER_DIRECTORY_MODE, NULL))
+  // Everything under the destination is reached through real folders: a
+  // folder there that is a link (to the player's music elsewhere, say) is
+  // never written through.
+  const char *leaf = NULL;
+  int folder = zorv_open_folder_beneath(destination_path, entry->name, UPDATER_DIRECTORY_MODE, &leaf);
+  if (folder < 0)
   {
-    send_file_message("Unable to update file '", entry->name, "' - cannot create directory.");
+    send_file_message("Unable to update file '", entry->name,
+                      errno == ELOOP || errno == ENOTDIR ? "' - a folder on its way is a link or not a folder."
+                                                         : "' - cannot create directory.");
     count_failure(&other_failures);
     return;
   }
@@ -625,7 +652,7 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
     send_file_message("Unable to update file '", entry->name, "' - download failed.");
     count_failure(&download_failures);
   }
-  else if (install_download(entry, path.text))
+  else if (install_download(entry, folder, leaf))
   {
     failures_in_a_row = 0;
     manifest.add_or_replace(entry);
@@ -634,13 +661,14 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
     bytes_updated += entry->size;
     report_progress();
   }
+  close(folder);
   if (delay > 0)
     zorv_sleep_ms(delay);
 }
 
 // Moves the temporary file into place when it has the listed size; 1 when
 // it is in place.
-int zorv_file_updater::install_download(manifest_entry *entry, const char *path)
+int zorv_file_updater::install_download(manifest_entry *entry, int folder, const char *leaf)
 {
   zorv_file_info info;
   if (!zorv_filename_get_file_info(temporary_file_name, &info) || info.size != (int64_t)entry->size)
@@ -650,13 +678,23 @@ int zorv_file_updater::install_download(manifest_entry *entry, const char *path)
     count_failure(&download_failures);
     return 0;
   }
-  if (unlink(path) != 0 && errno != ENOENT)
+  // What stands at the name now is replaced only when it is a plain file
+  // (a link there is the player's, and so is a folder).
+  struct stat old_version;
+  if (fstatat(folder, leaf, &old_version, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(old_version.st_mode))
+  {
+    unlink(temporary_file_name);
+    send_file_message("Unable to update file '", entry->name, "' - it is not a plain file; left alone.");
+    count_failure(&other_failures);
+    return 0;
+  }
+  if (unlinkat(folder, leaf, 0) != 0 && errno != ENOENT)
   {
     send_file_message("Unable to update file '", entry->name, "' - cannot remove old version.");
     count_failure(&other_failures);
     return 0;
   }
-  if (rename(temporary_file_name, path) != 0)
+  if (renameat(AT_FDCWD, temporary_file_name, folder, leaf) != 0)
   {
     send_file_message("Unable to update file '", entry->name, "' - cannot write new version.");
     count_failure(&other_failures);

@@ -171,7 +171,7 @@ class zorv_file_updater
   int needs_update(manifest_entry *remote);
   int download_files(const char *host, const char *root_path, zorv_pointer_array *list);
   void update_one_file(const char *host, const char *root_path, manifest_entry *entry);
-  int install_download(manifest_entry *entry, const char *path);
+  int install_download(manifest_entry *entry, int folder, const char *leaf);
   int download_one(const char *host, const char *root_path, manifest_entry *entry);
   void report_progress();
   void save_manifest_when_due();

@@ -3,6 +3,7 @@
 // parses the response; this file moves the bytes and keeps the file.
 #include "http_downloader.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <string.h>
 #include <unistd.h>
@@ -319,8 +320,11 @@ int zorv_http_downloader::callback_message_received(zorv_http_data_processor_oli
                                  d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
-    // "e": the file's descriptor is close-on-exec.
-    d->output_file = fopen(d->destination_file_name.text, "wbe");
+    // Close-on-exec, and never through a link put at the name.
+    int fd = open(d->destination_file_name.text, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    d->output_file = fd >= 0 ? fdopen(fd, "wb") : NULL;
+    if (!d->output_file && fd >= 0)
+      close(fd);
     if (!d->output_file)
     {
       download_message_with_name("Warning in zorv_http_downloader::callback_message_received(), unable to open "

@@ -67,7 +67,10 @@ const char *zorv_server_main_last_time_text();
 // sees it in zorv_server_main_termination_signal from its main loop, saves
 // and calls zorv_server_main_exit_for_signal. A second termination signal
 // while the first one waits ends the process at once, so a save that hangs
-// never keeps the process alive.
+// never keeps the process alive; and so does the first one on its own when
+// the program has not ended TERMINATION_GRACE_SECONDS after it (its loop
+// is stuck), through an alarm.
+#define TERMINATION_GRACE_SECONDS 5
 void zorv_server_main_defer_termination_signals(int on);
 // The recorded termination signal, or 0.
 int zorv_server_main_termination_signal();

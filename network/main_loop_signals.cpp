@@ -51,13 +51,26 @@ void report(const char *first_line, const char *last_line)
   main_log_print(last_line);
 }
 
+// The main loop did not get to the deferred termination in time (it is
+// stuck: a file that never answers, a loop that never ends): the signal
+// ends the process now, as a second one would.
+void termination_overdue_handler(int)
+{
+  int signal_number = __atomic_load_n(&termination_pending, __ATOMIC_SEQ_CST);
+  zorv_server_main_exit_for_signal(signal_number ? signal_number : SIGTERM);
+}
+
 void fatal_signal_handler(int signal_number)
 {
   // The exchange makes two signals arriving together agree on which one
   // was first: that one waits for the main loop, the other one exits.
   if (termination_deferred && is_termination_signal(signal_number) &&
       __atomic_exchange_n(&termination_pending, signal_number, __ATOMIC_SEQ_CST) == 0)
+  {
+    install(SIGALRM, termination_overdue_handler);
+    alarm(TERMINATION_GRACE_SECONDS);
     return;
+  }
   zorv_server_main_exit_for_signal(signal_number);
 }
 
@@ -114,10 +127,23 @@ void zorv_server_main_defer_termination_signals(int on) { termination_deferred =
 
 int zorv_server_main_termination_signal() { return __atomic_load_n(&termination_pending, __ATOMIC_SEQ_CST); }
 
-void zorv_server_main_clear_termination_signal() { __atomic_store_n(&termination_pending, 0, __ATOMIC_SEQ_CST); }
+void zorv_server_main_clear_termination_signal()
+{
+  // The overdue alarm goes with the signal it was for.
+  if (__atomic_exchange_n(&termination_pending, 0, __ATOMIC_SEQ_CST))
+  {
+    alarm(0);
+    install(SIGALRM, watchdog_handler);
+  }
+}
 
 void zorv_server_main_exit_for_signal(int signal_number)
 {
+  // One report: the orderly exit, a second signal and the overdue alarm
+  // may all get here.
+  static int exiting = 0;
+  if (__atomic_exchange_n(&exiting, 1, __ATOMIC_SEQ_CST))
+    _exit(6);
   main_log_print("\nSignal ");
   main_log_print_int(signal_number);
   main_log_print(" caught.  Exiting.\n");

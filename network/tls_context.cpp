@@ -1,10 +1,13 @@
 #include "tls_context.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -15,6 +18,7 @@
 #include <openssl/x509v3.h>
 
 #include "debug_log.h"
+#include "file_helpers.h"
 #include "string_helpers.h"
 
 namespace
@@ -41,6 +45,7 @@ struct tls_settings
   char certificate_file[SSL_PATH_SIZE] = "";
   char private_key_file[SSL_PATH_SIZE] = "";
   char trusted_ca_file[SSL_PATH_SIZE] = "";
+  zorv_text_buffer trusted_ca_problem;
   const char *static_certificate = NULL;
   const char *static_private_key = NULL;
   void (*context_hook)() = no_context_work;
@@ -146,12 +151,87 @@ int load_static_private_key(SSL_CTX *ctx)
 // Trust for outgoing connections: the system store and the configured file.
 // A missing file is reported but does not stop the start-up: connections to
 // a server that only it would vouch for then fail their check.
+// The file's text, read whole through a check of what it is: a FIFO or a
+// device named there never blocks the start. 1 and *text (free it) with
+// *length, or 0 with the reason in problem.
+int read_trusted_ca_text(const char *path, char **text, long *length, zorv_text_buffer *problem)
+{
+  int fd = zorv_open_regular_for_reading(path, SSL_TRUSTED_CA_FILE_LIMIT, 0, problem);
+  if (fd < 0)
+  {
+    if (!problem->length)
+      problem->append("there is no such file");
+    return 0;
+  }
+  char *buffer = (char *)malloc(SSL_TRUSTED_CA_FILE_LIMIT + 1);
+  long used = 0;
+  ssize_t got = 1;
+  while (buffer && used <= SSL_TRUSTED_CA_FILE_LIMIT && got > 0)
+  {
+    got = read(fd, buffer + used, SSL_TRUSTED_CA_FILE_LIMIT + 1 - used);
+    if (got > 0)
+      used += got;
+    else if (got < 0 && errno == EINTR)
+      got = 1;
+  }
+  int error = errno;
+  close(fd);
+  if (!buffer || got < 0)
+    problem->append_format("it cannot be read: %s", strerror(buffer ? error : ENOMEM));
+  else if (used > SSL_TRUSTED_CA_FILE_LIMIT)
+    problem->append_format("it is larger than %d KB", SSL_TRUSTED_CA_FILE_LIMIT / 1024);
+  if (problem->length)
+  {
+    free(buffer);
+    return 0;
+  }
+  *text = buffer;
+  *length = used;
+  return 1;
+}
+
+// Adds every certificate of the PEM text to the context's store; the
+// number added.
+int add_trusted_certificates(SSL_CTX *ctx, const char *text, long length)
+{
+  BIO *bio = BIO_new_mem_buf(text, (int)length);
+  STACK_OF(X509_INFO) *infos = bio ? PEM_X509_INFO_read_bio(bio, NULL, NULL, NULL) : NULL;
+  X509_STORE *store = SSL_CTX_get_cert_store(ctx);
+  int added = 0;
+  for (int i = 0; infos && store && i < sk_X509_INFO_num(infos); i++)
+  {
+    X509_INFO *info = sk_X509_INFO_value(infos, i);
+    if (info->x509 && X509_STORE_add_cert(store, info->x509) == 1)
+      added++;
+  }
+  if (infos)
+    sk_X509_INFO_pop_free(infos, X509_INFO_free);
+  BIO_free(bio);
+  ERR_clear_error();
+  return added;
+}
+
+void load_trusted_ca_file(SSL_CTX *ctx)
+{
+  settings.trusted_ca_problem.clear();
+  char *text = NULL;
+  long length = 0;
+  if (read_trusted_ca_text(settings.trusted_ca_file, &text, &length, &settings.trusted_ca_problem) &&
+      add_trusted_certificates(ctx, text, length) == 0)
+    settings.trusted_ca_problem.append("it holds no certificate in PEM form");
+  free(text);
+  if (settings.trusted_ca_problem.length)
+    report_with_path("Error in init_ssl(), unable to load trusted CA file '%s': %s.", settings.trusted_ca_file,
+                     settings.trusted_ca_problem.text);
+}
+
 void load_client_trust(SSL_CTX *ctx)
 {
   if (SSL_CTX_set_default_verify_paths(ctx) != 1)
     ssl_report_failure("Warning in init_ssl(), unable to load the system trust store.");
-  if (settings.trusted_ca_file[0] && SSL_CTX_load_verify_locations(ctx, settings.trusted_ca_file, NULL) != 1)
-    report_with_path("Error in init_ssl(), unable to load trusted CA file '%s'.", settings.trusted_ca_file);
+  settings.trusted_ca_problem.clear();
+  if (settings.trusted_ca_file[0])
+    load_trusted_ca_file(ctx);
 }
 
 int configure_context(SSL_CTX *ctx)
@@ -323,6 +403,9 @@ void ssl_add_extra_chain_file(const char *path)
 void ssl_set_certificate_file(const char *path) { copy_path(settings.certificate_file, path); }
 void ssl_set_private_key_file(const char *path) { copy_path(settings.private_key_file, path); }
 void ssl_set_trusted_ca_file(const char *path) { copy_path(settings.trusted_ca_file, path); }
+
+const char *ssl_trusted_ca_file_problem() { return settings.trusted_ca_problem.text; }
+
 const char *ssl_get_trusted_ca_file() { return settings.trusted_ca_file; }
 void ssl_set_static_certificate(const char *pem) { settings.static_certificate = pem; }
 void ssl_set_static_private_key(const char *pem) { settings.static_private_key = pem; }

@@ -39,6 +39,13 @@ void ssl_set_static_private_key(const char *pem);
 // the system store (the tls_ca_file setting). Takes effect at the next
 // init_ssl.
 void ssl_set_trusted_ca_file(const char *path);
+// The file is read whole (a regular file of at most this many bytes) and
+// every certificate in it trusted.
+#define SSL_TRUSTED_CA_FILE_LIMIT (1024 * 1024)
+// Why the trusted CA file could not be used at the last init_ssl ("it is a
+// named pipe (FIFO), not a regular file", "it holds no certificate in PEM
+// form"); empty when it was used or none is set.
+const char *ssl_trusted_ca_file_problem();
 // The file named last (empty when none).
 const char *ssl_get_trusted_ca_file();
 

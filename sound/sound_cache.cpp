@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "config_dir.h"
 #include "debug_log.h"
@@ -138,10 +139,11 @@ static int unusable(sound_record *record, zorv_decoded_sound *decoded)
 
 int zorv_soundpack::load_from_file(sound_record *record, const char *path)
 {
-  FILE *probe = path ? fopen(path, "rbe") : NULL;
-  if (!probe)
+  // Only a regular file is a sound; a FIFO there would block the window.
+  int probe = zorv_open_regular_for_reading(path, 64 * 1024 * 1024, 0, NULL);
+  if (probe < 0)
     return 0;
-  fclose(probe);
+  close(probe);
   int verbose = log_at_least(2);
   zorv_decoded_sound decoded = {NULL, 0, 0, 0};
   int result = zorv_ogg_decode_from_file_to_memory(path, SOUND_DECODE_LIMIT, &decoded);
@@ -265,8 +267,10 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
 {
   if (!sound_name_is_usable(name))
   {
+    static zorv_repeat_limiter limiter;
     if (log_at_least(2))
-      zorv_client_debug_log("zorv_soundpack::get_sound_data() - refusing sound name '%s'.\n", name ? name : "(null)");
+      zorv_client_debug_log_limited(&limiter, "zorv_soundpack::get_sound_data() - refusing sound name '%.200s'.\n",
+                                    name ? name : "(null)");
     return NULL;
   }
   zorv_text_buffer key;

@@ -164,17 +164,28 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
   }
 }
 
-// An older per-character file (in the folder itself) that cannot be read is
-// kept aside, and the character's file in its own folder is read instead.
-TEST_F(ConfigTest, UnreadableOlderCharacterFileGivesWayToTheNewerOne)
+// A file of the character's name in the folder itself (where older clients
+// kept the records) that is not that character's record is the player's
+// own: it stays where and as it is, and the character's file in its own
+// folder is read instead.
+TEST_F(ConfigTest, OlderPlaceFileThatIsNoRecordOfTheNameStaysAsItIs)
 {
-  write_file(file("Tarn.cfg"), record("Other", 30));
-  write_char_file("Tarn", record("Tarn", 70));
-  start_default();
-  store.login_config_switch("Tarn");
-  EXPECT_EQ(70, VConfig::GetInputHeight());
-  EXPECT_EQ(1u, names_starting(dir, "Tarn.cfg.unreadable-").size());
-  EXPECT_FALSE(zorv_file_exists(file("Tarn.cfg").c_str()));
+  const std::string others[] = {record("Other", 30), "<keybinds>\n<f1>look</f1>\n</keybinds>\n",
+                                record("Tarn", 30).substr(0, 40), "not xml at all"};
+  for (const std::string &other : others)
+  {
+    SCOPED_TRACE(other);
+    reset_system_config();
+    write_file(file("Tarn.cfg"), other);
+    write_char_file("Tarn", record("Tarn", 70));
+    start_default();
+    store.login_config_switch("Tarn");
+    EXPECT_EQ(70, VConfig::GetInputHeight());
+    ASSERT_TRUE(save_system_config());
+    EXPECT_EQ(0u, names_starting(dir, "Tarn.cfg.unreadable-").size());
+    EXPECT_EQ(other, read_file(file("Tarn.cfg")));
+    EXPECT_EQ("", notices());
+  }
 }
 
 TEST_F(ConfigTest, OnlyTheNewestSetAsideCopiesAreKept)
@@ -203,16 +214,23 @@ TEST_F(ConfigTest, StartUpRemovesOnlyAbandonedTemporaryFiles)
     bool old;
     bool removed;
   } files[] = {
-      {"brenmoor.cfg.Ab3dEf", true, true},
-      {"char_configs/Tarn.cfg.q1W2e3", true, true},
-      {"char_configs/Tarn.cfg.000000", true, true},
-      {"brenmoor.cfg.Zz9yY8", false, false},     // may be another instance's save, now
-      {"brenmoor.cfg.backup", true, false},      // named by hand
-      {"brenmoor.cfg.Ab3dE", true, false},       // not the writer's pattern
-      {"char_configs/Tarn.cfg.Q1w2E3x", true, false},
-      {"notes.cfg.Ab3dEf", true, false},          // not a file the client saves there
-      {"char_configs/a b.cfg.Q1w2E3", true, false},
-      {"char_configs/Tarn.cfg.Locked", true, false},  // a save is writing it
+      {".brenmoor.cfg.saving-Ab3dEf", true, true},
+      {"char_configs/.Tarn.cfg.saving-q1W2e3", true, true},
+      {"char_configs/.Tarn.cfg.saving-000000", true, true},
+      {"char_configs/.Tarn.cfg.saving-abcdef", true, true},
+      {".brenmoor.cfg.saving-Zz9yY8", false, false},  // may be another instance's save, now
+      // Copies the player made by hand, whatever their suffix looks like.
+      {"brenmoor.cfg.backup", true, false},
+      {"brenmoor.cfg.Backup", true, false},
+      {"brenmoor.cfg.Ab3dEf", true, false},
+      {"char_configs/Tarn.cfg.OLD123", true, false},
+      {"char_configs/Tarn.cfg.2024v1", true, false},
+      {"char_configs/Tarn.cfg.q1W2e3", true, false},
+      {".brenmoor.cfg.saving-Ab3dE", true, false},  // not the writer's pattern
+      {"char_configs/.Tarn.cfg.saving-Q1w2E3x", true, false},
+      {".notes.cfg.saving-Ab3dEf", true, false},  // not a file the client saves there
+      {"char_configs/.a b.cfg.saving-Q1w2E3", true, false},
+      {"char_configs/.Tarn.cfg.saving-Locked", true, false},  // a save is writing it
   };
   for (const planted &f : files)
   {
@@ -223,7 +241,7 @@ TEST_F(ConfigTest, StartUpRemovesOnlyAbandonedTemporaryFiles)
       ASSERT_EQ(0, utimensat(AT_FDCWD, file(f.name).c_str(), times, 0));
     }
   }
-  int writer = open(file("char_configs/Tarn.cfg.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+  int writer = open(file("char_configs/.Tarn.cfg.saving-Locked").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(0, flock(writer, LOCK_EX | LOCK_NB));
   load_system_config();
@@ -238,9 +256,53 @@ TEST_F(ConfigTest, SaveHoldsALockOnItsTemporaryFile)
 {
   zorv_config_file_output output;
   ASSERT_TRUE(output.open(file("brenmoor.cfg").c_str()));
+  // Hidden, with the mark the clean-up looks for.
+  EXPECT_EQ(0u, std::string(output.temporary.text).find(file(".brenmoor.cfg.saving-"))) << output.temporary.text;
   int other = open(output.temporary.text, O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   EXPECT_NE(0, flock(other, LOCK_EX | LOCK_NB));
   close(other);
   output.abandon();
+}
+
+// A folder, a FIFO or a link to a device where a settings file is read is
+// never read from (nor waited on): the defaults are used, the player is
+// told once which file and why, and it stays where and as it is. A folder
+// there also keeps the settings from being saved; that is not told again.
+TEST_F(ConfigTest, OddThingsAtASettingsFileAreToldOnceAndLeftAsTheyAre)
+{
+  struct odd
+  {
+    const char *name;
+    void (*make)(const std::string &path);
+    const char *reason;
+  } cases[] = {
+      {"a folder", [](const std::string &p) { mkdir(p.c_str(), 0700); }, "it is a folder, not a file"},
+      {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); },
+       "it is a named pipe (FIFO), not a regular file"},
+      {"a link to a device", [](const std::string &p) { symlink("/dev/zero", p.c_str()); },
+       "it is a device, not a regular file"},
+  };
+  for (const odd &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    reset_system_config();
+    unlink(file("brenmoor.cfg").c_str());
+    rmdir(file("brenmoor.cfg").c_str());
+    c.make(file("brenmoor.cfg"));
+    load_system_config();
+    std::string told = notices();
+    EXPECT_NE(std::string::npos, told.find("'" + file("brenmoor.cfg") + "' could not be read (" + c.reason + ")"))
+        << told;
+    EXPECT_EQ(0u, names_starting(dir, "brenmoor.cfg.unreadable-").size());
+    int saved = save_system_config();
+    struct stat info;
+    ASSERT_EQ(0, stat(file("brenmoor.cfg").c_str(), &info));
+    if (std::string(c.name) == "a folder")
+    {
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+    }
+    EXPECT_EQ("", notices()) << "told once";
+  }
 }

@@ -72,9 +72,9 @@ TEST(UnreadableSettingsEndToEnd, DamagedSystemFileIsKeptAsideAndThePlayerIsTold)
                               "</system_config_list>\n";
   s.write_config_file("brenmoor.cfg", damaged);
   // What a save killed half-way left, an hour ago.
-  s.write_config_file("brenmoor.cfg.Ab3dEf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<syst");
+  s.write_config_file(".brenmoor.cfg.saving-Ab3dEf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<syst");
   struct timespec hour_ago[2] = {{time(NULL) - 3600, 0}, {time(NULL) - 3600, 0}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, s.config_file("brenmoor.cfg.Ab3dEf").c_str(), hour_ago, 0));
+  ASSERT_EQ(0, utimensat(AT_FDCWD, s.config_file(".brenmoor.cfg.saving-Ab3dEf").c_str(), hour_ago, 0));
 
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
@@ -83,7 +83,7 @@ TEST(UnreadableSettingsEndToEnd, DamagedSystemFileIsKeptAsideAndThePlayerIsTold)
   ASSERT_EQ(1u, kept.size()) << s.context();
   std::string aside = s.config_file(kept[0]);
   EXPECT_EQ(damaged, read_file(aside));
-  EXPECT_NE(0, access(s.config_file("brenmoor.cfg.Ab3dEf").c_str(), F_OK)) << "the killed save's file is gone";
+  EXPECT_NE(0, access(s.config_file(".brenmoor.cfg.saving-Ab3dEf").c_str(), F_OK)) << "the killed save's file is gone";
   // The game was given a new identifier: the old one could not be read.
   EXPECT_EQ(0, s.count_sent_starting("_vClient DFLTkeepme")) << s.context();
 

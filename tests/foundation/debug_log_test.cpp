@@ -209,28 +209,47 @@ TEST(SignalSafeLogfile, OneWritePerLineAndNumbers)
   close(saved);
 }
 
-// A file that reaches its limit is cut back to nothing with a note, so one
-// session never fills the disk; what was there before counts too.
-TEST_F(DebugLog, FileIsCutWithANoteAtItsLimit)
+// A file that reaches its limit becomes the previous file and a new one
+// starts with a note naming it: what was logged before (an earlier
+// session's lines too) survives a flood, and the two files never hold more
+// than twice the limit. What was there before counts too.
+TEST_F(DebugLog, FileMovesAsideWithANoteAtItsLimit)
 {
   const long long limit = 64 * 1024;
-  write_file(path, std::string(50000, 'o') + "\n");
+  const std::string previous = path + DEBUG_LOGFILE_PREVIOUS_SUFFIX;
+  write_file(previous, "older still\n");
+  write_file(path, "earlier session\n" + std::string(50000, 'o') + "\n");
   zorv_client_set_debug_logfile_limit(limit);
   std::string line(99, 'x');
-  long long largest = 0;
+  long long largest = 0, together = 0;
+  int first_move = -1;
   for (int i = 0; i < 2000; i++)
   {
     debug_message((line + std::to_string(i)).c_str(), 2, 1);
-    struct stat info;
+    struct stat info, before;
     ASSERT_EQ(0, stat(path.c_str(), &info));
-    largest = std::max<long long>(largest, info.st_size);
+    ASSERT_EQ(0, stat(previous.c_str(), &before));
+    largest = std::max<long long>(largest, std::max<long long>(info.st_size, before.st_size));
+    together = std::max<long long>(together, info.st_size + before.st_size);
+    if (first_move < 0 && read_file(previous).find("earlier session\n") == 0)
+    {
+      first_move = i;
+      std::string moved = read_file(previous);
+      EXPECT_NE(std::string::npos, moved.find(line + std::to_string(i - 1) + "\n"));
+      EXPECT_EQ("Debug log reached its limit of 65536 bytes; the lines before this one are in '" + previous +
+                    "'.\n" + line + std::to_string(i) + "\n",
+                log());
+    }
   }
   zorv_client_set_debug_logfile_limit(DEBUG_LOGFILE_LIMIT);
+  EXPECT_GT(first_move, 0);
   EXPECT_LE(largest, limit);
-  std::string all = log();
-  EXPECT_EQ(0u, all.find("Debug log reached its limit of 65536 bytes; the lines before this one were cut.\n"));
-  EXPECT_NE(std::string::npos, all.find(line + "1999\n"));
-  EXPECT_EQ(std::string::npos, all.find("ooo"));
+  EXPECT_LE(together, 2 * limit);
+  EXPECT_NE(std::string::npos, log().find(line + "1999\n"));
+  EXPECT_EQ(0u, log().find("Debug log reached its limit"));
+  struct stat info;
+  ASSERT_EQ(0, stat(path.c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 0777);
 }
 
 // Warnings of one kind: one a second, and the next one written tells how

@@ -566,3 +566,52 @@ TEST_F(FileUpdater, PartlyReadManifestStillFetchesMissingFiles)
   EXPECT_EQ(1, u.files_updated);
   EXPECT_EQ("alpha", read_file(dest + "/a.ogg"));
 }
+
+// Links the player made inside the destination (a folder of music kept
+// elsewhere, a file linked in) are never written through, and the temporary
+// file is never reached through one: nothing outside the destination is
+// written or created, the linked names are left alone, and the rest of the
+// list is installed.
+TEST_F(FileUpdater, NeverWritesThroughALinkInTheDestination)
+{
+  serve("music/track.ogg", "from the web");
+  serve("music/new.ogg", "a new one");
+  serve("linked.ogg", "web copy");
+  serve("a.ogg", "alpha");
+  std::string elsewhere = dir.file("elsewhere");
+  mkdir(elsewhere.c_str(), 0700);
+  write_file(elsewhere + "/track.ogg", "the player's music");
+  write_file(elsewhere + "/mine.ogg", "the player's sound");
+  mkdir(dest.c_str(), 0700);
+  ASSERT_EQ(0, symlink(elsewhere.c_str(), (dest + "/music").c_str()));
+  ASSERT_EQ(0, symlink((elsewhere + "/mine.ogg").c_str(), (dest + "/linked.ogg").c_str()));
+  publish(line(H, 12, "music/track.ogg") + line(H, 9, "music/new.ogg") + line(H, 8, "linked.ogg") +
+          line(H, 5, "a.ogg"));
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+
+  zorv_file_updater u;
+  prepare(&u, server.port);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+  EXPECT_EQ(1, u.files_updated) << all_messages();
+  EXPECT_EQ("the player's music", read_file(elsewhere + "/track.ogg"));
+  EXPECT_EQ("the player's sound", read_file(elsewhere + "/mine.ogg"));
+  EXPECT_FALSE(zorv_file_exists((elsewhere + "/new.ogg").c_str()));
+  EXPECT_TRUE(said("Unable to update file 'music/track.ogg' - a folder on its way is a link or not a folder."))
+      << all_messages();
+  EXPECT_TRUE(said("Unable to update file 'linked.ogg' - it is not a plain file; left alone.")) << all_messages();
+  struct stat info;
+  ASSERT_EQ(0, lstat((dest + "/linked.ogg").c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ("alpha", read_file(dest + "/a.ogg"));
+
+  // The temporary file's folder a link too: the run does not start.
+  std::string tmp = dest + "/tmp";
+  system(("rm -rf '" + tmp + "'").c_str());
+  ASSERT_EQ(0, symlink(elsewhere.c_str(), tmp.c_str()));
+  zorv_file_updater again;
+  again.port = server.port;
+  ASSERT_EQ(1, again.set_destination_path(dest.c_str()));
+  EXPECT_EQ(0, again.set_temporary_file(temp_path.c_str()));
+  EXPECT_FALSE(zorv_file_exists((elsewhere + "/update.tmp").c_str()));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -108,6 +109,32 @@ TEST(MainLoopSignals, DeferredTerminationWaitsForTheLoopUnlessASecondComes)
         _exit(92);
       },
       ::testing::ExitedWithCode(6), "Signal 3 caught.  Exiting.");
+}
+
+// The loop never gets to the deferred signal (it is stuck): the signal
+// ends the process on its own after the grace, with the same report.
+TEST(MainLoopSignals, DeferredSignalEndsAStuckLoopAfterTheGrace)
+{
+  EXPECT_EXIT(
+      {
+        boot_for_death();
+        zorv_server_main_defer_termination_signals(1);
+        raise(SIGTERM);
+        for (;;)
+          pause();
+      },
+      ::testing::ExitedWithCode(6), "Signal 15 caught.  Exiting.\nTEST STRINGS.*\nShutting down.");
+  // Taken back, the signal leaves no alarm behind.
+  EXPECT_EXIT(
+      {
+        boot_for_death();
+        zorv_server_main_defer_termination_signals(1);
+        raise(SIGTERM);
+        zorv_server_main_clear_termination_signal();
+        sleep(TERMINATION_GRACE_SECONDS + 1);
+        _exit(93);
+      },
+      ::testing::ExitedWithCode(93), "");
 }
 
 TEST(MainLoopSignals, SecondFaultWhileShuttingDownExitsWithThree)

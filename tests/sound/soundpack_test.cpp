@@ -203,8 +203,9 @@ TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
   unlink((absolute + ".ogg").c_str());
   EXPECT_EQ(records, sound_record_count());
   EXPECT_EQ(0, playing_sound_count());
-  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag - no sound available for '../escape'\n"));
-  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag - no sound available for '(null)'\n"));
+  // One line a second at most for what the game's tags bring (the loop
+  // may cross into the next second once).
+  EXPECT_LE(count_logged("zorv_soundpack::parse_audio_tag - no sound available for"), 2) << log();
 }
 
 TEST_F(Soundpack, DecoderResultsAndFades)

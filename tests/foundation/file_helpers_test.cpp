@@ -1,0 +1,124 @@
+// Opening files the program does not trust to be plain files, and folders
+// beneath a destination that must not lead outside it through a link.
+#include <gtest/gtest.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "file_helpers.h"
+#include "test_helpers.h"
+#include "text_buffer.h"
+
+namespace
+{
+std::string read_fd(int fd)
+{
+  std::string out;
+  char block[256];
+  ssize_t got;
+  while ((got = read(fd, block, sizeof block)) > 0)
+    out.append(block, (size_t)got);
+  return out;
+}
+}  // namespace
+
+// Whatever stands at the name, the open returns at once: a regular file
+// within the bound is read, anything else is refused with the reason in
+// the player's words, and a missing file gives no reason.
+TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
+{
+  temp_dir dir;
+  write_file(dir.file("plain.cfg"), "<a>1</a>\n");
+  write_file(dir.file("big.cfg"), std::string(2048, 'x'));
+  mkdir(dir.file("folder.cfg").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo(dir.file("fifo.cfg").c_str(), 0600));
+  ASSERT_EQ(0, symlink("/dev/zero", dir.file("zero.cfg").c_str()));
+  ASSERT_EQ(0, symlink(dir.file("plain.cfg").c_str(), dir.file("link.cfg").c_str()));
+  struct open_case
+  {
+    const char *name;
+    int no_follow;
+    const char *problem;  // NULL: opened
+  } cases[] = {
+      {"plain.cfg", 0, NULL},
+      {"link.cfg", 0, NULL},
+      {"missing.cfg", 0, ""},
+      {"folder.cfg/inner.cfg", 0, ""},
+      {"plain.cfg/inner.cfg", 0, ""},
+      {"big.cfg", 0, "it is larger than 1 KB"},
+      {"folder.cfg", 0, "it is a folder, not a file"},
+      {"fifo.cfg", 0, "it is a named pipe (FIFO), not a regular file"},
+      {"zero.cfg", 0, "it is a device, not a regular file"},
+      {"link.cfg", 1, "it is a symbolic link"},
+  };
+  for (const open_case &c : cases)
+  {
+    SCOPED_TRACE(std::string(c.name) + (c.no_follow ? " (no follow)" : ""));
+    zorv_text_buffer problem;
+    problem.set("stale");
+    auto start = std::chrono::steady_clock::now();
+    int fd = zorv_open_regular_for_reading(dir.file(c.name).c_str(), 1024, c.no_follow, &problem);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    if (!c.problem)
+    {
+      ASSERT_GE(fd, 0);
+      EXPECT_STREQ("", problem.text);
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
+      EXPECT_EQ("<a>1</a>\n", read_fd(fd));
+      close(fd);
+    }
+    else
+    {
+      EXPECT_EQ(-1, fd);
+      EXPECT_STREQ(c.problem, problem.text);
+    }
+  }
+  EXPECT_EQ(-1, zorv_open_regular_for_reading(NULL, 1024, 0, NULL));
+}
+
+// The folders on the way are made, and are real folders: a link or a file
+// on the way stops the walk, so nothing is reached outside the base.
+TEST(FileHelpers, OpenFolderBeneathWalksRealFoldersOnly)
+{
+  temp_dir dir, elsewhere;
+  std::string base = dir.file("base");
+  mkdir(base.c_str(), 0700);
+  const char *leaf = NULL;
+  int fd = zorv_open_folder_beneath(base.c_str(), "a/b c/d.ogg", 0700, &leaf);
+  ASSERT_GE(fd, 0);
+  EXPECT_STREQ("d.ogg", leaf);
+  int made = openat(fd, leaf, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(made, 0);
+  close(made);
+  close(fd);
+  EXPECT_TRUE(zorv_is_regular_file((base + "/a/b c/d.ogg").c_str()));
+
+  fd = zorv_open_folder_beneath(base.c_str(), "top.ogg", 0700, &leaf);
+  ASSERT_GE(fd, 0);
+  EXPECT_STREQ("top.ogg", leaf);
+  close(fd);
+
+  ASSERT_EQ(0, symlink(elsewhere.path().c_str(), (base + "/music").c_str()));
+  write_file(base + "/file", "x");
+  struct refused
+  {
+    const char *relative;
+    int error;
+  } cases[] = {
+      {"music/track.ogg", ELOOP},  {"music/new/track.ogg", ELOOP}, {"file/track.ogg", ENOTDIR},
+      {"../escape.ogg", EINVAL},   {"/abs.ogg", EINVAL},           {"a//b.ogg", EINVAL},
+  };
+  for (const refused &c : cases)
+  {
+    SCOPED_TRACE(c.relative);
+    errno = 0;
+    EXPECT_EQ(-1, zorv_open_folder_beneath(base.c_str(), c.relative, 0700, &leaf));
+    EXPECT_EQ(c.error, errno);
+  }
+  EXPECT_FALSE(zorv_file_exists(elsewhere.file("new").c_str()));
+}

@@ -189,6 +189,8 @@ bool zorv_app::OnInit()
   frame->delayed_initialization();
   frame->start_game_session();
   frame->Show(true);
+  // An undocked map waits for its main window to be shown.
+  frame->show_automap();
   SetTopWindow(frame);
   ticks = &frame->timers().pacing();
   read_screen_size(frame);

@@ -79,8 +79,20 @@ void automap_panels::automap_dock()
   int w = panel->get_width(), h = panel->get_height();
   panel->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 1 ? 1 : h);
   map_frame->SetClientSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
-  map_frame->Show(s.automap_display != 0);
+  show_map_frame(s.automap_display != 0);
   map_frame->Refresh();
+}
+
+// The frame floats on the main window: shown before that window is, a
+// window manager maps it first and stacks the main window over it. Until
+// then it waits; the main window shows it once it is shown itself.
+void automap_panels::show_map_frame(bool on)
+{
+  if (!map_frame)
+    return;
+  if (on && !window.IsShown())
+    on = false;
+  map_frame->Show(on);
 }
 
 void automap_panels::show_automap()
@@ -89,8 +101,8 @@ void automap_panels::show_automap()
   mw_read_settings(&s);
   if (s.automap_display)
   {
-    if (!s.automap_docked && map_frame)
-      map_frame->Show();
+    if (!s.automap_docked)
+      show_map_frame(true);
     if (automap)
       automap->Show();
     return;

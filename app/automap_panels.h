@@ -57,6 +57,8 @@ class automap_panels
   zorv_output_window *const &output;
   zorv_automap_window *automap;
   zorv_direction_buttons *directions;
+  void show_map_frame(bool on);
+
   zorv_automap_frame *map_frame;
 };
 

@@ -100,7 +100,8 @@ void file_commands::verify_program_exit()
 
 void file_commands::menu_clear_scrollback()
 {
-  zorv_ansi_display *output = host.output_target();
+  // The main output, even while the game sends its text to a popup.
+  zorv_ansi_display *output = host.main_display();
   if (output)
     output->clear();
   host.clear_channel_window();

@@ -76,7 +76,8 @@ void help_commands::menu_web_page(int id)
 
 void help_commands::print_separator_line()
 {
-  zorv_ansi_display *output = host.output_target();
+  // The rule is said to the main output, and coloured there.
+  zorv_ansi_display *output = host.main_display();
   if (output)
     output->set_color(1, 0x33);
   host.say("\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");

@@ -3,6 +3,7 @@
 #include "audio_output.h"
 #include "group_display.h"
 #include "main_window.h"
+#include "popup_manager.h"
 #include "sky_view.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
@@ -77,3 +78,15 @@ void window_setting_effects::enable_map_size_items(int on) { mw.the_menus().enab
 void window_setting_effects::show_automap(int) { mw.show_automap(); }
 void window_setting_effects::flash_hint_buttons() { mw.panels().chat().hint_buttons_flash(); }
 void window_setting_effects::flash_popup_buttons() { mw.panels().status().popup_manager_flash_buttons(); }
+
+void window_setting_effects::save_popup_places()
+{
+  if (mw.panels().status().popup_manager())
+    mw.panels().status().popup_manager()->save_window_geometry();
+}
+
+void window_setting_effects::place_popups_from_record()
+{
+  if (mw.panels().status().popup_manager())
+    mw.panels().status().popup_manager()->place_all_from_record();
+}

@@ -38,6 +38,8 @@ class window_setting_effects final : public setting_effects
   void show_automap(int on) override;
   void flash_hint_buttons() override;
   void flash_popup_buttons() override;
+  void save_popup_places() override;
+  void place_popups_from_record() override;
 
  private:
   zorv_mw &mw;

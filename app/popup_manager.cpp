@@ -162,26 +162,16 @@ void zorv_popup_manager::create_window(const char *data)
     refusal_logged = 1;
     return;
   }
-  popup_geometry g = get_popup_geometry(r.name.text);
-  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text, wxPoint(g.x, g.y));
-  g.cols = r.columns;
-  g.rows = r.rows;
-  if (g.width != 0)
-  {
-    int w = g.width, h = g.height;
-    popup_clamp_to_screen(&w, &h);
-    window->SetSize(w, h);
-  }
-  else
-    window->size_for_text(g.cols, g.rows);
+  popup_geometry at = get_popup_geometry(r.name.text);
+  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text, wxPoint(at.x, at.y));
+  window->columns = r.columns;
+  window->rows = r.rows;
   snprintf(window->command, sizeof(window->command), "%.400s", r.command.text);
   zorv_ansi_display *display = window->display;
   display->border_enabled = 0;
   display->text.lock_disabled = 1;
   display->textctrl->model.top_anchored = 1;
-  display->force_resize();
-  window->Move(g.x, g.y);
-  set_popup_geometry(g);
+  place_from_record(window, r.name.text);
   if (r.noscroll)
     display->set_scrollbar_visible(0);
   if (r.nowrap)
@@ -204,6 +194,39 @@ void zorv_popup_manager::create_window(const char *data)
   shown_list = button;
   button->Show(visible != 0);
   layout();
+}
+
+// A popup's place and size as the current record keeps them (sized for
+// its text when the record has no size), and the record then holds the
+// popup's text size too.
+void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char *name)
+{
+  popup_geometry g = get_popup_geometry(name);
+  g.cols = window->columns;
+  g.rows = window->rows;
+  if (g.width != 0)
+  {
+    int w = g.width, h = g.height;
+    popup_clamp_to_screen(&w, &h);
+    window->set_outer_size(w, h);
+  }
+  else
+    window->size_for_text(g.cols, g.rows);
+  window->display->force_resize();
+  window->forget_shown_place();
+  if (window->IsShown())
+    window->place_at(g.x, g.y);
+  else
+    window->Move(g.x, g.y);
+  set_popup_geometry(g);
+}
+
+void zorv_popup_manager::place_all_from_record()
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (b->window)
+        place_from_record(b->window, b->label);
 }
 
 zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
@@ -248,8 +271,12 @@ void zorv_popup_manager::save_window_geometry()
       if (!b->window)
         continue;
       popup_geometry g = get_popup_geometry(b->label);
-      b->window->GetPosition(&g.x, &g.y);
-      b->window->GetSize(&g.width, &g.height);
+      int w, h;
+      if (b->window->saved_place(&g.x, &g.y, &w, &h))
+      {
+        g.width = w;
+        g.height = h;
+      }
       set_popup_geometry(g);
     }
 }
@@ -264,6 +291,7 @@ void zorv_popup_manager::reset_window_positions()
       popup_geometry g = get_popup_geometry(b->label);
       b->window->Move(48, 48);
       b->window->size_for_text(g.cols, g.rows);
+      b->window->forget_shown_place();
       g.x = g.y = g.width = g.height = 0;
       set_popup_geometry(g);
     }

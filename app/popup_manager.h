@@ -14,8 +14,11 @@ class zorv_popup_window;
 // The "&Popups" menu's items: its ids are MENU_ID_POPUP_FIRST to
 // MENU_ID_POPUP_LAST, MENU_ID_NOT_CONNECTED and MENU_ID_POPUP_RESET.
 #define POPUP_MENU_MAX_ITEMS (MENU_ID_POPUP_LAST - MENU_ID_POPUP_FIRST + 1)
-// Popups of one connection: as many as the menu holds.
-#define POPUP_MAX_WINDOWS POPUP_MENU_MAX_ITEMS
+// Popups of one connection. Those past the menu's items have their
+// buttons only; the bound keeps a flood of "window_create" tags from
+// making windows without end (a hidden popup holds no pixels, but each is
+// a top-level window of the toolkit).
+#define POPUP_MAX_WINDOWS 64
 
 // A "window_create" tag taken apart.
 struct popup_create_request
@@ -70,6 +73,9 @@ class zorv_popup_manager : public zorv_panel_group
   zorv_ansi_display *find_window_display(const char *name) const;
   void toggle_window(int n);
   void save_window_geometry();
+  // After a character switch: every popup takes the new record's place and
+  // size for it, as one the game made now would.
+  void place_all_from_record();
   void reset_window_positions();
   void change_font(zorv_glyph_font *font);
   void flash_buttons();
@@ -87,6 +93,8 @@ class zorv_popup_manager : public zorv_panel_group
  private:
   popup_owner &owner;
   panel_host &host;
+  void place_from_record(zorv_popup_window *window, const char *name);
+
   zorv_popup_button *shown_list;
   zorv_popup_button *menu_only_list;
   int refusal_logged;  // the popup cap's refusal was logged this connection

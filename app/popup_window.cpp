@@ -203,7 +203,16 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
       placing(0),
       place_x(0),
       place_y(0),
-      place_timer(this)
+      place_timer(this),
+      columns(0),
+      rows(0),
+      want_width(0),
+      want_height(0),
+      kept(0),
+      kept_x(0),
+      kept_y(0),
+      kept_width(0),
+      kept_height(0)
 {
   command[0] = '\0';
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
@@ -223,11 +232,37 @@ bool zorv_popup_window::Show(bool show)
 {
   if (show && IsIconized())
     Iconize(false);
+  if (!show && IsShown())
+  {
+    GetPosition(&kept_x, &kept_y);
+    GetSize(&kept_width, &kept_height);
+    kept = 1;
+  }
   bool changed = zorv_frame::Show(show);
   // A hidden popup keeps no pixels; painting makes them again.
   if (!show)
     zorv_embedded_window::release_back_buffers(this);
   return changed;
+}
+
+int zorv_popup_window::saved_place(int *x, int *y, int *width, int *height) const
+{
+  if (IsShown())
+  {
+    GetPosition(x, y);
+    GetSize(width, height);
+    return 1;
+  }
+  if (kept)
+  {
+    *x = kept_x;
+    *y = kept_y;
+    *width = kept_width;
+    *height = kept_height;
+    return 1;
+  }
+  GetPosition(x, y);
+  return 0;
 }
 
 void zorv_popup_window::close_handler(wxCloseEvent &)
@@ -281,18 +316,31 @@ void zorv_popup_window::force_move()
   Move(place_x, place_y);
 }
 
+void zorv_popup_window::set_outer_size(int width, int height)
+{
+  want_width = width;
+  want_height = height;
+  SetSize(width, height);
+}
+
 void zorv_popup_window::place_timer_handler(wxTimerEvent &)
 {
-  int x, y;
+  int x, y, w, h;
   GetPosition(&x, &y);
+  GetSize(&w, &h);
+  int sized = !want_width || (w == want_width && h == want_height);
   int there = x == place_x && y == place_y;
   placing--;
-  if (!IsShown() || placing <= 0 || (there && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
+  if (!IsShown() || placing <= 0 || (there && sized && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
   {
     place_timer.Stop();
     placing = 0;
+    // From now on the size is the player's.
+    want_width = want_height = 0;
     return;
   }
+  if (!sized)
+    SetSize(want_width, want_height);
   if (!there)
     force_move();
 }
@@ -310,6 +358,7 @@ void zorv_popup_window::size_for_text(int columns, int rows)
   int w, h;
   popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
+  want_width = want_height = 0;
   SetClientSize(w, h);
 }
 

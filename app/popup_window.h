@@ -56,6 +56,20 @@ class zorv_popup_window : public zorv_frame
   // manager put it elsewhere.
   void place_at(int x, int y);
   void force_move();
+  // The outer size from a record. Before a window manager has framed the
+  // popup, the toolkit guesses the frame from other windows (an undocked
+  // map's frame has no resize handle), and the popup would come out taller
+  // or shorter by the difference: while it is being placed, it is sized
+  // again until it has this outer size.
+  void set_outer_size(int width, int height);
+  // The place and outer size a save writes: the window's own while it is
+  // shown; once hidden, what it had when it was last shown (a hidden frame
+  // has no window-manager frame, and its size reads smaller by that
+  // frame). 0 when the popup has not been shown since it was last placed
+  // from the record: the record's size then stands, and only the place is
+  // read.
+  int saved_place(int *x, int *y, int *width, int *height) const;
+  void forget_shown_place() { kept = 0; }
 
   zorv_ansi_display *display;
   zorv_popup_button *button;
@@ -63,8 +77,13 @@ class zorv_popup_window : public zorv_frame
   int placing;
   int place_x, place_y;
   wxTimer place_timer;
+  int columns, rows;  // the text size the game asked for
 
  private:
+  int want_width, want_height;  // set_outer_size's, 0 once it holds
+  int kept;  // kept_x .. kept_height hold the place it was last shown at
+  int kept_x, kept_y, kept_width, kept_height;
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -58,7 +58,7 @@ void view_commands::set_text_font_size(int size)
     text_font->SetPointSize(size);
     effects.glyph_font_changed(text_font);
   }
-  zorv_ansi_display *output = host.output_target();
+  zorv_ansi_display *output = host.main_display();
   if (output)
     output->unlock_scrollback();
   use_text_font();

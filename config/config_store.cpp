@@ -227,9 +227,25 @@ void config_store::SetGroupStatusDisplay(int value)
   effects.raise_status_report();
 }
 
+// The scheme radio item and the scheme in force for text that arrives.
+void config_store::select_font_colors()
+{
+  VConfig *r = current();
+  if (!r)
+    return;
+  const int items[] = {MENU_ID_FONT_COLORS_DEFAULT, MENU_ID_FONT_COLORS_BRIGHT, MENU_ID_FONT_COLORS_ZMUD,
+                       MENU_ID_FONT_COLORS_GMUD};
+  if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
+    effects.mark_menu_item(items[r->font_colors_setting], 1);
+  ansi_select_scheme(r->font_colors_setting);
+}
+
 void config_store::SetGroupStatusInvertedBars(int value)
 {
-  store_and_mark(&VConfig::group_status_inverted_bars, value, 0, MENU_ID_BAR_INVERT, 0);
+  // The group display and the vitals bar draw their bars by it: all of
+  // them again, not only what the menu covered.
+  if (store_and_mark(&VConfig::group_status_inverted_bars, value, 0, MENU_ID_BAR_INVERT, 0))
+    effects.repaint();
 }
 
 void config_store::SetCurrentLayout(int value)
@@ -312,6 +328,9 @@ void config_store::sync_setting_menus()
     return;
   mark_radio(r->current_layout, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
   mark_radio(r->group_status_display, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
+  // A record with the group display off shows none, as at a start.
+  if (r->group_status_display == 0)
+    effects.hide_group_display();
   const int marks1[][2] = {{MENU_ID_STATUS_BAR, r->status_bar},
                            {MENU_ID_SKY_BAR, r->sky_bar},
                            {MENU_ID_HP_BAR, r->hpbar_enable},
@@ -357,16 +376,31 @@ void config_store::reset_settings()
   SetUrlHotlinking(r->url_hotlinking);
   SetChannelWindowDupe(r->channel_window_dupe);
   SetColorflashEnable(r->colorflash_enable);
-  sync_setting_menus();
+  SetGroupStatusInvertedBars(r->group_status_inverted_bars);
+  // The defaults look as a start with them does: themes, scheme, the
+  // compact line pitch and the layout all follow the record.
+  apply_current_record();
 }
 
 void config_store::login_select_record(const char *name)
 {
-  system_config.current_char_cfg = VConfig::login_record(name ? name : "", system_config.current_char_cfg);
+  // The popups' places belong to the record they were shown with; a new
+  // record made from it starts with them.
+  VConfig *was = system_config.current_char_cfg;
+  if (was)
+    effects.save_popup_places();
+  system_config.current_char_cfg = VConfig::login_record(name ? name : "", was);
+  if (system_config.current_char_cfg == was)
+    return;
+  effects.place_popups_from_record();
+  // The game's text that follows the login in the same read comes in the
+  // record's colours, before the rest of the record is applied.
+  select_font_colors();
 }
 
 void config_store::apply_current_record()
 {
+  select_font_colors();
   sync_theme_menus();
   sync_setting_menus();
   apply_font();

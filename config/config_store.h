@@ -80,6 +80,7 @@ class config_store
   void vitals_switch(int VConfig::*field, int value, int menu_item, void (setting_effects::*flag)(int));
   void theme_switch(int VConfig::*field, int value, int background);
   void mark_style_item(int style);
+  void select_font_colors();
   void mark_radio(int value, int item0, int item1, int item2);
 
   setting_effects &effects;

@@ -39,6 +39,10 @@ class setting_effects
   virtual void show_automap(int on) = 0;
   virtual void flash_hint_buttons() = 0;
   virtual void flash_popup_buttons() = 0;
+  // Around a change of the current record: the popups' places go into the
+  // record they were shown with, then come from the new one.
+  virtual void save_popup_places() = 0;
+  virtual void place_popups_from_record() = 0;
 };
 
 #endif

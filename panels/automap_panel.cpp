@@ -1,6 +1,7 @@
 #include "automap_panel.h"
 
 #include <wx/event.h>
+#include <wx/utils.h>
 
 #include "glyph_font.h"
 #include "panel_host.h"
@@ -86,7 +87,9 @@ void zorv_automap_window::theme_changed() { invalidate(); }
 void zorv_automap_window::button_font_changed() { invalidate(); }
 void zorv_automap_window::text_font_changed() { invalidate(); }
 
-void zorv_automap_window::on_resize(bool) {}
+// Placed anew by a layout: the compass goes if the pointer is no longer
+// over the map.
+void zorv_automap_window::on_resize(bool) { renderer.pointer_moved_relative(wxGetMousePosition()); }
 
 void zorv_automap_window::draw(zorv_bitmap &surface)
 {

@@ -323,6 +323,32 @@ void zorv_automap_renderer::mouse_step(int kind, int x, int y)
   }
 }
 
+// The window's top left corner on the screen from the places the toolkit
+// was asked for: right after a layout the windowing system may not have
+// moved the windows yet.
+static wxPoint placed_origin(wxWindow *w)
+{
+  wxPoint at(0, 0);
+  for (; w && !w->IsTopLevel(); w = w->GetParent())
+    at += w->GetPosition();
+  if (w)
+    at = w->ClientToScreen(at);
+  return at;
+}
+
+void zorv_automap_renderer::pointer_moved_relative(const wxPoint &pointer_on_screen)
+{
+  if (!compass_shown)
+    return;
+  wxPoint p = pointer_on_screen - placed_origin(this);
+  wxSize size = GetSize();
+  if (IsShownOnScreen() && p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y)
+    return;
+  compass_shown = 0;
+  hovered = 0;
+  invalidate();
+}
+
 void zorv_automap_renderer::mouse_event_handler(wxMouseEvent &event)
 {
   wxEventType type = event.GetEventType();

@@ -63,6 +63,10 @@ class zorv_automap_renderer : public zorv_embedded_window
   // The mouse steps without the toolkit's event: kind 1 enter, 2 leave,
   // 3 left press, 0 anything else.
   void mouse_step(int kind, int x, int y);
+  // A layout moved the map (or took it from under the pointer): no
+  // crossing event comes for a pointer that stayed still, so the compass
+  // follows where the pointer is now, given in screen coordinates.
+  void pointer_moved_relative(const wxPoint &pointer_on_screen);
 
   panel_host &host;
   zorv_automap_model model;

@@ -86,6 +86,13 @@ void vitals_compute_layout(int W, int H, int hp_bars, int exp_shown, int enemy_s
     l->exp_x = 10;
     l->bar_width = 2 * W / 3;
     th = m.exp_only_height;
+    // The text level is this layout's own, by the width after the bar: a
+    // level left by an earlier layout (one made while the window was still
+    // narrow at a start) would hide the text that a later start shows.
+    l->text_level = 3;
+    for (int level = 1; level >= 0; level--)
+      if (l->exp_x + l->bar_width + 1 + m.widths[level][3] <= W - 2)
+        l->text_level = level;
   }
   else
     choose_columns(W, (!enemy_shown && hp_bars && exp_shown) ? 4 : 3, m, l);

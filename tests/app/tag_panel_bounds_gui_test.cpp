@@ -15,6 +15,7 @@
 
 #include "ansi_display.h"
 #include "channel_window.h"
+#include "color_scheme.h"
 #include "debug_log.h"
 #include "main_window_fixture.h"
 #include "output_window.h"
@@ -107,11 +108,14 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   long grown = resident_memory_kib() - before;
   pump();
 
-  // One popup per menu item; the rest refused with one log line.
+  // Up to the bound, menu items for the first ones; the rest refused with
+  // one log line.
   EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
   EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_items());
   EXPECT_EQ(1, count_in_log("popup windows already")) << log();
-  EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window("small11"));
+  const int smalls = POPUP_MAX_WINDOWS - 5;  // after huge and the four big ones
+  EXPECT_NE(nullptr, mw->panels().status().popup_manager()->find_window(("small" + std::to_string(smalls - 1)).c_str()));
+  EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window(("small" + std::to_string(smalls)).c_str()));
   // Without the bounds this took hundreds of MB (two screen-filling buffers
   // per big popup, more than a MB per hidden one).
   if (TEST_MEMORY_FIGURES_HOLD)
@@ -148,10 +152,88 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   // A new connection may make its own popups again, and is told once more.
   mw->on_disconnected("Connection closed.");
   EXPECT_EQ(0, popup_count(mw->panels().status().popup_manager()));
-  for (int i = 0; i < 20; i++)
+  for (int i = 0; i < POPUP_MAX_WINDOWS + 4; i++)
     feed(tag_bytes("window_create", "again" + std::to_string(i) + "\nAgain\n20 5\n\n"));
   EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
   EXPECT_EQ(2, count_in_log("popup windows already"));
+}
+
+// Past the sixteen items of the "Popups" menu, a popup still has its button
+// in the row, and the button opens and closes it.
+TEST_F(TagPanelBounds, PopupsPastTheMenusItemsHaveButtonsThatToggleThem)
+{
+  zorv_popup_manager *popups = mw->panels().status().popup_manager();
+  ASSERT_NE(nullptr, popups);
+  const int count = POPUP_MENU_MAX_ITEMS + 2;
+  for (int i = 1; i <= count; i++)
+    feed(tag_bytes("window_create", "p" + std::to_string(i) + "\nPopup\n20 5\n\n"));
+  EXPECT_EQ(count, popup_count(popups));
+  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_items());
+  wxMenu *menu = mw->GetMenuBar()->GetMenu(mw->GetMenuBar()->FindMenu("&Popups"));
+  ASSERT_NE(nullptr, menu);
+  for (int i = POPUP_MENU_MAX_ITEMS + 1; i <= count; i++)
+  {
+    std::string name = "p" + std::to_string(i);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(wxNOT_FOUND, menu->FindItem(name));
+    zorv_popup_window *w = popups->find_window(name.c_str());
+    ASSERT_NE(nullptr, w);
+    ASSERT_NE(nullptr, w->button);
+    int in_row = 0;
+    for (zorv_popup_button *b = popups->shown_buttons(); b; b = b->next)
+      in_row |= b == w->button;
+    EXPECT_TRUE(in_row);
+    w->button->toggle_state();
+    EXPECT_TRUE(w->IsShown());
+    w->button->toggle_state();
+    EXPECT_FALSE(w->IsShown());
+  }
+}
+
+// While the game's text goes to a popup ("append" or "divert" open), the
+// menu commands that speak of the main output act on it: Clear Scrollback
+// clears it and leaves the popup's text, the help's rule lines are bold
+// yellow there and leave the popup's colour alone, and a font size change
+// ends the main output's scroll lock.
+TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
+{
+  feed(tag_bytes("window_create", "who\nWho\n20 5\n\n"));
+  zorv_popup_window *popup = mw->panels().status().popup_manager()->find_window("who");
+  ASSERT_NE(nullptr, popup);
+  zorv_ansi_display *main = mw->panels().main_output();
+  for (const char *tag : {"append", "divert"})
+  {
+    SCOPED_TRACE(tag);
+    feed("main line before\n" + tag_bytes(tag, "who") + "popup line\n");
+    ASSERT_EQ(popup->display, mw->session().output_target());
+
+    mw->menu_clear_scrollback();
+    EXPECT_EQ(std::string::npos, shown_text(main).find("main line before"));
+    EXPECT_NE(std::string::npos, shown_text(main).find("Scrollback cleared."));
+    EXPECT_NE(std::string::npos, shown_text(popup->display).find("popup line"));
+
+    mw->show_keyboard_help();
+    bool rule_in_yellow = false;
+    main->text.render.for_each([&](const zorv_render_entry &e) {
+      rule_in_yellow |= strstr(e.text, "=-=-=") && e.attribute == ANSI_ATTR_BOLD && e.color_code == 0x33;
+    });
+    EXPECT_TRUE(rule_in_yellow);
+    feed("popup line after\n");
+    popup->display->text.render.for_each([&](const zorv_render_entry &e) {
+      if (strstr(e.text, "popup line after"))
+      {
+        EXPECT_NE(0x33, e.color_code);
+      }
+    });
+
+    main->lock_scrollback();
+    popup->display->lock_scrollback();
+    ASSERT_FALSE(main->is_following());
+    mw->font_bigger();
+    EXPECT_TRUE(main->is_following());
+    feed(std::string(";tun") + tag + ";");
+    ASSERT_EQ(main, mw->session().output_target());
+  }
 }
 
 TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)

@@ -38,6 +38,8 @@ enum recorded_effect
   CONFIG_APPLY_WINDOW_FONTS,
   CONFIG_FLASH_HINT_BUTTONS,
   CONFIG_FLASH_POPUP_BUTTONS,
+  CONFIG_SAVE_POPUP_PLACES,
+  CONFIG_PLACE_POPUPS_FROM_RECORD,
 };
 
 class ConfigTest;
@@ -73,6 +75,8 @@ class recording_effects final : public setting_effects
   void show_automap(int on) override { note(CONFIG_SHOW_AUTOMAP, on); }
   void flash_hint_buttons() override { note(CONFIG_FLASH_HINT_BUTTONS, 0); }
   void flash_popup_buttons() override { note(CONFIG_FLASH_POPUP_BUTTONS, 0); }
+  void save_popup_places() override;
+  void place_popups_from_record() override;
 
  private:
   void note(int effect, int value);
@@ -90,6 +94,13 @@ class ConfigTest : public ::testing::Test
   int playing = 0;
   int audio_starts = 1;
   int audio_stops = 0;
+  std::vector<std::string> popup_records;  // "save Name", "place Name"
+
+  std::string current_name() const
+  {
+    VConfig *r = system_config.current_char_cfg;
+    return r && r->name ? r->name : "";
+  }
 
  protected:
   temp_dir home;
@@ -136,6 +147,13 @@ inline void recording_effects::raise_status_report() { test.reports++; }
 inline int recording_effects::is_playing() { return test.playing; }
 inline int recording_effects::start_audio() { return test.audio_starts; }
 inline void recording_effects::stop_audio() { test.audio_stops++; }
+// Notes the record current at the time, by name: the save must reach the
+// record the popups were shown with, the places come from the new one.
+inline void recording_effects::save_popup_places() { test.popup_records.push_back("save " + test.current_name()); }
+inline void recording_effects::place_popups_from_record()
+{
+  test.popup_records.push_back("place " + test.current_name());
+}
 inline void recording_effects::note(int effect, int value) { test.actions.push_back({effect, value}); }
 
 #endif

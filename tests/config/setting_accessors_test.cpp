@@ -1,10 +1,14 @@
 #include <string.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "color_scheme.h"
 #include "config_fixture.h"
+#include "menu_ids.h"
 #include "string_helpers.h"
 
 using marks_t = std::vector<std::pair<int, int>>;
@@ -182,14 +186,67 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   EXPECT_STREQ("Mo", r->name);
   EXPECT_STREQ("Mono 20", r->font);
   EXPECT_NE(nullptr, r->popups);
-  EXPECT_EQ(1, VConfig::GetCurrentTheme());  // the record's value; the screen keeps its theme
+  EXPECT_EQ(1, VConfig::GetCurrentTheme());
   EXPECT_EQ(48, VConfig::GetInputHeight());
   EXPECT_EQ((std::pair<int, int>{28, 1}), marks.at(1));  // local echo marked again
-  bool themes_applied = false;
-  for (const auto &a : actions)
-    themes_applied |= a.first == CONFIG_APPLY_THEMES;
-  EXPECT_FALSE(themes_applied);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_LAYOUT, 0}), actions.back());
+  EXPECT_EQ(std::string(ansi_scheme_for_setting(0)->name), ansi_active_scheme()->name);
+}
+
+// "Use Default Preferences" looks as a start with the defaults does: the
+// themes, the colour scheme for text that arrives, the text font's line
+// pitch and the layout follow the record, and every check mark with them.
+TEST_F(ConfigTest, ResetAppliesTheDefaultsAsAStartDoes)
+{
+  start_default();
+  store.login_config_switch("Mo");
+  store.SetCurrentTheme(80);
+  store.SetCurrentBackgroundTheme(60);
+  store.SetFontColorsSetting(3);
+  store.SetCompactMode(1);
+  store.SetGroupStatusInvertedBars(0);
+  ASSERT_STREQ(ansi_scheme_for_setting(3)->name, ansi_active_scheme()->name);
+  clear_records();
+  store.reset_settings();
+  EXPECT_STREQ(ansi_scheme_for_setting(0)->name, ansi_active_scheme()->name);
+  auto seen = [&](int effect) {
+    for (const auto &a : actions)
+      if (a.first == effect)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(seen(CONFIG_APPLY_THEMES));
+  EXPECT_TRUE(seen(CONFIG_APPLY_WINDOW_FONTS));
+  EXPECT_TRUE(seen(CONFIG_APPLY_LAYOUT));
+  for (std::pair<int, int> mark : marks_t{{MENU_ID_BUTTON_BLUE, 1},
+                                          {MENU_ID_BACKGROUND_RED, 1},
+                                          {MENU_ID_FONT_COLORS_DEFAULT, 1},
+                                          {MENU_ID_COMPACT_FONT, 0},
+                                          {MENU_ID_BAR_INVERT, 1}})
+    EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), mark)) << mark.first;
+}
+
+// A character switch: the popups' places go into the record they were
+// shown with before the new one is current, then come from the new one.
+// Logging in again as the same character moves nothing.
+TEST_F(ConfigTest, CharacterSwitchSavesPopupPlacesBeforeAndPlacesThemAfter)
+{
+  write_char_file("Vesh", "<single_config><name>Vesh</name><font_colors_setting>2</font_colors_setting>"
+                          "<group_status_display>0</group_status_display></single_config>");
+  start_default();
+  store.login_config_switch("Tarn");
+  popup_records.clear();
+  clear_records();
+  store.login_select_record("Vesh");
+  EXPECT_EQ((std::vector<std::string>{"save Tarn", "place Vesh"}), popup_records);
+  // The record's colour scheme is in force at once, for the text that
+  // follows the login before the record is applied; once applied, its
+  // group display, off, is hidden.
+  EXPECT_STREQ(ansi_scheme_for_setting(2)->name, ansi_active_scheme()->name);
+  store.apply_current_record();
+  EXPECT_NE(actions.end(), std::find(actions.begin(), actions.end(), std::pair<int, int>{CONFIG_HIDE_GROUP_DISPLAY, 0}));
+  popup_records.clear();
+  store.login_config_switch("Vesh");
+  EXPECT_EQ((std::vector<std::string>{"save Vesh"}), popup_records);
 }
 
 TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
@@ -201,9 +258,10 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
                          "<automap_size>12</automap_size></single_config>");
   start_default();
   store.login_config_switch("Ned");
-  marks_t expected_start = {{45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
+  // The scheme at the switch itself, then again with the whole record.
+  marks_t expected_start = {{61, 1}, {61, 1}, {45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
   ASSERT_GE(marks.size(), expected_start.size());
-  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 5));
+  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 7));
   bool seen_size = false, seen_disable = false;
   for (const auto &a : actions)
   {

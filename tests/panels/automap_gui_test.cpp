@@ -14,6 +14,7 @@
 #include "bitmap_probe.h"
 #include "direction_pad.h"
 #include "record_panel_settings.h"
+#include "wx_event_pump.h"
 #include "typing_fonts.h"
 
 namespace
@@ -259,4 +260,24 @@ TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
   EXPECT_EQ(1, pad.buttons[6]->lit);
   EXPECT_EQ(0, pad.buttons[1]->lit);
   EXPECT_EQ(BUTTON_STATE_DISABLED, pad.buttons[6]->state);
+}
+
+// A layout that moves the map away from a pointer that stays still takes
+// the hover compass with it (no leave event comes); placed anew under the
+// pointer, it keeps it.
+TEST_F(Automap, CompassGoesWhenALayoutMovesTheMapFromUnderThePointer)
+{
+  frame->Show();
+  panel->set_position_and_size(0, 0, panel->get_width(), panel->get_height());
+  ASSERT_TRUE(pump_until([&] { return r().IsShownOnScreen() && r().GetScreenPosition() != wxPoint(0, 0); }));
+  int S = r().view_side(), b = S / 2;
+  r().WarpPointer(b, b - 40);
+  ASSERT_TRUE(pump_until([&] { return r().ScreenToClient(wxGetMousePosition()) == wxPoint(b, b - 40); }));
+  r().mouse_step(1, b, b - 40);
+  ASSERT_EQ(1, r().compass_shown);
+  panel->set_position_and_size(0, 0, panel->get_width(), panel->get_height());
+  EXPECT_EQ(1, r().compass_shown);
+  panel->set_position_and_size(200, 150, panel->get_width(), panel->get_height());
+  EXPECT_EQ(0, r().compass_shown);
+  EXPECT_EQ(0, r().hovered);
 }

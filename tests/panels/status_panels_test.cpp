@@ -221,10 +221,20 @@ TEST(VitalsLogic, TextLevelsFallBackWithWidth)
   EXPECT_EQ((21 - 11) / 2, l.row2_text_y);
   EXPECT_EQ(l.row2_text_y + 21, l.text_y);
 
-  l.text_level = 1;
-  vitals_compute_layout(300, 21, 0, 1, 0, m, &l);  // experience only
-  EXPECT_EQ(1, l.text_level);
-  EXPECT_EQ(10, l.exp_x);
-  EXPECT_EQ(200, l.bar_width);
+  // Experience only: the level follows the width after the bar, whatever
+  // an earlier layout left (a start lays the bar out narrow first).
+  struct
+  {
+    int width, left_before, level;
+  } exp_only[] = {{300, 3, 0}, {300, 1, 0}, {200, 0, 1}, {90, 0, 3}};
+  for (const auto &c : exp_only)
+  {
+    SCOPED_TRACE(c.width);
+    l.text_level = c.left_before;
+    vitals_compute_layout(c.width, 21, 0, 1, 0, m, &l);
+    EXPECT_EQ(c.level, l.text_level);
+    EXPECT_EQ(10, l.exp_x);
+    EXPECT_EQ(2 * c.width / 3, l.bar_width);
+  }
 }
 }  // namespace

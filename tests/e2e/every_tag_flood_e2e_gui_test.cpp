@@ -52,20 +52,7 @@ const double IDLE_SHARE = 0.02;
 // is a third of a per cent of a core.
 const double IDLE_WINDOW_SECONDS = 3.0;
 
-double now_seconds()
-{
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
-// VmRSS in kB, or -1.
-long resident_kb(pid_t pid)
-{
-  std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
-  size_t at = status.find("VmRSS:");
-  return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
-}
 
 // User and system CPU time of the process in seconds, or -1.
 double cpu_seconds(pid_t pid)
@@ -301,18 +288,6 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     return text + "wait never-sent\n";
   }
 
-  // The player types the line; the seconds until the server had it, or a
-  // large figure.
-  double type_line(const std::string &line, double deadline)
-  {
-    int before = s.count_sent(line);
-    double t0 = now_seconds();
-    if (!s.type(line) || !s.key("Return"))
-      return 1e9;
-    if (!wait_until([&] { return s.count_sent(line) > before; }, deadline))
-      return 1e9;
-    return now_seconds() - t0;
-  }
 
   int wait_title(const std::string &name)
   {
@@ -320,14 +295,14 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
   }
 
   // Starts a flood by typing its line, and waits until the server has it.
-  int start_flood(const std::string &line) { return type_line(line, session_seconds(10)) < 1e8; }
+  int start_flood(const std::string &line) { return s.typed_line_seconds(line, session_seconds(10)) < 1e8; }
 
   // The CPU share of a core over the seconds from now.
   double cpu_share(double seconds)
   {
-    double c0 = cpu_seconds(s.program_pid()), t0 = now_seconds();
+    double c0 = cpu_seconds(s.program_pid()), t0 = monotonic_seconds();
     usleep((useconds_t)(seconds * 1e6));
-    double c1 = cpu_seconds(s.program_pid()), t1 = now_seconds();
+    double c1 = cpu_seconds(s.program_pid()), t1 = monotonic_seconds();
     return (c1 - c0) / (t1 - t0);
   }
 
@@ -335,10 +310,10 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
   long text_growth(size_t i)
   {
     std::string n = std::to_string(i);
-    long before = resident_kb(s.program_pid());
+    long before = process_resident_kb(s.program_pid());
     if (!start_flood("text " + n + " now") || !wait_title("Tx" + n))
       return -1;
-    return resident_kb(s.program_pid()) - before;
+    return process_resident_kb(s.program_pid()) - before;
   }
 
   void run_flood(size_t i)
@@ -354,34 +329,34 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       ASSERT_GE(text_kb, 0) << s.context();
       m.allowed_kb += text_kb;
     }
-    long before = resident_kb(s.program_pid());
+    long before = process_resident_kb(s.program_pid());
     ASSERT_TRUE(start_flood("flood " + n + " now")) << s.context();
-    double t0 = now_seconds();
+    double t0 = monotonic_seconds();
     // The player types while the client reads the flood.
     ASSERT_TRUE(wait_title("Fl" + n)) << s.context();
-    m.line_seconds = type_line("p" + n, session_seconds(30));
+    m.line_seconds = s.typed_line_seconds("p" + n, session_seconds(30));
     ASSERT_TRUE(wait_title("Mk" + n)) << s.context();
-    double read_in = now_seconds() - t0;
-    m.memory_kb = resident_kb(s.program_pid()) - before;
+    double read_in = monotonic_seconds() - t0;
+    m.memory_kb = process_resident_kb(s.program_pid()) - before;
     m.read_seconds = read_in;
     if (f.timed_seconds > 0)
     {
       // A timed effect plays out in 20 ms ticks, which a busy machine
       // spaces wider: idle comes within twice its bound and two seconds
       // (counted as the sanitizer build counts them).
-      double read_end = now_seconds();
+      double read_end = monotonic_seconds();
       m.playing_share = cpu_share(2.0);
       double deadline = read_end + session_seconds(2 * f.timed_seconds) + IDLE_AFTER_SECONDS;
       do
         m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
-      while (m.idle_share >= IDLE_SHARE && now_seconds() < deadline);
-      m.idle_after = now_seconds() - read_end;
+      while (m.idle_share >= IDLE_SHARE && monotonic_seconds() < deadline);
+      m.idle_after = monotonic_seconds() - read_end;
     }
     else
     {
       double idle_from = t0 + IDLE_AFTER_SECONDS;
-      if (now_seconds() < idle_from)
-        usleep((useconds_t)((idle_from - now_seconds()) * 1e6));
+      if (monotonic_seconds() < idle_from)
+        usleep((useconds_t)((idle_from - monotonic_seconds()) * 1e6));
       m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
     }
     printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),

@@ -16,20 +16,7 @@
 
 namespace
 {
-double now_seconds()
-{
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
-// The program's resident memory in kB (VmRSS), or -1.
-long resident_kb(pid_t pid)
-{
-  std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
-  size_t at = status.find("VmRSS:");
-  return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
-}
 
 int count_files(const std::string &dir, const char *suffix)
 {
@@ -65,39 +52,27 @@ class TagFlood : public ::testing::Test
     ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
   }
 
-  // The player types a line; the seconds until the server had it, or a
-  // large figure when it never came within the deadline.
-  double type_line(const std::string &line, double deadline)
-  {
-    int before = s.count_sent(line);
-    double t0 = now_seconds();
-    if (!s.type(line) || !s.key("Return"))
-      return 1e9;
-    if (!wait_until([&] { return s.count_sent(line) > before; }, deadline))
-      return 1e9;
-    return now_seconds() - t0;
-  }
 
   // Starts the flood and types line after line while it is read, until the
   // marker login shows in the title; each line must reach the server
   // within two seconds of its typing.
   void flood_then_type()
   {
-    ASSERT_LT(type_line("go-flood", session_seconds(10)), 1e8) << s.context();
-    double longest = 0, end = now_seconds() + session_seconds(90);
+    ASSERT_LT(s.typed_line_seconds("go-flood", session_seconds(10)), 1e8) << s.context();
+    double longest = 0, end = monotonic_seconds() + session_seconds(90);
     int lines = 0;
     do
     {
-      double took = type_line("look" + std::to_string(++lines), session_seconds(10));
+      double took = s.typed_line_seconds("look" + std::to_string(++lines), session_seconds(10));
       longest = took > longest ? took : longest;
       if (took > 1e8)
         break;
-    } while (s.title() != "Brenmoor - Player Mira" && now_seconds() < end);
+    } while (s.title() != "Brenmoor - Player Mira" && monotonic_seconds() < end);
     printf("%d typed lines during the flood, the slowest reached the server after %.2f s\n", lines, longest);
     EXPECT_LT(longest, session_seconds(2)) << s.context();
     ASSERT_TRUE(wait_until([&] { return s.title() == "Brenmoor - Player Mira"; }, session_seconds(60)))
         << s.context();
-    EXPECT_LT(type_line("after", session_seconds(10)), session_seconds(2)) << s.context();
+    EXPECT_LT(s.typed_line_seconds("after", session_seconds(10)), session_seconds(2)) << s.context();
   }
 };
 }  // namespace
@@ -106,9 +81,9 @@ TEST_F(TagFlood, MapBlocksDuringASlideKeepMemorySmall)
 {
   // Each block starts a slide, so all but the first wait for it.
   start("sendmany 300000 ;smap;A;emap;\n");
-  long before = resident_kb(s.program_pid());
+  long before = process_resident_kb(s.program_pid());
   flood_then_type();
-  long after = resident_kb(s.program_pid());
+  long after = process_resident_kb(s.program_pid());
   printf("resident memory %ld kB before the flood, %ld kB after\n", before, after);
   // Unbounded it was over a gigabyte. The sanitizer build keeps freed
   // memory in its quarantine (256 MB at most) before reusing it.

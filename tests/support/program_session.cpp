@@ -17,12 +17,6 @@
 
 namespace
 {
-double now_seconds()
-{
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 // A background child with its output in a file; -1 when fork failed.
 pid_t spawn(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env,
@@ -213,12 +207,12 @@ std::string screen_shot::ppm() const
 
 int wait_until(const std::function<int()> &cond, double seconds)
 {
-  double end = now_seconds() + seconds;
+  double end = monotonic_seconds() + seconds;
   for (;;)
   {
     if (cond())
       return 1;
-    if (now_seconds() > end)
+    if (monotonic_seconds() > end)
       return 0;
     usleep(40000);
   }
@@ -402,6 +396,17 @@ int program_session::type(const std::string &text, unsigned long to_window)
                     "20", text},
                    {}, 30)
                  .exit_status == 0;
+}
+
+double program_session::typed_line_seconds(const std::string &line, double deadline)
+{
+  int before = count_sent(line);
+  double t0 = monotonic_seconds();
+  if (!type(line) || !key("Return"))
+    return 1e9;
+  if (!wait_until([&] { return count_sent(line) > before; }, deadline))
+    return 1e9;
+  return monotonic_seconds() - t0;
 }
 
 int program_session::click(int x, int y)

@@ -97,6 +97,9 @@ class program_session
   // xdotool's names ("ctrl+shift+bracketright"); 1 when xdotool ran.
   int key(const std::string &keys, unsigned long to_window = 0);
   int type(const std::string &text, unsigned long to_window = 0);
+  // Types the line and Enter; the seconds until the server had it, or a
+  // large figure when it did not come within the deadline.
+  double typed_line_seconds(const std::string &line, double deadline);
   // Clicks at a point of the main window.
   int click(int x, int y);
   // The window manager's close button: WM_DELETE_WINDOW to the main window.

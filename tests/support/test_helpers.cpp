@@ -71,11 +71,18 @@ void exec_child(const std::string &program, const std::vector<std::string> &args
   _exit(127);
 }
 
-static double now_seconds()
+double monotonic_seconds()
 {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+long process_resident_kb(pid_t pid)
+{
+  std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmRSS:");
+  return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
 }
 
 child_result run_child(const std::string &program, const std::vector<std::string> &args,
@@ -98,7 +105,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
   }
   close(pipe_fds[1]);
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
-  double deadline = now_seconds() + timeout_seconds;
+  double deadline = monotonic_seconds() + timeout_seconds;
   int status = 0;
   for (;;)
   {
@@ -113,7 +120,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
     }
     int seen = !stop_when_file_has.empty() &&
                read_file(watch_file).find(stop_when_file_has) != std::string::npos;
-    if (seen || now_seconds() > deadline)
+    if (seen || monotonic_seconds() > deadline)
     {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

@@ -3,6 +3,8 @@
 
 #include <signal.h>
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ long count_lines(const std::string &text, const std::string &line);
 
 // The resident memory of this process in KiB (VmRSS), -1 when unknown.
 long resident_memory_kib();
+// The same of another process.
+long process_resident_kb(pid_t pid);
+// The monotonic clock in seconds.
+double monotonic_seconds();
 
 // Memory figures mean little where the address sanitizer keeps freed
 // memory in quarantine; tests compare them only without it.

@@ -25,6 +25,7 @@
 #include "http_file_server.h"
 #include "main_loop.h"
 #include "program_session.h"
+#include "stalling_disk.h"
 #include "saved_screen_log.h"
 #include "test_helpers.h"
 
@@ -375,9 +376,7 @@ TEST(PlayerFilesEndToEnd, OneSigtermEndsAStuckLoopWithinSeconds)
 {
   program_session s;
   std::string gate = s.dir() + "/stall";
-  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-  std::vector<std::string> env = {"LD_PRELOAD=" STALLING_FSYNC_LIBRARY, "BRENMOOR_TEST_STALL_FILE=" + gate,
-                                  "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
+  std::vector<std::string> env = stalling_disk_env(gate);
   ASSERT_TRUE(s.start_server(popup_script));
   ASSERT_TRUE(s.start_program(env)) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();

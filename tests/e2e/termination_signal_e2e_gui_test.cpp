@@ -15,6 +15,7 @@
 
 #include "game_scripts.h"
 #include "program_session.h"
+#include "stalling_disk.h"
 
 namespace
 {
@@ -92,10 +93,7 @@ TEST(TerminationSignalEndToEnd, SecondSigtermEndsAHangingSaveAtOnce)
 {
   program_session s;
   std::string gate = s.dir() + "/stall";
-  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-  // The stand-in disk is loaded before the sanitizer's runtime.
-  std::vector<std::string> env = {"LD_PRELOAD=" STALLING_FSYNC_LIBRARY, "BRENMOOR_TEST_STALL_FILE=" + gate,
-                                  "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
+  std::vector<std::string> env = stalling_disk_env(gate);
   ASSERT_TRUE(s.start_server(popup_script));
   ASSERT_TRUE(s.start_program(env)) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();

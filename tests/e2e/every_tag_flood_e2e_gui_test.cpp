@@ -4,8 +4,9 @@
 // each, the server sends 100,000 occurrences with distinct values in
 // packets of (at most) 2,000, and while the client works through them the
 // player types a line. The line reaches the server within a second; the
-// client has read the whole flood and is idle (under 2 % of a core) two
-// seconds after the server sent it, or two seconds after the bound of a
+// client has read the whole flood two seconds after the server sent it,
+// says it has nothing left to do within two seconds after that and is then
+// idle (under 2 % of a core), or is idle two seconds after the bound of a
 // timed effect the flood left playing; its memory has grown by at most 32
 // MiB beyond the text the tag put into the scrollback.
 #include <gtest/gtest.h>
@@ -38,11 +39,11 @@ const double LINE_SECONDS = 4.0;
 #else
 const double LINE_SECONDS = 1.0;
 #endif
-// The client has read the flood and is idle two seconds after the server
-// sent it; the sanitizer build reads some floods (100,000 logins) in ten,
-// and on a busy machine in twice that.
+// The client has read the flood two seconds after the server sent it;
+// the sanitizer build reads some floods (100,000 logins) in ten, and on a
+// busy two-core machine (two sessions and a busy loop) in forty.
 #if defined(__SANITIZE_ADDRESS__)
-const double READ_SECONDS = 30.0;
+const double READ_SECONDS = 60.0;
 #else
 const double READ_SECONDS = 2.0;
 #endif
@@ -354,15 +355,21 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     }
     else
     {
-      double idle_from = t0 + IDLE_AFTER_SECONDS;
-      if (monotonic_seconds() < idle_from)
-        usleep((useconds_t)((idle_from - monotonic_seconds()) * 1e6));
+      // Idle from the moment the program says it has nothing left to do
+      // (a starved program says so later, not sooner): that comes within
+      // two seconds, and the CPU it uses from then on is measured.
+      double read_end = monotonic_seconds();
+      EXPECT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+      m.idle_after = monotonic_seconds() - read_end;
+      EXPECT_LT(m.idle_after, session_seconds(IDLE_AFTER_SECONDS));
       m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
     }
     printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),
            m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share);
     if (m.playing_share >= 0)
       printf(" (%.1f %% while the effect played, idle %.0f s after the flood)", 100 * m.playing_share, m.idle_after);
+    else
+      printf(" (done %.1f s after the flood)", m.idle_after);
     printf(" %s\n", f.how.c_str());
     fflush(stdout);
     EXPECT_LT(m.line_seconds, LINE_SECONDS);

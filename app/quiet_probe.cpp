@@ -78,6 +78,11 @@ int window_quiet(GtkWindow *window)
   GdkWindow *gdk_window = gtk_widget_get_window(widget);
   if (!gdk_window || !gtk_widget_get_realized(widget))
     return !gtk_widget_get_visible(widget);
+  // A layout still queued (a panel moved to another window, say) asks for
+  // its paint only when it runs, on the next frame: run it now, so that
+  // what it will paint shows as left to paint.
+  if (gtk_widget_get_visible(widget))
+    gtk_container_check_resize(GTK_CONTAINER(window));
   if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP)
     return !(gtk_widget_get_visible(widget) && menu_open(window)) && !paint_pending(gdk_window);
   return !mapping_pending(widget, gdk_window) && !paint_pending(gdk_window);

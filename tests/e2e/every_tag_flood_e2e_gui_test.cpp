@@ -41,9 +41,9 @@ const double LINE_SECONDS = 1.0;
 #endif
 // The client has read the flood two seconds after the server sent it;
 // the sanitizer build reads some floods (100,000 logins) in ten, and on a
-// busy two-core machine (two sessions and a busy loop) in forty.
+// busy two-core machine (two sessions and a busy loop) in up to seventy.
 #if defined(__SANITIZE_ADDRESS__)
-const double READ_SECONDS = 60.0;
+const double READ_SECONDS = 120.0;
 #else
 const double READ_SECONDS = 2.0;
 #endif

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "config_store.h"
+#include "main_window.h"
 #include "menu_bar.h"
 #include "vconfig.h"
 
@@ -21,20 +22,19 @@ const menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
 struct toggle_list
 {
   menu_toggle rows[sizeof(candidates) / sizeof(candidates[0])];
-  int count = 0;
-  toggle_list()
-  {
-    for (const menu_toggle &row : candidates)
-      if (row.command)
-        rows[count++] = row;
-  }
+  int count;
 };
 
-const toggle_list &toggles()
+toggle_list toggles_with_a_command()
 {
-  static const toggle_list list;
+  toggle_list list = {};
+  for (const menu_toggle &row : candidates)
+    if (row.command)
+      list.rows[list.count++] = row;
   return list;
 }
+
+const toggle_list toggles = toggles_with_a_command();
 
 int between(int id, int first, int last) { return id >= first && id <= last; }
 }  // namespace
@@ -42,8 +42,8 @@ int between(int id, int first, int last) { return id >= first && id <= last; }
 const menu_toggle *menu_toggle_table(int *count)
 {
   if (count)
-    *count = toggles().count;
-  return toggles().rows;
+    *count = toggles.count;
+  return toggles.rows;
 }
 
 main_menus::main_menus(zorv_mw &window, config_store &config, setting_effects &effects)
@@ -54,6 +54,7 @@ main_menus::main_menus(zorv_mw &window, config_store &config, setting_effects &e
       help_menu(host),
       config_tag(host, config, effects, view_menu)
 {
+  window.Bind(wxEVT_MENU, &zorv_mw::menu_event, &window, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
 }
 
 void main_menus::attach()
@@ -136,11 +137,10 @@ int main_menus::run_range_command(int id)
 
 int main_menus::toggle_setting(int id)
 {
-  const toggle_list &list = toggles();
-  for (int i = 0; i < list.count; i++)
-    if (list.rows[i].id == id)
+  for (const menu_toggle &toggle : toggles.rows)
+    if (toggle.command && toggle.id == id)
     {
-      (config.*list.rows[i].set)(list.rows[i].get() ? 0 : 1);
+      (config.*toggle.set)(toggle.get() ? 0 : 1);
       return 1;
     }
   return 0;

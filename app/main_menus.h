@@ -88,8 +88,10 @@ class main_menus
 
 // Menu entries of the main window's event table, one id each, in table
 // order: 1 to 9, 11, 12, 13, 10, 16, 14, 15, 17, 18, 19, 21, 20, 22 to 109
-// and 111 (110, the greyed placeholder of the Popups menu, has none); then
-// the block of the check items of settings added later.
+// and 111 (110, the greyed placeholder of the Popups menu, has none). The
+// block of the check items of settings added later is bound to the same
+// handler when the menus are made (main_menus' constructor), so the table
+// keeps its designed entries.
 #define ZORV_MW_MENU(id) EVT_MENU(id, zorv_mw::menu_event)
 #define ZORV_MW_MENU_EVENT_ENTRIES                                                                                    \
   ZORV_MW_MENU(MENU_ID_CONNECT) ZORV_MW_MENU(MENU_ID_DISCONNECT) ZORV_MW_MENU(MENU_ID_SAVE_LOGFILE)                   \
@@ -134,7 +136,6 @@ class main_menus
   ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 9) ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 10)                                        \
   ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 11) ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 12)                                       \
   ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 13) ZORV_MW_MENU(MENU_ID_POPUP_FIRST + 14)                                       \
-  ZORV_MW_MENU(MENU_ID_POPUP_LAST) ZORV_MW_MENU(MENU_ID_POPUP_RESET)                                                  \
-  EVT_MENU_RANGE(MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT, zorv_mw::menu_event)
+  ZORV_MW_MENU(MENU_ID_POPUP_LAST) ZORV_MW_MENU(MENU_ID_POPUP_RESET)
 
 #endif

@@ -94,7 +94,7 @@ void config_store::mark_theme_item(int theme, int background)
 
 void config_store::set(int setting, int value)
 {
-  const setting_info *row = setting_row(setting);
+  const setting_info *row = setting_at(setting);
   if (!row || !store(row->field, value, row->when == SETTING_IF_CHANGED))
     return;
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)

@@ -24,7 +24,7 @@ const setting_info *setting_table(int *count)
   return rows;
 }
 
-const setting_info *setting_row(int id) { return id >= 0 && id < SETTING_COUNT ? &rows[id] : NULL; }
+const setting_info *setting_at(int id) { return id >= 0 && id < SETTING_COUNT ? &rows[id] : NULL; }
 
 const setting_info *setting_row_by_tag(const char *tag)
 {

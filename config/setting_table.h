@@ -27,7 +27,7 @@ struct setting_info
 // Every setting in the order of the file; *count gets their number.
 const setting_info *setting_table(int *count);
 // The row of SETTING_<field>; NULL for anything else.
-const setting_info *setting_row(int id);
+const setting_info *setting_at(int id);
 // The row of a leaf's name (exact); NULL when no setting has it.
 const setting_info *setting_row_by_tag(const char *tag);
 // The value a read from a file keeps (the row's check).

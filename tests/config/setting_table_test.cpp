@@ -246,8 +246,8 @@ TEST(SettingTable, ColumnsAgree)
       EXPECT_STRNE(rows[j].name, rows[i].name);
     }
   }
-  EXPECT_EQ(nullptr, setting_row(-1));
-  EXPECT_EQ(nullptr, setting_row(SETTING_COUNT));
+  EXPECT_EQ(nullptr, setting_at(-1));
+  EXPECT_EQ(nullptr, setting_at(SETTING_COUNT));
   EXPECT_EQ(nullptr, setting_row_by_tag("font_size"));
   EXPECT_EQ(nullptr, setting_row_by_tag(NULL));
 }

@@ -82,7 +82,18 @@ TEST(MenuIdTables, EveryIdTheMenusUseIsNamed)
 
   int toggle_count = 0;
   const menu_toggle *toggles = menu_toggle_table(&toggle_count);
-  ASSERT_EQ(22, toggle_count);
+  // The fixed ones (10 to 18 and 22 to 34) and the settings' added items.
+  std::set<int> fixed;
+  for (int i = 0; i < toggle_count; i++)
+    if (toggles[i].id < MENU_ID_SETTING_ITEMS_FIRST)
+      fixed.insert(toggles[i].id);
+    else
+      EXPECT_LT(toggles[i].id, (int)MENU_ID_SETTING_ITEMS_END) << toggles[i].command;
+  std::set<int> designed;
+  for (int id = 10; id <= 34; id++)
+    if (id < 19 || id > 21)
+      designed.insert(id);
+  EXPECT_EQ(designed, fixed);
   std::set<int> ids;
   std::set<std::string> commands;
   for (int i = 0; i < toggle_count; i++)

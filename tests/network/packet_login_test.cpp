@@ -48,17 +48,14 @@ struct client_entry : public recording_client_entry
   }
 };
 
-class PacketLogin : public ::testing::Test
+class PacketLogin : public tls_loopback_test
 {
  protected:
   void SetUp() override
   {
-    ensure_booted();
-    zorv_server_main_unpin_clock();
-    int tls = use_test_tls();
-    if (tls == 0)
-      GTEST_SKIP() << "openssl could not make the test certificates";
-    ASSERT_EQ(1, tls);
+    tls_loopback_test::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     test_unbound_status_reports().clear();
   }
   void TearDown() override

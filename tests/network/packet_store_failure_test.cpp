@@ -18,18 +18,9 @@ namespace
 const char *const login_password = "abcdefg";
 const char *const reason = "unable to store packet, out of space";
 
-class PacketStoreFailure : public ::testing::Test
+class PacketStoreFailure : public tls_loopback_test
 {
  protected:
-  void SetUp() override
-  {
-    ensure_booted();
-    zorv_server_main_unpin_clock();
-    int tls = use_test_tls();
-    if (tls == 0)
-      GTEST_SKIP() << "openssl could not make the test certificates";
-    ASSERT_EQ(1, tls);
-  }
   void TearDown() override
   {
     run_passes_until([] { return socket_world_head() == NULL; }, 0.2);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "remote_server_entry.h"
+#include "socket_test_fixture.h"
 #include "test_game_server.h"
 #include "tls_context.h"
 
@@ -51,14 +54,21 @@ struct recording_client_entry : public zorv_remote_server_entry
   }
 };
 
-// Points TLS at the test certificates: 1 when ready, 0 when openssl could
-// not make them (the test is skipped), -1 when the context failed.
-inline int use_test_tls()
+// Tests over real TLS: the framework booted with a free-running clock and
+// TLS pointed at the test certificates (skipped when openssl could not
+// make them).
+class tls_loopback_test : public ::testing::Test
 {
-  if (!test_certificates().made)
-    return 0;
-  ssl_use_test_certificates(test_certificates().dir.path());
-  return init_ssl() == 1 ? 1 : -1;
-}
+ protected:
+  void SetUp() override
+  {
+    ensure_booted();
+    zorv_server_main_unpin_clock();
+    if (!test_certificates().made)
+      GTEST_SKIP() << "openssl could not make the test certificates";
+    ssl_use_test_certificates(test_certificates().dir.path());
+    ASSERT_EQ(1, init_ssl());
+  }
+};
 
 #endif

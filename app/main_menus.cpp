@@ -15,7 +15,7 @@ namespace
 // sound switch, kept outside the record.
 #define MENU_TOGGLE_ROW(field, Name, check, def, low, high, fallback, when, menu, id, command, ...) \
   {id, command, VConfig::Get##Name, &config_store::Set##Name},
-const menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
+constexpr menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
     MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", VConfig::GetSystemAudio, &config_store::SetSystemAudio}};
 #undef MENU_TOGGLE_ROW
 
@@ -25,7 +25,7 @@ struct toggle_list
   int count;
 };
 
-toggle_list toggles_with_a_command()
+constexpr toggle_list toggles_with_a_command()
 {
   toggle_list list = {};
   for (const menu_toggle &row : candidates)
@@ -34,7 +34,8 @@ toggle_list toggles_with_a_command()
   return list;
 }
 
-const toggle_list toggles = toggles_with_a_command();
+// Made while compiling: no state of the process.
+constexpr toggle_list toggles = toggles_with_a_command();
 
 int between(int id, int first, int last) { return id >= first && id <= last; }
 }  // namespace

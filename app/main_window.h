@@ -19,12 +19,12 @@
 //   chat_panels         chat_panels.h/.cpp     channel window, function keys, hint buttons
 //   input_panel         input_panel.h/.cpp     input window and input line
 //   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit
-//   window_setting_effects  main_window_effects.h/.cpp  every setting's effect on this window
+//   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes), menu_entry_points.cpp (the menu entry points)
-//   window_panel_host   display_wiring.h/.cpp  the window as the panels' host
+//   window_panel_host   window_panel_host.h/.cpp the window as the panels' host
 
 #include <stdint.h>
 
@@ -32,9 +32,9 @@
 
 #include "config_store.h"
 #include "deferred_effects.h"
-#include "display_wiring.h"
+#include "window_panel_host.h"
 #include "game_session.h"
-#include "main_window_effects.h"
+#include "window_setting_effects.h"
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"

@@ -1,5 +1,5 @@
-#ifndef APP_DISPLAY_WIRING_H
-#define APP_DISPLAY_WIRING_H
+#ifndef APP_WINDOW_PANEL_HOST_H
+#define APP_WINDOW_PANEL_HOST_H
 
 #include "panel_host.h"
 #include "record_panel_settings.h"

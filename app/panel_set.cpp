@@ -11,7 +11,7 @@
 #include "input_window.h"
 #include "main_layout.h"
 #include "main_window_links.h"
-#include "map_frame.h"
+#include "automap_frame.h"
 #include "automap_panel.h"
 #include "output_window.h"
 #include "panel_group.h"

@@ -1,5 +1,5 @@
-#ifndef APP_MAP_FRAME_H
-#define APP_MAP_FRAME_H
+#ifndef APP_AUTOMAP_FRAME_H
+#define APP_AUTOMAP_FRAME_H
 
 #include "zorv_frame.h"
 

@@ -1,4 +1,4 @@
-#include "map_frame.h"
+#include "automap_frame.h"
 
 #include <wx/event.h>
 

@@ -13,8 +13,8 @@ class zorv_automap_frame : public zorv_frame
 {
  public:
   // parent: the main window; view: the commands that switch the automap.
-  zorv_automap_frame(wxWindow &parent, view_commands &view, wxWindowID id, const wxString &title, const wxPoint &position,
-                     const wxSize &size);
+  zorv_automap_frame(wxWindow &parent, view_commands &view, wxWindowID id, const wxString &title,
+                     const wxPoint &position, const wxSize &size);
   void close_handler(wxCloseEvent &event);
 
  private:

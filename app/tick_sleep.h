@@ -12,9 +12,9 @@ class tick_waker;
 
 // The main window's tick asleep and awake. Asleep, the tick timer runs at
 // the slow pace and the event loop watches the main loop's sockets; the
-// first byte that arrives wakes the tick and has its owner run it at once. Awake, the
-// timer runs at the 20 ms pace and no socket is watched (the tick reads
-// them itself). The application reaches it through a weak reference,
+// first byte that arrives wakes the tick and has its owner run it at once.
+// Awake, the timer runs at the 20 ms pace and no socket is watched (the
+// tick reads them itself). The application reaches it through a weak reference,
 // which the toolkit clears when the window's members go.
 class tick_sleep : public wxEventLoopSourceHandler, public wxTrackable
 {

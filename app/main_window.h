@@ -24,7 +24,8 @@
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes), menu_entry_points.cpp (the menu entry points)
-//   window_panel_host   window_panel_host.h/.cpp the window as the panels' host
+//   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
+//                       window_host_holder.h (a base, so it outlives the window's members)
 //   window_timers_host, window_deferred_host, window_menu_host
 //                       the window's sides of its clock, its gathered effects, its menus
 

@@ -14,7 +14,7 @@
 
 #include "deferred_effects.h"
 #include "main_window_links.h"
-#include "packet_manager.h"
+#include "socket_packet_manager.h"
 #include "soundpack.h"
 #include "time_text.h"
 

@@ -5,7 +5,6 @@
 #include <wx/menu.h>
 
 #include "config_store.h"
-#include "main_window.h"
 #include "menu_bar.h"
 #include "vconfig.h"
 
@@ -55,7 +54,6 @@ main_menus::main_menus(menu_host &host, config_store &config, setting_effects &e
       help_menu(host),
       config_tag(host, config, effects, view_menu)
 {
-  window.Bind(wxEVT_MENU, &zorv_mw::menu_event, &window, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
 }
 
 void main_menus::attach()

@@ -90,7 +90,7 @@ class main_menus
 // order: 1 to 9, 11, 12, 13, 10, 16, 14, 15, 17, 18, 19, 21, 20, 22 to 109
 // and 111 (110, the greyed placeholder of the Popups menu, has none). The
 // block of the check items of settings added later is bound to the same
-// handler when the menus are made (main_menus' constructor), so the table
+// handler by the window's constructor (main_window.cpp), so the table
 // keeps its designed entries.
 #define ZORV_MW_MENU(id) EVT_MENU(id, zorv_mw::menu_event)
 #define ZORV_MW_MENU_EVENT_ENTRIES                                                                                    \

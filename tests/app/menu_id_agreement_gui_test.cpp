@@ -177,3 +177,32 @@ TEST_F(MenuIdAgreement, RadioCommandsMarkTheirOwnItems)
       EXPECT_TRUE(item(run)->IsChecked()) << menu_id_name(run);
     }
 }
+
+// A menu event the window receives for a toggle's id, as a click on the
+// item sends it, flips the setting: the fixed ids through the window's
+// event table, the settings' added items through the block bound beside
+// it. The sound switch may fail to start here and is left out.
+TEST_F(MenuIdAgreement, EveryToggleIdReachesItsCommandAsAnEvent)
+{
+  int count = 0;
+  const menu_toggle *toggles = menu_toggle_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    const menu_toggle &toggle = toggles[i];
+    if (toggle.id == MENU_ID_ENABLE_SOUNDS)
+      continue;
+    int before = toggle.get();
+    wxCommandEvent click(wxEVT_MENU, toggle.id);
+    click.SetEventObject(mw);
+    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << toggle.command;
+    EXPECT_NE(before != 0, toggle.get() != 0) << toggle.command;
+  }
+  // The whole block reaches the menu command, where an id without a
+  // setting does nothing.
+  for (int id = MENU_ID_SETTING_ITEMS_FIRST; id <= MENU_ID_SETTING_ITEMS_LIMIT; id++)
+  {
+    wxCommandEvent click(wxEVT_MENU, id);
+    click.SetEventObject(mw);
+    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << id;
+  }
+}

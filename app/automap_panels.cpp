@@ -7,7 +7,7 @@
 #include "automap_panel.h"
 #include "direction_pad.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "map_frame.h"
 #include "output_window.h"
 #include "vconfig.h"

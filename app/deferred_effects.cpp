@@ -4,7 +4,7 @@
 
 #include "main_window.h"
 #include "status_panels.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "time_text.h"
 
 void deferred_effects::set_title_soon(const char *text)

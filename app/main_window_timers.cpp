@@ -14,7 +14,7 @@
 
 #include "game_session.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "packet_manager.h"
 #include "process_launch.h"
 #include "soundpack.h"
@@ -78,7 +78,7 @@ void main_window_timers::tick()
     window.focus_input_line();
     refocus = 0;
   }
-  parts.connection_tick(window, !connection_started);
+  parts.connection_tick(!connection_started);
   connection_started = 1;
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
@@ -103,7 +103,7 @@ void main_window_timers::run_waiting_work()
   {
     window.begin_system_message();
     window.say(messages.text);
-    parts.output_redraw(window);
+    parts.output_redraw();
     messages_dirty = 0;
     messages.clear();
   }
@@ -112,11 +112,11 @@ void main_window_timers::run_waiting_work()
     url_pending = 0;
     launch_pending_url(url);
   }
-  if (parts.output_has_partial_line(window))
+  if (parts.output_has_partial_line())
   {
     if (++partial_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      parts.output_flush_line(window);
+      parts.output_flush_line();
       partial_ticks = 0;
     }
   }
@@ -137,7 +137,7 @@ void main_window_timers::pace_ticks(int active)
   int count = 0;
   int quiet = !active && !refocus && !messages_dirty && !url_pending && !window.deferred().save_waiting() &&
               !(session.playing() && session.status_report_pending()) && countdown == 0 &&
-              !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
+              !parts.output_has_partial_line() && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   probe.tick_done(quiet, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
@@ -178,7 +178,7 @@ void main_window_timers::release_and_save()
   // The server hears an orderly goodbye: no pass runs after this one.
   session.close_for_exit();
   parts.release_audio();
-  parts.destroy_popup_windows(window);
+  parts.destroy_popup_windows();
   window.deferred().save_config_now();
 }
 
@@ -217,7 +217,7 @@ void main_window_timers::exit_for_signal(int signal_number)
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
   session.close_for_exit();
-  parts.save_popup_geometry(window);
+  parts.save_popup_geometry();
   parts.save_system_config();
   fflush(NULL);
   zorv_server_main_exit_for_signal(signal_number);
@@ -235,7 +235,7 @@ void main_window_timers::close_handler(wxCloseEvent &event)
   if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    parts.verify_program_exit(window);
+    parts.verify_program_exit();
     return;
   }
   release_and_save();
@@ -247,7 +247,7 @@ void main_window_timers::send_ping()
 {
   if (!session.playing())
     return;
-  parts.connection_send_line(window, "vcping");
+  parts.connection_send_line("vcping");
   ping_sent_at = zorv_gettimeofday_useconds();
   ping_in_flight = 1;
 }
@@ -266,13 +266,13 @@ void main_window_timers::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), ping_sent_at);
-  parts.status_bar_ping_sample(window, ms);
-  parts.status_bar_refresh(window);
+  parts.status_bar_ping_sample(ms);
+  parts.status_bar_refresh();
 }
 
 void main_window_timers::on_save_timer(wxTimerEvent &)
 {
-  parts.save_popup_geometry(window);
+  parts.save_popup_geometry();
   window.deferred().save_config_now();
 }
 
@@ -283,7 +283,7 @@ void main_window_timers::send_client_status()
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  parts.process_command_line(window, line.text, 0);
+  parts.process_command_line(line.text, 0);
 }
 
 void main_window_timers::open_url(const char *address)

@@ -78,7 +78,6 @@ zorv_mw::~zorv_mw()
   // The panels die after this body, with the base window: from here on
   // they are on their own.
   host.detach();
-  parts.detach();
 }
 
 void zorv_mw::delayed_initialization()

@@ -51,10 +51,10 @@ class main_window_parts
 {
  public:
   virtual ~main_window_parts() = default;
-  // The window has made its pieces (attach) or is going (detach): the parts
-  // that act on them use them from attach to detach, and do nothing else.
+  // The window has made its pieces: the parts that act on them use them
+  // from here on. Only the window and what it owns call the parts, so
+  // they are never called once it is gone.
   virtual void attach(panel_set &, game_session &, main_menus &) {}
-  virtual void detach() {}
 
   // Main output: adds text (the one path for say and the pending messages).
   virtual void output_add_text(const char *text) = 0;

@@ -56,7 +56,10 @@ class MainWindowTest : public ::testing::Test
     mw->timers().tick_timer().Stop();
     mw->timers().save_timer().Stop();
     mw->timers().ping_timer().Stop();
-    mw->Destroy();
+    // Gone now, not at the toolkit's next idle (no event loop runs here):
+    // its game connection leaves the main loop's list with it.
+    delete mw;
+    mw = nullptr;
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();
   }

@@ -24,7 +24,7 @@ struct entry_parts
 };
 }  // namespace
 
-TEST(CommandEntry, EachLineGoesWhereItBelongs)
+TEST(CommandLine, EachLineGoesWhereItBelongs)
 {
   struct
   {
@@ -82,7 +82,7 @@ TEST(CommandEntry, EachLineGoesWhereItBelongs)
   }
 }
 
-TEST(CommandEntry, ATypedLineIsEchoedBeforeItLeaves)
+TEST(CommandLine, ATypedLineIsEchoedBeforeItLeaves)
 {
   entry_parts p;
   p.entry.process("look", 1, LINE_FROM_PLAYER);
@@ -95,7 +95,7 @@ TEST(CommandEntry, ATypedLineIsEchoedBeforeItLeaves)
             p.log.take());
 }
 
-TEST(CommandEntry, APasswordIsNeitherEchoedNorRunAsACommandWord)
+TEST(CommandLine, APasswordIsNeitherEchoedNorRunAsACommandWord)
 {
   entry_parts p;
   p.game.password = 1;
@@ -103,7 +103,7 @@ TEST(CommandEntry, APasswordIsNeitherEchoedNorRunAsACommandWord)
   EXPECT_EQ((lines{"send secret"}), p.log.take());
 }
 
-TEST(CommandEntry, WithoutALineNothingHappens)
+TEST(CommandLine, WithoutALineNothingHappens)
 {
   entry_parts p;
   EXPECT_EQ(0, p.entry.process(NULL, 1, LINE_FROM_PLAYER));

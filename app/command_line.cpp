@@ -6,9 +6,9 @@
 #include <string.h>
 
 #include "color_scheme.h"
-#include "debug_log.h"
 #include "command_game.h"
 #include "command_screen.h"
+#include "debug_log.h"
 #include "text_buffer.h"
 #include "vconfig.h"
 #include "word_parse.h"

@@ -6,7 +6,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "color_scheme.h"
 #include "client_settings.h"
 #include "config_dir.h"
 #include "connect_failure.h"

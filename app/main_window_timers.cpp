@@ -15,8 +15,8 @@
 #include "game_session.h"
 #include "main_window.h"
 #include "main_window_parts.h"
-#include "packet_manager.h"
 #include "process_launch.h"
+#include "socket_packet_manager.h"
 #include "soundpack.h"
 #include "time_text.h"
 

@@ -517,48 +517,7 @@ enum exception_kind
   // A group display turned on stays hidden until the next group tag: the
   // fresh start it is compared with gets no group tag either.
   EXCEPT_GROUP_HIDDEN = 2,
-  // Open fault, not a design choice: after the text font's size changes,
-  // a text pane's scroll bar (the popup's, the main output's, the channel
-  // window's) keeps its thumb where the toolkit last drew it (the bar's
-  // position and range are right), until its window is sized anew. The
-  // scroll bar strips are left out of such rows.
-  EXCEPT_POPUP_THUMB = 4,
 };
-
-// The width of the popup's scroll bar strip, at its right edge.
-#define POPUP_SCROLL_BAR_STRIP 20
-
-// The popup without its scroll bar strip.
-void drop_scroll_bar_strip(screen_shot *shot)
-{
-  if (shot->width <= POPUP_SCROLL_BAR_STRIP)
-    return;
-  int w = shot->width - POPUP_SCROLL_BAR_STRIP;
-  std::vector<unsigned char> rgb((size_t)w * shot->height * 3);
-  for (int y = 0; y < shot->height; y++)
-    std::copy(shot->rgb.begin() + (size_t)y * shot->width * 3, shot->rgb.begin() + ((size_t)y * shot->width + w) * 3,
-              rgb.begin() + (size_t)y * w * 3);
-  shot->rgb.swap(rgb);
-  shot->width = w;
-}
-
-// The scroll bar strip of every framed text pane (the main output, the
-// channel window), right of its frame, blacked out in both pictures.
-void blank_scroll_bar_strips(screen_shot *a, screen_shot *b)
-{
-  for (int row = 0; row < b->height; row += 4)
-  {
-    output_box box = find_output_box(*b, row);
-    if (!box.found() || row < box.top || row > box.bottom)
-      continue;
-    for (screen_shot *shot : {a, b})
-      for (int y = box.top; y <= box.bottom && y < shot->height; y++)
-        for (int x = box.right; x < box.right + POPUP_SCROLL_BAR_STRIP && x < shot->width; x++)
-          for (int c = 0; c < 3; c++)
-            shot->rgb[((size_t)y * shot->width + x) * 3 + c] = 0;
-    row = box.bottom;
-  }
-}
 
 int exception_of(int id)
 {
@@ -708,12 +667,6 @@ class invariant_chain
       // The popup's text is text that came before too: its place counts.
       blank_text_panes(&a.main, &b.main);
       a.popup = b.popup = screen_shot();
-    }
-    if ((exception & EXCEPT_POPUP_THUMB) && a.popup.width == b.popup.width)
-    {
-      drop_scroll_bar_strip(&a.popup);
-      drop_scroll_bar_strip(&b.popup);
-      blank_scroll_bar_strips(&a.main, &b.main);
     }
     if (a.main.width != b.main.width || a.main.height != b.main.height)
     {
@@ -908,12 +861,6 @@ void run_pair(invariant_chain &c, const std::string &what, const std::function<i
   if (!c.change(back_what, back, &shown))
     return;
   c.check_known(back_what, before, exception);
-  // The stale thumb stays until the popup is sized anew: the rows after
-  // go on from a fresh start.
-  if (exception & EXCEPT_POPUP_THUMB)
-  {
-    EXPECT_TRUE(c.restart()) << c.s.context();
-  }
 }
 
 // Lines in several colours, which the game sends after a change whose
@@ -1005,8 +952,7 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
     std::string k = e ? e->keys : "";
     return std::function<int(program_session &)>([k](program_session &s) { return !k.empty() && press(s, k); });
   };
-  run_pair(c, "Themes > Bigger Font", item(MENU_ID_BIGGER_FONT), "Themes > Smaller Font", item(MENU_ID_SMALLER_FONT),
-           EXCEPT_POPUP_THUMB);
+  run_pair(c, "Themes > Bigger Font", item(MENU_ID_BIGGER_FONT), "Themes > Smaller Font", item(MENU_ID_SMALLER_FONT));
   run_pair(c, "Maps > Increase Map Size", item(MENU_ID_INCREASE_MAP), "Maps > Decrease Map Size",
            item(MENU_ID_DECREASE_MAP));
   std::string text_size = record_font_size(s, "font_size"), button_size = record_font_size(s, "button_font_size");
@@ -1016,8 +962,7 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
   std::string other_text = text_size == "14" ? "12" : "14", other_button = button_size == "10" ? "8" : "10";
   run_pair(
       c, "Themes > Change Font " + other_text, [&](program_session &s) { return choose_font(s, font->keys, other_text); },
-      "Themes > Change Font " + text_size, [&](program_session &s) { return choose_font(s, font->keys, text_size); },
-      EXCEPT_POPUP_THUMB);
+      "Themes > Change Font " + text_size, [&](program_session &s) { return choose_font(s, font->keys, text_size); });
   run_pair(
       c, "Themes > Change Button Font " + other_button,
       [&](program_session &s) { return choose_font(s, button->keys, other_button); },
@@ -1310,7 +1255,6 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     // sent after the login. The line typed to make the game switch is
     // there only in the live session.
     int scheme_changed = strstr(groups[k].fields, "font_colors") || (k > 0 && strstr(groups[k - 1].fields, "font_colors"));
-    int font_changed = strstr(groups[k].fields, "font_size") || (k > 0 && strstr(groups[k - 1].fields, "font_size"));
     output_box output = find_output_box(fresh.main, fresh.main.height / 2);
     ASSERT_TRUE(output.found()) << output.text();
     int keep = colour_foot;  // the foot: the last lines
@@ -1322,9 +1266,17 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     // in every pane (named exception above).
     if (scheme_changed)
       blank_text_panes(&live.main, &fresh.main, keep);
-    // The open fault named above: the text panes' thumbs too.
+    // The same exception reaches the main output's scroll bar: its thumb
+    // tells how much text there is, and the live session holds the text
+    // from before the switch as well. While all of it fits, both thumbs
+    // fill the bar; a larger text font leaves it too long to fit in the
+    // live session only.
+    int font_changed = strstr(groups[k].fields, "font_size") || (k > 0 && strstr(groups[k - 1].fields, "font_size"));
     if (font_changed)
-      blank_scroll_bar_strips(&live.main, &fresh.main);
+      for (screen_shot *shot : {&live.main, &fresh.main})
+        for (int y = output.top; y <= output.bottom; y++)
+          std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.right) * 3,
+                    shot->rgb.begin() + ((size_t)y * shot->width + std::min(output.right + 20, shot->width)) * 3, 0);
     difference d = compare(live.main, fresh.main);
     EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), live.main, fresh.main);
@@ -1335,12 +1287,6 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     {
       EXPECT_EQ(300, fresh.popup_x);
       EXPECT_EQ(300, fresh.popup_y);
-    }
-    if (font_changed && live.popup.width == fresh.popup.width)
-    {
-      // The open fault named above: the thumb after a text font change.
-      drop_scroll_bar_strip(&live.popup);
-      drop_scroll_bar_strip(&fresh.popup);
     }
     // The popup's text came before the switch: with another colour scheme
     // it keeps the colours it came in (named exception above).

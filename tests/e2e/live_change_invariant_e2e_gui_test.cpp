@@ -1047,6 +1047,175 @@ TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesLooksAsAFreshStartWithThe
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 
+namespace
+{
+// A window that reserves strips along the screen's right and bottom edges,
+// as a desktop's panel does: the window manager's work area, where a new
+// window is sized to fit and a maximised one fills, shrinks by as much.
+class edge_reservation
+{
+ public:
+  edge_reservation() : display(XOpenDisplay(NULL)), window(0)
+  {
+    if (!display)
+      return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace, (unsigned char *)&dock, 1);
+    set_struts(0, 0);
+    XMapWindow(display, window);
+    XFlush(display);
+  }
+  ~edge_reservation()
+  {
+    if (!display)
+      return;
+    if (window)
+      XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+  edge_reservation(const edge_reservation &) = delete;
+  edge_reservation &operator=(const edge_reservation &) = delete;
+
+  // Leaves a work area of width by height at the screen's top left; 1 once
+  // the window manager says so.
+  int leave(int width, int height)
+  {
+    if (!display || !window || !wait_until([&] { return managed(); }, session_seconds(10)))
+      return 0;
+    set_struts(SCREEN_WIDTH - width, SCREEN_HEIGHT - height);
+    XFlush(display);
+    return wait_until([&] { return work_area_is(width, height); }, session_seconds(10));
+  }
+
+ private:
+  Display *display;
+  Window window;
+
+  void set_struts(int right, int bottom)
+  {
+    // left, right, top, bottom, then the start and end of each strip.
+    long partial[12] = {0, right, 0, bottom, 0, 0, 0, SCREEN_HEIGHT - 1, 0, 0, 0, SCREEN_WIDTH - 1};
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, (unsigned char *)partial, 12);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char *)partial, 4);
+  }
+  // The window manager maps the window once it manages it, and only from
+  // then on does it see the reservation change. A window manager still
+  // starting can drop the request to map it: the request is made again.
+  int managed()
+  {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      return 1;
+    XMapWindow(display, window);
+    XFlush(display);
+    return 0;
+  }
+  int work_area_is(int width, int height)
+  {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = NULL;
+    int is = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4)
+    {
+      long *area = (long *)data;
+      is = area[0] == 0 && area[1] == 0 && area[2] == width && area[3] == height;
+    }
+    if (data)
+      XFree(data);
+    return is;
+  }
+};
+
+// A start with every panel filled, then the popup closed: a shot of a
+// window shows what covers it, and in a small work area the window
+// manager may put the popup over the main window.
+int start_without_popup(program_session &s, screen_shot *shot)
+{
+  picture p;
+  p.keep_place = 1;
+  return bring_up(s, &p, panels_script("Tarn", "", 1, 0)) && s.key("ctrl+1") &&
+         s.wait_window_gone("Who is here", session_seconds(10)) && settled_shot(s, shot);
+}
+
+// The main window maximised by a double click on its title bar.
+int maximise_by_title_bar(program_session &s)
+{
+  int x = 0, y = 0, w = 0, h = 0;
+  // The title bar: the top of the window's frame.
+  if (!s.window_place(s.window(), &x, &y, &w, &h))
+    return 0;
+  return run_child("/usr/bin/xdotool", {"mousemove", std::to_string(x + w / 2), std::to_string(y + 6), "click",
+                                        "--repeat", "2", "--delay", "80", "1"},
+                   {}, 20)
+             .exit_status == 0;
+}
+}  // namespace
+
+// The main window resized by the window manager, then maximised by a
+// double click on its title bar, looks as a fresh start whose window
+// starts at that size (a new window takes the work area's size, up to its
+// default one; the work area is narrowed for the fresh starts).
+TEST(LiveChangeInvariantEndToEnd, WindowSizedByTheWindowManagerLooksAsAFreshStartAtThatSize)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  edge_reservation edges;
+  s.write_config_file("char_configs/Tarn.cfg", tarn_record);
+
+  // A fresh start in a work area of about 700x500, and its frame's share.
+  ASSERT_TRUE(edges.leave(700, 525));
+  screen_shot small;
+  ASSERT_TRUE(start_without_popup(s, &small)) << s.context();
+  int frame_width = 700 - small.width, frame_height = 525 - small.height;
+  ASSERT_GE(frame_width, 0);
+  ASSERT_GE(frame_height, 0);
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+  // A start at the default size, resized by the window manager to that.
+  ASSERT_TRUE(edges.leave(SCREEN_WIDTH, SCREEN_HEIGHT));
+  screen_shot live;
+  ASSERT_TRUE(start_without_popup(s, &live)) << s.context();
+  ASSERT_GT(live.width, small.width);
+  ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowsize", "--sync", std::to_string(s.window()),
+                                              std::to_string(small.width), std::to_string(small.height)},
+                         {}, 20)
+                   .exit_status);
+  ASSERT_TRUE(s.wait_shot([&](const screen_shot &shot) { return shot.width == small.width && shot.height == small.height; },
+                          session_seconds(10), &live));
+  ASSERT_TRUE(settled_shot(s, &live));
+  difference d = compare(live, small);
+  EXPECT_EQ(0, d.count) << "resized: " << d.text() << "; pictures in "
+                        << keep_pictures("resized by the window manager", live, small);
+
+  // Maximised in a work area a new window would not fill (smaller than
+  // its default size), then a fresh start in a work area larger by the
+  // frame's share, whose window starts at the maximised size.
+  ASSERT_TRUE(edges.leave(960, 700));
+  ASSERT_TRUE(maximise_by_title_bar(s));
+  ASSERT_TRUE(s.wait_shot([&](const screen_shot &shot) { return shot.width > small.width; }, session_seconds(10),
+                          &live));
+  ASSERT_TRUE(settled_shot(s, &live));
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  ASSERT_TRUE(edges.leave(live.width + frame_width, live.height + frame_height));
+  screen_shot fresh;
+  ASSERT_TRUE(start_without_popup(s, &fresh)) << s.context();
+  ASSERT_EQ(live.width, fresh.width);
+  ASSERT_EQ(live.height, fresh.height);
+  d = compare(live, fresh);
+  EXPECT_EQ(0, d.count) << "maximised: " << d.text() << "; pictures in "
+                        << keep_pictures("maximised by the window manager", live, fresh);
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
 // The main window resized by the window manager, then maximised by a
 // double click on its title bar, as a player does: each looks as the same
 // window laid out and painted afresh at that size (the program keeps no

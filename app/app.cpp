@@ -17,7 +17,7 @@
 #include "glyph_font.h"
 #include "main_loop.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "system_config.h"

@@ -6,7 +6,7 @@
 #include <wx/weakref.h>
 
 #include "client_hooks.h"
-#include "main_window_links.h"
+#include "client_parts.h"
 #include "tick_sleep.h"
 
 // The application object: start-up before the main window, and exit. It

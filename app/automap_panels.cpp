@@ -6,7 +6,7 @@
 
 #include "automap_panel.h"
 #include "direction_pad.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "automap_frame.h"
 #include "output_window.h"
 #include "vconfig.h"

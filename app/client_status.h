@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "main_window_links.h"
+#include "main_window_parts.h"
 
 struct zorv_text_buffer;
 

@@ -5,12 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "ansi_display.h"
 #include "color_scheme.h"
+#include "command_game.h"
+#include "command_screen.h"
 #include "debug_log.h"
-#include "game_session.h"
-#include "main_window.h"
-#include "output_window.h"
 #include "text_buffer.h"
 #include "vconfig.h"
 #include "word_parse.h"
@@ -131,9 +129,9 @@ int command_line::port_argument(const char *argument, int *port)
   text.append("\nPort ");
   text.append(word.length > 20 ? "number" : word.text);
   text.append(" is out of range: give a port from 1 to 65535.\n");
-  mw.begin_system_message();
-  mw.say(text.text);
-  mw.redraw_output();
+  screen.begin_system_message();
+  screen.say(text.text);
+  screen.redraw_output();
   return 0;
 }
 
@@ -143,23 +141,23 @@ void command_line::local_echo(const char *line)
   reset_main_colors();
   if (VConfig::GetLocalEcho())
   {
-    mw.say("\n");
+    screen.say("\n");
     if (separator && line[0])
-      mw.say("\n");
+      screen.say("\n");
     set_colors(1, ANSI_CODE_YELLOW);
-    mw.say(">");
+    screen.say(">");
     set_colors(0, ANSI_CODE_WHITE);
-    mw.say(line);
+    screen.say(line);
     set_colors(1, ANSI_CODE_YELLOW);
-    mw.say("<");
+    screen.say("<");
   }
   if (separator && line[0])
   {
     set_colors(1, ANSI_CODE_WHITE);
-    mw.say("\n-------------------------------------------------------------------------");
+    screen.say("\n-------------------------------------------------------------------------");
   }
   reset_main_colors();
-  mw.redraw_output();
+  screen.redraw_output();
 }
 
 void command_line::run_client_command(client_command command, const char *line)
@@ -168,55 +166,53 @@ void command_line::run_client_command(client_command command, const char *line)
   switch (command)
   {
     case CMD_COMMANDS: show_client_commands(); break;
-    case CMD_HELP: mw.show_keyboard_help(); break;
-    case CMD_VERSION: mw.show_version(); break;
-    case CMD_BREAK: mw.send_break(); break;
-    case CMD_HISTORY: mw.print_history(); break;
+    case CMD_HELP: screen.show_keyboard_help(); break;
+    case CMD_VERSION: screen.show_version(); break;
+    case CMD_BREAK: send_break(); break;
+    case CMD_HISTORY: screen.print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: mw.timers().system_shutdown_handler(); break;
-    case CMD_DISCONNECT: mw.disconnect("Disconnecting."); break;
+    case CMD_EXIT: screen.shut_down(); break;
+    case CMD_DISCONNECT: game.disconnect("Disconnecting."); break;
     case CMD_CLEAR:
-      if (mw.panels().main_output())
-        mw.panels().main_output()->clear();
-      mw.redraw_output();
+      screen.clear_output();
+      screen.redraw_output();
       break;
     case CMD_CHANCLEAR:
     case CMD_CCLEAR:
-      mw.panels().chat().channel_window_remove_all();
-      mw.redraw_output();
+      screen.clear_channel_windows();
+      screen.redraw_output();
       break;
-    case CMD_PING: mw.timers().send_ping(); break;
+    case CMD_PING: screen.send_ping(); break;
     case CMD_ECHO:
-      mw.say("\n");
+      screen.say("\n");
       if (argument)
-        mw.say(argument);
-      mw.redraw_output();
+        screen.say(argument);
+      screen.redraw_output();
       break;
     case CMD_DEBUGLEVEL: set_debug_level(argument); break;
     case CMD_DEBUGFILENAME: set_debug_filename(argument); break;
     case CMD_DEBUGFILL:
-      if (mw.panels().main_output())
-        mw.panels().main_output()->stress_test();
-      mw.redraw_output();
+      screen.fill_output();
+      screen.redraw_output();
       break;
     case CMD_ICONS:
-      mw.process_tagged_data("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      mw.redraw_output();
+      game.dispatch_tag("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      screen.redraw_output();
       break;
     case CMD_SOUNDTEST:
-      mw.process_tagged_data("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      mw.redraw_output();
+      game.dispatch_tag("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
+      screen.redraw_output();
       break;
     case CMD_COLORFLASH:
       if (argument)
-        mw.process_tagged_data("event", line + 2, (int)strlen(line + 2));
+        game.dispatch_tag("event", line + 2, (int)strlen(line + 2));
       else
       {
         reset_main_colors();
         for (const char *text : colorflash_syntax)
-          mw.say(text);
+          screen.say(text);
       }
-      mw.redraw_output();
+      screen.redraw_output();
       break;
     default:
       break;
@@ -227,30 +223,30 @@ int command_line::process(const char *line, int echo, int source)
 {
   if (!line)
     return 0;
-  if (!session.game_password_mode() && echo)
+  if (!game.game_password_mode() && echo)
     local_echo(line);
   // Lines that came from the game are the game's business: sent as they
   // stand, never run here.
   if (source == LINE_FROM_GAME)
   {
-    if (session.is_connected())
-      session.send_line(line);
+    if (game.is_connected())
+      game.send_line(line);
     else if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::process_command_line() - game line while disconnected, dropped.\n");
     return 1;
   }
-  client_command command = find_client_command(line, session.playing());
+  client_command command = find_client_command(line, game.is_playing());
   if (command != CMD_NONE)
   {
     run_client_command(command, line);
     return 1;
   }
-  if (session.is_connected())
+  if (game.is_connected())
   {
     if (zorv_get_log_level() > 2)
       zorv_client_debug_log("zorv_mw::process_command_line() - sending '%s'.\n",
-                            session.game_password_mode() ? "(line typed in password mode)" : line);
-    session.send_line(line);
+                            game.game_password_mode() ? "(line typed in password mode)" : line);
+    game.send_line(line);
     return 1;
   }
   const char *argument = next_arg(line);
@@ -260,10 +256,12 @@ int command_line::process(const char *line, int echo, int source)
     return 1;
   switch (word)
   {
-    case WORD_CONNECT: session.connect_to_server(port); break;
-    case WORD_SSL: mw.ssl_connect(port); break;
+    // Every connection is over TLS: "ssl" is "connect" for the players
+    // who still type it.
+    case WORD_CONNECT:
+    case WORD_SSL: game.connect_to_server(port); break;
     case WORD_QUIT:
-    case WORD_EXIT: mw.timers().system_shutdown_handler(); break;
+    case WORD_EXIT: screen.shut_down(); break;
     default: break;
   }
   return 1;
@@ -275,7 +273,7 @@ void command_line::show_client_commands()
   say("\n");
   for (const char *text : command_help_lines)
     say(text);
-  mw.redraw_output();
+  screen.redraw_output();
 }
 
 void command_line::show_debug_settings()
@@ -310,7 +308,7 @@ void command_line::set_debug_level(const char *argument)
     say("\n");
     say("To change the debug level, you must give a number between 0 and 3.\n");
     say("\n");
-    mw.redraw_output();
+    screen.redraw_output();
     return;
   }
   int old_level = zorv_get_log_level();
@@ -321,7 +319,7 @@ void command_line::set_debug_level(const char *argument)
   say("\n");
   say(text.text);
   say("\n");
-  mw.redraw_output();
+  screen.redraw_output();
 }
 
 static const char *change_debug_file(const char *argument)
@@ -352,27 +350,29 @@ void command_line::set_debug_filename(const char *argument)
     say("\n");
     say("You must give a filename to change the debug file.\n");
     say("\n");
-    mw.redraw_output();
+    screen.redraw_output();
     return;
   }
   say("\n");
   say(change_debug_file(argument));
   say("\n");
-  mw.redraw_output();
+  screen.redraw_output();
 }
 
-void command_line::reset_main_colors()
+void command_line::reset_main_colors() { screen.reset_colors(); }
+
+void command_line::set_colors(int attribute, int color) { screen.set_colors(attribute, color); }
+
+void command_line::say(const char *text) { screen.say(text); }
+
+void command_line::send_break()
 {
-  zorv_ansi_display *d = mw.panels().main_output();
-  if (d)
-    d->reset_colors();
+  game.send_line("\x03");
+  screen.unlock_scrollback();
 }
 
-void command_line::set_colors(int attribute, int color)
+void command_line::send_abort()
 {
-  zorv_ansi_display *d = mw.panels().main_output();
-  if (d)
-    d->set_color(attribute, color);
+  game.send_line("\x1a");
+  screen.unlock_scrollback();
 }
-
-void command_line::say(const char *text) { mw.say(text); }

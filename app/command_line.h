@@ -47,24 +47,28 @@ disconnected_word find_disconnected_word(const char *line);
 #define LINE_FROM_CLIENT 1
 #define LINE_FROM_GAME 2
 
-class game_session;
-class zorv_mw;
+class command_game;
+class command_screen;
 
 // The one entry of every line that leaves the client, and the client's own
-// "//" commands. Owned by the game session.
+// "//" commands. Owned by the game session, which is its game.
 class command_line
 {
  public:
-  command_line(zorv_mw &mw, game_session &session) : mw(mw), session(session) {}
+  command_line(command_game &game, command_screen &screen) : game(game), screen(screen) {}
   int process(const char *line, int echo, int source);
+  // The break (ctrl-C) and abort (ctrl-Z) characters, and the view follows
+  // the text again.
+  void send_break();
+  void send_abort();
   void show_client_commands();
   void show_debug_settings();
   void set_debug_level(const char *argument);
   void set_debug_filename(const char *argument);
 
  private:
-  zorv_mw &mw;
-  game_session &session;
+  command_game &game;
+  command_screen &screen;
 
   int port_argument(const char *argument, int *port);
   void local_echo(const char *line);

@@ -6,20 +6,14 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <wx/utils.h>
-
-#include "ansi_display.h"
-#include "color_scheme.h"
 #include "client_settings.h"
 #include "config_dir.h"
 #include "connect_failure.h"
 #include "debug_log.h"
 #include "main_loop.h"
-#include "main_window.h"
-#include "main_window_links.h"
-#include "output_window.h"
 #include "pass_budget.h"
 #include "remote_server.h"
+#include "session_host.h"
 #include "stream_parser.h"
 #include "system_config.h"
 #include "tag_dispatcher.h"
@@ -51,9 +45,8 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 
 }  // namespace
 
-game_session::game_session(zorv_mw &mw, main_window_parts &parts)
-    : mw(mw),
-      parts(parts),
+game_session::game_session(session_host &host, tag_receivers &receivers, command_screen &screen)
+    : host(host),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
       divert_active(0),
@@ -61,8 +54,8 @@ game_session::game_session(zorv_mw &mw, main_window_parts &parts)
       first_tick_done(0),
       settings_fresh(0),
       target(NULL),
-      dispatcher(mw, *this),
-      entry(mw, *this)
+      dispatcher(receivers, *this),
+      entry(*this, screen)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;
@@ -84,16 +77,11 @@ void game_session::start()
   link->flags |= REMOTE_SERVER_OUTGOING;
 }
 
-void game_session::drop_connection() { link.reset(); }
-
 int game_session::received_text(const char *bytes, int length) { return process_rx_text(bytes, length); }
 
-void game_session::connection_status(int status, const char *reason)
-{
-  mw.socket_update_start_connection_status(status, reason);
-}
+void game_session::connection_status(int status, const char *reason) { report_status(status, reason); }
 
-void game_session::connection_closed(const char *reason) { mw.disconnect(reason); }
+void game_session::connection_closed(const char *reason) { disconnect(reason); }
 
 void game_session::stream_text(const char *run, int length) { tags().route_received_text(run, length); }
 
@@ -102,7 +90,12 @@ void game_session::stream_tag(const char *name, const char *data, int length)
   tags().process_tagged_data(name, data, length);
 }
 
-void game_session::stream_bell() { wxBell(); }
+void game_session::dispatch_tag(const char *name, const char *data, int length)
+{
+  dispatcher.process_tagged_data(name, data, length);
+}
+
+void game_session::stream_bell() { host.bell(); }
 
 int game_session::stream_pause() { return pass_budget_spent(); }
 
@@ -116,20 +109,12 @@ void game_session::stream_password_mode(int on)
 
 // The input line decides once it exists: its password mode is the one the
 // player sees.
-int game_session::game_password_mode() { return password_mode || !mw.panels().input().input_line_echo_allowed(); }
+int game_session::game_password_mode() { return password_mode || !host.input_echo_allowed(); }
 
-void game_session::say_colored(zorv_ansi_display *display, int bold_yellow, const char *text)
+void game_session::say_colored(int bold_yellow, const char *text)
 {
-  if (display)
-    display->set_color(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
-  mw.say(text);
-}
-
-void game_session::redraw_main_output()
-{
-  zorv_ansi_display *d = mw.panels().main_output();
-  if (d)
-    d->refresh_text();
+  host.set_message_color(bold_yellow);
+  host.say(text);
 }
 
 int game_session::is_connected() { return link && link->is_connected(); }
@@ -156,10 +141,10 @@ void game_session::send_raw(const char *data, int length)
 
 void game_session::connect_to_server(int port)
 {
-  mw.panels().chat().hint_buttons_clear_all();
-  mw.begin_system_message();
-  mw.say("\n");
-  mw.say("Connecting to server...\n");
+  host.clear_hint_buttons();
+  host.begin_system_message();
+  host.say("\n");
+  host.say("Connecting to server...\n");
   if (!link)
     return;
   // A player who wrote or mended the settings file after start-up need not
@@ -185,7 +170,7 @@ void game_session::connect_to_server(int port)
     if (message.length > 0 && message.text[message.length - 1] == '\n')
       message.text[--message.length] = 0;
     disconnect(message.text);
-    redraw_main_output();
+    host.refresh_main_output();
   }
 }
 
@@ -210,7 +195,7 @@ void game_session::reset_connection_state()
   // A divert never outlives its connection: the next session's text, its
   // login prompt first, goes to the output.
   divert_active = 0;
-  mw.panels().chat().channel_window_set_divert_channel(NULL);
+  host.end_channel_divert();
   if (link)
     link->clear_outgoing();
 }
@@ -218,38 +203,25 @@ void game_session::reset_connection_state()
 void game_session::on_disconnected(const char *message)
 {
   reset_connection_state();
-  mw.panels().input().input_line_select_history_set(0);
+  host.select_history_set(0);
   state = GAME_STATE_NOT_LOGGED_IN;
-  mw.SetTitle("Brenmoor");
-  mw.show_automap();
-  mw.panels().chat().fkey_manager_set_active(0);
-  mw.panels().status().status_bar_reset();
   vitals_values_reset(&vitals_figures);
-  mw.panels().status().vitals_bar_reset();
-  mw.panels().status().vitals_bar_repaint();
-  mw.panels().status().group_display_reset();
-  zorv_ansi_display *d = mw.panels().main_output();
-  say_colored(d, 0, "\n");
-  mw.say("\n");
-  mw.say(message ? message : "");
-  mw.say("\n");
-  mw.say("\n");
-  mw.say("To log in again, type '");
-  say_colored(d, 1, "connect");
-  say_colored(d, 0, "' or use the ");
-  say_colored(d, 1, "File / Connect");
-  say_colored(d, 0, " menu option.\n");
-  mw.say("\n");
-  redraw_main_output();
-  mw.panels().automap().direction_buttons_enable_all(0);
-  mw.panels().chat().hint_buttons_clear_all();
-  mw.panels().chat().hint_buttons_set_disconnected_defaults();
-  mw.panels().automap().automap_clear();
+  host.reset_game_panels();
+  say_colored(0, "\n");
+  host.say("\n");
+  host.say(message ? message : "");
+  host.say("\n");
+  host.say("\n");
+  host.say("To log in again, type '");
+  say_colored(1, "connect");
+  say_colored(0, "' or use the ");
+  say_colored(1, "File / Connect");
+  say_colored(0, " menu option.\n");
+  host.say("\n");
+  host.refresh_main_output();
   // No text may go on to a display that is about to be destroyed.
-  target = d;
-  parts.destroy_popup_windows(mw);
-  mw.layout_panels();
-  mw.Refresh(true);
+  target = host.main_output();
+  host.show_disconnected_panels();
 }
 
 void game_session::socket_tick()
@@ -275,10 +247,10 @@ void game_session::report_status(int status, const char *reason)
     case CONNECTION_STATUS_FAILED:
       if (zorv_log_verbose())
         zorv_client_debug_log("connect status failed\n");
-      mw.say("Unable to connect to remote server.\n");
+      host.say("Unable to connect to remote server.\n");
       if (connect_failure_blames_network(reason))
-        mw.say("Please check your network connection.\n");
-      mw.say(cause.text);
+        host.say("Please check your network connection.\n");
+      host.say(cause.text);
       break;
     case CONNECTION_STATUS_AUTHORIZING:
       if (zorv_log_verbose())
@@ -289,13 +261,13 @@ void game_session::report_status(int status, const char *reason)
         zorv_client_debug_log("connect status auth failed\n");
       // A login turned down is the account's password, not a broken server.
       if (connect_failure_is_refused_login(status, reason))
-        mw.say("Unable to log in to the game server.\n");
+        host.say("Unable to log in to the game server.\n");
       else
       {
-        mw.say("Sorry, remote server appears to be broken.\n");
-        mw.say("Please try again later.\n");
+        host.say("Sorry, remote server appears to be broken.\n");
+        host.say("Please try again later.\n");
       }
-      mw.say(cause.text);
+      host.say(cause.text);
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {
@@ -305,8 +277,8 @@ void game_session::report_status(int status, const char *reason)
       zorv_text_buffer line;
       line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
       send_line(line.text);
-      redraw_main_output();
-      mw.panels().input().input_line_select_history_set(1);
+      host.refresh_main_output();
+      host.select_history_set(1);
       break;
     }
     default:
@@ -316,29 +288,23 @@ void game_session::report_status(int status, const char *reason)
 
 int game_session::process_rx_text(const char *bytes, int length)
 {
-  zorv_ansi_display *d = mw.panels().main_output();
-  if (d)
-    d->text.text_pending_refresh = 0;
-  mw.panels().chat().channel_window_clear_changed_flags();
+  host.begin_received_piece();
   in_parse = 1;
   int taken = stream_parse(&rx_state, bytes, length, *this);
   in_parse = 0;
-  d = mw.panels().main_output();
-  if (d && d->text.text_pending_refresh)
-    d->refresh_text();
-  mw.panels().chat().channel_window_refresh_changed_panes();
+  host.end_received_piece();
   return taken;
 }
 
 void game_session::enter_password_mode()
 {
   password_mode = 1;
-  mw.panels().input().input_line_set_password_mode(1);
+  host.set_input_password_mode(1);
 }
 
 void game_session::leave_password_mode()
 {
   password_mode = 0;
-  mw.panels().input().input_line_set_password_mode(0);
+  host.set_input_password_mode(0);
 }
 

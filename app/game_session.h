@@ -3,15 +3,17 @@
 
 #include <memory>
 
+#include "command_game.h"
 #include "command_line.h"
 #include "remote_server_listener.h"
 #include "stream_parser.h"
 #include "tag_dispatcher.h"
 
-class main_window_parts;
+class command_screen;
 class remote_server;
+class session_host;
+class tag_receivers;
 class zorv_ansi_display;
-class zorv_mw;
 
 // Game states.
 #define GAME_STATE_NOT_LOGGED_IN 0
@@ -21,12 +23,14 @@ class zorv_mw;
 
 // The main window's side of the game: the connection (its only owner), the
 // stream parser's state, the game state, password mode, where received text
-// goes, and the tag dispatcher and command entry that act on the window.
-// Owned by the main window; it listens to the connection it makes.
-class game_session : public remote_server_listener, public zorv_stream_sink
+// goes, and the tag dispatcher and command entry. It listens to the
+// connection it makes and to the stream parser; what it shows goes to its
+// host, what the tags ask to its receivers. Owned by the main window; built
+// without one by a test.
+class game_session : public remote_server_listener, public zorv_stream_sink, public command_game
 {
  public:
-  game_session(zorv_mw &mw, main_window_parts &parts);
+  game_session(session_host &host, tag_receivers &receivers, command_screen &screen);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -40,13 +44,13 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   // ---- The connection -------------------------------------------------
   // NULL before start.
   remote_server *connection() { return link.get(); }
-  // Deletes the connection (a test's window that is not pumped any more).
-  void drop_connection();
-  int is_connected();
-  void send_line(const char *text);
+  int is_connected() override;
+  void send_line(const char *text) override;
   void send_raw(const char *data, int length);
-  void connect_to_server(int port);
-  void disconnect(const char *reason);
+  void connect_to_server(int port) override;
+  void disconnect(const char *reason) override;
+  // A tag as if the game had sent it.
+  void dispatch_tag(const char *name, const char *data, int length) override;
   // The program is ending: the connection closes in order (the TLS close
   // alert), without the messages and panel resets of a disconnect.
   void close_for_exit();
@@ -75,12 +79,13 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   void enter_password_mode();
   void leave_password_mode();
   // 1 while the input line is in password mode (the game turned echo off).
-  int game_password_mode();
+  int game_password_mode() override;
 
   // ---- Game state and routing -----------------------------------------
   int game_state() const { return state; }
   void set_game_state(int value) { state = value; }
   int playing() const { return state == GAME_STATE_PLAYING; }
+  int is_playing() override { return playing(); }
   // The health, experience and enemy figures as the game last sent them:
   // the tag dispatcher writes them, the vitals bar draws them.
   zorv_vitals_values &vitals() { return vitals_figures; }
@@ -103,8 +108,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   command_line &commands() { return entry; }
 
  private:
-  zorv_mw &mw;
-  main_window_parts &parts;
+  session_host &host;
   std::unique_ptr<remote_server> link;
   zorv_rx_state rx_state;
   int state;
@@ -119,8 +123,7 @@ class game_session : public remote_server_listener, public zorv_stream_sink
   tag_dispatcher dispatcher;
   command_line entry;
 
-  void say_colored(zorv_ansi_display *display, int bold_yellow, const char *text);
-  void redraw_main_output();
+  void say_colored(int bold_yellow, const char *text);
 };
 
 #endif

@@ -10,7 +10,7 @@
 #include "debug_log.h"
 #include "embedded_images.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "random.h"
 #include "themes.h"
 #include "zorv_bitmap.h"

@@ -1,7 +1,7 @@
 #ifndef APP_MAIN_LAYOUT_H
 #define APP_MAIN_LAYOUT_H
 
-#include "main_window_links.h"
+#include "main_window_parts.h"
 
 // The direction pad's preferred size; the hint buttons share its column.
 #define DIRECTION_PAD_WIDTH 97

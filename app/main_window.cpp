@@ -16,7 +16,7 @@
 #include "line_edit.h"
 #include "main_layout.h"
 #include "ansi_display.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "output_window.h"
 #include "panel_group.h"
 #include "themes.h"
@@ -45,7 +45,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       parts(parts),
       effects(*this),
       config(effects),
-      game(*this, parts),
+      game_host(*this, parts),
+      game(game_host, game_host, game_host),
       panel_parts(*this, *this, host, game),
       clock_host(*this, parts, game),
       gathered_host(*this, parts),
@@ -70,6 +71,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   // needs (a toolkit warning at every start); the frame's size is fitted
   // to the screen once it is known instead.
   m_deferShow = false;
+  parts.attach(panel_parts, game, menu_set);
 }
 
 zorv_mw::~zorv_mw()
@@ -210,12 +212,12 @@ void zorv_mw::erase_handler(wxEraseEvent &) {}
 
 void zorv_mw::say(const char *text)
 {
-  parts.output_add_text(*this, text ? text : "(null)");
+  parts.output_add_text(text ? text : "(null)");
 }
 
 void zorv_mw::begin_system_message()
 {
-  parts.output_begin_system_message(*this);
+  parts.output_begin_system_message();
   // The stream parser keeps its state: a tag split across two packets must
   // still arrive whole when the client prints a message in between.
 }
@@ -392,6 +394,9 @@ int zorv_mw::process_command_line(const char *line, int echo, int source)
 }
 void zorv_mw::enter_password_mode() { game.enter_password_mode(); }
 void zorv_mw::leave_password_mode() { game.leave_password_mode(); }
+void zorv_mw::send_break() { game.commands().send_break(); }
+void zorv_mw::send_abort() { game.commands().send_abort(); }
+void zorv_mw::print_history() { panel_parts.input().input_line_print_history(); }
 
 // ---- The timers' entry points ----
 

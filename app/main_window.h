@@ -8,11 +8,12 @@
 //                       main_background.cpp    the background picture and its link
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
 //                       popup_manager.cpp      the "&Popups" menu (popup_owner)
-//                       tag_receivers_pending.cpp  break, abort, history
 //   game_session        game_session.h/.cpp    the connection (owned), parser state, game
 //                                              state, password mode, where text goes
 //   tag_dispatcher      tag_dispatcher.h/.cpp  each tag to its receiver (owned by the session)
 //   command_line        command_line.h/.cpp    every line that leaves; the "//" commands
+//   window_game_host    window_game_host.h/.cpp  the window as the session's host, the tags'
+//                                              receivers and the command entry's screen
 //   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
 //   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame
 //   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
@@ -46,6 +47,7 @@
 #include "window_deferred_host.h"
 #include "window_menu_host.h"
 #include "window_timers_host.h"
+#include "window_game_host.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -235,6 +237,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   main_window_parts &parts;
   window_setting_effects effects;
   config_store config;
+  // The window's side of the game session: its host, its tags' receivers
+  // and its command entry's screen.
+  window_game_host game_host;
   game_session game;
   panel_set panel_parts;
   // The window's sides of its clock, its gathered effects and its menus.

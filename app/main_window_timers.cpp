@@ -13,7 +13,7 @@
 #include "main_window_timers.h"
 
 #include "deferred_effects.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "socket_packet_manager.h"
 #include "soundpack.h"
 #include "time_text.h"

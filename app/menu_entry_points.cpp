@@ -1,7 +1,7 @@
 // The main window's menu commands as its own entry points: each calls into
 // the menus it owns (main_menus.h), where the work is.
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 
 void zorv_mw::menu_event(wxCommandEvent &event) { menu_set.menu_event(event); }
 void zorv_mw::menu_connect() { menu_set.file().menu_connect(); }
@@ -45,4 +45,4 @@ void zorv_mw::show_version() { menu_set.help().show_version(); }
 void zorv_mw::config_cmd_process(const char *data) { menu_set.panel_config().config_cmd_process(data); }
 main_menus &zorv_mw::the_menus() { return menu_set; }
 
-void zorv_mw::redraw_output() { parts.output_redraw(*this); }
+void zorv_mw::redraw_output() { parts.output_redraw(); }

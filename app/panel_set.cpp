@@ -10,7 +10,7 @@
 #include "hint_buttons.h"
 #include "input_window.h"
 #include "main_layout.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "automap_frame.h"
 #include "automap_panel.h"
 #include "output_window.h"

@@ -8,15 +8,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "ansi_display.h"
 #include "debug_log.h"
 #include "game_session.h"
-#include "main_window.h"
-#include "output_window.h"
-#include "main_window_links.h"
 #include "system_config.h"
 #include "tag_receivers.h"
-#include "textctrl.h"
 #include "vconfig.h"
 #include "word_parse.h"
 
@@ -196,104 +191,77 @@ void login_character_name(const char *data, zorv_text_buffer *out)
     out->append_char(*p);
 }
 
-namespace
-{
-void show_vitals_as_set(setting_effects &effects)
-{
-  int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  effects.show_vitals_bar(enemy || exp || hp);
-  effects.set_vitals_enemy(enemy);
-  effects.set_vitals_exp(exp);
-  effects.set_vitals_hp(hp);
-}
-
-}  // namespace
-
 void tag_dispatcher::enemy_display(const char *data)
 {
-  setting_effects &effects = mw.setting_effects_receiver();
   if (!data || !data[0])
   {
     session.vitals().enemy_percent = -1;
     session.vitals().enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
-      mw.panels().status().vitals_bar_repaint();
+      receivers.vitals_changed();
     else
-      effects.set_vitals_enemy(0);
+      receivers.show_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&session.vitals(), data, &has_name))
-    mw.panels().status().vitals_bar_repaint();
+    receivers.vitals_changed();
   if (has_name)
-    effects.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+    receivers.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
 }
 
 void tag_dispatcher::dirs_tag(const char *data)
 {
   const char *first = first_word(data);
   if (first && word_equal_nocase(first, "on"))
-    mw.panels().automap().direction_buttons_enable_all(1);
+    receivers.direction_buttons_enable(1);
   else if (first && word_equal_nocase(first, "off"))
-    mw.panels().automap().direction_buttons_enable_all(0);
+    receivers.direction_buttons_enable(0);
   else if (zorv_log_verbose())
     zorv_client_debug_log_limited(&bad_dirs_logged, "Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n",
                                   data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
-  mw.panels().automap().direction_buttons_set_exits(mask);
-  mw.panels().automap().automap_renderer_set_exit_mask(mask);
+  receivers.exits(mask);
 }
 
 void tag_dispatcher::route_received_text(const char *run, int length)
 {
   if (!run || length <= 0)
     return;
-  zorv_ansi_display *main = mw.panels().main_output();
+  zorv_ansi_display *main = receivers.main_output();
   if (!session.channel_divert_active())
   {
     zorv_ansi_display *target = session.output_target() ? session.output_target() : main;
     if (target)
-      target->process_text(run, length);
+      receivers.text_to(target, run, length);
     return;
   }
-  mw.panels().chat().channel_window_process_text(run, length);
+  receivers.channel_text(run, length);
   if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
-    main->process_text(run, length);
+    receivers.text_to(main, run, length);
 }
-
-namespace
-{
-// The view is at the end already: scrolling there again would only set the
-// scroll bar once more.
-int shows_end(zorv_ansi_display *display)
-{
-  const zorv_scrollback_model &m = display->textctrl->model;
-  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
-  return m.view_line == end;
-}
-}  // namespace
 
 void tag_dispatcher::redraw_display(zorv_ansi_display *display)
 {
   if (!display)
     return;
-  if (session.parsing() && display == mw.panels().main_output())
-    display->text.text_pending_refresh = 1;
+  if (session.parsing() && display == receivers.main_output())
+    receivers.refresh_after_piece(display);
   else
-    display->refresh_text();
+    receivers.refresh(display);
 }
 
 void tag_dispatcher::popup_not_found()
 {
-  session.set_output_target(mw.panels().main_output());
-  zorv_ansi_display *main = mw.panels().main_output();
+  zorv_ansi_display *main = receivers.main_output();
+  session.set_output_target(main);
   if (main)
-    main->reset_colors();
-  mw.say("\n");
-  mw.say("Sorry, no popup window by that name has been defined.\n");
-  mw.say("\n");
+    receivers.reset_colors(main);
+  receivers.say("\n");
+  receivers.say("Sorry, no popup window by that name has been defined.\n");
+  receivers.say("\n");
   redraw_display(main);
 }
 
@@ -303,25 +271,11 @@ void tag_dispatcher::login_flow(const char *data)
   {
     zorv_text_buffer name;
     login_character_name(data, &name);
-    zorv_text_buffer title;
-    title.append("Brenmoor - Player ");
-    title.append(name.text);
-    mw.deferred().set_title_soon(title.text);
-    // The record is in force at once; what it shows waits for the tick,
-    // so a run of logins costs one application of the last one.
-    mw.settings_store().login_select_record(name.text);
-    mw.deferred().apply_record_soon();
+    receivers.character_named(name.text);
   }
   session.set_game_state(GAME_STATE_PLAYING);
-  mw.panels().input().input_line_select_history_set(2);
-  mw.show_automap();
-  mw.panels().chat().fkey_manager_set_active(1);
-  mw.setting_effects_receiver().show_status_bar(VConfig::GetStatusBar());
-  mw.setting_effects_receiver().show_sky_view(VConfig::GetSkyBar());
-  show_vitals_as_set(mw.setting_effects_receiver());
   session.leave_password_mode();
-  mw.layout_panels();
-  mw.Refresh(true);
+  receivers.show_playing_panels();
   session.set_status_report_pending(1);
 }
 
@@ -333,11 +287,11 @@ void tag_dispatcher::event_tag(const char *data)
       if (VConfig::GetColorflashEnable())
       {
         const char *rest = next_arg(data);
-        textctrl_parse_colorflash(session.output_target(), rest ? rest : "");
+        receivers.colorflash(session.output_target(), rest ? rest : "");
       }
       break;
     case EVENT_VCPONG:
-      mw.timers().ping_reply();
+      receivers.ping_reply();
       break;
     case EVENT_NEWCREATE:
       session.set_game_state(GAME_STATE_CREATING);
@@ -354,7 +308,7 @@ void tag_dispatcher::event_tag(const char *data)
 
 void tag_dispatcher::popup_target(const char *data, int divert)
 {
-  zorv_ansi_display *display = mw.panels().status().popup_manager_find_display(data);
+  zorv_ansi_display *display = receivers.find_popup(data);
   if (!display)
   {
     popup_not_found();
@@ -362,24 +316,15 @@ void tag_dispatcher::popup_target(const char *data, int divert)
   }
   session.set_output_target(display);
   if (divert)
-  {
-    display->suspend_updates();
-    display->clear();
-  }
+    receivers.hold_and_clear(display);
 }
 
 void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = session.output_target();
-  zorv_ansi_display *main = mw.panels().main_output();
-  if (target && undivert && target->text.suspended)
-  {
-    // The scroll bar must be current before its position is taken.
-    target->refresh_text();
-    int position = target->get_scroll_position();
-    target->resume_updates();
-    target->set_scroll_position(position);
-  }
+  zorv_ansi_display *main = receivers.main_output();
+  if (target && undivert && receivers.is_held(target))
+    receivers.release_in_place(target);
   else if (target)
   {
     // Nothing was held back: the view stays where it is (undivert) or
@@ -387,9 +332,9 @@ void tag_dispatcher::end_popup_target(int undivert)
     // for the end of the piece.
     redraw_display(target);
     if (undivert)
-      target->resume_updates();
-    else if (!shows_end(target))
-      target->scroll_to_bottom();
+      receivers.release(target);
+    else
+      receivers.follow_end(target);
   }
   session.set_output_target(main);
 }
@@ -403,68 +348,56 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
   switch (classify_tag(name))
   {
     case TAG_LOGIN: login_flow(data); break;
-    case TAG_MAP: mw.panels().automap().automap_renderer_handle_socket_data(data, length); break;
-    case TAG_WALKFAIL: mw.panels().automap().automap_renderer_process_walkfail(data, length); break;
+    case TAG_MAP: receivers.automap_data(data, length); break;
+    case TAG_WALKFAIL: receivers.automap_walkfail(data, length); break;
     case TAG_DIRS: dirs_tag(data); break;
-    case TAG_AREANAME: mw.panels().automap().automap_window_set_area_name(data); break;
-    case TAG_COMBAT: mw.panels().automap().automap_window_set_combat(1); break;
+    case TAG_AREANAME: receivers.area_name(data); break;
+    case TAG_COMBAT: receivers.combat(1); break;
     case TAG_NCOMBAT:
-      mw.panels().automap().automap_window_set_combat(0);
+      receivers.combat(0);
       enemy_display("");
       break;
     case TAG_UUID:
       if (set_uuid(data))
-        mw.deferred().request_config_save();
+        receivers.identity_changed();
       break;
     case TAG_ENEMYHP: enemy_display(data); break;
-    case TAG_GROUP:
-      if (mw.panels().status().group_display_parse_update(data))
-      {
-        mw.deferred().group_dock_soon();
-        mw.layout_panels();
-      }
-      break;
+    case TAG_GROUP: receivers.group_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&session.vitals(), data) && VConfig::GetExpDisplay())
-        mw.panels().status().vitals_bar_repaint();
+        receivers.vitals_changed();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
       if (parse_hp_tag(&session.vitals(), data))
-        mw.panels().status().vitals_bar_repaint();
+        receivers.vitals_changed();
       break;
     case TAG_SOUND:
       if (VConfig::GetSystemAudio())
-        soundpack_parse_audio_tag(data);
+        receivers.sound(data);
       break;
-    case TAG_BCLEAR: mw.panels().chat().hint_buttons_clear_all(); break;
-    case TAG_WINDOW_CREATE: mw.panels().status().popup_manager_create_window(data); break;
+    case TAG_BCLEAR: receivers.clear_hint_buttons(); break;
+    case TAG_WINDOW_CREATE: receivers.create_popup(data); break;
     case TAG_APPEND: popup_target(data, 0); break;
     case TAG_UNAPPEND: end_popup_target(0); break;
     case TAG_CHDIV:
-      mw.panels().chat().channel_window_set_divert_channel(data);
+      receivers.channel_divert(data);
       session.set_channel_divert_active(1);
       break;
     case TAG_CHUDIV:
-      mw.panels().chat().channel_window_stop_divert();
+      receivers.channel_undivert();
       session.set_channel_divert_active(0);
       break;
     case TAG_DIVERT: popup_target(data, 1); break;
     case TAG_UNDIVERT: end_popup_target(1); break;
-    case TAG_CONFIG: mw.config_cmd_process(data); break;
-    case TAG_SKYSTATE: mw.panels().status().status_bar_update_sky_display(data); break;
-    case TAG_ICONS: mw.panels().status().status_bar_set_status_icons(data); break;
-    case TAG_FKEY_BUTTON: mw.panels().chat().fkey_manager_setup_button(name, data); break;
-    case TAG_HINT_BUTTON: mw.panels().chat().hint_buttons_setup_button(name, data); break;
+    case TAG_CONFIG: receivers.config_command(data); break;
+    case TAG_SKYSTATE: receivers.sky_state(data); break;
+    case TAG_ICONS: receivers.status_icons(data); break;
+    case TAG_FKEY_BUTTON: receivers.fkey_button(name, data); break;
+    case TAG_HINT_BUTTON: receivers.hint_button(name, data); break;
     default:
       if (zorv_log_verbose())
         zorv_client_debug_log_limited(&unhandled_tag_logged,
                                       "Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
   }
-}
-
-void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
-{
-  if (display)
-    display->textctrl->parse_colorflash(data);
 }

@@ -72,22 +72,24 @@ int dirs_exit_mask(const char *data);
 void login_character_name(const char *data, zorv_text_buffer *out);
 
 class game_session;
+class tag_receivers;
 class zorv_ansi_display;
-class zorv_mw;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
-// plain text to the output it is routed to. Owned by the game session.
+// plain text to the output it is routed to. Owned by the game session,
+// whose state (game state, figures, output target, divert) it keeps; the
+// rest lands in its receivers.
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(zorv_mw &mw, game_session &session) : mw(mw), session(session) {}
+  tag_dispatcher(tag_receivers &receivers, game_session &session) : receivers(receivers), session(session) {}
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
   // An "append" or "divert" named no popup: back to the main output.
   void popup_not_found();
 
  private:
-  zorv_mw &mw;
+  tag_receivers &receivers;
   game_session &session;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;

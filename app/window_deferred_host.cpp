@@ -2,7 +2,7 @@
 #include "window_deferred_host.h"
 
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "status_panels.h"
 
 void window_deferred_host::set_title(const char *title) { mw.SetTitle(title); }

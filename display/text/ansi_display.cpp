@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <gtk/gtk.h>
 #include <wx/event.h>
 
 #include "debug_log.h"
@@ -48,7 +49,10 @@ zorv_ansi_display::zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindo
       scrollbar(new zorv_ansi_scrollbar(host, this)),
       text(&textctrl->model, this),
       scrollbar_enabled(1),
-      border_enabled(1)
+      border_enabled(1),
+      thumb_position(-1),
+      thumb_range(-1),
+      thumb_visible(-1)
 {
   textctrl->owner = this;
 }
@@ -148,6 +152,32 @@ void zorv_ansi_display::update_scrollbar()
   textctrl->get_scroll_info(&position, &range, &visible);
   scrollbar->SetScrollbar(position - 1, visible, range, visible, true);
   scrollbar->SetScrollbar(position, visible, range, visible, true);
+  if (position != thumb_position || range != thumb_range || visible != thumb_visible)
+    lay_out_thumb();
+  thumb_position = position;
+  thumb_range = range;
+  thumb_visible = visible;
+}
+
+// The toolkit places and sizes the thumb when it next lays out the window
+// the bar is in, which a top-level window can leave undone (seen with a
+// popup after a text font change: the bar drew its new position and length
+// with the thumb where the last layout put it). The bar is laid out now,
+// at the place and size it was last given.
+void zorv_ansi_display::lay_out_thumb()
+{
+  GtkWidget *bar = scrollbar->GetHandle();
+  if (!bar || !gtk_widget_get_visible(bar))
+    return;
+  wxPoint at = scrollbar->GetPosition();
+  wxSize size = scrollbar->GetSize();
+  if (size.x < 1 || size.y < 1)
+    return;
+  GtkAllocation place = {at.x, at.y, size.x, size.y};
+  // The toolkit asks for a size request before an allocation.
+  GtkRequisition wanted;
+  gtk_widget_get_preferred_size(bar, &wanted, NULL);
+  gtk_widget_size_allocate(bar, &place);
 }
 
 // A top-anchored display (a popup) showing its newest line: new lines do

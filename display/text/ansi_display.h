@@ -83,6 +83,7 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void mouse_wheel_handler(wxMouseEvent &event);
   void scroll_handler(wxScrollEvent &event);
   void update_scrollbar();
+  void lay_out_thumb();
   int shows_its_end() const;
 
   panel_host &host;
@@ -93,6 +94,9 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   int border_enabled;
 
  private:
+  // What the thumb was last laid out for.
+  int thumb_position, thumb_range, thumb_visible;
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -223,7 +223,6 @@ class zorv_scrollback_model
   void wrap_fitting(int chunk, int from, int to, int width);
   void start_line(int chunk, int offset);
   void end_line(int ended_by_newline, int chunk, int offset);
-  void break_line(int chunk, int offset, int width);
   void place_char(int chunk, int offset, int width, int is_space);
   void follow_new_line();
 

@@ -25,7 +25,7 @@
 #include "test_main_hooks.h"
 #include "automap_panel.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "main_window_parts.h"
 #include "server_socket.h"
 #include "soundpack.h"
 #include "system_config.h"
@@ -66,22 +66,22 @@ struct stand_in_parts final : main_window_parts
   int connection_noted = 1;
   int verified = 0;
   int log_instead = 0;  // write the shutdown's steps to the debug log
-  void output_add_text(zorv_mw &, const char *t) override { note(std::string("text ") + t); }
-  void output_begin_system_message(zorv_mw &) override { note("begin"); }
-  void output_redraw(zorv_mw &) override { note("redraw"); }
-  int output_has_partial_line(zorv_mw &) override { return partial_line; }
-  void output_flush_line(zorv_mw &) override { note("flush line"), partial_line = 0; }
-  void connection_tick(zorv_mw &, int first) override
+  void output_add_text(const char *t) override { note(std::string("text ") + t); }
+  void output_begin_system_message() override { note("begin"); }
+  void output_redraw() override { note("redraw"); }
+  int output_has_partial_line() override { return partial_line; }
+  void output_flush_line() override { note("flush line"), partial_line = 0; }
+  void connection_tick(int first) override
   {
     if (connection_noted)
       note(first ? "connect" : "connection");
   }
-  void connection_send_line(zorv_mw &, const char *line) override { note(std::string("send ") + line); }
-  void process_command_line(zorv_mw &, const char *line, int echo) override
+  void connection_send_line(const char *line) override { note(std::string("send ") + line); }
+  void process_command_line(const char *line, int echo) override
   {
     note(std::string("command ") + line + (echo ? " echo" : " quiet"));
   }
-  void verify_program_exit(zorv_mw &) override { verified++; }
+  void verify_program_exit() override { verified++; }
   int save_system_config() override
   {
     if (log_instead)
@@ -98,10 +98,10 @@ struct stand_in_parts final : main_window_parts
     else
       note("release audio");
   }
-  void save_popup_geometry(zorv_mw &) override { note("save popups"); }
-  void destroy_popup_windows(zorv_mw &) override { note("destroy popups"); }
-  void status_bar_ping_sample(zorv_mw &, int ms) override { ping_samples.push_back(ms); }
-  void status_bar_refresh(zorv_mw &) override {}
+  void save_popup_geometry() override { note("save popups"); }
+  void destroy_popup_windows() override { note("destroy popups"); }
+  void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }
+  void status_bar_refresh() override {}
 };
 
 class MainWindow : public ::testing::Test

@@ -19,7 +19,7 @@
 #include "main_loop.h"
 #include "main_menus.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "client_parts.h"
 #include "menu_bar.h"
 #include "menu_ids.h"
 #include "system_config.h"
@@ -31,8 +31,8 @@ namespace
 // The program's own parts, without the output text.
 struct quiet_parts final : client_parts
 {
-  void output_add_text(zorv_mw &, const char *) override {}
-  void process_command_line(zorv_mw &, const char *, int) override {}
+  void output_add_text(const char *) override {}
+  void process_command_line(const char *, int) override {}
 };
 
 class MenuIdAgreement : public ::testing::Test

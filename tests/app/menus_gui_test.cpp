@@ -26,7 +26,7 @@
 #include "main_background.h"
 #include "main_loop.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "client_parts.h"
 #include "main_menus.h"
 #include "output_window.h"
 #include "system_config.h"
@@ -63,8 +63,8 @@ int count_entries(wxEvtHandler *handler)
 // The program's own parts, with the output text and the client's lines kept.
 struct watched_parts final : client_parts
 {
-  void output_add_text(zorv_mw &, const char *t) override { said += t; }
-  void process_command_line(zorv_mw &, const char *line, int echo) override
+  void output_add_text(const char *t) override { said += t; }
+  void process_command_line(const char *line, int echo) override
   {
     lines.push_back(std::string(line) + (echo ? " +echo" : ""));
   }

@@ -19,7 +19,7 @@
 #include "configured_themes.h"
 #include "main_loop.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "client_parts.h"
 #include "menu_ids.h"
 #include "program_session.h"
 #include "setting_table.h"
@@ -126,7 +126,7 @@ std::vector<std::string> lines;
 // output starts (the machine may have none, which would turn sounds off).
 struct watched_parts final : client_parts
 {
-  void process_command_line(zorv_mw &, const char *line, int) override { lines.push_back(line); }
+  void process_command_line(const char *line, int) override { lines.push_back(line); }
   int start_audio() override { return 1; }
   void release_audio() override {}
 };

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_recorders.h"
+#include "game_session.h"
 #include "tag_dispatcher.h"
 
 TEST(TagDispatcher, EveryNameReachesItsReceiver)
@@ -78,4 +88,187 @@ TEST(TagDispatcher, DirsMaskAndLoginName)
   EXPECT_STREQ("Tarn", name.text);
   login_character_name(std::string(7000, 'n').c_str(), &name);
   EXPECT_EQ(5999, name.length);
+}
+
+// ---- The dispatcher in a game session without a window ----
+
+namespace
+{
+using lines = std::vector<std::string>;
+
+struct dispatcher_parts
+{
+  fresh_record record;
+  game_log log;
+  display_handles displays;
+  recording_session_host host{log, displays};
+  recording_receivers receivers{log, displays};
+  recording_screen screen{log};
+  game_session session{host, receivers, screen};
+
+  void tag(const char *name, const char *data) { session.tags().process_tagged_data(name, data, (int)strlen(data)); }
+  void text(const char *run) { session.tags().route_received_text(run, (int)strlen(run)); }
+};
+
+// The dispatcher's tag names as it prints them, the button families as one
+// member each.
+std::vector<std::string> printed_tag_names()
+{
+  char *text = NULL;
+  size_t size = 0;
+  FILE *out = open_memstream(&text, &size);
+  print_tag_tables(out);
+  fclose(out);
+  std::vector<std::string> names;
+  std::istringstream in(std::string(text, size));
+  free(text);
+  std::string kind, name;
+  while (in >> kind >> name)
+    if (kind == "tag")
+      names.push_back(name == "bf<number>" ? "bf3" : name == "b<number>" ? "b3" : name);
+  return names;
+}
+}  // namespace
+
+TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
+{
+  struct
+  {
+    const char *name;
+    const char *data;
+    lines expected;
+  } cases[] = {
+      {"login", "Tarn\nrest", {"character Tarn", "password off", "playing panels"}},
+      {"map", "abc", {"map abc 3"}},
+      {"walkfail", "n", {"walkfail n"}},
+      {"dirs", "on AC", {"direction buttons 1", "exits 2"}},
+      {"areaname", "Old Road", {"area Old Road"}},
+      {"combat", "", {"combat 1"}},
+      {"ncombat", "", {"combat 0", "vitals changed"}},
+      {"uuid", "abc-123", {"identity changed"}},
+      {"enemyhp", "50 an orc", {"vitals changed", "vitals bar 1"}},
+      {"group", "1 2 3", {"group 1 2 3"}},
+      {"xpp", "3 1 2", {"vitals changed"}},
+      {"event", "vcpong", {"ping reply"}},
+      {"hp", "1 2 3 4 5 6", {"vitals changed"}},
+      {"sound", "door.ogg", {"sound door.ogg"}},
+      {"bclear", "", {"clear hints"}},
+      {"window_create", "chat\nChat", {"create popup chat\nChat"}},
+      {"append", "nowhere", {"reset colors main", "say \n", "say Sorry, no popup window by that name has been defined.\n",
+                             "say \n", "refresh main"}},
+      {"unappend", "", {}},
+      {"chdiv", "tells", {"channel divert tells"}},
+      {"chudiv", "", {"channel undivert"}},
+      {"divert", "chat", {"hold and clear popup"}},
+      {"undivert", "", {}},
+      {"config", "font 12", {"config font 12"}},
+      {"skystate", "3", {"sky 3"}},
+      {"icons", "1 0 1", {"icons 1 0 1"}},
+      {"bf3", "look", {"fkey bf3 look"}},
+      {"b3", "north", {"hint b3 north"}},
+  };
+  for (const auto &c : cases)
+  {
+    dispatcher_parts p;
+    system_config.system_audio_enable = 1;
+    p.tag(c.name, c.data);
+    EXPECT_EQ(c.expected, p.log.take()) << c.name;
+  }
+  // Every tag the dispatcher knows is in the table above.
+  for (const std::string &name : printed_tag_names())
+  {
+    bool listed = false;
+    for (const auto &c : cases)
+      listed = listed || name == c.name;
+    EXPECT_TRUE(listed) << name;
+  }
+  dispatcher_parts p;
+  p.tag("nosuchtag", "x");
+  p.tag("Login", "Tarn");
+  EXPECT_TRUE(p.log.take().empty());
+  EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, p.session.game_state());
+}
+
+TEST(TagDispatcher, PopupsTakeTheTextUntilTheyLetGo)
+{
+  dispatcher_parts p;
+  p.tag("append", "chat");
+  p.text("one");
+  p.tag("unappend", "");
+  p.text("two");
+  p.tag("divert", "chat");
+  p.text("three");
+  p.tag("undivert", "");
+  p.text("four");
+  EXPECT_EQ((lines{"text popup one", "refresh popup", "follow end popup", "text main two", "hold and clear popup",
+                   "text popup three", "release in place popup", "text main four"}),
+            p.log.take());
+  // An undivert of a display that holds nothing back draws it and lets it go.
+  p.tag("divert", "chat");
+  p.receivers.popup_held = 0;
+  p.tag("undivert", "");
+  EXPECT_EQ((lines{"hold and clear popup", "refresh popup", "release popup"}), p.log.take());
+  EXPECT_EQ(p.displays.main(), p.session.output_target());
+}
+
+TEST(TagDispatcher, AChannelDivertCopiesToTheMainOutputAsTheSettingsSay)
+{
+  struct
+  {
+    int enable, dupe;
+    lines expected;
+  } cases[] = {
+      {0, 0, {"channel divert tells", "channel text hi", "text main hi", "channel undivert", "text main after"}},
+      {1, 1, {"channel divert tells", "channel text hi", "text main hi", "channel undivert", "text main after"}},
+      {1, 0, {"channel divert tells", "channel text hi", "channel undivert", "text main after"}},
+  };
+  for (const auto &c : cases)
+  {
+    dispatcher_parts p;
+    p.record.record.channel_window_enable = c.enable;
+    p.record.record.channel_window_dupe = c.dupe;
+    p.tag("chdiv", "tells");
+    p.text("hi");
+    p.tag("chudiv", "");
+    p.text("after");
+    EXPECT_EQ(c.expected, p.log.take()) << c.enable << c.dupe;
+  }
+}
+
+TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
+{
+  dispatcher_parts p;
+  p.record.record.exp_display = 0;
+  p.record.record.enemy_hpbar_enable = 0;
+  p.record.record.colorflash_enable = 0;
+  system_config.system_audio_enable = 0;
+  p.tag("xpp", "7 9");
+  p.tag("sound", "door.ogg");
+  p.tag("event", "colorflash ff0000 000000 40");
+  p.tag("enemyhp", "");
+  EXPECT_EQ((lines{"vitals enemy 0"}), p.log.take());
+  EXPECT_EQ(9, p.session.vitals().xp[0]);
+  EXPECT_EQ(-1, p.session.vitals().enemy_percent);
+  EXPECT_STREQ("(no enemy)", p.session.vitals().enemy_name.text);
+  // On, the flash goes to where text goes.
+  p.record.record.colorflash_enable = 1;
+  p.session.set_output_target(p.displays.popup());
+  p.tag("event", "ColorFlash ff0000 000000 40");
+  EXPECT_EQ((lines{"colorflash popup ff0000 000000 40"}), p.log.take());
+}
+
+TEST(TagDispatcher, EventsSetTheGameState)
+{
+  dispatcher_parts p;
+  p.tag("event", "newcreate");
+  EXPECT_EQ(GAME_STATE_CREATING, p.session.game_state());
+  p.tag("login", "");
+  EXPECT_EQ(GAME_STATE_PLAYING, p.session.game_state());
+  EXPECT_EQ(1, p.session.status_report_pending());
+  p.tag("event", "logoff");
+  EXPECT_EQ(GAME_STATE_LOGGING_OFF, p.session.game_state());
+  p.tag("event", "nonsense");
+  EXPECT_EQ(GAME_STATE_LOGGING_OFF, p.session.game_state());
+  // A login without a name changes no record.
+  EXPECT_EQ((lines{"password off", "playing panels"}), p.log.take());
 }

@@ -517,48 +517,7 @@ enum exception_kind
   // A group display turned on stays hidden until the next group tag: the
   // fresh start it is compared with gets no group tag either.
   EXCEPT_GROUP_HIDDEN = 2,
-  // Open fault, not a design choice: after the text font's size changes,
-  // a text pane's scroll bar (the popup's, the main output's, the channel
-  // window's) keeps its thumb where the toolkit last drew it (the bar's
-  // position and range are right), until its window is sized anew. The
-  // scroll bar strips are left out of such rows.
-  EXCEPT_POPUP_THUMB = 4,
 };
-
-// The width of the popup's scroll bar strip, at its right edge.
-#define POPUP_SCROLL_BAR_STRIP 20
-
-// The popup without its scroll bar strip.
-void drop_scroll_bar_strip(screen_shot *shot)
-{
-  if (shot->width <= POPUP_SCROLL_BAR_STRIP)
-    return;
-  int w = shot->width - POPUP_SCROLL_BAR_STRIP;
-  std::vector<unsigned char> rgb((size_t)w * shot->height * 3);
-  for (int y = 0; y < shot->height; y++)
-    std::copy(shot->rgb.begin() + (size_t)y * shot->width * 3, shot->rgb.begin() + ((size_t)y * shot->width + w) * 3,
-              rgb.begin() + (size_t)y * w * 3);
-  shot->rgb.swap(rgb);
-  shot->width = w;
-}
-
-// The scroll bar strip of every framed text pane (the main output, the
-// channel window), right of its frame, blacked out in both pictures.
-void blank_scroll_bar_strips(screen_shot *a, screen_shot *b)
-{
-  for (int row = 0; row < b->height; row += 4)
-  {
-    output_box box = find_output_box(*b, row);
-    if (!box.found() || row < box.top || row > box.bottom)
-      continue;
-    for (screen_shot *shot : {a, b})
-      for (int y = box.top; y <= box.bottom && y < shot->height; y++)
-        for (int x = box.right; x < box.right + POPUP_SCROLL_BAR_STRIP && x < shot->width; x++)
-          for (int c = 0; c < 3; c++)
-            shot->rgb[((size_t)y * shot->width + x) * 3 + c] = 0;
-    row = box.bottom;
-  }
-}
 
 int exception_of(int id)
 {
@@ -708,12 +667,6 @@ class invariant_chain
       // The popup's text is text that came before too: its place counts.
       blank_text_panes(&a.main, &b.main);
       a.popup = b.popup = screen_shot();
-    }
-    if ((exception & EXCEPT_POPUP_THUMB) && a.popup.width == b.popup.width)
-    {
-      drop_scroll_bar_strip(&a.popup);
-      drop_scroll_bar_strip(&b.popup);
-      blank_scroll_bar_strips(&a.main, &b.main);
     }
     if (a.main.width != b.main.width || a.main.height != b.main.height)
     {
@@ -908,12 +861,6 @@ void run_pair(invariant_chain &c, const std::string &what, const std::function<i
   if (!c.change(back_what, back, &shown))
     return;
   c.check_known(back_what, before, exception);
-  // The stale thumb stays until the popup is sized anew: the rows after
-  // go on from a fresh start.
-  if (exception & EXCEPT_POPUP_THUMB)
-  {
-    EXPECT_TRUE(c.restart()) << c.s.context();
-  }
 }
 
 // Lines in several colours, which the game sends after a change whose
@@ -1005,8 +952,7 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
     std::string k = e ? e->keys : "";
     return std::function<int(program_session &)>([k](program_session &s) { return !k.empty() && press(s, k); });
   };
-  run_pair(c, "Themes > Bigger Font", item(MENU_ID_BIGGER_FONT), "Themes > Smaller Font", item(MENU_ID_SMALLER_FONT),
-           EXCEPT_POPUP_THUMB);
+  run_pair(c, "Themes > Bigger Font", item(MENU_ID_BIGGER_FONT), "Themes > Smaller Font", item(MENU_ID_SMALLER_FONT));
   run_pair(c, "Maps > Increase Map Size", item(MENU_ID_INCREASE_MAP), "Maps > Decrease Map Size",
            item(MENU_ID_DECREASE_MAP));
   std::string text_size = record_font_size(s, "font_size"), button_size = record_font_size(s, "button_font_size");
@@ -1016,8 +962,7 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
   std::string other_text = text_size == "14" ? "12" : "14", other_button = button_size == "10" ? "8" : "10";
   run_pair(
       c, "Themes > Change Font " + other_text, [&](program_session &s) { return choose_font(s, font->keys, other_text); },
-      "Themes > Change Font " + text_size, [&](program_session &s) { return choose_font(s, font->keys, text_size); },
-      EXCEPT_POPUP_THUMB);
+      "Themes > Change Font " + text_size, [&](program_session &s) { return choose_font(s, font->keys, text_size); });
   run_pair(
       c, "Themes > Change Button Font " + other_button,
       [&](program_session &s) { return choose_font(s, button->keys, other_button); },
@@ -1099,6 +1044,175 @@ TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesLooksAsAFreshStartWithThe
                         << keep_pictures("default preferences and scheme", live.main, fresh.main);
   EXPECT_EQ(fresh.popup_place(), live.popup_place());
   EXPECT_EQ(fresh.map_size(), live.map_size());
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+namespace
+{
+// A window that reserves strips along the screen's right and bottom edges,
+// as a desktop's panel does: the window manager's work area, where a new
+// window is sized to fit and a maximised one fills, shrinks by as much.
+class edge_reservation
+{
+ public:
+  edge_reservation() : display(XOpenDisplay(NULL)), window(0)
+  {
+    if (!display)
+      return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace, (unsigned char *)&dock, 1);
+    set_struts(0, 0);
+    XMapWindow(display, window);
+    XFlush(display);
+  }
+  ~edge_reservation()
+  {
+    if (!display)
+      return;
+    if (window)
+      XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+  edge_reservation(const edge_reservation &) = delete;
+  edge_reservation &operator=(const edge_reservation &) = delete;
+
+  // Leaves a work area of width by height at the screen's top left; 1 once
+  // the window manager says so.
+  int leave(int width, int height)
+  {
+    if (!display || !window || !wait_until([&] { return managed(); }, session_seconds(10)))
+      return 0;
+    set_struts(SCREEN_WIDTH - width, SCREEN_HEIGHT - height);
+    XFlush(display);
+    return wait_until([&] { return work_area_is(width, height); }, session_seconds(10));
+  }
+
+ private:
+  Display *display;
+  Window window;
+
+  void set_struts(int right, int bottom)
+  {
+    // left, right, top, bottom, then the start and end of each strip.
+    long partial[12] = {0, right, 0, bottom, 0, 0, 0, SCREEN_HEIGHT - 1, 0, 0, 0, SCREEN_WIDTH - 1};
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, (unsigned char *)partial, 12);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char *)partial, 4);
+  }
+  // The window manager maps the window once it manages it, and only from
+  // then on does it see the reservation change. A window manager still
+  // starting can drop the request to map it: the request is made again.
+  int managed()
+  {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      return 1;
+    XMapWindow(display, window);
+    XFlush(display);
+    return 0;
+  }
+  int work_area_is(int width, int height)
+  {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = NULL;
+    int is = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4)
+    {
+      long *area = (long *)data;
+      is = area[0] == 0 && area[1] == 0 && area[2] == width && area[3] == height;
+    }
+    if (data)
+      XFree(data);
+    return is;
+  }
+};
+
+// A start with every panel filled, then the popup closed: a shot of a
+// window shows what covers it, and in a small work area the window
+// manager may put the popup over the main window.
+int start_without_popup(program_session &s, screen_shot *shot)
+{
+  picture p;
+  p.keep_place = 1;
+  return bring_up(s, &p, panels_script("Tarn", "", 1, 0)) && s.key("ctrl+1") &&
+         s.wait_window_gone("Who is here", session_seconds(10)) && settled_shot(s, shot);
+}
+
+// The main window maximised by a double click on its title bar.
+int maximise_by_title_bar(program_session &s)
+{
+  int x = 0, y = 0, w = 0, h = 0;
+  // The title bar: the top of the window's frame.
+  if (!s.window_place(s.window(), &x, &y, &w, &h))
+    return 0;
+  return run_child("/usr/bin/xdotool", {"mousemove", std::to_string(x + w / 2), std::to_string(y + 6), "click",
+                                        "--repeat", "2", "--delay", "80", "1"},
+                   {}, 20)
+             .exit_status == 0;
+}
+}  // namespace
+
+// The main window resized by the window manager, then maximised by a
+// double click on its title bar, looks as a fresh start whose window
+// starts at that size (a new window takes the work area's size, up to its
+// default one; the work area is narrowed for the fresh starts).
+TEST(LiveChangeInvariantEndToEnd, WindowSizedByTheWindowManagerLooksAsAFreshStartAtThatSize)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  edge_reservation edges;
+  s.write_config_file("char_configs/Tarn.cfg", tarn_record);
+
+  // A fresh start in a work area of about 700x500, and its frame's share.
+  ASSERT_TRUE(edges.leave(700, 525));
+  screen_shot small;
+  ASSERT_TRUE(start_without_popup(s, &small)) << s.context();
+  int frame_width = 700 - small.width, frame_height = 525 - small.height;
+  ASSERT_GE(frame_width, 0);
+  ASSERT_GE(frame_height, 0);
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+  // A start at the default size, resized by the window manager to that.
+  ASSERT_TRUE(edges.leave(SCREEN_WIDTH, SCREEN_HEIGHT));
+  screen_shot live;
+  ASSERT_TRUE(start_without_popup(s, &live)) << s.context();
+  ASSERT_GT(live.width, small.width);
+  ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowsize", "--sync", std::to_string(s.window()),
+                                              std::to_string(small.width), std::to_string(small.height)},
+                         {}, 20)
+                   .exit_status);
+  ASSERT_TRUE(s.wait_shot([&](const screen_shot &shot) { return shot.width == small.width && shot.height == small.height; },
+                          session_seconds(10), &live));
+  ASSERT_TRUE(settled_shot(s, &live));
+  difference d = compare(live, small);
+  EXPECT_EQ(0, d.count) << "resized: " << d.text() << "; pictures in "
+                        << keep_pictures("resized by the window manager", live, small);
+
+  // Maximised in a work area a new window would not fill (smaller than
+  // its default size), then a fresh start in a work area larger by the
+  // frame's share, whose window starts at the maximised size.
+  ASSERT_TRUE(edges.leave(960, 700));
+  ASSERT_TRUE(maximise_by_title_bar(s));
+  ASSERT_TRUE(s.wait_shot([&](const screen_shot &shot) { return shot.width > small.width; }, session_seconds(10),
+                          &live));
+  ASSERT_TRUE(settled_shot(s, &live));
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  ASSERT_TRUE(edges.leave(live.width + frame_width, live.height + frame_height));
+  screen_shot fresh;
+  ASSERT_TRUE(start_without_popup(s, &fresh)) << s.context();
+  ASSERT_EQ(live.width, fresh.width);
+  ASSERT_EQ(live.height, fresh.height);
+  d = compare(live, fresh);
+  EXPECT_EQ(0, d.count) << "maximised: " << d.text() << "; pictures in "
+                        << keep_pictures("maximised by the window manager", live, fresh);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 
@@ -1310,7 +1424,6 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     // sent after the login. The line typed to make the game switch is
     // there only in the live session.
     int scheme_changed = strstr(groups[k].fields, "font_colors") || (k > 0 && strstr(groups[k - 1].fields, "font_colors"));
-    int font_changed = strstr(groups[k].fields, "font_size") || (k > 0 && strstr(groups[k - 1].fields, "font_size"));
     output_box output = find_output_box(fresh.main, fresh.main.height / 2);
     ASSERT_TRUE(output.found()) << output.text();
     int keep = colour_foot;  // the foot: the last lines
@@ -1322,9 +1435,17 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     // in every pane (named exception above).
     if (scheme_changed)
       blank_text_panes(&live.main, &fresh.main, keep);
-    // The open fault named above: the text panes' thumbs too.
+    // The same exception reaches the main output's scroll bar: its thumb
+    // tells how much text there is, and the live session holds the text
+    // from before the switch as well. While all of it fits, both thumbs
+    // fill the bar; a larger text font leaves it too long to fit in the
+    // live session only.
+    int font_changed = strstr(groups[k].fields, "font_size") || (k > 0 && strstr(groups[k - 1].fields, "font_size"));
     if (font_changed)
-      blank_scroll_bar_strips(&live.main, &fresh.main);
+      for (screen_shot *shot : {&live.main, &fresh.main})
+        for (int y = output.top; y <= output.bottom; y++)
+          std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.right) * 3,
+                    shot->rgb.begin() + ((size_t)y * shot->width + std::min(output.right + 20, shot->width)) * 3, 0);
     difference d = compare(live.main, fresh.main);
     EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), live.main, fresh.main);
@@ -1335,12 +1456,6 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
     {
       EXPECT_EQ(300, fresh.popup_x);
       EXPECT_EQ(300, fresh.popup_y);
-    }
-    if (font_changed && live.popup.width == fresh.popup.width)
-    {
-      // The open fault named above: the thumb after a text font change.
-      drop_scroll_bar_strip(&live.popup);
-      drop_scroll_bar_strip(&fresh.popup);
     }
     // The popup's text came before the switch: with another colour scheme
     // it keeps the colours it came in (named exception above).

@@ -10,7 +10,7 @@
 #include "main_loop.h"
 #include "test_main_hooks.h"
 #include "main_window.h"
-#include "main_window_links.h"
+#include "client_parts.h"
 #include "remote_server.h"
 #include "system_config.h"
 
@@ -26,12 +26,12 @@ class MainWindowTest : public ::testing::Test
   struct capturing_parts : client_parts
   {
     bool capture = false;
-    void output_add_text(zorv_mw &mw, const char *text) override
+    void output_add_text(const char *text) override
     {
       if (capture)
         said += text;
       else
-        client_parts::output_add_text(mw, text);
+        client_parts::output_add_text(text);
     }
   };
   capturing_parts parts;
@@ -56,8 +56,10 @@ class MainWindowTest : public ::testing::Test
     mw->timers().tick_timer().Stop();
     mw->timers().save_timer().Stop();
     mw->timers().ping_timer().Stop();
-    mw->session().drop_connection();
-    mw->Destroy();
+    // Gone now, not at the toolkit's next idle (no event loop runs here):
+    // its game connection leaves the main loop's list with it.
+    delete mw;
+    mw = nullptr;
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();
   }

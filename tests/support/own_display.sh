@@ -10,6 +10,10 @@
 # OWN_DISPLAY_WM=openbox runs that window manager on the display before the
 # command starts, as a player's desktop has one (tests that need one start
 # it themselves; this runs every other test under one too).
+# OWN_DISPLAY_STACKS_AFTER=<seconds>: a command still running after that
+# long has the stacks of every thread of it and of its children written to
+# standard error (with gdb, when it is there), so a test that hangs until
+# CTest's time-out ends it leaves a trace of where it was.
 # It never resets when its last client leaves: tests connect and disconnect
 # all the time, and a program that connects while the server resets is
 # turned away ("Unable to initialize GTK+").
@@ -71,8 +75,29 @@ if [ "${OWN_DISPLAY_WM:-}" = openbox ]; then
     i=$((i + 1))
   done
 fi
-DISPLAY=":$number" "$@"
+DISPLAY=":$number" "$@" &
+command=$!
+watcher=""
+if [ -n "${OWN_DISPLAY_STACKS_AFTER:-}" ] && command -v gdb >/dev/null 2>&1; then
+  (
+    # The timer holds none of the outputs, and goes with the watcher: CTest
+    # waits for every holder of the test's output to let go.
+    timer=""
+    trap '[ -n "$timer" ] && kill $timer 2>/dev/null; exit 0' TERM
+    sleep "$OWN_DISPLAY_STACKS_AFTER" </dev/null >/dev/null 2>&1 &
+    timer=$!
+    wait $timer
+    kill -0 $command 2>/dev/null || exit 0
+    for pid in $command $(pgrep -P $command); do
+      echo "own_display.sh: still running after ${OWN_DISPLAY_STACKS_AFTER} s: $(tr '\0' ' ' < /proc/$pid/cmdline 2>/dev/null)" >&2
+      gdb -p $pid -batch -nx -ex "thread apply all bt" </dev/null 2>&1 | grep -E "^(Thread|#)" >&2
+    done
+  ) &
+  watcher=$!
+fi
+wait $command
 status=$?
+[ -n "$watcher" ] && kill $watcher 2>/dev/null
 [ -n "$wm" ] && kill $wm 2>/dev/null
 kill $xvfb 2>/dev/null
 wait $xvfb 2>/dev/null

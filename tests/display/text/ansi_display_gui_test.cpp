@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
+
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -362,4 +365,41 @@ TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
       ;
     pump(20);
   }
+}
+
+// The thumb's place and length (in pixels along the bar).
+static std::pair<int, int> thumb_of(zorv_ansi_display *d)
+{
+  int start = 0, end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(d->scrollbar->GetHandle()), &start, &end);
+  return {start, end};
+}
+
+// After the text font changes, the lines shown and so the thumb's length
+// and place change: the thumb stands where the bar's new numbers put it at
+// once, not only after the toolkit's next layout of the window (which a
+// window can leave undone), and no later layout moves it.
+TEST_F(AnsiDisplay, ThumbIsLaidOutAtOnceWhenTheTextFontChanges)
+{
+  for (int i = 0; i < 30; i++)
+    feed("line " + std::to_string(i) + "\n");
+  display->view_changed(0);
+  pump(20);
+  zorv_glyph_font big(20, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "DejaVu Sans Mono",
+                      wxFONTENCODING_DEFAULT);
+  std::pair<int, int> before = thumb_of(display);
+  for (zorv_glyph_font *f : {&big, font.get(), &big})
+  {
+    display->change_font(f);
+    std::pair<int, int> told = thumb_of(display);
+    pump(20);
+    std::pair<int, int> laid_out = thumb_of(display);
+    EXPECT_EQ(laid_out, told) << "font " << f->GetPointSize();
+  }
+  EXPECT_NE(before.second - before.first, thumb_of(display).second - thumb_of(display).first)
+      << "the font change left the thumb's length as it was";
+  display->scroll_up(3);
+  std::pair<int, int> told = thumb_of(display);
+  pump(20);
+  EXPECT_EQ(thumb_of(display), told) << "scrolled back";
 }

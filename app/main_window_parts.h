@@ -1,11 +1,12 @@
-#ifndef APP_MAIN_WINDOW_LINKS_H
-#define APP_MAIN_WINDOW_LINKS_H
+#ifndef APP_MAIN_WINDOW_PARTS_H
+#define APP_MAIN_WINDOW_PARTS_H
 
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,
 // the configuration file, the audio output and the panels' store. The
-// application object passes its client_parts to the main window's constructor; a test
-// of the window alone may pass a class of its own.
+// application object passes its client_parts (client_parts.h) to the main
+// window's constructor; a test of the window alone may pass a class of its
+// own.
 
 // The settings the main window reads: the current character record's values
 // and the system-wide ones it needs for its layout and its status report.
@@ -42,30 +43,37 @@ struct zorv_mw_settings
 // the configuration's defaults tables (vconfig.cpp, system_config.cpp).
 void zorv_mw_settings_defaults(zorv_mw_settings *out);
 
-class zorv_mw;
+class game_session;
+class main_menus;
+class panel_set;
 
 class main_window_parts
 {
  public:
   virtual ~main_window_parts() = default;
+  // The window has made its pieces: the parts that act on them use them
+  // from here on. Only the window and what it owns call the parts, so
+  // they are never called once it is gone.
+  virtual void attach(panel_set &, game_session &, main_menus &) {}
+
   // Main output: adds text (the one path for say and the pending messages).
-  virtual void output_add_text(zorv_mw &mw, const char *text) = 0;
+  virtual void output_add_text(const char *text) = 0;
   // Unlocks the scrollback, resets the colours and adds "\n".
-  virtual void output_begin_system_message(zorv_mw &mw) = 0;
-  virtual void output_redraw(zorv_mw &mw) = 0;
+  virtual void output_begin_system_message() = 0;
+  virtual void output_redraw() = 0;
   // 1 when the main output holds a line without its newline yet.
-  virtual int output_has_partial_line(zorv_mw &mw) = 0;
+  virtual int output_has_partial_line() = 0;
   // Hands that line to the output's line hook.
-  virtual void output_flush_line(zorv_mw &mw) = 0;
+  virtual void output_flush_line() = 0;
 
   // Game connection: the tick's connection step (first_tick is 1 once).
-  virtual void connection_tick(zorv_mw &mw, int first_tick) = 0;
+  virtual void connection_tick(int first_tick) = 0;
   // Sends one line to the game (a newline is added by the connection).
-  virtual void connection_send_line(zorv_mw &mw, const char *line) = 0;
+  virtual void connection_send_line(const char *line) = 0;
   // The command-line entry, for lines the client makes itself.
-  virtual void process_command_line(zorv_mw &mw, const char *line, int local_echo) = 0;
+  virtual void process_command_line(const char *line, int local_echo) = 0;
   // The exit confirmation of the close request.
-  virtual void verify_program_exit(zorv_mw &mw) = 0;
+  virtual void verify_program_exit() = 0;
 
   // Configuration: saves the system file and the character files; 1 on success.
   virtual int save_system_config() = 0;
@@ -75,34 +83,11 @@ class main_window_parts
   virtual void release_audio() = 0;
 
   // Panels.
-  virtual void save_popup_geometry(zorv_mw &mw) = 0;    // every popup's position and size
-  virtual void destroy_popup_windows(zorv_mw &mw) = 0;  // geometry saved first
-  virtual void status_bar_ping_sample(zorv_mw &mw, int milliseconds) = 0;
-  virtual void status_bar_refresh(zorv_mw &mw) = 0;
+  virtual void save_popup_geometry() = 0;    // every popup's position and size
+  virtual void destroy_popup_windows() = 0;  // geometry saved first
+  virtual void status_bar_ping_sample(int milliseconds) = 0;
+  virtual void status_bar_refresh() = 0;
 };
-
-// The program's own parts; a test may derive from it to watch one of them.
-class client_parts : public main_window_parts
-{
- public:
-  void output_add_text(zorv_mw &mw, const char *text) override;
-  void output_begin_system_message(zorv_mw &mw) override;
-  void output_redraw(zorv_mw &mw) override;
-  int output_has_partial_line(zorv_mw &mw) override;
-  void output_flush_line(zorv_mw &mw) override;
-  void connection_tick(zorv_mw &mw, int first_tick) override;
-  void connection_send_line(zorv_mw &mw, const char *line) override;
-  void process_command_line(zorv_mw &mw, const char *line, int local_echo) override;
-  void verify_program_exit(zorv_mw &mw) override;
-  int save_system_config() override;
-  int start_audio() override;
-  void release_audio() override;
-  void save_popup_geometry(zorv_mw &mw) override;
-  void destroy_popup_windows(zorv_mw &mw) override;
-  void status_bar_ping_sample(zorv_mw &mw, int milliseconds) override;
-  void status_bar_refresh(zorv_mw &mw) override;
-};
-
 
 // The settings now in force, as one snapshot: the current record's values
 // (a fresh record's without one) and the system-wide ones. This is the

@@ -1,0 +1,44 @@
+#ifndef APP_CLIENT_PARTS_H
+#define APP_CLIENT_PARTS_H
+
+#include "main_window_parts.h"
+
+class zorv_popup_manager;
+class zorv_status_bar;
+
+// The program's own parts: the main output and the popups of the window's
+// panels, its game session, its File menu's exit question, the
+// configuration files and the audio output. Until the window attaches its
+// pieces what acts on them does nothing. A test may derive from it to watch
+// one of them.
+class client_parts : public main_window_parts
+{
+ public:
+  void attach(panel_set &panels, game_session &session, main_menus &menus) override;
+  void output_add_text(const char *text) override;
+  void output_begin_system_message() override;
+  void output_redraw() override;
+  int output_has_partial_line() override;
+  void output_flush_line() override;
+  void connection_tick(int first_tick) override;
+  void connection_send_line(const char *line) override;
+  void process_command_line(const char *line, int local_echo) override;
+  void verify_program_exit() override;
+  int save_system_config() override;
+  int start_audio() override;
+  void release_audio() override;
+  void save_popup_geometry() override;
+  void destroy_popup_windows() override;
+  void status_bar_ping_sample(int milliseconds) override;
+  void status_bar_refresh() override;
+
+ private:
+  panel_set *panels = nullptr;
+  game_session *session = nullptr;
+  main_menus *menus = nullptr;
+
+  zorv_popup_manager *popups();
+  zorv_status_bar *status_bar();
+};
+
+#endif

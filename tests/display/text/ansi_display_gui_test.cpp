@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/app.h>
@@ -361,5 +363,101 @@ TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
     while (t->animation_callback(20))
       ;
     pump(20);
+  }
+}
+
+namespace
+{
+// The first pixel (with alpha) where two surfaces differ, or "" when none.
+std::string first_difference(const zorv_bitmap &a, const zorv_bitmap &b)
+{
+  bitmap_pixels pa(a), pb(b);
+  if (!pa.ok() || !pb.ok() || pa.width != pb.width || pa.height != pb.height)
+    return "the surfaces differ in size";
+  for (int y = 0; y < pa.height; y++)
+    for (int x = 0; x < pa.width; x++)
+      if (memcmp(pa.at(x, y), pb.at(x, y), 4) != 0)
+      {
+        char where[160];
+        const unsigned char *p = pa.at(x, y), *q = pb.at(x, y);
+        snprintf(where, sizeof where, "(%d, %d): %d,%d,%d,%d where drawing the text gives %d,%d,%d,%d", x, y,
+                 p[PIXEL_R], p[PIXEL_G], p[PIXEL_B], p[PIXEL_A], q[PIXEL_R], q[PIXEL_G], q[PIXEL_B], q[PIXEL_A]);
+        return where;
+      }
+  return "";
+}
+}  // namespace
+
+// A step of a colour flash paints only the background again, under the text
+// kept from before: the pixels are exactly those of the text drawn again
+// over the step's colour, by a twin display fed the same, at every step,
+// with a selection across lines, text arriving during the flash, a view
+// scrolled back, and compact lines (whose glyphs overlap).
+TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
+{
+  struct
+  {
+    const char *what;
+    int select, compact, feed_during, scroll_back;
+  } cases[] = {
+      {"coloured text", 0, 0, 0, 0},
+      {"a selection across lines", 1, 0, 0, 0},
+      {"text arriving during the flash", 0, 0, 1, 0},
+      {"a view scrolled back", 1, 0, 1, 1},
+      {"compact lines", 1, 1, 0, 0},
+  };
+  std::string text;
+  const char *colours[] = {"\x1b[31m", "\x1b[1m\x1b[32m", "\x1b[2m\x1b[34m", "\x1b[0m", "\x1b[1m\x1b[33m"};
+  for (int line = 0; line < 40; line++)
+    text += std::string(colours[line % 5]) + "line " + std::to_string(line) + " |_gjy WMQ@# " +
+            colours[(line + 2) % 5] + "[quick] {brown} fox|" + colours[(line + 4) % 5] + " jumps __ ||\n";
+  panel_settings compact = text_display_settings();
+  compact.compact_mode = 1;
+  panel_host_defaults compact_host(compact);
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    zorv_ansi_display *both[2];
+    for (zorv_ansi_display *&d : both)
+    {
+      d = new zorv_ansi_display(c.compact ? compact_host : host, frame, wxID_ANY, "output");
+      d->set_position_and_size(0, 0, 500, 300);
+      d->set_font(font.get());
+      d->process_text(text.data(), (int)text.size());
+      d->scroll_to_bottom();
+      if (c.scroll_back)
+        d->scroll_up(4);
+      zorv_scrollback_model &m = d->textctrl->model;
+      m.selection_active = c.select;
+      m.sel_start = zorv_text_position{m.view_line - 5, 3};
+      m.sel_end = zorv_text_position{m.view_line - 2, 9};
+      d->textctrl->draw(*d->textctrl->back_buffer);
+    }
+    zorv_textctrl *t = both[0]->textctrl, *reference = both[1]->textctrl;
+    t->parse_colorflash("ff8000 102040 6 00ffff 5 000000 2");
+    t->draw(*t->back_buffer);
+    size_t layer_pixels = 0;
+    for (int step = 0; t->colorflash.running(); step++)
+    {
+      SCOPED_TRACE(step);
+      if (c.feed_during && step % 3 == 1)
+      {
+        for (zorv_ansi_display *d : both)
+          d->process_text("\x1b[35mmore |_ text\n", 17);
+      }
+      t->animation_callback(20);
+      t->draw(*t->back_buffer);
+      layer_pixels = std::max(layer_pixels, t->flash_layer_pixels());
+      reference->model.set_background(t->model.background);
+      reference->model.full_redraw = 1;
+      reference->draw(*reference->back_buffer);
+      ASSERT_EQ("", first_difference(*t->back_buffer, *reference->back_buffer));
+    }
+    if (!c.compact)
+    {
+      EXPECT_GT(layer_pixels, 1000u);
+    }
+    delete both[0];
+    delete both[1];
   }
 }

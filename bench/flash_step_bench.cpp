@@ -2,8 +2,8 @@
 // blends the next background colour and the repaint of the back buffer it
 // causes, with a screenful of coloured text and with a few lines only (as
 // while a flood of flashes plays). The step is taken where the colour
-// changes at every tick. A copy of the buffer to the window comes on top
-// (bench_display_bench measures it). Needs a display for the font:
+// changes at every tick; then the same on a shown window, with the copy
+// of the buffer to the screen. Needs a display:
 //   xvfb-run -a build/bench/bench_flash_step_bench
 #include <benchmark/benchmark.h>
 
@@ -92,6 +92,35 @@ void BM_FlashStep(benchmark::State &state)
   delete frame;
 }
 BENCHMARK(BM_FlashStep)->Arg(200)->Arg(3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same step on a shown window, through the toolkit: the tick asks for
+// the paint and the paint copies the back buffer to the screen.
+void BM_FlashStepOnScreen(benchmark::State &state)
+{
+  panel_settings settings = {};
+  panel_host_defaults host(settings);
+  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
+  zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
+  display->set_font(bench_font());
+  display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
+  frame->Show();
+  std::string text = coloured_lines((int)state.range(0));
+  display->process_text(text.data(), (int)text.size());
+  display->scroll_to_bottom();
+  zorv_textctrl *t = display->textctrl;
+  for (int i = 0; i < 50; i++)
+    wxTheApp->Yield(true);
+  for (auto _ : state)
+  {
+    if (!t->colorflash.running())
+      t->parse_colorflash("ffffff 000000 255");
+    t->animation_callback(20);
+    t->Update();
+  }
+  state.counters["lines"] = (double)state.range(0);
+  delete frame;
+}
+BENCHMARK(BM_FlashStepOnScreen)->Arg(200)->Arg(3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char **argv)

@@ -20,6 +20,7 @@ inline int mix(int a, int b, int c) { return (a * (255 - c) + b * c) / 256; }
 void glyph_layer::begin(int w, int h)
 {
   inks.clear();
+  areas.clear();
   width = w < 0 ? 0 : w;
   height = h < 0 ? 0 : h;
   exact = width <= LAYER_MAX_SIDE && height <= LAYER_MAX_SIDE;
@@ -97,21 +98,52 @@ void glyph_layer::add_glyph(const zorv_glyph_coverage &glyph, int x, int y, cons
   }
 }
 
-void glyph_layer::finish() { std::vector<int32_t>().swap(index); }
+void glyph_layer::finish()
+{
+  std::vector<int32_t>().swap(index);
+  areas.clear();
+  if (!exact)
+    return;
+  // The rightmost touched pixel of each row, -1 for none.
+  std::vector<int> right((size_t)height, -1);
+  for (const ink &k : inks)
+    if (k.x > right[k.y])
+      right[k.y] = k.x;
+  for (int y = 0; y < height; y++)
+  {
+    if (right[(size_t)y] < 0)
+      continue;
+    if (!areas.empty() && areas.back().y2 == y - 1)
+    {
+      areas.back().y2 = y;
+      if (right[(size_t)y] > areas.back().x2)
+        areas.back().x2 = right[(size_t)y];
+    }
+    else
+      areas.push_back(area{0, y, right[(size_t)y], y});
+  }
+}
 
-int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background) const
+int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background, int rows_with_ink) const
 {
   if (!exact || px.width != width || px.height != height || width <= 0 || height <= 0)
     return 0;
   rgb_color bg = masked(background);
-  unsigned char *first = px.at(0, 0);
+  std::vector<unsigned char> row((size_t)width * 4);
   for (int x = 0; x < width; x++)
   {
-    put_rgb(first + 4 * x, bg);
-    first[4 * x + PIXEL_A] = 255;
+    put_rgb(&row[(size_t)x * 4], bg);
+    row[(size_t)x * 4 + PIXEL_A] = 255;
   }
-  for (int y = 1; y < height; y++)
-    memcpy(px.at(0, y), first, (size_t)width * 4);
+  if (rows_with_ink)
+  {
+    for (const area &a : areas)
+      for (int y = a.y1; y <= a.y2; y++)
+        memcpy(px.at(0, y), row.data(), row.size());
+  }
+  else
+    for (int y = 0; y < height; y++)
+      memcpy(px.at(0, y), row.data(), row.size());
   // What the background contributes to each coverage, per channel.
   int tr[256], tg[256], tb[256];
   for (int c = 0; c < 256; c++)
@@ -142,6 +174,7 @@ int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background)
 void glyph_layer::release()
 {
   std::vector<ink>().swap(inks);
+  std::vector<area>().swap(areas);
   std::vector<int32_t>().swap(index);
   width = height = 0;
   exact = 0;

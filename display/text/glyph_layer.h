@@ -34,13 +34,25 @@ class glyph_layer
                  const rgb_color *background);
   // Frees what only the building needed.
   void finish();
-  // Fills the surface with the background and puts the layer over it.
-  // Refused (0) when the layer is not exact or was made for another size.
-  int composite(const bitmap_pixels &px, const rgb_color &background) const;
+  // Fills the surface with the background and puts the layer over it;
+  // with rows_with_ink only the rows of ink_areas are written (the others
+  // are the background alone, which the caller shows otherwise). Refused
+  // (0) when the layer is not exact or was made for another size.
+  int composite(const bitmap_pixels &px, const rgb_color &background, int rows_with_ink = 0) const;
   // Frees everything; the layer is empty and not exact.
   void release();
   // Pixels the glyphs touched.
   size_t size() const { return inks.size(); }
+
+  // A rectangle of the surface, corners included.
+  struct area
+  {
+    int x1, y1, x2, y2;
+  };
+  // After finish: rectangles that hold every touched pixel, one for each
+  // run of rows with any (from the left edge to the rightmost of them);
+  // the rest of the surface is the background alone.
+  const std::vector<area> &ink_areas() const { return areas; }
 
   int width;
   int height;
@@ -58,6 +70,7 @@ class glyph_layer
   ink *at(int x, int y, bool *fresh);
 
   std::vector<ink> inks;
+  std::vector<area> areas;
   // While building: the index in inks of each pixel, -1 for none.
   std::vector<int32_t> index;
 };

@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include <gdk/gdk.h>
+#include <wx/dcclient.h>
 #include <wx/event.h>
 
 #include "ansi_display.h"
@@ -23,6 +25,7 @@ bool same_position(const zorv_text_position &a, const zorv_text_position &b)
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
+  EVT_PAINT(zorv_textctrl::paint_handler)
   EVT_SET_FOCUS(zorv_textctrl::focus_handler)
   EVT_LEFT_DOWN(zorv_textctrl::mouse_handler)
   EVT_LEFT_UP(zorv_textctrl::mouse_handler)
@@ -57,12 +60,19 @@ zorv_textctrl::zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, 
       dragging(0),
       last_width(-1),
       painted(),
-      layer_current(0)
+      layer_current(0),
+      painted_over_layer(0),
+      painting_on_screen(0),
+      rows_unfilled(0),
+      unfilled_color(rgb_black)
 {
   wxSize s = GetSize();
   model.window_height = s.y;
   if (text_font)
     set_font(text_font);
+  // Every paint covers the whole window from the back buffer: the toolkit
+  // need not set up a device context to erase it first.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
 zorv_textctrl::~zorv_textctrl()
@@ -212,6 +222,65 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
 
 // Painting ---------------------------------------------------------------
 
+// A control that shows a colour flash gets a window of its own on the
+// display server: a repaint of the text (every step of the flash) is then
+// drawn and shown alone, where otherwise every window around it would
+// paint the same area again first. Its picture is whole in the back
+// buffer, so the toolkit's own second buffer is not wanted either. (A
+// window made again, when the control moves to another parent, is the
+// toolkit's plain kind until the next flash.)
+void zorv_textctrl::own_server_window()
+{
+  GdkWindow *window = GTKGetDrawingWindow();
+  if (!window || gdk_window_has_native(window))
+    return;
+  gdk_window_ensure_native(window);
+  SetDoubleBuffered(false);
+}
+
+// After a step of a colour flash the back buffer is the background
+// colour outside the rows of text: the display server fills the window
+// with that colour, and only those rows are copied to it. The copy goes
+// straight to the toolkit's drawing context for the paint, which spares
+// setting up a toolkit device context (fonts and styles) at every step.
+void zorv_textctrl::paint_handler(wxPaintEvent &event)
+{
+  (void)event;
+  cairo_t *cr = GTKPaintContext();
+  if (!cr || !IsShown() || !IsShownOnScreen())
+  {
+    wxPaintDC dc(this);
+    return;
+  }
+  if (!back_buffer)
+  {
+    wxSize size = GetSize();
+    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+    model.full_redraw = 1;
+  }
+  painted_over_layer = 0;
+  painting_on_screen = 1;
+  draw(*back_buffer);
+  painting_on_screen = 0;
+  cairo_t *buffer = back_buffer->CairoCreate();
+  if (!buffer)
+    return;
+  cairo_save(cr);
+  if (painted_over_layer)
+  {
+    rgb_color bg = model.background;
+    cairo_set_source_rgb(cr, channel(bg.r) / 255.0, channel(bg.g) / 255.0, channel(bg.b) / 255.0);
+    cairo_paint(cr);
+    for (const glyph_layer::area &a : layer.ink_areas())
+      cairo_rectangle(cr, a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+    cairo_clip(cr);
+  }
+  cairo_set_source_surface(cr, cairo_get_target(buffer), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_destroy(buffer);
+}
+
 int zorv_textctrl::row_top(int row) const
 {
   return model.window_height - model.line_height - 1 - row * model.line_height;
@@ -242,6 +311,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
     }
     model.full_redraw = 1;
   }
+  fill_rows_without_text(surface);
   int shift = 0, rows = changed_rows(&shift);
   if (model.full_redraw)
   {
@@ -296,6 +366,7 @@ int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
     return 0;
   if (!layer_current || layer.width != surface.GetWidth() || layer.height != surface.GetHeight())
   {
+    fill_rows_without_text(surface);
     layer.begin(surface.GetWidth(), surface.GetHeight());
     row_extent.assign(row_extent.size(), 0);
     draw_rows(surface, &layer, (int)row_extent.size());
@@ -303,12 +374,62 @@ int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
     layer_row_extent = row_extent;
     layer_current = 1;
   }
-  bitmap_pixels px(surface);
-  if (!px.ok() || !layer.composite(px, model.background))
+  if (!layer.exact)
     return 0;
+  int rows_only = painting_on_screen && text_rows_only();
+  if (!rows_only)
+    fill_rows_without_text(surface);
+  bitmap_pixels px(surface);
+  if (!px.ok() || !layer.composite(px, model.background, rows_only))
+    return 0;
+  if (rows_only)
+  {
+    rows_unfilled = 1;
+    unfilled_rows = layer.ink_areas();
+    unfilled_color = model.background;
+  }
   row_extent = layer_row_extent;
   model.full_redraw = 0;
+  painted_over_layer = 1;
   return 1;
+}
+
+// 1 when the rows without text left unfilled (if any) are those of the
+// layer: only its rows of text need be written.
+int zorv_textctrl::text_rows_only() const
+{
+  const std::vector<glyph_layer::area> &now = layer.ink_areas();
+  if (!rows_unfilled)
+    return 1;
+  if (unfilled_rows.size() != now.size())
+    return 0;
+  for (size_t i = 0; i < now.size(); i++)
+    if (now[i].y1 != unfilled_rows[i].y1 || now[i].y2 != unfilled_rows[i].y2)
+      return 0;
+  return 1;
+}
+
+// A step shown on the screen writes only the rows with text into the back
+// buffer (the display server fills the rest): before anything else is
+// drawn there, the other rows take the colour the screen shows.
+void zorv_textctrl::fill_rows_without_text(zorv_bitmap &surface)
+{
+  if (!rows_unfilled)
+    return;
+  rows_unfilled = 0;
+  std::vector<glyph_layer::area> rows;
+  rows.swap(unfilled_rows);
+  if (model.full_redraw)
+    return;
+  int top = 0, last = surface.GetHeight() - 1, right = surface.GetWidth() - 1;
+  for (const glyph_layer::area &a : rows)
+  {
+    if (a.y1 > top)
+      surface.DrawFilledRectangle(0, top, right, a.y1 - 1, unfilled_color);
+    top = a.y2 + 1;
+  }
+  if (top <= last)
+    surface.DrawFilledRectangle(0, top, right, last, unfilled_color);
 }
 
 // Compares the text with what the last paint showed: -1 when everything
@@ -604,6 +725,7 @@ void zorv_textctrl::parse_colorflash(const char *text)
   int total = colorflash.parse(text);
   if (total <= 0)
     return;
+  own_server_window();
   model.set_background(colorflash.step(model.base_background));
   if (model.background_changed)
     invalidate();

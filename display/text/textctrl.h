@@ -15,6 +15,7 @@ class zorv_glyph_font;
 class wxMouseEvent;
 class wxFocusEvent;
 class wxMouseCaptureLostEvent;
+class wxPaintEvent;
 
 // The self-drawn scrollback inside every text display: it draws the lines
 // in view from the bottom up, lets the player select text with the mouse
@@ -60,6 +61,7 @@ class zorv_textctrl : public zorv_embedded_window
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
 
+  void paint_handler(wxPaintEvent &event);
   void focus_handler(wxFocusEvent &event);
   void mouse_handler(wxMouseEvent &event);
   void mouse_event_handler(wxMouseCaptureLostEvent &event);
@@ -95,8 +97,11 @@ class zorv_textctrl : public zorv_embedded_window
   void draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int count);
   int row_top(int row) const;
   void draw_line(const bitmap_pixels *px, glyph_layer *to_layer, int line, int y, int row);
+  void own_server_window();
   int unchanged_since_painted() const;
   int paint_background_change(zorv_bitmap &surface);
+  int text_rows_only() const;
+  void fill_rows_without_text(zorv_bitmap &surface);
   zorv_text_position position_at(int x, int y) const;
   void update_selection();
   void start_drag_scroll();
@@ -110,6 +115,16 @@ class zorv_textctrl : public zorv_embedded_window
   glyph_layer layer;
   std::vector<int> layer_row_extent;
   int layer_current;
+  // Set by a paint that put the glyph layer over a new background.
+  int painted_over_layer;
+  // Set while the paint handler draws: a step may then leave the rows
+  // without text to the display server.
+  int painting_on_screen;
+  // Set after a step shown that way: the back buffer's rows outside
+  // unfilled_rows (the rows of text then) are still to take unfilled_color.
+  int rows_unfilled;
+  std::vector<glyph_layer::area> unfilled_rows;
+  rgb_color unfilled_color;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -16,6 +16,9 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include "ansi_display.h"
 #include "bitmap_probe.h"
 #include "display_test_support.h"
@@ -460,4 +463,71 @@ TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
     delete both[0];
     delete both[1];
   }
+}
+
+namespace
+{
+// The first pixel where the screen under a window differs from its back
+// buffer, or "" when none.
+std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
+{
+  Display *x = XOpenDisplay(NULL);
+  if (!x)
+    return "no display";
+  wxPoint at = window->GetScreenPosition();
+  wxSize size = window->GetSize();
+  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)size.x, (unsigned)size.y, AllPlanes,
+                            ZPixmap);
+  std::string found;
+  bitmap_pixels px(buffer);
+  if (!image || !px.ok())
+    found = "no picture";
+  for (int y = 0; found.empty() && y < size.y && y < px.height; y++)
+    for (int x1 = 0; x1 < size.x && x1 < px.width; x1++)
+    {
+      unsigned long shown = XGetPixel(image, x1, y);
+      const unsigned char *p = px.at(x1, y);
+      unsigned long want = ((unsigned long)p[PIXEL_R] << 16) | ((unsigned long)p[PIXEL_G] << 8) | p[PIXEL_B];
+      if ((shown & 0xffffff) != want)
+      {
+        char where[120];
+        snprintf(where, sizeof where, "(%d, %d): %06lx on the screen, %06lx in the back buffer", x1, y,
+                 shown & 0xffffff, want);
+        found = where;
+        break;
+      }
+    }
+  if (image)
+    XDestroyImage(image);
+  XCloseDisplay(x);
+  return found;
+}
+}  // namespace
+
+// On the screen a step leaves the rows without text to the display
+// server's fill and copies the rows with text: the window shows exactly
+// the picture of the text over the step's colour, at every step, while
+// text arrives, and after the flash (when the back buffer's other rows
+// have taken their colour again).
+TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
+{
+  zorv_textctrl *t = display->textctrl;
+  for (int line = 0; line < 5; line++)
+    feed("\x1b[1m\x1b[3" + std::to_string(1 + line) + "mline " + std::to_string(line) + " |_gjy WMQ@#\n");
+  pump(20);
+  t->parse_colorflash("ff8000 102040 6 00ffff 5");
+  for (int step = 0; t->colorflash.running(); step++)
+  {
+    SCOPED_TRACE(step);
+    if (step == 4)
+      feed("\x1b[35mmore text\n");
+    t->animation_callback(20);
+    t->Update();
+    pump(2);
+    // What the screen should show: the text drawn over the step's colour.
+    zorv_bitmap &picture = paint_text();
+    ASSERT_EQ("", screen_difference(t, picture));
+  }
+  pump(10);
+  ASSERT_EQ("", screen_difference(t, paint_text()));
 }

@@ -6,9 +6,8 @@
 
 #include "automap_panel.h"
 #include "direction_pad.h"
-#include "main_window.h"
 #include "main_window_links.h"
-#include "map_frame.h"
+#include "automap_frame.h"
 #include "output_window.h"
 #include "vconfig.h"
 
@@ -27,18 +26,18 @@ void watch_pad(zorv_direction_buttons *watched)
 }
 }  // namespace
 
-automap_panels::automap_panels(zorv_mw &window, panel_host &host, zorv_output_window *const &output)
+automap_panels::automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output)
     : window(window), host(host), output(output), automap(NULL), directions(NULL), map_frame(NULL)
 {
 }
 
-void automap_panels::build()
+void automap_panels::build(view_commands &view)
 {
   zorv_direction_buttons *pad = new zorv_direction_buttons(host, &window);
   pad->init_buttons();
   watch_pad(pad);
   directions = pad;
-  map_frame = new zorv_automap_frame(window, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
+  map_frame = new zorv_automap_frame(window, view, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   automap = new zorv_automap_window(host, &window, wxID_ANY, "main automap");
   automap->set_zoom(VConfig::GetAutomapSize());
 

@@ -4,8 +4,9 @@
 class panel_host;
 class zorv_automap_frame;
 class zorv_automap_window;
+class view_commands;
+class wxWindow;
 class zorv_direction_buttons;
-class zorv_mw;
 class zorv_output_window;
 
 // The direction pad, the automap panel and the map frame it lives in while
@@ -15,13 +16,14 @@ class zorv_output_window;
 class automap_panels
 {
  public:
-  // output: the panel set's main output, NULL until it is made.
-  automap_panels(zorv_mw &window, panel_host &host, zorv_output_window *const &output);
+  // parent: the main window; output: the panel set's main output, NULL
+  // until it is made.
+  automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output);
   automap_panels(const automap_panels &) = delete;
   automap_panels &operator=(const automap_panels &) = delete;
   // Creates the pad, the map frame and the panel, docked and shown as the
-  // settings say.
-  void build();
+  // settings say; closing the frame switches the automap off through view.
+  void build(view_commands &view);
 
   zorv_automap_window *panel() { return automap; }
   zorv_direction_buttons *pad() { return directions; }
@@ -52,7 +54,7 @@ class automap_panels
   void direction_buttons_set_exits(int mask);
 
  private:
-  zorv_mw &window;
+  wxWindow &window;
   panel_host &host;
   zorv_output_window *const &output;
   zorv_automap_window *automap;

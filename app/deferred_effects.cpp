@@ -2,16 +2,13 @@
 // tick reads the connection, and carried out once afterwards.
 #include "deferred_effects.h"
 
-#include "main_window.h"
-#include "status_panels.h"
-#include "main_window_links.h"
 #include "time_text.h"
 
 void deferred_effects::set_title_soon(const char *text)
 {
   if (!gathering)
   {
-    window.SetTitle(text);
+    host.set_title(text);
     return;
   }
   title.set(text);
@@ -34,7 +31,7 @@ void deferred_effects::apply_record_soon()
   if (gathering)
     record_pending = 1;
   else
-    config.apply_current_record();
+    host.apply_record();
 }
 
 void deferred_effects::group_dock_soon()
@@ -42,7 +39,7 @@ void deferred_effects::group_dock_soon()
   if (gathering)
     group_dock_pending = 1;
   else
-    status.group_display_dock();
+    host.group_display_dock();
 }
 
 int deferred_effects::save_config_now()
@@ -50,7 +47,7 @@ int deferred_effects::save_config_now()
   save_pending = 0;
   last_save_ms = zorv_monotonic_ms();
   saves_run++;
-  return parts.save_system_config();
+  return host.save_config();
 }
 
 void deferred_effects::run()
@@ -58,26 +55,25 @@ void deferred_effects::run()
   if (title_pending)
   {
     title_pending = 0;
-    window.SetTitle(title.text);
+    host.set_title(title.text);
   }
   if (record_pending)
   {
     record_pending = 0;
     // The record's menus, fonts and themes each ask for a layout: one does.
     gathering = 1;
-    config.apply_current_record();
+    host.apply_record();
     gathering = 0;
   }
   if (group_dock_pending)
   {
     group_dock_pending = 0;
-    status.group_display_dock();
+    host.group_display_dock();
   }
   if (layout_pending)
   {
     layout_pending = 0;
-    window.layout_panels();
-    window.Refresh(true);
+    host.layout_and_refresh();
   }
   if (save_pending &&
       (last_save_ms < 0 || zorv_monotonic_ms() - last_save_ms >= MW_SAVE_GAP_MS))

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "deferred_effects_host.h"
 #include "text_buffer.h"
 
 // A save the game caused waits at least this long after the last save.
@@ -15,18 +16,10 @@
 // everything happens at once as before. The saves the game causes are
 // moreover spaced: at most one every MW_SAVE_GAP_MS, the last one done on
 // a later tick or at exit.
-class config_store;
-class main_window_parts;
-class status_panels;
-class zorv_mw;
-
 class deferred_effects
 {
  public:
-  deferred_effects(zorv_mw &window, config_store &config, main_window_parts &parts, status_panels &status)
-      : window(window), config(config), parts(parts), status(status)
-  {
-  }
+  explicit deferred_effects(deferred_effects_host &host) : host(host) {}
   deferred_effects(const deferred_effects &) = delete;
   deferred_effects &operator=(const deferred_effects &) = delete;
 
@@ -36,7 +29,7 @@ class deferred_effects
   void group_dock_soon();
   // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
   void request_config_save() { save_pending = 1; }
-  // Every save of the configuration goes through here: parts' save, noted.
+  // Every save of the configuration goes through here: the host's save, noted.
   int save_config_now();
   // Carries out what was gathered; the tick calls it after each reading.
   void run();
@@ -69,10 +62,7 @@ class deferred_effects
   long layouts_run = 0;
   long saves_run = 0;
 
-  zorv_mw &window;
-  config_store &config;
-  main_window_parts &parts;
-  status_panels &status;
+  deferred_effects_host &host;
 };
 
 #endif

@@ -55,8 +55,8 @@ const menu_toggle *menu_toggle_table(int *count)
   return toggles;
 }
 
-main_menus::main_menus(zorv_mw &window, config_store &config, setting_effects &effects)
-    : host(window),
+main_menus::main_menus(menu_host &host, config_store &config, setting_effects &effects)
+    : host(host),
       config(config),
       file_menu(host),
       view_menu(host, config, effects),

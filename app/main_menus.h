@@ -8,12 +8,11 @@
 #include "menu_ids.h"
 #include "panel_config_commands.h"
 #include "view_commands.h"
-#include "window_menu_host.h"
+#include "menu_host.h"
 
 class config_store;
 class setting_effects;
 class wxMenuBar;
-class zorv_mw;
 
 // A check item that flips one setting of the current record.
 struct menu_toggle
@@ -31,11 +30,12 @@ const menu_toggle *menu_toggle_table(int *count);
 // its marks and the popup manager), the command of every menu id, the
 // toggles, and the commands the menus share with the keyboard, the "//"
 // commands and the "config" tag. The window owns it and names its menu
-// commands as entry points that call in here.
+// commands as entry points that call in here; the menus reach the window
+// only through their host.
 class main_menus
 {
  public:
-  main_menus(zorv_mw &window, config_store &config, setting_effects &effects);
+  main_menus(menu_host &host, config_store &config, setting_effects &effects);
   main_menus(const main_menus &) = delete;
   main_menus &operator=(const main_menus &) = delete;
 
@@ -76,7 +76,7 @@ class main_menus
   // Commands that take the id, by range; 0 for an id outside them.
   int run_range_command(int id);
 
-  window_menu_host host;
+  menu_host &host;
   config_store &config;
   wxMenuBar *menu_bar = nullptr;
   file_commands file_menu;

@@ -46,10 +46,13 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       effects(*this),
       config(effects),
       game(*this, parts),
-      panel_parts(*this, host, game),
-      clock(*this, parts, game),
-      gathered(*this, config, parts, panel_parts.status()),
-      menu_set(*this, config, effects)
+      panel_parts(*this, *this, host, game),
+      clock_host(*this, parts, game),
+      gathered_host(*this, parts),
+      menu_host_side(*this),
+      clock(*this, clock_host, gathered),
+      gathered(gathered_host),
+      menu_set(menu_host_side, config, effects)
 {
   background = NULL;
   background_width = background_height = -1;
@@ -82,7 +85,7 @@ void zorv_mw::delayed_initialization()
 {
   panel_parts.build_input_line();
   menu_set.attach();
-  panel_parts.build_side_panels();
+  panel_parts.build_side_panels(menu_set.view());
   SetMenuBar(menu_set.bar());
   ansi_select_scheme(VConfig::GetFontColorsSetting());
   SetBackgroundColour(*wxBLACK);

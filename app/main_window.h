@@ -19,12 +19,15 @@
 //   chat_panels         chat_panels.h/.cpp     channel window, function keys, hint buttons
 //   input_panel         input_panel.h/.cpp     input window and input line
 //   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit
-//   window_setting_effects  main_window_effects.h/.cpp  every setting's effect on this window
+//   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes), menu_entry_points.cpp (the menu entry points)
-//   window_panel_host   display_wiring.h/.cpp  the window as the panels' host
+//   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
+//                       window_host_holder.h (a base, so it outlives the window's members)
+//   window_timers_host, window_deferred_host, window_menu_host
+//                       the window's sides of its clock, its gathered effects, its menus
 
 #include <stdint.h>
 
@@ -32,14 +35,17 @@
 
 #include "config_store.h"
 #include "deferred_effects.h"
-#include "display_wiring.h"
+#include "window_host_holder.h"
 #include "game_session.h"
-#include "main_window_effects.h"
+#include "window_setting_effects.h"
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
 #include "panel_set.h"
 #include "popup_manager.h"
+#include "window_deferred_host.h"
+#include "window_menu_host.h"
+#include "window_timers_host.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -231,6 +237,10 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   config_store config;
   game_session game;
   panel_set panel_parts;
+  // The window's sides of its clock, its gathered effects and its menus.
+  window_timers_host clock_host;
+  window_deferred_host gathered_host;
+  window_menu_host menu_host_side;
   main_window_timers clock;
   deferred_effects gathered;
   // The menu bar, the menu commands and their dialogs.

@@ -108,7 +108,7 @@ class client_parts : public main_window_parts
 // (a fresh record's without one) and the system-wide ones. This is the
 // window's own way of reading what it lays out, draws its background from
 // and reports in the status line; its panels ask their panel_host instead
-// (window_panel_host in display_wiring.h), which reads the same record.
+// (window_panel_host.h), which reads the same record.
 void mw_read_settings(zorv_mw_settings *out);
 
 #endif

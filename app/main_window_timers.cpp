@@ -12,22 +12,19 @@
 #include "main_loop.h"
 #include "main_window_timers.h"
 
-#include "game_session.h"
-#include "main_window.h"
+#include "deferred_effects.h"
 #include "main_window_links.h"
-#include "packet_manager.h"
-#include "process_launch.h"
+#include "socket_packet_manager.h"
 #include "soundpack.h"
 #include "time_text.h"
 
-main_window_timers::main_window_timers(zorv_mw &window, main_window_parts &parts, game_session &session)
-    : window(window),
-      parts(parts),
-      session(session),
-      tick_clock(&window, MW_TICK_TIMER_ID),
-      save_clock(&window, MW_SAVE_TIMER_ID),
-      ping_clock(&window, MW_PING_TIMER_ID),
-      pace(window, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred)
+    : host(host),
+      deferred(deferred),
+      tick_clock(&owner, MW_TICK_TIMER_ID),
+      save_clock(&owner, MW_SAVE_TIMER_ID),
+      ping_clock(&owner, MW_PING_TIMER_ID),
+      pace(*this, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
       probe(wake_for_probe, this),
       ping_sent_at(0),
       ping_in_flight(0),
@@ -62,7 +59,7 @@ void main_window_timers::tick()
   int signal_number = zorv_server_main_termination_signal();
   if (signal_number)
     exit_for_signal(signal_number);
-  if (!window.constructed())
+  if (!host.window_ready())
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
@@ -71,23 +68,23 @@ void main_window_timers::tick()
   idle_tick_begins();
   // A window manager's move of the new window is an event, which wakes
   // the tick.
-  window.fit_first_window();
+  host.fit_first_window();
   unsigned handed_on = packet_managers_handed_on();
   if (refocus)
   {
-    window.focus_input_line();
+    host.focus_input_line();
     refocus = 0;
   }
-  parts.connection_tick(window, !connection_started);
+  host.connection_tick(!connection_started);
   connection_started = 1;
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
-  window.deferred().start_gathering();
+  deferred.start_gathering();
   zorv_server_main_loop_pass();
-  window.deferred().stop_gathering();
-  window.deferred().run();
+  deferred.stop_gathering();
+  deferred.run();
   zorv_embedded_window::run_animations(MW_TICK_MS);
-  if (session.playing() && session.status_report_pending())
+  if (host.playing() && host.status_report_pending())
     send_client_status();
   take_background_notices();
   run_waiting_work();
@@ -101,9 +98,7 @@ void main_window_timers::run_waiting_work()
 {
   if (messages_dirty)
   {
-    window.begin_system_message();
-    window.say(messages.text);
-    parts.output_redraw(window);
+    host.show_messages(messages.text);
     messages_dirty = 0;
     messages.clear();
   }
@@ -112,11 +107,11 @@ void main_window_timers::run_waiting_work()
     url_pending = 0;
     launch_pending_url(url);
   }
-  if (parts.output_has_partial_line(window))
+  if (host.output_has_partial_line())
   {
     if (++partial_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      parts.output_flush_line(window);
+      host.output_flush_line();
       partial_ticks = 0;
     }
   }
@@ -135,9 +130,9 @@ void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES];
   int count = 0;
-  int quiet = !active && !refocus && !messages_dirty && !url_pending && !window.deferred().save_waiting() &&
-              !(session.playing() && session.status_report_pending()) && countdown == 0 &&
-              !parts.output_has_partial_line(window) && !zorv_embedded_window::animations_running() &&
+  int quiet = !active && !refocus && !messages_dirty && !url_pending && !deferred.save_waiting() &&
+              !(host.playing() && host.status_report_pending()) && countdown == 0 &&
+              !host.output_has_partial_line() && !zorv_embedded_window::animations_running() &&
               zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   probe.tick_done(quiet, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
@@ -147,6 +142,12 @@ void main_window_timers::pace_ticks(int active)
     pace.wake();
   else if (sleep_now)
     pace.sleep(fds, count);
+}
+
+void main_window_timers::tick_now()
+{
+  wake_ticks();
+  tick();
 }
 
 void main_window_timers::wake_for_probe(void *timers)
@@ -176,10 +177,10 @@ void main_window_timers::take_background_notices()
 void main_window_timers::release_and_save()
 {
   // The server hears an orderly goodbye: no pass runs after this one.
-  session.close_for_exit();
-  parts.release_audio();
-  parts.destroy_popup_windows(window);
-  window.deferred().save_config_now();
+  host.close_connection_for_exit();
+  host.release_audio();
+  host.destroy_popup_windows();
+  deferred.save_config_now();
 }
 
 void main_window_timers::shutdown_step()
@@ -205,7 +206,7 @@ void main_window_timers::shutdown_step()
     release_and_save();
   }
   if (countdown == 1)
-    window.Destroy();
+    host.destroy_window();
 }
 
 // A termination signal (a desktop logout, Ctrl+C in the terminal) was
@@ -216,9 +217,9 @@ void main_window_timers::exit_for_signal(int signal_number)
 {
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
-  session.close_for_exit();
-  parts.save_popup_geometry(window);
-  parts.save_system_config();
+  host.close_connection_for_exit();
+  host.save_popup_geometry();
+  host.save_system_config();
   fflush(NULL);
   zorv_server_main_exit_for_signal(signal_number);
 }
@@ -235,19 +236,19 @@ void main_window_timers::close_handler(wxCloseEvent &event)
   if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    parts.verify_program_exit(window);
+    host.verify_program_exit();
     return;
   }
   release_and_save();
   zorv_server_main_shutdown();
-  window.Destroy();
+  host.destroy_window();
 }
 
 void main_window_timers::send_ping()
 {
-  if (!session.playing())
+  if (!host.playing())
     return;
-  parts.connection_send_line(window, "vcping");
+  host.send_game_line("vcping");
   ping_sent_at = zorv_gettimeofday_useconds();
   ping_in_flight = 1;
 }
@@ -266,24 +267,23 @@ void main_window_timers::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), ping_sent_at);
-  parts.status_bar_ping_sample(window, ms);
-  parts.status_bar_refresh(window);
+  host.ping_sample(ms);
 }
 
 void main_window_timers::on_save_timer(wxTimerEvent &)
 {
-  parts.save_popup_geometry(window);
-  window.deferred().save_config_now();
+  host.save_popup_geometry();
+  deferred.save_config_now();
 }
 
 void main_window_timers::send_client_status()
 {
-  session.set_status_report_pending(0);
+  host.clear_status_report();
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  parts.process_command_line(window, line.text, 0);
+  host.client_line(line.text);
 }
 
 void main_window_timers::open_url(const char *address)
@@ -299,7 +299,7 @@ void main_window_timers::open_url(const char *address)
 
 int main_window_timers::launch_pending_url(const char *url)
 {
-  if (url && zorv_http_fork(url))
+  if (url && host.start_browser(url))
     return 1;
   queue_message("\n\n");
   queue_message("Sorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently trust.\n");

@@ -8,11 +8,12 @@
 #include "quiet_probe.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
+#include "tick_waker.h"
+#include "timers_host.h"
 
-class game_session;
-class main_window_parts;
+class deferred_effects;
 class wxCloseEvent;
-class zorv_mw;
+class wxEvtHandler;
 
 #define MW_TICK_TIMER_ID 112
 #define MW_PING_TIMER_ID 113
@@ -31,11 +32,12 @@ class zorv_mw;
 // browser to start, the refocus, a partial line, the status report); its
 // pace; the ping; the periodic save; the close request, the shutdown
 // countdown and the exit for a termination signal. Owned by the window,
-// whose timer events it handles.
-class main_window_timers
+// whose timer events it handles: the timers' events go to owner, and the
+// rest of the window is reached through host alone.
+class main_window_timers : private tick_waker
 {
  public:
-  main_window_timers(zorv_mw &window, main_window_parts &parts, game_session &session);
+  main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred);
   main_window_timers(const main_window_timers &) = delete;
   main_window_timers &operator=(const main_window_timers &) = delete;
 
@@ -90,9 +92,8 @@ class main_window_timers
   [[noreturn]] void exit_for_signal(int signal_number);
 
  private:
-  zorv_mw &window;
-  main_window_parts &parts;
-  game_session &session;
+  timers_host &host;
+  deferred_effects &deferred;
   wxTimer tick_clock;
   wxTimer save_clock;
   wxTimer ping_clock;
@@ -118,6 +119,8 @@ class main_window_timers
   // packets or started something.
   void pace_ticks(int active);
   void release_and_save();
+  // A watched socket woke the sleeping tick.
+  void tick_now() override;
   static void wake_for_probe(void *timers);
 };
 

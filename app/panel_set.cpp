@@ -5,13 +5,13 @@
 #include "channel_window.h"
 #include "direction_pad.h"
 #include "fkey_buttons.h"
+#include "game_session.h"
 #include "group_display.h"
 #include "hint_buttons.h"
 #include "input_window.h"
 #include "main_layout.h"
-#include "main_window.h"
 #include "main_window_links.h"
-#include "map_frame.h"
+#include "automap_frame.h"
 #include "automap_panel.h"
 #include "output_window.h"
 #include "panel_group.h"
@@ -53,22 +53,22 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 }
 }  // namespace
 
-panel_set::panel_set(zorv_mw &window, panel_host &host, game_session &session)
+panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, game_session &session)
     : window(window),
       host(host),
       output(NULL),
       input_side(host, window),
       map_side(window, host, output),
       chat_side(host, window, session),
-      status_side(host, window, window, output, session.vitals())
+      status_side(host, window, popups, output, session.vitals())
 {
 }
 
 void panel_set::build_input_line() { input_side.build(); }
 
-void panel_set::build_side_panels()
+void panel_set::build_side_panels(view_commands &view)
 {
-  map_side.build();
+  map_side.build(view);
   chat_side.build();
   status_side.build();
 }

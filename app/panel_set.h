@@ -9,8 +9,9 @@
 class game_session;
 class panel_host;
 class popup_owner;
+class view_commands;
+class wxWindow;
 class zorv_ansi_display;
-class zorv_mw;
 class zorv_output_window;
 struct zorv_mw_settings;
 
@@ -22,14 +23,17 @@ struct zorv_mw_settings;
 class panel_set
 {
  public:
-  panel_set(zorv_mw &window, panel_host &host, game_session &session);
+  // window: the main window, parent of every panel; popups: the owner of
+  // the "&Popups" menu.
+  panel_set(wxWindow &window, popup_owner &popups, panel_host &host, game_session &session);
   panel_set(const panel_set &) = delete;
   panel_set &operator=(const panel_set &) = delete;
 
   // ---- Building ----
   void build_input_line();
-  // The pad, the map, the chat side and the status side, in that order.
-  void build_side_panels();
+  // The pad, the map, the chat side and the status side, in that order;
+  // view switches the automap off when its frame is closed.
+  void build_side_panels(view_commands &view);
   // The main output, once; the game session's text goes to it from then on.
   zorv_output_window *make_main_output();
 
@@ -46,7 +50,7 @@ class panel_set
   void place(const zorv_mw_settings &settings, int width, int height, int game_state);
 
  private:
-  zorv_mw &window;
+  wxWindow &window;
   panel_host &host;
   zorv_output_window *output;
   input_panel input_side;

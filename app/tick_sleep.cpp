@@ -2,10 +2,10 @@
 
 #include "debug_log.h"
 #include "idle_wakeup.h"
-#include "main_window.h"
+#include "tick_waker.h"
 
-tick_sleep::tick_sleep(zorv_mw &window, wxTimer &tick_timer, int awake, int asleep)
-    : mw(window), timer(tick_timer), awake_ms(awake), asleep_ms(asleep), sleeping(0), stopped(0), source_count(0)
+tick_sleep::tick_sleep(tick_waker &waker, wxTimer &tick_timer, int awake, int asleep)
+    : owner(waker), timer(tick_timer), awake_ms(awake), asleep_ms(asleep), sleeping(0), stopped(0), source_count(0)
 {
 }
 
@@ -68,8 +68,7 @@ void tick_sleep::socket_woke()
 {
   if (!sleeping)
     return;
-  mw.timers().wake_ticks();
-  mw.timers().tick();
+  owner.tick_now();
 }
 
 void tick_sleep::OnReadWaiting() { socket_woke(); }

@@ -8,18 +8,18 @@
 
 #define TICK_SLEEP_MAX_SOURCES 8
 
-class zorv_mw;
+class tick_waker;
 
 // The main window's tick asleep and awake. Asleep, the tick timer runs at
 // the slow pace and the event loop watches the main loop's sockets; the
-// first byte that arrives wakes the tick and runs it at once. Awake, the
-// timer runs at the 20 ms pace and no socket is watched (the tick reads
-// them itself). The application reaches it through a weak reference,
+// first byte that arrives wakes the tick and has its owner run it at once.
+// Awake, the timer runs at the 20 ms pace and no socket is watched (the
+// tick reads them itself). The application reaches it through a weak reference,
 // which the toolkit clears when the window's members go.
 class tick_sleep : public wxEventLoopSourceHandler, public wxTrackable
 {
  public:
-  tick_sleep(zorv_mw &window, wxTimer &timer, int awake_ms, int asleep_ms);
+  tick_sleep(tick_waker &owner, wxTimer &timer, int awake_ms, int asleep_ms);
   ~tick_sleep() override;
 
   // Sleeps, watching these descriptors (at most TICK_SLEEP_MAX_SOURCES).
@@ -41,7 +41,7 @@ class tick_sleep : public wxEventLoopSourceHandler, public wxTrackable
   void drop_sources();
   void socket_woke();
 
-  zorv_mw &mw;
+  tick_waker &owner;
   wxTimer &timer;
   int awake_ms, asleep_ms;
   int sleeping;

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "debug_log.h"
-#include "frame_codec.h"
+#include "socket_packet_framer.h"
+#include "socket_packet_unframer.h"
 
 namespace
 {

@@ -1,15 +1,11 @@
 #ifndef NETWORK_FILE_UPDATER_H
 #define NETWORK_FILE_UPDATER_H
 
-#include <zlib.h>
-
 #include "file_manifest.h"
+#include "http_fetch_remote_manifest_data.h"
 #include "pointer_array.h"
 #include "text_buffer.h"
 
-// Per-file progress (also for the remote list): bytes received and the
-// bytes expected (-1 when unknown).
-typedef void (*updater_file_progress_callback)(void *user_data, int received, int expected);
 // Whole-run progress: bytes done and bytes to fetch.
 typedef void (*updater_total_progress_callback)(void *user_data, double done, double total);
 typedef void (*updater_message_callback)(void *user_data, const char *text);
@@ -37,45 +33,6 @@ typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote)
 // Overall time for fetching the list and for each file, connect included.
 #define FILE_UPDATER_LIST_DEADLINE_MS (2 * 60 * 1000)
 #define FILE_UPDATER_FILE_DEADLINE_MS (10 * 60 * 1000)
-
-// The remote list as it arrives: inflated (gzip or zlib) and cut into lines
-// that are parsed as they complete.
-struct http_fetch_remote_manifest_data
-{
-  z_stream stream;
-  int stream_open;
-  int stream_ended;
-  char line[ZORV_TEXT_BUFFER_SIZE];
-  int line_length;
-  manifest_entry *entries;
-  manifest_entry **tail;
-  int count;
-  long long inflated_bytes;
-  int failed;  // a line was refused after the download could be stopped
-  int deadline_ms;
-  unsigned char *block;  // inflate output
-  updater_file_progress_callback file_progress;
-  void *user_data;
-
-  http_fetch_remote_manifest_data();
-  ~http_fetch_remote_manifest_data();
-  http_fetch_remote_manifest_data(const http_fetch_remote_manifest_data &) = delete;
-  http_fetch_remote_manifest_data &operator=(const http_fetch_remote_manifest_data &) = delete;
-
-  // Downloads and parses the list; the number of entries, or -1.
-  int fetch(const char *host, int port, const char *path);
-  void free_entries();
-  // Hands bytes of the inflated list to the line assembler; 0 after a bad
-  // line (every entry is freed then).
-  int add_text(const char *bytes, int count);
-
-  static int download_data_callback(void *self, const char *bytes, int count);
-  static void progress_handler(void *self, int received, int expected);
-
- private:
-  void reset();
-  int end_line();
-};
 
 // Brings a destination directory up to date with the files a web server
 // lists: new or changed files are downloaded to a temporary file and moved

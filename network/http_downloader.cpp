@@ -10,7 +10,7 @@
 
 #include "address_resolver.h"
 #include "debug_log.h"
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "time_text.h"
 
 namespace

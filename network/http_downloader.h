@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <stdio.h>
 
-#include "tcp_client_socket.h"
+#include "tcp_socket.h"
 #include "text_buffer.h"
 
 class zorv_http_data_processor_oline;

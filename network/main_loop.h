@@ -74,7 +74,6 @@ const char *zorv_server_main_last_time_text();
 void zorv_server_main_defer_termination_signals(int on);
 // The recorded termination signal, or 0.
 int zorv_server_main_termination_signal();
-void zorv_server_main_clear_termination_signal();
 // The termination report ("Signal N caught.  Exiting.", the strings,
 // "Shutting down."), the signal-shutdown hook and exit status 6.
 // Async-signal-safe.

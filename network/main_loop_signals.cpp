@@ -127,16 +127,6 @@ void zorv_server_main_defer_termination_signals(int on) { termination_deferred =
 
 int zorv_server_main_termination_signal() { return __atomic_load_n(&termination_pending, __ATOMIC_SEQ_CST); }
 
-void zorv_server_main_clear_termination_signal()
-{
-  // The overdue alarm goes with the signal it was for.
-  if (__atomic_exchange_n(&termination_pending, 0, __ATOMIC_SEQ_CST))
-  {
-    alarm(0);
-    install(SIGALRM, watchdog_handler);
-  }
-}
-
 void zorv_server_main_exit_for_signal(int signal_number)
 {
   // One report: the orderly exit, a second signal and the overdue alarm

@@ -1,7 +1,7 @@
 #ifndef NETWORK_REMOTE_CONNECTION_H
 #define NETWORK_REMOTE_CONNECTION_H
 
-#include "packet_socket.h"
+#include "server_socket_packet_base.h"
 
 class zorv_remote_server_entry;
 

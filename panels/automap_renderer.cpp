@@ -132,16 +132,12 @@ void zorv_automap_renderer::queue_socket_data(const char *text, int length) { mo
 
 void zorv_automap_renderer::handle_socket_data(const char *text, int length)
 {
-  if (model.is_moving())
-    queue_socket_data(text, length);
-  else
-  {
-    // The block is taken at once; the picture of the map is drawn at the
-    // next paint, once for every block that came before it.
-    model.parse_block(text, length);
-    render_pending = 1;
-    invalidate();
-  }
+  // A block that comes while the map moves waits in the queue. One taken at
+  // once is drawn at the next paint, once for every block that came before.
+  if (!model.handle_socket_data(text, length))
+    return;
+  render_pending = 1;
+  invalidate();
 }
 
 void zorv_automap_renderer::render_if_pending()

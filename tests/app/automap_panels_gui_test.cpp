@@ -6,7 +6,7 @@
 #include <string>
 
 #include "automap_panels.h"
-#include "map_frame.h"
+#include "automap_frame.h"
 #include "automap_panel.h"
 #include "direction_pad.h"
 #include "main_window_fixture.h"

@@ -375,12 +375,8 @@ TEST(PlayerFilesEndToEnd, LoginWhoseRecordIsAFifoKeepsTheWindowAlive)
 TEST(PlayerFilesEndToEnd, OneSigtermEndsAStuckLoopWithinSeconds)
 {
   program_session s;
-  std::string gate = s.dir() + "/stall";
-  std::vector<std::string> env = stalling_disk_env(gate);
-  ASSERT_TRUE(s.start_server(popup_script));
-  ASSERT_TRUE(s.start_program(env)) << s.context();
-  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-  write_file(gate, "");
+  std::string gate = start_then_stall_disk(s, popup_script);
+  ASSERT_FALSE(gate.empty()) << s.context();
 
   auto sent = std::chrono::steady_clock::now();
   ASSERT_EQ(0, kill(s.program_pid(), SIGTERM));

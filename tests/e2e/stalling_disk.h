@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "program_session.h"
+#include "test_helpers.h"
+
 // The program's environment for it; the stand-in disk is loaded before the
 // sanitizer's runtime, which must not object to that.
 inline std::vector<std::string> stalling_disk_env(const std::string &gate)
@@ -16,6 +19,20 @@ inline std::vector<std::string> stalling_disk_env(const std::string &gate)
   std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
   return {"LD_PRELOAD=" STALLING_FSYNC_LIBRARY, "BRENMOOR_TEST_STALL_FILE=" + gate,
           "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
+}
+
+// Starts the game with the script and the program on that disk, waits for
+// the program's first status report, then stops the disk: from here on
+// every save the program makes hangs in fsync until the gate file it
+// returns is removed. Empty when any step failed.
+inline std::string start_then_stall_disk(program_session &s, const std::string &script)
+{
+  std::string gate = s.dir() + "/stall";
+  if (!s.start_server(script) || !s.start_program(stalling_disk_env(gate)) ||
+      !s.wait_sent_starting("vclstatus ", 1, session_seconds(15)))
+    return "";
+  write_file(gate, "");
+  return gate;
 }
 
 #endif

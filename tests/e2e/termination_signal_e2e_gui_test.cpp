@@ -92,12 +92,8 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
 TEST(TerminationSignalEndToEnd, SecondSigtermEndsAHangingSaveAtOnce)
 {
   program_session s;
-  std::string gate = s.dir() + "/stall";
-  std::vector<std::string> env = stalling_disk_env(gate);
-  ASSERT_TRUE(s.start_server(popup_script));
-  ASSERT_TRUE(s.start_program(env)) << s.context();
-  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-  write_file(gate, "");
+  std::string gate = start_then_stall_disk(s, popup_script);
+  ASSERT_FALSE(gate.empty()) << s.context();
 
   ASSERT_EQ(0, kill(s.program_pid(), SIGTERM));
   // The save has begun and hangs.

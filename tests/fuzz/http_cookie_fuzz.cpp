@@ -7,7 +7,7 @@
 #include <string>
 
 #include "address_resolver.h"
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

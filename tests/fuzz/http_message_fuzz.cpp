@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 
 namespace
 {

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "frame_codec.h"
 #include "log_capture.h"
 #include "socket_buffer.h"
+#include "socket_packet_framer.h"
+#include "socket_packet_unframer.h"
 #include "test_helpers.h"
 
 namespace

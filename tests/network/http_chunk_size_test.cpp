@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "http_test_support.h"
 
 namespace

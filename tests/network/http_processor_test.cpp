@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "http_test_support.h"
 #include "log_capture.h"
 

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "socket_test_fixture.h"
 
 namespace

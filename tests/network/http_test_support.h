@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 
 struct http_recorder
 {

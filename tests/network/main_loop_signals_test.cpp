@@ -124,17 +124,6 @@ TEST(MainLoopSignals, DeferredSignalEndsAStuckLoopAfterTheGrace)
           pause();
       },
       ::testing::ExitedWithCode(6), "Signal 15 caught.  Exiting.\nTEST STRINGS.*\nShutting down.");
-  // Taken back, the signal leaves no alarm behind.
-  EXPECT_EXIT(
-      {
-        boot_for_death();
-        zorv_server_main_defer_termination_signals(1);
-        raise(SIGTERM);
-        zorv_server_main_clear_termination_signal();
-        sleep(TERMINATION_GRACE_SECONDS + 1);
-        _exit(93);
-      },
-      ::testing::ExitedWithCode(93), "");
 }
 
 TEST(MainLoopSignals, SecondFaultWhileShuttingDownExitsWithThree)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "remote_server_entry.h"
+#include "recording_client_entry.h"
 #include "sha256.h"
 #include "socket_test_fixture.h"
 #include "test_game_server.h"
@@ -17,30 +17,13 @@
 namespace
 {
 // The client's side: an outgoing entry that records what reaches it.
-struct client_entry : public zorv_remote_server_entry
+struct client_entry : public recording_client_entry
 {
-  std::vector<int> statuses;
-  std::vector<std::string> reasons;
-  std::vector<std::string> closes;
   std::string text;
   int packets = 0;
   int token_packets = 0;
 
-  client_entry(int port, const char *password)
-  {
-    set_name("brenmoor");
-    set_host("127.0.0.1");
-    set_username("_vClient");
-    set_password(password);
-    stored_hash = 1;
-    flags = REMOTE_SERVER_OUTGOING;
-    this->port = port;
-  }
-  ~client_entry() override
-  {
-    if (connection)
-      close_connection("test over");
-  }
+  client_entry(int port, const char *password) : recording_client_entry("brenmoor", port, password) {}
   void process_received_packet(zorv_socket_packet_buffer *packet) override
   {
     packets++;
@@ -58,40 +41,21 @@ struct client_entry : public zorv_remote_server_entry
     while ((got = packet->get_data(piece, sizeof(piece))) > 0)
       text.append(piece, (size_t)got);
   }
-  int process_received_transaction(zorv_socket_packet_transaction *) override { return 0; }
-  void connection_status_report(int code, const char *reason) override
-  {
-    statuses.push_back(code);
-    reasons.push_back(reason ? reason : "");
-  }
-  zorv_server_socket_remote_connection *create_socket() override
-  {
-    return new zorv_server_socket_remote_connection("VClient");
-  }
   void notify_connection_closed(const char *reason) override
   {
-    closes.push_back(reason ? reason : "");
+    recording_client_entry::notify_connection_closed(reason);
     zorv_clear_web_login_token();
-  }
-  void send_text(const std::string &line)
-  {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
-    p->write_data(line.data(), (int)line.size());
-    write_queue_packet(p);
   }
 };
 
-class PacketLogin : public ::testing::Test
+class PacketLogin : public tls_loopback_test
 {
  protected:
   void SetUp() override
   {
-    ensure_booted();
-    zorv_server_main_unpin_clock();
-    if (!test_certificates().made)
-      GTEST_SKIP() << "openssl could not make the test certificates";
-    ssl_use_test_certificates(test_certificates().dir.path());
-    ASSERT_EQ(1, init_ssl());
+    tls_loopback_test::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     test_unbound_status_reports().clear();
   }
   void TearDown() override
@@ -148,7 +112,7 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   zorv_socket_packet_manager &manager = client.connection->manager;
   ASSERT_TRUE(manager.name_callback != NULL);
   EXPECT_STREQ("brenmoor", manager.name_callback(manager.owner));
-  client.send_text("hello\n");
+  client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {
     zorv_socket_packet_framer &framer = server.entry.connection->manager.framer;
@@ -283,7 +247,7 @@ TEST_F(PacketLogin, RegistryOrderLookupsAndPacketsWithoutConnection)
   EXPECT_EQ(32u, strlen(first.id));
   EXPECT_EQ(&first, zorv_remote_server_find_by_id(first.id));
   EXPECT_STREQ("(unconnected)", first.status_text());
-  first.send_text("dropped\n");  // released without a word
+  first.send_game_text("dropped\n");  // released without a word
   first.queue_transaction(new zorv_socket_packet_transaction(1));
   EXPECT_EQ(0, first.next_outgoing_sequence());
 }
@@ -303,7 +267,7 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
   ASSERT_GT(client.start_connection(), 0);
   ASSERT_TRUE(pump(NULL, [&] { return client.text.find("Hello there\n") != std::string::npos; }));
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
-  client.send_text("look\n");
+  client.send_game_text("look\n");
   ASSERT_TRUE(pump(NULL, [&] { return client.text.find("bye\n") != std::string::npos; }));
   EXPECT_EQ(1, client.token_packets);
   EXPECT_STREQ("Aldric", zorv_web_login_token_name());
@@ -356,9 +320,9 @@ TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   // Many small lines in one pass, then one that compresses well.
   for (int i = 0; i < 20; i++)
-    client.send_text("line " + std::to_string(i) + "\n");
-  client.send_text(std::string(3000, 'z') + "\n");
-  client.send_text("quit\n");
+    client.send_game_text("line " + std::to_string(i) + "\n");
+  client.send_game_text(std::string(3000, 'z') + "\n");
+  client.send_game_text("quit\n");
   ASSERT_TRUE(pump(NULL, [&] { return client.text.find("bye ") != std::string::npos; }))
       << read_available(child.out, 100);
   // The peer answers with the number of lines and a digest of what it got.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "remote_server_entry.h"
+#include "recording_client_entry.h"
 #include "socket_test_fixture.h"
 #include "test_game_server.h"
 #include "tls_context.h"
@@ -18,55 +18,9 @@ namespace
 const char *const login_password = "abcdefg";
 const char *const reason = "unable to store packet, out of space";
 
-// The client's side of the connection, noting how it ends.
-struct storing_client : public zorv_remote_server_entry
-{
-  std::vector<int> statuses;
-  std::vector<std::string> closes;
-
-  explicit storing_client(int port)
-  {
-    set_name("storer");
-    set_host("127.0.0.1");
-    set_username("_vClient");
-    set_password(login_password);
-    stored_hash = 1;
-    flags = REMOTE_SERVER_OUTGOING;
-    this->port = port;
-  }
-  ~storing_client() override
-  {
-    if (connection)
-      close_connection("test over");
-  }
-  void process_received_packet(zorv_socket_packet_buffer *) override {}
-  int process_received_transaction(zorv_socket_packet_transaction *) override { return 0; }
-  void connection_status_report(int code, const char *) override { statuses.push_back(code); }
-  zorv_server_socket_remote_connection *create_socket() override
-  {
-    return new zorv_server_socket_remote_connection("VClient");
-  }
-  void notify_connection_closed(const char *why) override { closes.push_back(why ? why : ""); }
-  void send_bytes(const std::string &bytes)
-  {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
-    p->write_data(bytes.data(), (int)bytes.size());
-    write_queue_packet(p);
-  }
-};
-
-class PacketStoreFailure : public ::testing::Test
+class PacketStoreFailure : public tls_loopback_test
 {
  protected:
-  void SetUp() override
-  {
-    ensure_booted();
-    zorv_server_main_unpin_clock();
-    if (!test_certificates().made)
-      GTEST_SKIP() << "openssl could not make the test certificates";
-    ssl_use_test_certificates(test_certificates().dir.path());
-    ASSERT_EQ(1, init_ssl());
-  }
   void TearDown() override
   {
     run_passes_until([] { return socket_world_head() == NULL; }, 0.2);
@@ -101,17 +55,17 @@ TEST_F(PacketStoreFailure, ARefusedPacketEndsTheConnectionAtTheNextWriteStep)
   struct
   {
     const char *name;
-    std::function<void(storing_client &)> refuse;
+    std::function<void(recording_client_entry &)> refuse;
   } cases[] = {
       {"a packet longer than a frame holds",
-       [](storing_client &c) { c.send_bytes(std::string(65000, 'x')); }},  // 65002 with its type
+       [](recording_client_entry &c) { c.send_game_text(std::string(65000, 'x')); }},  // 65002 with its type
       {"an outgoing queue with no room left",
-       [](storing_client &c) {
+       [](recording_client_entry &c) {
          zorv_socket_packet_framer &framer = c.connection->manager.framer;
          framer.flags &= ~FRAMER_FLAG_BUNDLE;
          framer.outgoing.chunk_limit = 1;
-         c.send_bytes(incompressible(3000));  // fits the one chunk
-         c.send_bytes(incompressible(3000));  // does not
+         c.send_game_text(incompressible(3000));  // fits the one chunk
+         c.send_game_text(incompressible(3000));  // does not
        }},
   };
   for (auto &k : cases)
@@ -119,7 +73,7 @@ TEST_F(PacketStoreFailure, ARefusedPacketEndsTheConnectionAtTheNextWriteStep)
     SCOPED_TRACE(k.name);
     test_game_server server;
     ASSERT_EQ(1, server.start(0, login_password));
-    storing_client client(server.listener.port);
+    recording_client_entry client("storer", server.listener.port, login_password);
     ASSERT_GT(client.start_connection(), 0);
     log_mark login;
     ASSERT_TRUE(pump(server, [&] { return client.is_connected() && server.entry.is_connected(); })) << login.since();

@@ -1,4 +1,4 @@
-#include "display_wiring.h"
+#include "window_panel_host.h"
 
 #include "ansi_display.h"
 #include "channel_window.h"

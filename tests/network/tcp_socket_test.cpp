@@ -5,7 +5,7 @@
 
 #include "address_resolver.h"
 #include "socket_test_fixture.h"
-#include "tcp_client_socket.h"
+#include "tcp_socket.h"
 
 namespace
 {

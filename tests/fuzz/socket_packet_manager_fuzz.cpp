@@ -10,8 +10,8 @@
 #include <new>
 
 #include "debug_log.h"
-#include "packet_manager.h"
 #include "socket_buffer.h"
+#include "socket_packet_manager.h"
 
 namespace
 {

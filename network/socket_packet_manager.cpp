@@ -1,4 +1,4 @@
-#include "packet_manager.h"
+#include "socket_packet_manager.h"
 
 #include <string.h>
 
@@ -14,15 +14,6 @@ namespace
 unsigned destroyed_managers = 0;
 unsigned packets_handed_on = 0;
 
-void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
-
-uint16_t read_u16(zorv_socket_packet_buffer *packet)
-{
-  int low = packet->get_byte();
-  int high = packet->get_byte();
-  return (uint16_t)(low | (high << 8));
-}
-
 int is_transaction_type(int type)
 {
   return type == PACKET_TYPE_TRANSACTION_REQUEST || type == PACKET_TYPE_TRANSACTION_SUCCESS ||
@@ -32,111 +23,6 @@ int is_transaction_type(int type)
 
 unsigned packet_managers_destroyed() { return destroyed_managers; }
 unsigned packet_managers_handed_on() { return packets_handed_on; }
-
-// ---- transactions ----
-
-zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
-    : incoming(NULL), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(NULL),
-      sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
-{
-  unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
-  outgoing->write_data(head, 4);
-}
-
-zorv_socket_packet_transaction::zorv_socket_packet_transaction(zorv_socket_packet_buffer *request)
-    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(NULL),
-      sequence(0), transaction_type(0), age(0), deferred_reply(0)
-{
-  request->read_position = PACKET_HEADER_SIZE;
-  sequence = read_u16(request);
-  transaction_type = read_u16(request);
-  unsigned char head[4] = {(unsigned char)(sequence & 0xff), (unsigned char)(sequence >> 8),
-                           (unsigned char)(transaction_type & 0xff), (unsigned char)(transaction_type >> 8)};
-  outgoing->write_data(head, 4);
-}
-
-zorv_socket_packet_transaction::~zorv_socket_packet_transaction()
-{
-  delete incoming;
-  delete outgoing;
-}
-
-void zorv_socket_packet_transaction::process_callback(int)
-{
-  transaction_error("Error in zorv_socket_packet_transaction::process_callback(), this should never be invoked.");
-}
-
-int zorv_socket_packet_transaction::is_empty()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
-    return 0;
-  }
-  return incoming->read_position >= incoming->length;
-}
-
-int zorv_socket_packet_transaction::get_byte()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_byte(), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_byte();
-}
-
-int zorv_socket_packet_transaction::get_line(char *destination, int size)
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_line(dest, len), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_line(destination, size);
-}
-
-int zorv_socket_packet_transaction::get_data(void *destination, int count)
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_data(dest, len), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_data(destination, count);
-}
-
-int zorv_socket_packet_transaction::write(const void *data, int count)
-{
-  if (!outgoing)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::write(p, size), null outgoing packet?");
-    return 0;
-  }
-  return outgoing->write_data(data, count);
-}
-
-int zorv_socket_packet_transaction::write(const char *text)
-{
-  if (!outgoing)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::write(p), null outgoing packet?");
-    return 0;
-  }
-  return outgoing->write_string(text);
-}
-
-int zorv_socket_packet_transaction::write(unsigned char byte)
-{
-  if (!outgoing)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::write(ch), null outgoing packet?");
-    return 0;
-  }
-  return outgoing->write_char(byte);
-}
-
-// ---- manager ----
 
 zorv_socket_packet_manager::zorv_socket_packet_manager()
     : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
@@ -402,8 +288,8 @@ const char *zorv_socket_packet_manager::connection_name()
 void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
 {
   packet->read_position = PACKET_HEADER_SIZE;
-  uint16_t sequence = read_u16(packet);
-  read_u16(packet);
+  uint16_t sequence = transaction_read_u16(packet);
+  transaction_read_u16(packet);
   for (zorv_socket_packet_transaction **link = &pending; *link; link = &(*link)->next)
   {
     zorv_socket_packet_transaction *t = *link;

@@ -1,5 +1,5 @@
-#ifndef NETWORK_TCP_CLIENT_SOCKET_H
-#define NETWORK_TCP_CLIENT_SOCKET_H
+#ifndef NETWORK_TCP_SOCKET_H
+#define NETWORK_TCP_SOCKET_H
 
 #include <netinet/in.h>
 #include <openssl/ssl.h>

@@ -1,8 +1,8 @@
-#ifndef NETWORK_PACKET_SOCKET_H
-#define NETWORK_PACKET_SOCKET_H
+#ifndef NETWORK_SERVER_SOCKET_PACKET_BASE_H
+#define NETWORK_SERVER_SOCKET_PACKET_BASE_H
 
-#include "packet_manager.h"
 #include "server_socket_writeable.h"
+#include "socket_packet_manager.h"
 
 // A TLS connection that carries packets: it feeds its packet manager with
 // what it reads, writes the frames the manager produces, pumps incoming

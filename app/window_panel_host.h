@@ -1,5 +1,5 @@
-#ifndef APP_DISPLAY_WIRING_H
-#define APP_DISPLAY_WIRING_H
+#ifndef APP_WINDOW_PANEL_HOST_H
+#define APP_WINDOW_PANEL_HOST_H
 
 #include "panel_host.h"
 #include "record_panel_settings.h"
@@ -65,16 +65,6 @@ class window_panel_host final : public panel_host_defaults
  private:
   zorv_mw &mw;
   int attached;
-};
-
-// The base window destroys the panels only after the main window's own
-// members are gone, so the host lives in a base built before the frame and
-// destroyed after it.
-class window_host_holder
-{
- public:
-  explicit window_host_holder(zorv_mw &mw) : host(mw) {}
-  window_panel_host host;
 };
 
 #endif

@@ -1,106 +1,11 @@
-// Cookie lists of the HTTP processor: "Cookie:" fields of received
-// requests and the "Set-Cookie:" lines of every written head.
-#include "http_cookies.h"
-
+// The HTTP processor's cookies: "Cookie:" fields of received requests and
+// the "Set-Cookie:" lines of every written head.
 #include <stdlib.h>
 #include <string.h>
 
-#include "debug_log.h"
-#include "http_processor.h"
+#include "http_cookie.h"
+#include "http_data_processor_oline.h"
 #include "word_parse.h"
-
-namespace
-{
-// Copies text into a field of size bytes; a text that does not fit leaves
-// the field unchanged. The value's report leaves the text out: cookie
-// values are often session secrets.
-int set_field(char *field, int size, const char *text, const char *setter, int show_text)
-{
-  if (!text)
-  {
-    field[0] = 0;
-    return 1;
-  }
-  if (strlen(text) >= (size_t)size)
-  {
-    zorv_text_buffer message;
-    message.append("Error in zorv_http_cookie::");
-    message.append(setter);
-    if (show_text)
-    {
-      message.append(" - incoming string '");
-      message.append(text);
-      message.append("' too long.");
-    }
-    else
-      message.append(" - incoming string too long.");
-    debug_message(message.text, LOG_ERROR, LOG_CAT_HTTP);
-    return 0;
-  }
-  http_copy_text(field, text, size);
-  return 1;
-}
-}  // namespace
-
-int zorv_http_cookie::set_key(const char *text) { return set_field(key, sizeof(key), text, "set_key()", 1); }
-
-int zorv_http_cookie::set_domain(const char *text)
-{
-  return set_field(domain, sizeof(domain), text, "set_domain()", 1);
-}
-
-int zorv_http_cookie::set_value(const char *text)
-{
-  return set_field(value, sizeof(value), text, "set_value()", 0);
-}
-
-int zorv_http_cookie::set_cookie_prefix(zorv_http_data_processor_oline *processor, const char *text)
-{
-  return set_field(processor->cookie_prefix, sizeof(processor->cookie_prefix), text, "set_cookie_prefix()", 1);
-}
-
-zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char *key)
-{
-  const char *wanted = key ? key : "";
-  for (zorv_http_cookie *c = list; c; c = c->next)
-    if (same_word(c->key, wanted))
-      return c;
-  return NULL;
-}
-
-void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,
-                               int max_age, int secure)
-{
-  zorv_http_cookie *cookie = zorv_http_cookie_list_find(*list, key);
-  if (!cookie)
-  {
-    cookie = (zorv_http_cookie *)calloc(1, sizeof(zorv_http_cookie));
-    if (!cookie)
-    {
-      debug_message("Error in zorv_http_cookie_list_set(), out of memory.", LOG_SERIOUS, LOG_CAT_HTTP);
-      return;
-    }
-    cookie->secure = 1;
-    cookie->max_age = 300;
-    cookie->next = *list;
-    *list = cookie;
-    cookie->set_key(key);
-  }
-  cookie->set_value(value);
-  cookie->set_domain(domain);
-  cookie->secure = secure;
-  cookie->max_age = max_age;
-}
-
-void zorv_http_cookie_list_free(zorv_http_cookie **list)
-{
-  while (*list)
-  {
-    zorv_http_cookie *next = (*list)->next;
-    free(*list);
-    *list = next;
-  }
-}
 
 void zorv_http_data_processor_oline::set_outgoing_cookie(const char *key, const char *value, const char *domain,
                                                          int max_age, int secure)

@@ -1,8 +1,8 @@
-#include "map_frame.h"
+#include "automap_frame.h"
 
 #include <wx/event.h>
 
-#include "main_window.h"
+#include "view_commands.h"
 
 // Chained to the plain window's table: the frame keeps the panel at its own
 // size instead of stretching its only child over the client area.
@@ -12,12 +12,12 @@ wxBEGIN_EVENT_TABLE(zorv_automap_frame, wxWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_automap_frame::zorv_automap_frame(zorv_mw &mw, wxWindowID id, const wxString &title,
+zorv_automap_frame::zorv_automap_frame(wxWindow &parent, view_commands &view, wxWindowID id, const wxString &title,
                                        const wxPoint &position, const wxSize &size)
-    : zorv_frame(&mw, id, title, position, size,
+    : zorv_frame(&parent, id, title, position, size,
                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_TOOL_WINDOW |
                      wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN),
-      mw(mw)
+      view(view)
 {
   SetBackgroundColour(*wxBLACK);
 }
@@ -25,5 +25,5 @@ zorv_automap_frame::zorv_automap_frame(zorv_mw &mw, wxWindowID id, const wxStrin
 void zorv_automap_frame::close_handler(wxCloseEvent &event)
 {
   (void)event;
-  mw.the_menus().view().set_automap_display(0);
+  view.set_automap_display(0);
 }

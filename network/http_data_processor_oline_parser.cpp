@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "debug_log.h"
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "word_parse.h"
 
 namespace

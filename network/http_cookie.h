@@ -1,5 +1,5 @@
-#ifndef NETWORK_HTTP_COOKIES_H
-#define NETWORK_HTTP_COOKIES_H
+#ifndef NETWORK_HTTP_COOKIE_H
+#define NETWORK_HTTP_COOKIE_H
 
 class zorv_http_data_processor_oline;
 

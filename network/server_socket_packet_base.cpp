@@ -1,4 +1,4 @@
-#include "packet_socket.h"
+#include "server_socket_packet_base.h"
 
 #include "debug_log.h"
 #include "pass_budget.h"

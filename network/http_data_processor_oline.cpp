@@ -1,6 +1,6 @@
 // The sending side of the HTTP/1.x engine: request and response heads,
 // outgoing bodies pulled from the owner, and the queue the owner drains.
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 
 #include <string.h>
 

@@ -1,5 +1,5 @@
-#ifndef APP_MAIN_WINDOW_EFFECTS_H
-#define APP_MAIN_WINDOW_EFFECTS_H
+#ifndef APP_WINDOW_SETTING_EFFECTS_H
+#define APP_WINDOW_SETTING_EFFECTS_H
 
 #include "setting_effects.h"
 

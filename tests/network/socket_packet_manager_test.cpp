@@ -8,10 +8,10 @@
 
 #include "auth_handshake.h"
 #include "log_capture.h"
-#include "packet_manager.h"
 #include "pass_budget.h"
 #include "password_hash.h"
 #include "socket_buffer.h"
+#include "socket_packet_manager.h"
 #include "web_login_token.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "main_window_effects.h"
+#include "window_setting_effects.h"
 
 #include "audio_output.h"
 #include "group_display.h"

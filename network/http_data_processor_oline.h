@@ -1,7 +1,7 @@
-#ifndef NETWORK_HTTP_PROCESSOR_H
-#define NETWORK_HTTP_PROCESSOR_H
+#ifndef NETWORK_HTTP_DATA_PROCESSOR_OLINE_H
+#define NETWORK_HTTP_DATA_PROCESSOR_OLINE_H
 
-#include "http_cookies.h"
+#include "http_cookie.h"
 #include "socket_data_queue.h"
 #include "text_buffer.h"
 

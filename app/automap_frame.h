@@ -1,10 +1,10 @@
-#ifndef APP_MAP_FRAME_H
-#define APP_MAP_FRAME_H
+#ifndef APP_AUTOMAP_FRAME_H
+#define APP_AUTOMAP_FRAME_H
 
 #include "zorv_frame.h"
 
+class view_commands;
 class wxCloseEvent;
-class zorv_mw;
 
 // The small top-level frame that holds the automap when it is not docked.
 // Closing it switches the automap option off (as the menu item does); the
@@ -12,12 +12,13 @@ class zorv_mw;
 class zorv_automap_frame : public zorv_frame
 {
  public:
-  zorv_automap_frame(zorv_mw &mw, wxWindowID id, const wxString &title, const wxPoint &position,
-                     const wxSize &size);
+  // parent: the main window; view: the commands that switch the automap.
+  zorv_automap_frame(wxWindow &parent, view_commands &view, wxWindowID id, const wxString &title,
+                     const wxPoint &position, const wxSize &size);
   void close_handler(wxCloseEvent &event);
 
  private:
-  zorv_mw &mw;
+  view_commands &view;
 
   wxDECLARE_EVENT_TABLE();
 };

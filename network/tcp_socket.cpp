@@ -2,7 +2,7 @@
 // which has no descriptor-number limit. A connect that the wait reports as
 // done is confirmed through SO_ERROR, so a refused connect is a failure and
 // never taken for a connection.
-#include "tcp_client_socket.h"
+#include "tcp_socket.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -15,7 +15,7 @@
 #include <openssl/err.h>
 
 #include "debug_log.h"
-#include "http_processor.h"
+#include "http_data_processor_oline.h"
 #include "tls_context.h"
 
 namespace

@@ -1,11 +1,13 @@
-#ifndef NETWORK_PACKET_MANAGER_H
-#define NETWORK_PACKET_MANAGER_H
+#ifndef NETWORK_SOCKET_PACKET_MANAGER_H
+#define NETWORK_SOCKET_PACKET_MANAGER_H
 
 #include <stdint.h>
 
 #include "auth_handshake.h"
-#include "frame_codec.h"
 #include "packet_buffer.h"
+#include "socket_packet_framer.h"
+#include "socket_packet_transaction.h"
+#include "socket_packet_unframer.h"
 
 struct zorv_socket_buffer;
 
@@ -14,54 +16,14 @@ struct zorv_socket_buffer;
 // unanswered, so that a flood of requests is not a flood of replies.
 #define TRANSACTION_REQUESTS_PER_SECOND 200
 
-// Completion status handed to zorv_socket_packet_transaction::process_callback.
-#define TRANSACTION_STATUS_SUCCESS 0
-#define TRANSACTION_STATUS_FAILURE 1
-#define TRANSACTION_STATUS_TIMEOUT 2
-#define TRANSACTION_STATUS_DESTROYED 3
-
-// A request/reply exchange. A transaction we send holds its request in the
-// outgoing packet until queued, then waits for the reply (incoming packet).
-// A transaction we receive holds the request (incoming) and builds the
-// reply (outgoing). Applications derive from it for the replies they wait on.
-class zorv_socket_packet_transaction
-{
- public:
-  zorv_socket_packet_buffer *incoming;
-  zorv_socket_packet_buffer *outgoing;
-  zorv_socket_packet_transaction *next;
-  uint16_t sequence;
-  uint16_t transaction_type;
-  int age;
-  int deferred_reply;
-
-  // A request of the given type; the sequence number is filled in when queued.
-  explicit zorv_socket_packet_transaction(int type);
-  // A received request (taken over); the reply starts with its first four
-  // payload bytes.
-  explicit zorv_socket_packet_transaction(zorv_socket_packet_buffer *request);
-  virtual ~zorv_socket_packet_transaction();
-  zorv_socket_packet_transaction(const zorv_socket_packet_transaction &) = delete;
-  zorv_socket_packet_transaction &operator=(const zorv_socket_packet_transaction &) = delete;
-
-  virtual void process_callback(int status);
-
-  int is_empty();
-  int get_byte();
-  int get_line(char *destination, int size);
-  int get_data(void *destination, int count);
-  int write(const void *data, int count);
-  int write(const char *text);
-  int write(unsigned char byte);
-};
-
 typedef void (*packet_manager_packet_callback)(void *owner, zorv_socket_packet_buffer *packet);
 typedef int (*packet_manager_transaction_callback)(void *owner, zorv_socket_packet_transaction *transaction);
 typedef void (*packet_manager_text_callback)(void *owner, const char *text);
 typedef const char *(*packet_manager_name_callback)(void *owner);
 
 // The packet layer of one connection: frames out, packets in, transactions
-// and the login handshake (auth_handshake.cpp).
+// (socket_packet_manager.cpp) and the login handshake
+// (socket_packet_manager_auth.cpp).
 class zorv_socket_packet_manager
 {
  public:
@@ -112,7 +74,7 @@ class zorv_socket_packet_manager
   int handle_transaction_packet(zorv_socket_packet_buffer *packet);
   int handle_transaction_packet_if_authenticated(zorv_socket_packet_buffer *packet);
 
-  // Handshake (auth_handshake.cpp).
+  // Handshake (socket_packet_manager_auth.cpp).
   // 1 when no handshake is pending and none has failed or is still owed
   // (the accepting side owes one from the moment it accepts).
   int manager_is_authenticated();

@@ -1,0 +1,116 @@
+#include "socket_packet_transaction.h"
+
+#include "debug_log.h"
+
+namespace
+{
+void transaction_error(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_SOCKETS); }
+}  // namespace
+
+uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
+{
+  int low = packet->get_byte();
+  int high = packet->get_byte();
+  return (uint16_t)(low | (high << 8));
+}
+
+zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
+    : incoming(NULL), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(NULL),
+      sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
+{
+  unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
+  outgoing->write_data(head, 4);
+}
+
+zorv_socket_packet_transaction::zorv_socket_packet_transaction(zorv_socket_packet_buffer *request)
+    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(NULL),
+      sequence(0), transaction_type(0), age(0), deferred_reply(0)
+{
+  request->read_position = PACKET_HEADER_SIZE;
+  sequence = transaction_read_u16(request);
+  transaction_type = transaction_read_u16(request);
+  unsigned char head[4] = {(unsigned char)(sequence & 0xff), (unsigned char)(sequence >> 8),
+                           (unsigned char)(transaction_type & 0xff), (unsigned char)(transaction_type >> 8)};
+  outgoing->write_data(head, 4);
+}
+
+zorv_socket_packet_transaction::~zorv_socket_packet_transaction()
+{
+  delete incoming;
+  delete outgoing;
+}
+
+void zorv_socket_packet_transaction::process_callback(int)
+{
+  transaction_error("Error in zorv_socket_packet_transaction::process_callback(), this should never be invoked.");
+}
+
+int zorv_socket_packet_transaction::is_empty()
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
+    return 0;
+  }
+  return incoming->read_position >= incoming->length;
+}
+
+int zorv_socket_packet_transaction::get_byte()
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_byte(), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_byte();
+}
+
+int zorv_socket_packet_transaction::get_line(char *destination, int size)
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_line(dest, len), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_line(destination, size);
+}
+
+int zorv_socket_packet_transaction::get_data(void *destination, int count)
+{
+  if (!incoming)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::get_data(dest, len), null incoming packet?");
+    return 0;
+  }
+  return incoming->get_data(destination, count);
+}
+
+int zorv_socket_packet_transaction::write(const void *data, int count)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(p, size), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_data(data, count);
+}
+
+int zorv_socket_packet_transaction::write(const char *text)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(p), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_string(text);
+}
+
+int zorv_socket_packet_transaction::write(unsigned char byte)
+{
+  if (!outgoing)
+  {
+    transaction_error("Error in zorv_socket_packet_transaction::write(ch), null outgoing packet?");
+    return 0;
+  }
+  return outgoing->write_char(byte);
+}

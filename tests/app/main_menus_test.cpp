@@ -1,0 +1,161 @@
+// The menus built without a window: each File and Help command, reached by
+// its menu id, asks the host for what the game's state calls for. (The
+// commands that raise a confirmation dialog are the window tests'.)
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "config_store.h"
+#include "main_menus.h"
+#include "menu_ids.h"
+#include "setting_effects.h"
+
+namespace
+{
+class recording_menu_host : public menu_host
+{
+ public:
+  int connected = 0;
+  int playing = 0;
+  int browser_starts = 0;
+  std::vector<std::string> done;
+  std::string said;
+
+  void begin_system_message() override { done.push_back("begin"); }
+  void say(const char *text) override { said += text; }
+  void redraw_output() override { done.push_back("redraw"); }
+  zorv_ansi_display *output_target() override { return nullptr; }
+  zorv_ansi_display *main_display() override { return nullptr; }
+  void clear_channel_window() override { done.push_back("clear channels"); }
+  int is_connected() override { return connected; }
+  int is_playing() override { return playing; }
+  int is_creating() override { return 0; }
+  void send_line(const char *text) override { done.push_back(std::string("send ") + text); }
+  void client_line(const char *line, int) override { done.push_back(std::string("client ") + line); }
+  void system_shutdown_handler() override { done.push_back("shutdown"); }
+  int launch_pending_url(const char *url) override
+  {
+    done.push_back(std::string("browser ") + url);
+    return browser_starts;
+  }
+  void popup_menu_command(int) override {}
+  // No command in these rows raises a dialog: there is no window to parent one.
+  wxWindow &window() override
+  {
+    fprintf(stderr, "a menu command asked for the window without one\n");
+    abort();
+  }
+  void layout_panels(int) override {}
+  void flash_automap() override {}
+  void flash_vitals_bar() override {}
+  void flash_main_output() override {}
+  void flash_input_window() override {}
+};
+
+// No setting changes in these rows.
+class no_effects : public setting_effects
+{
+ public:
+  void mark_menu_item(int, int) override {}
+  void raise_status_report() override {}
+  int is_playing() override { return 0; }
+  int start_audio() override { return 0; }
+  void stop_audio() override {}
+  void glyph_font_changed(zorv_glyph_font *) override {}
+  void layout_and_refresh() override {}
+  void apply_text_font() override {}
+  void apply_window_fonts() override {}
+  void show_status_bar(int) override {}
+  void show_sky_view(int) override {}
+  void set_vitals_exp(int) override {}
+  void set_vitals_hp(int) override {}
+  void set_vitals_enemy(int) override {}
+  void show_vitals_bar(int) override {}
+  void hide_group_display() override {}
+  void apply_scrollbar() override {}
+  void repaint() override {}
+  void apply_layout() override {}
+  void apply_themes(int) override {}
+  void show_channel_window(int) override {}
+  void set_automap_size(int) override {}
+  void enable_map_size_items(int) override {}
+  void show_automap(int) override {}
+  void flash_hint_buttons() override {}
+  void flash_popup_buttons() override {}
+  void save_popup_places() override {}
+  void place_popups_from_record() override {}
+};
+
+enum game_stage
+{
+  OFFLINE,     // not connected
+  LOGGING_IN,  // connected, not playing yet
+  PLAYING,
+};
+
+struct menu_case
+{
+  int id;
+  game_stage stage;
+  std::vector<std::string> done;
+  const char *said;  // a part of what the output shows ("" for nothing)
+};
+
+const char *stage_name(game_stage s) { return s == OFFLINE ? "offline" : s == LOGGING_IN ? "logging in" : "playing"; }
+}  // namespace
+
+TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
+{
+  const menu_case cases[] = {
+      {MENU_ID_CONNECT, OFFLINE, {"client connect", "redraw"}, ""},
+      {MENU_ID_CONNECT, LOGGING_IN, {"begin", "redraw"}, "You are already connected to the server."},
+      {MENU_ID_DISCONNECT, OFFLINE, {"begin", "redraw"}, "You are not connected to the server."},
+      {MENU_ID_DISCONNECT, LOGGING_IN, {"client //disconnect", "redraw"}, ""},
+      {MENU_ID_SAVE_AND_QUIT, OFFLINE, {"shutdown"}, ""},
+      {MENU_ID_SAVE_AND_QUIT, LOGGING_IN, {"shutdown"}, ""},
+      {MENU_ID_EXIT, OFFLINE, {"shutdown"}, ""},
+      {MENU_ID_EXIT, LOGGING_IN, {"shutdown"}, ""},
+      {MENU_ID_BASIC_COMMANDS, OFFLINE, {"begin", "redraw"}, "You must be connected to the server"},
+      {MENU_ID_BASIC_COMMANDS, LOGGING_IN, {"begin", "redraw"}, "isn't available until after you have logged in"},
+      {MENU_ID_BASIC_COMMANDS, PLAYING, {"send help"}, ""},
+      {MENU_ID_MORE_COMMANDS, PLAYING, {"send help me"}, ""},
+  };
+  for (const menu_case &c : cases)
+  {
+    recording_menu_host host;
+    no_effects effects;
+    config_store config(effects);
+    main_menus menus(host, config, effects);
+    host.connected = c.stage != OFFLINE;
+    host.playing = c.stage == PLAYING;
+    EXPECT_EQ(1, menus.run_menu_command(c.id)) << c.id;
+    EXPECT_EQ(c.done, host.done) << "menu id " << c.id << " " << stage_name(c.stage);
+    if (*c.said)
+      EXPECT_NE(std::string::npos, host.said.find(c.said)) << "menu id " << c.id << ": " << host.said;
+    else
+      EXPECT_EQ("", host.said) << "menu id " << c.id;
+  }
+}
+
+// A web page's message is shown only when the browser started.
+TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
+{
+  for (int starts = 0; starts <= 1; starts++)
+  {
+    recording_menu_host host;
+    no_effects effects;
+    config_store config(effects);
+    main_menus menus(host, config, effects);
+    host.browser_starts = starts;
+    EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
+    ASSERT_FALSE(host.done.empty());
+    EXPECT_EQ(0u, host.done[0].find("browser ")) << host.done[0];
+    EXPECT_NE(std::string::npos, host.done[0].find("/?vc")) << "the main page's address";
+    EXPECT_EQ(starts ? 3u : 1u, host.done.size());
+    EXPECT_EQ(starts != 0, !host.said.empty());
+  }
+}

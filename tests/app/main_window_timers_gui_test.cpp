@@ -1,0 +1,246 @@
+// The main window's clock built without a window: its host notes what the
+// tick, the ping, the close request and the shutdown countdown ask of the
+// window and the game. (The toolkit runs for the timers; no window is made.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+
+#include "deferred_effects.h"
+#include "idle_wakeup.h"
+#include "main_window_timers.h"
+#include "server_socket.h"
+
+namespace
+{
+class recording_host : public timers_host
+{
+ public:
+  std::vector<std::string> done;
+  int ready = 1;
+  int is_playing = 0;
+  int report_pending = 0;
+  int partial = 0;
+  int browser_starts = 0;
+  std::vector<int> pings;
+
+  void note(const std::string &what) { done.push_back(what); }
+  int window_ready() override { return ready; }
+  void fit_first_window() override {}
+  void focus_input_line() override { note("focus"); }
+  void destroy_window() override { note("destroy window"); }
+  void verify_program_exit() override { note("verify exit"); }
+  void show_messages(const char *text) override { note(std::string("show ") + text); }
+  int output_has_partial_line() override { return partial; }
+  void output_flush_line() override { note("flush line"); }
+  void connection_tick(int first_tick) override
+  {
+    if (first_tick)
+      note("connect");
+  }
+  int playing() override { return is_playing; }
+  int status_report_pending() override { return report_pending; }
+  void clear_status_report() override { report_pending = 0; }
+  void send_game_line(const char *line) override { note(std::string("game ") + line); }
+  void client_line(const char *line) override { note("client " + std::string(line).substr(0, 9)); }
+  void close_connection_for_exit() override { note("close connection"); }
+  void ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
+  int start_browser(const char *url) override
+  {
+    note(std::string("browser ") + url);
+    return browser_starts;
+  }
+  void release_audio() override { note("release audio"); }
+  void save_popup_geometry() override { note("popup geometry"); }
+  void destroy_popup_windows() override { note("destroy popups"); }
+  int save_system_config() override
+  {
+    note("save");
+    return 1;
+  }
+};
+
+class saving_host : public deferred_effects_host
+{
+ public:
+  explicit saving_host(recording_host &into) : into(into) {}
+  void set_title(const char *) override {}
+  void layout_and_refresh() override {}
+  void apply_record() override {}
+  void group_display_dock() override {}
+  int save_config() override { return into.save_system_config(); }
+
+ private:
+  recording_host &into;
+};
+
+class MainWindowTimers : public ::testing::Test
+{
+ protected:
+  wxEvtHandler owner;
+  recording_host host;
+  saving_host saves{host};
+  deferred_effects deferred{saves};
+  main_window_timers timers{owner, host, deferred};
+
+  void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
+  void TearDown() override { timers.stop(); }
+  // One tick, and what it did.
+  std::vector<std::string> tick()
+  {
+    host.done.clear();
+    timers.tick();
+    return host.done;
+  }
+  static int count(const std::vector<std::string> &v, const std::string &what)
+  {
+    int n = 0;
+    for (const std::string &s : v)
+      n += s == what;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(MainWindowTimers, NothingBeforeTheWindowIsReadyThenTheFirstTickConnects)
+{
+  host.ready = 0;
+  timers.queue_message("early");
+  EXPECT_TRUE(tick().empty());
+  host.ready = 1;
+  EXPECT_EQ((std::vector<std::string>{"connect", "show early"}), tick());
+  EXPECT_TRUE(tick().empty()) << "connects once; the message was shown once";
+}
+
+TEST_F(MainWindowTimers, MessagesQueuedBetweenTicksAreOneMessage)
+{
+  timers.queue_message("one ");
+  timers.queue_message("two");
+  EXPECT_EQ(1, timers.messages_waiting());
+  std::vector<std::string> first = tick();
+  EXPECT_EQ(1, count(first, "show one two"));
+  EXPECT_EQ(0, timers.messages_waiting());
+}
+
+// A clicked link waits for the tick; a browser that does not start leaves
+// the apology with the address for the tick after.
+TEST_F(MainWindowTimers, ALinkOpensOnTheTickAndAFailedStartApologises)
+{
+  tick();
+  host.done.clear();
+  timers.open_url("http://localhost/page");
+  EXPECT_EQ(1, timers.url_waiting());
+  EXPECT_TRUE(host.done.empty());
+  std::vector<std::string> done = tick();
+  EXPECT_EQ((std::vector<std::string>{"browser http://localhost/page"}), done);
+  ASSERT_EQ(1, timers.messages_waiting());
+  EXPECT_NE(std::string::npos, std::string(timers.waiting_messages().text).find("going to:\n\nhttp://localhost/page"));
+
+  host.browser_starts = 1;
+  tick();
+  timers.open_url("http://localhost/other");
+  EXPECT_EQ((std::vector<std::string>{"browser http://localhost/other"}), tick());
+  EXPECT_EQ(0, timers.messages_waiting());
+}
+
+TEST_F(MainWindowTimers, StatusReportGoesOutOnlyWhilePlaying)
+{
+  tick();
+  host.report_pending = 1;
+  EXPECT_TRUE(tick().empty());
+  EXPECT_EQ(1, host.report_pending) << "it waits for the game";
+  host.is_playing = 1;
+  EXPECT_EQ((std::vector<std::string>{"client vclstatus"}), tick());
+  EXPECT_EQ(0, host.report_pending);
+  EXPECT_TRUE(tick().empty());
+}
+
+// The countdown writes the files one tick before the window goes, after the
+// connection has said goodbye, and each only once.
+TEST_F(MainWindowTimers, ShutdownCountdownSavesThenDestroysTheWindow)
+{
+  tick();
+  timers.system_shutdown_handler();
+  ASSERT_EQ(MW_SHUTDOWN_TICKS, timers.shutdown_countdown());
+  std::vector<std::string> all;
+  int save_tick = -1, destroy_tick = -1;
+  for (int i = 1; timers.shutdown_countdown() > 1; i++)
+  {
+    std::vector<std::string> done = tick();
+    if (count(done, "save"))
+      save_tick = i;
+    if (count(done, "destroy window"))
+      destroy_tick = i;
+    all.insert(all.end(), done.begin(), done.end());
+  }
+  EXPECT_EQ(MW_SHUTDOWN_TICKS - 2, save_tick);
+  EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, destroy_tick);
+  EXPECT_EQ((std::vector<std::string>{"close connection", "release audio", "destroy popups", "save", "destroy window"}),
+            all);
+  timers.set_shutdown_countdown(0);
+}
+
+TEST_F(MainWindowTimers, ACloseRequestAsksFirstUnlessItCannotBeRefused)
+{
+  wxCloseEvent asked(wxEVT_CLOSE_WINDOW);
+  asked.SetCanVeto(true);
+  timers.close_handler(asked);
+  EXPECT_TRUE(asked.GetVeto());
+  EXPECT_EQ((std::vector<std::string>{"verify exit"}), host.done);
+
+  host.done.clear();
+  wxCloseEvent forced(wxEVT_CLOSE_WINDOW);
+  forced.SetCanVeto(false);
+  timers.close_handler(forced);
+  EXPECT_EQ((std::vector<std::string>{"close connection", "release audio", "destroy popups", "save", "destroy window"}),
+            host.done);
+}
+
+TEST_F(MainWindowTimers, APingIsSentWhilePlayingAndAReplyNeedsOne)
+{
+  timers.ping_reply();
+  timers.send_ping();
+  EXPECT_TRUE(host.done.empty());
+  EXPECT_TRUE(host.pings.empty());
+
+  host.is_playing = 1;
+  timers.send_ping();
+  EXPECT_EQ((std::vector<std::string>{"game vcping"}), host.done);
+  timers.ping_reply();
+  ASSERT_EQ(1u, host.pings.size());
+  EXPECT_GE(host.pings[0], 0);
+  timers.ping_reply();
+  EXPECT_EQ(1u, host.pings.size()) << "a second reply carries no round trip";
+}
+
+TEST_F(MainWindowTimers, ThePeriodicSaveKeepsThePopupsPlaces)
+{
+  wxTimerEvent event(timers.save_timer());
+  timers.on_save_timer(event);
+  EXPECT_EQ((std::vector<std::string>{"popup geometry", "save"}), host.done);
+  EXPECT_EQ(1, deferred.saves_done());
+}
+
+// Quiet ticks put the clock to sleep at the slow pace; a prompt waiting for
+// its third tick keeps it at the fast one until it is handed on.
+TEST_F(MainWindowTimers, QuietTicksSleepAndWaitingWorkWakes)
+{
+  timers.start();
+  tick();
+  timers.wake_ticks();
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
+    tick();
+  EXPECT_FALSE(timers.pacing().asleep());
+  tick();
+  ASSERT_TRUE(timers.pacing().asleep());
+  EXPECT_EQ(IDLE_SLEEP_TICK_MS, timers.tick_timer().GetInterval());
+
+  host.partial = 1;
+  EXPECT_TRUE(tick().empty());
+  EXPECT_FALSE(timers.pacing().asleep());
+  EXPECT_EQ(MW_TICK_MS, timers.tick_timer().GetInterval());
+  tick();
+  EXPECT_EQ((std::vector<std::string>{"flush line"}), tick());
+}

@@ -130,11 +130,12 @@ void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES];
   int count = 0;
-  int quiet = !active && !refocus && !messages_dirty && !url_pending && !deferred.save_waiting() &&
-              !(host.playing() && host.status_report_pending()) && countdown == 0 &&
-              !host.output_has_partial_line() && !zorv_embedded_window::animations_running() &&
-              zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
-  probe.tick_done(quiet, fds, count);
+  // Done but for the effects that play out on their own (animations).
+  int done_but_effects = !active && !refocus && !messages_dirty && !url_pending && !deferred.save_waiting() &&
+                         !(host.playing() && host.status_report_pending()) && countdown == 0 &&
+                         !host.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  int quiet = done_but_effects && !zorv_embedded_window::animations_running();
+  probe.tick_done(quiet, done_but_effects, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
   quiet = quiet && !probe.waiting();
   int sleep_now = idle_tick_pacing(quiet);

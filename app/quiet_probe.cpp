@@ -18,16 +18,17 @@
 namespace
 {
 Atom request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_PROPERTY, False); }
+Atom playing_request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_PLAYING_PROPERTY, False); }
 
 // The number in a window's request property; -1 when there is none.
-int64_t read_request(Display *display, Window window)
+int64_t read_request(Display *display, Window window, Atom property)
 {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char *data = NULL;
   int64_t number = -1;
-  if (XGetWindowProperty(display, window, request_atom(display), 0, 1, False, XA_CARDINAL, &type, &format,
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
                          &count, &after, &data) == Success &&
       data && format == 32 && count == 1)
     number = (int64_t)(*(unsigned long *)data);
@@ -39,12 +40,16 @@ int64_t read_request(Display *display, Window window)
 GdkFilterReturn request_filter(GdkXEvent *raw, GdkEvent *, gpointer context)
 {
   XEvent *event = (XEvent *)raw;
-  if (event->type == PropertyNotify && event->xproperty.state == PropertyNewValue &&
-      event->xproperty.atom == request_atom(event->xproperty.display))
+  if (event->type != PropertyNotify || event->xproperty.state != PropertyNewValue)
+    return GDK_FILTER_CONTINUE;
+  Display *display = event->xproperty.display;
+  Atom property = event->xproperty.atom;
+  int playing = property == playing_request_atom(display);
+  if (playing || property == request_atom(display))
   {
-    int64_t number = read_request(event->xproperty.display, event->xproperty.window);
+    int64_t number = read_request(display, event->xproperty.window, property);
     if (number >= 0)
-      ((quiet_probe *)context)->note_request(number);
+      ((quiet_probe *)context)->note_request(number, playing);
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -72,7 +77,8 @@ int mapping_pending(GtkWidget *widget, GdkWindow *window)
   return gtk_widget_get_visible(widget) ? withdrawn : !withdrawn && gdk_window_is_viewable(window);
 }
 
-int window_quiet(GtkWindow *window)
+// paints: whatever is left to paint counts too.
+int window_quiet(GtkWindow *window, int paints)
 {
   GtkWidget *widget = GTK_WIDGET(window);
   GdkWindow *gdk_window = gtk_widget_get_window(widget);
@@ -84,13 +90,13 @@ int window_quiet(GtkWindow *window)
   if (gtk_widget_get_visible(widget))
     gtk_container_check_resize(GTK_CONTAINER(window));
   if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP)
-    return !(gtk_widget_get_visible(widget) && menu_open(window)) && !paint_pending(gdk_window);
-  return !mapping_pending(widget, gdk_window) && !paint_pending(gdk_window);
+    return !(gtk_widget_get_visible(widget) && menu_open(window)) && !(paints && paint_pending(gdk_window));
+  return !mapping_pending(widget, gdk_window) && !(paints && paint_pending(gdk_window));
 }
 }  // namespace
 
 quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
-    : requested(0), answered(0), wake(wake), wake_context(wake_context), filter_installed(0)
+    : requested(0), answered(0), while_playing(0), wake(wake), wake_context(wake_context), filter_installed(0)
 {
   report_path.clear();
   const char *path = getenv(QUIET_PROBE_ENV);
@@ -112,11 +118,12 @@ void quiet_probe::install_filter()
   filter_installed = 1;
 }
 
-void quiet_probe::note_request(int64_t number)
+void quiet_probe::note_request(int64_t number, int playing)
 {
   if (number == requested)
     return;
   requested = number;
+  while_playing = playing;
   if (wake)
     wake(wake_context);
 }
@@ -134,7 +141,7 @@ static int popup_placing()
 }
 
 // Every top-level window of the program, menus and dialogs too.
-int quiet_probe::toolkit_quiet()
+int quiet_probe::toolkit_quiet(int paints)
 {
   if ((wxTheApp && wxTheApp->HasPendingEvents()) || popup_placing())
     return 0;
@@ -143,7 +150,7 @@ int quiet_probe::toolkit_quiet()
   GList *windows = gtk_window_list_toplevels();
   int quiet = 1;
   for (GList *w = windows; w && quiet; w = w->next)
-    quiet = window_quiet(GTK_WINDOW(w->data));
+    quiet = window_quiet(GTK_WINDOW(w->data), paints);
   g_list_free(windows);
   return quiet;
 }
@@ -174,12 +181,13 @@ static int sockets_readable(const int *fds, int count)
   return n > 0 && poll(polled, (nfds_t)n, 0) > 0;
 }
 
-void quiet_probe::tick_done(int quiet, const int *fds, int count)
+void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
 {
   if (!active())
     return;
   install_filter();
-  if (!waiting() || !quiet || sockets_readable(fds, count) || !toolkit_quiet())
+  if (!waiting() || !(while_playing ? playing : quiet) || sockets_readable(fds, count) ||
+      !toolkit_quiet(!while_playing))
     return;
   // What the program drew has reached the server, and every event the
   // server made before now is in the queue: none may have come since.

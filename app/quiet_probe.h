@@ -20,8 +20,13 @@
 // for the window manager and nothing left to paint, and every drawing
 // request has reached the X server. A starved program answers late, never
 // early.
+//
+// The property BRENMOOR_PLAYING_REQUEST asks the same but for effects that
+// play out on their own (a colour flash): it is answered while they still
+// play, once everything else is done, without waiting for their paints.
 #define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
 #define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
+#define QUIET_PROBE_PLAYING_PROPERTY "BRENMOOR_PLAYING_REQUEST"
 
 class quiet_probe
 {
@@ -36,25 +41,28 @@ class quiet_probe
   // A request not yet answered: the tick keeps its fast pace.
   int waiting() const { return requested != answered; }
   // After each tick: quiet when the tick did nothing and nothing waits for
-  // the next one; fds, the main loop's sockets, which must have nothing to
-  // read either. Answers when everything else is done too.
-  void tick_done(int quiet, const int *fds, int count);
+  // the next one; playing, when only effects that play on their own are
+  // left; fds, the main loop's sockets, which must have nothing to read
+  // either. Answers when everything else is done too.
+  void tick_done(int quiet, int playing, const int *fds, int count);
 
  private:
   zorv_text_buffer report_path;
   int64_t requested;
   int64_t answered;
+  // The request waiting allows effects still playing.
+  int while_playing;
   void (*wake)(void *);
   void *wake_context;
   int filter_installed;
 
-  static int toolkit_quiet();
+  static int toolkit_quiet(int paints);
   int write_answer();
   void install_filter();
 
  public:
   // From the toolkit's raw-event filter: the test asked again.
-  void note_request(int64_t number);
+  void note_request(int64_t number, int playing);
 };
 
 #endif

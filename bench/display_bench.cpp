@@ -7,7 +7,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench_display.h"
+#include "bench_toolkit.h"
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "zorv_bitmap.h"

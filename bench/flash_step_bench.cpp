@@ -15,7 +15,7 @@
 #include <wx/init.h>
 
 #include "ansi_display.h"
-#include "bench_display.h"
+#include "bench_toolkit.h"
 #include "glyph_font.h"
 #include "panel_host.h"
 #include "textctrl.h"

@@ -12,7 +12,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench_display.h"
+#include "bench_toolkit.h"
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "glyph_font.h"

@@ -379,17 +379,13 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     m.read_seconds = read_in;
     if (f.timed_seconds > 0)
     {
-      // A timed effect plays out in 20 ms ticks, which a busy machine
-      // spaces wider: idle comes within twice its bound and two seconds
-      // (counted as the sanitizer build counts them).
       double read_end = monotonic_seconds();
       if (f.tints_output)
       {
-        // Measured while the effect plays, from the moment the other rows
-        // have said they had nothing left to do (two seconds after the
-        // flood: the tick allows no such answer while the effect plays);
-        // it still shows when the measure ends.
-        usleep((useconds_t)(session_seconds(IDLE_AFTER_SECONDS) * 1e6));
+        // Measured while the effect plays, from the moment the program says
+        // it has done everything but the effect (a starved program says so
+        // later, not sooner); it still shows when the measure ends.
+        EXPECT_TRUE(s.wait_idle_but_effects(session_seconds(30))) << s.context();
         m.playing_share = cpu_share(IDLE_WINDOW_SECONDS);
         unsigned tint = dominant_colour(s.shot());
         EXPECT_NE(0u, tint) << "the effect no longer showed when the CPU it cost was measured";
@@ -397,11 +393,13 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       }
       else
         m.playing_share = cpu_share(2.0);
-      double deadline = read_end + session_seconds(2 * f.timed_seconds) + IDLE_AFTER_SECONDS;
-      do
-        m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
-      while (m.idle_share >= IDLE_SHARE && monotonic_seconds() < deadline);
+      // A timed effect plays out in 20 ms ticks, which a busy machine
+      // spaces wider: the program says it is done within twice its bound
+      // and two seconds (counted as the sanitizer build counts them), and
+      // the CPU it uses from then on is measured.
+      EXPECT_TRUE(s.wait_idle(session_seconds(2 * f.timed_seconds + IDLE_AFTER_SECONDS))) << s.context();
       m.idle_after = monotonic_seconds() - read_end;
+      m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
     }
     else
     {

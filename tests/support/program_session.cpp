@@ -653,7 +653,14 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
 
 // The request is a property of the main window: the X server hands the
 // change to the program after every key and click sent before it.
-int program_session::wait_idle(double seconds)
+int program_session::wait_idle(double seconds) { return ask_whether_done("BRENMOOR_QUIET_REQUEST", seconds); }
+
+int program_session::wait_idle_but_effects(double seconds)
+{
+  return ask_whether_done("BRENMOOR_PLAYING_REQUEST", seconds);
+}
+
+int program_session::ask_whether_done(const char *property, double seconds)
 {
   if (!main_window)
     return 0;
@@ -663,7 +670,7 @@ int program_session::wait_idle(double seconds)
   unsigned long number = ++idle_requests;
   // A window gone already (the program ended) is no answer, not an error.
   XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
-  XChangeProperty(display, main_window, XInternAtom(display, "BRENMOOR_QUIET_REQUEST", False), XA_CARDINAL, 32,
+  XChangeProperty(display, main_window, XInternAtom(display, property, False), XA_CARDINAL, 32,
                   PropModeReplace, (unsigned char *)&number, 1);
   XSync(display, False);
   XSetErrorHandler(earlier);

@@ -114,6 +114,9 @@ class program_session
   // it answered. A starved program answers later, never sooner. The
   // program answers only a test (the session starts it so).
   int wait_idle(double seconds);
+  // The same, but effects that play out on their own (a colour flash) may
+  // still be playing, and their paints are not waited for.
+  int wait_idle_but_effects(double seconds);
 
   // The main window (or the given one) as it is on the screen.
   screen_shot shot(unsigned long of_window = 0) const;
@@ -156,6 +159,9 @@ class program_session
   unsigned long main_window = 0;
   int exit_status = -1;
   unsigned long idle_requests = 0;
+  // Sets the property to a new number and waits for the program to write
+  // it back (see wait_idle).
+  int ask_whether_done(const char *property, double seconds);
   std::vector<test_script_step> script_steps;
   void stop(pid_t *pid);
 };

@@ -10,40 +10,31 @@
 
 namespace
 {
-const menu_toggle toggles[] = {
-    {MENU_ID_STATUS_BAR, "menu_toggle_status_bar", VConfig::GetStatusBar, &config_store::SetStatusBar},
-    {MENU_ID_SKY_BAR, "menu_toggle_sky_bar", VConfig::GetSkyBar, &config_store::SetSkyBar},
-    {MENU_ID_HP_BAR, "menu_toggle_hp_bar", VConfig::GetHpbarEnable, &config_store::SetHpbarEnable},
-    {MENU_ID_ENEMY_BAR, "menu_toggle_enemy_hp_bar", VConfig::GetEnemyHpbarEnable, &config_store::SetEnemyHpbarEnable},
-    {MENU_ID_EXP_BAR, "menu_toggle_exp_bar", VConfig::GetExpDisplay, &config_store::SetExpDisplay},
-    {MENU_ID_BAR_INVERT, "menu_toggle_bar_invert", VConfig::GetGroupStatusInvertedBars,
-     &config_store::SetGroupStatusInvertedBars},
-    {MENU_ID_COLOR_FLASH, "menu_toggle_colorflash", VConfig::GetColorflashEnable, &config_store::SetColorflashEnable},
-    {MENU_ID_CHANNEL_WINDOW, "menu_toggle_channel_window", VConfig::GetChannelWindowEnable,
-     &config_store::SetChannelWindowEnable},
-    {MENU_ID_CHANNEL_DUPE, "menu_toggle_channel_dupe", VConfig::GetChannelWindowDupe,
-     &config_store::SetChannelWindowDupe},
-    {MENU_ID_POPUP_BUTTONS, "menu_toggle_popup_buttons", VConfig::GetPopupDisplay, &config_store::SetPopupDisplay},
-    {MENU_ID_FKEY_BUTTONS, "menu_toggle_fkey_buttons", VConfig::GetFkeyButtonDisplay,
-     &config_store::SetFkeyButtonDisplay},
-    {MENU_ID_DIRECTION_BUTTONS, "menu_toggle_direction_buttons", VConfig::GetDirectionButtonEnable,
-     &config_store::SetDirectionButtonEnable},
-    {MENU_ID_HINT_BUTTONS, "menu_toggle_hint_buttons", VConfig::GetHintButtonEnable,
-     &config_store::SetHintButtonEnable},
-    {MENU_ID_SELECT_LAST_COMMAND, "menu_toggle_select_last_command", VConfig::GetCmdPushthrough,
-     &config_store::SetCmdPushthrough},
-    {MENU_ID_LOCAL_ECHO, "menu_toggle_local_echo", VConfig::GetLocalEcho, &config_store::SetLocalEcho},
-    {MENU_ID_COMMAND_SEPARATOR, "menu_toggle_command_separator", VConfig::GetCmdSeparator,
-     &config_store::SetCmdSeparator},
-    {MENU_ID_NUMBER_PAD, "menu_toggle_number_pad", VConfig::GetKeypadWalking, &config_store::SetKeypadWalking},
-    {MENU_ID_MAIN_SCROLLBAR, "menu_toggle_main_scrollbar", VConfig::GetMwScrollbarEnable,
-     &config_store::SetMwScrollbarEnable},
-    {MENU_ID_LOCKING_SCROLLBACK, "menu_toggle_locking_scrollback", VConfig::GetLockingScrollbackEnable,
-     &config_store::SetLockingScrollbackEnable},
-    {MENU_ID_URL_LINKING, "menu_toggle_url_linking", VConfig::GetUrlHotlinking, &config_store::SetUrlHotlinking},
-    {MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", VConfig::GetSystemAudio, &config_store::SetSystemAudio},
-    {MENU_ID_COMPACT_FONT, "menu_toggle_compact_font", VConfig::GetCompactMode, &config_store::SetCompactMode},
+// Every setting whose check item the table's toggle runs, and the system
+// sound switch, kept outside the record.
+#define MENU_TOGGLE_ROW(field, Name, check, def, low, high, fallback, when, menu, id, command, ...) \
+  {id, command, VConfig::Get##Name, &config_store::Set##Name},
+constexpr menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
+    MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", VConfig::GetSystemAudio, &config_store::SetSystemAudio}};
+#undef MENU_TOGGLE_ROW
+
+struct toggle_list
+{
+  menu_toggle rows[sizeof(candidates) / sizeof(candidates[0])];
+  int count;
 };
+
+constexpr toggle_list toggles_with_a_command()
+{
+  toggle_list list = {};
+  for (const menu_toggle &row : candidates)
+    if (row.command)
+      list.rows[list.count++] = row;
+  return list;
+}
+
+// Made while compiling: no state of the process.
+constexpr toggle_list toggles = toggles_with_a_command();
 
 int between(int id, int first, int last) { return id >= first && id <= last; }
 }  // namespace
@@ -51,8 +42,8 @@ int between(int id, int first, int last) { return id >= first && id <= last; }
 const menu_toggle *menu_toggle_table(int *count)
 {
   if (count)
-    *count = (int)(sizeof(toggles) / sizeof(toggles[0]));
-  return toggles;
+    *count = toggles.count;
+  return toggles.rows;
 }
 
 main_menus::main_menus(menu_host &host, config_store &config, setting_effects &effects)
@@ -145,8 +136,8 @@ int main_menus::run_range_command(int id)
 
 int main_menus::toggle_setting(int id)
 {
-  for (const menu_toggle &toggle : toggles)
-    if (toggle.id == id)
+  for (const menu_toggle &toggle : toggles.rows)
+    if (toggle.command && toggle.id == id)
     {
       (config.*toggle.set)(toggle.get() ? 0 : 1);
       return 1;

@@ -23,7 +23,8 @@ struct menu_toggle
   void (config_store::*set)(int);
 };
 
-// Every toggle item, in the order of the Preferences menu; *count their number.
+// Every toggle item: the settings' check items in the order of their table
+// (character_settings.h), then the sound switch; *count their number.
 const menu_toggle *menu_toggle_table(int *count);
 
 // The main window's menus: the menu bar (built once, then changed only by
@@ -87,7 +88,10 @@ class main_menus
 
 // Menu entries of the main window's event table, one id each, in table
 // order: 1 to 9, 11, 12, 13, 10, 16, 14, 15, 17, 18, 19, 21, 20, 22 to 109
-// and 111 (110, the greyed placeholder of the Popups menu, has none).
+// and 111 (110, the greyed placeholder of the Popups menu, has none). The
+// block of the check items of settings added later is bound to the same
+// handler by the window's constructor (main_window.cpp), so the table
+// keeps its designed entries.
 #define ZORV_MW_MENU(id) EVT_MENU(id, zorv_mw::menu_event)
 #define ZORV_MW_MENU_EVENT_ENTRIES                                                                                    \
   ZORV_MW_MENU(MENU_ID_CONNECT) ZORV_MW_MENU(MENU_ID_DISCONNECT) ZORV_MW_MENU(MENU_ID_SAVE_LOGFILE)                   \

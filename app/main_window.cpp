@@ -55,6 +55,9 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       gathered(gathered_host),
       menu_set(menu_host_side, config, effects)
 {
+  // The check items of settings added after the fixed ids, beside the
+  // event table's entries (main_menus.h).
+  Bind(wxEVT_MENU, &zorv_mw::menu_event, this, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
   background = NULL;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;

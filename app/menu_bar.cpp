@@ -6,6 +6,7 @@
 
 #include "color_scheme.h"
 #include "menu_ids.h"
+#include "setting_table.h"
 #include "system_config.h"
 #include "vconfig.h"
 
@@ -93,32 +94,12 @@ void menu_bar_mark_from_settings(wxMenuBar *bar)
   const VConfig *r = system_config.current_char_cfg;
   if (!r)
     return;
-  const int checks[][2] = {{MENU_ID_POPUP_BUTTONS, r->popup_display},
-                           {MENU_ID_HINT_BUTTONS, r->hint_button_enable},
-                           {MENU_ID_DIRECTION_BUTTONS, r->direction_button_enable},
-                           {MENU_ID_FKEY_BUTTONS, r->fkey_button_display},
-                           {MENU_ID_STATUS_BAR, r->status_bar},
-                           {MENU_ID_SKY_BAR, r->sky_bar},
-                           {MENU_ID_HP_BAR, r->hpbar_enable},
-                           {MENU_ID_EXP_BAR, r->exp_display},
-                           {MENU_ID_ENEMY_BAR, r->enemy_hpbar_enable},
-                           {MENU_ID_BAR_INVERT, r->group_status_inverted_bars},
-                           {MENU_ID_CHANNEL_WINDOW, r->channel_window_enable},
-                           {MENU_ID_CHANNEL_DUPE, r->channel_window_dupe},
-                           {MENU_ID_COLOR_FLASH, r->colorflash_enable},
-                           {MENU_ID_SELECT_LAST_COMMAND, r->cmd_pushthrough},
-                           {MENU_ID_COMMAND_SEPARATOR, r->cmd_separator},
-                           {MENU_ID_LOCAL_ECHO, r->local_echo},
-                           {MENU_ID_NUMBER_PAD, r->keypad_walking},
-                           {MENU_ID_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
-                           {MENU_ID_LOCKING_SCROLLBACK, r->locking_scrollback_enable},
-                           {MENU_ID_URL_LINKING, r->url_hotlinking},
-                           {MENU_ID_COMPACT_FONT, r->compact_mode},
-                           {MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable},
-                           {MENU_ID_AUTOMAP, r->automap_display},
-                           {MENU_ID_DOCKED_MAP, r->automap_docked}};
-  for (const auto &mark : checks)
-    menu_bar_mark_item(bar, mark[0], mark[1]);
+  int count = 0;
+  const setting_info *settings = setting_table(&count);
+  for (int i = 0; i < count; i++)
+    if (settings[i].menu != SETTING_NO_MENU)
+      menu_bar_mark_item(bar, settings[i].menu_id, r->*settings[i].field);
+  menu_bar_mark_item(bar, MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
   const int layout_items[] = {MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM};
   if (r->current_layout >= 0 && r->current_layout <= 2)
     menu_bar_mark_item(bar, layout_items[r->current_layout], 1);

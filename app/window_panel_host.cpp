@@ -12,20 +12,6 @@
 #include "status_bar.h"
 #include "textctrl.h"
 
-// Every setting comes from the current record through the one mapping the
-// panels on their own use too (record_panel_settings).
-int window_panel_host::url_hotlinking() { return current_panel_settings().url_hotlinking; }
-int window_panel_host::compact_mode() { return current_panel_settings().compact_mode; }
-int window_panel_host::mw_scrollbar() { return current_panel_settings().mw_scrollbar; }
-int window_panel_host::automap_display() { return current_panel_settings().automap_display; }
-int window_panel_host::group_display() { return current_panel_settings().group_display; }
-int window_panel_host::group_inverted_bars() { return current_panel_settings().group_inverted_bars; }
-int window_panel_host::current_layout() { return current_panel_settings().current_layout; }
-int window_panel_host::sky_bar() { return current_panel_settings().sky_bar; }
-int window_panel_host::cmd_pushthrough() { return current_panel_settings().cmd_pushthrough; }
-int window_panel_host::keypad_walking() { return current_panel_settings().keypad_walking; }
-int window_panel_host::locking_scrollback_enable() { return current_panel_settings().locking_scrollback_enable; }
-int window_panel_host::stored_automap_cell_size() { return current_panel_settings().automap_cell_size; }
 void window_panel_host::store_automap_cell_size(int size)
 {
   if (attached)

@@ -21,18 +21,6 @@ class window_panel_host final : public panel_host_defaults
   explicit window_panel_host(zorv_mw &mw) : panel_host_defaults(fresh_panel_settings()), mw(mw), attached(1) {}
   void detach() { attached = 0; }
 
-  int url_hotlinking() override;
-  int compact_mode() override;
-  int mw_scrollbar() override;
-  int automap_display() override;
-  int group_display() override;
-  int group_inverted_bars() override;
-  int current_layout() override;
-  int sky_bar() override;
-  int cmd_pushthrough() override;
-  int keypad_walking() override;
-  int locking_scrollback_enable() override;
-  int stored_automap_cell_size() override;
   void store_automap_cell_size(int size) override;
   int game_state() override;
   void send_typed_line(const char *line, int local_echo) override;
@@ -61,6 +49,9 @@ class window_panel_host final : public panel_host_defaults
   void run_key_action(int action, int argument) override;
   int get_clipboard_data(wxString *out) override;
   void set_clipboard_data(const wxString &text) override;
+
+ protected:
+  panel_settings settings_now() override { return current_panel_settings(); }
 
  private:
   zorv_mw &mw;

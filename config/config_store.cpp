@@ -10,6 +10,7 @@
 #include "config_store.h"
 #include "glyph_font.h"
 #include "menu_ids.h"
+#include "setting_table.h"
 #include "system_config.h"
 #include "vconfig.h"
 
@@ -70,25 +71,6 @@ void config_store::mark_radio(int value, int item0, int item1, int item2)
     effects.mark_menu_item(items[value], 1);
 }
 
-// store, mark its check item (0 for none) and raise the status report.
-int config_store::store_and_mark(int VConfig::*field, int value, int only_if_changed, int menu_item, int pending)
-{
-  if (!store(field, value, only_if_changed))
-    return 0;
-  if (menu_item)
-    effects.mark_menu_item(menu_item, value);
-  if (pending)
-    effects.raise_status_report();
-  return 1;
-}
-
-// A panel that is shown or hidden by the layout alone.
-void config_store::panel_switch(int VConfig::*field, int value, int menu_item)
-{
-  if (store_and_mark(field, value, 1, menu_item, 1))
-    effects.layout_and_refresh();
-}
-
 void config_store::show_vitals_bar_while_playing()
 {
   VConfig *record = current();
@@ -96,24 +78,89 @@ void config_store::show_vitals_bar_while_playing()
     effects.show_vitals_bar(record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
 }
 
-void config_store::vitals_switch(int VConfig::*field, int value, int menu_item, void (setting_effects::*flag)(int))
+void config_store::vitals_switch(int value, void (setting_effects::*flag)(int))
 {
-  if (!store_and_mark(field, value, 1, menu_item, 1))
-    return;
   (effects.*flag)(value);
   show_vitals_bar_while_playing();
   effects.layout_and_refresh();
 }
 
-void config_store::theme_switch(int VConfig::*field, int value, int background)
+void config_store::mark_theme_item(int theme, int background)
 {
-  if (!store(field, value, 1))
-    return;
-  const theme_items *entry = theme_entry(value);
+  const theme_items *entry = theme_entry(theme);
   if (entry)
     effects.mark_menu_item(background ? entry->background_item : entry->button_item, 1);
-  effects.apply_themes(background);
-  effects.raise_status_report();
+}
+
+void config_store::set(int setting, int value)
+{
+  const setting_info *row = setting_at(setting);
+  if (!row || !store(row->field, value, row->when == SETTING_IF_CHANGED))
+    return;
+  if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
+    effects.mark_menu_item(row->menu_id, value);
+  if (row->report)
+    effects.raise_status_report();
+  apply_effect(row->effect, value);
+}
+
+// What a changed setting asks of the screen; the value is already stored.
+void config_store::apply_effect(int effect, int value)
+{
+  switch (effect)
+  {
+    case SETTING_EFFECT_TEXT_FONT: effects.apply_text_font(); break;
+    case SETTING_EFFECT_PANELS: effects.layout_and_refresh(); break;
+    case SETTING_EFFECT_STATUS_BAR:
+      if (effects.is_playing())
+        effects.show_status_bar(value);
+      effects.layout_and_refresh();
+      break;
+    case SETTING_EFFECT_SKY_VIEW:
+      if (effects.is_playing())
+        effects.show_sky_view(value);
+      effects.layout_and_refresh();
+      break;
+    case SETTING_EFFECT_VITALS_EXP: vitals_switch(value, &setting_effects::set_vitals_exp); break;
+    case SETTING_EFFECT_VITALS_HP: vitals_switch(value, &setting_effects::set_vitals_hp); break;
+    case SETTING_EFFECT_VITALS_ENEMY: vitals_switch(value, &setting_effects::set_vitals_enemy); break;
+    case SETTING_EFFECT_SCROLLBAR:
+      effects.apply_scrollbar();
+      effects.repaint();
+      break;
+    // The group display and the vitals bar draw their bars by it: all of
+    // them again, not only what the menu covered.
+    case SETTING_EFFECT_REPAINT: effects.repaint(); break;
+    case SETTING_EFFECT_GROUP_DISPLAY:
+      mark_radio(value, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
+      if (value == 0)
+        effects.hide_group_display();
+      effects.layout_and_refresh();
+      break;
+    case SETTING_EFFECT_LAYOUT:
+      mark_radio(value, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
+      effects.apply_layout();
+      break;
+    case SETTING_EFFECT_BUTTON_THEME:
+      mark_theme_item(value, 0);
+      effects.apply_themes(0);
+      break;
+    case SETTING_EFFECT_BACKGROUND_THEME:
+      mark_theme_item(value, 1);
+      effects.apply_themes(1);
+      break;
+    case SETTING_EFFECT_BACKGROUND_STYLE:
+      mark_style_item(value);
+      effects.apply_themes(1);
+      break;
+    // The scheme takes effect for the text that arrives from now on.
+    case SETTING_EFFECT_COLOR_SCHEME: ansi_select_scheme(value); break;
+    case SETTING_EFFECT_CHANNEL_WINDOW:
+      effects.show_channel_window(value);
+      effects.layout_and_refresh();
+      break;
+    default: break;
+  }
 }
 
 void config_store::SetFontFrom(const wxFont &font)
@@ -145,88 +192,6 @@ void config_store::SetSystemAudio(int value)
   effects.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
 }
 
-void config_store::SetKeypadWalking(int value) { store_and_mark(&VConfig::keypad_walking, value, 0, MENU_ID_NUMBER_PAD, 0); }
-void config_store::SetUrlHotlinking(int value) { store_and_mark(&VConfig::url_hotlinking, value, 0, MENU_ID_URL_LINKING, 0); }
-
-void config_store::SetCompactMode(int value)
-{
-  if (store_and_mark(&VConfig::compact_mode, value, 0, MENU_ID_COMPACT_FONT, 0))
-    effects.apply_text_font();
-}
-
-void config_store::SetCmdPushthrough(int value)
-{
-  store_and_mark(&VConfig::cmd_pushthrough, value, 0, MENU_ID_SELECT_LAST_COMMAND, 0);
-}
-void config_store::SetLocalEcho(int value) { store_and_mark(&VConfig::local_echo, value, 0, MENU_ID_LOCAL_ECHO, 0); }
-void config_store::SetCmdSeparator(int value)
-{
-  store_and_mark(&VConfig::cmd_separator, value, 0, MENU_ID_COMMAND_SEPARATOR, 1);
-}
-void config_store::SetButtonTooltips(int value) { store_and_mark(&VConfig::button_tooltips, value, 0, 0, 0); }
-void config_store::SetDirectionButtonEnable(int value)
-{
-  panel_switch(&VConfig::direction_button_enable, value, MENU_ID_DIRECTION_BUTTONS);
-}
-void config_store::SetHintButtonEnable(int value) { panel_switch(&VConfig::hint_button_enable, value, MENU_ID_HINT_BUTTONS); }
-void config_store::SetFkeyButtonDisplay(int value) { panel_switch(&VConfig::fkey_button_display, value, MENU_ID_FKEY_BUTTONS); }
-void config_store::SetPopupDisplay(int value) { panel_switch(&VConfig::popup_display, value, MENU_ID_POPUP_BUTTONS); }
-
-void config_store::SetStatusBar(int value)
-{
-  if (!store_and_mark(&VConfig::status_bar, value, 1, MENU_ID_STATUS_BAR, 1))
-    return;
-  if (effects.is_playing())
-    effects.show_status_bar(value);
-  effects.layout_and_refresh();
-}
-
-void config_store::SetSkyBar(int value)
-{
-  if (!store_and_mark(&VConfig::sky_bar, value, 1, MENU_ID_SKY_BAR, 1))
-    return;
-  if (effects.is_playing())
-    effects.show_sky_view(value);
-  effects.layout_and_refresh();
-}
-
-void config_store::SetExpDisplay(int value)
-{
-  vitals_switch(&VConfig::exp_display, value, MENU_ID_EXP_BAR, &setting_effects::set_vitals_exp);
-}
-void config_store::SetHpbarEnable(int value)
-{
-  vitals_switch(&VConfig::hpbar_enable, value, MENU_ID_HP_BAR, &setting_effects::set_vitals_hp);
-}
-void config_store::SetEnemyHpbarEnable(int value)
-{
-  vitals_switch(&VConfig::enemy_hpbar_enable, value, MENU_ID_ENEMY_BAR, &setting_effects::set_vitals_enemy);
-}
-
-void config_store::SetMwScrollbarEnable(int value)
-{
-  if (!store_and_mark(&VConfig::mw_scrollbar_enable, value, 1, MENU_ID_MAIN_SCROLLBAR, 0))
-    return;
-  effects.apply_scrollbar();
-  effects.repaint();
-}
-
-void config_store::SetLockingScrollbackEnable(int value)
-{
-  store_and_mark(&VConfig::locking_scrollback_enable, value, 0, MENU_ID_LOCKING_SCROLLBACK, 0);
-}
-
-void config_store::SetGroupStatusDisplay(int value)
-{
-  if (!store(&VConfig::group_status_display, value, 1))
-    return;
-  mark_radio(value, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
-  if (value == 0)
-    effects.hide_group_display();
-  effects.layout_and_refresh();
-  effects.raise_status_report();
-}
-
 // The scheme radio item and the scheme in force for text that arrives.
 void config_store::select_font_colors()
 {
@@ -238,62 +203,6 @@ void config_store::select_font_colors()
   if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
     effects.mark_menu_item(items[r->font_colors_setting], 1);
   ansi_select_scheme(r->font_colors_setting);
-}
-
-void config_store::SetGroupStatusInvertedBars(int value)
-{
-  // The group display and the vitals bar draw their bars by it: all of
-  // them again, not only what the menu covered.
-  if (store_and_mark(&VConfig::group_status_inverted_bars, value, 0, MENU_ID_BAR_INVERT, 0))
-    effects.repaint();
-}
-
-void config_store::SetCurrentLayout(int value)
-{
-  if (!store(&VConfig::current_layout, value, 1))
-    return;
-  mark_radio(value, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
-  effects.apply_layout();
-  effects.raise_status_report();
-}
-
-void config_store::SetCurrentTheme(int value) { theme_switch(&VConfig::current_theme, value, 0); }
-void config_store::SetCurrentBackgroundTheme(int value) { theme_switch(&VConfig::current_background_theme, value, 1); }
-
-// The scheme takes effect for the text that arrives from now on.
-void config_store::SetFontColorsSetting(int value)
-{
-  if (store_and_mark(&VConfig::font_colors_setting, value, 0, 0, 1))
-    ansi_select_scheme(value);
-}
-
-void config_store::SetThemeBgSetting(int value)
-{
-  if (!store(&VConfig::theme_bg_setting, value, 1))
-    return;
-  mark_style_item(value);
-  effects.apply_themes(1);
-  effects.raise_status_report();
-}
-
-void config_store::SetAutomapDocked(int value) { store_and_mark(&VConfig::automap_docked, value, 0, 0, 1); }
-void config_store::SetAutomapDisplay(int value) { store_and_mark(&VConfig::automap_display, value, 0, 0, 1); }
-void config_store::SetAutomapSize(int value) { store_and_mark(&VConfig::automap_size, value, 0, 0, 0); }
-void config_store::SetInputHeight(int value) { store_and_mark(&VConfig::input_height, value, 0, 0, 0); }
-
-void config_store::SetChannelWindowEnable(int value)
-{
-  if (!store_and_mark(&VConfig::channel_window_enable, value, 1, 0, 1))
-    return;
-  effects.show_channel_window(value);
-  effects.layout_and_refresh();
-}
-
-void config_store::SetChannelWindowHeight(int value) { store_and_mark(&VConfig::channel_window_height, value, 0, 0, 0); }
-void config_store::SetChannelWindowDupe(int value) { store_and_mark(&VConfig::channel_window_dupe, value, 0, 0, 1); }
-void config_store::SetColorflashEnable(int value)
-{
-  store_and_mark(&VConfig::colorflash_enable, value, 0, MENU_ID_COLOR_FLASH, 1);
 }
 
 void config_store::apply_font()
@@ -331,29 +240,17 @@ void config_store::sync_setting_menus()
   // A record with the group display off shows none, as at a start.
   if (r->group_status_display == 0)
     effects.hide_group_display();
-  const int marks1[][2] = {{MENU_ID_STATUS_BAR, r->status_bar},
-                           {MENU_ID_SKY_BAR, r->sky_bar},
-                           {MENU_ID_HP_BAR, r->hpbar_enable},
-                           {MENU_ID_ENEMY_BAR, r->enemy_hpbar_enable},
-                           {MENU_ID_EXP_BAR, r->exp_display}};
-  for (const auto &mark : marks1)
-    effects.mark_menu_item(mark[0], mark[1]);
+  // The check items the setters leave alone, or whose mark a login must
+  // set anew; the others keep theirs until their own command.
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+    if (rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_CLICKED || rows[i].menu == SETTING_OWN)
+      effects.mark_menu_item(rows[i].menu_id, r->*rows[i].field);
   show_vitals_bar_while_playing();
   if (effects.is_playing())
     effects.show_status_bar(r->status_bar);
-  const int marks2[][2] = {{MENU_ID_COLOR_FLASH, r->colorflash_enable},
-                           {MENU_ID_CHANNEL_WINDOW, r->channel_window_enable},
-                           {MENU_ID_CHANNEL_DUPE, r->channel_window_dupe}};
-  for (const auto &mark : marks2)
-    effects.mark_menu_item(mark[0], mark[1]);
   effects.show_channel_window(r->channel_window_enable);
-  const int marks3[][2] = {{MENU_ID_POPUP_BUTTONS, r->popup_display},     {MENU_ID_FKEY_BUTTONS, r->fkey_button_display},
-                           {MENU_ID_DIRECTION_BUTTONS, r->direction_button_enable},
-                           {MENU_ID_HINT_BUTTONS, r->hint_button_enable}, {MENU_ID_MAIN_SCROLLBAR, r->mw_scrollbar_enable},
-                           {MENU_ID_COMPACT_FONT, r->compact_mode},       {MENU_ID_AUTOMAP, r->automap_display},
-                           {MENU_ID_DOCKED_MAP, r->automap_docked}};
-  for (const auto &mark : marks3)
-    effects.mark_menu_item(mark[0], mark[1]);
   effects.set_automap_size(r->automap_size);
   effects.enable_map_size_items(r->automap_display ? 1 : 0);
   effects.show_automap(r->automap_display);
@@ -368,15 +265,13 @@ void config_store::reset_settings()
   if (!r)
     return;
   r->set_defaults();
-  SetCmdPushthrough(r->cmd_pushthrough);
-  SetLocalEcho(r->local_echo);
-  SetCmdSeparator(r->cmd_separator);
-  SetKeypadWalking(r->keypad_walking);
-  SetLockingScrollbackEnable(r->locking_scrollback_enable);
-  SetUrlHotlinking(r->url_hotlinking);
-  SetChannelWindowDupe(r->channel_window_dupe);
-  SetColorflashEnable(r->colorflash_enable);
-  SetGroupStatusInvertedBars(r->group_status_inverted_bars);
+  // The marks the menu sync leaves alone follow the defaults through
+  // their setters.
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+    if (rows[i].menu == SETTING_KEPT)
+      set(i, r->*rows[i].field);
   // The defaults look as a start with them does: themes, scheme, the
   // compact line pitch and the layout all follow the record.
   apply_current_record();

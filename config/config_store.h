@@ -21,40 +21,15 @@ class config_store
 
   void SetFontFrom(const wxFont &font);
   void SetButtonFontFrom(const wxFont &font);
-  void SetKeypadWalking(int value);
-  void SetUrlHotlinking(int value);
-  void SetCompactMode(int value);
   void SetSystemAudio(int value);
-  void SetCmdPushthrough(int value);
-  void SetLocalEcho(int value);
-  void SetCmdSeparator(int value);
-  void SetButtonTooltips(int value);
-  void SetDirectionButtonEnable(int value);
-  void SetHintButtonEnable(int value);
-  void SetFkeyButtonDisplay(int value);
-  void SetStatusBar(int value);
-  void SetSkyBar(int value);
-  void SetExpDisplay(int value);
-  void SetHpbarEnable(int value);
-  void SetEnemyHpbarEnable(int value);
-  void SetPopupDisplay(int value);
-  void SetMwScrollbarEnable(int value);
-  void SetLockingScrollbackEnable(int value);
-  void SetGroupStatusDisplay(int value);
-  void SetGroupStatusInvertedBars(int value);
-  void SetCurrentLayout(int value);
-  void SetCurrentTheme(int value);
-  void SetCurrentBackgroundTheme(int value);
-  void SetFontColorsSetting(int value);
-  void SetThemeBgSetting(int value);
-  void SetAutomapDocked(int value);
-  void SetAutomapDisplay(int value);
-  void SetAutomapSize(int value);
-  void SetInputHeight(int value);
-  void SetChannelWindowEnable(int value);
-  void SetChannelWindowHeight(int value);
-  void SetChannelWindowDupe(int value);
-  void SetColorflashEnable(int value);
+  // Any setting of the table (SETTING_<field>): stores the value, marks its
+  // check item, raises the status report and applies it on screen as its
+  // row says. config_store::Set<Name> of each setting calls it.
+  void set(int setting, int value);
+#define CONFIG_STORE_SETTER(field, Name, ...) \
+  void Set##Name(int value) { set(SETTING_##field, value); }
+  CHARACTER_SETTINGS(CONFIG_STORE_SETTER)
+#undef CONFIG_STORE_SETTER
 
   // The live fonts follow the current record, and every text pane learns
   // of the new glyphs.
@@ -74,11 +49,10 @@ class config_store
   void apply_current_record();
 
  private:
-  int store_and_mark(int VConfig::*field, int value, int only_if_changed, int menu_item, int pending);
-  void panel_switch(int VConfig::*field, int value, int menu_item);
+  void apply_effect(int effect, int value);
   void show_vitals_bar_while_playing();
-  void vitals_switch(int VConfig::*field, int value, int menu_item, void (setting_effects::*flag)(int));
-  void theme_switch(int VConfig::*field, int value, int background);
+  void vitals_switch(int value, void (setting_effects::*flag)(int));
+  void mark_theme_item(int theme, int background);
   void mark_style_item(int style);
   void select_font_colors();
   void mark_radio(int value, int item0, int item1, int item2);

@@ -106,6 +106,9 @@ const menu_id_entry entries[] = {
     {MENU_ID_POPUP_LAST, "MENU_ID_POPUP_LAST"},
     {MENU_ID_NOT_CONNECTED, "MENU_ID_NOT_CONNECTED"},
     {MENU_ID_POPUP_RESET, "MENU_ID_POPUP_RESET"},
+#define MENU_ID_ENTRY_OF_SETTING(id) {id, #id},
+    CHARACTER_SETTING_MENU_IDS(MENU_ID_ENTRY_OF_SETTING)
+#undef MENU_ID_ENTRY_OF_SETTING
 };
 
 const int entry_count = (int)(sizeof(entries) / sizeof(entries[0]));

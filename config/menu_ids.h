@@ -1,6 +1,8 @@
 #ifndef CONFIG_MENU_IDS_H
 #define CONFIG_MENU_IDS_H
 
+#include "character_settings.h"
+
 // The one table of the main window's menu ids: the menu bar's items, the
 // window's menu commands and the configuration store's check marks all
 // name their ids from here. The numbers are fixed (1 to 111); 112 to 114
@@ -121,8 +123,22 @@ enum zorv_menu_id
   MENU_ID_NOT_CONNECTED = 110,
   MENU_ID_POPUP_RESET = 111,
 
-  MENU_ID_LAST = MENU_ID_POPUP_RESET
+  MENU_ID_LAST = MENU_ID_POPUP_RESET,
+
+  // 112 to 114 are the window's timers. The check items of settings added
+  // after the fixed ids are numbered from 120 on, in the order
+  // CHARACTER_SETTING_MENU_IDS (character_settings.h) gives them; the
+  // window's event table sends the whole block to its menu command.
+  MENU_ID_SETTING_ITEMS_FIRST = 120,
+  MENU_ID_SETTING_ITEMS_LIMIT = 159,
+  MENU_ID_SETTING_ITEMS_BEFORE = MENU_ID_SETTING_ITEMS_FIRST - 1,
+#define MENU_ID_OF_SETTING(id) id,
+  CHARACTER_SETTING_MENU_IDS(MENU_ID_OF_SETTING)
+#undef MENU_ID_OF_SETTING
+  MENU_ID_SETTING_ITEMS_END
 };
+
+static_assert(MENU_ID_SETTING_ITEMS_END - 1 <= MENU_ID_SETTING_ITEMS_LIMIT, "the settings' menu block is full");
 
 // The ranges the commands take by position.
 #define MENU_ID_BACKGROUND_FIRST MENU_ID_BACKGROUND_RED
@@ -142,7 +158,8 @@ struct menu_id_entry
   const char *name;  // the enum's name, e.g. "MENU_ID_CONNECT"
 };
 
-// Every named id once, in increasing order; *count gets their number.
+// Every named id once, in increasing order (the settings' added check
+// items last); *count gets their number.
 const menu_id_entry *menu_id_table(int *count);
 // The name of an id ("MENU_ID_POPUP_FIRST" for 94); NULL for an id the
 // table does not name (95 to 108 are popups by position).

@@ -6,18 +6,9 @@
 panel_settings record_panel_settings(const VConfig &r)
 {
   panel_settings s;
-  s.url_hotlinking = r.url_hotlinking;
-  s.compact_mode = r.compact_mode;
-  s.mw_scrollbar = r.mw_scrollbar_enable;
-  s.automap_display = r.automap_display;
-  s.group_display = r.group_status_display;
-  s.group_inverted_bars = r.group_status_inverted_bars;
-  s.current_layout = r.current_layout;
-  s.sky_bar = r.sky_bar;
-  s.cmd_pushthrough = r.cmd_pushthrough;
-  s.keypad_walking = r.keypad_walking;
-  s.locking_scrollback_enable = r.locking_scrollback_enable;
-  s.automap_cell_size = r.automap_size;
+#define PANEL_SETTING_FROM_RECORD(accessor, field) s.accessor = r.field;
+  PANEL_SETTINGS(PANEL_SETTING_FROM_RECORD)
+#undef PANEL_SETTING_FROM_RECORD
   return s;
 }
 

@@ -31,44 +31,13 @@ void apply_description(zorv_glyph_font *glyphs, const char *description, int siz
 
 }  // namespace
 
-#define CONFIG_GETTER(Name, field) \
-  int VConfig::Get##Name() { return current() ? current()->field : 0; }
+int VConfig::GetFontSize() { return current() ? current()->font_size : 0; }
+int VConfig::GetButtonFontSize() { return current() ? current()->button_font_size : 0; }
 
-CONFIG_GETTER(FontSize, font_size)
-CONFIG_GETTER(ButtonFontSize, button_font_size)
-CONFIG_GETTER(KeypadWalking, keypad_walking)
-CONFIG_GETTER(UrlHotlinking, url_hotlinking)
-CONFIG_GETTER(CompactMode, compact_mode)
-CONFIG_GETTER(CmdPushthrough, cmd_pushthrough)
-CONFIG_GETTER(LocalEcho, local_echo)
-CONFIG_GETTER(CmdSeparator, cmd_separator)
-CONFIG_GETTER(ButtonTooltips, button_tooltips)
-CONFIG_GETTER(DirectionButtonEnable, direction_button_enable)
-CONFIG_GETTER(HintButtonEnable, hint_button_enable)
-CONFIG_GETTER(FkeyButtonDisplay, fkey_button_display)
-CONFIG_GETTER(StatusBar, status_bar)
-CONFIG_GETTER(SkyBar, sky_bar)
-CONFIG_GETTER(ExpDisplay, exp_display)
-CONFIG_GETTER(HpbarEnable, hpbar_enable)
-CONFIG_GETTER(EnemyHpbarEnable, enemy_hpbar_enable)
-CONFIG_GETTER(PopupDisplay, popup_display)
-CONFIG_GETTER(MwScrollbarEnable, mw_scrollbar_enable)
-CONFIG_GETTER(LockingScrollbackEnable, locking_scrollback_enable)
-CONFIG_GETTER(GroupStatusDisplay, group_status_display)
-CONFIG_GETTER(GroupStatusInvertedBars, group_status_inverted_bars)
-CONFIG_GETTER(CurrentLayout, current_layout)
-CONFIG_GETTER(CurrentTheme, current_theme)
-CONFIG_GETTER(CurrentBackgroundTheme, current_background_theme)
-CONFIG_GETTER(FontColorsSetting, font_colors_setting)
-CONFIG_GETTER(ThemeBgSetting, theme_bg_setting)
-CONFIG_GETTER(AutomapDocked, automap_docked)
-CONFIG_GETTER(AutomapDisplay, automap_display)
-CONFIG_GETTER(AutomapSize, automap_size)
-CONFIG_GETTER(InputHeight, input_height)
-CONFIG_GETTER(ChannelWindowEnable, channel_window_enable)
-CONFIG_GETTER(ChannelWindowHeight, channel_window_height)
-CONFIG_GETTER(ChannelWindowDupe, channel_window_dupe)
-CONFIG_GETTER(ColorflashEnable, colorflash_enable)
+#define CONFIG_GETTER(field, Name, ...) \
+  int VConfig::Get##Name() { return current() ? current()->field : 0; }
+CHARACTER_SETTINGS(CONFIG_GETTER)
+#undef CONFIG_GETTER
 
 const char *VConfig::GetFont() { return current() && current()->font ? current()->font : "junk"; }
 const char *VConfig::GetButtonFont() { return current() && current()->button_font ? current()->button_font : "junk"; }

@@ -11,6 +11,7 @@
 #include "config_log.h"
 #include "config_xml.h"
 #include "glyph_font.h"
+#include "setting_table.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
 #include "word_parse.h"
@@ -23,86 +24,16 @@
 
 namespace {
 
-enum field_check
-{
-  CHECK_NONE,
-  CHECK_FLAG,   // bit 0 only
-  CHECK_RANGE,  // low..high (as an unsigned difference), else the fallback
-  CHECK_CLAMP   // below low becomes low, above high becomes high
-};
+// The font sizes sit before the table's settings in the file, with the
+// button font's description between them; init sets them from the fonts in
+// use, so they have no default of their own.
+const setting_info font_size_row = {"font_size", "FontSize", &VConfig::font_size, SETTING_RANGE, 0,
+                                    FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 0, 0, 0, NULL, 0, 0};
+// A damaged file must not ask for a button font no one can read.
+const setting_info button_font_size_row = {"button_font_size", "ButtonFontSize", &VConfig::button_font_size,
+                                           SETTING_CLAMP, 0, FONT_SIZE_MIN, FONT_SIZE_MAX, 0, 0, 0, 0, NULL, 0, 0};
 
-struct vconfig_field
-{
-  const char *tag;
-  int VConfig::*field;
-  char *VConfig::*text;  // the text fields sit between the numbers in the file
-  int default_value;
-  int check;
-  int low, high, fallback;
-  int keeps_value;  // font sizes: set by init, not by set_defaults
-};
-
-#define FLAG(name, def) {#name, &VConfig::name, NULL, def, CHECK_FLAG, 0, 1, 0, 0}
-#define RANGE(name, def, lo, hi, fb) {#name, &VConfig::name, NULL, def, CHECK_RANGE, lo, hi, fb, 0}
-
-// The defaults table of every character setting, in the order the leaves
-// are written. Whatever needs a fresh record's value reads it from here.
-const vconfig_field fields[] = {
-    {"font_size", &VConfig::font_size, NULL, 0, CHECK_RANGE, FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 1},
-    {"button_font", NULL, &VConfig::button_font, 0, CHECK_NONE, 0, 0, 0, 1},
-    // A damaged file must not ask for a button font no one can read.
-    {"button_font_size", &VConfig::button_font_size, NULL, 0, CHECK_CLAMP, FONT_SIZE_MIN, FONT_SIZE_MAX, 0, 1},
-    FLAG(keypad_walking, 1),
-    FLAG(url_hotlinking, 1),
-    FLAG(compact_mode, 0),
-    FLAG(local_echo, 1),
-    FLAG(cmd_separator, 1),
-    FLAG(cmd_pushthrough, 0),
-    FLAG(hint_button_enable, 1),
-    FLAG(direction_button_enable, 0),
-    FLAG(fkey_button_display, 1),
-    FLAG(button_tooltips, 0),
-    FLAG(status_bar, 1),
-    FLAG(sky_bar, 1),
-    FLAG(exp_display, 1),
-    FLAG(hpbar_enable, 1),
-    FLAG(hp_display, 0),
-    FLAG(enemy_hpbar_enable, 1),
-    FLAG(enemy_hp_display, 1),
-    RANGE(group_status_display, 1, 0, 2, 0),
-    FLAG(group_status_inverted_bars, 1),
-    FLAG(popup_display, 1),
-    FLAG(locking_scrollback_enable, 0),
-    FLAG(mw_scrollbar_enable, 1),
-    {"current_layout", &VConfig::current_layout, NULL, 2, CHECK_CLAMP, 0, 2, 0, 0},
-    {"current_theme", &VConfig::current_theme, NULL, 1, CHECK_NONE, 0, 0, 0, 0},
-    {"current_background_theme", &VConfig::current_background_theme, NULL, 2, CHECK_NONE, 0, 0, 0, 0},
-    RANGE(font_colors_setting, 0, 0, 3, 0),
-    RANGE(theme_bg_setting, 3, 0, 5, 3),
-    FLAG(automap_docked, 1),
-    FLAG(automap_display, 1),
-    RANGE(automap_size, 9, 1, 400, 9),
-    RANGE(input_height, 48, 24, 800, 48),
-    FLAG(channel_window_enable, 0),
-    RANGE(channel_window_height, 25, 10, 80, 25),
-    FLAG(channel_window_dupe, 1),
-    FLAG(colorflash_enable, 1),
-};
-
-int check_value(const vconfig_field &f, int value)
-{
-  switch (f.check)
-  {
-    case CHECK_FLAG:
-      return value & 1;
-    case CHECK_RANGE:
-      return (unsigned)value - (unsigned)f.low <= (unsigned)(f.high - f.low) ? value : f.fallback;
-    case CHECK_CLAMP:
-      return value < f.low ? f.low : value > f.high ? f.high : value;
-    default:
-      return value;
-  }
-}
+const setting_info *settings(int *count) { return setting_table(count); }
 
 void describe_font(const zorv_glyph_font *glyphs, char **description, int *size)
 {
@@ -127,13 +58,11 @@ void describe_font(const wxFont &font, char **description, int *size)
 
 int record_setting_default(const char *tag, int *value)
 {
-  for (const vconfig_field &f : fields)
-    if (f.field && !f.keeps_value && tag && strcmp(tag, f.tag) == 0)
-    {
-      *value = f.default_value;
-      return 1;
-    }
-  return 0;
+  const setting_info *row = setting_row_by_tag(tag);
+  if (!row)
+    return 0;
+  *value = row->default_value;
+  return 1;
 }
 
 VConfig::VConfig()
@@ -155,9 +84,10 @@ void VConfig::init()
 
 void VConfig::set_defaults()
 {
-  for (const vconfig_field &f : fields)
-    if (f.field && !f.keeps_value)
-      this->*f.field = f.default_value;
+  int count = 0;
+  const setting_info *rows = settings(&count);
+  for (int i = 0; i < count; i++)
+    this->*rows[i].field = rows[i].default_value;
 }
 
 void VConfig::clear_popups()
@@ -179,9 +109,12 @@ void VConfig::copy_from(const VConfig *other)
   font = safe_strdup(other->font);
   free_string(&button_font);
   button_font = safe_strdup(other->button_font);
-  for (const vconfig_field &f : fields)
-    if (f.field)
-      this->*f.field = other->*f.field;
+  font_size = other->font_size;
+  button_font_size = other->button_font_size;
+  int count = 0;
+  const setting_info *rows = settings(&count);
+  for (int i = 0; i < count; i++)
+    this->*rows[i].field = other->*rows[i].field;
   clear_popups();
   for (const popup_geometry *p = other->popups; p; p = p->next)
   {
@@ -217,9 +150,12 @@ void VConfig::take_button_font(const wxFont &new_font) { describe_font(new_font,
 
 void VConfig::validate()
 {
-  for (const vconfig_field &f : fields)
-    if (f.field)
-      this->*f.field = check_value(f, this->*f.field);
+  font_size = setting_checked_value(font_size_row, font_size);
+  button_font_size = setting_checked_value(button_font_size_row, button_font_size);
+  int count = 0;
+  const setting_info *rows = settings(&count);
+  for (int i = 0; i < count; i++)
+    this->*rows[i].field = setting_checked_value(rows[i], this->*rows[i].field);
 }
 
 void VConfig::write_xml(zorv_xml_writer *writer) const
@@ -227,13 +163,13 @@ void VConfig::write_xml(zorv_xml_writer *writer) const
   writer->write_tag("single_config", 1);
   config_write_leaf(writer, "name", name);
   config_write_leaf(writer, "font", font);
-  for (const vconfig_field &f : fields)
-  {
-    if (f.field)
-      config_write_leaf(writer, f.tag, this->*f.field);
-    else
-      config_write_leaf(writer, f.tag, this->*f.text);
-  }
+  config_write_leaf(writer, "font_size", font_size);
+  config_write_leaf(writer, "button_font", button_font);
+  config_write_leaf(writer, "button_font_size", button_font_size);
+  int count = 0;
+  const setting_info *rows = settings(&count);
+  for (int i = 0; i < count; i++)
+    config_write_leaf(writer, rows[i].tag, this->*rows[i].field);
   writer->write_tag("popup_window_list", 1);
   for (const popup_geometry *p = popups; p; p = p->next)
   {
@@ -304,15 +240,16 @@ int VConfig::read_field(zorv_xml_reader *reader, const char *tag)
         font_colors_setting = old.scheme;
       return 1;
     }
-  for (const vconfig_field &f : fields)
-  {
-    if (!same_word(tag, f.tag))
-      continue;
-    if (f.field)
-      reader->read_data(&(this->*f.field));
-    return 1;
-  }
-  return 0;
+  int *number = same_word(tag, "font_size") ? &font_size : same_word(tag, "button_font_size") ? &button_font_size : NULL;
+  int count = 0;
+  const setting_info *rows = settings(&count);
+  for (int i = 0; i < count && !number; i++)
+    if (same_word(tag, rows[i].tag))
+      number = &(this->*rows[i].field);
+  if (!number)
+    return 0;
+  reader->read_data(number);
+  return 1;
 }
 
 void VConfig::read_xml(zorv_xml_reader *reader)

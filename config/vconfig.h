@@ -1,6 +1,8 @@
 #ifndef CONFIG_VCONFIG_H
 #define CONFIG_VCONFIG_H
 
+#include "character_settings.h"
+
 class wxFont;
 class zorv_xml_reader;
 class zorv_xml_writer;
@@ -30,41 +32,10 @@ class VConfig
   int font_size;
   char *button_font;
   int button_font_size;
-  int keypad_walking;
-  int url_hotlinking;
-  int compact_mode;
-  int cmd_pushthrough;
-  int local_echo;
-  int cmd_separator;
-  int button_tooltips;
-  int direction_button_enable;
-  int hint_button_enable;
-  int fkey_button_display;
-  int status_bar;
-  int sky_bar;
-  int exp_display;
-  int hp_display;
-  int hpbar_enable;
-  int enemy_hp_display;
-  int enemy_hpbar_enable;
-  int popup_display;
-  int mw_scrollbar_enable;
-  int locking_scrollback_enable;
-  int group_status_display;
-  int group_status_inverted_bars;
-  int current_layout;
-  int current_theme;
-  int current_background_theme;
-  int font_colors_setting;
-  int theme_bg_setting;
-  int automap_docked;
-  int automap_display;
-  int automap_size;
-  int input_height;
-  int channel_window_enable;
-  int channel_window_height;
-  int channel_window_dupe;
-  int colorflash_enable;
+  // One int per setting of the table (character_settings.h), in its order.
+#define VCONFIG_SETTING_FIELD(field, ...) int field;
+  CHARACTER_SETTINGS(VCONFIG_SETTING_FIELD)
+#undef VCONFIG_SETTING_FIELD
   popup_geometry *popups;  // newest first
   VConfig *next;           // the system configuration's list
 
@@ -118,40 +89,11 @@ class VConfig
   // the change through the configuration store's apply_font.
   static void apply_font();
 
-  static int GetKeypadWalking();
-  static int GetUrlHotlinking();
-  static int GetCompactMode();
   static int GetSystemAudio();
-  static int GetCmdPushthrough();
-  static int GetLocalEcho();
-  static int GetCmdSeparator();
-  static int GetButtonTooltips();
-  static int GetDirectionButtonEnable();
-  static int GetHintButtonEnable();
-  static int GetFkeyButtonDisplay();
-  static int GetStatusBar();
-  static int GetSkyBar();
-  static int GetExpDisplay();
-  static int GetHpbarEnable();
-  static int GetEnemyHpbarEnable();
-  static int GetPopupDisplay();
-  static int GetMwScrollbarEnable();
-  static int GetLockingScrollbackEnable();
-  static int GetGroupStatusDisplay();
-  static int GetGroupStatusInvertedBars();
-  static int GetCurrentLayout();
-  static int GetCurrentTheme();
-  static int GetCurrentBackgroundTheme();
-  static int GetFontColorsSetting();
-  static int GetThemeBgSetting();
-  static int GetAutomapDocked();
-  static int GetAutomapDisplay();
-  static int GetAutomapSize();
-  static int GetInputHeight();
-  static int GetChannelWindowEnable();
-  static int GetChannelWindowHeight();
-  static int GetChannelWindowDupe();
-  static int GetColorflashEnable();
+  // VConfig::Get<Name> of every setting of the table.
+#define VCONFIG_SETTING_GETTER(field, Name, ...) static int Get##Name();
+  CHARACTER_SETTINGS(VCONFIG_SETTING_GETTER)
+#undef VCONFIG_SETTING_GETTER
 
  private:
   void clear_popups();

@@ -120,6 +120,7 @@ zorv_scrollback_model::zorv_scrollback_model()
       background(rgb_black),
       base_background(rgb_black),
       full_redraw(1),
+      background_changed(0),
       selection_active(0),
       sel_start{0, 0},
       sel_end{0, 0},
@@ -499,7 +500,7 @@ void zorv_scrollback_model::clear()
 }
 
 // The foreground only colours text still to come; a new background means
-// the whole surface is painted again.
+// the whole surface is painted again (see set_background).
 void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
 {
   foreground = fg;
@@ -510,7 +511,7 @@ void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
 void zorv_scrollback_model::set_background(const rgb_color &bg)
 {
   if (bg.r != background.r || bg.g != background.g || bg.b != background.b)
-    full_redraw = 1;
+    background_changed = 1;
   background = bg;
 }
 

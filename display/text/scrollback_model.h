@@ -210,6 +210,9 @@ class zorv_scrollback_model
   rgb_color base_background;
   // Set whenever the next paint must clear the whole surface.
   int full_redraw;
+  // Set when the background colour changed: the next paint shows the text
+  // over the new colour (and clears the flag).
+  int background_changed;
 
   int selection_active;
   zorv_text_position sel_start, sel_end, anchor, cursor;

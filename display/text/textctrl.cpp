@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include <gdk/gdk.h>
+#include <wx/dcclient.h>
 #include <wx/event.h>
 
 #include "ansi_display.h"
@@ -23,6 +25,7 @@ bool same_position(const zorv_text_position &a, const zorv_text_position &b)
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
+  EVT_PAINT(zorv_textctrl::paint_handler)
   EVT_SET_FOCUS(zorv_textctrl::focus_handler)
   EVT_LEFT_DOWN(zorv_textctrl::mouse_handler)
   EVT_LEFT_UP(zorv_textctrl::mouse_handler)
@@ -56,12 +59,20 @@ zorv_textctrl::zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, 
       drag_scroll_speed(0),
       dragging(0),
       last_width(-1),
-      painted()
+      painted(),
+      layer_current(0),
+      painted_over_layer(0),
+      painting_on_screen(0),
+      rows_unfilled(0),
+      unfilled_color(rgb_black)
 {
   wxSize s = GetSize();
   model.window_height = s.y;
   if (text_font)
     set_font(text_font);
+  // Every paint covers the whole window from the back buffer: the toolkit
+  // need not set up a device context to erase it first.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
 zorv_textctrl::~zorv_textctrl()
@@ -211,6 +222,65 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
 
 // Painting ---------------------------------------------------------------
 
+// A control that shows a colour flash gets a window of its own on the
+// display server: a repaint of the text (every step of the flash) is then
+// drawn and shown alone, where otherwise every window around it would
+// paint the same area again first. Its picture is whole in the back
+// buffer, so the toolkit's own second buffer is not wanted either. (A
+// window made again, when the control moves to another parent, is the
+// toolkit's plain kind until the next flash.)
+void zorv_textctrl::own_server_window()
+{
+  GdkWindow *window = GTKGetDrawingWindow();
+  if (!window || gdk_window_has_native(window))
+    return;
+  gdk_window_ensure_native(window);
+  SetDoubleBuffered(false);
+}
+
+// After a step of a colour flash the back buffer is the background
+// colour outside the rows of text: the display server fills the window
+// with that colour, and only those rows are copied to it. The copy goes
+// straight to the toolkit's drawing context for the paint, which spares
+// setting up a toolkit device context (fonts and styles) at every step.
+void zorv_textctrl::paint_handler(wxPaintEvent &event)
+{
+  (void)event;
+  cairo_t *cr = GTKPaintContext();
+  if (!cr || !IsShown() || !IsShownOnScreen())
+  {
+    wxPaintDC dc(this);
+    return;
+  }
+  if (!back_buffer)
+  {
+    wxSize size = GetSize();
+    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+    model.full_redraw = 1;
+  }
+  painted_over_layer = 0;
+  painting_on_screen = 1;
+  draw(*back_buffer);
+  painting_on_screen = 0;
+  cairo_t *buffer = back_buffer->CairoCreate();
+  if (!buffer)
+    return;
+  cairo_save(cr);
+  if (painted_over_layer)
+  {
+    rgb_color bg = model.background;
+    cairo_set_source_rgb(cr, channel(bg.r) / 255.0, channel(bg.g) / 255.0, channel(bg.b) / 255.0);
+    cairo_paint(cr);
+    for (const glyph_layer::area &a : layer.ink_areas())
+      cairo_rectangle(cr, a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+    cairo_clip(cr);
+  }
+  cairo_set_source_surface(cr, cairo_get_target(buffer), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_destroy(buffer);
+}
+
 int zorv_textctrl::row_top(int row) const
 {
   return model.window_height - model.line_height - 1 - row * model.line_height;
@@ -228,6 +298,20 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
   model.window_height = GetSize().y;
   if ((int)row_extent.size() != model.window_height / model.line_height + 1)
     reset_row_cache();
+  if (!unchanged_since_painted())
+    layer_current = 0;
+  if (model.background_changed)
+  {
+    model.background_changed = 0;
+    if (paint_background_change(surface))
+    {
+      remember_painted();
+      model.unlock();
+      return;
+    }
+    model.full_redraw = 1;
+  }
+  fill_rows_without_text(surface);
   int shift = 0, rows = changed_rows(&shift);
   if (model.full_redraw)
   {
@@ -239,7 +323,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
   {
     erase_rows(surface, (int)row_extent.size());
     if (font)
-      draw_rows(surface, (int)row_extent.size());
+      draw_rows(surface, NULL, (int)row_extent.size());
   }
   else if (rows > 0)
   {
@@ -247,10 +331,105 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
       move_rows_up(surface, shift);
     erase_rows(surface, rows);
     if (font)
-      draw_rows(surface, rows);
+      draw_rows(surface, NULL, rows);
   }
   remember_painted();
+  if (!colorflash.running() && layer.width > 0)
+  {
+    layer.release();
+    layer_current = 0;
+  }
   model.unlock();
+}
+
+// 1 when the text, the view and the selection are as the last paint
+// showed them and nothing asked for a whole redraw.
+int zorv_textctrl::unchanged_since_painted() const
+{
+  if (model.full_redraw || !painted.valid || painted.view_line != model.view_line ||
+      painted.current_line != model.current_line || painted.selection_active != model.selection_active)
+    return 0;
+  if (model.selection_active && !(same_position(painted.sel_start, model.sel_start) &&
+                                  same_position(painted.sel_end, model.sel_end)))
+    return 0;
+  const zorv_textctrl_line *last = model.line_at(painted.current_line);
+  return (last ? last->length : -1) == painted.last_length;
+}
+
+// A step of a colour flash: the new background under the glyph layer,
+// which is made again first when it no longer shows the text. 0 when this
+// cannot be done (no flash, no font, a layer that is not exact): the
+// caller then draws everything.
+int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
+{
+  if (!colorflash.running() || !font)
+    return 0;
+  if (!layer_current || layer.width != surface.GetWidth() || layer.height != surface.GetHeight())
+  {
+    fill_rows_without_text(surface);
+    layer.begin(surface.GetWidth(), surface.GetHeight());
+    row_extent.assign(row_extent.size(), 0);
+    draw_rows(surface, &layer, (int)row_extent.size());
+    layer.finish();
+    layer_row_extent = row_extent;
+    layer_current = 1;
+  }
+  if (!layer.exact)
+    return 0;
+  int rows_only = painting_on_screen && text_rows_only();
+  if (!rows_only)
+    fill_rows_without_text(surface);
+  bitmap_pixels px(surface);
+  if (!px.ok() || !layer.composite(px, model.background, rows_only))
+    return 0;
+  if (rows_only)
+  {
+    rows_unfilled = 1;
+    unfilled_rows = layer.ink_areas();
+    unfilled_color = model.background;
+  }
+  row_extent = layer_row_extent;
+  model.full_redraw = 0;
+  painted_over_layer = 1;
+  return 1;
+}
+
+// 1 when the rows without text left unfilled (if any) are those of the
+// layer: only its rows of text need be written.
+int zorv_textctrl::text_rows_only() const
+{
+  const std::vector<glyph_layer::area> &now = layer.ink_areas();
+  if (!rows_unfilled)
+    return 1;
+  if (unfilled_rows.size() != now.size())
+    return 0;
+  for (size_t i = 0; i < now.size(); i++)
+    if (now[i].y1 != unfilled_rows[i].y1 || now[i].y2 != unfilled_rows[i].y2)
+      return 0;
+  return 1;
+}
+
+// A step shown on the screen writes only the rows with text into the back
+// buffer (the display server fills the rest): before anything else is
+// drawn there, the other rows take the colour the screen shows.
+void zorv_textctrl::fill_rows_without_text(zorv_bitmap &surface)
+{
+  if (!rows_unfilled)
+    return;
+  rows_unfilled = 0;
+  std::vector<glyph_layer::area> rows;
+  rows.swap(unfilled_rows);
+  if (model.full_redraw)
+    return;
+  int top = 0, last = surface.GetHeight() - 1, right = surface.GetWidth() - 1;
+  for (const glyph_layer::area &a : rows)
+  {
+    if (a.y1 > top)
+      surface.DrawFilledRectangle(0, top, right, a.y1 - 1, unfilled_color);
+    top = a.y2 + 1;
+  }
+  if (top <= last)
+    surface.DrawFilledRectangle(0, top, right, last, unfilled_color);
 }
 
 // Compares the text with what the last paint showed: -1 when everything
@@ -262,7 +441,8 @@ int zorv_textctrl::changed_rows(int *shift) const
 {
   *shift = 0;
   int rows = (int)row_extent.size();
-  if (model.full_redraw || !painted.valid || model.top_anchored || painted.selection_active != model.selection_active)
+  if (model.full_redraw || model.background_changed || !painted.valid || model.top_anchored ||
+      painted.selection_active != model.selection_active)
     return -1;
   if (model.selection_active && !(same_position(painted.sel_start, model.sel_start) &&
                                   same_position(painted.sel_end, model.sel_end)))
@@ -326,15 +506,16 @@ void zorv_textctrl::erase_rows(zorv_bitmap &surface, int count)
   }
 }
 
-void zorv_textctrl::draw_rows(zorv_bitmap &surface, int count)
+void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int count)
 {
   int lh = model.line_height, h = model.window_height;
   int rows = (int)row_extent.size();
   if (count < rows)
     rows = count;
   bitmap_pixels px(surface);
-  if (!px.ok())
+  if (!to_layer && !px.ok())
     return;
+  const bitmap_pixels *to_px = to_layer ? NULL : &px;
   if (model.top_anchored)
   {
     if (h <= 0)
@@ -342,7 +523,7 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, int count)
     int first = model.view_line > 0 ? model.view_line : 0;
     for (int i = 0; i < rows && first + i <= model.current_line; i++)
     {
-      draw_line(px, first + i, i * lh, i);
+      draw_line(to_px, to_layer, first + i, i * lh, i);
       if ((i + 1) * lh >= h)
         break;
     }
@@ -354,13 +535,13 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, int count)
     if (line < 0 || top <= -lh)
       break;
     if (line <= model.current_line)
-      draw_line(px, line, top, i);
+      draw_line(to_px, to_layer, line, top, i);
   }
 }
 
 // Unselected characters over the background, selected ones on the
 // selection background.
-void zorv_textctrl::draw_line(const bitmap_pixels &px, int line, int y, int row)
+void zorv_textctrl::draw_line(const bitmap_pixels *px, glyph_layer *to_layer, int line, int y, int row)
 {
   int from = INT_MAX, to = -1;
   if (model.selection_active && line >= model.sel_start.line && line <= model.sel_end.line)
@@ -368,7 +549,7 @@ void zorv_textctrl::draw_line(const bitmap_pixels &px, int line, int y, int row)
     from = line == model.sel_start.line ? model.sel_start.offset : 0;
     to = line == model.sel_end.line ? model.sel_end.offset : INT_MAX;
   }
-  int x = 1, width = px.width;
+  int x = 1, width = to_layer ? to_layer->width : px->width;
   const rgb_color selection_bg = ZORV_DIM_BACKGROUND;
   model.for_each_run(line, [&](const char *t, int n, uint32_t color, int first) {
     rgb_color fg = zorv_unpack_rgb(color);
@@ -379,7 +560,11 @@ void zorv_textctrl::draw_line(const bitmap_pixels &px, int line, int y, int row)
       if (!glyph || w <= 0)
         continue;
       int offset = first + i;
-      blit_glyph(px, *glyph, x, y, fg, offset >= from && offset <= to ? &selection_bg : NULL);
+      const rgb_color *bg = offset >= from && offset <= to ? &selection_bg : NULL;
+      if (to_layer)
+        to_layer->add_glyph(*glyph, x, y, fg, bg);
+      else
+        blit_glyph(*px, *glyph, x, y, fg, bg);
       x += w;
     }
   });
@@ -540,8 +725,10 @@ void zorv_textctrl::parse_colorflash(const char *text)
   int total = colorflash.parse(text);
   if (total <= 0)
     return;
-  model.background = colorflash.step(model.base_background);
-  reset_row_cache();
+  own_server_window();
+  model.set_background(colorflash.step(model.base_background));
+  if (model.background_changed)
+    invalidate();
   if (flash_remaining == 0 || flash_remaining < total)
   {
     flash_shown = 0;
@@ -560,19 +747,15 @@ void zorv_textctrl::parse_colorflash(const char *text)
 int zorv_textctrl::animation_callback(int elapsed_ms)
 {
   // The counter only keeps the time of a colour flash and of a drag
-  // scroll: the control is redrawn when the colour it shows changes. A
-  // slow flash repeats its colour for many steps, and each redraw is the
-  // whole control.
+  // scroll: the control is redrawn when the colour it shows changes (a
+  // slow flash repeats its colour for many steps), and then only its
+  // background is painted again under the glyph layer.
   flash_step(elapsed_ms, NULL, 0);
   if (colorflash.running())
   {
-    rgb_color shown = model.background;
-    model.background = colorflash.step(model.base_background);
-    if (shown.r != model.background.r || shown.g != model.background.g || shown.b != model.background.b)
-    {
-      reset_row_cache();
+    model.set_background(colorflash.step(model.base_background));
+    if (model.background_changed)
       invalidate();
-    }
     // The last flash is over (a longer one may have made way for newer
     // ones): the counter ends with it, and the tick may sleep.
     if (!colorflash.running() && drag_scroll_speed == 0 && flash_remaining > 0)

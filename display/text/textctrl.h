@@ -5,6 +5,7 @@
 
 #include "color_flash.h"
 #include "embedded_window.h"
+#include "glyph_layer.h"
 #include "scrollback_model.h"
 
 class bitmap_pixels;
@@ -14,6 +15,7 @@ class zorv_glyph_font;
 class wxMouseEvent;
 class wxFocusEvent;
 class wxMouseCaptureLostEvent;
+class wxPaintEvent;
 
 // The self-drawn scrollback inside every text display: it draws the lines
 // in view from the bottom up, lets the player select text with the mouse
@@ -52,11 +54,14 @@ class zorv_textctrl : public zorv_embedded_window
   // Starts a colour flash of the background from the text after the
   // word "colorflash".
   void parse_colorflash(const char *text);
+  // Pixels of the text kept for the steps of a colour flash (0 when none).
+  size_t flash_layer_pixels() const { return layer.size(); }
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
 
+  void paint_handler(wxPaintEvent &event);
   void focus_handler(wxFocusEvent &event);
   void mouse_handler(wxMouseEvent &event);
   void mouse_event_handler(wxMouseCaptureLostEvent &event);
@@ -88,9 +93,15 @@ class zorv_textctrl : public zorv_embedded_window
   void remember_painted();
   void move_rows_up(zorv_bitmap &surface, int shift);
   void erase_rows(zorv_bitmap &surface, int count);
-  void draw_rows(zorv_bitmap &surface, int count);
+  // Glyphs go to the surface's pixels, or to the glyph layer when given.
+  void draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int count);
   int row_top(int row) const;
-  void draw_line(const bitmap_pixels &px, int line, int y, int row);
+  void draw_line(const bitmap_pixels *px, glyph_layer *to_layer, int line, int y, int row);
+  void own_server_window();
+  int unchanged_since_painted() const;
+  int paint_background_change(zorv_bitmap &surface);
+  int text_rows_only() const;
+  void fill_rows_without_text(zorv_bitmap &surface);
   zorv_text_position position_at(int x, int y) const;
   void update_selection();
   void start_drag_scroll();
@@ -98,6 +109,22 @@ class zorv_textctrl : public zorv_embedded_window
 
   std::vector<int> row_extent;
   painted_state painted;
+  // While a colour flash plays, its steps change only the background: the
+  // text is kept as a glyph layer, made again when the text, the view,
+  // the selection, the size or the font changed since it was made.
+  glyph_layer layer;
+  std::vector<int> layer_row_extent;
+  int layer_current;
+  // Set by a paint that put the glyph layer over a new background.
+  int painted_over_layer;
+  // Set while the paint handler draws: a step may then leave the rows
+  // without text to the display server.
+  int painting_on_screen;
+  // Set after a step shown that way: the back buffer's rows outside
+  // unfilled_rows (the rows of text then) are still to take unfilled_color.
+  int rows_unfilled;
+  std::vector<glyph_layer::area> unfilled_rows;
+  rgb_color unfilled_color;
 
   wxDECLARE_EVENT_TABLE();
 };

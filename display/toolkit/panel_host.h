@@ -3,25 +3,20 @@
 
 #include <wx/string.h>
 
+#include "character_settings.h"
+
 class wxWindow;
 
-// The settings of the current character a panel reads. A panel asks its
+// The settings of the current character a panel reads (PANEL_SETTINGS in
+// character_settings.h; group_display is 0 off, 1 vertical, 2 horizontal,
+// current_layout 0 Embedded, 1 Left Top, 2 Left Bottom). A panel asks its
 // host for each of them; a panel used on its own gets them at once from
 // whoever built it (the configuration gives a fresh record's).
 struct panel_settings
 {
-  int url_hotlinking;
-  int compact_mode;
-  int mw_scrollbar;
-  int automap_display;
-  int group_display;  // 0 off, 1 vertical, 2 horizontal
-  int group_inverted_bars;
-  int current_layout;  // 0 Embedded, 1 Left Top, 2 Left Bottom
-  int sky_bar;
-  int cmd_pushthrough;
-  int keypad_walking;
-  int locking_scrollback_enable;
-  int automap_cell_size;
+#define PANEL_SETTING_MEMBER(accessor, field) int accessor;
+  PANEL_SETTINGS(PANEL_SETTING_MEMBER)
+#undef PANEL_SETTING_MEMBER
 };
 
 // What the panels, the text displays and the input line need from the
@@ -38,18 +33,9 @@ class panel_host
   virtual ~panel_host() = default;
 
   // Settings of the current character.
-  virtual int url_hotlinking() = 0;
-  virtual int compact_mode() = 0;
-  virtual int mw_scrollbar() = 0;
-  virtual int automap_display() = 0;
-  virtual int group_display() = 0;  // 0 off, 1 vertical, 2 horizontal
-  virtual int group_inverted_bars() = 0;
-  virtual int current_layout() = 0;  // 0 Embedded, 1 Left Top, 2 Left Bottom
-  virtual int sky_bar() = 0;
-  virtual int cmd_pushthrough() = 0;
-  virtual int keypad_walking() = 0;
-  virtual int locking_scrollback_enable() = 0;
-  virtual int stored_automap_cell_size() = 0;
+#define PANEL_SETTING_ACCESSOR(accessor, field) virtual int accessor() = 0;
+  PANEL_SETTINGS(PANEL_SETTING_ACCESSOR)
+#undef PANEL_SETTING_ACCESSOR
   virtual void store_automap_cell_size(int size) = 0;
   // 0 not logged in, 1 creating, 2 playing, 3 logging off.
   virtual int game_state() = 0;
@@ -113,18 +99,12 @@ class panel_host_defaults : public panel_host
 {
  public:
   explicit panel_host_defaults(const panel_settings &settings) : settings(settings) {}
-  int url_hotlinking() override { return settings.url_hotlinking; }
-  int compact_mode() override { return settings.compact_mode; }
-  int mw_scrollbar() override { return settings.mw_scrollbar; }
-  int automap_display() override { return settings.automap_display; }
-  int group_display() override { return settings.group_display; }
-  int group_inverted_bars() override { return settings.group_inverted_bars; }
-  int current_layout() override { return settings.current_layout; }
-  int sky_bar() override { return settings.sky_bar; }
-  int cmd_pushthrough() override { return settings.cmd_pushthrough; }
-  int keypad_walking() override { return settings.keypad_walking; }
-  int locking_scrollback_enable() override { return settings.locking_scrollback_enable; }
-  int stored_automap_cell_size() override { return settings.automap_cell_size; }
+  // Each setting from settings_now(), which a host that follows the
+  // configuration overrides.
+#define PANEL_SETTING_ANSWER(accessor, field) \
+  int accessor() override { return settings_now().accessor; }
+  PANEL_SETTINGS(PANEL_SETTING_ANSWER)
+#undef PANEL_SETTING_ANSWER
   void store_automap_cell_size(int) override {}
   int game_state() override { return 0; }
   void send_typed_line(const char *, int) override {}
@@ -153,6 +133,10 @@ class panel_host_defaults : public panel_host
   void run_key_action(int, int) override {}
   int get_clipboard_data(wxString *out) override;
   void set_clipboard_data(const wxString &text) override;
+
+ protected:
+  // The settings as they stand: the ones it was given.
+  virtual panel_settings settings_now() { return settings; }
 
  private:
   panel_settings settings;

@@ -82,7 +82,18 @@ TEST(MenuIdTables, EveryIdTheMenusUseIsNamed)
 
   int toggle_count = 0;
   const menu_toggle *toggles = menu_toggle_table(&toggle_count);
-  ASSERT_EQ(22, toggle_count);
+  // The fixed ones (10 to 18 and 22 to 34) and the settings' added items.
+  std::set<int> fixed;
+  for (int i = 0; i < toggle_count; i++)
+    if (toggles[i].id < MENU_ID_SETTING_ITEMS_FIRST)
+      fixed.insert(toggles[i].id);
+    else
+      EXPECT_LT(toggles[i].id, (int)MENU_ID_SETTING_ITEMS_END) << toggles[i].command;
+  std::set<int> designed;
+  for (int id = 10; id <= 34; id++)
+    if (id < 19 || id > 21)
+      designed.insert(id);
+  EXPECT_EQ(designed, fixed);
   std::set<int> ids;
   std::set<std::string> commands;
   for (int i = 0; i < toggle_count; i++)
@@ -165,4 +176,33 @@ TEST_F(MenuIdAgreement, RadioCommandsMarkTheirOwnItems)
       ASSERT_EQ(1, mw->the_menus().run_menu_command(run)) << menu_id_name(run);
       EXPECT_TRUE(item(run)->IsChecked()) << menu_id_name(run);
     }
+}
+
+// A menu event the window receives for a toggle's id, as a click on the
+// item sends it, flips the setting: the fixed ids through the window's
+// event table, the settings' added items through the block bound beside
+// it. The sound switch may fail to start here and is left out.
+TEST_F(MenuIdAgreement, EveryToggleIdReachesItsCommandAsAnEvent)
+{
+  int count = 0;
+  const menu_toggle *toggles = menu_toggle_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    const menu_toggle &toggle = toggles[i];
+    if (toggle.id == MENU_ID_ENABLE_SOUNDS)
+      continue;
+    int before = toggle.get();
+    wxCommandEvent click(wxEVT_MENU, toggle.id);
+    click.SetEventObject(mw);
+    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << toggle.command;
+    EXPECT_NE(before != 0, toggle.get() != 0) << toggle.command;
+  }
+  // The whole block reaches the menu command, where an id without a
+  // setting does nothing.
+  for (int id = MENU_ID_SETTING_ITEMS_FIRST; id <= MENU_ID_SETTING_ITEMS_LIMIT; id++)
+  {
+    wxCommandEvent click(wxEVT_MENU, id);
+    click.SetEventObject(mw);
+    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << id;
+  }
 }

@@ -1,8 +1,8 @@
 // Every place a fresh setting shows agrees with the configuration's
 // defaults table: the menu marks of a window built on a fresh HOME, the
 // status report it sends, and the character record and system file it
-// writes. One row per setting; a setting that shows in none of those places
-// has no row.
+// writes. One row per setting of the configuration's table, and the system
+// file's two.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -22,6 +22,7 @@
 #include "client_parts.h"
 #include "menu_ids.h"
 #include "program_session.h"
+#include "setting_table.h"
 #include "system_config.h"
 #include "vconfig.h"
 #include "xml_writer.h"
@@ -42,8 +43,8 @@ struct setting_row
   const char *status;  // its field of the status report, or NULL
   std::vector<value_item> menu;  // empty: no menu item shows it
   // 1: "Use Default Preferences" leaves its mark as it was (the theme, style
-  // and font-colour radios and the inverted bars keep theirs until their own
-  // command or the next login sets them).
+  // and font-colour radios keep theirs until their own command or the next
+  // login sets them).
   int reset_keeps_mark = 0;
 };
 
@@ -72,47 +73,42 @@ const std::vector<value_item> style_items = {{0, MENU_ID_STYLE_NONE},  {1, MENU_
                                              {2, MENU_ID_STYLE_MAZE1}, {3, MENU_ID_STYLE_MAZE2},
                                              {4, MENU_ID_STYLE_BUBBLES}, {5, MENU_ID_STYLE_MAZE3}};
 
+// The radio items of the settings whose effect marks a radio group.
+std::vector<value_item> radio_items(int effect)
+{
+  switch (effect)
+  {
+    case SETTING_EFFECT_GROUP_DISPLAY: return group_items;
+    case SETTING_EFFECT_LAYOUT: return layout_items;
+    case SETTING_EFFECT_COLOR_SCHEME: return font_color_items;
+    case SETTING_EFFECT_BUTTON_THEME: return button_items;
+    case SETTING_EFFECT_BACKGROUND_THEME: return background_items;
+    case SETTING_EFFECT_BACKGROUND_STYLE: return style_items;
+    default: return {};
+  }
+}
+
+// The system file's two, then every setting of the configuration's table:
+// the report carries a setting under its own name.
 const std::vector<setting_row> &rows()
 {
-  static const std::vector<setting_row> table = {
-      {"system_audio_enable", 1, "system_audio", check(MENU_ID_ENABLE_SOUNDS)},
-      {"voting_reminders", 1, "voting_reminders", {}},
-      {"keypad_walking", 0, NULL, check(MENU_ID_NUMBER_PAD)},
-      {"url_hotlinking", 0, NULL, check(MENU_ID_URL_LINKING)},
-      {"compact_mode", 0, NULL, check(MENU_ID_COMPACT_FONT)},
-      {"local_echo", 0, NULL, check(MENU_ID_LOCAL_ECHO)},
-      {"cmd_separator", 0, "cmd_separator", check(MENU_ID_COMMAND_SEPARATOR)},
-      {"cmd_pushthrough", 0, NULL, check(MENU_ID_SELECT_LAST_COMMAND)},
-      {"hint_button_enable", 0, "hint_button_enable", check(MENU_ID_HINT_BUTTONS)},
-      {"direction_button_enable", 0, "direction_button_enable", check(MENU_ID_DIRECTION_BUTTONS)},
-      {"fkey_button_display", 0, "fkey_button_display", check(MENU_ID_FKEY_BUTTONS)},
-      {"button_tooltips", 0, NULL, {}},
-      {"status_bar", 0, "status_bar", check(MENU_ID_STATUS_BAR)},
-      {"sky_bar", 0, "sky_bar", check(MENU_ID_SKY_BAR)},
-      {"exp_display", 0, "exp_display", check(MENU_ID_EXP_BAR)},
-      {"hpbar_enable", 0, "hpbar_enable", check(MENU_ID_HP_BAR)},
-      {"hp_display", 0, NULL, {}},
-      {"enemy_hpbar_enable", 0, "enemy_hpbar_enable", check(MENU_ID_ENEMY_BAR)},
-      {"enemy_hp_display", 0, NULL, {}},
-      {"group_status_display", 0, "group_status_display", group_items},
-      {"group_status_inverted_bars", 0, NULL, check(MENU_ID_BAR_INVERT), 1},
-      {"popup_display", 0, "popup_display", check(MENU_ID_POPUP_BUTTONS)},
-      {"locking_scrollback_enable", 0, NULL, check(MENU_ID_LOCKING_SCROLLBACK)},
-      {"mw_scrollbar_enable", 0, NULL, check(MENU_ID_MAIN_SCROLLBAR)},
-      {"current_layout", 0, "current_layout", layout_items},
-      {"current_theme", 0, "current_theme", button_items, 1},
-      {"current_background_theme", 0, "current_background_theme", background_items, 1},
-      {"font_colors_setting", 0, "font_colors_setting", font_color_items, 1},
-      {"theme_bg_setting", 0, "theme_bg_setting", style_items, 1},
-      {"automap_docked", 0, "automap_docked", check(MENU_ID_DOCKED_MAP)},
-      {"automap_display", 0, "automap_display", check(MENU_ID_AUTOMAP)},
-      {"automap_size", 0, NULL, {}},
-      {"input_height", 0, NULL, {}},
-      {"channel_window_enable", 0, "channel_window_enable", check(MENU_ID_CHANNEL_WINDOW)},
-      {"channel_window_height", 0, NULL, {}},
-      {"channel_window_dupe", 0, "channel_window_dupe", check(MENU_ID_CHANNEL_DUPE)},
-      {"colorflash_enable", 0, "colorflash_enable", check(MENU_ID_COLOR_FLASH)},
-  };
+  static const std::vector<setting_row> table = [] {
+    std::vector<setting_row> all = {{"system_audio_enable", 1, "system_audio", check(MENU_ID_ENABLE_SOUNDS)},
+                                    {"voting_reminders", 1, "voting_reminders", {}}};
+    int count = 0;
+    const setting_info *settings = setting_table(&count);
+    for (int i = 0; i < count; i++)
+    {
+      const setting_info &s = settings[i];
+      std::vector<value_item> menu = s.menu_id ? check(s.menu_id) : radio_items(s.effect);
+      // The theme, style and font-colour radios keep their marks until
+      // their own command or the next login sets them.
+      int keeps = s.effect == SETTING_EFFECT_BUTTON_THEME || s.effect == SETTING_EFFECT_BACKGROUND_THEME ||
+                  s.effect == SETTING_EFFECT_BACKGROUND_STYLE || s.effect == SETTING_EFFECT_COLOR_SCHEME;
+      all.push_back({s.tag, 0, s.report ? s.tag : NULL, menu, keeps});
+    }
+    return all;
+  }();
   return table;
 }
 

@@ -25,7 +25,12 @@ TEST(MenuIds, EachIdAndNameOnceInOrder)
     EXPECT_EQ(0, std::string(table[i].name).rfind("MENU_ID_", 0)) << table[i].name;
   }
   EXPECT_EQ(1, table[0].id);
-  EXPECT_EQ((int)MENU_ID_LAST, table[count - 1].id);
+  // The fixed ids end at the last; the settings' added items, when there
+  // are any, follow from the start of their block.
+  int added = MENU_ID_SETTING_ITEMS_END - MENU_ID_SETTING_ITEMS_FIRST;
+  EXPECT_EQ(added ? (int)MENU_ID_SETTING_ITEMS_END - 1 : (int)MENU_ID_LAST, table[count - 1].id);
+  for (int i = 0; i < added; i++)
+    EXPECT_EQ(MENU_ID_SETTING_ITEMS_FIRST + i, table[count - added + i].id);
 }
 
 // Every id from 1 to the last is named, except the popups between the
@@ -45,6 +50,7 @@ TEST(MenuIds, NamesRoundTripAndCoverEveryId)
   }
   EXPECT_EQ(NULL, menu_id_name(0));
   EXPECT_EQ(NULL, menu_id_name(MENU_ID_LAST + 1));
+  EXPECT_EQ(NULL, menu_id_name(MENU_ID_SETTING_ITEMS_END));
   EXPECT_EQ(0, menu_id_of_name("MENU_ID_NOTHING"));
   EXPECT_EQ(0, menu_id_of_name(NULL));
   // A few by their numbers: the numbers are fixed.

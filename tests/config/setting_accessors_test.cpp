@@ -188,7 +188,8 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   EXPECT_NE(nullptr, r->popups);
   EXPECT_EQ(1, VConfig::GetCurrentTheme());
   EXPECT_EQ(48, VConfig::GetInputHeight());
-  EXPECT_EQ((std::pair<int, int>{28, 1}), marks.at(1));  // local echo marked again
+  // local echo marked again
+  EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), std::pair<int, int>{28, 1}));
   EXPECT_EQ(std::string(ansi_scheme_for_setting(0)->name), ansi_active_scheme()->name);
 }
 

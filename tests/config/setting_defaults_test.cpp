@@ -15,20 +15,9 @@ struct panel_row
   int panel_settings::*setting;
 };
 
-const panel_row panel_rows[] = {
-    {"url_hotlinking", &VConfig::url_hotlinking, &panel_settings::url_hotlinking},
-    {"compact_mode", &VConfig::compact_mode, &panel_settings::compact_mode},
-    {"mw_scrollbar_enable", &VConfig::mw_scrollbar_enable, &panel_settings::mw_scrollbar},
-    {"automap_display", &VConfig::automap_display, &panel_settings::automap_display},
-    {"group_status_display", &VConfig::group_status_display, &panel_settings::group_display},
-    {"group_status_inverted_bars", &VConfig::group_status_inverted_bars, &panel_settings::group_inverted_bars},
-    {"current_layout", &VConfig::current_layout, &panel_settings::current_layout},
-    {"sky_bar", &VConfig::sky_bar, &panel_settings::sky_bar},
-    {"cmd_pushthrough", &VConfig::cmd_pushthrough, &panel_settings::cmd_pushthrough},
-    {"keypad_walking", &VConfig::keypad_walking, &panel_settings::keypad_walking},
-    {"locking_scrollback_enable", &VConfig::locking_scrollback_enable, &panel_settings::locking_scrollback_enable},
-    {"automap_size", &VConfig::automap_size, &panel_settings::automap_cell_size},
-};
+#define PANEL_ROW(accessor, field) {#field, &VConfig::field, &panel_settings::accessor},
+const panel_row panel_rows[] = {PANEL_SETTINGS(PANEL_ROW)};
+#undef PANEL_ROW
 
 }  // namespace
 

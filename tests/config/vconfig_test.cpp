@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config_fixture.h"
+#include "setting_table.h"
 #include "xml_reader.h"
 
 namespace {
@@ -25,8 +26,22 @@ const char *popup_escaped =
     "      <height>0</height>\n"
     "    </single_popup_window>\n";
 
+// The leaves of settings added after the file below was written: saved
+// after the others, at their defaults.
+std::string later_settings()
+{
+  std::string leaves;
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = SETTING_colorflash_enable + 1; i < count; i++)
+    leaves += std::string("  <") + rows[i].tag + ">" + std::to_string(rows[i].default_value) + "</" + rows[i].tag +
+              ">\n";
+  return leaves;
+}
+
 // Every field away from its default, in the order the leaves are written.
-std::string alice_file(const char *first_popup, const char *second_popup)
+// saved: as the client saves it now, with the later settings' leaves.
+std::string alice_file(const char *first_popup, const char *second_popup, int saved = 0)
 {
   return std::string("<single_config>\n"
                      "  <name>Alice</name>\n"
@@ -68,9 +83,8 @@ std::string alice_file(const char *first_popup, const char *second_popup)
                      "  <channel_window_enable>1</channel_window_enable>\n"
                      "  <channel_window_height>40</channel_window_height>\n"
                      "  <channel_window_dupe>0</channel_window_dupe>\n"
-                     "  <colorflash_enable>0</colorflash_enable>\n"
-                     "  <popup_window_list>\n") +
-         first_popup + second_popup +
+                     "  <colorflash_enable>0</colorflash_enable>\n") +
+         (saved ? later_settings() : "") + "  <popup_window_list>\n" + first_popup + second_popup +
          "  </popup_window_list>\n"
          "</single_config>\n";
 }
@@ -99,9 +113,9 @@ TEST_F(ConfigTest, CharacterFileRoundTripsEveryFieldInItsLayout)
   ASSERT_TRUE(alice->save_char_file());
   // The popups' order carries no meaning.
   std::string saved = read_file(file("char_configs/Alice.cfg"));
-  if (saved != alice_file(popup_escaped, popup_inventory))
+  if (saved != alice_file(popup_escaped, popup_inventory, 1))
   {
-    EXPECT_EQ(alice_file(popup_inventory, popup_escaped), saved);
+    EXPECT_EQ(alice_file(popup_inventory, popup_escaped, 1), saved);
   }
   struct stat st;
   ASSERT_EQ(0, stat(file("char_configs").c_str(), &st));

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "program_session.h"
@@ -52,6 +53,17 @@ const double IDLE_SHARE = 0.02;
 // CPU time is counted in hundredths of a second: over three seconds that
 // is a third of a per cent of a core.
 const double IDLE_WINDOW_SECONDS = 3.0;
+// While a colour flash plays, each step where its colour changes paints
+// the main output again (about ten a second for the flood's newest
+// flashes), and the 20 ms tick runs: under 2 % of a core. The sanitizer
+// build checks every byte its pixel loops write, and on a busy two-core
+// machine the tick alone takes it about 2 %: it gets 6 %, which a redraw
+// of the whole output at those steps (11 to 17 % there) still exceeds.
+#if defined(__SANITIZE_ADDRESS__)
+const double PLAYING_SHARE = 0.06;
+#else
+const double PLAYING_SHARE = 0.02;
+#endif
 
 
 
@@ -68,6 +80,26 @@ double cpu_seconds(pid_t pid)
   if (sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
     return -1;
   return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// The colour that covers most of a picture: in a shot of the main window,
+// the main output's background, black unless a colour flash tints it.
+unsigned dominant_colour(const screen_shot &shot)
+{
+  std::unordered_map<unsigned, long> count;
+  unsigned best = 0;
+  long most = 0;
+  for (int y = 0; y < shot.height; y++)
+    for (int x = 0; x < shot.width; x++)
+    {
+      long n = ++count[shot.at(x, y)];
+      if (n > most)
+      {
+        most = n;
+        best = shot.at(x, y);
+      }
+    }
+  return best;
 }
 
 // The escapes the test server's script reads (a line of its own each step).
@@ -104,6 +136,9 @@ struct flood
   std::string how;  // for the report: how it was fed when not the plain way
   // A timed effect the flood leaves playing: the longest it may play.
   double timed_seconds = 0;
+  // The effect tints the main output's background while it plays, and
+  // playing costs little: the CPU is measured while it still shows.
+  int tints_output = 0;
 };
 
 // What a tag's data is made of, so that every occurrence differs and does
@@ -119,13 +154,15 @@ flood make_flood(const std::string &kind, const std::string &word)
     if (word == "colorflash")
     {
       // Long flashes from a different colour each time: unbounded they
-      // piled up by the ten thousand. A flash plays at most half a minute
-      // (1500 ticks), repainting the output at every tick, which costs
-      // several per cent of a core: the client is idle two seconds after
-      // that bound.
+      // piled up by the ten thousand. The newest few play at most half a
+      // minute (1500 ticks), under 2 % of a core while they play (a step
+      // paints only the output's background again), and the client is
+      // idle two seconds after that bound.
       f.copy = tag_bytes("event", "colorflash {x} 000000 60000 ff0000 60000");
       f.timed_seconds = 30;
-      f.how = "two segments of 60000 steps from a distinct colour; idle within the flash bound (30 s)";
+      f.tints_output = 1;
+      f.how = "two segments of 60000 steps from a distinct colour; CPU while the newest play, idle within the "
+              "flash bound (30 s)";
       return f;
     }
     // The other events are the exact word: they cannot take values.
@@ -346,7 +383,20 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       // spaces wider: idle comes within twice its bound and two seconds
       // (counted as the sanitizer build counts them).
       double read_end = monotonic_seconds();
-      m.playing_share = cpu_share(2.0);
+      if (f.tints_output)
+      {
+        // Measured while the effect plays, from the moment the other rows
+        // have said they had nothing left to do (two seconds after the
+        // flood: the tick allows no such answer while the effect plays);
+        // it still shows when the measure ends.
+        usleep((useconds_t)(session_seconds(IDLE_AFTER_SECONDS) * 1e6));
+        m.playing_share = cpu_share(IDLE_WINDOW_SECONDS);
+        unsigned tint = dominant_colour(s.shot());
+        EXPECT_NE(0u, tint) << "the effect no longer showed when the CPU it cost was measured";
+        EXPECT_LT(m.playing_share, PLAYING_SHARE);
+      }
+      else
+        m.playing_share = cpu_share(2.0);
       double deadline = read_end + session_seconds(2 * f.timed_seconds) + IDLE_AFTER_SECONDS;
       do
         m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);

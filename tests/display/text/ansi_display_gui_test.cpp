@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -16,6 +18,9 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "ansi_display.h"
 #include "bitmap_probe.h"
@@ -402,4 +407,167 @@ TEST_F(AnsiDisplay, ThumbIsLaidOutAtOnceWhenTheTextFontChanges)
   std::pair<int, int> told = thumb_of(display);
   pump(20);
   EXPECT_EQ(thumb_of(display), told) << "scrolled back";
+}
+
+namespace
+{
+// The first pixel (with alpha) where two surfaces differ, or "" when none.
+std::string first_difference(const zorv_bitmap &a, const zorv_bitmap &b)
+{
+  bitmap_pixels pa(a), pb(b);
+  if (!pa.ok() || !pb.ok() || pa.width != pb.width || pa.height != pb.height)
+    return "the surfaces differ in size";
+  for (int y = 0; y < pa.height; y++)
+    for (int x = 0; x < pa.width; x++)
+      if (memcmp(pa.at(x, y), pb.at(x, y), 4) != 0)
+      {
+        char where[160];
+        const unsigned char *p = pa.at(x, y), *q = pb.at(x, y);
+        snprintf(where, sizeof where, "(%d, %d): %d,%d,%d,%d where drawing the text gives %d,%d,%d,%d", x, y,
+                 p[PIXEL_R], p[PIXEL_G], p[PIXEL_B], p[PIXEL_A], q[PIXEL_R], q[PIXEL_G], q[PIXEL_B], q[PIXEL_A]);
+        return where;
+      }
+  return "";
+}
+}  // namespace
+
+// A step of a colour flash paints only the background again, under the text
+// kept from before: the pixels are exactly those of the text drawn again
+// over the step's colour, by a twin display fed the same, at every step,
+// with a selection across lines, text arriving during the flash, a view
+// scrolled back, and compact lines (whose glyphs overlap).
+TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
+{
+  struct
+  {
+    const char *what;
+    int select, compact, feed_during, scroll_back;
+  } cases[] = {
+      {"coloured text", 0, 0, 0, 0},
+      {"a selection across lines", 1, 0, 0, 0},
+      {"text arriving during the flash", 0, 0, 1, 0},
+      {"a view scrolled back", 1, 0, 1, 1},
+      {"compact lines", 1, 1, 0, 0},
+  };
+  std::string text;
+  const char *colours[] = {"\x1b[31m", "\x1b[1m\x1b[32m", "\x1b[2m\x1b[34m", "\x1b[0m", "\x1b[1m\x1b[33m"};
+  for (int line = 0; line < 40; line++)
+    text += std::string(colours[line % 5]) + "line " + std::to_string(line) + " |_gjy WMQ@# " +
+            colours[(line + 2) % 5] + "[quick] {brown} fox|" + colours[(line + 4) % 5] + " jumps __ ||\n";
+  panel_settings compact = text_display_settings();
+  compact.compact_mode = 1;
+  panel_host_defaults compact_host(compact);
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    zorv_ansi_display *both[2];
+    for (zorv_ansi_display *&d : both)
+    {
+      d = new zorv_ansi_display(c.compact ? compact_host : host, frame, wxID_ANY, "output");
+      d->set_position_and_size(0, 0, 500, 300);
+      d->set_font(font.get());
+      d->process_text(text.data(), (int)text.size());
+      d->scroll_to_bottom();
+      if (c.scroll_back)
+        d->scroll_up(4);
+      zorv_scrollback_model &m = d->textctrl->model;
+      m.selection_active = c.select;
+      m.sel_start = zorv_text_position{m.view_line - 5, 3};
+      m.sel_end = zorv_text_position{m.view_line - 2, 9};
+      d->textctrl->draw(*d->textctrl->back_buffer);
+    }
+    zorv_textctrl *t = both[0]->textctrl, *reference = both[1]->textctrl;
+    t->parse_colorflash("ff8000 102040 6 00ffff 5 000000 2");
+    t->draw(*t->back_buffer);
+    size_t layer_pixels = 0;
+    for (int step = 0; t->colorflash.running(); step++)
+    {
+      SCOPED_TRACE(step);
+      if (c.feed_during && step % 3 == 1)
+      {
+        for (zorv_ansi_display *d : both)
+          d->process_text("\x1b[35mmore |_ text\n", 17);
+      }
+      t->animation_callback(20);
+      t->draw(*t->back_buffer);
+      layer_pixels = std::max(layer_pixels, t->flash_layer_pixels());
+      reference->model.set_background(t->model.background);
+      reference->model.full_redraw = 1;
+      reference->draw(*reference->back_buffer);
+      ASSERT_EQ("", first_difference(*t->back_buffer, *reference->back_buffer));
+    }
+    if (!c.compact)
+    {
+      EXPECT_GT(layer_pixels, 1000u);
+    }
+    delete both[0];
+    delete both[1];
+  }
+}
+
+namespace
+{
+// The first pixel where the screen under a window differs from its back
+// buffer, or "" when none.
+std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
+{
+  Display *x = XOpenDisplay(NULL);
+  if (!x)
+    return "no display";
+  wxPoint at = window->GetScreenPosition();
+  wxSize size = window->GetSize();
+  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)size.x, (unsigned)size.y, AllPlanes,
+                            ZPixmap);
+  std::string found;
+  bitmap_pixels px(buffer);
+  if (!image || !px.ok())
+    found = "no picture";
+  for (int y = 0; found.empty() && y < size.y && y < px.height; y++)
+    for (int x1 = 0; x1 < size.x && x1 < px.width; x1++)
+    {
+      unsigned long shown = XGetPixel(image, x1, y);
+      const unsigned char *p = px.at(x1, y);
+      unsigned long want = ((unsigned long)p[PIXEL_R] << 16) | ((unsigned long)p[PIXEL_G] << 8) | p[PIXEL_B];
+      if ((shown & 0xffffff) != want)
+      {
+        char where[120];
+        snprintf(where, sizeof where, "(%d, %d): %06lx on the screen, %06lx in the back buffer", x1, y,
+                 shown & 0xffffff, want);
+        found = where;
+        break;
+      }
+    }
+  if (image)
+    XDestroyImage(image);
+  XCloseDisplay(x);
+  return found;
+}
+}  // namespace
+
+// On the screen a step leaves the rows without text to the display
+// server's fill and copies the rows with text: the window shows exactly
+// the picture of the text over the step's colour, at every step, while
+// text arrives, and after the flash (when the back buffer's other rows
+// have taken their colour again).
+TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
+{
+  zorv_textctrl *t = display->textctrl;
+  for (int line = 0; line < 5; line++)
+    feed("\x1b[1m\x1b[3" + std::to_string(1 + line) + "mline " + std::to_string(line) + " |_gjy WMQ@#\n");
+  pump(20);
+  t->parse_colorflash("ff8000 102040 6 00ffff 5");
+  for (int step = 0; t->colorflash.running(); step++)
+  {
+    SCOPED_TRACE(step);
+    if (step == 4)
+      feed("\x1b[35mmore text\n");
+    t->animation_callback(20);
+    t->Update();
+    pump(2);
+    // What the screen should show: the text drawn over the step's colour.
+    zorv_bitmap &picture = paint_text();
+    ASSERT_EQ("", screen_difference(t, picture));
+  }
+  pump(10);
+  ASSERT_EQ("", screen_difference(t, paint_text()));
 }

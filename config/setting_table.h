@@ -1,0 +1,36 @@
+#ifndef CONFIG_SETTING_TABLE_H
+#define CONFIG_SETTING_TABLE_H
+
+#include "character_settings.h"
+
+class VConfig;
+
+// One row of the character settings' table (character_settings.h) as data,
+// for the code that walks every setting: the record's reading, writing,
+// defaults and checks, the setters, the menu marks and the tests.
+struct setting_info
+{
+  const char *tag;   // the field's name, and its leaf in the file
+  const char *name;  // capitalised: VConfig::Get<name>, config_store::Set<name>
+  int VConfig::*field;
+  int check;  // setting_check
+  int default_value;
+  int low, high, fallback;
+  int when;     // setting_when
+  int menu;     // setting_menu
+  int menu_id;  // 0 without a check item
+  const char *command;  // the check item's toggle command, or NULL
+  int report;   // 1: carried by the status report
+  int effect;   // setting_effect
+};
+
+// Every setting in the order of the file; *count gets their number.
+const setting_info *setting_table(int *count);
+// The row of SETTING_<field>; NULL for anything else.
+const setting_info *setting_at(int id);
+// The row of a leaf's name (exact); NULL when no setting has it.
+const setting_info *setting_row_by_tag(const char *tag);
+// The value a read from a file keeps (the row's check).
+int setting_checked_value(const setting_info &row, int value);
+
+#endif

@@ -1,0 +1,253 @@
+// Rules that hold for every setting of the table, walked over the table
+// itself: a setting added to it is covered without a line here.
+#include <string.h>
+
+#include <string>
+
+#include "config_fixture.h"
+#include "menu_ids.h"
+#include "setting_table.h"
+#include "xml_writer.h"
+
+namespace
+{
+struct text_writer final : zorv_xml_writer
+{
+  std::string text;
+  void write_text(const char *t) override { text += t; }
+};
+
+std::string record_text(const VConfig &record)
+{
+  text_writer writer;
+  record.write_xml(&writer);
+  return writer.text;
+}
+
+// A valid value other than the default: what a player could have chosen.
+int other_value(const setting_info &row)
+{
+  switch (row.check)
+  {
+    case SETTING_FLAG: return row.default_value ? 0 : 1;
+    case SETTING_RANGE:
+    case SETTING_CLAMP: return row.default_value == row.high ? row.low : row.high;
+    default: return row.default_value + 37;
+  }
+}
+
+// Each value a file may hold that the row does not keep, with what is kept.
+struct refused
+{
+  int stored, kept;
+};
+
+std::vector<refused> refused_values(const setting_info &row)
+{
+  switch (row.check)
+  {
+    case SETTING_FLAG: return {{2, 0}, {3, 1}, {-1, 1}, {-2, 0}};
+    case SETTING_RANGE: return {{row.low - 1, row.fallback}, {row.high + 1, row.fallback}, {-1000000, row.fallback}};
+    case SETTING_CLAMP: return {{row.low - 1, row.low}, {row.high + 1, row.high}, {-1000000, row.low}};
+    default: return {{-1000000, -1000000}, {1000000, 1000000}};
+  }
+}
+
+std::string one_leaf_file(const char *name, const char *tag, int value)
+{
+  return std::string("<single_config>\n  <name>") + name + "</name>\n  <" + tag + ">" + std::to_string(value) +
+         "</" + tag + ">\n</single_config>\n";
+}
+}  // namespace
+
+// A fresh record holds every row's default, the defaults lookup gives it by
+// the leaf's name, and the record's file carries it under that name.
+TEST_F(ConfigTest, EverySettingStartsAtItsTableDefault)
+{
+  VConfig fresh;
+  fresh.init();
+  std::string text = record_text(fresh);
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  ASSERT_EQ(SETTING_COUNT, count);
+  for (int i = 0; i < count; i++)
+  {
+    SCOPED_TRACE(rows[i].tag);
+    EXPECT_EQ(i, (int)(setting_row_by_tag(rows[i].tag) - rows));
+    EXPECT_EQ(rows[i].default_value, fresh.*rows[i].field);
+    int value = -12345;
+    ASSERT_TRUE(record_setting_default(rows[i].tag, &value));
+    EXPECT_EQ(rows[i].default_value, value);
+    EXPECT_EQ(rows[i].default_value, setting_checked_value(rows[i], rows[i].default_value)) << "default out of range";
+    std::string leaf = std::string("  <") + rows[i].tag + ">" + std::to_string(rows[i].default_value) + "</" +
+                       rows[i].tag + ">\n";
+    EXPECT_NE(std::string::npos, text.find(leaf));
+  }
+}
+
+// Every setting moved off its default survives a save and a load through
+// the character's file, the others stay as they were, and saving the loaded
+// record writes the very same bytes.
+TEST_F(ConfigTest, EverySettingRoundTripsThroughItsFile)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    SCOPED_TRACE(rows[i].tag);
+    reset_system_config();
+    std::string name = std::string("Round") + (char)('a' + i % 26) + (char)('a' + i / 26);
+    VConfig record;
+    record.init();
+    record.set_name(name.c_str());
+    record.*rows[i].field = other_value(rows[i]);
+    ASSERT_TRUE(record.save_char_file());
+    std::string saved = read_file(file("char_configs/" + name + ".cfg"));
+    EXPECT_EQ(record_text(record), saved);
+    VConfig *loaded = VConfig::find_or_load(name.c_str());
+    ASSERT_NE(nullptr, loaded);
+    for (int j = 0; j < count; j++)
+      EXPECT_EQ(record.*rows[j].field, loaded->*rows[j].field) << rows[j].tag;
+    EXPECT_EQ(saved, record_text(*loaded));
+    ASSERT_TRUE(loaded->save_char_file());
+    EXPECT_EQ(saved, read_file(file("char_configs/" + name + ".cfg")));
+  }
+}
+
+// A file holding a value outside a row's range loads as the row's check
+// says: a flag keeps bit 0, a range falls back, a clamp holds the bound.
+TEST_F(ConfigTest, EverySettingRefusesOrClampsValuesOutsideItsRange)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  int file_number = 0;
+  for (int i = 0; i < count; i++)
+    for (const refused &r : refused_values(rows[i]))
+    {
+      SCOPED_TRACE(std::string(rows[i].tag) + " = " + std::to_string(r.stored));
+      reset_system_config();
+      std::string name = "Range" + std::to_string(file_number++);
+      write_char_file(name, one_leaf_file(name.c_str(), rows[i].tag, r.stored));
+      VConfig *loaded = VConfig::find_or_load(name.c_str());
+      ASSERT_NE(nullptr, loaded);
+      EXPECT_EQ(r.kept, loaded->*rows[i].field);
+      // The bounds themselves are kept.
+      if (rows[i].check == SETTING_RANGE || rows[i].check == SETTING_CLAMP)
+      {
+        EXPECT_EQ(rows[i].low, setting_checked_value(rows[i], rows[i].low));
+        EXPECT_EQ(rows[i].high, setting_checked_value(rows[i], rows[i].high));
+      }
+    }
+}
+
+// Each setter stores through the one row, marks the row's check item when
+// the row says the setter does, raises the status report exactly for the
+// settings the report carries, and "if changed" rows do nothing at all for
+// the value already held.
+TEST_F(ConfigTest, EverySetterFollowsItsRow)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    SCOPED_TRACE(rows[i].tag);
+    reset_system_config();
+    start_default();
+    VConfig *r = system_config.current_char_cfg;
+    int value = other_value(rows[i]);
+    clear_records();
+    store.set(i, value);
+    EXPECT_EQ(value, r->*rows[i].field);
+    EXPECT_EQ(rows[i].report, reports);
+    int marked = 0;
+    for (const auto &mark : marks)
+      marked += mark.first == rows[i].menu_id && rows[i].menu_id;
+    EXPECT_EQ(rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_KEPT ? 1 : 0, marked);
+    for (const auto &mark : marks)
+      if (rows[i].menu_id && mark.first == rows[i].menu_id)
+      {
+        EXPECT_EQ(value, mark.second);
+      }
+    clear_records();
+    store.set(i, value);
+    if (rows[i].when == SETTING_IF_CHANGED)
+    {
+      EXPECT_TRUE(marks.empty());
+      EXPECT_TRUE(actions.empty());
+      EXPECT_EQ(0, reports);
+    }
+    else
+    {
+      EXPECT_EQ(rows[i].report, reports);
+    }
+  }
+}
+
+// The menu sync after a login marks every check item the setters leave to
+// it, each with the record's value, and no item a setter keeps.
+TEST_F(ConfigTest, MenuSyncMarksTheItemsItsRowsGiveIt)
+{
+  start_default();
+  VConfig *r = system_config.current_char_cfg;
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+    r->*rows[i].field = other_value(rows[i]);
+  clear_records();
+  store.sync_setting_menus();
+  for (int i = 0; i < count; i++)
+  {
+    if (!rows[i].menu_id)
+      continue;
+    SCOPED_TRACE(rows[i].tag);
+    int seen = 0;
+    for (const auto &mark : marks)
+      if (mark.first == rows[i].menu_id)
+      {
+        seen++;
+        EXPECT_EQ(r->*rows[i].field, mark.second);
+      }
+    EXPECT_EQ(rows[i].menu == SETTING_KEPT ? 0 : 1, seen);
+  }
+}
+
+// The table's own columns agree: a check item has an id that names a menu
+// id, a toggle command exactly when the table's toggle runs it, and no two
+// rows share an id or a command.
+TEST(SettingTable, ColumnsAgree)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
+  {
+    SCOPED_TRACE(rows[i].tag);
+    EXPECT_EQ(rows[i].menu != SETTING_NO_MENU, rows[i].menu_id != 0);
+    if (rows[i].menu_id)
+    {
+      EXPECT_NE(nullptr, menu_id_name(rows[i].menu_id));
+    }
+    int toggled = rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_KEPT || rows[i].menu == SETTING_CLICKED;
+    EXPECT_EQ(toggled, rows[i].command != NULL);
+    if (rows[i].menu != SETTING_NO_MENU)
+    {
+      EXPECT_EQ(SETTING_FLAG, rows[i].check) << "a check item shows a flag";
+    }
+    for (int j = 0; j < i; j++)
+    {
+      if (rows[i].menu_id)
+      {
+        EXPECT_NE(rows[j].menu_id, rows[i].menu_id) << rows[j].tag;
+      }
+      if (rows[i].command && rows[j].command)
+      {
+        EXPECT_STRNE(rows[j].command, rows[i].command) << rows[j].tag;
+      }
+      EXPECT_STRNE(rows[j].tag, rows[i].tag);
+      EXPECT_STRNE(rows[j].name, rows[i].name);
+    }
+  }
+  EXPECT_EQ(nullptr, setting_at(-1));
+  EXPECT_EQ(nullptr, setting_at(SETTING_COUNT));
+  EXPECT_EQ(nullptr, setting_row_by_tag("font_size"));
+  EXPECT_EQ(nullptr, setting_row_by_tag(NULL));
+}

@@ -158,24 +158,36 @@ void zorv_mw::fit_first_window()
     return;
   int index = wxDisplay::GetFromWindow(this);
   wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
-  // At a scale above 1 the manager's frame, in screen pixels, need not be a
-  // whole number of the window's own: a pixel of margin keeps it inside.
-  if (GetContentScaleFactor() > 1)
-    area.Deflate(1);
   wxRect r = GetRect();
+  wxRect fit = first_window_fit(r, area, GetContentScaleFactor() > 1);
+  if (fit.width != r.width || fit.height != r.height)
+    SetSize(fit.width, fit.height);
+  if (fit.x != r.x || fit.y != r.y)
+    Move(fit.x, fit.y);
+  first_fit_checked = GetRect();
+}
+
+wxRect first_window_fit(const wxRect &window, wxRect area, int scaled)
+{
+  // At a scale above 1 the manager's frame, in screen pixels, need not be a
+  // whole number of the window's own, and the window's size undercounts it
+  // by up to one of its pixels: a pixel of margin at the right and bottom
+  // keeps it inside. Its left and top edges are where the manager put
+  // them, so a window in the area's top left corner stays there.
+  if (scaled)
+  {
+    area.width--;
+    area.height--;
+  }
   if (area.width <= 0 || area.height <= 0)
-    return;
-  int w = r.width > area.width ? area.width : r.width;
-  int h = r.height > area.height ? area.height : r.height;
-  if (w != r.width || h != r.height)
-    SetSize(w, h);
-  int x = r.x + w > area.GetRight() + 1 ? area.GetRight() + 1 - w : r.x;
-  int y = r.y + h > area.GetBottom() + 1 ? area.GetBottom() + 1 - h : r.y;
+    return window;
+  int w = window.width > area.width ? area.width : window.width;
+  int h = window.height > area.height ? area.height : window.height;
+  int x = window.x + w > area.GetRight() + 1 ? area.GetRight() + 1 - w : window.x;
+  int y = window.y + h > area.GetBottom() + 1 ? area.GetBottom() + 1 - h : window.y;
   x = x < area.x ? area.x : x;
   y = y < area.y ? area.y : y;
-  if (x != r.x || y != r.y)
-    Move(x, y);
-  first_fit_checked = GetRect();
+  return wxRect(x, y, w, h);
 }
 
 void zorv_mw::OnResize(wxSizeEvent &)

@@ -137,6 +137,26 @@ TEST(Startup, UnderAWindowManagerTheFirstWindowFitsTheScreenAndStderrIsClean)
   EXPECT_EQ("", read_file(scaled.file("stderr.txt")));
 }
 
+// At twice the scale, a first window the player drags into the screen's
+// top left corner in its first seconds stays there: the margin kept for
+// the manager's frame, which may be a pixel wider than the window counts
+// it, lies at the right and bottom edges only.
+TEST(Startup, AtTwiceTheScaleTheFirstWindowStaysInTheTopLeftCorner)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  ASSERT_TRUE(s.start_server("send Welcome.\\n\nwait never-sent\n"));
+  ASSERT_TRUE(s.start_program({"GDK_SCALE=2"})) << s.context();
+  int x = -1, y = -1, w = 0, h = 0;
+  auto in_corner = [&] { return s.window_place(s.window(), &x, &y, &w, &h) && x == 0 && y == 0; };
+  ASSERT_EQ(0, run_child("/usr/bin/xdotool", {"windowmove", std::to_string(s.window()), "0", "0"}, {}, 20)
+                   .exit_status);
+  EXPECT_TRUE(wait_until(in_corner, session_seconds(10))) << "at " << x << "," << y;
+  ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+  EXPECT_TRUE(in_corner()) << "moved to " << x << "," << y;
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
 // Nothing here draws with OpenGL: once the window is up, no GL library (nor
 // the software renderer's, tens of megabytes) is mapped into the program.
 // The test displays start without the server's OpenGL extension, so this one

@@ -16,17 +16,9 @@ namespace
 {
 const int width = 1200, height = 800;
 
-zorv_glyph_font *bench_font()
-{
-  static zorv_glyph_font *font = new zorv_glyph_font(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                                                     wxFONTWEIGHT_NORMAL, false, "DejaVu Sans Mono",
-                                                     wxFONTENCODING_DEFAULT);
-  return font;
-}
-
 void BM_FullRedrawWithText(benchmark::State &state)
 {
-  zorv_glyph_font *font = bench_font();
+  zorv_glyph_font *font = bench_font(10);
   zorv_bitmap surface(width, height);
   const char *line = "The quick brown fox jumps over the lazy dog; 0123456789 !@#$%^&*() "
                      "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG, the end.";
@@ -80,20 +72,4 @@ void BM_CopyBackBufferToWindow(benchmark::State &state)
 BENCHMARK(BM_CopyBackBufferToWindow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char **argv)
-{
-  if (!bench_display_present("bench_display_bench"))
-    return 1;
-  static char name[] = "bench_display";
-  static char *wx_argv[] = {name, NULL};
-  int wx_argc = 1;
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(wx_argc, wx_argv))
-    return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete bench_font();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char **argv) { return run_display_benchmarks(argc, argv, "bench_display_bench", 10, 0); }

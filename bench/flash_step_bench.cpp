@@ -23,14 +23,6 @@
 
 namespace
 {
-zorv_glyph_font *bench_font()
-{
-  static zorv_glyph_font *font = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                                                     wxFONTWEIGHT_NORMAL, false, "DejaVu Sans Mono",
-                                                     wxFONTENCODING_DEFAULT);
-  return font;
-}
-
 // Seeded lines of about 80 letters with a colour change every 20 or so.
 std::string coloured_lines(int count)
 {
@@ -55,6 +47,23 @@ std::string coloured_lines(int count)
   return out;
 }
 
+// A main output of 1200x800 in a frame of its own (shown or not), holding
+// `lines` coloured lines and scrolled to the bottom; the frame is the
+// caller's to delete.
+zorv_textctrl *output_with_lines(panel_host &host, int lines, int shown, wxFrame **frame)
+{
+  *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
+  zorv_ansi_display *display = new zorv_ansi_display(host, *frame, wxID_ANY, "output");
+  display->set_font(bench_font(8));
+  display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
+  if (shown)
+    (*frame)->Show();
+  std::string text = coloured_lines(lines);
+  display->process_text(text.data(), (int)text.size());
+  display->scroll_to_bottom();
+  return display->textctrl;
+}
+
 // state.range(0) lines of text, then a flash from white to black over 255
 // steps, so that every step shows a new colour; each iteration is one
 // tick and the paint it asks for.
@@ -62,14 +71,8 @@ void BM_FlashStep(benchmark::State &state)
 {
   panel_settings settings = {};
   panel_host_defaults host(settings);
-  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
-  zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
-  display->set_font(bench_font());
-  display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
-  std::string text = coloured_lines((int)state.range(0));
-  display->process_text(text.data(), (int)text.size());
-  display->scroll_to_bottom();
-  zorv_textctrl *t = display->textctrl;
+  wxFrame *frame;
+  zorv_textctrl *t = output_with_lines(host, (int)state.range(0), 0, &frame);
   t->draw(*t->back_buffer);
   long steps = 0;
   for (auto _ : state)
@@ -99,15 +102,8 @@ void BM_FlashStepOnScreen(benchmark::State &state)
 {
   panel_settings settings = {};
   panel_host_defaults host(settings);
-  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
-  zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
-  display->set_font(bench_font());
-  display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
-  frame->Show();
-  std::string text = coloured_lines((int)state.range(0));
-  display->process_text(text.data(), (int)text.size());
-  display->scroll_to_bottom();
-  zorv_textctrl *t = display->textctrl;
+  wxFrame *frame;
+  zorv_textctrl *t = output_with_lines(host, (int)state.range(0), 1, &frame);
   for (int i = 0; i < 50; i++)
     wxTheApp->Yield(true);
   for (auto _ : state)
@@ -123,22 +119,4 @@ void BM_FlashStepOnScreen(benchmark::State &state)
 BENCHMARK(BM_FlashStepOnScreen)->Arg(200)->Arg(3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-int main(int argc, char **argv)
-{
-  if (!bench_display_present("bench_flash_step_bench"))
-    return 1;
-  static char name[] = "bench_flash_step";
-  static char *wx_argv[] = {name, NULL};
-  int wx_argc = 1;
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(wx_argc, wx_argv))
-    return 1;
-  text_font = bench_font();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  text_font = NULL;
-  delete bench_font();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char **argv) { return run_display_benchmarks(argc, argv, "bench_flash_step_bench", 8, 1); }

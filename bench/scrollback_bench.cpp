@@ -67,20 +67,12 @@ const corpus &the_corpus()
   return c;
 }
 
-zorv_glyph_font *bench_font()
-{
-  static zorv_glyph_font *font = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                                                     wxFONTWEIGHT_NORMAL, false, "DejaVu Sans Mono",
-                                                     wxFONTENCODING_DEFAULT);
-  return font;
-}
-
 void use_font(zorv_scrollback_model &model, int width, int height)
 {
   int widths[256], h = 0;
   for (int c = 0; c < 256; c++)
-    bench_font()->GetGlyphExtent(c, &widths[c], NULL);
-  bench_font()->GetGlyphExtent('f', NULL, &h);
+    bench_font(8)->GetGlyphExtent(c, &widths[c], NULL);
+  bench_font(8)->GetGlyphExtent('f', NULL, &h);
   model.set_metrics(widths, h);
   model.set_window_size(width, height);
 }
@@ -150,7 +142,7 @@ void BM_FullRepaint(benchmark::State &state)
   panel_host_defaults host(settings);
   wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
   zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
-  display->set_font(bench_font());
+  display->set_font(bench_font(8));
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
   feed(display->text);
   display->scroll_to_bottom();
@@ -168,22 +160,4 @@ void BM_FullRepaint(benchmark::State &state)
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-int main(int argc, char **argv)
-{
-  if (!bench_display_present("bench_scrollback_bench"))
-    return 1;
-  static char name[] = "bench_scrollback";
-  static char *wx_argv[] = {name, NULL};
-  int wx_argc = 1;
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(wx_argc, wx_argv))
-    return 1;
-  text_font = bench_font();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  text_font = NULL;
-  delete bench_font();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char **argv) { return run_display_benchmarks(argc, argv, "bench_scrollback_bench", 8, 1); }

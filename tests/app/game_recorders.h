@@ -10,6 +10,7 @@
 
 #include "command_game.h"
 #include "command_screen.h"
+#include "game_session.h"
 #include "session_host.h"
 #include "system_config.h"
 #include "tag_receivers.h"
@@ -195,6 +196,19 @@ struct fresh_record
     system_config.current_char_cfg = nullptr;
     reset_system_config();
   }
+};
+
+// A game session without a window: every interface it is given records
+// into one log, in order.
+struct recorded_game
+{
+  fresh_record record;
+  game_log log;
+  display_handles displays;
+  recording_session_host host{log, displays};
+  recording_receivers receivers{log, displays};
+  recording_screen screen{log};
+  game_session session{host, receivers, screen};
 };
 
 #endif

@@ -14,15 +14,8 @@ using lines = std::vector<std::string>;
 
 namespace
 {
-struct session_parts
+struct session_parts : recorded_game
 {
-  fresh_record record;
-  game_log log;
-  display_handles displays;
-  recording_session_host host{log, displays};
-  recording_receivers receivers{log, displays};
-  recording_screen screen{log};
-  game_session session{host, receivers, screen};
 
   int receive(const std::string &bytes)
   {

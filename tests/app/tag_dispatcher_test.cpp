@@ -96,15 +96,8 @@ namespace
 {
 using lines = std::vector<std::string>;
 
-struct dispatcher_parts
+struct dispatcher_parts : recorded_game
 {
-  fresh_record record;
-  game_log log;
-  display_handles displays;
-  recording_session_host host{log, displays};
-  recording_receivers receivers{log, displays};
-  recording_screen screen{log};
-  game_session session{host, receivers, screen};
 
   void tag(const char *name, const char *data) { session.tags().process_tagged_data(name, data, (int)strlen(data)); }
   void text(const char *run) { session.tags().route_received_text(run, (int)strlen(run)); }

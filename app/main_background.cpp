@@ -21,6 +21,51 @@ namespace
 {
 wxFont *link_font = NULL;
 
+// The window is painted again for every small change inside it (a caret's
+// blink in the input line repaints what lies under it): what the corner
+// shows is measured and converted once, not at every paint.
+struct link_corner_cache
+{
+  wxString address;
+  wxCoord width = 0, height = 0;
+  int measured = 0;
+  const zorv_bitmap *logo_source = NULL;
+  wxBitmap *logo = NULL;
+};
+link_corner_cache corner;
+
+void measure_address(wxDC &dc, const wxString &address, wxCoord *width, wxCoord *height)
+{
+  if (!corner.measured || corner.address != address)
+  {
+    dc.GetTextExtent(address, &corner.width, &corner.height);
+    corner.address = address;
+    corner.measured = 1;
+  }
+  *width = corner.width;
+  *height = corner.height;
+}
+
+// The toolkit blends a bitmap of its own making by its alpha; the logo's
+// surface keeps plain colours, so it goes through an image.
+const wxBitmap &logo_bitmap(const zorv_bitmap *source)
+{
+  if (corner.logo_source != source || !corner.logo)
+  {
+    delete corner.logo;
+    corner.logo = new wxBitmap(source->ConvertToImage());
+    corner.logo_source = source;
+  }
+  return *corner.logo;
+}
+
+// Whether a paint's update region reaches the rectangle: what lies wholly
+// outside it would be clipped away anyway.
+bool needs_drawing(const wxRegion &update, int x, int y, int w, int h)
+{
+  return w > 0 && h > 0 && update.Contains(wxRect(x, y, w, h)) != wxOutRegion;
+}
+
 const rgb_color black = {0, 0, 0};
 
 const background_theme &theme()
@@ -199,7 +244,7 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
   dc.SetFont(*link_font);
   wxString address(client_settings.web_host, wxConvUTF8);
   wxCoord tw = 0, th = 0;
-  dc.GetTextExtent(address, &tw, &th);
+  measure_address(dc, address, &tw, &th);
   int lw = logo_image ? logo_image->GetWidth() : 0, lh = logo_image ? logo_image->GetHeight() : 0;
   link_width = lw > tw ? lw : tw;
   link_height = lh + th - 5;
@@ -224,11 +269,11 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
     logo_x = cw - half - lw / 2, logo_y = ch - lh - th + 10, text_x = cw - half - tw / 2, text_y = ch - th;
     link_x = cw - link_width, link_y = ch - link_height;
   }
-  // The toolkit blends a bitmap of its own making by its alpha; the logo's
-  // surface keeps plain colours, so it goes through an image.
-  if (logo_image)
-    dc.DrawBitmap(wxBitmap(logo_image->ConvertToImage()), logo_x, logo_y, false);
-  dc.DrawText(address, text_x, text_y);
+  const wxRegion &update = GetUpdateRegion();
+  if (logo_image && needs_drawing(update, logo_x, logo_y, lw, lh))
+    dc.DrawBitmap(logo_bitmap(logo_image), logo_x, logo_y, false);
+  if (needs_drawing(update, text_x, text_y, tw, th))
+    dc.DrawText(address, text_x, text_y);
 }
 
 void zorv_mw::link_click_handler(wxMouseEvent &event)

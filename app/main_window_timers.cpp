@@ -128,7 +128,7 @@ void main_window_timers::run_waiting_work()
 // byte arriving on a watched socket.
 void main_window_timers::pace_ticks(int active)
 {
-  int fds[TICK_SLEEP_MAX_SOURCES];
+  int fds[TICK_SLEEP_MAX_SOURCES] = {0};
   int count = 0;
   // Done but for the effects that play out on their own (animations).
   int done_but_effects = !active && !refocus && !messages_dirty && !url_pending && !deferred.save_waiting() &&

@@ -21,6 +21,10 @@ namespace
 int boot_seconds = 0;
 char boot_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
 char last_time_text[MAIN_LOOP_TIME_TEXT_SIZE] = "";
+// The second the text above shows: a pass in the same second keeps it
+// (the program passes fifty times a second, the text changes once).
+int last_time_text_seconds = 0;
+int last_time_text_set = 0;
 int last_second = 0;
 int pass_running = 0;
 zorv_event_queue timed_events;
@@ -84,6 +88,8 @@ int zorv_server_main_boot(zorv_main_loop_hooks *program_hooks, void *argument, i
   boot_seconds = zorv_server_main_seconds();
   zorv_server_main_copy_time_text(boot_time_text);
   zorv_server_main_copy_time_text(last_time_text);
+  last_time_text_seconds = zorv_server_main_seconds();
+  last_time_text_set = 1;
   main_loop_section = "server_main_pre_startup";
   hooks->server_main_pre_startup(argument, flags);
   if (!init_ssl())
@@ -109,7 +115,12 @@ void zorv_server_main_loop_pass()
   main_loop_section = "update server timestamp";
   zorv_server_main_update_clock();
   main_loop_section = "main loop get time";
-  zorv_server_main_copy_time_text(last_time_text);
+  if (!last_time_text_set || last_time_text_seconds != zorv_server_main_seconds())
+  {
+    zorv_server_main_copy_time_text(last_time_text);
+    last_time_text_seconds = zorv_server_main_seconds();
+    last_time_text_set = 1;
+  }
   loop_timing_update();
   main_loop_section = "main loop start";
   watchdog_alarm_count = 0;

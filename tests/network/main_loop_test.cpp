@@ -144,6 +144,30 @@ TEST_F(MainLoop, ClockTexts)
   EXPECT_STREQ("Wed Mar 14 19:04:09 2012", text);
 }
 
+// The pass formats its time text once a second: a pass within the same
+// second keeps it, the next second's pass shows the new time.
+TEST_F(MainLoop, PassTimeTextFollowsTheSecond)
+{
+  setenv("TZ", "UTC", 1);
+  tzset();
+  struct
+  {
+    int seconds;
+    double fraction;
+    const char *text;
+  } steps[] = {{1331751849, 0.5, "Wed Mar 14 19:04:09 2012"},
+               {1331751850, 0.0, "Wed Mar 14 19:04:10 2012"},
+               {1331751850, 0.9, "Wed Mar 14 19:04:10 2012"},
+               {1331751909, 0.0, "Wed Mar 14 19:05:09 2012"},
+               {1331751849, 0.0, "Wed Mar 14 19:04:09 2012"}};
+  for (const auto &step : steps)
+  {
+    pin(step.seconds, step.fraction);
+    zorv_server_main_loop_pass();
+    EXPECT_STREQ(step.text, zorv_server_main_last_time_text()) << step.seconds;
+  }
+}
+
 TEST(MainLoopBoot, FailedTlsStartupLeavesNoHandlers)
 {
   EXPECT_EXIT(

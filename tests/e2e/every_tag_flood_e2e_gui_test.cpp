@@ -10,6 +10,7 @@
 // timed effect the flood left playing; its memory has grown by at most 32
 // MiB beyond the text the tag put into the scrollback.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -50,8 +51,7 @@ const double READ_SECONDS = 2.0;
 #endif
 const double IDLE_AFTER_SECONDS = 2.0;
 const double IDLE_SHARE = 0.02;
-// CPU time is counted in hundredths of a second: over three seconds that
-// is a third of a per cent of a core.
+// Over three seconds, with the scheduler's own count of CPU time.
 const double IDLE_WINDOW_SECONDS = 3.0;
 // While a colour flash plays, each step where its colour changes paints
 // the main output again (about ten a second for the flood's newest
@@ -67,19 +67,24 @@ const double PLAYING_SHARE = 0.02;
 
 
 
-// User and system CPU time of the process in seconds, or -1.
+// The CPU time of the process in seconds, to the nanosecond the scheduler
+// counts (the first figure of each of its threads' schedstat), or -1.
 double cpu_seconds(pid_t pid)
 {
-  std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos)
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR *dir = opendir(tasks.c_str());
+  if (!dir)
     return -1;
-  // Fields after the name: state is the 3rd field, utime the 14th, stime the 15th.
-  const char *p = stat.c_str() + close + 2;
-  unsigned long long utime = 0, stime = 0;
-  if (sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
-    return -1;
-  return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+  unsigned long long total = 0;
+  for (struct dirent *e = readdir(dir); e; e = readdir(dir))
+  {
+    unsigned long long ns = 0;
+    if (e->d_name[0] != '.' &&
+        sscanf(read_file(tasks + "/" + e->d_name + "/schedstat").c_str(), "%llu", &ns) == 1)
+      total += ns;
+  }
+  closedir(dir);
+  return (double)total / 1e9;
 }
 
 // The colour that covers most of a picture: in a shot of the main window,

@@ -83,7 +83,10 @@ void main_window_timers::tick()
   zorv_server_main_loop_pass();
   deferred.stop_gathering();
   deferred.run();
-  zorv_embedded_window::run_animations(MW_TICK_MS);
+  // After a doze, the steps of the ticks it skipped.
+  int steps = pace.due_steps(zorv_monotonic_ms());
+  for (int i = 0; i < steps; i++)
+    zorv_embedded_window::run_animations(MW_TICK_MS);
   if (host.playing() && host.status_report_pending())
     send_client_status();
   take_background_notices();
@@ -125,7 +128,8 @@ void main_window_timers::run_waiting_work()
 // countdown, a spaced save) and the main loop
 // has nothing under way. Whatever later needs
 // the tick wakes it: an event (the application filters every one) or a
-// byte arriving on a watched socket.
+// byte arriving on a watched socket. While only an animation plays, the
+// tick sleeps until its next step that changes what is shown.
 void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES] = {0};
@@ -137,12 +141,20 @@ void main_window_timers::pace_ticks(int active)
   int quiet = done_but_effects && !zorv_embedded_window::animations_running();
   probe.tick_done(quiet, done_but_effects, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
-  quiet = quiet && !probe.waiting();
+  int asked = probe.waiting();
+  quiet = quiet && !asked;
   int sleep_now = idle_tick_pacing(quiet);
-  if (!quiet)
-    pace.wake();
-  else if (sleep_now)
+  // Only animations left, and the next steps change nothing on the screen:
+  // the tick dozes through them.
+  int skip = 0;
+  if (!quiet && done_but_effects && !asked)
+    skip = zorv_embedded_window::animation_steps_unchanged_all(MW_DOZE_MAX_STEPS - 1);
+  if (quiet && sleep_now)
     pace.sleep(fds, count);
+  else if (skip > 0)
+    pace.doze(fds, count, skip + 1, zorv_monotonic_ms());
+  else
+    pace.wake();
 }
 
 void main_window_timers::tick_now()

@@ -5,6 +5,7 @@
 
 #include <wx/timer.h>
 
+#include "idle_wakeup.h"
 #include "quiet_probe.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
@@ -22,6 +23,8 @@ class wxEvtHandler;
 #define MW_PING_MS 15000
 #define MW_SAVE_MS 300000
 #define MW_SHUTDOWN_TICKS 10
+// The longest doze while an animation plays: as long as a sleep.
+#define MW_DOZE_MAX_STEPS (IDLE_SLEEP_TICK_MS / MW_TICK_MS)
 // A partial line goes to the line hook on this many consecutive ticks.
 #define MW_PARTIAL_LINE_TICKS 3
 

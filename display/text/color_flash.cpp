@@ -190,6 +190,42 @@ rgb_color zorv_color_flash::step(const rgb_color &base)
   return visited ? result : base;
 }
 
+// A copy of the list as far as limit steps can reach: every segment takes
+// a step at least, so the first limit + 1 of each record are enough.
+static void copy_ahead(const colorflash_record *from, colorflash_record **to, int limit)
+{
+  for (; from; from = from->next, to = &(*to)->next)
+  {
+    colorflash_record *record = new colorflash_record(*from);
+    record->next = 0;
+    colorflash_segment **link = &record->first_segment;
+    int n = 0;
+    for (const colorflash_segment *s = from->first_segment; s && n <= limit; s = s->next, n++)
+    {
+      *link = new colorflash_segment(*s);
+      (*link)->next = 0;
+      link = &(*link)->next;
+    }
+    *link = 0;
+    *to = record;
+  }
+}
+
+int zorv_color_flash::steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const
+{
+  zorv_color_flash ahead;
+  copy_ahead(flash_list, &ahead.flash_list, limit);
+  int steps = 0;
+  while (steps < limit)
+  {
+    rgb_color next = ahead.step(base);
+    if (!ahead.running() || next.r != shown.r || next.g != shown.g || next.b != shown.b)
+      break;
+    steps++;
+  }
+  return steps;
+}
+
 void zorv_color_flash::clear()
 {
   while (flash_list)

@@ -47,6 +47,10 @@ class zorv_color_flash
   int parse(const char *text);
   // One step of every flash: the colour to show, base when none is left.
   rgb_color step(const rgb_color &base);
+  // How many of the next steps show the colour shown now (at most limit),
+  // the list still running after each: the steps a sleeping tick may skip
+  // and run later without anything on the screen coming late.
+  int steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const;
   bool running() const { return flash_list != 0; }
   void clear();
   // Flashes in the list.

@@ -787,3 +787,14 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
   }
   return flash_remaining > 0;
 }
+
+int zorv_textctrl::animation_steps_unchanged(int limit) const
+{
+  // A drag scroll moves the text every few steps; the counter leaves the
+  // registry when it runs out.
+  if (drag_scroll_speed != 0 || !colorflash.running() || flash_remaining <= 1)
+    return 0;
+  if (limit > flash_remaining - 1)
+    limit = flash_remaining - 1;
+  return colorflash.steps_unchanged(model.base_background, model.background, limit);
+}

@@ -60,6 +60,9 @@ class zorv_textctrl : public zorv_embedded_window
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
+  // While only colour flashes play: the steps before their colour changes
+  // or the last one ends.
+  int animation_steps_unchanged(int limit) const override;
 
   void paint_handler(wxPaintEvent &event);
   void focus_handler(wxFocusEvent &event);

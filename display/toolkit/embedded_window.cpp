@@ -137,6 +137,17 @@ int zorv_embedded_window::animations_running()
   return 0;
 }
 
+int zorv_embedded_window::animation_steps_unchanged_all(int limit)
+{
+  for (zorv_embedded_window *window = animation_head; window && limit > 0; window = window->next_animated)
+  {
+    int steps = window->animation_steps_unchanged(limit);
+    if (steps < limit)
+      limit = steps < 0 ? 0 : steps;
+  }
+  return limit;
+}
+
 void zorv_embedded_window::run_animations(int elapsed_ms)
 {
   for (zorv_embedded_window *window = animation_head; window; window = pass_next)

@@ -32,6 +32,10 @@ class zorv_embedded_window : public wxWindow
   // stays in the registry while at rest says so here, and the tick may
   // then sleep.
   virtual int animation_at_rest() const { return 0; }
+  // How many of the next steps change nothing on the screen, at most
+  // limit (0: the next one may). A tick that sleeps through them runs them
+  // all when it wakes, so nothing shows late.
+  virtual int animation_steps_unchanged(int limit) const { return animation_at_rest() ? limit : 0; }
   virtual void set_position_and_size(int x, int y, int w, int h);
   virtual void set_size(int w, int h);
   virtual void force_resize();
@@ -48,6 +52,8 @@ class zorv_embedded_window : public wxWindow
   static void run_animations(int elapsed_ms);
   // 1 while a window in the animation registry is not at rest.
   static int animations_running();
+  // The fewest steps unchanged over the registry (limit when it is empty).
+  static int animation_steps_unchanged_all(int limit);
 
   // The shared border flash: start_flash begins 16 half-periods, and a
   // flashing panel's animation_callback returns flash_step(ms). *changed

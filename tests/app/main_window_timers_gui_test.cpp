@@ -7,8 +7,11 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "deferred_effects.h"
+#include "embedded_window.h"
 #include "idle_wakeup.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
@@ -60,6 +63,26 @@ class recording_host : public timers_host
     note("save");
     return 1;
   }
+};
+
+// An animation that says how many of its next steps change nothing.
+class scripted_animation : public zorv_embedded_window
+{
+ public:
+  explicit scripted_animation(wxWindow *parent)
+      : zorv_embedded_window(parent, wxID_ANY, "anim", wxDefaultPosition, wxSize(10, 10), 0)
+  {
+  }
+  int unchanged = 0;
+  int steps = 0;
+  void on_resize(bool) override {}
+  void draw(zorv_bitmap &) override {}
+  int animation_callback(int) override
+  {
+    steps++;
+    return 1;
+  }
+  int animation_steps_unchanged(int limit) const override { return unchanged < limit ? unchanged : limit; }
 };
 
 class saving_host : public deferred_effects_host
@@ -243,4 +266,59 @@ TEST_F(MainWindowTimers, QuietTicksSleepAndWaitingWorkWakes)
   EXPECT_EQ(MW_TICK_MS, timers.tick_timer().GetInterval());
   tick();
   EXPECT_EQ((std::vector<std::string>{"flush line"}), tick());
+}
+
+// While only an animation plays, the tick sleeps through the steps that
+// change nothing on the screen and runs them when it wakes: all of them
+// when its timer fires, those that passed when an event wakes it sooner.
+TEST_F(MainWindowTimers, AnAnimationThatChangesNothingForAWhileLetsTheTickDoze)
+{
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "doze");
+  scripted_animation *anim = new scripted_animation(frame);
+  timers.start();
+  tick();
+  anim->start_animation();
+  struct
+  {
+    int unchanged;
+    int interval;  // the timer's, after the tick
+  } cases[] = {{4, 5 * MW_TICK_MS}, {0, MW_TICK_MS}, {1000, IDLE_SLEEP_TICK_MS}, {1, 2 * MW_TICK_MS}};
+  for (const auto &c : cases)
+  {
+    anim->unchanged = c.unchanged;
+    tick();
+    EXPECT_EQ(c.interval, timers.tick_timer().GetInterval()) << c.unchanged;
+    EXPECT_EQ(c.unchanged > 0, timers.pacing().asleep()) << c.unchanged;
+  }
+
+  // The timer fires (late, as on a busy machine): the two steps, no more.
+  wxMilliSleep(3 * MW_TICK_MS);
+  anim->steps = 0;
+  anim->unchanged = 9;
+  tick();
+  EXPECT_EQ(2, anim->steps);
+  ASSERT_EQ(10 * MW_TICK_MS, timers.tick_timer().GetInterval());
+
+  // A key wakes it at once: the next tick runs only the steps that passed.
+  timers.wake_ticks();
+  EXPECT_FALSE(timers.pacing().asleep());
+  EXPECT_EQ(MW_TICK_MS, timers.tick_timer().GetInterval());
+  anim->steps = 0;
+  anim->unchanged = 0;
+  tick();
+  EXPECT_EQ(1, anim->steps);
+
+  // The animation ends: the quiet ticks before the sleep run at the fast pace.
+  anim->unchanged = 5;
+  tick();
+  ASSERT_TRUE(timers.pacing().asleep());
+  anim->stop_animation();
+  tick();
+  EXPECT_FALSE(timers.pacing().asleep());
+  EXPECT_EQ(MW_TICK_MS, timers.tick_timer().GetInterval());
+  for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP; i++)
+    tick();
+  EXPECT_TRUE(timers.pacing().asleep());
+  EXPECT_EQ(IDLE_SLEEP_TICK_MS, timers.tick_timer().GetInterval());
+  delete frame;
 }

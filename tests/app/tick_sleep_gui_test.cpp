@@ -87,3 +87,39 @@ TEST_F(TickSleep, AnEventWakesWithoutATickAndAStoppedPaceNeverSleeps)
   wxTheApp->Yield(true);
   EXPECT_EQ(0, owner.ticks);
 }
+
+// A doze is a sleep of a given number of ticks; the tick that ends it runs
+// the animation steps of the ticks that passed, never more than the doze's
+// and at least its own.
+TEST_F(TickSleep, ADozeBringsTheStepsThatPassedOnWaking)
+{
+  EXPECT_EQ(1, pace.due_steps(0));
+  pace.doze(&pair[0], 1, 6, 1000);
+  ASSERT_TRUE(pace.dozing());
+  EXPECT_EQ(6 * AWAKE_MS, timer.GetInterval());
+  struct
+  {
+    int64_t woke_at;
+    int steps;
+  } cases[] = {{1000, 1}, {1005, 1}, {1019, 1}, {1039, 2}, {1060, 3}, {1119, 6}, {1120, 6}, {5000, 6}};
+  for (const auto &c : cases)
+  {
+    pace.doze(&pair[0], 1, 6, 1000);
+    EXPECT_EQ(c.steps, pace.due_steps(c.woke_at)) << c.woke_at;
+    EXPECT_EQ(1, pace.due_steps(c.woke_at + 500)) << "a doze's steps are taken once";
+  }
+
+  // A sleep after a doze is the slow pace's; a doze too short is none.
+  pace.sleep(&pair[0], 1);
+  EXPECT_FALSE(pace.dozing());
+  EXPECT_EQ(ASLEEP_MS, timer.GetInterval());
+  pace.doze(&pair[0], 1, 1, 2000);
+  EXPECT_FALSE(pace.asleep());
+  EXPECT_EQ(AWAKE_MS, timer.GetInterval());
+
+  // Dozing, a byte on the socket runs the tick at once.
+  pace.doze(&pair[0], 1, 20, 3000);
+  ASSERT_EQ(1, write(pair[1], "x", 1));
+  ASSERT_TRUE(pump_until([&] { return owner.ticks > 0; }));
+  EXPECT_FALSE(pace.asleep());
+}

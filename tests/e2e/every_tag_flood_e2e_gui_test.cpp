@@ -54,11 +54,12 @@ const double IDLE_SHARE = 0.02;
 // Over three seconds, with the scheduler's own count of CPU time.
 const double IDLE_WINDOW_SECONDS = 3.0;
 // While a colour flash plays, each step where its colour changes paints
-// the main output again (about ten a second for the flood's newest
-// flashes), and the 20 ms tick runs: under 2 % of a core. The sanitizer
-// build checks every byte its pixel loops write, and on a busy two-core
-// machine the tick alone takes it about 2 %: it gets 6 %, which a redraw
-// of the whole output at those steps (11 to 17 % there) still exceeds.
+// the main output's background again (a dozen a second for the flood's
+// newest flashes), and the tick sleeps through the steps between: under
+// 2 % of a core. The sanitizer build checks every byte its pixel loops
+// write, and on a busy two-core machine a tick costs it several times
+// more: it gets 6 %, which a redraw of the whole output at those steps
+// (11 to 17 % there) still exceeds.
 #if defined(__SANITIZE_ADDRESS__)
 const double PLAYING_SHARE = 0.06;
 #else

@@ -372,6 +372,49 @@ TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
   }
 }
 
+// The control says how many of its next steps change nothing on the
+// screen, so the tick may sleep through them: they keep its background and
+// its place in the animation registry, and the step after them (within
+// the limit) changes the colour or ends the flash. A slow fade lets it
+// sleep; a drag scroll never does.
+TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
+{
+  zorv_textctrl *t = display->textctrl;
+  t->parse_colorflash("200000 000000 300");
+  t->parse_colorflash("000800 000000 120");
+  int steps = 0, skipped = 0, kept = 1;
+  while (kept && steps < 1000)
+  {
+    int k = t->animation_steps_unchanged(24);
+    rgb_color shown = t->model.background;
+    for (int i = 0; i < k; i++, steps++, skipped++)
+    {
+      ASSERT_EQ(1, t->animation_callback(20)) << steps;
+      ASSERT_TRUE(t->model.background.r == shown.r && t->model.background.g == shown.g &&
+                  t->model.background.b == shown.b)
+          << steps;
+    }
+    if (k == 24)
+      continue;
+    kept = t->animation_callback(20);
+    steps++;
+    rgb_color now = t->model.background;
+    EXPECT_TRUE(!kept || now.r != shown.r || now.g != shown.g || now.b != shown.b) << steps;
+  }
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(0, t->animation_steps_unchanged(24));
+  EXPECT_GT(skipped, steps * 3 / 4);
+
+  t->parse_colorflash("200000 000000 300");
+  t->animation_callback(20);  // the fade's first step truncates the colour
+  ASSERT_GT(t->animation_steps_unchanged(24), 0);
+  t->drag_scroll_speed = 2;
+  EXPECT_EQ(0, t->animation_steps_unchanged(24));
+  t->drag_scroll_speed = 0;
+  while (t->animation_callback(20))
+    ;
+}
+
 // The thumb's place and length (in pixels along the bar).
 static std::pair<int, int> thumb_of(zorv_ansi_display *d)
 {

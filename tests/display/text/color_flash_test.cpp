@@ -155,3 +155,48 @@ TEST(ColorFlash, AFloodOfFlashesKeepsTheNewestFew)
   EXPECT_EQ(0x1f, f.flash_list->b);
   EXPECT_LE(run(f).size(), 200u);
 }
+
+// What the look-ahead says agrees with the steps themselves, at every step
+// of flashes that hold a colour (slow fades), change it every step, end,
+// and overlap: the steps it counts show the colour shown now, and the one
+// after them (within the limit) shows another or ends the list.
+TEST(ColorFlash, StepsUnchangedAgreesWithTheSteps)
+{
+  const char *cases[][3] = {
+      {"100000 000000 200", nullptr, nullptr},
+      {"ff0000 000000 40", nullptr, nullptr},
+      {"000000 ff0000 0 00ff00 2 00ff00 30", nullptr, nullptr},
+      {"050000 000000 100", "000300 000000 60", "ffffff ffffff 3"},
+      {"0a0000 000000 1499 ff0000 60000", "000000 000000 0", nullptr},
+  };
+  for (int limit : {1, 5, 24})
+    for (const auto &flashes : cases)
+    {
+      zorv_color_flash f;
+      for (const char *text : flashes)
+        if (text)
+          f.parse(text);
+      rgb_color shown = f.step(base);
+      int step = 0;
+      while (f.running())
+      {
+        int k = f.steps_unchanged(base, shown, limit);
+        ASSERT_GE(k, 0);
+        ASSERT_LE(k, limit);
+        std::string where = std::string(flashes[0]) + " step " + std::to_string(step) + " limit " +
+                            std::to_string(limit);
+        for (int i = 0; i < k; i++, step++)
+        {
+          rgb_color c = f.step(base);
+          ASSERT_TRUE(f.running()) << where;
+          ASSERT_TRUE(same(shown, c)) << where << ": " << show(c);
+        }
+        if (k == limit)
+          continue;
+        rgb_color c = f.step(base);
+        step++;
+        EXPECT_TRUE(!f.running() || !same(shown, c)) << where;
+        shown = c;
+      }
+    }
+}

@@ -75,7 +75,15 @@ void deferred_effects::run()
     layout_pending = 0;
     host.layout_and_refresh();
   }
-  if (save_pending &&
-      (last_save_ms < 0 || zorv_monotonic_ms() - last_save_ms >= MW_SAVE_GAP_MS))
+  if (save_due_in(zorv_monotonic_ms()) == 0)
     save_config_now();
+}
+
+int64_t deferred_effects::save_due_in(int64_t now_ms) const
+{
+  if (!save_pending)
+    return -1;
+  if (last_save_ms < 0 || now_ms - last_save_ms >= MW_SAVE_GAP_MS)
+    return 0;
+  return last_save_ms + MW_SAVE_GAP_MS - now_ms;
 }

@@ -43,6 +43,9 @@ class deferred_effects
 
   // ---- What is waiting and what was done (the tick's pace, the tests) ----
   int save_waiting() const { return save_pending; }
+  // Milliseconds from now_ms until the waiting save may be done (0: now);
+  // -1 when none waits.
+  int64_t save_due_in(int64_t now_ms) const;
   // Monotonic ms of the last save; -1 before the first.
   int64_t last_save_time() const { return last_save_ms; }
   void set_last_save_time(int64_t ms) { last_save_ms = ms; }

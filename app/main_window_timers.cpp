@@ -125,36 +125,43 @@ void main_window_timers::run_waiting_work()
 // The tick sleeps only when the next one would find nothing to do: no
 // packets came in, nothing waits for a later tick (messages, a browser, the
 // status report, a prompt still unfinished, an animation, the shutdown
-// countdown, a spaced save) and the main loop
-// has nothing under way. Whatever later needs
-// the tick wakes it: an event (the application filters every one) or a
-// byte arriving on a watched socket. While only an animation plays, the
-// tick sleeps until its next step that changes what is shown.
+// countdown, a spaced save) and the main loop has nothing under way.
+// Whatever later needs the tick wakes it: an event (the application
+// filters every one) or a byte arriving on a watched socket. While only
+// what comes in its own time is left (an animation, a spaced save), the
+// tick dozes until the animation's next step that changes what is shown,
+// or the save's time.
 void main_window_timers::pace_ticks(int active)
 {
   int fds[TICK_SLEEP_MAX_SOURCES] = {0};
   int count = 0;
+  int done_but_timed = !active && !refocus && !messages_dirty && !url_pending &&
+                       !(host.playing() && host.status_report_pending()) && countdown == 0 &&
+                       !host.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   // Done but for the effects that play out on their own (animations).
-  int done_but_effects = !active && !refocus && !messages_dirty && !url_pending && !deferred.save_waiting() &&
-                         !(host.playing() && host.status_report_pending()) && countdown == 0 &&
-                         !host.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+  int done_but_effects = done_but_timed && !deferred.save_waiting();
   int quiet = done_but_effects && !zorv_embedded_window::animations_running();
   probe.tick_done(quiet, done_but_effects, fds, count);
   // A test waits for the probe's answer: ask again at the fast pace.
   int asked = probe.waiting();
   quiet = quiet && !asked;
   int sleep_now = idle_tick_pacing(quiet);
-  // Only animations left, and the next steps change nothing on the screen:
-  // the tick dozes through them.
-  int skip = 0;
-  if (!quiet && done_but_effects && !asked)
-    skip = zorv_embedded_window::animation_steps_unchanged_all(MW_DOZE_MAX_STEPS - 1);
+  int steps = done_but_timed && !asked && !quiet ? doze_steps() : 0;
   if (quiet && sleep_now)
     pace.sleep(fds, count);
-  else if (skip > 0)
-    pace.doze(fds, count, skip + 1, zorv_monotonic_ms());
+  else if (steps > 1)
+    pace.doze(fds, count, steps, zorv_monotonic_ms());
   else
     pace.wake();
+}
+
+int main_window_timers::doze_steps()
+{
+  int steps = 1 + zorv_embedded_window::animation_steps_unchanged_all(MW_TICK_MS, MW_DOZE_MAX_STEPS - 1);
+  int64_t save_in = deferred.save_due_in(zorv_monotonic_ms());
+  if (save_in >= 0 && (save_in + MW_TICK_MS - 1) / MW_TICK_MS < steps)
+    steps = (int)((save_in + MW_TICK_MS - 1) / MW_TICK_MS);
+  return steps;
 }
 
 void main_window_timers::tick_now()

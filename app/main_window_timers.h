@@ -121,6 +121,10 @@ class main_window_timers : private tick_waker
   // After a tick: asleep or awake from here on. active: the tick took in
   // packets or started something.
   void pace_ticks(int active);
+  // The ticks to doze through while only timed work is left (at most
+  // MW_DOZE_MAX_STEPS): up to the animations' next step that changes the
+  // screen and the waiting save's time. 1 or less: none.
+  int doze_steps();
   void release_and_save();
   // A watched socket woke the sleeping tick.
   void tick_now() override;

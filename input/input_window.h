@@ -16,6 +16,10 @@ class zorv_input_window : public zorv_embedded_window
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override
+  {
+    return flash_steps_unchanged(elapsed_ms, limit);
+  }
   void start_flash() { zorv_embedded_window::start_flash(); }
   // The keyboard focus goes to the line.
   void SetFocus() override;

@@ -24,6 +24,10 @@ class zorv_status_panel : public zorv_embedded_window
   zorv_status_panel(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
 
   int animation_callback(int elapsed_ms) override;
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override
+  {
+    return flash_steps_unchanged(elapsed_ms, limit);
+  }
   void draw_border(zorv_bitmap &surface, int width, int height);
   void button_font_changed();
   void focus_handler(wxFocusEvent &event);

@@ -247,13 +247,24 @@ void zorv_ansi_display::draw(zorv_bitmap &surface)
 int zorv_ansi_display::animation_callback(int elapsed_ms)
 {
   int changed = 0;
-  int keep = flash_step(elapsed_ms, &changed);
+  int keep = flash_step(elapsed_ms, &changed, 0);
   if (changed)
   {
-    invalidate();
+    // Each half-period changes only the frame's colour: a repaint of the
+    // whole display would draw the text under it again.
+    invalidate_frame();
     update_scrollbar();
   }
   return keep;
+}
+
+void zorv_ansi_display::invalidate_frame()
+{
+  wxSize size = GetSize();
+  int p = size.x - get_scrollbar_width(), h = size.y;
+  wxRect strips[4] = {wxRect(0, 0, p, 2), wxRect(0, h - 2, p, 2), wxRect(0, 0, 2, h), wxRect(p - 2, 0, 2, h)};
+  for (const wxRect &strip : strips)
+    Refresh(false, &strip);
 }
 
 void zorv_ansi_display::focus_handler(wxFocusEvent &event)

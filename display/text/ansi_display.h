@@ -76,7 +76,14 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   // The frame's colours (flashing, scroll lock in red, else grey inside
   // white) and its width, which leaves out the scroll bar.
   int frame_colors(rgb_color *inner, rgb_color *outer);
+  // A repaint of the frame's two-pixel strips alone: the text inside them
+  // is not drawn again.
+  void invalidate_frame();
   int animation_callback(int elapsed_ms) override;
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override
+  {
+    return flash_steps_unchanged(elapsed_ms, limit);
+  }
   void view_changed(int status_bar) override;
 
   void focus_handler(wxFocusEvent &event);

@@ -788,8 +788,9 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
   return flash_remaining > 0;
 }
 
-int zorv_textctrl::animation_steps_unchanged(int limit) const
+int zorv_textctrl::animation_steps_unchanged(int elapsed_ms, int limit) const
 {
+  (void)elapsed_ms;
   // A drag scroll moves the text every few steps; the counter leaves the
   // registry when it runs out.
   if (drag_scroll_speed != 0 || !colorflash.running() || flash_remaining <= 1)

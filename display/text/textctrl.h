@@ -62,7 +62,7 @@ class zorv_textctrl : public zorv_embedded_window
   int animation_callback(int elapsed_ms) override;
   // While only colour flashes play: the steps before their colour changes
   // or the last one ends.
-  int animation_steps_unchanged(int limit) const override;
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override;
 
   void paint_handler(wxPaintEvent &event);
   void focus_handler(wxFocusEvent &event);

@@ -79,6 +79,10 @@ class zorv_image_button : public zorv_embedded_window
 
   void draw(zorv_bitmap &surface) override;
   int animation_callback(int elapsed_ms) override;
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override
+  {
+    return flash_steps_unchanged(elapsed_ms, limit);
+  }
   void mouse_handler(wxMouseEvent &event);
 
   zorv_bitmap normal_bitmap;

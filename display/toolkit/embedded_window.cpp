@@ -137,11 +137,11 @@ int zorv_embedded_window::animations_running()
   return 0;
 }
 
-int zorv_embedded_window::animation_steps_unchanged_all(int limit)
+int zorv_embedded_window::animation_steps_unchanged_all(int elapsed_ms, int limit)
 {
   for (zorv_embedded_window *window = animation_head; window && limit > 0; window = window->next_animated)
   {
-    int steps = window->animation_steps_unchanged(limit);
+    int steps = window->animation_steps_unchanged(elapsed_ms, limit);
     if (steps < limit)
       limit = steps < 0 ? 0 : steps;
   }
@@ -195,6 +195,27 @@ int zorv_embedded_window::flash_step(int elapsed_ms, int *changed, int redraw)
   if (changed)
     *changed = 1;
   return flash_remaining > 0;
+}
+
+int zorv_embedded_window::flash_steps_unchanged(int elapsed_ms, int limit) const
+{
+  // flash_step's counting, on copies.
+  int elapsed = flash_elapsed, remaining = flash_remaining, steps = 0;
+  if (remaining != flash_shown)
+    return 0;
+  for (; steps < limit; steps++)
+  {
+    elapsed += elapsed_ms;
+    if (elapsed >= flash_period)
+    {
+      elapsed = elapsed_ms < flash_period ? elapsed - flash_period : 0;
+      if (remaining > 0)
+        remaining--;
+    }
+    if (remaining != flash_shown || remaining <= 0)
+      break;
+  }
+  return steps;
 }
 
 // Draws into the back buffer and copies it out in one piece; a hidden

@@ -32,10 +32,14 @@ class zorv_embedded_window : public wxWindow
   // stays in the registry while at rest says so here, and the tick may
   // then sleep.
   virtual int animation_at_rest() const { return 0; }
-  // How many of the next steps change nothing on the screen, at most
-  // limit (0: the next one may). A tick that sleeps through them runs them
-  // all when it wakes, so nothing shows late.
-  virtual int animation_steps_unchanged(int limit) const { return animation_at_rest() ? limit : 0; }
+  // How many of the next steps of elapsed_ms each change nothing on the
+  // screen, at most limit (0: the next one may). A tick that sleeps through
+  // them runs them all when it wakes, so nothing shows late.
+  virtual int animation_steps_unchanged(int elapsed_ms, int limit) const
+  {
+    (void)elapsed_ms;
+    return animation_at_rest() ? limit : 0;
+  }
   virtual void set_position_and_size(int x, int y, int w, int h);
   virtual void set_size(int w, int h);
   virtual void force_resize();
@@ -53,7 +57,7 @@ class zorv_embedded_window : public wxWindow
   // 1 while a window in the animation registry is not at rest.
   static int animations_running();
   // The fewest steps unchanged over the registry (limit when it is empty).
-  static int animation_steps_unchanged_all(int limit);
+  static int animation_steps_unchanged_all(int elapsed_ms, int limit);
 
   // The shared border flash: start_flash begins 16 half-periods, and a
   // flashing panel's animation_callback returns flash_step(ms). *changed
@@ -61,6 +65,9 @@ class zorv_embedded_window : public wxWindow
   // with redraw 0 the counter only keeps time and the caller redraws.
   void start_flash();
   int flash_step(int elapsed_ms, int *changed = NULL, int redraw = 1);
+  // How many of the next flash steps keep the shown step, at most limit:
+  // what a panel whose animation is the border flash alone answers.
+  int flash_steps_unchanged(int elapsed_ms, int limit) const;
 
   // Frees the back buffers of window (when it is a panel) and of every
   // panel inside it. A panel without one makes it again at its size when it

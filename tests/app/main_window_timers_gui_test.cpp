@@ -15,6 +15,7 @@
 #include "idle_wakeup.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
+#include "time_text.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ class scripted_animation : public zorv_embedded_window
     steps++;
     return 1;
   }
-  int animation_steps_unchanged(int limit) const override { return unchanged < limit ? unchanged : limit; }
+  int animation_steps_unchanged(int, int limit) const override { return unchanged < limit ? unchanged : limit; }
 };
 
 class saving_host : public deferred_effects_host
@@ -321,4 +322,36 @@ TEST_F(MainWindowTimers, AnAnimationThatChangesNothingForAWhileLetsTheTickDoze)
   EXPECT_TRUE(timers.pacing().asleep());
   EXPECT_EQ(IDLE_SLEEP_TICK_MS, timers.tick_timer().GetInterval());
   delete frame;
+}
+
+// A save the game caused waits for its time: the tick dozes until then
+// (never past it, nor longer than a sleep) and the save is done on waking.
+TEST_F(MainWindowTimers, ASpacedSaveLetsTheTickDozeUntilItsTime)
+{
+  timers.start();
+  tick();
+  // The time passes while the test runs: a doze may come out shorter,
+  // never longer.
+  struct
+  {
+    int64_t due_in;
+    int longest;  // the timer's interval, after the tick
+  } cases[] = {{4000, IDLE_SLEEP_TICK_MS}, {60, 3 * MW_TICK_MS}, {10, MW_TICK_MS}};
+  for (const auto &c : cases)
+  {
+    deferred.set_last_save_time(zorv_monotonic_ms() + c.due_in - MW_SAVE_GAP_MS);
+    deferred.request_config_save();
+    EXPECT_EQ(0, count(tick(), "save")) << c.due_in;
+    EXPECT_LE(timers.tick_timer().GetInterval(), c.longest) << c.due_in;
+  }
+  EXPECT_FALSE(timers.pacing().asleep());
+  EXPECT_EQ(MW_TICK_MS, timers.tick_timer().GetInterval());
+  deferred.set_last_save_time(zorv_monotonic_ms() + 4000 - MW_SAVE_GAP_MS);
+  tick();
+  EXPECT_EQ(IDLE_SLEEP_TICK_MS, timers.tick_timer().GetInterval());
+  EXPECT_TRUE(timers.pacing().asleep());
+  deferred.set_last_save_time(zorv_monotonic_ms() - MW_SAVE_GAP_MS + 2 * MW_TICK_MS);
+  wxMilliSleep(2 * MW_TICK_MS);
+  EXPECT_EQ(1, count(tick(), "save"));
+  EXPECT_FALSE(deferred.save_waiting());
 }

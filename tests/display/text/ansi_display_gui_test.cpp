@@ -29,6 +29,7 @@
 #include "panel_host.h"
 #include "process_launch.h"
 #include "textctrl.h"
+#include "wx_event_pump.h"
 #include "xclip_runner.h"
 
 namespace
@@ -385,7 +386,7 @@ TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
   int steps = 0, skipped = 0, kept = 1;
   while (kept && steps < 1000)
   {
-    int k = t->animation_steps_unchanged(24);
+    int k = t->animation_steps_unchanged(20, 24);
     rgb_color shown = t->model.background;
     for (int i = 0; i < k; i++, steps++, skipped++)
     {
@@ -402,14 +403,14 @@ TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
     EXPECT_TRUE(!kept || now.r != shown.r || now.g != shown.g || now.b != shown.b) << steps;
   }
   EXPECT_FALSE(kept);
-  EXPECT_EQ(0, t->animation_steps_unchanged(24));
+  EXPECT_EQ(0, t->animation_steps_unchanged(20, 24));
   EXPECT_GT(skipped, steps * 3 / 4);
 
   t->parse_colorflash("200000 000000 300");
   t->animation_callback(20);  // the fade's first step truncates the colour
-  ASSERT_GT(t->animation_steps_unchanged(24), 0);
+  ASSERT_GT(t->animation_steps_unchanged(20, 24), 0);
   t->drag_scroll_speed = 2;
-  EXPECT_EQ(0, t->animation_steps_unchanged(24));
+  EXPECT_EQ(0, t->animation_steps_unchanged(20, 24));
   t->drag_scroll_speed = 0;
   while (t->animation_callback(20))
     ;
@@ -585,6 +586,21 @@ std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
   XCloseDisplay(x);
   return found;
 }
+
+// The colour of one pixel of window on the screen, as 0xrrggbb.
+unsigned screen_pixel(wxWindow *window, int x, int y)
+{
+  Display *d = XOpenDisplay(NULL);
+  if (!d)
+    return 0xdeadbeef;
+  wxPoint at = window->GetScreenPosition();
+  XImage *image = XGetImage(d, DefaultRootWindow(d), at.x + x, at.y + y, 1, 1, AllPlanes, ZPixmap);
+  unsigned shown = image ? (unsigned)(XGetPixel(image, 0, 0) & 0xffffff) : 0xdeadbeef;
+  if (image)
+    XDestroyImage(image);
+  XCloseDisplay(d);
+  return shown;
+}
 }  // namespace
 
 // On the screen a step leaves the rows without text to the display
@@ -613,4 +629,48 @@ TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
   }
   pump(10);
   ASSERT_EQ("", screen_difference(t, paint_text()));
+}
+
+// A border flash changes the frame's colour every half-period: the screen
+// shows it at every one, and the text inside is not drawn again for it.
+TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
+{
+  zorv_textctrl *t = display->textctrl;
+  for (int line = 0; line < 5; line++)
+    feed("line " + std::to_string(line) + "\n");
+  pump(20);
+  int text_paints = 0;
+  t->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+    text_paints++;
+    event.Skip();
+  });
+  // The start draws the whole display once.
+  // The start draws the whole display once, and the scroll bar takes the
+  // text's lines.
+  display->update_scrollbar();
+  display->start_flash();
+  ASSERT_TRUE(pump_until([&] { return text_paints > 0; }));
+  display->Update();
+  t->Update();
+  text_paints = 0;
+  int h = display->GetSize().y;
+  int changes = 0, keep = 1;
+  while (keep)
+  {
+    int before = display->flash_shown;
+    keep = display->animation_callback(20);
+    if (display->flash_shown == before)
+      continue;
+    changes++;
+    display->Update();
+    pump(2);
+    unsigned want = (display->flash_remaining == 0 || (display->flash_remaining & 1)) ? 0xffffffu : 0u;
+    ASSERT_EQ(want, screen_pixel(display, 0, h / 2)) << "half-period " << display->flash_remaining;
+    if (display->flash_remaining > 0)
+    {
+      ASSERT_EQ(want, screen_pixel(display, 1, h / 3)) << "half-period " << display->flash_remaining;
+    }
+  }
+  EXPECT_EQ(16, changes);
+  EXPECT_EQ(0, text_paints);
 }

@@ -191,6 +191,54 @@ TEST_F(EmbeddedWindow, FlashRunsSixteenHalfPeriodsOfTwoHundredMilliseconds)
   p->stop_animation();
 }
 
+// A border flash changes what it shows every 200 ms: the steps between say
+// so, for steps of any length, and the step after them shows the next
+// half-period or ends the flash. The registry answers for its fewest.
+TEST_F(EmbeddedWindow, AFlashSaysWhichOfItsNextStepsChangeNothing)
+{
+  probe_panel *p = new probe_panel(frame);
+  for (int ms : {20, 15, 70, 200, 450})
+    for (int limit : {1, 7, 24})
+    {
+      p->start_flash();
+      p->shown_steps.clear();
+      int steps = 0, skipped = 0, keep = 1;
+      while (keep && steps < 1000)
+      {
+        int k = p->flash_steps_unchanged(ms, limit);
+        ASSERT_LE(k, limit);
+        for (int i = 0; i < k; i++, steps++, skipped++)
+        {
+          int changed = 1;
+          ASSERT_EQ(1, p->flash_step(ms, &changed)) << ms << " ms, step " << steps;
+          ASSERT_EQ(0, changed) << ms << " ms, step " << steps;
+        }
+        if (k == limit)
+          continue;
+        int changed = 0;
+        keep = p->flash_step(ms, &changed);
+        steps++;
+        EXPECT_TRUE(changed || !keep) << ms << " ms, step " << steps;
+      }
+      EXPECT_EQ(0, p->flash_remaining);
+      int most = ms >= 200 ? 16 : (16 * 200 + ms - 1) / ms + 1;
+      EXPECT_EQ(ms >= 200 ? steps : 16, steps - skipped) << ms;
+      EXPECT_LE(steps, most) << ms;
+    }
+
+  probe_panel *q = new probe_panel(frame);
+  p->start_flash();
+  q->start_flash();
+  EXPECT_EQ(9, zorv_embedded_window::animation_steps_unchanged_all(20, 24));
+  zorv_embedded_window::run_animations(20);
+  q->on_tick = [](int) { return 1; };  // an animation that cannot tell
+  EXPECT_EQ(0, zorv_embedded_window::animation_steps_unchanged_all(20, 24));
+  q->stop_animation();
+  EXPECT_EQ(8, zorv_embedded_window::animation_steps_unchanged_all(20, 24));
+  p->stop_animation();
+  EXPECT_EQ(24, zorv_embedded_window::animation_steps_unchanged_all(20, 24));
+}
+
 TEST_F(EmbeddedWindow, DestroyedWindowsLeaveTheRegistry)
 {
   // Flashing windows destroyed outside a pass.

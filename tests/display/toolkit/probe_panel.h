@@ -33,6 +33,11 @@ class probe_panel : public zorv_embedded_window
       shown_steps.push_back(flash_shown);
     return keep;
   }
+  // With on_tick set, it cannot tell what its next steps show.
+  int animation_steps_unchanged(int elapsed_ms, int limit) const override
+  {
+    return on_tick ? 0 : flash_steps_unchanged(elapsed_ms, limit);
+  }
 
   std::vector<bool> resizes;
   int draws = 0;

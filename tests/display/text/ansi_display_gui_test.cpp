@@ -587,6 +587,40 @@ std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
   return found;
 }
 
+// The first pixel of the frame's two-pixel strips (p wide, the window's
+// height) where the screen differs from the buffer; empty when none.
+std::string strip_difference(wxWindow *window, const zorv_bitmap &buffer, int p)
+{
+  Display *x = XOpenDisplay(NULL);
+  if (!x)
+    return "no display";
+  wxPoint at = window->GetScreenPosition();
+  int h = window->GetSize().y;
+  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)p, (unsigned)h, AllPlanes, ZPixmap);
+  bitmap_pixels px(buffer);
+  std::string found = image && px.ok() ? "" : "no picture";
+  for (int y = 0; found.empty() && y < h; y++)
+    for (int x1 = 0; x1 < p; x1++)
+    {
+      if (x1 > 1 && x1 < p - 2 && y > 1 && y < h - 2)
+        x1 = p - 2;
+      unsigned long shown = XGetPixel(image, x1, y) & 0xffffff;
+      const unsigned char *c = px.at(x1, y);
+      unsigned long want = ((unsigned long)c[PIXEL_R] << 16) | ((unsigned long)c[PIXEL_G] << 8) | c[PIXEL_B];
+      if (shown != want)
+      {
+        char where[120];
+        snprintf(where, sizeof where, "(%d, %d): %06lx on the screen, %06lx drawn", x1, y, shown, want);
+        found = where;
+        break;
+      }
+    }
+  if (image)
+    XDestroyImage(image);
+  XCloseDisplay(x);
+  return found;
+}
+
 // The colour of one pixel of window on the screen, as 0xrrggbb.
 unsigned screen_pixel(wxWindow *window, int x, int y)
 {
@@ -636,6 +670,8 @@ TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
 TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
 {
   zorv_textctrl *t = display->textctrl;
+  // The frame made its only child as large as itself when shown.
+  display->set_position_and_size(0, 0, 500, 300);
   for (int line = 0; line < 5; line++)
     feed("line " + std::to_string(line) + "\n");
   pump(20);
@@ -670,6 +706,12 @@ TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
     {
       ASSERT_EQ(want, screen_pixel(display, 1, h / 3)) << "half-period " << display->flash_remaining;
     }
+    // Every pixel of the frame's strips is what drawing the display gives.
+    zorv_bitmap drawn(display->GetSize().x, h);
+    display->draw(drawn);
+    // (Where the scroll bar covers the frame's right edge, the bar shows.)
+    int p = std::min(display->GetSize().x - display->get_scrollbar_width(), display->scrollbar->GetPosition().x);
+    ASSERT_EQ("", strip_difference(display, drawn, p)) << "half-period " << display->flash_remaining;
   }
   EXPECT_EQ(16, changes);
   EXPECT_EQ(0, text_paints);

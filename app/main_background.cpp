@@ -9,6 +9,7 @@
 #include "client_settings.h"
 #include "debug_log.h"
 #include "embedded_images.h"
+#include "embedded_window.h"
 #include "main_window.h"
 #include "main_window_parts.h"
 #include "random.h"
@@ -64,6 +65,23 @@ const wxBitmap &logo_bitmap(const zorv_bitmap *source)
 bool needs_drawing(const wxRegion &update, int x, int y, int w, int h)
 {
   return w > 0 && h > 0 && update.Contains(wxRect(x, y, w, h)) != wxOutRegion;
+}
+
+// Whether a self-drawn panel shown on the screen covers the whole update:
+// it paints every pixel of its rectangle after the window, so the
+// background under it would be drawn for nothing (a panel's border flash
+// repaints it five times a second).
+bool covered_by_panel(wxWindow *window, const wxRegion &update)
+{
+  wxRect box = update.GetBox();
+  for (wxWindow *child : window->GetChildren())
+  {
+    if (!child->IsShown() || !dynamic_cast<zorv_embedded_window *>(child))
+      continue;
+    if (child->GetRect().Contains(box))
+      return true;
+  }
+  return false;
 }
 
 const rgb_color black = {0, 0, 0};
@@ -228,6 +246,8 @@ void zorv_mw::rebuild_background(int force)
 
 void zorv_mw::repaint_handler(wxPaintEvent &)
 {
+  if (covered_by_panel(this, GetUpdateRegion()))
+    return;
   wxPaintDC dc(this);
   if (!background)
   {

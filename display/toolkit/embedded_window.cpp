@@ -223,15 +223,25 @@ int zorv_embedded_window::flash_steps_unchanged(int elapsed_ms, int limit) const
 void zorv_embedded_window::repaint_handler(wxPaintEvent &event)
 {
   (void)event;
-  wxPaintDC dc(this);
   if (!IsShown() || !IsShownOnScreen())
+  {
+    wxPaintDC dc(this);
     return;
+  }
   if (!back_buffer)
   {
     wxSize size = GetSize();
     back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
   }
   draw(*back_buffer);
+#ifdef __WXGTK3__
+  // Straight onto the toolkit's context for the paint: a device context
+  // would look the window's font and colours up in the toolkit's style at
+  // every paint (a border flash repaints five times a second).
+  if (back_buffer->paint_onto(GTKPaintContext()))
+    return;
+#endif
+  wxPaintDC dc(this);
   dc.DrawBitmap(*back_buffer, 0, 0, false);
 }
 

@@ -24,6 +24,10 @@ unsigned char *cairo_image_surface_get_data(cairo_surface_t *surface);
 int cairo_image_surface_get_width(cairo_surface_t *surface);
 int cairo_image_surface_get_height(cairo_surface_t *surface);
 int cairo_image_surface_get_stride(cairo_surface_t *surface);
+void cairo_set_source_surface(cairo_t *cr, cairo_surface_t *surface, double x, double y);
+void cairo_paint(cairo_t *cr);
+void cairo_save(cairo_t *cr);
+void cairo_restore(cairo_t *cr);
 }
 
 namespace
@@ -65,7 +69,22 @@ bitmap_pixels::~bitmap_pixels()
   cairo_surface_mark_dirty(cairo_get_target(context));
   cairo_destroy(context);
 }
+
+bool zorv_bitmap::paint_onto(cairo_t *cr) const
+{
+  cairo_t *own = IsOk() && cr ? CairoCreate() : NULL;
+  if (!own)
+    return false;
+  cairo_save(cr);
+  cairo_set_source_surface(cr, cairo_get_target(own), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_destroy(own);
+  return true;
+}
 #else
+bool zorv_bitmap::paint_onto(cairo_t *) const { return false; }
+
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
     : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(NULL), stride(0)
 {
@@ -268,15 +287,17 @@ void zorv_bitmap::fill_rectangle(int x1, int y1, int x2, int y2, const rgb_color
     return;
   int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
   int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
-  for (int y = top; y <= bottom; y++)
-  {
-    unsigned char *p = px.at(left, y);
-    for (int x = left; x <= right; x++, p += 4)
-    {
-      put_rgb(p, color);
-      p[PIXEL_A] = 255;
-    }
-  }
+  unsigned char pixel[4];
+  put_rgb(pixel, color);
+  pixel[PIXEL_A] = 255;
+  // One row is filled pixel by pixel and copied to the others whole: a
+  // panel clears its whole surface at every paint.
+  unsigned char *first = px.at(left, top);
+  size_t row = (size_t)(right - left + 1) * 4;
+  for (size_t i = 0; i < row; i += 4)
+    memcpy(first + i, pixel, 4);
+  for (int y = top + 1; y <= bottom; y++)
+    memcpy(px.at(left, y), first, row);
 }
 
 void zorv_bitmap::DrawXGradientRectangle(int x1, int y1, int x2, int y2, const rgb_color &color1,

@@ -7,6 +7,7 @@
 #include "rgb_color.h"
 
 class zorv_glyph_font;
+typedef struct _cairo cairo_t;
 
 struct zorv_point
 {
@@ -33,6 +34,9 @@ class zorv_bitmap : public wxBitmap
   void copy_from(const wxBitmap &other);
   // The pixels as they are stored, alpha included.
   wxImage ConvertToImage() const override;
+  // Paints the bitmap at 0, 0 onto a drawing context of the toolkit (a
+  // paint's); false when it cannot.
+  bool paint_onto(cairo_t *cr) const;
 
   void SetPixel(int x, int y, const rgb_color &color);
   void SetPixel(int x, int y, int r, int g, int b);

@@ -552,23 +552,25 @@ TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
 namespace
 {
 // The first pixel where the screen under a window differs from its back
-// buffer, or "" when none.
-std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
+// buffer, or "" when none. width (when given) leaves out the window's right
+// part; frame_only compares only the outer two pixels on every side.
+std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer, int width = -1, bool frame_only = false)
 {
   Display *x = XOpenDisplay(NULL);
   if (!x)
     return "no display";
   wxPoint at = window->GetScreenPosition();
-  wxSize size = window->GetSize();
-  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)size.x, (unsigned)size.y, AllPlanes,
-                            ZPixmap);
+  int w = width >= 0 ? width : window->GetSize().x, h = window->GetSize().y;
+  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
   std::string found;
   bitmap_pixels px(buffer);
   if (!image || !px.ok())
     found = "no picture";
-  for (int y = 0; found.empty() && y < size.y && y < px.height; y++)
-    for (int x1 = 0; x1 < size.x && x1 < px.width; x1++)
+  for (int y = 0; found.empty() && y < h && y < px.height; y++)
+    for (int x1 = 0; x1 < w && x1 < px.width; x1++)
     {
+      if (frame_only && x1 > 1 && x1 < w - 2 && y > 1 && y < h - 2)
+        x1 = w - 2;
       unsigned long shown = XGetPixel(image, x1, y);
       const unsigned char *p = px.at(x1, y);
       unsigned long want = ((unsigned long)p[PIXEL_R] << 16) | ((unsigned long)p[PIXEL_G] << 8) | p[PIXEL_B];
@@ -577,40 +579,6 @@ std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer)
         char where[120];
         snprintf(where, sizeof where, "(%d, %d): %06lx on the screen, %06lx in the back buffer", x1, y,
                  shown & 0xffffff, want);
-        found = where;
-        break;
-      }
-    }
-  if (image)
-    XDestroyImage(image);
-  XCloseDisplay(x);
-  return found;
-}
-
-// The first pixel of the frame's two-pixel strips (p wide, the window's
-// height) where the screen differs from the buffer; empty when none.
-std::string strip_difference(wxWindow *window, const zorv_bitmap &buffer, int p)
-{
-  Display *x = XOpenDisplay(NULL);
-  if (!x)
-    return "no display";
-  wxPoint at = window->GetScreenPosition();
-  int h = window->GetSize().y;
-  XImage *image = XGetImage(x, DefaultRootWindow(x), at.x, at.y, (unsigned)p, (unsigned)h, AllPlanes, ZPixmap);
-  bitmap_pixels px(buffer);
-  std::string found = image && px.ok() ? "" : "no picture";
-  for (int y = 0; found.empty() && y < h; y++)
-    for (int x1 = 0; x1 < p; x1++)
-    {
-      if (x1 > 1 && x1 < p - 2 && y > 1 && y < h - 2)
-        x1 = p - 2;
-      unsigned long shown = XGetPixel(image, x1, y) & 0xffffff;
-      const unsigned char *c = px.at(x1, y);
-      unsigned long want = ((unsigned long)c[PIXEL_R] << 16) | ((unsigned long)c[PIXEL_G] << 8) | c[PIXEL_B];
-      if (shown != want)
-      {
-        char where[120];
-        snprintf(where, sizeof where, "(%d, %d): %06lx on the screen, %06lx drawn", x1, y, shown, want);
         found = where;
         break;
       }
@@ -711,7 +679,7 @@ TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
     display->draw(drawn);
     // (Where the scroll bar covers the frame's right edge, the bar shows.)
     int p = std::min(display->GetSize().x - display->get_scrollbar_width(), display->scrollbar->GetPosition().x);
-    ASSERT_EQ("", strip_difference(display, drawn, p)) << "half-period " << display->flash_remaining;
+    ASSERT_EQ("", screen_difference(display, drawn, p, true)) << "half-period " << display->flash_remaining;
   }
   EXPECT_EQ(16, changes);
   EXPECT_EQ(0, text_paints);

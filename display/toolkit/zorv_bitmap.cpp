@@ -28,11 +28,15 @@ void cairo_set_source_surface(cairo_t *cr, cairo_surface_t *surface, double x, d
 void cairo_paint(cairo_t *cr);
 void cairo_save(cairo_t *cr);
 void cairo_restore(cairo_t *cr);
+typedef struct _cairo_pattern cairo_pattern_t;
+cairo_pattern_t *cairo_get_source(cairo_t *cr);
+void cairo_pattern_set_filter(cairo_pattern_t *pattern, int filter);
 }
 
 namespace
 {
 const int surface_type_image = 0;
+const int filter_nearest = 3;  // CAIRO_FILTER_NEAREST
 const int format_argb32 = 0;
 }  // namespace
 
@@ -77,6 +81,10 @@ bool zorv_bitmap::paint_onto(cairo_t *cr) const
     return false;
   cairo_save(cr);
   cairo_set_source_surface(cr, cairo_get_target(own), 0, 0);
+  // On a scaled screen each pixel becomes a block of its own colour, as
+  // the toolkit draws a bitmap: a smoothing filter would blend the edge
+  // pixels with whatever the screen held under the window before.
+  cairo_pattern_set_filter(cairo_get_source(cr), filter_nearest);
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_destroy(own);

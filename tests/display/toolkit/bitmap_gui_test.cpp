@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include <cairo/cairo.h>
+
 #include "bitmap_probe.h"
 #include "display_test_support.h"
 #include "zorv_bitmap.h"
@@ -481,6 +483,40 @@ TEST(Bitmap, CopiesAreIndependent)
   b.Clear(rgb_white);
   EXPECT_EQ(3, c.GetHeight());
   EXPECT_EQ(opaque(ink), pixel_at(c, 1, 1));
+}
+
+// A window's paint on a screen at twice (or three times) the scale: every
+// pixel of the surface becomes a block of its own colour, the edges too,
+// whatever the screen held under the window before.
+TEST(Bitmap, PaintOntoAScaledScreenDrawsBlocksOfEachPixel)
+{
+  zorv_bitmap b(5, 4);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 5; x++)
+      b.SetPixel(x, y, rgb_color{40 * x, 60 * y, 200});
+  for (int scale : {1, 2, 3})
+  {
+    cairo_surface_t *screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 5 * scale, 4 * scale);
+    cairo_surface_set_device_scale(screen, scale, scale);
+    cairo_t *cr = cairo_create(screen);
+    cairo_set_source_rgb(cr, 0, 1, 0);  // what stood under the window
+    cairo_paint(cr);
+    ASSERT_TRUE(b.paint_onto(cr));
+    cairo_destroy(cr);
+    cairo_surface_flush(screen);
+    const unsigned char *data = cairo_image_surface_get_data(screen);
+    int stride = cairo_image_surface_get_stride(screen), wrong = 0;
+    for (int y = 0; y < 4 * scale; y++)
+      for (int x = 0; x < 5 * scale; x++)
+      {
+        uint32_t shown = *(const uint32_t *)(data + y * stride + 4 * x) & 0xffffff;
+        rgba want = pixel_at(b, x / scale, y / scale);
+        uint32_t expected = (uint32_t)want.r << 16 | (uint32_t)want.g << 8 | want.b;
+        wrong += shown != expected;
+      }
+    EXPECT_EQ(0, wrong) << "at scale " << scale;
+    cairo_surface_destroy(screen);
+  }
 }
 
 TEST(Bitmap, GlyphCoverageBlendsForegroundAndBackground)

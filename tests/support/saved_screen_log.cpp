@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "program_session.h"
@@ -161,7 +162,14 @@ std::string save_screen_log(program_session &s, const std::string &name)
             return html.find("</html>") != std::string::npos;
           },
           session_seconds(10)))
-    fprintf(stderr, "save_screen_log: %s was not written\n", path.c_str());
+  {
+    // What the dialog showed when the file did not come: the picture says
+    // whether the name, a list or a question held the Enter.
+    const char *tmp = getenv("TMPDIR");
+    std::string picture = std::string(tmp ? tmp : "/tmp") + "/brenmoor-save-dialog-" + std::to_string(getpid()) + ".ppm";
+    write_file(picture, s.shot(dialog).ppm());
+    fprintf(stderr, "save_screen_log: %s was not written; the dialog in %s\n", path.c_str(), picture.c_str());
+  }
   s.wait_window_gone(title, session_seconds(5));
   return saved_log_text(html);
 }

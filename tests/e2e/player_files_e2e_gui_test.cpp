@@ -339,29 +339,9 @@ TEST(PlayerFilesEndToEnd, FifoOrDeviceWhereAFileIsReadDoesNotHangTheStart)
       EXPECT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
     }
     std::string told = "'" + s.config_file(c.file) + "' " + c.shown;
-    // The screen is read through the toolkit's save dialog, which opens in
-    // the configuration folder. With a FIFO there it now and then drops the
-    // Enter that saves (the dialog stays open and idle until a second
-    // one). The FIFO has done its part once the program has read it: it
-    // waits outside the folder while the screen is read, and is back for
-    // the quit, whose save meets it.
-    const std::string planted = s.config_file(c.file), aside = s.dir() + "/fifo-aside";
-    struct stat info;
-    bool moved = c.file.find('/') == std::string::npos && lstat(planted.c_str(), &info) == 0 &&
-                 S_ISFIFO(info.st_mode);
-    if (moved)
-    {
-      ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
-      ASSERT_EQ(0, rename(planted.c_str(), aside.c_str()));
-    }
     std::string shown = screen_holding(s, told);
     EXPECT_NE(std::string::npos, shown.find(told)) << shown;
     EXPECT_EQ(1u, count_of(shown, c.shown)) << "told once\n" << shown;
-    if (moved)
-    {
-      ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
-      ASSERT_EQ(0, rename(aside.c_str(), planted.c_str()));
-    }
     EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   }
 }

@@ -633,7 +633,11 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
   stop(&program);
   main_window = 0;
   exit_status = -1;
-  std::vector<std::string> all = {"HOME=" + work.file("home"), "BRENMOOR_QUIET_REPORT=" + work.file("quiet")};
+  // The toolkit keeps its dialogs' settings in memory: without a desktop
+  // session every write to the settings daemon fails, and each failure is
+  // undone later, at a moment of its own, under an open dialog.
+  std::vector<std::string> all = {"HOME=" + work.file("home"), "BRENMOOR_QUIET_REPORT=" + work.file("quiet"),
+                                   "GSETTINGS_BACKEND=memory"};
   all.insert(all.end(), env.begin(), env.end());
   program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
   if (program < 0)

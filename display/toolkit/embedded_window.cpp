@@ -176,17 +176,24 @@ void zorv_embedded_window::start_flash()
   }
 }
 
+// One step of a flash's clock: a half-period passed takes one from what is
+// left (a step longer than the period restarts the clock).
+static void advance_flash(int *elapsed, int *remaining, int period, int elapsed_ms)
+{
+  *elapsed += elapsed_ms;
+  if (*elapsed >= period)
+  {
+    *elapsed = elapsed_ms < period ? *elapsed - period : 0;
+    if (*remaining > 0)
+      (*remaining)--;
+  }
+}
+
 int zorv_embedded_window::flash_step(int elapsed_ms, int *changed, int redraw)
 {
   if (changed)
     *changed = 0;
-  flash_elapsed += elapsed_ms;
-  if (flash_elapsed >= flash_period)
-  {
-    flash_elapsed = elapsed_ms < flash_period ? flash_elapsed - flash_period : 0;
-    if (flash_remaining > 0)
-      flash_remaining--;
-  }
+  advance_flash(&flash_elapsed, &flash_remaining, flash_period, elapsed_ms);
   if (flash_remaining == flash_shown)
     return flash_remaining > 0;
   flash_shown = flash_remaining;
@@ -199,19 +206,13 @@ int zorv_embedded_window::flash_step(int elapsed_ms, int *changed, int redraw)
 
 int zorv_embedded_window::flash_steps_unchanged(int elapsed_ms, int limit) const
 {
-  // flash_step's counting, on copies.
+  // flash_step's clock, on copies.
   int elapsed = flash_elapsed, remaining = flash_remaining, steps = 0;
   if (remaining != flash_shown)
     return 0;
   for (; steps < limit; steps++)
   {
-    elapsed += elapsed_ms;
-    if (elapsed >= flash_period)
-    {
-      elapsed = elapsed_ms < flash_period ? elapsed - flash_period : 0;
-      if (remaining > 0)
-        remaining--;
-    }
+    advance_flash(&elapsed, &remaining, flash_period, elapsed_ms);
     if (remaining != flash_shown || remaining <= 0)
       break;
   }

@@ -193,8 +193,10 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
   EXPECT_GT(checked, 85);
   // The web page items started the real browser with their addresses (as
   // many at a time as the launcher allows; the others said why not).
+  // The browsers run side by side, so the order of their lines in the file
+  // is the order the machine ran them in, not the order they were started.
   EXPECT_TRUE(wait_until([&] { return launches() >= 1; }, 10));
-  EXPECT_EQ(0u, read_file(bin.file("launches.txt")).find("http://localhost/maps?vc\n"));
+  EXPECT_NE(std::string::npos, ("\n" + read_file(bin.file("launches.txt"))).find("\nhttp://localhost/maps?vc\n"));
 }
 
 TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)

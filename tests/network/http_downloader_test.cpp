@@ -38,7 +38,7 @@ struct python_http_server
   explicit python_http_server(const std::vector<std::string> &extra = {})
       : child(arguments(extra))
   {
-    std::string banner = read_available(child.out, 10000, "\n");
+    std::string banner = read_available(child.out, 60000, "\n");
     size_t at = banner.find("PORT ");
     if (at != std::string::npos)
       port = atoi(banner.c_str() + at + 5);

@@ -261,7 +261,7 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
   piped_child child({BRENMOOR_TEST_GAME_SERVER, "--cert", test_certificates().dir.file("server.pem"), "--key",
                      test_certificates().dir.file("server.key"), "--password", password, "--script",
                      dir.file("script.txt"), "--record", dir.file("record.txt"), "--timeout", "30"});
-  std::string banner = read_available(child.out, 10000, "\n");
+  std::string banner = read_available(child.out, 60000, "\n");
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
   client_entry client(atoi(banner.c_str() + 10), password);
   ASSERT_GT(client.start_connection(), 0);
@@ -311,7 +311,7 @@ TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
 {
   piped_child child({"python3", BRENMOOR_SOURCE_DIR "/tests/network/packet_peer.py",
                      test_certificates().dir.file("server.pem"), test_certificates().dir.file("server.key"), password});
-  std::string banner = read_available(child.out, 10000, "\n");
+  std::string banner = read_available(child.out, 60000, "\n");
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
   client_entry client(atoi(banner.c_str() + 10), password);
   ASSERT_GT(client.start_connection(), 0);

@@ -44,7 +44,7 @@ struct tls_server
   tls_server(const std::string &cert, const std::string &key)
       : child({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert, "-key", key, "-rev"})
   {
-    std::string banner = read_available(child.out, 10000, "ACCEPT 127.0.0.1:");
+    std::string banner = read_available(child.out, 60000, "ACCEPT 127.0.0.1:");
     banner += read_available(child.out, 500, "\n");
     size_t at = banner.find("ACCEPT 127.0.0.1:");
     if (at != std::string::npos)

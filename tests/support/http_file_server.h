@@ -36,7 +36,10 @@ class http_file_server
              (char *)NULL);
       _exit(127);
     }
-    for (int i = 0; i < 1000 && port == 0; i++)
+    // A busy machine may take many seconds to start the interpreter: wait
+    // for the port, not a count of short sleeps.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (port == 0 && std::chrono::steady_clock::now() < deadline)
     {
       std::string text = read_file(port_file);
       if (!text.empty())

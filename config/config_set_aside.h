@@ -28,6 +28,16 @@ void config_add_notice(const char *text);
 // 1 the first time it is asked for a path in this run (and for at most a
 // few paths), 0 afterwards: a file the client cannot use is told of once.
 int config_first_notice_for(const char *path);
+// A save that failed: logged at the default level and told once per file
+// in the main output, naming the file and the reason. The settings stay in
+// memory and the next save that can writes them.
+void config_tell_not_saved(const char *path, const char *reason);
+
+// A file left as it is (anything at its name but a regular file, or a link
+// the client does not save through) is never written over in this run,
+// so that what the player was told stays true. 1 when path is one.
+int config_path_is_held(const char *path);
+
 // Forgets the notices not yet shown and the paths told of (a fresh start).
 void config_forget_notices();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,9 +164,10 @@ TEST(SavedFilesEndToEnd, AFailedSaveIsToldOnScreenAndTheNextSaveWritesIt)
   ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   std::string log_path = s.config_file("vclient_log.txt");
   std::string system_path = s.config_file("brenmoor.cfg");
-  ASSERT_EQ(0, truncate(log_path.c_str(), 0));
+  // The log is opened at its first line; one already there starts again.
+  ASSERT_TRUE(truncate(log_path.c_str(), 0) == 0 || errno == ENOENT);
   std::string pid = std::to_string(s.program_pid());
-  ASSERT_EQ(0, run_child("/usr/bin/prlimit", {"--pid", pid, "--fsize=16384:16384"}, {}, 10).exit_status);
+  ASSERT_EQ(0, run_child("/usr/bin/prlimit", {"--pid", pid, "--fsize=16384:unlimited"}, {}, 10).exit_status);
   ASSERT_TRUE(s.type("full") && s.key("Return"));
   ASSERT_TRUE(wait_until([&] { return read_file(log_path).find("Unable to save config file '" + system_path) !=
                                       std::string::npos; },

@@ -44,8 +44,9 @@ void config_forget_notices();
 // Renames the file at path aside, drops the oldest set-aside copies beyond
 // CONFIG_SET_ASIDE_KEEP and queues a notice; 1 when it was renamed. An
 // empty file is left alone (0), and so is anything but a regular file (a
-// folder, a FIFO, a link to a device): the player is told that it could not
-// be read and was left as it is.
+// folder, a FIFO, any link): the player is told that it could not be read
+// and was left as it is, and no save of the run writes over it
+// (config_path_is_held).
 int config_set_aside(const char *path, const char *reason);
 
 // The notices not yet shown, appended to out; the list is emptied. 1 when

@@ -41,6 +41,10 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
                         path.text);
   else if (connect_failure_is_refused_login(status, reason))
     text->append_format("The client account's password is account_password in %s.\n", path.text);
+  if (connect_failure_is_untrusted_certificate(reason))
+    text->append_format("To trust the server's certificate, name the file (PEM) of the authority that signed it "
+                        "as tls_ca_file in %s.\n",
+                        path.text);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <limits.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "config_dir.h"
@@ -13,42 +15,27 @@
 #include "config_log.h"
 #include "xml_writer.h"
 
-namespace
-{
-// Something the player can mend stands at the file's name (a folder, say):
-// the settings are not saved until it goes. Told once per file and run,
-// since the saves come again every few minutes.
-void tell_once_not_saved(const char *path, int error)
-{
-  if (!config_first_notice_for(path))
-    return;
-  zorv_text_buffer notice;
-  notice.append("\nYour settings could not be saved to '");
-  notice.append(path);
-  notice.append_format("': %s.\nThey are not saved until that is mended.\n", strerror(error));
-  config_add_notice(notice.text);
-}
-}  // namespace
-
-zorv_config_file_output::zorv_config_file_output() : file(NULL) {}
+zorv_config_file_output::zorv_config_file_output() : file(NULL), error(0) {}
 
 zorv_config_file_output::~zorv_config_file_output() { abandon(); }
 
 int zorv_config_file_output::open(const char *path)
 {
   abandon();
+  error = 0;
   target.set(path);
   config_temporary_name(path, &temporary);
   temporary.append("XXXXXX");
   if (!path || target.is_full() || temporary.is_full())
   {
-    errno = ENAMETOOLONG;
+    errno = error = ENAMETOOLONG;
     temporary.clear();
     return 0;
   }
   int fd = mkostemp(temporary.text, O_CLOEXEC);
   if (fd < 0)
   {
+    error = errno;
     temporary.clear();
     return 0;
   }
@@ -58,11 +45,11 @@ int zorv_config_file_output::open(const char *path)
   file = fdopen(fd, "wb");
   if (!file)
   {
-    int saved = errno;
+    error = errno;
     ::close(fd);
     unlink(temporary.text);
     temporary.clear();
-    errno = saved;
+    errno = error;
     return 0;
   }
   return 1;
@@ -73,17 +60,23 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
   if (!file || !writer || writer->file != file)
   {
     abandon();
+    error = EINVAL;
     return 0;
   }
-  // The data must be on disk before the name moves over the old file.
-  int synced = fflush(file) == 0 && fsync(fileno(file)) == 0;
+  // The data must be on disk before the name moves over the old file. A
+  // full disk shows at a write, the flush or the sync; the first error is
+  // the one told (a failed write before this left its errno in error).
+  error = writer->write_failed ? (error ? error : EIO) : 0;
+  if (error == 0 && (fflush(file) != 0 || fsync(fileno(file)) != 0))
+    error = errno ? errno : EIO;
   file = NULL;
-  int ok = writer->close_file() && synced;
+  if (!writer->close_file() && error == 0)
+    error = errno ? errno : EIO;
+  int ok = error == 0;
   if (ok && rename(temporary.text, target.text) != 0)
   {
-    int error = errno;
+    error = errno;
     config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(error));
-    tell_once_not_saved(target.text, error);
     ok = 0;
   }
   if (!ok)
@@ -136,6 +129,42 @@ int config_name_is_file_safe(const char *name)
       return 0;
   }
   return length >= 1;
+}
+
+int config_save_target(const char *path, zorv_text_buffer *target, zorv_text_buffer *refusal)
+{
+  target->clear();
+  refusal->clear();
+  struct stat st;
+  if (!path)
+  {
+    refusal->append("it has no name");
+    return 0;
+  }
+  if (lstat(path, &st) != 0 || S_ISREG(st.st_mode))
+  {
+    target->set(path);
+    return !target->is_full();
+  }
+  if (!S_ISLNK(st.st_mode))
+  {
+    refusal->append(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+    return 0;
+  }
+  char resolved[PATH_MAX];
+  struct stat to;
+  if (!realpath(path, resolved) || stat(resolved, &to) != 0)
+  {
+    refusal->append("it is a link that leads nowhere");
+    return 0;
+  }
+  if (!S_ISREG(to.st_mode) || to.st_uid != geteuid() || access(resolved, R_OK | W_OK) != 0)
+  {
+    refusal->append("it is a link to something other than a file of yours the client may read and write");
+    return 0;
+  }
+  target->set(resolved);
+  return !target->is_full();
 }
 
 int config_path(zorv_text_buffer *out, const char *part1, const char *part2, const char *part3)

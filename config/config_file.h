@@ -25,6 +25,8 @@ class zorv_config_file_output
   // 1 and file open for writing, or 0 (errno kept) when no temporary file
   // could be made.
   int open(const char *path);
+  // The errno of the last failure of open or commit (0 when none).
+  int error;
   // Flushes, syncs and closes the writer's file, then renames it over the
   // target: 1 on success; 0 after a report, with the temporary file removed.
   int commit(zorv_xml_file_writer *writer);
@@ -44,6 +46,15 @@ void config_temporary_name(const char *path, zorv_text_buffer *out);
 // 1 when a character name may become a file name: 1 to 63 characters of
 // A-Z a-z 0-9 _ and -.
 int config_name_is_file_safe(const char *name);
+
+// Where a save of path writes: 1 with target set to path itself (no file
+// there yet, or a regular file), or to the file a link at path leads to
+// when that is a regular file the player owns and may read and write (a
+// player keeping settings in a folder of their own keeps them there; the
+// new file is still written beside it and renamed over it). 0 for
+// anything else at path (a folder, a FIFO, a device, any other link), with
+// why in refusal: it is left as it is and nothing is saved there.
+int config_save_target(const char *path, zorv_text_buffer *target, zorv_text_buffer *refusal);
 
 // The configuration directory followed by the parts given (any of them
 // NULL for none); 0 when there is no configuration directory or the path

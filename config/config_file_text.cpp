@@ -1,9 +1,11 @@
 #include "config_file_text.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "config_file.h"
+#include "config_set_aside.h"
 #include "xml_writer.h"
 
 namespace
@@ -64,18 +66,42 @@ int config_file_text::matches(const char *path) const
 int config_file_text::save(const char *path, int *written) const
 {
   *written = 0;
-  if (!text)
+  if (!text || config_path_is_held(path))
     return 0;
-  if (matches(path))
+  // Never a file the next start would refuse to read.
+  if (length > CONFIG_FILE_READ_LIMIT)
+  {
+    char reason[128];
+    snprintf(reason, sizeof(reason), "it would be %zu bytes, more than the %d the client reads back", length,
+             CONFIG_FILE_READ_LIMIT);
+    config_tell_not_saved(path, reason);
+    return 0;
+  }
+  zorv_text_buffer target, refusal;
+  if (!config_save_target(path, &target, &refusal))
+  {
+    config_tell_not_saved(path, refusal.length ? refusal.text : strerror(ENAMETOOLONG));
+    return 0;
+  }
+  if (matches(target.text))
     return 1;
   zorv_config_file_output output;
-  if (!output.open(path))
+  if (!output.open(target.text))
+  {
+    config_tell_not_saved(path, strerror(output.error));
     return -1;
+  }
   zorv_xml_file_writer writer(output.file);
   if (length > 0 && fwrite(text, 1, length, output.file) != length)
+  {
     writer.write_failed = 1;
+    output.error = errno;
+  }
   if (!output.commit(&writer))
+  {
+    config_tell_not_saved(path, strerror(output.error));
     return 0;
+  }
   files_written++;
   *written = 1;
   return 1;

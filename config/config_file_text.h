@@ -29,8 +29,10 @@ class config_file_text
   int matches(const char *path) const;
   // Replaces the file with the text unless it holds it already: 1 when the
   // file holds the text now (*written says whether it was rewritten), 0
-  // after a failed write (reported; the old file is kept), -1 when no
-  // temporary file could be made (nothing reported: the caller says why).
+  // when it was not written (a failed write, a text larger than a read
+  // takes, something at path a save leaves as it is), -1 when no temporary
+  // file could be made. Every failure is told (config_tell_not_saved); the
+  // old file is kept.
   int save(const char *path, int *written) const;
 };
 

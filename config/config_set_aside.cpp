@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -210,7 +211,42 @@ namespace
 #define CONFIG_TOLD_PATHS 16
 zorv_text_buffer told_paths[CONFIG_TOLD_PATHS];
 int told_path_count = 0;
+// Every file read may be left as it is: the system file and the records
+// the client ever loads (at most CHAR_RECORD_LIMIT and their older
+// places).
+#define CONFIG_HELD_PATHS 512
+char *held_paths[CONFIG_HELD_PATHS];
+int held_path_count = 0;
+
+void hold_path(const char *path)
+{
+  if (config_path_is_held(path) || held_path_count == CONFIG_HELD_PATHS)
+    return;
+  held_paths[held_path_count] = strdup(path);
+  if (held_paths[held_path_count])
+    held_path_count++;
+}
 }  // namespace
+
+int config_path_is_held(const char *path)
+{
+  for (int n = 0; path && n < held_path_count; n++)
+    if (strcmp(held_paths[n], path) == 0)
+      return 1;
+  return 0;
+}
+
+void config_tell_not_saved(const char *path, const char *reason)
+{
+  config_log(1, "Unable to save config file '%s': %s.\n", path ? path : "", reason ? reason : "");
+  if (!config_first_notice_for(path))
+    return;
+  notices.append("\nYour settings could not be saved to '");
+  notices.append(path);
+  notices.append("': ");
+  notices.append(reason ? reason : "");
+  notices.append(".\nThey are kept for this session and saved as soon as that can be done.\n");
+}
 
 int config_first_notice_for(const char *path)
 {
@@ -229,6 +265,8 @@ void config_forget_notices()
 {
   notices.clear();
   told_path_count = 0;
+  while (held_path_count > 0)
+    free(held_paths[--held_path_count]);
 }
 
 void config_add_notice(const char *text)
@@ -244,16 +282,19 @@ int config_set_aside(const char *path, const char *reason)
     return 0;
   if (!S_ISREG(st.st_mode))
   {
-    // Not something a save ever made: it stays where and as it is.
-    config_log(1, "Config file '%s' could not be read (%s); it was left as it is.\n", path, reason ? reason : "");
+    // Not something a save ever made: it stays where and as it is, and no
+    // save of this run writes over it (nor through a link there).
+    hold_path(path);
+    config_log(1, "Config file '%s' could not be read (%s); it was left as it is and nothing is saved there.\n",
+               path, reason ? reason : "");
     if (!config_first_notice_for(path))
       return 0;
     notices.append("\nYour settings file '");
     notices.append(path);
     notices.append("' could not be read (");
     notices.append(reason ? reason : "");
-    notices.append(").\nIt was left as it is, and the default settings are used");
-    notices.append(S_ISDIR(st.st_mode) ? "; they cannot be saved there until it goes.\n" : ".\n");
+    notices.append(").\nIt was left as it is, and the default settings are used; they are not saved there while "
+                   "it stays.\n");
     return 0;
   }
   if (st.st_size == 0)

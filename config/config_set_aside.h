@@ -28,14 +28,25 @@ void config_add_notice(const char *text);
 // 1 the first time it is asked for a path in this run (and for at most a
 // few paths), 0 afterwards: a file the client cannot use is told of once.
 int config_first_notice_for(const char *path);
+// A save that failed: logged at the default level and told once per file
+// in the main output, naming the file and the reason. The settings stay in
+// memory and the next save that can writes them.
+void config_tell_not_saved(const char *path, const char *reason);
+
+// A file left as it is (anything at its name but a regular file, or a link
+// the client does not save through) is never written over in this run,
+// so that what the player was told stays true. 1 when path is one.
+int config_path_is_held(const char *path);
+
 // Forgets the notices not yet shown and the paths told of (a fresh start).
 void config_forget_notices();
 
 // Renames the file at path aside, drops the oldest set-aside copies beyond
 // CONFIG_SET_ASIDE_KEEP and queues a notice; 1 when it was renamed. An
 // empty file is left alone (0), and so is anything but a regular file (a
-// folder, a FIFO, a link to a device): the player is told that it could not
-// be read and was left as it is.
+// folder, a FIFO, any link): the player is told that it could not be read
+// and was left as it is, and no save of the run writes over it
+// (config_path_is_held).
 int config_set_aside(const char *path, const char *reason);
 
 // The notices not yet shown, appended to out; the list is emptied. 1 when

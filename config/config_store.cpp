@@ -5,13 +5,16 @@
 
 #include <wx/font.h>
 
+#include "audio_output.h"
 #include "color_scheme.h"
 #include "config_log.h"
+#include "config_set_aside.h"
 #include "config_store.h"
 #include "glyph_font.h"
 #include "menu_ids.h"
 #include "setting_table.h"
 #include "system_config.h"
+#include "text_buffer.h"
 #include "vconfig.h"
 
 namespace {
@@ -176,6 +179,17 @@ void config_store::SetButtonFontFrom(const wxFont &font)
 }
 
 
+// The player who ticked Enable Sounds sees it untick, and why.
+static void tell_audio_failed()
+{
+  const char *why = audio_start_failure();
+  zorv_text_buffer notice;
+  notice.append("\nSounds could not be started: ");
+  notice.append(why && *why ? why : "no audio output could be opened");
+  notice.append(".\nEnable Sounds is off again.\n");
+  config_add_notice(notice.text);
+}
+
 void config_store::SetSystemAudio(int value)
 {
   if (system_config.system_audio_enable == value)
@@ -187,6 +201,7 @@ void config_store::SetSystemAudio(int value)
   else if (!effects.start_audio())
   {
     config_log(1, "VConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
+    tell_audio_failed();
     SetSystemAudio(0);
   }
   effects.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);

@@ -42,3 +42,11 @@ void config_write_leaf(zorv_xml_writer *writer, const char *tag, int value)
   snprintf(number, sizeof(number), "%d", value);
   config_write_leaf(writer, tag, number);
 }
+
+int config_text_reads_back(const char *text, int buffer_size)
+{
+  long written = 0;
+  for (const char *p = text ? text : ""; *p; p++)
+    written += *p == '&' ? 5 : (*p == '<' || *p == '>') ? 4 : 1;
+  return written < buffer_size;
+}

@@ -13,4 +13,10 @@ int config_next_tag(zorv_xml_reader *reader, char *tag, int size);
 void config_write_leaf(zorv_xml_writer *writer, const char *tag, const char *text);
 void config_write_leaf(zorv_xml_writer *writer, const char *tag, int value);
 
+// 1 when the text, as the writer escapes it ('<', '>' and '&' take four
+// or five bytes), fits a reader's buffer of that size: a read cuts the
+// written form at the buffer, so a text that does not fit is never kept
+// (it could not come back whole).
+int config_text_reads_back(const char *text, int buffer_size);
+
 #endif

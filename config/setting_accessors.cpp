@@ -90,20 +90,26 @@ void set_popup_geometry(const popup_geometry &value)
     return;
   char name[POPUP_NAME_SIZE];
   snprintf(name, sizeof(name), "%.*s", POPUP_NAME_SIZE - 1, value.name);
-  popup_geometry *p = record->popups;
-  while (p && strcmp(p->name, name) != 0)
-    p = p->next;
-  if (!p)
+  // The place set goes to the front: the list's end holds the places used
+  // least recently, which go first when the list is full.
+  popup_geometry **link = &record->popups;
+  while (*link && strcmp((*link)->name, name) != 0)
+    link = &(*link)->next;
+  popup_geometry *p = *link;
+  if (p)
+    *link = p->next;
+  else
   {
     p = new popup_geometry();
     memcpy(p->name, name, sizeof(name));
-    p->next = record->popups;
-    record->popups = p;
   }
+  p->next = record->popups;
+  record->popups = p;
   p->x = value.x;
   p->y = value.y;
   p->cols = value.cols;
   p->rows = value.rows;
   p->width = value.width;
   p->height = value.height;
+  record->trim_popups();
 }

@@ -1,6 +1,9 @@
 #include "system_config.h"
 
 #include <dirent.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
@@ -191,8 +194,16 @@ int load_old_style_char_file(const char *path, const char *name)
 
 }  // namespace
 
+namespace
+{
+long char_file_lookups = 0;
+}  // namespace
+
+long config_char_file_lookups() { return char_file_lookups; }
+
 VConfig *VConfig::get_or_load(const char *name)
 {
+  char_file_lookups++;
   config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
   zorv_text_buffer old_path, path;
   if (!config_path(&old_path, "/", name, ".cfg") || !config_path(&path, "/char_configs/", name, ".cfg"))
@@ -284,6 +295,72 @@ int count_char_files()
   return count;
 }
 
+// Past the record limit a login under a new name makes no record, and a
+// game may send name after name: the names of the files on disk (in
+// "char_configs" and in the folder itself, where older clients kept them)
+// are listed once, and only a listed name is looked for on disk. Bounded:
+// a folder with more files than this is not listed, and every name is
+// looked for as before.
+#define CHAR_FILE_LISTING_LIMIT 4096
+std::vector<std::string> listed_names;  // sorted
+int listing_taken = 0;
+int listing_complete = 0;
+
+int list_stems(const char *folder)
+{
+  zorv_text_buffer path;
+  DIR *dir = config_path(&path, folder) ? opendir(path.text) : NULL;
+  if (!dir)
+    return 1;
+  int complete = 1;
+  while (struct dirent *entry = readdir(dir))
+  {
+    size_t length = strlen(entry->d_name);
+    if (length <= 4 || strcmp(entry->d_name + length - 4, ".cfg") != 0)
+      continue;
+    std::string stem(entry->d_name, length - 4);
+    if (!config_name_is_file_safe(stem.c_str()))
+      continue;
+    if (listed_names.size() >= CHAR_FILE_LISTING_LIMIT)
+    {
+      complete = 0;
+      break;
+    }
+    listed_names.push_back(stem);
+  }
+  closedir(dir);
+  return complete;
+}
+
+// 1 when a file for the name may be on disk.
+int may_be_on_disk(const char *name)
+{
+  if (!listing_taken)
+  {
+    listed_names.clear();
+    listing_complete = list_stems("/char_configs") && list_stems(NULL);
+    std::sort(listed_names.begin(), listed_names.end());
+    listing_taken = 1;
+  }
+  return !listing_complete || std::binary_search(listed_names.begin(), listed_names.end(), std::string(name));
+}
+
+// A listed name whose file gave no record (it was set aside, or holds
+// another character) is not looked for again.
+void forget_listed(const char *name)
+{
+  auto at = std::lower_bound(listed_names.begin(), listed_names.end(), std::string(name));
+  if (at != listed_names.end() && *at == name)
+    listed_names.erase(at);
+}
+
+void forget_listing()
+{
+  listed_names.clear();
+  listing_taken = 0;
+  listing_complete = 0;
+}
+
 int may_make_record()
 {
   zorv_system_config &c = system_config;
@@ -298,10 +375,21 @@ int may_make_record()
 
 VConfig *VConfig::login_record(const char *name, VConfig *current)
 {
-  VConfig *record = find_or_load(name);
+  if (!name)
+    name = "";
+  VConfig *record = find(name);
   if (record)
     return record;
-  if (may_make_record())
+  int room = may_make_record();
+  if (room || may_be_on_disk(name))
+  {
+    record = find_or_load(name);
+    if (record)
+      return record;
+    if (!room)
+      forget_listed(name);
+  }
+  if (room)
   {
     system_config.records_made++;
     return create_new_config(name, current);
@@ -413,7 +501,7 @@ void load_xml_system_config(zorv_xml_reader *reader, zorv_text_buffer *previous_
       reader->read_data(number);
     else if (slot_text)
     {
-      if (reader->read_data(text, sizeof(text)))
+      if (reader->read_data(text, sizeof(text)) && config_text_reads_back(text, sizeof(text)))
       {
         free_string(slot_text);
         *slot_text = safe_strdup(text);
@@ -645,5 +733,6 @@ void reset_system_config()
     free_string(&slot.url);
   }
   system_config = fresh_system_config();
+  forget_listing();
   config_forget_notices();
 }

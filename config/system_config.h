@@ -62,6 +62,8 @@ const char *get_client_uuid();
 // problem (when given), when its declaration is bad, it ends inside an
 // element or it holds no system_config_list. What could be read is kept.
 int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = NULL);
+// Character files looked for on disk so far (each a try of both places).
+long config_char_file_lookups();
 // Forgets every record and value, as at program start.
 void reset_system_config();
 // The default of a number the system file keeps, by its tag

@@ -1,7 +1,9 @@
 #include "vconfig.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <wx/font.h>
 
@@ -9,6 +11,7 @@
 #include "config_file.h"
 #include "config_file_text.h"
 #include "config_log.h"
+#include "config_set_aside.h"
 #include "config_xml.h"
 #include "glyph_font.h"
 #include "setting_table.h"
@@ -116,12 +119,44 @@ void VConfig::copy_from(const VConfig *other)
   for (int i = 0; i < count; i++)
     this->*rows[i].field = other->*rows[i].field;
   clear_popups();
-  for (const popup_geometry *p = other->popups; p; p = p->next)
+  // In the same order: the list's end is where places are dropped from.
+  popup_geometry **end = &popups;
+  int kept = 0;
+  for (const popup_geometry *p = other->popups; p && kept < POPUP_RECORD_LIMIT; p = p->next, kept++)
   {
     popup_geometry *copy = new popup_geometry(*p);
-    copy->next = popups;
-    popups = copy;
+    copy->next = NULL;
+    *end = copy;
+    end = &copy->next;
   }
+}
+
+int VConfig::trim_popups()
+{
+  popup_geometry **end = &popups;
+  int kept = 0;
+  while (*end && kept < POPUP_RECORD_LIMIT)
+  {
+    end = &(*end)->next;
+    kept++;
+  }
+  int dropped = 0;
+  while (*end)
+  {
+    popup_geometry *gone = *end;
+    *end = gone->next;
+    delete gone;
+    dropped++;
+  }
+  // A game opening popup after popup under new names fills no log: the
+  // first drop of a record is logged, the later ones are counted.
+  popups_dropped += dropped;
+  if (dropped && !popups_drop_logged)
+    config_log(1, "VConfig::trim_popups() - '%s' keeps %d popup places; the %d used least recently were dropped "
+                  "(later drops are not logged).\n",
+               name ? name : "", POPUP_RECORD_LIMIT, dropped);
+  popups_drop_logged |= dropped > 0;
+  return dropped;
 }
 
 void VConfig::release()
@@ -185,8 +220,14 @@ void VConfig::write_xml(zorv_xml_writer *writer) const
   writer->end_tag("single_config", 1);
 }
 
+// The file keeps the order of use, most recent first; a file that holds
+// more places than a record keeps (written by an older client) loses the
+// ones at its end.
 void VConfig::read_popup_list(zorv_xml_reader *reader)
 {
+  popup_geometry **end = &popups;
+  while (*end)
+    end = &(*end)->next;
   char tag[CONFIG_TAG_SIZE];
   while (config_next_tag(reader, tag, sizeof(tag)))
   {
@@ -201,7 +242,13 @@ void VConfig::read_popup_list(zorv_xml_reader *reader)
     while (config_next_tag(reader, tag, sizeof(tag)))
     {
       if (same_word(tag, "name"))
-        reader->read_data(p->name, POPUP_NAME_SIZE);
+      {
+        // Room for the written form of a whole name, every character
+        // escaped; the name itself is cut as a stored one is.
+        char written[POPUP_NAME_SIZE * 5];
+        if (reader->read_data(written, sizeof(written)))
+          snprintf(p->name, sizeof(p->name), "%.*s", POPUP_NAME_SIZE - 1, written);
+      }
       else if (same_word(tag, "x"))
         reader->read_data(&p->x);
       else if (same_word(tag, "y"))
@@ -213,9 +260,11 @@ void VConfig::read_popup_list(zorv_xml_reader *reader)
       else
         reader->skip_data();
     }
-    p->next = popups;
-    popups = p;
+    p->next = NULL;
+    *end = p;
+    end = &p->next;
   }
+  trim_popups();
 }
 
 // One child of single_config: 1 when it was one of ours.
@@ -264,7 +313,7 @@ void VConfig::read_xml(zorv_xml_reader *reader)
                                                         : NULL;
     if (text_field)
     {
-      if (reader->read_data(text, sizeof(text)))
+      if (reader->read_data(text, sizeof(text)) && config_text_reads_back(text, sizeof(text)))
       {
         free_string(text_field);
         *text_field = safe_strdup(text);
@@ -278,6 +327,19 @@ void VConfig::read_xml(zorv_xml_reader *reader)
   validate();
 }
 
+namespace
+{
+// Why the folder of the character files cannot take a file.
+const char *folder_problem(const char *folder)
+{
+  if (access(folder, F_OK) == 0)
+    return access(folder, W_OK | X_OK) == 0 ? "its folder cannot be written" : strerror(errno);
+  zorv_text_buffer parent;
+  config_path(&parent, NULL);
+  return access(parent.text, W_OK | X_OK) != 0 ? strerror(errno) : "its folder cannot be made";
+}
+}  // namespace
+
 int VConfig::save_char_file() const
 {
   if (!config_name_is_file_safe(name))
@@ -285,13 +347,16 @@ int VConfig::save_char_file() const
     config_log(2, "VConfig::save_char_file() - '%s' is not usable as a file name, not saved.\n", name ? name : "");
     return 0;
   }
-  zorv_text_buffer path;
-  if (!config_path(&path, "/char_configs") || !zorv_client_check_config_directory(path.text))
+  zorv_text_buffer path, file;
+  if (!config_path(&path, "/char_configs") || !config_path(&file, "/char_configs/", name, ".cfg"))
+    return 0;
+  if (!zorv_client_check_config_directory(path.text))
   {
-    config_log(2, "Unable to create directory for config file '%s'.\n", path.text);
+    config_log(1, "Unable to create directory for config file '%s'.\n", path.text);
+    config_tell_not_saved(file.text, folder_problem(path.text));
     return 0;
   }
-  path.append_format("/%s.cfg", name);
+  path.set(file.text);
   config_file_text text;
   if (!text.open())
   {

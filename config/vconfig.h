@@ -8,6 +8,14 @@ class zorv_xml_reader;
 class zorv_xml_writer;
 
 #define POPUP_NAME_SIZE 100
+// Popup places a record keeps. Past this the places used least recently
+// go, so that a record never outgrows what a read takes back: an entry is
+// at most about 720 bytes written (a 99-character name of characters the
+// writer escapes), so the list stays under 190 KB and the whole record,
+// with two font descriptions of the longest a read keeps (10000 bytes
+// written each), under 210 KB, a fifth of the 1024 KB read limit. Games
+// open a few dozen popups.
+#define POPUP_RECORD_LIMIT 256
 
 // The saved place of one popup window, kept by name.
 struct popup_geometry
@@ -36,8 +44,10 @@ class VConfig
 #define VCONFIG_SETTING_FIELD(field, ...) int field;
   CHARACTER_SETTINGS(VCONFIG_SETTING_FIELD)
 #undef VCONFIG_SETTING_FIELD
-  popup_geometry *popups;  // newest first
+  popup_geometry *popups;  // most recently used first, at most POPUP_RECORD_LIMIT
   VConfig *next;           // the system configuration's list
+  int popups_dropped;      // popup places dropped from this record so far
+  int popups_drop_logged;  // whether a drop was logged
 
   VConfig();
   ~VConfig();
@@ -63,6 +73,9 @@ class VConfig
   // Writes "char_configs/<name>.cfg" in the configuration directory: 1 on
   // success. Names that cannot be file names are never written.
   int save_char_file() const;
+  // Drops the popup places past POPUP_RECORD_LIMIT (the least recently
+  // used, at the end of the list) and logs how many went; their number.
+  int trim_popups();
 
   // ---- the list of records (system_config.cpp) ----
   static VConfig *find(const char *name);

@@ -89,7 +89,7 @@ int zorv_lock_file_open(const char *path)
 {
   if (!path)
     return -1;
-  int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = zorv_open_regular_for_writing(path, 0, 0600, NULL);
   if (fd < 0)
     return -1;
   if (lockf(fd, F_TLOCK, 0) != 0)
@@ -257,4 +257,53 @@ int zorv_open_regular_for_reading(const char *path, long long limit, int no_foll
   close(fd);
   errno = EINVAL;
   return -1;
+}
+
+int zorv_open_regular_for_writing_at(int dir, const char *name, int flags, int mode, zorv_text_buffer *problem)
+{
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  if (!name)
+  {
+    errno = EINVAL;
+    return -1;
+  }
+  // Non-blocking: a FIFO with no reader fails at once (ENXIO), one with a
+  // reader or a device opens and is refused below, before anything is
+  // written to it; O_TRUNC has no effect on either.
+  int fd = openat(dir, name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, mode);
+  if (fd < 0)
+  {
+    int error = errno;
+    if (error == ELOOP)
+      problem->append("it is a symbolic link");
+    else if (error == ENXIO)
+      problem->append("it is a named pipe (FIFO), not a regular file");
+    else
+      problem->append_format("it cannot be opened: %s", strerror(error));
+    errno = error;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0)
+    problem->append_format("its kind cannot be read: %s", strerror(errno));
+  else if (!S_ISREG(st.st_mode))
+    describe_kind(st.st_mode, problem);
+  else
+  {
+    int status = fcntl(fd, F_GETFL);
+    if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+      return fd;
+    problem->append_format("it cannot be set up for writing: %s", strerror(errno));
+  }
+  close(fd);
+  errno = EINVAL;
+  return -1;
+}
+
+int zorv_open_regular_for_writing(const char *path, int flags, int mode, zorv_text_buffer *problem)
+{
+  return zorv_open_regular_for_writing_at(AT_FDCWD, path, flags, mode, problem);
 }

@@ -53,6 +53,18 @@ int zorv_open_folder_beneath(const char *base, const char *relative, int mode, c
 // when there is no such file.
 int zorv_open_regular_for_reading(const char *path, long long limit, int no_follow, zorv_text_buffer *problem);
 
+// Opens a file the program writes (a log, a temporary file, a list it
+// keeps) the way every such file is opened: created with mode when it is
+// missing (flags adds O_APPEND, O_TRUNC or O_EXCL), never through a link
+// at its last component, never waiting on a FIFO or device put at its
+// name, and only when what it opened is a regular file. dir is a folder's
+// descriptor the name is relative to, or AT_FDCWD. The descriptor
+// (close-on-exec, blocking again) or -1 with errno set (ELOOP for a link,
+// EINVAL for anything but a regular file, ENXIO for a FIFO no one reads);
+// problem (when given) then says why, in words for the player.
+int zorv_open_regular_for_writing_at(int dir, const char *name, int flags, int mode, zorv_text_buffer *problem);
+int zorv_open_regular_for_writing(const char *path, int flags, int mode, zorv_text_buffer *problem);
+
 // The one check for relative names that come from outside (manifest
 // entries, sound names): non-empty, no control byte or backslash, not
 // absolute, no empty, "." or ".." component.

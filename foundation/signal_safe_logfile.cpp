@@ -4,22 +4,22 @@
 #include <unistd.h>
 
 #include "debug_log.h"
+#include "file_helpers.h"
 
 static const int recursion_limit = 25;
 
-int zorv_signal_safe_logfile::open_with(const char *path, int extra_flags, int mode)
+// Through the one check of files the program writes: a FIFO or device put
+// at the log's name never holds the start, and no link is followed.
+int zorv_signal_safe_logfile::open_with(const char *path, int mode)
 {
   close();
-  fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | extra_flags, mode);
+  fd = zorv_open_regular_for_writing(path, O_APPEND, mode, NULL);
   return fd >= 0;
 }
 
-int zorv_signal_safe_logfile::open(const char *path) { return open_with(path, 0, 0644); }
+int zorv_signal_safe_logfile::open(const char *path) { return open_with(path, 0644); }
 
-int zorv_signal_safe_logfile::open_private(const char *path)
-{
-  return open_with(path, O_NOFOLLOW, 0600);
-}
+int zorv_signal_safe_logfile::open_private(const char *path) { return open_with(path, 0600); }
 
 int zorv_signal_safe_logfile::open_stdout()
 {

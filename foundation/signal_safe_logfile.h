@@ -18,9 +18,11 @@ class zorv_signal_safe_logfile
   zorv_signal_safe_logfile(const zorv_signal_safe_logfile &) = delete;
   zorv_signal_safe_logfile &operator=(const zorv_signal_safe_logfile &) = delete;
 
-  // Opens the path for appending, created 0644. 1 when a descriptor was got.
+  // Opens the path for appending, created 0644. 1 when a descriptor was
+  // got: only for a regular file, never through a symlink, never waiting
+  // on a FIFO or device at the path (zorv_open_regular_for_writing).
   int open(const char *path);
-  // The same for a private log: created 0600, never through a symlink.
+  // The same for a private log: created 0600.
   int open_private(const char *path);
   // Uses a duplicate of standard output.
   int open_stdout();
@@ -30,7 +32,7 @@ class zorv_signal_safe_logfile
   int write_int(int value);
 
  private:
-  int open_with(const char *path, int extra_flags, int mode);
+  int open_with(const char *path, int mode);
 };
 
 // Decimal text of value into buffer (at least 12 bytes); no C library.

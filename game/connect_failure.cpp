@@ -84,6 +84,12 @@ int connect_failure_is_refused_login(int status, const char *reason)
   return status == CONNECTION_STATUS_REJECTED && reason && strcmp(reason, "Invalid Login") == 0;
 }
 
+int connect_failure_is_untrusted_certificate(const char *reason)
+{
+  return reason && strncmp(reason, certificate_prefix, sizeof(certificate_prefix) - 1) == 0 &&
+         !is_name_mismatch(reason + sizeof(certificate_prefix) - 1);
+}
+
 int connect_failure_blames_network(const char *reason)
 {
   if (!reason)

@@ -13,6 +13,10 @@ void connect_failure_cause(int status, const char *reason, zorv_text_buffer *out
 // as opposed to a server that answered wrongly.
 int connect_failure_is_refused_login(int status, const char *reason);
 
+// 1 when the server's certificate could not be vouched for (not one for
+// another name): a certificate file named in the settings is the remedy.
+int connect_failure_is_untrusted_certificate(const char *reason);
+
 // 0 when the cause lies with the server's certificate or its login rather
 // than with the way to it (the advice to check the network would mislead).
 int connect_failure_blames_network(const char *reason);

@@ -127,7 +127,8 @@ int zorv_file_updater::set_destination_path(const char *directory)
 
 // The temporary file inside the destination (as the soundpack keeps it) is
 // reached through real folders only, as the files it becomes are; it is
-// never opened through a link.
+// never opened through a link, and a FIFO or device at its name is refused
+// at once rather than waited on.
 int zorv_file_updater::check_temporary_file()
 {
   if (!temporary_file_name)
@@ -141,14 +142,14 @@ int zorv_file_updater::check_temporary_file()
                                           &leaf);
     if (folder < 0)
       return 0;
-    fd = openat(folder, leaf, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = zorv_open_regular_for_writing_at(folder, leaf, O_TRUNC, 0600, NULL);
     close(folder);
   }
   else
   {
     if (!zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, NULL))
       return 0;
-    fd = open(temporary_file_name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = zorv_open_regular_for_writing(temporary_file_name, O_TRUNC, 0600, NULL);
   }
   if (fd < 0)
     return 0;

@@ -10,6 +10,7 @@
 
 #include "address_resolver.h"
 #include "debug_log.h"
+#include "file_helpers.h"
 #include "http_data_processor_oline.h"
 #include "time_text.h"
 
@@ -320,8 +321,9 @@ int zorv_http_downloader::callback_message_received(zorv_http_data_processor_oli
                                  d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
-    // Close-on-exec, and never through a link put at the name.
-    int fd = open(d->destination_file_name.text, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Close-on-exec, never through a link put at the name, never waiting on
+    // a FIFO or device there.
+    int fd = zorv_open_regular_for_writing(d->destination_file_name.text, O_TRUNC, 0600, NULL);
     d->output_file = fd >= 0 ? fdopen(fd, "wb") : NULL;
     if (!d->output_file && fd >= 0)
       close(fd);

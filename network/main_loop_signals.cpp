@@ -147,6 +147,9 @@ void main_loop_install_signal_handlers()
 {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
+  // A write past the file-size limit is a failed write (EFBIG), reported
+  // as a full disk is, not the end of the process and its unsaved state.
+  signal(SIGXFSZ, SIG_IGN);
   install_child_handler();
   install(SIGSEGV, segmentation_handler);
   install(SIGALRM, watchdog_handler);

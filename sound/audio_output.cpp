@@ -1,6 +1,8 @@
 #include "audio_output.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <unistd.h>
@@ -99,6 +101,25 @@ static int open_and_start_stream(const char **message, int *code)
   return 1;
 }
 
+namespace
+{
+char start_failure[160];
+
+// The step that failed, as the player can act on it.
+void note_start_failure(const char *message, int code)
+{
+  if (strcmp(message, "no device available") == 0 || strcmp(message, "bad device index") == 0)
+    snprintf(start_failure, sizeof start_failure, "no audio output device was found");
+  else if (code)
+    snprintf(start_failure, sizeof start_failure, "the audio output could not be used: %s (%s)", message,
+             Pa_GetErrorText((PaError)code));
+  else
+    snprintf(start_failure, sizeof start_failure, "the audio output could not be used: %s", message);
+}
+}  // namespace
+
+const char *audio_start_failure() { return start_failure; }
+
 int start_audio()
 {
   if (audio_startup_pending.load())
@@ -124,6 +145,7 @@ int start_audio()
     audio_startup_pending = 1;
     return 1;
   }
+  note_start_failure(message, code);
   report_audio_error("start_audio_internal", message, code);
   audio_startup_pending = 0;
   audio_enabled = 0;

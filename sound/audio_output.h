@@ -17,6 +17,9 @@ extern std::atomic<int> audio_startup_pending;
 
 // 1 when the stream runs; 0 with audio left off after a report.
 int start_audio();
+// Why the last start failed, in words for the player ("no audio output
+// device was found"); empty when none failed.
+const char *audio_start_failure();
 // Switches audio off: the stream is released and queued sounds deleted.
 void stop_audio();
 // Stops and closes the stream without touching audio_enabled (shutdown).

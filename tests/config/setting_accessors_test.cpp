@@ -8,6 +8,7 @@
 
 #include "color_scheme.h"
 #include "config_fixture.h"
+#include "config_set_aside.h"
 #include "menu_ids.h"
 #include "string_helpers.h"
 
@@ -114,6 +115,11 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ((std::pair<int, int>{34, 0}), marks.back());
   EXPECT_GT(reports, 0);
+  // The player sees why the item unticked itself.
+  zorv_text_buffer told;
+  config_take_notices(&told);
+  EXPECT_NE(nullptr, strstr(told.text, "Sounds could not be started: ")) << told.text;
+  EXPECT_NE(nullptr, strstr(told.text, "Enable Sounds is off again.")) << told.text;
   clear_records();
   audio_starts = 1;
   store.SetSystemAudio(1);

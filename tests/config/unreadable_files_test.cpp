@@ -295,14 +295,14 @@ TEST_F(ConfigTest, OddThingsAtASettingsFileAreToldOnceAndLeftAsTheyAre)
     EXPECT_NE(std::string::npos, told.find("'" + file("brenmoor.cfg") + "' could not be read (" + c.reason + ")"))
         << told;
     EXPECT_EQ(0u, names_starting(dir, "brenmoor.cfg.unreadable-").size());
-    int saved = save_system_config();
-    struct stat info;
-    ASSERT_EQ(0, stat(file("brenmoor.cfg").c_str(), &info));
-    if (std::string(c.name) == "a folder")
-    {
-      EXPECT_FALSE(saved);
-      EXPECT_TRUE(S_ISDIR(info.st_mode));
-    }
+    struct stat before, after;
+    ASSERT_EQ(0, lstat(file("brenmoor.cfg").c_str(), &before));
+    // Left as it is means by every save too: none writes over it.
+    EXPECT_FALSE(save_system_config());
+    EXPECT_FALSE(save_system_config());
+    ASSERT_EQ(0, lstat(file("brenmoor.cfg").c_str(), &after));
+    EXPECT_EQ(before.st_mode & S_IFMT, after.st_mode & S_IFMT);
+    EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ("", notices()) << "told once";
   }
 }

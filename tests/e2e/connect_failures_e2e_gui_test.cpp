@@ -87,7 +87,8 @@ TEST(ConnectFailuresEndToEnd, EachFailureNamesItsPlaceAndCause)
        "localhost",
        {unable,
         "Game server at localhost port %d: the server's certificate is not trusted: unable to get local issuer "
-        "certificate."},
+        "certificate.",
+        "To trust the server's certificate, name the file (PEM) of the authority that signed it as tls_ca_file in "},
        {broken, check_network}},
       {"certificate for another name",
        [&](program_session &s) {

@@ -393,8 +393,8 @@ TEST(PlayerFilesEndToEnd, OneSigtermEndsAStuckLoopWithinSeconds)
 }
 
 // A folder where the settings file or a character's record belongs: the
-// settings cannot be saved there, and the player is told so once, on
-// screen, by the file's name.
+// settings cannot be saved there, no save tries, and the player is told so
+// once, on screen, by the file's name.
 TEST(PlayerFilesEndToEnd, FolderWhereSettingsAreSavedIsToldOnce)
 {
   const char *const files[] = {"brenmoor.cfg", "char_configs/Tarn.cfg"};
@@ -413,14 +413,14 @@ TEST(PlayerFilesEndToEnd, FolderWhereSettingsAreSavedIsToldOnce)
     std::string log_path = s.config_file("vclient_log.txt");
     ASSERT_TRUE(wait_until(
         [&] {
-          return read_file(log_path).find("Unable to replace config file '" + path + "'") != std::string::npos;
+          return read_file(log_path).find("Config file '" + path + "' could not be read") != std::string::npos;
         },
         session_seconds(20)))
         << read_file(log_path) << s.context();
     std::string shown = screen_holding(s, "'" + path + "' could not be read (it is a folder, not a file)");
     EXPECT_NE(std::string::npos, shown.find("'" + path + "' could not be read (it is a folder, not a file)"))
         << shown;
-    EXPECT_NE(std::string::npos, shown.find("cannot be saved there until it goes")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("they are not saved there while it stays")) << shown;
     EXPECT_EQ(1u, count_of(shown, "'" + path + "'")) << "told once\n" << shown;
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     struct stat info;

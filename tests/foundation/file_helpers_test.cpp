@@ -11,6 +11,7 @@
 #include <string>
 
 #include "file_helpers.h"
+#include "signal_safe_logfile.h"
 #include "test_helpers.h"
 #include "text_buffer.h"
 
@@ -121,4 +122,76 @@ TEST(FileHelpers, OpenFolderBeneathWalksRealFoldersOnly)
     EXPECT_EQ(c.error, errno);
   }
   EXPECT_FALSE(zorv_file_exists(elsewhere.file("new").c_str()));
+}
+
+// Every file the program writes is opened through one check: whatever
+// stands at the name, the open returns at once; only a regular file (made
+// when missing) is opened, never through a link, never a FIFO or device,
+// and a log opened this way behaves the same.
+TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
+{
+  temp_dir dir;
+  write_file(dir.file("plain"), "old");
+  write_file(dir.file("target"), "kept");
+  mkdir(dir.file("folder").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));
+  ASSERT_EQ(0, mkfifo(dir.file("read-fifo").c_str(), 0600));
+  // A FIFO someone reads: the open itself would succeed without the check.
+  int reader = open(dir.file("read-fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(0, symlink("/dev/null", dir.file("device").c_str()));
+  ASSERT_EQ(0, symlink(dir.file("target").c_str(), dir.file("link").c_str()));
+  ASSERT_EQ(0, symlink(dir.file("nowhere").c_str(), dir.file("dangling").c_str()));
+  struct open_case
+  {
+    const char *name;
+    const char *problem;  // NULL: opened
+  } cases[] = {
+      {"plain", NULL},
+      {"missing", NULL},
+      {"folder", "it cannot be opened: Is a directory"},
+      {"fifo", "it is a named pipe (FIFO), not a regular file"},
+      {"read-fifo", "it is a named pipe (FIFO), not a regular file"},
+      {"device", "it is a symbolic link"},
+      {"link", "it is a symbolic link"},
+      {"dangling", "it is a symbolic link"},
+  };
+  for (const open_case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zorv_text_buffer problem;
+    problem.set("stale");
+    int fd = zorv_open_regular_for_writing(dir.file(c.name).c_str(), O_TRUNC, 0600, &problem);
+    if (!c.problem)
+    {
+      ASSERT_GE(fd, 0);
+      EXPECT_STREQ("", problem.text);
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
+      EXPECT_EQ(0, fcntl(fd, F_GETFL) & O_NONBLOCK);
+      ASSERT_EQ(3, write(fd, "new", 3));
+      close(fd);
+      EXPECT_EQ("new", read_file(dir.file(c.name)));
+    }
+    else
+    {
+      EXPECT_EQ(-1, fd);
+      EXPECT_STREQ(c.problem, problem.text);
+    }
+  }
+  EXPECT_EQ("kept", read_file(dir.file("target")));
+  EXPECT_FALSE(zorv_file_exists(dir.file("nowhere").c_str()));
+  // A device reached without a link is refused by its kind.
+  zorv_text_buffer problem;
+  EXPECT_EQ(-1, zorv_open_regular_for_writing("/dev/null", O_APPEND, 0600, &problem));
+  EXPECT_STREQ("it is a device, not a regular file", problem.text);
+  close(reader);
+  // The logs open through the same check: a FIFO at the log's name is
+  // refused at once rather than held open.
+  zorv_signal_safe_logfile log;
+  EXPECT_EQ(0, log.open(dir.file("fifo").c_str()));
+  EXPECT_EQ(0, log.open_private(dir.file("link").c_str()));
+  EXPECT_EQ(1, log.open_private(dir.file("log").c_str()));
+  log.close();
+  // The lock file too.
+  EXPECT_EQ(-1, zorv_lock_file_open(dir.file("fifo").c_str()));
 }

@@ -2,6 +2,8 @@
 // player's words, and which of them blame the network or the account.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include "connect_failure.h"
 #include "remote_connection.h"
 
@@ -42,6 +44,9 @@ TEST(ConnectFailure, ReasonsBecomeCauses)
     connect_failure_cause(c.status, c.reason, &cause);
     EXPECT_STREQ(c.cause, cause.text);
     EXPECT_EQ(c.network, connect_failure_blames_network(c.reason));
+    // Only a certificate no authority vouched for has the trusted
+    // certificate file as its remedy.
+    EXPECT_EQ(strstr(c.cause, "not trusted") != NULL, connect_failure_is_untrusted_certificate(c.reason));
   }
 }
 

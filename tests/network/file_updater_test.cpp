@@ -1,10 +1,14 @@
 // The file updater against Python's http.server on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -614,4 +618,62 @@ TEST_F(FileUpdater, NeverWritesThroughALinkInTheDestination)
   ASSERT_EQ(1, again.set_destination_path(dest.c_str()));
   EXPECT_EQ(0, again.set_temporary_file(temp_path.c_str()));
   EXPECT_FALSE(zorv_file_exists((elsewhere + "/update.tmp").c_str()));
+}
+
+// A FIFO, a device or a dangling link at the temporary file's name: the
+// updater refuses it at once and says so, rather than wait on it forever.
+// Each run is a child process, so a run that waits fails at the test's
+// own deadline instead of holding the test.
+TEST_F(FileUpdater, OddThingsAtTheTemporaryFileAreRefusedAtOnce)
+{
+  serve("a.ogg", "alpha");
+  publish(line(H, 5, "a.ogg"));
+  http_file_server server(www, dir.path());
+  ASSERT_NE(0, server.port);
+  const std::pair<const char *, std::function<void(const std::string &)>> cases[] = {
+      {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); }},
+      {"a link to a device", [](const std::string &p) { symlink("/dev/null", p.c_str()); }},
+      {"a dangling link", [](const std::string &p) { symlink("/nonexistent/x", p.c_str()); }},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.first);
+    system(("rm -rf '" + dest + "'").c_str());
+    mkdir(dest.c_str(), 0700);
+    mkdir((dest + "/tmp").c_str(), 0700);
+    c.second(temp_path);
+    std::string said_file = dir.file("said.txt");
+    pid_t child = fork();
+    if (child == 0)
+    {
+      zorv_file_updater u;
+      u.port = server.port;
+      u.user_data = this;
+      u.message_callback = on_message;
+      u.set_destination_path(dest.c_str());
+      int refused = u.set_temporary_file(temp_path.c_str()) == 0;
+      u.load_manifest(manifest_path.c_str());
+      int code = u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz");
+      write_file(said_file, all_messages());
+      _exit(refused && code == 5 ? 0 : 1);
+    }
+    int status = -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(child, &status, WNOHANG) == 0)
+    {
+      if (std::chrono::steady_clock::now() > deadline)
+      {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the updater still waits on the temporary file after 30 s";
+      }
+      usleep(10000);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(said_file);
+    EXPECT_NE(std::string::npos, read_file(said_file).find("Temporary file unwriteable.")) << read_file(said_file);
+    struct stat st;
+    ASSERT_EQ(0, lstat(temp_path.c_str(), &st));
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << "left as it is";
+    EXPECT_FALSE(zorv_file_exists((dest + "/a.ogg").c_str()));
+  }
 }

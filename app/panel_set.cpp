@@ -47,9 +47,11 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 {
   if (!group)
     return;
-  group->show(r.shown != 0);
+  // Placed before it is shown: a group that decides what fits by its
+  // size (the channel window's tabs) shows it by the size it now has.
   if (r.shown)
     group->set_rect(r.x, r.y, r.w, r.h);
+  group->show(r.shown != 0);
 }
 }  // namespace
 

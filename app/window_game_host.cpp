@@ -174,14 +174,7 @@ void window_game_host::show_playing_panels()
   mw.panels().input().input_line_select_history_set(2);
   mw.show_automap();
   mw.panels().chat().fkey_manager_set_active(1);
-  setting_effects &effects = mw.setting_effects_receiver();
-  effects.show_status_bar(VConfig::GetStatusBar());
-  effects.show_sky_view(VConfig::GetSkyBar());
-  int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  effects.show_vitals_bar(enemy || exp || hp);
-  effects.set_vitals_enemy(enemy);
-  effects.set_vitals_exp(exp);
-  effects.set_vitals_hp(hp);
+  mw.settings_store().show_playing_settings();
   mw.layout_panels();
   mw.Refresh(true);
 }

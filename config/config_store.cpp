@@ -81,6 +81,18 @@ void config_store::show_vitals_bar_while_playing()
     effects.show_vitals_bar(record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
 }
 
+void config_store::show_playing_settings()
+{
+  // Without a record the getters give 0: every one of them hidden.
+  int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
+  effects.show_status_bar(VConfig::GetStatusBar());
+  effects.show_sky_view(VConfig::GetSkyBar());
+  effects.show_vitals_bar(enemy || exp || hp);
+  effects.set_vitals_enemy(enemy);
+  effects.set_vitals_exp(exp);
+  effects.set_vitals_hp(hp);
+}
+
 void config_store::vitals_switch(int value, void (setting_effects::*flag)(int))
 {
   (effects.*flag)(value);
@@ -98,7 +110,10 @@ void config_store::mark_theme_item(int theme, int background)
 void config_store::set(int setting, int value)
 {
   const setting_info *row = setting_at(setting);
-  if (!row || !store(row->field, value, row->when == SETTING_IF_CHANGED))
+  if (!row)
+    return;
+  value = setting_stored_value(*row, value);
+  if (!store(row->field, value, row->when == SETTING_IF_CHANGED))
     return;
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
     effects.mark_menu_item(row->menu_id, value);
@@ -262,9 +277,11 @@ void config_store::sync_setting_menus()
   for (int i = 0; i < count; i++)
     if (rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_CLICKED || rows[i].menu == SETTING_OWN)
       effects.mark_menu_item(rows[i].menu_id, r->*rows[i].field);
-  show_vitals_bar_while_playing();
+  // While playing, the status bar, its sky view and the vitals bar with
+  // its three bars as the login shows them: a record with one of them
+  // off before leaves it hidden or blank otherwise.
   if (effects.is_playing())
-    effects.show_status_bar(r->status_bar);
+    show_playing_settings();
   effects.show_channel_window(r->channel_window_enable);
   effects.set_automap_size(r->automap_size);
   effects.enable_map_size_items(r->automap_display ? 1 : 0);

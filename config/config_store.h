@@ -37,6 +37,10 @@ class config_store
   // Menu marks after a character switch and after a reset.
   void sync_theme_menus();
   void sync_setting_menus();
+  // The panels a login shows from the record: the status bar, its sky
+  // view, the vitals bar and its three bars. The menu sync while playing
+  // shows them the same way.
+  void show_playing_settings();
   // "Use Default Preferences".
   void reset_settings();
   // Loads or creates the named character's record, makes it current and

@@ -50,3 +50,17 @@ int setting_checked_value(const setting_info &row, int value)
       return value;
   }
 }
+
+int setting_stored_value(const setting_info &row, int value)
+{
+  switch (row.check)
+  {
+    case SETTING_FLAG:
+      return value != 0;
+    case SETTING_RANGE:
+    case SETTING_CLAMP:
+      return value < row.low ? row.low : value > row.high ? row.high : value;
+    default:
+      return value;
+  }
+}

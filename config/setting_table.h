@@ -32,5 +32,9 @@ const setting_info *setting_at(int id);
 const setting_info *setting_row_by_tag(const char *tag);
 // The value a read from a file keeps (the row's check).
 int setting_checked_value(const setting_info &row, int value);
+// The value a setter stores: one that a read of the saved record keeps as
+// it is, so a restart shows what the live session showed. A flag is 1 for
+// any value but 0; a value outside a range stops at the nearer end.
+int setting_stored_value(const setting_info &row, int value);
 
 #endif

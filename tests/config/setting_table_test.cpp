@@ -1,8 +1,12 @@
 // Rules that hold for every setting of the table, walked over the table
 // itself: a setting added to it is covered without a line here.
+#include <limits.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config_fixture.h"
 #include "menu_ids.h"
@@ -250,4 +254,119 @@ TEST(SettingTable, ColumnsAgree)
   EXPECT_EQ(nullptr, setting_at(SETTING_COUNT));
   EXPECT_EQ(nullptr, setting_row_by_tag("font_size"));
   EXPECT_EQ(nullptr, setting_row_by_tag(NULL));
+}
+
+namespace
+{
+// The values a caller may hand a setter: the row's own, its bounds and
+// just past them, the far ends of an int.
+std::vector<int> offered_values(const setting_info &row)
+{
+  std::vector<int> values = {other_value(row), row.default_value, 2, -1, INT_MIN, INT_MAX};
+  if (row.check == SETTING_RANGE || row.check == SETTING_CLAMP)
+    for (int v : {row.low, row.high, row.low - 1, row.high + 1, row.high + 4})
+      values.push_back(v);
+  return values;
+}
+}  // namespace
+
+// Whatever a setter is handed, the value in force is the one a restart
+// reads back from the saved file: an input height grown past its range
+// stops at the top of it, not at a value the next start refuses.
+TEST_F(ConfigTest, EverySetterKeepsWhatARestartReadsBack)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  const std::string name = "Live";
+  for (int i = 0; i < count; i++)
+    for (int offered : offered_values(rows[i]))
+    {
+      SCOPED_TRACE(std::string(rows[i].tag) + " set to " + std::to_string(offered));
+      reset_system_config();
+      unlink(file("char_configs/" + name + ".cfg").c_str());
+      start_default();
+      store.login_config_switch(name.c_str());
+      VConfig *live = system_config.current_char_cfg;
+      ASSERT_STREQ(name.c_str(), live->name);
+      store.set(i, offered);
+      int in_force = live->*rows[i].field;
+      if (rows[i].check == SETTING_RANGE || rows[i].check == SETTING_CLAMP)
+      {
+        EXPECT_EQ(std::min(std::max(offered, rows[i].low), rows[i].high), in_force);
+      }
+      ASSERT_TRUE(live->save_char_file());
+      reset_system_config();
+      VConfig *restarted = VConfig::find_or_load(name.c_str());
+      ASSERT_NE(nullptr, restarted);
+      EXPECT_EQ(in_force, restarted->*rows[i].field);
+    }
+}
+
+namespace
+{
+// The panels a row shows while playing, and the effect that shows each.
+struct shown_panel
+{
+  int effect;    // the row's setting_effect
+  int recorded;  // the recorded action that shows it, or sets its bar
+};
+const shown_panel shown_panels[] = {{SETTING_EFFECT_STATUS_BAR, CONFIG_SHOW_STATUS_BAR},
+                                    {SETTING_EFFECT_SKY_VIEW, CONFIG_SHOW_SKY_VIEW},
+                                    {SETTING_EFFECT_VITALS_EXP, CONFIG_VITALS_EXP_FLAG},
+                                    {SETTING_EFFECT_VITALS_HP, CONFIG_VITALS_HP_FLAG},
+                                    {SETTING_EFFECT_VITALS_ENEMY, CONFIG_VITALS_ENEMY_FLAG}};
+
+// The last value each action was given, -1 when it never was.
+int last_value(const std::vector<std::pair<int, int>> &actions, int action)
+{
+  int value = -1;
+  for (const auto &a : actions)
+    if (a.first == action)
+      value = a.second;
+  return value;
+}
+}  // namespace
+
+// While playing, the menu sync after a switch and "Use Default
+// Preferences" leave each panel a login shows from the record (the status
+// bar, the sky view, the vitals bar and its three bars) as the record has
+// it, from every mixture of them on and off.
+TEST_F(ConfigTest, MenuSyncWhilePlayingShowsEveryPanelAsALoginDoes)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  std::vector<std::pair<int, int>> panels;  // row, recorded action
+  for (int i = 0; i < count; i++)
+    for (const shown_panel &p : shown_panels)
+      if (rows[i].effect == p.effect)
+        panels.push_back({i, p.recorded});
+  ASSERT_EQ(sizeof(shown_panels) / sizeof(shown_panels[0]), panels.size());
+  const int mixtures = 1 << panels.size();
+  for (int reset = 0; reset <= 1; reset++)
+    for (int mix = 0; mix < mixtures; mix++)
+    {
+      SCOPED_TRACE((reset ? "reset from mixture " : "sync of mixture ") + std::to_string(mix));
+      reset_system_config();
+      start_default();
+      store.login_config_switch("Mix");
+      VConfig *r = system_config.current_char_cfg;
+      for (size_t k = 0; k < panels.size(); k++)
+        r->*rows[panels[k].first].field = (mix >> k) & 1;
+      playing = 1;
+      clear_records();
+      if (reset)
+        store.reset_settings();
+      else
+        store.sync_setting_menus();
+      int any_vitals = 0;
+      for (const auto &p : panels)
+      {
+        int wanted = r->*rows[p.first].field;
+        EXPECT_EQ(wanted, last_value(actions, p.second)) << rows[p.first].tag;
+        if (rows[p.first].effect >= SETTING_EFFECT_VITALS_EXP && rows[p.first].effect <= SETTING_EFFECT_VITALS_ENEMY)
+          any_vitals |= wanted;
+      }
+      EXPECT_EQ(any_vitals, last_value(actions, CONFIG_SHOW_VITALS_BAR));
+      playing = 0;
+    }
 }

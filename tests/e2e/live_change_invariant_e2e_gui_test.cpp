@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "character_settings.h"
 #include "menu_bar.h"
 #include "menu_ids.h"
 #include "program_session.h"
@@ -888,55 +889,55 @@ int begin_chain(program_session &s, invariant_chain &c)
 }
 }  // namespace
 
-TEST(LiveChangeInvariantEndToEnd, EveryCheckItemBothWaysLooksAsAFreshStartFirstHalf)
+namespace
 {
+// The menu bar's items in runs, each of which stays well within a test's
+// time: the check items both ways in two halves (part of parts, in menu
+// order), then the radio groups whose first item lies in a range of ids.
+enum menu_run_kind
+{
+  RUN_CHECK_ITEMS,
+  RUN_RADIO_GROUPS
+};
+
+struct menu_run
+{
+  const char *name;
+  int kind;         // menu_run_kind
+  int first, last;  // check items: part, parts; radio groups: first and last id
+};
+
+const menu_run menu_runs[] = {
+    {"CheckItemsBothWaysFirstHalf", RUN_CHECK_ITEMS, 0, 2},
+    {"CheckItemsBothWaysSecondHalf", RUN_CHECK_ITEMS, 1, 2},
+    {"PreferencesRadioItems", RUN_RADIO_GROUPS, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_DEFAULT_PREFERENCES},
+    {"ColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_BACKGROUND_FIRST, MENU_ID_BUTTON_LAST},
+    {"StyleAndFontColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_STYLE_FIRST, MENU_ID_FONT_COLORS_LAST},
+};
+
+class LiveChangeInvariantMenuRun : public ::testing::TestWithParam<menu_run>
+{
+};
+}  // namespace
+
+// Every item of a run, chosen live, looks as a fresh start with the saved
+// files.
+TEST_P(LiveChangeInvariantMenuRun, LooksAsAFreshStart)
+{
+  const menu_run &run = GetParam();
   program_session s;
   invariant_chain c(s);
   ASSERT_TRUE(begin_chain(s, c)) << s.context();
-  run_check_items(c, menu_entries(), 0, 2);
-  printf("check items, first half: %d starts\n", c.starts);
+  if (run.kind == RUN_CHECK_ITEMS)
+    run_check_items(c, menu_entries(), run.first, run.last);
+  else
+    run_radio_groups(c, menu_entries(), run.first, run.last);
+  printf("%s: %d starts\n", run.name, c.starts);
   EXPECT_TRUE(c.quit()) << s.context();
 }
 
-TEST(LiveChangeInvariantEndToEnd, EveryCheckItemBothWaysLooksAsAFreshStartSecondHalf)
-{
-  program_session s;
-  invariant_chain c(s);
-  ASSERT_TRUE(begin_chain(s, c)) << s.context();
-  run_check_items(c, menu_entries(), 1, 2);
-  printf("check items, second half: %d starts\n", c.starts);
-  EXPECT_TRUE(c.quit()) << s.context();
-}
-
-TEST(LiveChangeInvariantEndToEnd, EveryPreferencesRadioItemLooksAsAFreshStart)
-{
-  program_session s;
-  invariant_chain c(s);
-  ASSERT_TRUE(begin_chain(s, c)) << s.context();
-  run_radio_groups(c, menu_entries(), MENU_ID_LAYOUT_EMBEDDED, MENU_ID_DEFAULT_PREFERENCES);
-  printf("Preferences radio items: %d starts\n", c.starts);
-  EXPECT_TRUE(c.quit()) << s.context();
-}
-
-TEST(LiveChangeInvariantEndToEnd, EveryColourRadioItemLooksAsAFreshStart)
-{
-  program_session s;
-  invariant_chain c(s);
-  ASSERT_TRUE(begin_chain(s, c)) << s.context();
-  run_radio_groups(c, menu_entries(), MENU_ID_BACKGROUND_FIRST, MENU_ID_BUTTON_LAST);
-  printf("colour radio items: %d starts\n", c.starts);
-  EXPECT_TRUE(c.quit()) << s.context();
-}
-
-TEST(LiveChangeInvariantEndToEnd, EveryStyleAndFontColourRadioItemLooksAsAFreshStart)
-{
-  program_session s;
-  invariant_chain c(s);
-  ASSERT_TRUE(begin_chain(s, c)) << s.context();
-  run_radio_groups(c, menu_entries(), MENU_ID_STYLE_FIRST, MENU_ID_FONT_COLORS_LAST);
-  printf("style and font colour radio items: %d starts\n", c.starts);
-  EXPECT_TRUE(c.quit()) << s.context();
-}
+INSTANTIATE_TEST_SUITE_P(LiveChangeInvariantEndToEnd, LiveChangeInvariantMenuRun, ::testing::ValuesIn(menu_runs),
+                         [](const ::testing::TestParamInfo<menu_run> &info) { return std::string(info.param.name); });
 
 // The Themes and Maps menus' plain items: the font sizes and fonts, each
 // with the item that undoes it; the default colours from other colours;
@@ -1045,6 +1046,110 @@ TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesLooksAsAFreshStartWithThe
   EXPECT_EQ(fresh.popup_place(), live.popup_place());
   EXPECT_EQ(fresh.map_size(), live.map_size());
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+namespace
+{
+// A setting of the program's own table, as the tests here need it.
+struct table_setting
+{
+  const char *tag;
+  int check, default_value, low, high;
+};
+
+#define INVARIANT_SETTING_ROW(field, Name, check, def, low, high, ...) {#field, check, def, low, high},
+const table_setting table_settings[] = {CHARACTER_SETTINGS(INVARIANT_SETTING_ROW)};
+#undef INVARIANT_SETTING_ROW
+
+// A value a player could have chosen other than the default: a flag the
+// other way, a number a step or so away inside its range.
+int off_default(const table_setting &t)
+{
+  switch (t.check)
+  {
+    case SETTING_FLAG: return t.default_value ? 0 : 1;
+    case SETTING_RANGE:
+    case SETTING_CLAMP:
+      return t.default_value < t.high ? std::min(t.high, t.default_value + (t.default_value - t.low) / 2 + 1) : t.low;
+    default: return t.default_value + 1;
+  }
+}
+
+// Starting records from the table: every setting off its default in one
+// of them, each sent to a record by a seeded draw, so that the settings
+// meet in mixtures that change from seed to seed.
+std::vector<std::string> generated_records(unsigned seed, int records)
+{
+  std::vector<std::string> fields(records);
+  for (const table_setting &t : table_settings)
+  {
+    seed = seed * 1103515245u + 12345u;
+    fields[(seed >> 16) % records] +=
+        std::string("<") + t.tag + ">" + std::to_string(off_default(t)) + "</" + t.tag + ">\n";
+  }
+  std::vector<std::string> out;
+  for (const std::string &f : fields)
+    out.push_back("<single_config>\n<name>Tarn</name>\n" + f + "</single_config>\n");
+  return out;
+}
+
+// The differences a record's fields bring to a live change (named above).
+int record_exception(const std::string &record)
+{
+  int exception = EXCEPT_NONE;
+  if (record.find("<font_colors_setting>") != std::string::npos ||
+      record.find("<channel_window_dupe>") != std::string::npos)
+    exception |= EXCEPT_OUTPUT_TEXT;
+  if (record.find("<group_status_display>0<") != std::string::npos)
+    exception |= EXCEPT_GROUP_HIDDEN;
+  return exception;
+}
+
+// The saved record without the popups' places, which the live session and
+// a fresh start keep alike (compared by their pictures).
+std::string saved_settings(program_session &s)
+{
+  std::string text = read_file(s.config_file("char_configs/Tarn.cfg"));
+  size_t from = text.find("<popup_window_list>");
+  size_t to = text.find("</popup_window_list>");
+  if (from != std::string::npos && to != std::string::npos)
+    text.erase(from, to - from);
+  return text;
+}
+}  // namespace
+
+// Use Default Preferences from records generated from the setting table,
+// every setting off its default in one of them (the vitals bars, the sky
+// view, the panels, the heights...), looks as a fresh start with the
+// defaults, and saves the same file as that start does.
+TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesFromGeneratedRecordsLooksAsAFreshStart)
+{
+  const unsigned seed = 47011;
+  const int records = 3;
+  printf("seed %u, %d records\n", seed, records);
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  const std::vector<menu_entry> entries = menu_entries();
+  const menu_entry *defaults = entry_of(entries, MENU_ID_DEFAULT_PREFERENCES);
+  ASSERT_TRUE(defaults);
+  const std::string keys = defaults->keys;
+  int starts = 0;
+  for (const std::string &record : generated_records(seed, records))
+  {
+    SCOPED_TRACE("from " + record);
+    invariant_chain c(s);
+    ASSERT_TRUE(c.begin(record)) << s.context();
+    int shown = 0;
+    ASSERT_TRUE(c.change("Use Default Preferences", [&](program_session &p) { return press(p, keys); }, &shown));
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(c.check_fresh("Use Default Preferences", record_exception(record)));
+    std::string live_saved = saved_settings(s);
+    ASSERT_TRUE(c.quit()) << s.context();
+    EXPECT_EQ(live_saved, saved_settings(s)) << "the file a fresh start saves";
+    starts += c.starts;
+  }
+  printf("Use Default Preferences from generated records: %d starts\n", starts);
 }
 
 namespace
@@ -1365,6 +1470,10 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
       {"panels off", "<status_bar>0</status_bar>\n<hint_button_enable>0</hint_button_enable>\n"
                      "<fkey_button_display>0</fkey_button_display>\n<popup_display>0</popup_display>\n"
                      "<hpbar_enable>0</hpbar_enable>\n<enemy_hpbar_enable>0</enemy_hpbar_enable>\n"},
+      // A channel made while the channel window is off, shown by the
+      // switch to the record after it: its tab as well as its text.
+      {"channel window and direction pad off",
+       "<channel_window_enable>0</channel_window_enable>\n<direction_button_enable>0</direction_button_enable>\n"},
       {"group display off", "<group_status_display>0</group_status_display>\n"},
       {"group display horizontal, bars not inverted",
        "<group_status_display>2</group_status_display>\n<group_status_inverted_bars>0</group_status_inverted_bars>\n"},

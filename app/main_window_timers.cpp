@@ -198,6 +198,8 @@ void main_window_timers::release_and_save()
 {
   // The server hears an orderly goodbye: no pass runs after this one.
   host.close_connection_for_exit();
+  // What the log held back of the last warnings is told before the end.
+  zorv_repeat_limiters_flush(1);
   host.release_audio();
   host.destroy_popup_windows();
   deferred.save_config_now();

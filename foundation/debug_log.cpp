@@ -41,7 +41,15 @@ client_debug_logfile_state &state()
   return *s;
 }
 
-void close_at_exit() { state().logfile.close(); }
+// Set once the logfile is closed at exit: what is destroyed after it
+// writes nothing (a write would open the file again).
+std::atomic<int> closed_at_exit(0);
+
+void close_at_exit()
+{
+  closed_at_exit = 1;
+  state().logfile.close();
+}
 
 // The file before the current one: the log's name with ".old" after it.
 int previous_path(const char *path, zorv_text_buffer *out)
@@ -217,28 +225,139 @@ void zorv_client_debug_vlog(const char *format, va_list args)
 
 void zorv_client_set_debug_logfile_limit(long long bytes) { logfile_limit = bytes; }
 
+namespace
+{
+// Guards every limiter and the list of those with a count to write.
+std::mutex limiter_lock;
+zorv_repeat_limiter *pending_head = nullptr;
+
+unsigned long long text_hash(const char *text)
+{
+  unsigned long long h = 1469598103934665603ULL;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++)
+    h = (h ^ *p) * 1099511628211ULL;
+  return h;
+}
+
+long long current_second() { return (long long)(zorv_monotonic_ms() / 1000); }
+
+void unlink_pending(zorv_repeat_limiter *limiter)
+{
+  for (zorv_repeat_limiter **link = &pending_head; *link; link = &(*link)->next_pending)
+    if (*link == limiter)
+    {
+      *link = limiter->next_pending;
+      break;
+    }
+  limiter->next_pending = nullptr;
+  limiter->pending = false;
+}
+
+// The count of the second that is over, and a fresh second. Called with
+// the lock held.
+void end_second(zorv_repeat_limiter *limiter, long long now)
+{
+  if (limiter->held_back > 0 && !closed_at_exit)
+  {
+    char line[REPEAT_LIMITER_SAMPLE + 96];
+    snprintf(line, sizeof(line), "(%d more like '%s' were not logged)", limiter->held_back, limiter->sample);
+    if (limiter->bits)
+      debug_message(line, limiter->bits, limiter->category);
+    else
+      zorv_client_debug_log("%s\n", line);
+  }
+  if (limiter->pending)
+    unlink_pending(limiter);
+  limiter->held_back = 0;
+  limiter->distinct = 0;
+  limiter->second = now;
+}
+
+// The start of text, on one line, for the count line to name.
+void keep_sample(zorv_repeat_limiter *limiter, const char *text)
+{
+  size_t n = 0;
+  for (; text[n] && n + 1 < sizeof(limiter->sample); n++)
+  {
+    unsigned char c = (unsigned char)text[n];
+    limiter->sample[n] = c < 32 || c > 126 || c == '\'' ? '.' : (char)c;
+  }
+  while (n > 0 && limiter->sample[n - 1] == '.' && (text[n - 1] == '\n'))
+    n--;
+  limiter->sample[n] = 0;
+}
+
+int pass_locked(zorv_repeat_limiter *limiter, const char *text)
+{
+  long long now = current_second();
+  if (limiter->second != now)
+    end_second(limiter, now);
+  unsigned long long hash = text_hash(text);
+  int seen = 0;
+  for (int i = 0; i < limiter->distinct && !seen; i++)
+    seen = limiter->written[i] == hash;
+  if (!seen && limiter->distinct < REPEAT_LIMITER_DISTINCT)
+  {
+    limiter->written[limiter->distinct++] = hash;
+    return 1;
+  }
+  if (limiter->held_back < 2147483647)
+    limiter->held_back++;
+  keep_sample(limiter, text);
+  if (!limiter->pending)
+  {
+    limiter->pending = true;
+    limiter->next_pending = pending_head;
+    pending_head = limiter;
+  }
+  return 0;
+}
+}  // namespace
+
+zorv_repeat_limiter::~zorv_repeat_limiter()
+{
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  if (pending)
+    end_second(this, second);
+}
+
+int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text)
+{
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  return pass_locked(limiter, text ? text : "(null)");
+}
+
+void zorv_repeat_limiters_flush(int all)
+{
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  long long now = current_second();
+  zorv_repeat_limiter **link = &pending_head;
+  while (*link)
+  {
+    zorv_repeat_limiter *limiter = *link;
+    if (all || limiter->second != now)
+      end_second(limiter, now);  // unlinks it
+    else
+      link = &limiter->next_pending;
+  }
+}
+
 void zorv_client_debug_log_limited(zorv_repeat_limiter *limiter, const char *format, ...)
 {
-  static std::mutex limiter_lock;
-  int held_back = 0;
-  {
-    std::lock_guard<std::mutex> guard(limiter_lock);
-    if (!zorv_repeat_limiter_allow(limiter, &held_back))
-      return;
-  }
   char text[10240];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  if (held_back > 0)
-    zorv_client_debug_log("(%d more like the next line were not logged)\n", held_back);
-  zorv_client_debug_log("%s", text);
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  limiter->bits = 0;
+  if (pass_locked(limiter, text))
+    zorv_client_debug_log("%s", text);
 }
 
 int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back)
 {
-  long long now = (long long)(zorv_monotonic_ms() / 1000);
+  long long now = current_second();
   if (limiter->second == now)
   {
     if (limiter->held_back < 2147483647)
@@ -254,20 +373,16 @@ int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back)
 void debug_message_limited(zorv_repeat_limiter *limiter, int log_level_bits, int log_categories, const char *format,
                            ...)
 {
-  int held_back;
-  if (!zorv_repeat_limiter_allow(limiter, &held_back))
-    return;
   char text[1024];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  if (held_back > 0)
-  {
-    size_t used = strlen(text);
-    snprintf(text + used, sizeof(text) - used, " (%d more like this were not logged)", held_back);
-  }
-  debug_message(text, log_level_bits, log_categories);
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  limiter->bits = log_level_bits;
+  limiter->category = log_categories;
+  if (pass_locked(limiter, text))
+    debug_message(text, log_level_bits, log_categories);
 }
 
 const char *zorv_client_set_debug_logfile_name(const char *path)

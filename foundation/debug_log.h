@@ -40,21 +40,49 @@ class zorv_signal_safe_logfile;
 void debug_message(const char *text, int log_level_bits, int log_categories);
 // debug_message of printf-style text; output over 1023 characters is cut.
 void debug_message_format(int log_level_bits, int log_categories, const char *format, ...) ZORV_PRINTF(3, 4);
-// Repeated warnings caused by what a peer sends (per frame, packet or
-// transaction) go through one of these per kind: at most one a second is
-// written, and the next one written says how many were left out.
+// Warnings caused by what a peer sends (per frame, packet, tag or
+// transaction) go through one limiter per kind. Within a second each
+// distinct text of the kind is written the first time it comes, up to
+// REPEAT_LIMITER_DISTINCT texts; repeats and the texts past those are held
+// back, and when the second is over one line tells how many were (see
+// zorv_repeat_limiters_flush).
+#define REPEAT_LIMITER_DISTINCT 16
+#define REPEAT_LIMITER_SAMPLE 100
 struct zorv_repeat_limiter
 {
   long long second = -1;
   int held_back = 0;
+  // Texts written this second, by hash.
+  int distinct = 0;
+  unsigned long long written[REPEAT_LIMITER_DISTINCT] = {};
+  // How the count line is written: through debug_message with these bits
+  // and category, or (bits 0) straight to the logfile; and the start of the
+  // last text held back, which it names.
+  int bits = 0, category = 0;
+  char sample[REPEAT_LIMITER_SAMPLE] = {};
+  // In the list of limiters with a count to write.
+  zorv_repeat_limiter *next_pending = nullptr;
+  bool pending = false;
+
+  zorv_repeat_limiter() = default;
+  zorv_repeat_limiter(const zorv_repeat_limiter &) = delete;
+  zorv_repeat_limiter &operator=(const zorv_repeat_limiter &) = delete;
+  // Writes what it still holds back (while the log is open for writing).
+  ~zorv_repeat_limiter();
 };
 // debug_message of printf-style text through the limiter.
 void debug_message_limited(zorv_repeat_limiter *limiter, int log_level_bits, int log_categories, const char *format,
                            ...) ZORV_PRINTF(4, 5);
-// 1 when a message of the limiter's kind may be written now; *held_back
-// then gets the number left out since the last one (and the count starts
-// again). 0 counts this one as left out.
+// 1 when text may be written now; 0 when it is held back (and counted).
+// The count is written by the limiter, not the caller.
+int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text);
+// For callers that write their own count: 1 when a message of the
+// limiter's kind may be written now (one a second); *held_back then gets
+// the number left out since the last one. 0 counts this one as left out.
 int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back);
+// Writes the count line of every limiter whose second is over (every one
+// when all is 1, at exit). The main loop calls it once a second.
+void zorv_repeat_limiters_flush(int all);
 
 void debug_message_enable();
 void debug_message_disable();
@@ -74,8 +102,7 @@ void debug_dump_text(const char *bytes, int count);
 // printf-style line into the debug log; output over 10239 characters is cut.
 void zorv_client_debug_log(const char *format, ...) ZORV_PRINTF(1, 2);
 // zorv_client_debug_log for a line that outside input can bring once per
-// byte, tag or packet: at most one a second of each limiter's kind, and the
-// next one written is preceded by how many were left out.
+// byte, tag or packet, through the limiter of its kind.
 void zorv_client_debug_log_limited(zorv_repeat_limiter *limiter, const char *format, ...) ZORV_PRINTF(2, 3);
 // The same with the arguments already gathered, for wrappers of their own.
 void zorv_client_debug_vlog(const char *format, va_list args);

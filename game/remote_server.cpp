@@ -151,6 +151,8 @@ void remote_server::close_at_exit()
   // The socket world destroys the closed socket on a later pass: nothing
   // may point at it by then.
   zorv_server_socket_remote_connection *sock = connection;
+  debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
+                       sock->get_name());
   connection = NULL;
   sock->entry = NULL;
   sock->close_at_exit();

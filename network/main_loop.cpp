@@ -60,6 +60,8 @@ void once_per_second_block()
   sweep_sockets_second();
   zorv_remote_server_poll();
   hooks->server_main_once_per_second();
+  // The counts of warnings held back in the second that is over.
+  zorv_repeat_limiters_flush(0);
   last_second++;
   if (last_second != now)
   {

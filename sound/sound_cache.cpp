@@ -140,7 +140,7 @@ static int unusable(sound_record *record, zorv_decoded_sound *decoded)
 int zorv_soundpack::load_from_file(sound_record *record, const char *path)
 {
   // Only a regular file is a sound; a FIFO there would block the window.
-  int probe = zorv_open_regular_for_reading(path, 64 * 1024 * 1024, 0, NULL);
+  int probe = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, NULL);
   if (probe < 0)
     return 0;
   close(probe);

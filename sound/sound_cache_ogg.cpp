@@ -13,8 +13,6 @@
 
 #define OGG_READ_BLOCK 4096
 #define OGG_SMALLEST_LIMIT 1024
-// A sound file is a few hundred kilobytes; one above this is not opened.
-#define OGG_FILE_READ_LIMIT (64 * 1024 * 1024)
 
 // Reads the stream into memory of size bytes; the count stored, or -1
 // after a stream error (the memory is then the caller's to free).
@@ -57,7 +55,7 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
     return OGG_DECODE_TOO_LARGE;
   }
   // A FIFO or device named like a sound never blocks the game's window.
-  int fd = zorv_open_regular_for_reading(path, OGG_FILE_READ_LIMIT, 0, NULL);
+  int fd = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, NULL);
   FILE *file = fd >= 0 ? fdopen(fd, "rb") : NULL;
   if (!file && fd >= 0)
     close(fd);

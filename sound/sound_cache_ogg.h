@@ -21,6 +21,10 @@ enum ogg_decode_result
   OGG_DECODE_TOO_LARGE = 3
 };
 
+// The largest sound file opened: a sound is a few hundred kilobytes, and
+// a file above this is not read.
+#define SOUND_FILE_READ_LIMIT (64LL * 1024 * 1024)
+
 // Decodes a whole Ogg Vorbis file into memory when its PCM fits within
 // largest_byte_size (at least 1024).
 int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size, zorv_decoded_sound *out);

@@ -266,12 +266,12 @@ void zorv_soundpack::parse_audio_tag(const char *data)
   sound_record *record = get_sound_data(name.text);
   if (!record)
   {
-    // Once per tag the game sends: one line a second at most, with the
-    // name only (the rest of the tag's data is the game's).
+    // Once per tag the game sends: each distinct tag is logged, a flood
+    // of them counted.
     static zorv_repeat_limiter limiter;
     if (log_at_least(1))
-      zorv_client_debug_log_limited(&limiter, "zorv_soundpack::parse_audio_tag - no sound available for '%.200s'\n",
-                                    data ? name.text : "(null)");
+      zorv_client_debug_log_limited(&limiter, "zorv_soundpack::parse_audio_tag - no sound available for '%s'\n",
+                                    data ? data : "(null)");
     return;
   }
   // Finished playouts of this sound must no longer count.

@@ -9,27 +9,20 @@
 
 namespace
 {
-// A duration from the game is a step count: none below 0, and none longer
-// than a whole flash may be, so the blend never overflows.
-const int COLORFLASH_MAX_DURATION = COLORFLASH_MAX_STEPS - 1;
-
 void trace(const char *message)
 {
   if (zorv_get_log_level() >= 2)
     zorv_client_debug_log("%s", message);
 }
 
-// The duration word, clamped; 0 when the word is not a number.
+// The duration word as the game sent it (a number too large for an int is
+// INT_MAX); none below 0. 0 when the word is not a number.
 int read_duration(const char *word, int *out)
 {
   int value = 0;
   if (!word || !parse_integer(word, &value))
     return 0;
-  if (value < 0)
-    value = 0;
-  if (value > COLORFLASH_MAX_DURATION)
-    value = COLORFLASH_MAX_DURATION;
-  *out = value;
+  *out = value < 0 ? 0 : value;
   return 1;
 }
 
@@ -45,9 +38,22 @@ colorflash_segment *new_segment(const rgb_color &c, int duration)
   return s;
 }
 
-int blend(int from, int to, int d, int e) { return (from * (d - e) + to * e) / (d == 0 ? 1 : d); }
+// In 64 bits: a duration may be as large as an int holds.
+int blend(int from, int to, int d, int e)
+{
+  long long sum = (long long)from * (d - e) + (long long)to * e;
+  return (int)(sum / (d == 0 ? 1 : d));
+}
 
 int max_of(int a, int b) { return a > b ? a : b; }
+
+int segment_count(const colorflash_record *record)
+{
+  int n = 0;
+  for (const colorflash_segment *s = record->first_segment; s; s = s->next)
+    n++;
+  return n;
+}
 
 void free_record(colorflash_record *record)
 {
@@ -60,12 +66,15 @@ void free_record(colorflash_record *record)
   delete record;
 }
 
-// The oldest flashes (the list's tail) leave until fewer than the limit run.
+// The oldest flashes (the list's tail) leave until a new one of one
+// segment fits: fewer than the limit of flashes and of segments remain.
 void make_room(colorflash_record **list)
 {
-  int count = 0;
+  int count = 0, segments = 0;
   for (colorflash_record **link = list; *link; link = &(*link)->next)
-    if (++count >= COLORFLASH_MAX_RECORDS)
+  {
+    segments += segment_count(*link);
+    if (++count >= COLORFLASH_MAX_RECORDS || segments >= COLORFLASH_MAX_SEGMENTS)
     {
       while (*link)
       {
@@ -75,6 +84,7 @@ void make_room(colorflash_record **list)
       }
       return;
     }
+  }
 }
 }  // namespace
 
@@ -112,6 +122,8 @@ int zorv_color_flash::parse(const char *text)
     return 0;
   }
   make_room(&flash_list);
+  // Room for this flash's segments: what the others leave.
+  int room = COLORFLASH_MAX_SEGMENTS - segments();
   colorflash_record *record = new colorflash_record;
   record->r = start.r;
   record->g = start.g;
@@ -119,13 +131,14 @@ int zorv_color_flash::parse(const char *text)
   record->first_segment = new_segment(end, duration);
   record->next = flash_list;
   flash_list = record;
-  int total = duration + 1, segments = 1;
+  long long total = (long long)duration + 1;
+  int count = 1;
   colorflash_segment *last = record->first_segment;
   for (const char *word = next_arg(duration_word); word; word = next_arg(word))
   {
-    if (segments >= COLORFLASH_MAX_SEGMENTS || total >= COLORFLASH_MAX_STEPS)
+    if (count >= room)
     {
-      trace("zorv_textctrl::parse_colorflash() - flash too long, the rest is dropped.\n");
+      trace("zorv_textctrl::parse_colorflash() - too many segments, the rest are dropped.\n");
       break;
     }
     rgb_color color = GetColorFromHexString(word);
@@ -135,15 +148,12 @@ int zorv_color_flash::parse(const char *text)
       trace("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n");
       break;
     }
-    // The segment that reaches the limit ends on it.
-    if (duration > COLORFLASH_MAX_STEPS - total - 1)
-      duration = COLORFLASH_MAX_STEPS - total - 1;
     last->next = new_segment(color, duration);
     last = last->next;
-    total += duration + 1;
-    segments++;
+    total += (long long)duration + 1;
+    count++;
   }
-  return total;
+  return total > INT_MAX ? INT_MAX : (int)total;
 }
 
 int zorv_color_flash::count() const
@@ -151,6 +161,14 @@ int zorv_color_flash::count() const
   int n = 0;
   for (const colorflash_record *r = flash_list; r; r = r->next)
     n++;
+  return n;
+}
+
+int zorv_color_flash::segments() const
+{
+  int n = 0;
+  for (const colorflash_record *r = flash_list; r; r = r->next)
+    n += segment_count(r);
   return n;
 }
 

@@ -20,16 +20,15 @@ struct colorflash_record
   colorflash_record *next;
 };
 
-// What a game may ask of one control, however often it asks: a flash is a
-// glow of a few seconds, so these leave any real one whole. At most
-// COLORFLASH_MAX_RECORDS flashes run at once (a new one beyond them takes
-// the place of the oldest), each of at most COLORFLASH_MAX_SEGMENTS
-// segments and COLORFLASH_MAX_STEPS steps in all (half a minute of 20 ms ticks;
-// the segment that reaches it is shortened and the rest dropped), so the
-// animation always ends within half a minute of the last flash.
-#define COLORFLASH_MAX_RECORDS 8
-#define COLORFLASH_MAX_SEGMENTS 64
-#define COLORFLASH_MAX_STEPS 1500
+// A flash plays as the game sends it, however long its durations: a slow
+// one costs a step only when its colour changes, as the tick dozes in
+// between. What a game may ask of one control is bounded in memory and in
+// work per step instead: at most COLORFLASH_MAX_RECORDS flashes run at
+// once and at most COLORFLASH_MAX_SEGMENTS segments among them. Only a
+// flood reaches either: a new flash then makes room by ending the oldest,
+// and one longer than every segment there is room for keeps its first ones.
+#define COLORFLASH_MAX_RECORDS 256
+#define COLORFLASH_MAX_SEGMENTS 4096
 
 // Every colour flash running on one text control. The shown colour takes
 // the largest value of every running flash per channel.
@@ -43,7 +42,8 @@ class zorv_color_flash
 
   // Reads "start end duration [colour duration]...": adds a record at the
   // head of the list and returns the number of steps it lasts (the sum of
-  // duration + 1 over its segments), or 0 when the first duration is bad.
+  // duration + 1 over its segments, at most INT_MAX), or 0 when the first
+  // duration is bad.
   int parse(const char *text);
   // One step of every flash: the colour to show, base when none is left.
   rgb_color step(const rgb_color &base);
@@ -53,8 +53,9 @@ class zorv_color_flash
   int steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const;
   bool running() const { return flash_list != 0; }
   void clear();
-  // Flashes in the list.
+  // Flashes in the list, and their segments still to run.
   int count() const;
+  int segments() const;
 
   colorflash_record *flash_list;
 };

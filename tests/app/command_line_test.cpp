@@ -65,10 +65,16 @@ TEST(CommandLine, EachLineGoesWhereItBelongs)
       {"ssl 4001", LINE_FROM_PLAYER, 0, 0, {"connect 4001"}},
       {"quit", LINE_FROM_PLAYER, 0, 0, {"shut down"}},
       {"look", LINE_FROM_PLAYER, 0, 0, {}},
+      // The bounds of a port: 1 and 65535 are taken, one past either not.
+      {"connect 1", LINE_FROM_PLAYER, 0, 0, {"connect 1"}},
+      {"connect 65535", LINE_FROM_PLAYER, 0, 0, {"connect 65535"}},
+      {"ssl 65535", LINE_FROM_PLAYER, 0, 0, {"connect 65535"}},
       {"connect 65536", LINE_FROM_PLAYER, 0, 0,
        {"system message", "say \nPort 65536 is out of range: give a port from 1 to 65535.\n", "redraw"}},
       {"connect -5", LINE_FROM_PLAYER, 0, 0,
        {"system message", "say \nPort -5 is out of range: give a port from 1 to 65535.\n", "redraw"}},
+      {"connect -1", LINE_FROM_PLAYER, 0, 0,
+       {"system message", "say \nPort -1 is out of range: give a port from 1 to 65535.\n", "redraw"}},
       // A word that is no number is no port: the configured one.
       {"connect nine", LINE_FROM_PLAYER, 0, 0, {"connect 0"}},
   };

@@ -3,6 +3,7 @@
 // window and the game. (The toolkit runs for the timers; no window is made.)
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 
 #include "deferred_effects.h"
 #include "embedded_window.h"
+#include "packet_buffer.h"
+#include "remote_server.h"
+#include "socket_test_fixture.h"
+#include "test_game_server.h"
+#include "tls_context.h"
 #include "idle_wakeup.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
@@ -39,10 +45,14 @@ class recording_host : public timers_host
   void show_messages(const char *text) override { note(std::string("show ") + text); }
   int output_has_partial_line() override { return partial; }
   void output_flush_line() override { note("flush line"); }
+  // The connection's work of a tick, where a test has one.
+  std::function<void()> on_connection_tick;
   void connection_tick(int first_tick) override
   {
     if (first_tick)
       note("connect");
+    if (on_connection_tick)
+      on_connection_tick();
   }
   int playing() override { return is_playing; }
   int status_report_pending() override { return report_pending; }
@@ -354,4 +364,86 @@ TEST_F(MainWindowTimers, ASpacedSaveLetsTheTickDozeUntilItsTime)
   wxMilliSleep(2 * MW_TICK_MS);
   EXPECT_EQ(1, count(tick(), "save"));
   EXPECT_FALSE(deferred.save_waiting());
+}
+
+namespace
+{
+// The game's side of a connection the tick drives: what came in.
+struct text_sink : remote_server_listener
+{
+  remote_server rs;
+  std::string text;
+  text_sink() : rs(*this)
+  {
+    rs.set_name("brenmoor");
+    rs.flags = REMOTE_SERVER_OUTGOING;
+  }
+  int received_text(const char *bytes, int length) override
+  {
+    text.append(bytes, (size_t)length);
+    return length;
+  }
+  void connection_status(int status, const char *) override
+  {
+    if (status == CONNECTION_STATUS_CONFIRMED)
+      rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
+  }
+  void connection_closed(const char *) override {}
+};
+}  // namespace
+
+// While the game's text streams in, a packet a tick, every tick hands it on
+// and none is quiet: the tick never sleeps. Once the stream stops, the
+// quiet ticks put it to sleep as usual.
+TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
+{
+  if (!test_certificates().made)
+    GTEST_SKIP() << "openssl could not make the test certificates";
+  ssl_use_test_certificates(test_certificates().dir.path());
+  ASSERT_EQ(1, init_ssl());
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, "abcdefg"));
+  text_sink game;
+  host.on_connection_tick = [&] {
+    server.pass_work();
+    game.rs.flush_outgoing();
+  };
+  timers.start();
+  ASSERT_GT(game.rs.start_packet_connect("127.0.0.1", server.listener.port, "abcdefg"), 0);
+  // Ticks until the server has the identification line (10 s at most).
+  double end = monotonic_seconds() + 10;
+  while (server.entry.lines.empty() && monotonic_seconds() < end)
+  {
+    tick();
+    usleep(2000);
+  }
+  ASSERT_FALSE(server.entry.lines.empty()) << "no login within 10 s";
+
+  timers.wake_ticks();
+  const int lines = 6 * IDLE_TICKS_BEFORE_SLEEP;
+  std::string sent;
+  for (int i = 0; i < lines; i++)
+  {
+    std::string line = "line " + std::to_string(i) + "\n";
+    sent += line;
+    ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, line));
+    tick();
+    EXPECT_FALSE(timers.pacing().asleep()) << "asleep after " << i + 1 << " ticks of text, having "
+                                           << game.text.size() << " bytes";
+  }
+  // The last line is handed on by the next tick.
+  end = monotonic_seconds() + 10;
+  while (game.text.size() < sent.size() && monotonic_seconds() < end)
+    tick();
+  EXPECT_EQ(sent, game.text);
+  for (int i = 0; i <= IDLE_TICKS_BEFORE_SLEEP && !timers.pacing().asleep(); i++)
+    tick();
+  EXPECT_TRUE(timers.pacing().asleep());
+
+  host.on_connection_tick = nullptr;
+  game.rs.close_connection("test over");
+  EXPECT_TRUE(run_passes_until([&] {
+    server.pass_work();
+    return socket_world_head() == NULL;
+  }));
 }

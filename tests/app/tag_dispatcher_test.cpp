@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_recorders.h"
+#include "log_capture.h"
 #include "game_session.h"
 #include "tag_dispatcher.h"
 
@@ -250,6 +251,24 @@ TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
   EXPECT_EQ((lines{"colorflash popup ff0000 000000 40"}), p.log.take());
 }
 
+// An enemy's name shows the vitals bar while any of its three bars is on,
+// whichever: every combination of the HP bars, the enemy bar and the
+// experience display.
+TEST(TagDispatcher, AnEnemyShowsTheVitalsBarWhileAnyOfItsBarsIsOn)
+{
+  dispatcher_parts p;
+  for (int mask = 0; mask < 8; mask++)
+  {
+    p.record.record.hpbar_enable = (mask & 1) != 0;
+    p.record.record.enemy_hpbar_enable = (mask & 2) != 0;
+    p.record.record.exp_display = (mask & 4) != 0;
+    std::string name = "50 an orc of the band " + std::to_string(mask);
+    p.tag("enemyhp", name.c_str());
+    EXPECT_EQ((lines{"vitals changed", mask ? "vitals bar 1" : "vitals bar 0"}), p.log.take())
+        << "hp bars " << (mask & 1) << ", enemy bar " << (mask >> 1 & 1) << ", experience " << (mask >> 2 & 1);
+  }
+}
+
 TEST(TagDispatcher, EventsSetTheGameState)
 {
   dispatcher_parts p;
@@ -264,4 +283,37 @@ TEST(TagDispatcher, EventsSetTheGameState)
   EXPECT_EQ(GAME_STATE_LOGGING_OFF, p.session.game_state());
   // A login without a name changes no record.
   EXPECT_EQ((lines{"password off", "playing panels"}), p.log.take());
+}
+
+namespace
+{
+class TagDispatcherLog : public LogCapture
+{
+};
+}  // namespace
+
+// What the dispatcher warns about, the game may send many times: each
+// distinct unknown tag, unknown event and bad "dirs" list is logged and
+// named, back to back; a flood of one is counted, not written again.
+TEST_F(TagDispatcherLog, EveryDistinctWarningIsLoggedAndNamed)
+{
+  dispatcher_parts p;
+  for (int round = 0; round < 200; round++)
+    for (const char *n : {"1", "2"})
+    {
+      p.tag((std::string("nosuch") + n).c_str(), "");
+      p.tag("event", (std::string("nosuchword") + n).c_str());
+      p.tag("dirs", (std::string("bogus") + n).c_str());
+    }
+  for (const char *n : {"1", "2"})
+  {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), no handler for tag 'nosuch") + n +
+                       "'.\n"));
+    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), got unhandled event 'nosuchword") +
+                       n + "'.\n"));
+    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), bad dirs string 'bogus") + n +
+                       "'.\n"));
+  }
+  EXPECT_LT(count_logged("Warning in zorv_mw::process_tagged_data()"), 3 * 2 * 20) << log();
 }

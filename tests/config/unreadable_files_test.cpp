@@ -62,6 +62,15 @@ std::string notices()
   return text.text;
 }
 
+// text with blanks after its first size_of_head bytes, to size bytes in all.
+std::string padded_to(size_t size, const std::string &text, size_t size_of_head)
+{
+  return text.substr(0, size_of_head) + std::string(size - text.size(), ' ') + text.substr(size_of_head);
+}
+
+// The configuration files' read limit: a file of exactly this size is read.
+const size_t MiB = 1024 * 1024;
+
 struct damaged_case
 {
   const char *what;
@@ -78,6 +87,8 @@ TEST_F(ConfigTest, UnreadableSystemFileIsKeptAsideAndNotWrittenOver)
       {"junk after a good first line", header + binary_junk(), true},
       {"truncated", system_file("Tarn").substr(0, header.size() + 52), true},
       {"10 MB", header + std::string(10 * 1024 * 1024, ' ') + system_file("Tarn").substr(header.size()), true},
+      {"exactly 1 MiB", padded_to(MiB, system_file("Tarn"), header.size()), false},
+      {"1 MiB and a byte", padded_to(MiB + 1, system_file("Tarn"), header.size()), true},
       {"no system_config_list", header + "<something_else>1</something_else>\n", true},
       {"empty", "", false},
       {"good", system_file("Tarn"), false},
@@ -98,6 +109,10 @@ TEST_F(ConfigTest, UnreadableSystemFileIsKeptAsideAndNotWrittenOver)
     {
       EXPECT_TRUE(kept.empty());
       EXPECT_EQ("", told);
+      if (!c.text.empty())
+      {
+        EXPECT_STREQ("DFLTkeepme", get_client_uuid());
+      }
       continue;
     }
     ASSERT_EQ(1u, kept.size());
@@ -130,6 +145,8 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
       {"binary junk", binary_junk(), true},
       {"truncated", record("Tarn", 70).substr(0, 40), true},
       {"10 MB", std::string(10 * 1024 * 1024, ' ') + record("Tarn", 70), true},
+      {"exactly 1 MiB", padded_to(MiB, record("Tarn", 70), 0), false},
+      {"1 MiB and a byte", padded_to(MiB + 1, record("Tarn", 70), 0), true},
       {"good", record("Tarn", 70), false},
   };
   for (const damaged_case &c : cases)

@@ -65,5 +65,8 @@ TEST(OrderlyQuitEndToEnd, EveryWayOutSendsTheCloseAlert)
     std::string told = server_output(s);
     EXPECT_NE(std::string::npos, told.find("CLOSED ssl close on read")) << told;
     EXPECT_EQ(std::string::npos, told.find("unexpected eof")) << told;
+    // The client's log says how the connection ended.
+    std::string log = read_file(s.config_file("vclient_log.txt"));
+    EXPECT_NE(std::string::npos, log.find("Connection to remote server 'brenmoor' closed: client exit.\n")) << log;
   }
 }

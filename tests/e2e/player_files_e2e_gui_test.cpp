@@ -223,7 +223,8 @@ TEST(PlayerFilesEndToEnd, FloodOfGameTextDoesNotFloodTheLog)
   std::string text = read_file(log);
   EXPECT_NE(std::string::npos, text.find("semicolon found?")) << text.substr(0, 4000);
   EXPECT_NE(std::string::npos, text.find("no sound available for 'nosuch/")) << text.substr(0, 4000);
-  EXPECT_EQ(std::string::npos, text.find("vvvvvvvv")) << "a tag's data is not logged";
+  // The line names the whole of the tag's data, as the game sent it.
+  EXPECT_NE(std::string::npos, text.find(" " + std::string(3000, 'v') + "'\n")) << text.substr(0, 4000);
   for (const char *warning : {"no handler for tag", "got unhandled event", "bad dirs string"})
   {
     EXPECT_GE(count_of(text, warning), 1u) << warning;

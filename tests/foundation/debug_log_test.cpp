@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -252,24 +253,81 @@ TEST_F(DebugLog, FileMovesAsideWithANoteAtItsLimit)
   EXPECT_EQ(0600u, info.st_mode & 0777);
 }
 
-// Warnings of one kind: one a second, and the next one written tells how
-// many were left out.
-TEST_F(DebugLog, RepeatLimiterWritesOneASecondAndCountsTheRest)
+namespace
+{
+// The held-back counts of the count lines in text.
+long long counted(const std::string &text)
+{
+  long long sum = 0;
+  for (size_t at = text.find("\n("); at != std::string::npos; at = text.find("\n(", at + 1))
+    sum += atoll(text.c_str() + at + 2);
+  return sum;
+}
+}  // namespace
+
+// Warnings of one kind: every distinct text is written the first time it
+// comes, a flood of repeats is held back, and once its second is over one
+// line counts what was held back and names it. Every message sent is
+// either written or counted, whenever the seconds turn over.
+TEST_F(DebugLog, RepeatLimiterWritesEachDistinctTextAndCountsTheRest)
+{
+  long long sent = 0;
+  {
+    zorv_repeat_limiter limiter;
+    const char *kinds[] = {"tag 'alpha'", "tag 'beta'", "tag 'alpha'", "tag 'gamma'"};
+    for (const char *text : kinds)
+    {
+      debug_message_limited(&limiter, 2, 2, "no handler for %s", text);
+      sent++;
+    }
+    for (int i = 0; i < 2000; i++, sent++)
+      zorv_client_debug_log_limited(&limiter, "no handler for tag '%s'\n", "alpha");
+    for (const char *name : {"alpha", "beta", "gamma"})
+      EXPECT_TRUE(logged(std::string("no handler for tag '") + name + "'\n")) << name << "\n" << log();
+    // A flood writes a few lines a second, not one per message.
+    EXPECT_LT(count_logged("no handler for tag"), 40) << log();
+    // The count comes when the second is over, with no later message.
+    bool told = false;
+    for (int ms = 0; ms < 10000 && !told; ms += 5)
+    {
+      zorv_repeat_limiters_flush(0);
+      told = logged(" more like 'no handler for tag .alpha.' were not logged)\n");
+      if (!told)
+        usleep(5000);
+    }
+    ASSERT_TRUE(told) << "no count line within 10 s\n" << log();
+    // A distinct flood: the first texts of each second are written, the
+    // rest counted; the limiter's end writes what it still holds.
+    for (int i = 0; i < 500; i++, sent++)
+      zorv_client_debug_log_limited(&limiter, "bad dirs string 'bogus %d'.\n", i);
+    EXPECT_TRUE(logged("bad dirs string 'bogus 0'.\n"));
+    EXPECT_TRUE(logged("bad dirs string 'bogus 1'.\n"));
+  }
+  std::string text = log();
+  long long written = count_logged("no handler for tag") + count_logged("bad dirs string") -
+                      count_logged(" more like '");
+  EXPECT_EQ(sent, written + counted(text)) << text;
+  EXPECT_LT(count_logged("bad dirs string"), 100) << text;
+}
+
+// Callers that write their own count: one a second, and the count of those
+// left out comes with the next.
+TEST_F(DebugLog, RepeatLimiterAllowsOneASecond)
 {
   zorv_repeat_limiter limiter;
-  struct timespec now;
-  int sent = 0;
-  debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
+  int held = -1, allowed = 0, tries = 0;
+  ASSERT_EQ(1, zorv_repeat_limiter_allow(&limiter, &held));
+  EXPECT_EQ(0, held);
   long long first = limiter.second;
+  struct timespec now;
   do
   {
-    debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
+    allowed += zorv_repeat_limiter_allow(&limiter, &held);
+    tries++;
     clock_gettime(CLOCK_MONOTONIC, &now);
-  } while (now.tv_sec == first);
-  debug_message_limited(&limiter, 2, 2, "flood %d", sent++);
-  // The first, then one in the next second that counts the rest.
-  EXPECT_EQ(2, count_logged("flood ")) << log();
-  EXPECT_TRUE(logged("flood 0\n"));
-  EXPECT_TRUE(logged("more like this were not logged)\n")) << log();
-  EXPECT_GT(sent, 1000);
+  } while (now.tv_sec == first && tries < 100000000);
+  EXPECT_LE(allowed, 1);
+  while (!zorv_repeat_limiter_allow(&limiter, &held))
+    tries++;
+  EXPECT_GT(held, 0);
 }

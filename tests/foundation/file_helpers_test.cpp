@@ -40,6 +40,9 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
   ASSERT_EQ(0, mkfifo(dir.file("fifo.cfg").c_str(), 0600));
   ASSERT_EQ(0, symlink("/dev/zero", dir.file("zero.cfg").c_str()));
   ASSERT_EQ(0, symlink(dir.file("plain.cfg").c_str(), dir.file("link.cfg").c_str()));
+  // 2000 bytes are 1 KB of 1024 bytes (and 2 of 1000): the message counts
+  // in the first.
+  const int limit = 2000;
   struct open_case
   {
     const char *name;
@@ -63,7 +66,7 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     zorv_text_buffer problem;
     problem.set("stale");
     auto start = std::chrono::steady_clock::now();
-    int fd = zorv_open_regular_for_reading(dir.file(c.name).c_str(), 1024, c.no_follow, &problem);
+    int fd = zorv_open_regular_for_reading(dir.file(c.name).c_str(), limit, c.no_follow, &problem);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     if (!c.problem)
     {
@@ -80,6 +83,26 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     }
   }
   EXPECT_EQ(-1, zorv_open_regular_for_reading(NULL, 1024, 0, NULL));
+
+  // The limit is the largest size read: exactly it opens, a byte more not.
+  for (int size : {limit - 1, limit, limit + 1})
+  {
+    SCOPED_TRACE(size);
+    write_file(dir.file("sized.cfg"), std::string((size_t)size, 'a'));
+    zorv_text_buffer problem;
+    int fd = zorv_open_regular_for_reading(dir.file("sized.cfg").c_str(), limit, 0, &problem);
+    if (size <= limit)
+    {
+      ASSERT_GE(fd, 0) << problem.text;
+      EXPECT_EQ((size_t)size, read_fd(fd).size());
+      close(fd);
+    }
+    else
+    {
+      EXPECT_EQ(-1, fd);
+      EXPECT_STREQ("it is larger than 1 KB", problem.text);
+    }
+  }
 }
 
 // The folders on the way are made, and are real folders: a link or a file

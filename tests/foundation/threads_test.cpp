@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -72,7 +73,20 @@ TEST(Threads, BlockerWithPendingUnblockReportsOnDestruct)
             read_file(dir.file("log.txt")).find("Error in ~zorv_thread_blocker(), unblock counter was nonzero on destruct?"));
 }
 
-TEST(Threads, SleepReturnsZero) { EXPECT_EQ(0, zorv_sleep_ms(15)); }
+// A sleep takes at least the time asked, the whole seconds and the rest
+// (it may take longer on a busy machine, never less), and returns 0.
+TEST(Threads, SleepReturnsZero)
+{
+  for (int ms : {0, 15, 1050})
+  {
+    struct timespec before, after;
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    EXPECT_EQ(0, zorv_sleep_ms(ms)) << ms;
+    clock_gettime(CLOCK_MONOTONIC, &after);
+    long long passed_us = (after.tv_sec - before.tv_sec) * 1000000LL + (after.tv_nsec - before.tv_nsec) / 1000;
+    EXPECT_GE(passed_us, ms * 1000LL) << ms;
+  }
+}
 
 TEST(Threads, LockFileAgainstAnotherProcess)
 {

@@ -7,6 +7,7 @@
 
 #include "socket_test_fixture.h"
 #include "test_game_server.h"
+#include "test_helpers.h"
 #include "tls_context.h"
 
 namespace
@@ -197,6 +198,51 @@ TEST_F(Tls, AcceptingSideDropsPlainHttpQuietly)
   EXPECT_EQ("(none)", s->transport_reason);
   EXPECT_EQ(std::string::npos, mark.since().find("Unknown ssl error"));
   close(plain);
+}
+
+// The trusted certificate file is read up to its limit of 1 MiB: a file of
+// exactly that size is used (the server only it vouches for passes the
+// check), one byte more is refused with the reason.
+TEST_F(Tls, TrustedCaFileOfExactlyItsLimitIsUsed)
+{
+  const long limit = 1024 * 1024;
+  std::string pem = read_file(certificates().file("self.pem"));
+  ASSERT_FALSE(pem.empty());
+  struct size_case
+  {
+    long size;
+    const char *problem;
+  } cases[] = {{limit, ""}, {limit + 1, "it is larger than 1024 KB"}};
+  for (const size_case &sc : cases)
+  {
+    SCOPED_TRACE(sc.size);
+    // Lines after the certificate fill the file to its size.
+    std::string text = pem;
+    while ((long)text.size() < sc.size)
+    {
+      long n = sc.size - (long)text.size() < 64 ? sc.size - (long)text.size() : 64;
+      text += std::string((size_t)n - 1, '#') + "\n";
+    }
+    ASSERT_EQ(sc.size, (long)text.size());
+    std::string path = certificates().file("padded-ca.pem");
+    write_file(path, text);
+    ssl_set_trusted_ca_file(path.c_str());
+    ASSERT_EQ(1, init_ssl());
+    EXPECT_STREQ(sc.problem, ssl_trusted_ca_file_problem());
+    tls_server server(certificates().file("self.pem"), certificates().file("self.key"));
+    ASSERT_GT(server.port, 0);
+    test_connection *c = connect_to(server.port, "localhost");
+    EXPECT_EQ(sc.problem[0] ? 0 : 1, c->succeeded) << c->failed_reason;
+    if (c->state == SOCKET_STATE_CONNECTED)
+      close_and_wait(c);
+    else
+    {
+      int before = test_connection::destroyed;
+      EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+    }
+  }
+  ssl_use_test_certificates(certificates().dir.path());
+  ASSERT_EQ(1, init_ssl());
 }
 
 TEST(TlsContext, SettingsAndDiffieHellmanCache)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -148,6 +149,48 @@ TEST_F(Soundpack, UnusableFilesAreTriedOnceAndMissingOnesEveryTime)
   EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != NULL);
 }
 
+// A sound file is read up to 64 MiB: a few seconds of noise (far over
+// 64 KB, as most of a real soundpack is) play, and so does a file of
+// exactly 64 MiB (a short sound followed by zeros); a byte more is not read.
+TEST_F(Soundpack, SoundFilesUpToTheirReadLimitPlay)
+{
+  std::string noise = pack("weather/storm.ogg");
+  system(("mkdir -p '" + config + "/soundpack/weather'").c_str());
+  std::string command = "sox -q -n -r 44100 -c 2 -C 10 '" + noise + "' synth 9 whitenoise vol 0.5";
+  ASSERT_EQ(0, system(command.c_str())) << command;
+  struct stat info;
+  ASSERT_EQ(0, stat(noise.c_str(), &info));
+  ASSERT_GT(info.st_size, 2 * 64 * 1024);
+  zorv_soundpack::parse_audio_tag("weather/storm");
+  EXPECT_EQ(1, playing_sound_count()) << log();
+  sound_record *storm = zorv_soundpack::get_sound_data("weather/storm");
+  ASSERT_TRUE(storm != NULL);
+  EXPECT_EQ(SOUND_LOADED, storm->state);
+  EXPECT_EQ(9 * 44100 * 2 * 2, storm->byte_size);
+
+  const long long limit = 64LL * 1024 * 1024;
+  struct size_case
+  {
+    const char *name;
+    long long size;
+    bool played;
+  } cases[] = {{"exact", limit, true}, {"over", limit + 1, false}};
+  for (const size_case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::string path = pack(std::string("padded/") + c.name + ".ogg");
+    make_ogg(path, 0.1);
+    ASSERT_EQ(0, truncate(path.c_str(), c.size));
+    sound_record *record = zorv_soundpack::get_sound_data((std::string("padded/") + c.name).c_str());
+    EXPECT_EQ(c.played, record != NULL) << log();
+    if (record)
+    {
+      EXPECT_EQ(SOUND_LOADED, record->state);
+      EXPECT_EQ(4410 * 2, record->byte_size);
+    }
+  }
+}
+
 TEST_F(Soundpack, NamesTheGameMakesUpLeaveNoRecords)
 {
   make_ogg(pack("real.ogg"), 0.1);
@@ -203,9 +246,9 @@ TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
   unlink((absolute + ".ogg").c_str());
   EXPECT_EQ(records, sound_record_count());
   EXPECT_EQ(0, playing_sound_count());
-  // One line a second at most for what the game's tags bring (the loop
-  // may cross into the next second once).
-  EXPECT_LE(count_logged("zorv_soundpack::parse_audio_tag - no sound available for"), 2) << log();
+  // Each tag's data is named once (a tag the game repeats is counted).
+  EXPECT_EQ(9, count_logged("zorv_soundpack::parse_audio_tag - no sound available for")) << log();
+  EXPECT_TRUE(logged("zorv_soundpack::parse_audio_tag - no sound available for ' leading-blank'\n")) << log();
 }
 
 TEST_F(Soundpack, DecoderResultsAndFades)

@@ -313,17 +313,23 @@ TEST_F(AnsiDisplay, AFloodOfColourFlashesEndsWithTheLastOneAndTheAnimationStops)
 {
   zorv_textctrl *t = display->textctrl;
   rgb_color base = t->model.base_background;
-  // A long flash, then more short ones than may run at once: the long one
-  // makes way, and the counter it set does not outlive the records.
+  // A long flash (as long as the game asks) blends with the short ones
+  // that come while it runs.
   t->parse_colorflash("ffffff 000000 100000");
-  EXPECT_EQ(COLORFLASH_MAX_STEPS, t->flash_remaining);
+  EXPECT_EQ(100001, t->flash_remaining);
+  for (int i = 0; i < 100; i++)
+    t->parse_colorflash("ff0000 000000 2000");
+  EXPECT_GT(t->model.background.b, 250) << "the long flash still shows";
+  // A flood, more than may run at once: the long one makes way, and the
+  // counter it set does not outlive the records.
   for (int i = 0; i < 1000; i++)
-    t->parse_colorflash("ff0000 000000 50");
+    t->parse_colorflash("ff0000 000000 2000");
   EXPECT_EQ(COLORFLASH_MAX_RECORDS, t->colorflash.count());
+  EXPECT_EQ(0, t->model.background.b) << "the long flash made way";
   int ticks = 0;
-  while (t->animation_callback(20) && ticks < 2000)
+  while (t->animation_callback(20) && ticks < 5000)
     ticks++;
-  EXPECT_LE(ticks, 52);
+  EXPECT_LE(ticks, 2001);
   EXPECT_FALSE(t->colorflash.running());
   EXPECT_EQ(0, t->flash_remaining);
   EXPECT_EQ(base.r, t->model.background.r);

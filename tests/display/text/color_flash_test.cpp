@@ -1,6 +1,7 @@
 // Colour flashes without a window: the colour read from hex, the parse of
 // the flash text, and the blend of every step.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdio.h>
 
 #include <string>
@@ -115,45 +116,79 @@ TEST(ColorFlash, ZeroDurationSegmentShowsItsStartForOneStep)
   EXPECT_TRUE(same(rgb_color({127, 127, 0}), c)) << show(c);
 }
 
-TEST(ColorFlash, DurationsFromTheGameAreBounded)
+// A game's slow fade plays at its own pace: a minute of ticks (3000 steps)
+// takes 3000 steps, and a duration as large as an int holds blends
+// without overflow. A negative duration counts as 0 steps.
+TEST(ColorFlash, LongDurationsPlayAsTheGameSendsThem)
 {
   zorv_color_flash f;
-  // A negative duration counts as 0 steps; a huge one is cut to a whole
-  // flash's length.
   EXPECT_EQ(1, f.parse("ff0000 000000 -5"));
   f.clear();
-  EXPECT_EQ(COLORFLASH_MAX_STEPS, f.parse("ff0000 000000 99999999999"));
-  f.clear();
-  // Long segments: the one that reaches the limit ends on it, the rest go.
-  std::string many = "ff0000 000000 2000";
-  for (int i = 0; i < 3000; i++)
-    many += " 00ff00 60000";
-  EXPECT_EQ(COLORFLASH_MAX_STEPS, f.parse(many.c_str()));
-  EXPECT_LE(run(f).size(), (size_t)COLORFLASH_MAX_STEPS + 1);
-  // Short segments: no more than the segment limit.
-  std::string steps = "ff0000 000000 1";
-  for (int i = 0; i < 1000; i++)
-    steps += " 00ff00 1";
-  EXPECT_EQ(2 * COLORFLASH_MAX_SEGMENTS, f.parse(steps.c_str()));
-  EXPECT_EQ(2u * COLORFLASH_MAX_SEGMENTS + 1, run(f).size());
+
+  ASSERT_EQ(3001 + 3001, f.parse("ff0000 000000 3000 00ff00 3000"));
+  f.step(base);
+  std::vector<rgb_color> steps = run(f);
+  // Each segment shows its start and 3000 more steps; then the base.
+  ASSERT_EQ(6002u, steps.size());
+  EXPECT_EQ(255 * 1500 / 3000, steps[1499].r) << show(steps[1499]);
+  EXPECT_TRUE(same(rgb_black, steps[2999])) << show(steps[2999]);
+  EXPECT_EQ(255 * 1500 / 3000, steps[4500].g) << show(steps[4500]);
+  EXPECT_TRUE(same(rgb_color({0, 255, 0}), steps[6000])) << show(steps[6000]);
+  EXPECT_TRUE(same(base, steps[6001]));
+
+  // Past an int: the duration is INT_MAX, the total stops there.
+  EXPECT_EQ(INT_MAX, f.parse("ffffff 000000 99999999999 00ff00 5"));
+  colorflash_segment *s = f.flash_list->first_segment;
+  ASSERT_EQ(INT_MAX, s->duration);
+  s->position = INT_MAX / 2;
+  rgb_color half = f.step(base);
+  EXPECT_EQ(127, half.r) << show(half);
+  s->position = INT_MAX;
+  EXPECT_TRUE(same(rgb_black, f.step(base)));
 }
 
-TEST(ColorFlash, AFloodOfFlashesKeepsTheNewestFew)
+// Every running flash is blended, however many a game starts; only a flood
+// past the limits ends the oldest, and no flash holds more segments than
+// the limit leaves room for.
+TEST(ColorFlash, EveryRunningFlashBlendsAndAFloodIsBounded)
 {
   zorv_color_flash f;
-  // A real flash plays whole: 5 segments of 40 steps.
+  // Forty flashes, each lighting its own blue level from a long fade: the
+  // brightest is the first one, and it still shows.
+  for (int i = 0; i < 40; i++)
+  {
+    char text[64];
+    snprintf(text, sizeof text, "%06x 000000 500", 255 - i);
+    ASSERT_EQ(501, f.parse(text));
+  }
+  EXPECT_EQ(40, f.count());
+  EXPECT_EQ(255, f.step(base).b);
+  f.clear();
+
+  // A flood of flashes: the newest at the head, never more than the limits.
   EXPECT_EQ(205, f.parse("ff0000 ffff00 40 00ff00 40 00ffff 40 0000ff 40 000000 40"));
   for (int i = 0; i < 20000; i++)
   {
     char text[64];
-    snprintf(text, sizeof text, "%06x 000000 %d", i, 100 + i % 50);
+    snprintf(text, sizeof text, "%06x 000000 %d 00ff00 10", i, 100000 + i % 50);
     ASSERT_GT(f.parse(text), 0);
+    ASSERT_LE(f.count(), COLORFLASH_MAX_RECORDS);
+    ASSERT_LE(f.segments(), COLORFLASH_MAX_SEGMENTS);
   }
   EXPECT_EQ(COLORFLASH_MAX_RECORDS, f.count());
-  // The newest stands at the head; the first one is long gone.
   EXPECT_EQ(0x4e, f.flash_list->g);
   EXPECT_EQ(0x1f, f.flash_list->b);
-  EXPECT_LE(run(f).size(), 200u);
+  f.clear();
+
+  // One flash of more segments than there is room for keeps its first ones.
+  std::string many = "ff0000 000000 1";
+  for (int i = 0; i < 2 * COLORFLASH_MAX_SEGMENTS; i++)
+    many += " 00ff00 1";
+  EXPECT_EQ(2 * COLORFLASH_MAX_SEGMENTS, f.parse(many.c_str()));
+  EXPECT_EQ(COLORFLASH_MAX_SEGMENTS, f.segments());
+  // The next flash makes room by ending it.
+  EXPECT_EQ(3, f.parse("0000ff 000000 2"));
+  EXPECT_EQ(1, f.count());
 }
 
 // What the look-ahead says agrees with the steps themselves, at every step
@@ -168,6 +203,7 @@ TEST(ColorFlash, StepsUnchangedAgreesWithTheSteps)
       {"000000 ff0000 0 00ff00 2 00ff00 30", nullptr, nullptr},
       {"050000 000000 100", "000300 000000 60", "ffffff ffffff 3"},
       {"0a0000 000000 1499 ff0000 60000", "000000 000000 0", nullptr},
+      {"ff0000 000000 3000", "000000 00ff00 200", nullptr},
   };
   for (int limit : {1, 5, 24})
     for (const auto &flashes : cases)

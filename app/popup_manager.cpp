@@ -171,13 +171,15 @@ void zorv_popup_manager::create_window(const char *data)
   display->border_enabled = 0;
   display->text.lock_disabled = 1;
   display->textctrl->model.top_anchored = 1;
+  // Born hidden: no pixels until the player opens it. Released before it
+  // is sized, so that a popup as large as the screen costs no buffers of
+  // that size now.
+  zorv_embedded_window::release_back_buffers(window);
   place_from_record(window, r.name.text);
   if (r.noscroll)
     display->set_scrollbar_visible(0);
   if (r.nowrap)
     display->set_wrap(0);
-  // Born hidden: no pixels until the player opens it.
-  zorv_embedded_window::release_back_buffers(window);
 
   zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text);
   button->window = window;

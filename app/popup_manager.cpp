@@ -206,15 +206,19 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   popup_geometry g = get_popup_geometry(name);
   g.cols = window->columns;
   g.rows = window->rows;
+  int resized;
   if (g.width != 0)
   {
     int w = g.width, h = g.height;
     popup_clamp_to_screen(&w, &h);
-    window->set_outer_size(w, h);
+    resized = window->set_outer_size(w, h);
   }
   else
-    window->size_for_text(g.cols, g.rows);
-  window->display->force_resize();
+    resized = window->size_for_text(g.cols, g.rows);
+  // Every login places every popup again: one that keeps its size is not
+  // laid out again.
+  if (resized)
+    window->display->force_resize();
   window->forget_shown_place();
   if (window->IsShown())
     window->place_at(g.x, g.y);

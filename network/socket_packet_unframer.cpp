@@ -128,12 +128,12 @@ int zorv_socket_packet_unframer::frame_ready()
     }
     if (remaining_size == 0)
     {
-      if (incoming.bytes_available() < FRAME_HEADER_SIZE)
+      if (!incoming.has_bytes(FRAME_HEADER_SIZE))
         return 0;
       read_frame_header();
       continue;
     }
-    if (incoming.bytes_available() < remaining_size)
+    if (!incoming.has_bytes(remaining_size))
       return 0;
     try_pull_frame();
   }

@@ -20,6 +20,9 @@ const int COPIES = 10000;
 // Broken frames may take this many times as long as good ones.
 const double SLOWDOWN_ALLOWED = 3.0;
 const int REFERENCE_FLOODS = 3;
+// The title is polled this often: each measure may be off by one step,
+// which is the poll's and none of the program's.
+const double POLL_STEP = 0.04;
 
 std::string script_escaped(const std::string &bytes)
 {
@@ -68,7 +71,8 @@ TEST(RefusedFramesE2e, EveryKindRepeatedDelaysTheNextTagNoMoreThanGoodFrames)
     // Past the allowance the test stops waiting: broken frames read one a
     // tick would take minutes.
     int is_reference = (int)i < REFERENCE_FLOODS;
-    double deadline = is_reference ? session_seconds(60) : SLOWDOWN_ALLOWED * reference + 1;
+    double allowed = SLOWDOWN_ALLOWED * (reference + POLL_STEP);
+    double deadline = is_reference ? session_seconds(60) : allowed + 1;
     int shown = wait_until([&] { return s.title() == "Brenmoor - Player K" + std::to_string(i); }, deadline);
     double took = monotonic_seconds() - t0;
     printf("%-18s x %d: the next tag showed after %.2f s\n", floods[i].name.c_str(), COPIES, took);
@@ -80,7 +84,7 @@ TEST(RefusedFramesE2e, EveryKindRepeatedDelaysTheNextTagNoMoreThanGoodFrames)
       continue;
     }
     EXPECT_TRUE(shown) << "not within " << deadline << " s";
-    EXPECT_LE(took, SLOWDOWN_ALLOWED * reference);
+    EXPECT_LE(took, allowed);
     if (!shown)
       return;
   }

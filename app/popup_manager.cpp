@@ -171,13 +171,15 @@ void zorv_popup_manager::create_window(const char *data)
   display->border_enabled = 0;
   display->text.lock_disabled = 1;
   display->textctrl->model.top_anchored = 1;
+  // Born hidden: no pixels until the player opens it. Released before it
+  // is sized, so that a popup as large as the screen costs no buffers of
+  // that size now.
+  zorv_embedded_window::release_back_buffers(window);
   place_from_record(window, r.name.text);
   if (r.noscroll)
     display->set_scrollbar_visible(0);
   if (r.nowrap)
     display->set_wrap(0);
-  // Born hidden: no pixels until the player opens it.
-  zorv_embedded_window::release_back_buffers(window);
 
   zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text);
   button->window = window;
@@ -204,15 +206,19 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   popup_geometry g = get_popup_geometry(name);
   g.cols = window->columns;
   g.rows = window->rows;
+  int resized;
   if (g.width != 0)
   {
     int w = g.width, h = g.height;
     popup_clamp_to_screen(&w, &h);
-    window->set_outer_size(w, h);
+    resized = window->set_outer_size(w, h);
   }
   else
-    window->size_for_text(g.cols, g.rows);
-  window->display->force_resize();
+    resized = window->size_for_text(g.cols, g.rows);
+  // Every login places every popup again: one that keeps its size is not
+  // laid out again.
+  if (resized)
+    window->display->force_resize();
   window->forget_shown_place();
   if (window->IsShown())
     window->place_at(g.x, g.y);

@@ -316,11 +316,14 @@ void zorv_popup_window::force_move()
   Move(place_x, place_y);
 }
 
-void zorv_popup_window::set_outer_size(int width, int height)
+int zorv_popup_window::set_outer_size(int width, int height)
 {
+  if (!want_width && GetSize() == wxSize(width, height))
+    return 0;
   want_width = width;
   want_height = height;
   SetSize(width, height);
+  return 1;
 }
 
 void zorv_popup_window::place_timer_handler(wxTimerEvent &)
@@ -353,13 +356,16 @@ void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
   event.Skip();
 }
 
-void zorv_popup_window::size_for_text(int columns, int rows)
+int zorv_popup_window::size_for_text(int columns, int rows)
 {
   int w, h;
   popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
+  if (!want_width && GetClientSize() == wxSize(w, h))
+    return 0;
   want_width = want_height = 0;
   SetClientSize(w, h);
+  return 1;
 }
 
 void popup_clamp_to_screen(int *width, int *height)

@@ -51,7 +51,8 @@ class zorv_popup_window : public zorv_frame
   void size_handler(wxSizeEvent &event);
   void iconize_handler(wxIconizeEvent &event);
   void place_timer_handler(wxTimerEvent &event);
-  void size_for_text(int columns, int rows);
+  // 1 when the size changed (0: it already had it, nothing was done).
+  int size_for_text(int columns, int rows);
   // Moves the window there once it is shown, and again when a window
   // manager put it elsewhere.
   void place_at(int x, int y);
@@ -61,7 +62,7 @@ class zorv_popup_window : public zorv_frame
   // map's frame has no resize handle), and the popup would come out taller
   // or shorter by the difference: while it is being placed, it is sized
   // again until it has this outer size.
-  void set_outer_size(int width, int height);
+  int set_outer_size(int width, int height);
   // The place and outer size a save writes: the window's own while it is
   // shown; once hidden, what it had when it was last shown (a hidden frame
   // has no window-manager frame, and its size reads smaller by that

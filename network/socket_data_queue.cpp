@@ -248,6 +248,22 @@ int zorv_socket_data_queue::bytes_available()
   return total;
 }
 
+int zorv_socket_data_queue::has_bytes(int count)
+{
+  if (count <= 0)
+    return 1;
+  if (!head_is_readable(read_block_top))
+    return 0;
+  int total = 0;
+  for (private_socket_queue_buffer *c = head; c; c = c->next)
+  {
+    total += c->stored_length - c->read_position;
+    if (total >= count)
+      return 1;
+  }
+  return 0;
+}
+
 int zorv_socket_data_queue::get_remaining_space()
 {
   // 0 means no limit, the same as for appending.

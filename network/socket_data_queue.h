@@ -48,6 +48,9 @@ class zorv_socket_data_queue
   int copy_text_without_remove(zorv_text_buffer *out);
 
   int bytes_available();
+  // 1 when at least count bytes wait; looks only as far as it needs, so a
+  // long queue read in small pieces costs no walk over all of it per piece.
+  int has_bytes(int count);
   // Bytes that may still be appended, or -1 for no limit.
   int get_remaining_space();
   int queue_is_empty();

@@ -5,6 +5,22 @@
 #include "frame_codec.h"
 #include "socket_data_queue.h"
 
+// Every way a frame from the peer can be refused. Each refused frame is
+// passed over in the same call that met it, counted in its kind and logged
+// through its kind's limiter.
+enum zorv_unframer_refusal
+{
+  UNFRAMER_BAD_SIZE,        // a header announcing 0 bytes or more than the frame buffer
+  UNFRAMER_CRYPTO,          // a crypto type other than 0
+  UNFRAMER_COMPRESSION,     // a type byte with unknown bits
+  UNFRAMER_EMPTY,           // a plain frame without a packet
+  UNFRAMER_INFLATE_FAILED,  // content that is no whole zlib stream, or inflates too large
+  UNFRAMER_INFLATE_LEFTOVER,  // bytes after the zlib stream
+  UNFRAMER_INNER_SIZE,      // a sub-frame longer than what is left of its bundle
+  UNFRAMER_NO_INNER_FRAME,  // a bundle (or its rest) holding no whole sub-frame
+  UNFRAMER_REFUSAL_KINDS
+};
+
 // Takes frames out of its incoming queue and hands out their packets one at
 // a time. A bad frame is dropped and reading goes on with the next header.
 class zorv_socket_packet_unframer
@@ -17,14 +33,19 @@ class zorv_socket_packet_unframer
   int read_pointer;
   int remaining_size;
   int crypto_type;
+  // Sub-frames handed out of the bundle in progress.
+  int bundle_handed;
   // Bytes of a refused frame still to be thrown away as they arrive.
   int discard_size;
-  // The peer decides how often these happen: each kind is logged at most
-  // once a second.
-  zorv_repeat_limiter bad_size_limit, crypto_limit, compression_limit, empty_limit, inflate_limit, inner_size_limit;
+  // Frames refused so far, by kind. The peer decides how often these
+  // happen: each kind is logged at most once a second.
+  long long refused[UNFRAMER_REFUSAL_KINDS];
+  zorv_repeat_limiter refusal_limit[UNFRAMER_REFUSAL_KINDS];
 
   zorv_socket_packet_unframer();
 
+  // 1 when get_frame will hand out a packet now: refused frames before it
+  // have been passed over.
   int frame_ready();
   // Bytes copied into destination; 0 when nothing was handed out.
   int get_frame(void *destination, int size);
@@ -34,8 +55,16 @@ class zorv_socket_packet_unframer
   // Inflates the content after the type byte in place; its new size or 0.
   int zlib_decompress(int content_length);
 
+  // A short name of each kind ("bad size", ...); NULL past the last.
+  static const char *refusal_name(int kind);
+
  private:
   void reset_state();
+  // Counts and logs one refused frame of the kind (printf-style detail).
+  void refuse(int kind, const char *format, ...) ZORV_PRINTF(3, 4);
+  // In a bundle: passes over empty sub-frames; 1 when a whole sub-frame is
+  // next, else the rest of the bundle is refused and 0.
+  int bundle_has_next();
   int copy_out(const unsigned char *from, int length, void *destination, int size, const char *kind);
 };
 

@@ -15,6 +15,25 @@ int line_collection_busy = 0;
 
 }  // namespace
 
+const zorv_ansi_code zorv_ansi_codes[] = {
+    {0, ANSI_ATTR_NONE, ANSI_CODE_DEFAULT},
+    {1, ANSI_ATTR_BOLD, -1},
+    {2, ANSI_ATTR_DIM, -1},
+    {5, ANSI_ATTR_BLINK, -1},
+    {7, ANSI_ATTR_REVERSE, -1},
+    {0x22, ANSI_ATTR_NONE, -1},
+    {0x31, -1, 0x31},
+    {0x32, -1, 0x32},
+    {0x33, -1, 0x33},
+    {0x34, -1, 0x34},
+    {0x35, -1, 0x35},
+    {0x36, -1, 0x36},
+    {0x37, -1, 0x37},
+};
+const int zorv_ansi_code_count = (int)(sizeof(zorv_ansi_codes) / sizeof(zorv_ansi_codes[0]));
+const int zorv_ansi_escapes[] = {'c'};
+const int zorv_ansi_escape_count = (int)(sizeof(zorv_ansi_escapes) / sizeof(zorv_ansi_escapes[0]));
+
 zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner *owner_in)
     : model(model_in),
       owner(owner_in),
@@ -31,7 +50,8 @@ zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner 
       following(1),
       lock_disabled(0),
       view_position(0),
-      line_length(0)
+      line_length(0),
+      trailing_newlines(0)
 {
   line_buffer[0] = 0;
   reset_colors();
@@ -53,10 +73,23 @@ void zorv_ansi_text::ansi_escape(int byte)
       zorv_client_debug_log("process_ansi_code(1) - got unhandled code %d.\n", byte);
     return;
   }
+  // The old text goes out of view below 2 x visible + 1 newlines; a reset
+  // of a screen that is blank already (a reset repeated) adds only what
+  // it still lacks, however often it comes.
   reset_colors();
-  int count = 2 * model->get_visible_line_count() + 1;
-  for (int i = 0; i < count; i++)
-    add_text("\n");
+  add_newlines(2 * model->get_visible_line_count() + 1 - trailing_newlines);
+}
+
+void zorv_ansi_text::add_newlines(int count)
+{
+  static const char newlines[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+  const int batch = (int)sizeof(newlines) - 1;
+  while (count > 0)
+  {
+    int n = count < batch ? count : batch;
+    add_text(newlines, n);
+    count -= n;
+  }
 }
 
 void zorv_ansi_text::process_ansi_code(int value, int final_byte)
@@ -67,29 +100,20 @@ void zorv_ansi_text::process_ansi_code(int value, int final_byte)
       zorv_client_debug_log("process_ansi_code(2) - ignoring unhandled code %d.\n", final_byte);
     return;
   }
-  if (value == 0)
-  {
-    attribute = ANSI_ATTR_NONE;
-    color_code = ANSI_CODE_DEFAULT;
-  }
-  else if (value >= 0x31 && value <= 0x37)
-    color_code = value;
-  else if (value == 1)
-    attribute = ANSI_ATTR_BOLD;
-  else if (value == 2)
-    attribute = ANSI_ATTR_DIM;
-  else if (value == 5)
-    attribute = ANSI_ATTR_BLINK;
-  else if (value == 7)
-    attribute = ANSI_ATTR_REVERSE;
-  else if (value == 0x22)
-    attribute = ANSI_ATTR_NONE;
-  else
+  const zorv_ansi_code *code = NULL;
+  for (int i = 0; i < zorv_ansi_code_count && !code; i++)
+    if (zorv_ansi_codes[i].value == value)
+      code = &zorv_ansi_codes[i];
+  if (!code)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("error in zorv_ansi_display::process_ansi_code() - bad value '%d'.\n", value);
     return;
   }
+  if (code->attribute >= 0)
+    attribute = code->attribute;
+  if (code->color_code >= 0)
+    color_code = code->color_code;
   process_ansi_color();
 }
 
@@ -149,6 +173,13 @@ void zorv_ansi_text::add_text(const char *text, int length)
 {
   if (!text || length <= 0)
     return;
+  int ending = 0;
+  while (ending < length && text[length - 1 - ending] == '\n')
+    ending++;
+  if (ending < length)
+    trailing_newlines = ending;
+  else if (trailing_newlines < (1 << 30) - length)
+    trailing_newlines += length;
   model->add_run(text, length, next_rgb, next_attribute, next_color_code, suspended);
   if (!line_collection_busy)
     collect_lines(text, length);

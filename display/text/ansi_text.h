@@ -13,6 +13,22 @@ class zorv_scrollback_model;
 // and behind selected text.
 #define ZORV_DIM_BACKGROUND rgb_color{64, 64, 64}
 
+// The codes "ESC [ value m" that the display takes: the attribute and the
+// colour code each sets (-1 leaves it as it is). Any other value is
+// logged and ignored.
+struct zorv_ansi_code
+{
+  int value;  // the parameter's decimal digits read as hexadecimal
+  int attribute;
+  int color_code;
+};
+extern const zorv_ansi_code zorv_ansi_codes[];
+extern const int zorv_ansi_code_count;
+// The bytes "ESC byte" that the display takes: only the reset, "c". Any
+// other is logged and ignored.
+extern const int zorv_ansi_escapes[];
+extern const int zorv_ansi_escape_count;
+
 // What the text side asks of the window that shows it.
 class zorv_ansi_owner
 {
@@ -89,6 +105,9 @@ class zorv_ansi_text : public zorv_ansi_sink
 
   char line_buffer[ZORV_LINE_BUFFER_SIZE];
   int line_length;
+  // Newlines that end the text added so far, with nothing after them: a
+  // reset adds only those its blank screen still lacks.
+  int trailing_newlines;
 
  private:
   void ansi_text(const char *text, int length) override { add_text(text, length); }
@@ -97,6 +116,7 @@ class zorv_ansi_text : public zorv_ansi_sink
   void ansi_escape(int byte) override;
   void collect_lines(const char *text, int length);
   void apply_to_model(uint32_t rgb, int attr);
+  void add_newlines(int count);
 };
 
 #endif

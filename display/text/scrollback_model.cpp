@@ -135,12 +135,21 @@ zorv_scrollback_model::zorv_scrollback_model()
 
 zorv_scrollback_model::~zorv_scrollback_model() { pthread_mutex_destroy(&text_mutex); }
 
+// The same font applied again (every login applies the record's) keeps
+// the lines as they are: wrapping depends on the widths alone.
 void zorv_scrollback_model::set_metrics(const int widths[256], int height)
 {
+  int same = height == line_height;
   for (int i = 0; i < 256; i++)
-    char_width[i] = widths[i] < 0 ? 0 : widths[i];
+  {
+    int w = widths[i] < 0 ? 0 : widths[i];
+    same = same && w == char_width[i];
+    char_width[i] = w;
+  }
   line_height = height;
   full_redraw = 1;
+  if (same)
+    return;
   update_wrap_width();
   rewrap_all();
 }

@@ -1,7 +1,9 @@
 // Game text into the ANSI text side and its scrollback, in pieces, with a
-// narrow window so wrapping runs too; then a rebuild and a rewrap.
+// narrow window so wrapping runs too; then a rebuild and a rewrap. A
+// reset repeated on its blank screen must add nothing.
 #include <stdint.h>
 #include <stddef.h>
+#include <stdlib.h>
 
 #include "ansi_text.h"
 #include "scrollback_model.h"
@@ -24,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     text.process_text((const char *)data + at, (int)piece);
     at += piece;
   }
+  // A reset of a screen that a reset has just blanked adds no lines (the
+  // newline first ends any sequence the input left open).
+  text.process_text("\n\x1b" "c", 3);
+  int after_reset = model.current_line;
+  text.process_text("\x1b" "c\x1b" "c", 4);
+  if (model.current_line != after_reset)
+    abort();
   text.rerender_all();
   model.set_window_size(size > 1 ? 3 + data[1] % 60 : 20, 50);
   for (int line = 0; line <= model.current_line; line++)

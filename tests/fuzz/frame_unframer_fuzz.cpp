@@ -33,12 +33,18 @@ void unframe(const std::string &stream, size_t piece, int destination_size)
   {
     size_t n = stream.size() - at < piece ? stream.size() - at : piece;
     unframer->incoming.write_data(stream.data() + at, (int)n);
-    for (int guard = 0; unframer->frame_ready() && guard < 100000; guard++)
+    int ready = 0;
+    for (int guard = 0; (ready = unframer->frame_ready()) && guard < 100000; guard++)
     {
+      // Refused frames are passed over before a frame is called ready, so
+      // a ready frame always hands something out.
       int got = unframer->get_frame(destination, destination_size);
-      if (got < 0 || got > destination_size)
+      if (got <= 0 || got > destination_size)
         abort();
     }
+    // Whatever is left waits for more bytes: nothing refused stays ahead.
+    if (!ready && (unframer->plain_frame_ready || unframer->bundle_in_progress))
+      abort();
   }
   delete unframer;
 }

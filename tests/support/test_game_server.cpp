@@ -164,6 +164,13 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
       s.count = atoi(rest.c_str());
       s.text = gap == std::string::npos ? "" : test_unescape(rest.substr(gap + 1));
     }
+    else if (word == "sendraw")
+    {
+      s.kind = test_script_step::RAW;
+      size_t gap = rest.find(' ');
+      s.count = atoi(rest.c_str());
+      s.text = gap == std::string::npos ? "" : test_unescape(rest.substr(gap + 1));
+    }
     else if (word == "sendseries")
     {
       s.kind = test_script_step::SERIES;
@@ -453,10 +460,17 @@ void test_game_server::pass_work()
     }
     else if (s.kind == test_script_step::SPLIT)
       split_frame(s.text);
+    else if (s.kind == test_script_step::RAW)
+    {
+      std::string bytes;
+      for (int i = 0; i < s.count; i++)
+        bytes += s.text;
+      write_raw(bytes);
+    }
     step++;
     // One send step per pass, so each leaves in its own frame.
     if (s.kind == test_script_step::SEND || s.kind == test_script_step::SEND_MANY || s.kind == test_script_step::SERIES ||
-        s.kind == test_script_step::TOKEN || s.kind == test_script_step::SPLIT)
+        s.kind == test_script_step::TOKEN || s.kind == test_script_step::SPLIT || s.kind == test_script_step::RAW)
       return;
   }
 }

@@ -62,6 +62,7 @@ struct test_script_step
     DROP,      // a bare TCP close: what is queued leaves, then no TLS close alert
     SPLIT,     // one type-4352 packet whose frame leaves in two pieces, the second with the next step
     SERIES,    // count copies of the text, numbered, in packets of per copies (one pass)
+    RAW,       // count copies of the bytes behind the frames, as they are (one pass)
   } kind;
   std::string text;
   int count;
@@ -82,6 +83,8 @@ struct test_script_step
 //   drop               close without the TLS close alert (a bare TCP close)
 //   split TEXT         TEXT's frame: its first half now, the rest just before
 //                      the next step runs
+//   sendraw N BYTES    N copies of BYTES (escaped as TEXT) written as they
+//                      are, frames or not, in one pass
 // 1 when every line was understood; error names the first bad line.
 int test_parse_script(const std::string &script, std::vector<test_script_step> *steps, std::string *error);
 std::string test_unescape(const std::string &text);

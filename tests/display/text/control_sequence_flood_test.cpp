@@ -1,0 +1,162 @@
+// Every control sequence the display takes, from its own tables (and the
+// ones it refuses, made from what the tables lack), repeated 300,000
+// times as a hostile server would send it. What it keeps stays in
+// proportion to what it shows: no more lines than the same bytes of plain
+// text make, and at most 32 MiB more memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ansi_text.h"
+#include "scrollback_model.h"
+
+namespace
+{
+const int REPEATS = 300000;
+const long long MEMORY_BEYOND_TEXT = 32LL << 20;
+
+struct display
+{
+  zorv_scrollback_model model;
+  zorv_ansi_owner owner;
+  zorv_ansi_text text{&model, &owner};
+  display()
+  {
+    int widths[256];
+    for (int i = 0; i < 256; i++)
+      widths[i] = (i >= 32 && i <= 126) ? 8 : 0;
+    model.set_metrics(widths, 13);
+    model.set_window_size(800, 600);  // 46 lines in view
+  }
+  void feed(const std::string &s)
+  {
+    // In pieces the size of a packet, as the game connection hands them on.
+    for (size_t at = 0; at < s.size(); at += 60000)
+      text.process_text(s.data() + at, (int)(s.size() - at < 60000 ? s.size() - at : 60000));
+  }
+};
+
+// The parameter digits of a code: its value is read as hexadecimal.
+std::string digits(int value)
+{
+  char text[16];
+  snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+bool known_code(int value)
+{
+  for (int i = 0; i < zorv_ansi_code_count; i++)
+    if (zorv_ansi_codes[i].value == value)
+      return true;
+  return false;
+}
+
+bool known_escape(int byte)
+{
+  for (int i = 0; i < zorv_ansi_escape_count; i++)
+    if (zorv_ansi_escapes[i] == byte)
+      return true;
+  return false;
+}
+
+struct sequence
+{
+  std::string name;
+  std::string bytes;
+};
+
+std::vector<sequence> every_sequence()
+{
+  std::vector<sequence> out;
+  std::string all_codes;
+  for (int i = 0; i < zorv_ansi_code_count; i++)
+  {
+    std::string d = digits(zorv_ansi_codes[i].value);
+    out.push_back({"ESC [" + d + "m", "\x1b[" + d + "m"});
+    out.push_back({"ESC [" + d + "x (unhandled final)", "\x1b[" + d + "x"});
+    all_codes += "\x1b[" + d + "m";
+  }
+  out.push_back({"every code in turn", all_codes});
+  for (int i = 0; i < zorv_ansi_escape_count; i++)
+    out.push_back({std::string("ESC ") + (char)zorv_ansi_escapes[i], std::string("\x1b") + (char)zorv_ansi_escapes[i]});
+  for (int byte = 'a'; byte <= 'z'; byte++)
+    if (!known_escape(byte))
+    {
+      out.push_back({std::string("ESC ") + (char)byte + " (unhandled)", std::string("\x1b") + (char)byte});
+      break;
+    }
+  // The first value whose digits are all decimal that is no code.
+  for (int value = 0; value < 0x100; value++)
+    if ((value & 15) < 10 && (value >> 4) < 10 && !known_code(value))
+    {
+      out.push_back({"ESC [" + digits(value) + "m (bad value)", "\x1b[" + digits(value) + "m"});
+      break;
+    }
+  return out;
+}
+
+// Game-like lines, exactly that many bytes.
+std::string plain_text(size_t bytes)
+{
+  static const std::string line = "The goblin swings at you and misses. Obvious exits: north east down.\n";
+  std::string out;
+  out.reserve(bytes + line.size());
+  while (out.size() < bytes)
+    out += line;
+  out.resize(bytes);
+  return out;
+}
+
+std::string repeated(const std::string &s, int times)
+{
+  std::string out;
+  out.reserve(s.size() * times);
+  for (int i = 0; i < times; i++)
+    out += s;
+  return out;
+}
+}  // namespace
+
+TEST(ControlSequenceFlood, EverySequenceCostsNoMoreThanTheSameBytesOfText)
+{
+  std::vector<sequence> all = every_sequence();
+  ASSERT_GT(all.size(), (size_t)zorv_ansi_code_count * 2);
+  for (const sequence &s : all)
+  {
+    SCOPED_TRACE(s.name);
+    std::string flood = repeated(s.bytes, REPEATS);
+    display reference;
+    reference.feed(plain_text(flood.size()));
+    display flooded;
+    flooded.feed(flood);
+    long long extra = flooded.model.memory_bytes() - reference.model.memory_bytes();
+    printf("%-32s %8zu bytes: %8d lines, %6lld KiB (plain text: %8d lines, %6lld KiB)\n", s.name.c_str(),
+           flood.size(), flooded.model.line_count(), flooded.model.memory_bytes() >> 10,
+           reference.model.line_count(), reference.model.memory_bytes() >> 10);
+    EXPECT_LE(extra, MEMORY_BEYOND_TEXT);
+    EXPECT_LE(flooded.model.line_count(), reference.model.line_count());
+  }
+}
+
+// A reset pushes what was shown out of view once; repeated on a blank
+// screen it adds nothing more, and text after it needs a new one.
+TEST(ControlSequenceFlood, ARepeatedResetClearsTheScreenOnce)
+{
+  display d;
+  int visible = d.model.get_visible_line_count();
+  d.feed("old\x1b" "c");
+  int after_one = d.model.current_line;
+  EXPECT_EQ(2 * visible + 1, after_one);
+  d.feed(repeated("\x1b" "c", 1000));
+  EXPECT_EQ(after_one, d.model.current_line);
+  // Newlines already at the end count toward the blank screen.
+  d.feed("new\n\n\n\x1b" "c");
+  EXPECT_EQ(after_one + 2 * visible + 1, d.model.current_line);
+  // While diverted (updates suspended) the kept runs hold the same.
+  d.text.suspend_updates();
+  d.feed("more\x1b" "c\x1b" "c");
+  d.text.resume_updates();
+  EXPECT_EQ(after_one + 2 * (2 * visible + 1), d.model.current_line);
+}

@@ -1,0 +1,142 @@
+// Every kind of frame the unframer refuses, taken from its own table and
+// repeated by the ten thousand as a hostile server would send it, then a
+// request the receiver answers. Each refused frame is passed over in the
+// same call that meets it, so the answer comes in as few pumps as after
+// the same count of well-formed frames, and the log holds a line or two
+// per kind, not one per frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "log_capture.h"
+#include "pass_budget.h"
+#include "refused_frames.h"
+#include "socket_buffer.h"
+#include "socket_packet_manager.h"
+#include "socket_packet_unframer.h"
+
+namespace
+{
+const int COPIES = 10000;
+// Kinds whose smallest frame is large come fewer times, to this many bytes.
+const size_t STREAM_BYTES_MAX = 4 << 20;
+
+// A receiver that answers every request, fed the stream at once; the
+// pumps (each in a pass of the program's budget) until it has answered.
+struct receiver
+{
+  zorv_socket_packet_manager manager;
+  int packets = 0;
+
+  receiver()
+  {
+    manager.owner = this;
+    manager.packet_callback = [](void *o, zorv_socket_packet_buffer *) { ((receiver *)o)->packets++; };
+    manager.transaction_callback = [](void *, zorv_socket_packet_transaction *t) -> int {
+      t->write("pong");
+      return 1;
+    };
+  }
+  int pumps_until_answered(const std::string &stream, int limit)
+  {
+    manager.unframer.incoming.write_data(stream.data(), (int)stream.size());
+    for (int pumps = 1; pumps <= limit; pumps++)
+    {
+      pass_budget_start();
+      manager.pump_incoming();
+      pass_budget_end();
+      if (manager.framer.has_pending_output())
+        return pumps;
+    }
+    return limit + 1;
+  }
+};
+
+std::string request_frame()
+{
+  std::string request("\x10\x00\x01\x00\x07\x00ping", 10);
+  return frame_of_body('\0' + request);
+}
+
+std::string copies(const std::string &frame, int *count)
+{
+  *count = COPIES;
+  if (frame.size() * COPIES > STREAM_BYTES_MAX)
+    *count = (int)(STREAM_BYTES_MAX / frame.size());
+  std::string out;
+  out.reserve(frame.size() * *count);
+  for (int i = 0; i < *count; i++)
+    out += frame;
+  return out;
+}
+}  // namespace
+
+class RefusedFrames : public LogCapture
+{
+};
+
+TEST_F(RefusedFrames, EveryKindIsPassedOverInTheSamePumpWithABoundedLog)
+{
+  ASSERT_EQ(NULL, zorv_socket_packet_unframer::refusal_name(UNFRAMER_REFUSAL_KINDS));
+  std::string good_packet("\x00\x11well", 6);
+  std::string good = frame_of_body('\0' + good_packet);
+  for (int kind = 0; kind < UNFRAMER_REFUSAL_KINDS; kind++)
+  {
+    const char *name = zorv_socket_packet_unframer::refusal_name(kind);
+    ASSERT_NE(nullptr, name) << kind;
+    SCOPED_TRACE(name);
+    std::string bad = refused_frame(kind);
+    ASSERT_NE("", bad) << "no frame of this kind is known to the test";
+    size_t log_before = log().size();
+    int count;
+    std::string stream = copies(bad, &count);
+
+    // The reference: the same count of well-formed frames, then a request.
+    receiver reference;
+    int reference_pumps = reference.pumps_until_answered(copies(good, &count) + request_frame(), 3 * COPIES);
+    EXPECT_EQ(count, reference.packets);
+
+    receiver flooded;
+    int pumps = flooded.pumps_until_answered(stream + request_frame(), reference_pumps + 2);
+    printf("%-18s %5d frames of %5zu bytes: answered after %d pumps (%d after as many good frames)\n", name,
+           count, bad.size(), pumps, reference_pumps);
+    EXPECT_LE(pumps, reference_pumps) << "refused frames were passed over one pump at a time";
+    EXPECT_EQ(count, flooded.manager.unframer.refused[kind]);
+    EXPECT_EQ(0, flooded.packets);
+    // One line a second of each kind, however many frames.
+    std::string all = log().substr(log_before);
+    int lines = 0;
+    for (size_t at = all.find("Error in zorv_socket_packet_unframer"); at != std::string::npos;
+         at = all.find("Error in zorv_socket_packet_unframer", at + 1))
+      lines++;
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 3) << all.substr(0, 2000);
+  }
+}
+
+// Straight from the unframer: a ready frame always hands out a packet, the
+// refused ones before it passed over in that one call.
+TEST_F(RefusedFrames, AReadyFrameAlwaysHandsOutAPacket)
+{
+  std::string good_packet("\x00\x11yes", 5);
+  std::string stream;
+  for (int kind = 0; kind < UNFRAMER_REFUSAL_KINDS; kind++)
+    stream += refused_frame(kind) + refused_frame(kind);
+  // A bundle whose last sub-frame is followed by a stray byte, and one of
+  // empty sub-frames only.
+  stream += frame_of_body('\x10' + std::string("\x05\x00\x00\x11yes", 7) + '\x01');
+  stream += frame_of_body(std::string("\x10\x00\x00\x00\x00", 5));
+  stream += frame_of_body('\0' + good_packet);
+  zorv_socket_packet_unframer unframer;
+  unframer.incoming.write_data(stream.data(), (int)stream.size());
+  char dest[FRAME_BUFFER_SIZE];
+  ASSERT_EQ(1, unframer.frame_ready());
+  EXPECT_EQ(good_packet, std::string(dest, unframer.get_frame(dest, sizeof dest)));
+  ASSERT_EQ(1, unframer.frame_ready());
+  EXPECT_EQ(good_packet, std::string(dest, unframer.get_frame(dest, sizeof dest)));
+  EXPECT_EQ(0, unframer.frame_ready());
+  EXPECT_EQ(0, unframer.get_frame(dest, sizeof dest));
+  for (int kind = 0; kind < UNFRAMER_REFUSAL_KINDS; kind++)
+    EXPECT_EQ(kind == UNFRAMER_NO_INNER_FRAME ? 4 : 2, unframer.refused[kind])
+        << zorv_socket_packet_unframer::refusal_name(kind);
+}

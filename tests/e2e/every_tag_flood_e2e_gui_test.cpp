@@ -12,8 +12,8 @@
 // to do, within a few times the reference's time (or within twice the
 // bound of a timed effect the flood left playing). What the program counts
 // needs no reference: while only an effect plays it runs at most half the
-// ticks and frames of a tick that never sleeps, and once done it is as
-// idle as before the first flood. Its memory grows by at most 32 MiB
+// ticks and frames of a tick that never sleeps, and once done (and before
+// the first flood) its tick sleeps and it paints next to nothing. Its memory grows by at most 32 MiB
 // beyond the text the tag put into the scrollback. The seconds and shares
 // of a core are printed for each tag; bench/every_tag_flood.sh holds them
 // against the figures the program aims at.
@@ -56,6 +56,10 @@ const double WINDOW_SECONDS = 3.0;
 // half the 50 ticks a second of a tick that never sleeps, and no more
 // frames than that.
 const double PLAYING_PER_SECOND = 25;
+// Idle, the tick sleeps and runs twice a second; the test's own requests
+// and the caret's blinking add a few ticks and frames. A tick that never
+// sleeps runs 50.
+const double IDLE_PER_SECOND = 6;
 // A tag the program does not know: at most as long as any it knows, so a
 // reference packet is never larger than the tag's.
 const char *const UNKNOWN_TAG = "zq";
@@ -293,7 +297,7 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
   std::vector<flood> floods;
   std::vector<measured> results;
   // The program's ticks and frames a second once it was done logging in,
-  // before any flood.
+  // before any flood, for the report.
   program_session::work_rate idle_before;
 
 
@@ -470,11 +474,11 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     EXPECT_TRUE(within_reference("the typed line during the flood", m.line_seconds,
                                  "the line typed during the reference flood", ref_line, LINE_FACTOR));
     EXPECT_LE(m.memory_kb, m.allowed_kb);
-    // As idle as before the first flood: a tick that sleeps again, and no
-    // paints but those an idle window makes.
+    // Idle once done: a tick that sleeps again, and no paints but those an
+    // idle window makes.
     EXPECT_GE(m.idle_work.ticks, 0) << s.context();
-    EXPECT_LE(m.idle_work.ticks, 2 * idle_before.ticks + 1) << "ticks a second once done";
-    EXPECT_LE(m.idle_work.frames, 2 * idle_before.frames + 1) << "frames a second once done";
+    EXPECT_LE(m.idle_work.ticks, IDLE_PER_SECOND) << "ticks a second once done";
+    EXPECT_LE(m.idle_work.frames, IDLE_PER_SECOND) << "frames a second once done";
     results.push_back(m);
   }
 };
@@ -493,6 +497,8 @@ TEST_P(EveryTagFlood, EachTagRepeatedCostsBoundedTimeMemoryAndCpu)
   double share = -1;
   idle_before = work_and_cpu(0, &share);
   ASSERT_GE(idle_before.ticks, 0) << s.context();
+  EXPECT_LE(idle_before.ticks, IDLE_PER_SECOND) << "ticks a second, idle before the floods";
+  EXPECT_LE(idle_before.frames, IDLE_PER_SECOND) << "frames a second, idle before the floods";
   printf("idle before the floods: %.1f ticks/s, %.1f frames/s, CPU %.1f %%\n", idle_before.ticks,
          idle_before.frames, 100 * share);
   for (size_t i = 0; i < floods.size(); i++)

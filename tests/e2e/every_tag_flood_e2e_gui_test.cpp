@@ -45,10 +45,13 @@ const long MEMORY_LIMIT_KB = 32 * 1024;
 const int SLICES = 4;
 // The typed line during a tag's flood takes at most this many times the
 // line typed during the reference flood; the tag's flood is read and done
-// within this many times the reference's read and done. A tag that
-// repaints per occurrence, or a stall of a few seconds, is far beyond.
-const double LINE_FACTOR = 6;
-const double DONE_FACTOR = 10;
+// within this many times the reference's read and done. On two busy cores
+// one reference and the next differ up to five times over, and the login
+// flood takes twelve times its reference there; a tag that repaints per
+// occurrence takes minutes, and a stall of seconds while the line waits
+// holds the line back that long.
+const double LINE_FACTOR = 8;
+const double DONE_FACTOR = 16;
 // Over three seconds, from the program's answer that it is done.
 const double WINDOW_SECONDS = 3.0;
 // While only an effect plays the tick dozes until the effect's next

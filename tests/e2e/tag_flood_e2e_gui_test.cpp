@@ -23,7 +23,7 @@ namespace
 // the slowest of the lines typed just before it. A program that reads the
 // flood without coming back to the player's keys, or stalls for seconds,
 // is far beyond.
-const double LINE_FACTOR = 8;
+const double LINE_FACTOR = 5;
 const int REFERENCE_LINES = 3;
 
 int count_files(const std::string &dir, const char *suffix)

@@ -49,7 +49,8 @@ const int SLICES = 4;
 // one reference and the next differ up to five times over, and the login
 // flood takes twelve times its reference there; a tag that repaints per
 // occurrence takes minutes, and a stall of seconds while the line waits
-// holds the line back that long.
+// holds the line back that long. The sanitizer build gets four times as
+// much (cost_factor): its login flood takes 22 times its reference.
 const double LINE_FACTOR = 8;
 const double DONE_FACTOR = 16;
 // Over three seconds, from the program's answer that it is done.
@@ -451,7 +452,8 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       }
       // A timed effect plays out by the clock: the program says it is done
       // within twice its bound and the reference's time to done.
-      EXPECT_TRUE(s.wait_idle(session_seconds(2 * f.timed_seconds) + DONE_FACTOR * ref_done)) << s.context();
+      EXPECT_TRUE(s.wait_idle(session_seconds(2 * f.timed_seconds) + cost_factor(DONE_FACTOR) * ref_done))
+          << s.context();
       m.idle_after = monotonic_seconds() - read_end;
     }
     else
@@ -460,8 +462,9 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       // starved program says so later, not sooner).
       EXPECT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
       m.idle_after = monotonic_seconds() - read_end;
-      EXPECT_TRUE(within_reference("the flood, from its start until the program was done", m.read_seconds + m.idle_after,
-                                   "the reference flood's", ref_done, DONE_FACTOR));
+      EXPECT_TRUE(within_reference("the flood, from its start until the program was done",
+                                   m.read_seconds + m.idle_after, "the reference flood's", ref_done,
+                                   cost_factor(DONE_FACTOR)));
     }
     m.idle_work = work_and_cpu(0, &m.idle_share);
     printf("%-22s line %.2f s (reference %.2f), read in %.2f s and done %.2f s after (reference %.2f), memory "
@@ -475,7 +478,7 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     printf(" %s\n", f.how.c_str());
     fflush(stdout);
     EXPECT_TRUE(within_reference("the typed line during the flood", m.line_seconds,
-                                 "the line typed during the reference flood", ref_line, LINE_FACTOR));
+                                 "the line typed during the reference flood", ref_line, cost_factor(LINE_FACTOR)));
     EXPECT_LE(m.memory_kb, m.allowed_kb);
     // Idle once done: a tick that sleeps again, and no paints but those an
     // idle window makes.

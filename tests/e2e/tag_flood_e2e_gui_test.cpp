@@ -22,7 +22,9 @@ namespace
 // A typed line during or after the flood takes at most this many times
 // the slowest of the lines typed just before it. A program that reads the
 // flood without coming back to the player's keys, or stalls for seconds,
-// is far beyond.
+// is far beyond. The sanitizer build gets four times as much
+// (cost_factor): there the logins' slowest line took 14 times its
+// reference.
 const double LINE_FACTOR = 5;
 const int REFERENCE_LINES = 3;
 
@@ -87,14 +89,14 @@ class TagFlood : public ::testing::Test
     printf("%d typed lines during the flood, the slowest reached the server after %.2f s (before the flood "
            "%.2f s)\n", lines, longest, reference);
     EXPECT_TRUE(within_reference("the slowest line typed during the flood", longest,
-                                 "the slowest line typed just before it", reference, LINE_FACTOR))
+                                 "the slowest line typed just before it", reference, cost_factor(LINE_FACTOR)))
         << s.context();
     ASSERT_TRUE(wait_until([&] { return s.title() == "Brenmoor - Player Mira"; }, session_seconds(60),
                            "the login that ends the flood"))
         << s.context();
     double after = s.typed_line_seconds("after", session_seconds(10));
     EXPECT_TRUE(within_reference("the line typed after the flood", after, "the slowest line typed before it",
-                                 reference, LINE_FACTOR))
+                                 reference, cost_factor(LINE_FACTOR)))
         << s.context();
   }
 };

@@ -10,6 +10,19 @@
 
 #include <string>
 
+// A factor for a cost of the program's own against a reference that costs
+// it little: the sanitizer build checks every byte the program touches and
+// slows its own work several times more than the reference's (and than the
+// X server and the typing tool, which it does not slow at all).
+inline double cost_factor(double plain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return plain * 4;
+#else
+  return plain;
+#endif
+}
+
 // Holds when measured is at most factor times the reference (a reference
 // that was not measured, below 0, fails). The message names both figures:
 // EXPECT_TRUE(within_reference("the typed line during the flood", during,

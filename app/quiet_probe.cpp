@@ -96,8 +96,8 @@ int window_quiet(GtkWindow *window, int paints)
 }  // namespace
 
 quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
-    : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), while_playing(0), wake(wake), wake_context(wake_context),
-      filter_installed(0)
+    : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), while_playing(0),
+      wake(wake), wake_context(wake_context), filter_installed(0)
 {
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
     clocks[i] = NULL;

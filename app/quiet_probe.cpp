@@ -96,8 +96,11 @@ int window_quiet(GtkWindow *window, int paints)
 }  // namespace
 
 quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
-    : requested(0), answered(0), while_playing(0), wake(wake), wake_context(wake_context), filter_installed(0)
+    : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), while_playing(0),
+      wake(wake), wake_context(wake_context), filter_installed(0)
 {
+  for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
+    clocks[i] = NULL;
   report_path.clear();
   const char *path = getenv(QUIET_PROBE_ENV);
   if (path && *path)
@@ -108,6 +111,38 @@ quiet_probe::~quiet_probe()
 {
   if (filter_installed)
     gdk_window_remove_filter(NULL, request_filter, this);
+  for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
+    if (clocks[i])
+    {
+      g_signal_handlers_disconnect_by_data(clocks[i], this);
+      g_object_remove_weak_pointer(G_OBJECT(clocks[i]), &clocks[i]);
+    }
+}
+
+void quiet_probe::frame_painted(void *, void *probe) { ((quiet_probe *)probe)->frames++; }
+
+// Each shown window's frame clock, counted from the first tick it is seen.
+void quiet_probe::count_frames_of_windows()
+{
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *w = windows; w; w = w->next)
+  {
+    GdkWindow *gdk_window = gtk_widget_get_window(GTK_WIDGET(w->data));
+    GdkFrameClock *clock = gdk_window ? gdk_window_get_frame_clock(gdk_window) : NULL;
+    int known = 0, free_slot = -1;
+    for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS && clock; i++)
+    {
+      known = known || clocks[i] == clock;
+      if (!clocks[i] && free_slot < 0)
+        free_slot = i;
+    }
+    if (!clock || known || free_slot < 0)
+      continue;
+    clocks[free_slot] = clock;
+    g_object_add_weak_pointer(G_OBJECT(clock), &clocks[free_slot]);
+    g_signal_connect(clock, "paint", G_CALLBACK(frame_painted), this);
+  }
+  g_list_free(windows);
 }
 
 void quiet_probe::install_filter()
@@ -123,6 +158,8 @@ void quiet_probe::note_request(int64_t number, int playing)
   if (number == requested)
     return;
   requested = number;
+  ticks_at_request = ticks;
+  frames_at_request = frames;
   while_playing = playing;
   if (wake)
     wake(wake_context);
@@ -158,8 +195,9 @@ int quiet_probe::toolkit_quiet(int paints)
 // Written beside and renamed into place: a reader never sees half a number.
 int quiet_probe::write_answer()
 {
-  char text[32];
-  int length = snprintf(text, sizeof text, "%lld\n", (long long)requested);
+  char text[80];
+  int length = snprintf(text, sizeof text, "%lld %lld %lld %lld %lld\n", (long long)requested, (long long)ticks,
+                        (long long)frames, (long long)ticks_at_request, (long long)frames_at_request);
   zorv_text_buffer temporary;
   temporary.clear();
   temporary.append_format("%s.new", report_path.text);
@@ -185,7 +223,9 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
 {
   if (!active())
     return;
+  ticks++;
   install_filter();
+  count_frames_of_windows();
   if (!waiting() || !(while_playing ? playing : quiet) || sockets_readable(fds, count) ||
       !toolkit_quiet(!while_playing))
     return;

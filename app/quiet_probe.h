@@ -24,9 +24,17 @@
 // The property BRENMOOR_PLAYING_REQUEST asks the same but for effects that
 // play out on their own (a colour flash): it is answered while they still
 // play, once everything else is done, without waiting for their paints.
+//
+// An answer is the request's number, then two counts since the program
+// started: the ticks run (each a wake-up of the main loop's timer) and the
+// frames painted in its windows; then the same two as they were when the
+// request came in. Between one answer and the next request nothing asks
+// the tick to hurry: a test counts the program's own pace there, which a
+// busy machine does not make faster.
 #define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
 #define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
 #define QUIET_PROBE_PLAYING_PROPERTY "BRENMOOR_PLAYING_REQUEST"
+#define QUIET_PROBE_MAX_CLOCKS 16
 
 class quiet_probe
 {
@@ -50,6 +58,15 @@ class quiet_probe
   zorv_text_buffer report_path;
   int64_t requested;
   int64_t answered;
+  int64_t ticks;
+  int64_t frames;
+  int64_t ticks_at_request;
+  int64_t frames_at_request;
+  // The frame clocks whose paints are counted (cleared by the toolkit
+  // when one goes).
+  void *clocks[QUIET_PROBE_MAX_CLOCKS];
+  void count_frames_of_windows();
+  static void frame_painted(void *clock, void *probe);
   // The request waiting allows effects still playing.
   int while_playing;
   void (*wake)(void *);

@@ -3,12 +3,20 @@
 // so a tag added tomorrow is covered here without anyone listing it. For
 // each, the server sends 100,000 occurrences with distinct values in
 // packets of (at most) 2,000, and while the client works through them the
-// player types a line. The line reaches the server within a second; the
-// client has read the whole flood two seconds after the server sent it,
-// says it has nothing left to do within two seconds after that and is then
-// idle (under 2 % of a core), or is idle two seconds after the bound of a
-// timed effect the flood left playing; its memory has grown by at most 32
-// MiB beyond the text the tag put into the scrollback.
+// player types a line. Just before, the same bytes come under a tag name
+// the program does not know (it reads each and drops it), with a line
+// typed the same way: that reference, taken on the same machine a moment
+// earlier, is what the tag's costs are held against, so a busy machine
+// slows both alike. The typed line takes at most a few times its
+// reference; the flood is read, and the program says it has nothing left
+// to do, within a few times the reference's time (or within twice the
+// bound of a timed effect the flood left playing). What the program counts
+// needs no reference: while only an effect plays it runs at most half the
+// ticks and frames of a tick that never sleeps, and once done (and before
+// the first flood) its tick sleeps and it paints next to nothing. Its memory grows by at most 32 MiB
+// beyond the text the tag put into the scrollback. The seconds and shares
+// of a core are printed for each tag; bench/every_tag_flood.sh holds them
+// against the figures the program aims at.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <stdio.h>
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include "program_session.h"
+#include "relative_bound.h"
 
 namespace
 {
@@ -34,39 +43,30 @@ const long MEMORY_LIMIT_KB = 32 * 1024;
 // The tags are shared out among this many tests (a program session each),
 // so that none runs long: every fourth tag of the program's list.
 const int SLICES = 4;
-// A typed line reaches the server within a second; the sanitizer build
-// runs the whole client several times slower, so it gets four.
-#if defined(__SANITIZE_ADDRESS__)
-const double LINE_SECONDS = 4.0;
-#else
-const double LINE_SECONDS = 1.0;
-#endif
-// The client has read the flood two seconds after the server sent it;
-// the sanitizer build reads some floods (100,000 logins) in ten, and on a
-// busy two-core machine (two sessions and a busy loop) in up to seventy.
-#if defined(__SANITIZE_ADDRESS__)
-const double READ_SECONDS = 120.0;
-#else
-const double READ_SECONDS = 2.0;
-#endif
-const double IDLE_AFTER_SECONDS = 2.0;
-const double IDLE_SHARE = 0.02;
-// Over three seconds, with the scheduler's own count of CPU time.
-const double IDLE_WINDOW_SECONDS = 3.0;
-// While a colour flash plays, each step where its colour changes paints
-// the main output's background again (a dozen a second for the flood's
-// newest flashes), and the tick sleeps through the steps between: under
-// 2 % of a core. The sanitizer build checks every byte its pixel loops
-// write, and on a busy two-core machine a tick costs it several times
-// more: it gets 6 %, which a redraw of the whole output at those steps
-// (11 to 17 % there) still exceeds.
-#if defined(__SANITIZE_ADDRESS__)
-const double PLAYING_SHARE = 0.06;
-#else
-const double PLAYING_SHARE = 0.02;
-#endif
-
-
+// The typed line during a tag's flood takes at most this many times the
+// line typed during the reference flood; the tag's flood is read and done
+// within this many times the reference's read and done. On two busy cores
+// one reference and the next differ up to five times over, and the login
+// flood takes twelve times its reference there; a tag that repaints per
+// occurrence takes minutes, and a stall of seconds while the line waits
+// holds the line back that long. The sanitizer build gets four times as
+// much (cost_factor): its login flood takes 22 times its reference.
+const double LINE_FACTOR = 8;
+const double DONE_FACTOR = 16;
+// Over three seconds, from the program's answer that it is done.
+const double WINDOW_SECONDS = 3.0;
+// While only an effect plays the tick dozes until the effect's next
+// change (a dozen a second for the flood's newest colour flashes): at most
+// half the 50 ticks a second of a tick that never sleeps, and no more
+// frames than that.
+const double PLAYING_PER_SECOND = 25;
+// Idle, the tick sleeps and runs twice a second; the test's own requests
+// and the caret's blinking add a few ticks and frames. A tick that never
+// sleeps runs 50.
+const double IDLE_PER_SECOND = 6;
+// A tag the program does not know: at most as long as any it knows, so a
+// reference packet is never larger than the tag's.
+const char *const UNKNOWN_TAG = "zq";
 
 // The CPU time of the process in seconds, to the nanosecond the scheduler
 // counts (the first figure of each of its threads' schedstat), or -1.
@@ -134,6 +134,7 @@ std::string tag_bytes(const std::string &name, const std::string &data)
 struct flood
 {
   std::string what;  // "tag NAME" or "event WORD", as the program lists it
+  std::string tag;   // the name in its bytes
   std::string copy;
   int tags_per_copy = 1;
   // The tag puts text into the main output's scrollback: its growth is
@@ -155,6 +156,10 @@ flood make_flood(const std::string &kind, const std::string &word)
 {
   flood f;
   f.what = kind + " " + word;
+  f.tag = kind == "event" ? "event" : word;
+  size_t numbered = f.tag.find("<number>");
+  if (numbered != std::string::npos)
+    f.tag.replace(numbered, 8, "1");
   if (kind == "event")
   {
     if (word == "colorflash")
@@ -247,6 +252,19 @@ flood make_flood(const std::string &kind, const std::string &word)
   return f;
 }
 
+// The same bytes under a tag name the program does not know.
+std::string unknown_copy(const flood &f)
+{
+  std::string out = f.copy;
+  for (const std::string &from : {";s" + f.tag + ";", ";e" + f.tag + ";"})
+  {
+    std::string to = from.substr(0, 2) + UNKNOWN_TAG + ";";
+    for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
+      out.replace(at, from.size(), to);
+  }
+  return out;
+}
+
 // The program's tables, one entry a line ("tag login", "event vcpong").
 std::vector<std::string> program_tables()
 {
@@ -272,6 +290,8 @@ struct measured
   double playing_share = -1;
   double read_seconds = -1;
   double idle_after = -1;
+  program_session::work_rate idle_work;
+  program_session::work_rate playing_work;
 };
 
 class EveryTagFlood : public ::testing::TestWithParam<int>
@@ -280,12 +300,17 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
   program_session s;
   std::vector<flood> floods;
   std::vector<measured> results;
+  // The program's ticks and frames a second once it was done logging in,
+  // before any flood, for the report.
+  program_session::work_rate idle_before;
 
 
   void SetUp() override
   {
     std::vector<std::string> tables = program_tables();
     ASSERT_GT(tables.size(), 20u) << "brenmoor --list-tags gave too little";
+    for (const std::string &t : tables)
+      ASSERT_NE("tag " + std::string(UNKNOWN_TAG), t) << "the reference tag is one the program knows";
     // By hand, EVERY_TAG_FLOOD_ONLY="tag dirs,event colorflash" runs those alone.
     const char *only = getenv("EVERY_TAG_FLOOD_ONLY");
     for (size_t i = 0; i < tables.size(); i++)
@@ -316,6 +341,11 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       const flood &f = floods[i];
       int copies = OCCURRENCES / f.tags_per_copy;
       std::string n = std::to_string(i);
+      int packet = per_packet(f.copy, f.tags_per_copy);
+      // The reference: the same bytes under a name the program drops.
+      text += "wait reference " + n + " now\nsend ;slogin;Rf" + n + ";elogin;\nsendseries " +
+              std::to_string(copies) + " " + std::to_string(packet) + " " + script_escaped(unknown_copy(f)) +
+              "\nsend ;slogin;Rk" + n + ";elogin;\n";
       if (!f.scrollback_text.empty())
         // The same text as plain game text first: what the scrollback keeps
         // of it is no growth the tag is charged with.
@@ -324,7 +354,7 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
                 script_escaped(f.scrollback_text) + "\nsend ;slogin;Tx" + n + ";elogin;\n";
       // The title shows this name once the client has begun the flood.
       text += "wait flood " + n + " now\nsend ;slogin;Fl" + n + ";elogin;\nsendseries " + std::to_string(copies) + " " +
-              std::to_string(per_packet(f.copy, f.tags_per_copy)) + " " + script_escaped(f.copy) + "\n";
+              std::to_string(packet) + " " + script_escaped(f.copy) + "\n";
       // The flood is read once this login shows in the title; the tags that
       // leave a divert or a popup target behind are undone before it.
       text += "send ;tchudiv;;tunappend;;slogin;Mk" + n + ";elogin;\n";
@@ -335,19 +365,23 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
 
   int wait_title(const std::string &name)
   {
-    return wait_until([&] { return s.title() == "Brenmoor - Player " + name; }, session_seconds(120));
+    std::string what = "the title to name the player " + name;
+    return wait_until([&] { return s.title() == "Brenmoor - Player " + name; }, session_seconds(120), what.c_str());
   }
 
   // Starts a flood by typing its line, and waits until the server has it.
   int start_flood(const std::string &line) { return s.typed_line_seconds(line, session_seconds(10)) < 1e8; }
 
-  // The CPU share of a core over the seconds from now.
-  double cpu_share(double seconds)
+  // The program's ticks and frames a second over the window from its answer
+  // that it is done (or done but for its effects); the share of a core it
+  // used meanwhile, for the report, in *share.
+  program_session::work_rate work_and_cpu(int effects_may_play, double *share)
   {
     double c0 = cpu_seconds(s.program_pid()), t0 = monotonic_seconds();
-    usleep((useconds_t)(seconds * 1e6));
+    program_session::work_rate rate = s.work_per_second(WINDOW_SECONDS, effects_may_play, session_seconds(30));
     double c1 = cpu_seconds(s.program_pid()), t1 = monotonic_seconds();
-    return (c1 - c0) / (t1 - t0);
+    *share = (c1 - c0) / (t1 - t0);
+    return rate;
   }
 
   // The growth of memory while the plain text of a text-making tag is read.
@@ -360,6 +394,21 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     return process_resident_kb(s.program_pid()) - before;
   }
 
+  // One flood from the line that starts it: the player types a line while
+  // it is read (from the first login's title to the second's). The seconds
+  // the line took to reach the server, and from the start to the flood
+  // read.
+  void typed_during(const std::string &start, const std::string &first, const std::string &last,
+                    const std::string &line, double *line_seconds, double *read_seconds)
+  {
+    ASSERT_TRUE(start_flood(start)) << s.context();
+    double t0 = monotonic_seconds();
+    ASSERT_TRUE(wait_title(first)) << s.context();
+    *line_seconds = s.typed_line_seconds(line, session_seconds(30));
+    ASSERT_TRUE(wait_title(last)) << s.context();
+    *read_seconds = monotonic_seconds() - t0;
+  }
+
   void run_flood(size_t i)
   {
     const flood &f = floods[i];
@@ -367,6 +416,14 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     measured m;
     m.what = f.what;
     std::string n = std::to_string(i);
+    // The reference, the same way: its line, its read, and until done.
+    double ref_line = -1, ref_read = -1;
+    typed_during("reference " + n + " now", "Rf" + n, "Rk" + n, "q" + n, &ref_line, &ref_read);
+    if (HasFatalFailure())
+      return;
+    double ref_end = monotonic_seconds();
+    ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+    double ref_done = ref_read + (monotonic_seconds() - ref_end);
     if (!f.scrollback_text.empty())
     {
       long text_kb = text_growth(i);
@@ -374,62 +431,60 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
       m.allowed_kb += text_kb;
     }
     long before = process_resident_kb(s.program_pid());
-    ASSERT_TRUE(start_flood("flood " + n + " now")) << s.context();
-    double t0 = monotonic_seconds();
-    // The player types while the client reads the flood.
-    ASSERT_TRUE(wait_title("Fl" + n)) << s.context();
-    m.line_seconds = s.typed_line_seconds("p" + n, session_seconds(30));
-    ASSERT_TRUE(wait_title("Mk" + n)) << s.context();
-    double read_in = monotonic_seconds() - t0;
+    typed_during("flood " + n + " now", "Fl" + n, "Mk" + n, "p" + n, &m.line_seconds, &m.read_seconds);
+    if (HasFatalFailure())
+      return;
     m.memory_kb = process_resident_kb(s.program_pid()) - before;
-    m.read_seconds = read_in;
+    double read_end = monotonic_seconds();
     if (f.timed_seconds > 0)
     {
-      double read_end = monotonic_seconds();
       if (f.tints_output)
       {
-        // Measured while the effect plays, from the moment the program says
-        // it has done everything but the effect (a starved program says so
-        // later, not sooner); it still shows when the measure ends.
-        EXPECT_TRUE(s.wait_idle_but_effects(session_seconds(30))) << s.context();
-        m.playing_share = cpu_share(IDLE_WINDOW_SECONDS);
+        // Counted while the effect plays, from the moment the program says
+        // it has done everything but the effect; it still shows when the
+        // count ends.
+        m.playing_work = work_and_cpu(1, &m.playing_share);
         unsigned tint = dominant_colour(s.shot());
-        EXPECT_NE(0u, tint) << "the effect no longer showed when the CPU it cost was measured";
-        EXPECT_LT(m.playing_share, PLAYING_SHARE);
+        EXPECT_NE(0u, tint) << "the effect no longer showed when the work it cost was counted";
+        EXPECT_GE(m.playing_work.ticks, 0) << s.context();
+        EXPECT_LE(m.playing_work.ticks, PLAYING_PER_SECOND) << "ticks a second while only the effect played";
+        EXPECT_LE(m.playing_work.frames, PLAYING_PER_SECOND) << "frames a second while only the effect played";
       }
-      else
-        m.playing_share = cpu_share(2.0);
-      // A timed effect plays out in 20 ms ticks, which a busy machine
-      // spaces wider: the program says it is done within twice its bound
-      // and two seconds (counted as the sanitizer build counts them), and
-      // the CPU it uses from then on is measured.
-      EXPECT_TRUE(s.wait_idle(session_seconds(2 * f.timed_seconds + IDLE_AFTER_SECONDS))) << s.context();
+      // A timed effect plays out by the clock: the program says it is done
+      // within twice its bound and the reference's time to done.
+      EXPECT_TRUE(s.wait_idle(session_seconds(2 * f.timed_seconds) + cost_factor(DONE_FACTOR) * ref_done))
+          << s.context();
       m.idle_after = monotonic_seconds() - read_end;
-      m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
     }
     else
     {
-      // Idle from the moment the program says it has nothing left to do
-      // (a starved program says so later, not sooner): that comes within
-      // two seconds, and the CPU it uses from then on is measured.
-      double read_end = monotonic_seconds();
+      // Done from the moment the program says it has nothing left to do (a
+      // starved program says so later, not sooner).
       EXPECT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
       m.idle_after = monotonic_seconds() - read_end;
-      EXPECT_LT(m.idle_after, session_seconds(IDLE_AFTER_SECONDS));
-      m.idle_share = cpu_share(IDLE_WINDOW_SECONDS);
+      EXPECT_TRUE(within_reference("the flood, from its start until the program was done",
+                                   m.read_seconds + m.idle_after, "the reference flood's", ref_done,
+                                   cost_factor(DONE_FACTOR)));
     }
-    printf("%-22s line %.2f s, flood read in %.1f s, memory +%ld kB (allowed %ld), CPU %.1f %%", f.what.c_str(),
-           m.line_seconds, read_in, m.memory_kb, m.allowed_kb, 100 * m.idle_share);
+    m.idle_work = work_and_cpu(0, &m.idle_share);
+    printf("%-22s line %.2f s (reference %.2f), read in %.2f s and done %.2f s after (reference %.2f), memory "
+           "+%ld kB (allowed %ld), idle %.1f ticks/s %.1f frames/s (before the floods %.1f, %.1f), CPU %.1f %%",
+           f.what.c_str(), m.line_seconds, ref_line, m.read_seconds, m.idle_after, ref_done, m.memory_kb,
+           m.allowed_kb, m.idle_work.ticks, m.idle_work.frames, idle_before.ticks, idle_before.frames,
+           100 * m.idle_share);
     if (m.playing_share >= 0)
-      printf(" (%.1f %% while the effect played, idle %.0f s after the flood)", 100 * m.playing_share, m.idle_after);
-    else
-      printf(" (done %.1f s after the flood)", m.idle_after);
+      printf(" (while the effect played %.1f ticks/s %.1f frames/s, CPU %.1f %%)", m.playing_work.ticks,
+             m.playing_work.frames, 100 * m.playing_share);
     printf(" %s\n", f.how.c_str());
     fflush(stdout);
-    EXPECT_LT(m.line_seconds, LINE_SECONDS);
-    EXPECT_LT(m.read_seconds, READ_SECONDS);
+    EXPECT_TRUE(within_reference("the typed line during the flood", m.line_seconds,
+                                 "the line typed during the reference flood", ref_line, cost_factor(LINE_FACTOR)));
     EXPECT_LE(m.memory_kb, m.allowed_kb);
-    EXPECT_LT(m.idle_share, IDLE_SHARE);
+    // Idle once done: a tick that sleeps again, and no paints but those an
+    // idle window makes.
+    EXPECT_GE(m.idle_work.ticks, 0) << s.context();
+    EXPECT_LE(m.idle_work.ticks, IDLE_PER_SECOND) << "ticks a second once done";
+    EXPECT_LE(m.idle_work.frames, IDLE_PER_SECOND) << "frames a second once done";
     results.push_back(m);
   }
 };
@@ -445,6 +500,13 @@ TEST_P(EveryTagFlood, EachTagRepeatedCostsBoundedTimeMemoryAndCpu)
   env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=8");
   ASSERT_TRUE(s.start_program(env)) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
+  double share = -1;
+  idle_before = work_and_cpu(0, &share);
+  ASSERT_GE(idle_before.ticks, 0) << s.context();
+  EXPECT_LE(idle_before.ticks, IDLE_PER_SECOND) << "ticks a second, idle before the floods";
+  EXPECT_LE(idle_before.frames, IDLE_PER_SECOND) << "frames a second, idle before the floods";
+  printf("idle before the floods: %.1f ticks/s, %.1f frames/s, CPU %.1f %%\n", idle_before.ticks,
+         idle_before.frames, 100 * share);
   for (size_t i = 0; i < floods.size(); i++)
   {
     run_flood(i);

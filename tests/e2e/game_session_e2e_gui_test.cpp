@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_session.h"
+#include "relative_bound.h"
 #include "server_socket_writeable.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
@@ -56,7 +57,10 @@ TEST(GameSession, SilentServerFailsAtTheConnectDeadlineAndTheProgramStaysUsable)
   ASSERT_TRUE(wait_until([&] { return read_file(log_file).find("TLS handshake timed out") != std::string::npos; },
                          session_seconds(30)))
       << read_file(log_file) << s.context();
-  EXPECT_LE(time(NULL) - start, 2 * SOCKET_CONNECT_TIMEOUT);
+  // The program's own timer: it gives up at its deadline, not at a later
+  // one (a busy machine adds moments, not the deadline again).
+  EXPECT_TRUE(within_reference("giving up on the silent server", (double)(time(NULL) - start),
+                               "the program's connect deadline", SOCKET_CONNECT_TIMEOUT, 2));
   EXPECT_NE(std::string::npos, read_file(log_file).find("failed, reason 'TLS handshake timed out'"))
       << read_file(log_file);
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(45))) << s.context();

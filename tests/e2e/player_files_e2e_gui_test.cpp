@@ -383,12 +383,15 @@ TEST(PlayerFilesEndToEnd, OneSigtermEndsAStuckLoopWithinSeconds)
   ASSERT_EQ(0, kill(s.program_pid(), SIGTERM));
   ASSERT_TRUE(wait_until([&] { return access((gate + ".seen").c_str(), F_OK) == 0; }, session_seconds(10)))
       << s.context();
-  // The disk would answer after a minute.
+  // The disk would answer after a minute: the program ended before it
+  // did (the stand-in disk marks its answer), however slow the machine.
   int status = s.wait_exit(session_seconds(TERMINATION_GRACE_SECONDS + 5));
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  int disk_answered = access((gate + ".answered").c_str(), F_OK) == 0;
   unlink(gate.c_str());
   EXPECT_EQ(6, status) << s.context();
-  EXPECT_LT(took, 50.0);
+  EXPECT_FALSE(disk_answered) << "the program waited for the stalled disk; it ended " << took
+                              << " s after the signal";
   std::string out = s.program_output();
   EXPECT_EQ(1u, count_of(out, "\nSignal 15 caught.  Exiting.\n")) << out;
 }

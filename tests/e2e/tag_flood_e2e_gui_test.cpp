@@ -1,9 +1,11 @@
 // The real program against a game server that repeats ordinary tags by the
 // hundred thousand: map blocks during a slide, logins under new names,
-// client identifiers and "config" switches. After each flood a line the
-// player types still reaches the server within two seconds, and what the
-// flood leaves behind stays small: the program's memory, the character
-// files written at "//quit", the system file's identifier.
+// client identifiers and "config" switches. While each flood is read, and
+// after it, a line the player types reaches the server within a few times
+// the same kind of line typed just before the flood (a reference taken on
+// the same machine in the same run, so a busy machine slows both alike),
+// and what the flood leaves behind stays small: the program's memory, the
+// character files written at "//quit", the system file's identifier.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <stdio.h>
@@ -13,10 +15,18 @@
 #include <string>
 
 #include "program_session.h"
+#include "relative_bound.h"
 
 namespace
 {
-
+// A typed line during or after the flood takes at most this many times
+// the slowest of the lines typed just before it. A program that reads the
+// flood without coming back to the player's keys, or stalls for seconds,
+// is far beyond. The sanitizer build gets four times as much
+// (cost_factor): there the logins' slowest line took 14 times its
+// reference.
+const double LINE_FACTOR = 5;
+const int REFERENCE_LINES = 3;
 
 int count_files(const std::string &dir, const char *suffix)
 {
@@ -53,11 +63,19 @@ class TagFlood : public ::testing::Test
   }
 
 
-  // Starts the flood and types line after line while it is read, until the
-  // marker login shows in the title; each line must reach the server
-  // within two seconds of its typing.
+  // Types the reference lines, starts the flood and types line after line
+  // while it is read, until the marker login shows in the title; then one
+  // more line.
   void flood_then_type()
   {
+    double reference = 0;
+    for (int i = 1; i <= REFERENCE_LINES; i++)
+    {
+      double took = s.typed_line_seconds("look" + std::to_string(-i), session_seconds(10));
+      ASSERT_LT(took, 1e8) << s.context();
+      reference = took > reference ? took : reference;
+    }
+    ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
     ASSERT_LT(s.typed_line_seconds("go-flood", session_seconds(10)), 1e8) << s.context();
     double longest = 0, end = monotonic_seconds() + session_seconds(90);
     int lines = 0;
@@ -68,11 +86,18 @@ class TagFlood : public ::testing::Test
       if (took > 1e8)
         break;
     } while (s.title() != "Brenmoor - Player Mira" && monotonic_seconds() < end);
-    printf("%d typed lines during the flood, the slowest reached the server after %.2f s\n", lines, longest);
-    EXPECT_LT(longest, session_seconds(2)) << s.context();
-    ASSERT_TRUE(wait_until([&] { return s.title() == "Brenmoor - Player Mira"; }, session_seconds(60)))
+    printf("%d typed lines during the flood, the slowest reached the server after %.2f s (before the flood "
+           "%.2f s)\n", lines, longest, reference);
+    EXPECT_TRUE(within_reference("the slowest line typed during the flood", longest,
+                                 "the slowest line typed just before it", reference, cost_factor(LINE_FACTOR)))
         << s.context();
-    EXPECT_LT(s.typed_line_seconds("after", session_seconds(10)), session_seconds(2)) << s.context();
+    ASSERT_TRUE(wait_until([&] { return s.title() == "Brenmoor - Player Mira"; }, session_seconds(60),
+                           "the login that ends the flood"))
+        << s.context();
+    double after = s.typed_line_seconds("after", session_seconds(10));
+    EXPECT_TRUE(within_reference("the line typed after the flood", after, "the slowest line typed before it",
+                                 reference, cost_factor(LINE_FACTOR)))
+        << s.context();
   }
 };
 }  // namespace

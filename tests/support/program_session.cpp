@@ -11,6 +11,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <sstream>
 
 #include "test_game_server.h"
@@ -205,15 +207,19 @@ std::string screen_shot::ppm() const
          std::string(rgb.begin(), rgb.end());
 }
 
-int wait_until(const std::function<int()> &cond, double seconds)
+int wait_until(const std::function<int()> &cond, double seconds, const char *what)
 {
-  double end = monotonic_seconds() + seconds;
+  double allowed = test_wait_seconds(seconds);
+  double end = monotonic_seconds() + allowed;
   for (;;)
   {
     if (cond())
       return 1;
     if (monotonic_seconds() > end)
+    {
+      test_wait_ran_out(what, seconds, allowed);
       return 0;
+    }
     usleep(40000);
   }
 }
@@ -276,7 +282,7 @@ int program_session::start_window_manager()
   if (window_manager_running())
     return 1;
   window_manager = spawn("/usr/bin/openbox", {"--sm-disable"}, {}, dir(), work.file("wm.out"));
-  return window_manager > 0 && wait_until(window_manager_running, 10);
+  return window_manager > 0 && wait_until(window_manager_running, 10, "the window manager to manage the display");
 }
 
 void program_session::stop(pid_t *pid)
@@ -321,7 +327,9 @@ int program_session::start_server(const std::string &script)
                   "abcdefg", "--script", "script.txt", "--record", "rec.txt", "--ready", "port.txt", "--progress",
                   "progress.txt", "--timeout", std::to_string((int)session_seconds(120))},
                  {}, dir(), work.file("srv.out"));
-  if (server < 0 || !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10))
+  if (server < 0 ||
+      !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10,
+                  "the test game server to listen"))
     return 0;
   std::string port = read_file(work.file("port.txt"));
   port.erase(port.find('\n'));
@@ -345,7 +353,7 @@ int program_session::wait_script_reaches(const std::string &wait_text, double se
         std::string done = read_file(work.file("progress.txt"));
         return !done.empty() && strtoul(done.c_str(), NULL, 10) >= at;
       },
-      seconds);
+      seconds, "the server's script to reach a wait step");
 }
 
 int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
@@ -377,7 +385,8 @@ int program_session::count_sent_starting(const std::string &prefix) const
 
 int program_session::wait_sent_starting(const std::string &prefix, int count, double seconds)
 {
-  return wait_until([&] { return count_sent_starting(prefix) >= count; }, seconds);
+  std::string what = "the server to receive " + std::to_string(count) + " line(s) starting \"" + prefix + "\"";
+  return wait_until([&] { return count_sent_starting(prefix) >= count; }, seconds, what.c_str());
 }
 
 int program_session::key(const std::string &keys, unsigned long to_window)
@@ -404,7 +413,8 @@ double program_session::typed_line_seconds(const std::string &line, double deadl
   double t0 = monotonic_seconds();
   if (!type(line) || !key("Return"))
     return 1e9;
-  if (!wait_until([&] { return count_sent(line) > before; }, deadline))
+  std::string what = "the server to receive the typed line \"" + line + "\"";
+  if (!wait_until([&] { return count_sent(line) > before; }, deadline, what.c_str()))
     return 1e9;
   return monotonic_seconds() - t0;
 }
@@ -491,7 +501,7 @@ int program_session::wait_shot(const std::function<int(const screen_shot &)> &co
         s = shot();
         return s.valid() && cond(s);
       },
-      seconds);
+      seconds, "a screenshot of the main window to show what the test looks for");
   if (last)
     *last = s;
   return ok;
@@ -535,13 +545,14 @@ unsigned long program_session::wait_window(const std::string &title, double seco
         window = find_window(title);
         return window != 0;
       },
-      seconds);
+      seconds, ("a window titled \"" + title + "\"").c_str());
   return window;
 }
 
 int program_session::wait_window_gone(const std::string &title, double seconds) const
 {
-  return wait_until([&] { return find_window(title) == 0; }, seconds);
+  return wait_until([&] { return find_window(title) == 0; }, seconds,
+                    ("the window titled \"" + title + "\" to go").c_str());
 }
 
 int program_session::wait_exit(double seconds)
@@ -549,7 +560,7 @@ int program_session::wait_exit(double seconds)
   if (program <= 0)
     return exit_status;
   int status = 0;
-  if (!wait_until([&] { return waitpid(program, &status, WNOHANG) == program; }, seconds))
+  if (!wait_until([&] { return waitpid(program, &status, WNOHANG) == program; }, seconds, "the program to end"))
   {
     stop(&program);
     return -1;
@@ -577,7 +588,8 @@ std::string program_session::title(unsigned long of_window) const
 
 std::string program_session::context() const
 {
-  return "--- received by the server:\n" + read_file(work.file("rec.txt")) + "--- server:\n" +
+  return "--- waits that ran out:\n" + test_waits_ran_out() + "--- received by the server:\n" +
+         read_file(work.file("rec.txt")) + "--- server:\n" +
          read_file(work.file("srv.out")) + "--- program:\n" + read_file(work.file("program.out"));
 }
 
@@ -652,7 +664,7 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
             main_window = w.id;
         return main_window != 0;
       },
-      session_seconds(30));
+      session_seconds(30), "the program's main window to be mapped");
 }
 
 // The request is a property of the main window: the X server hands the
@@ -679,8 +691,40 @@ int program_session::ask_whether_done(const char *property, double seconds)
   XSync(display, False);
   XSetErrorHandler(earlier);
   XCloseDisplay(display);
-  std::string answer = std::to_string(number) + "\n";
-  return wait_until([&] { return read_file(work.file("quiet")) == answer; }, seconds);
+  // The answer: the request's number, then the ticks run and the frames
+  // painted since the program started, at the answer and at the request.
+  std::string what = std::string("the program's answer to ") + property + " " + std::to_string(number) +
+                     " (that it has done everything asked of it)";
+  return wait_until(
+      [&] {
+        work_count now, asked;
+        long long answered = -1;
+        if (sscanf(read_file(work.file("quiet")).c_str(), "%lld %lld %lld %lld %lld", &answered, &now.ticks,
+                   &now.frames, &asked.ticks, &asked.frames) != 5 ||
+            answered != (long long)number)
+          return 0;
+        counted = now;
+        counted_at_request = asked;
+        return 1;
+      },
+      seconds, what.c_str());
+}
+
+program_session::work_rate program_session::work_per_second(double seconds, int effects_may_play, double deadline)
+{
+  work_rate rate;
+  auto ask = [&] { return effects_may_play ? wait_idle_but_effects(deadline) : wait_idle(deadline); };
+  if (!ask())
+    return rate;
+  work_count from = counted;
+  double t0 = monotonic_seconds();
+  usleep((useconds_t)(seconds * 1e6));
+  double t1 = monotonic_seconds();
+  if (!ask())
+    return rate;
+  rate.ticks = (counted_at_request.ticks - from.ticks) / (t1 - t0);
+  rate.frames = (counted_at_request.frames - from.frames) / (t1 - t0);
+  return rate;
 }
 
 std::string program_session::program_output() const { return read_file(work.file("program.out")); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "test_deadline.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
 
@@ -31,8 +32,10 @@ struct screen_shot
   std::string ppm() const;
 };
 
-// Polls cond every 40 ms until it holds or the seconds have run out.
-int wait_until(const std::function<int()> &cond, double seconds);
+// Polls cond every 40 ms until it holds or the seconds have run out, and
+// never past the test's own deadline (test_deadline.h); what names the
+// wait in the test's failure messages when it runs out.
+int wait_until(const std::function<int()> &cond, double seconds, const char *what = NULL);
 
 // The text of the first element of that name in a configuration file; empty
 // when there is none.
@@ -117,6 +120,29 @@ class program_session
   // The same, but effects that play out on their own (a colour flash) may
   // still be playing, and their paints are not waited for.
   int wait_idle_but_effects(double seconds);
+  // The work the program had counted when it last answered one of those
+  // (-1 before any answer): each tick its main loop ran, and each frame it
+  // painted, since it started; and the same when that request came in.
+  // From one answer to the next request nothing hurries the tick, and work
+  // counted there does not grow when the machine is busy, as a share of a
+  // core does (see work_rate).
+  struct work_count
+  {
+    long long ticks = -1;
+    long long frames = -1;
+  };
+  work_count last_counts() const { return counted; }
+  work_count last_counts_at_request() const { return counted_at_request; }
+  // Waits for the program to be done (wait_idle, or wait_idle_but_effects
+  // when effects may play), lets the seconds pass, and asks again: the
+  // ticks and frames a second between the first answer and the second
+  // request, or -1 each when an answer did not come in time.
+  struct work_rate
+  {
+    double ticks = -1;
+    double frames = -1;
+  };
+  work_rate work_per_second(double seconds, int effects_may_play, double deadline);
 
   // The main window (or the given one) as it is on the screen.
   screen_shot shot(unsigned long of_window = 0) const;
@@ -159,6 +185,8 @@ class program_session
   unsigned long main_window = 0;
   int exit_status = -1;
   unsigned long idle_requests = 0;
+  work_count counted;
+  work_count counted_at_request;
   // Sets the property to a new number and waits for the program to write
   // it back (see wait_idle).
   int ask_whether_done(const char *property, double seconds);

@@ -3,7 +3,9 @@
  * BRENMOOR_TEST_STALL_FILE exists, an fsync of a file in the configuration
  * folder (a path holding "/.Brenmoor/") first creates that name followed by
  * ".seen", so that the test knows a save is stuck, and then waits until the
- * file is removed (a minute at most) before it does its work. */
+ * file is removed (a minute at most) before it does its work; once the wait
+ * is over it creates the name followed by ".answered", so that a test knows
+ * whether the program waited for the disk. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -38,6 +40,10 @@ int fsync(int fd)
       close(marker);
     for (int i = 0; i < 600 && access(gate, F_OK) == 0; i++)
       usleep(100000);
+    snprintf(seen, sizeof(seen), "%s.answered", gate);
+    marker = open(seen, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (marker >= 0)
+      close(marker);
   }
   return real_fsync ? real_fsync(fd) : -1;
 }

@@ -200,6 +200,8 @@ int test_parse_script(const std::string &script, std::vector<test_script_step> *
       s.kind = test_script_step::DROP;
     else if (word == "split")
       s.kind = test_script_step::SPLIT;
+    else if (word == "closeon" && !rest.empty())
+      s.kind = test_script_step::CLOSE_ON;
     else
     {
       *error = line;
@@ -408,6 +410,13 @@ void test_game_server::close_client(int with_alert)
 void test_game_server::pass_work()
 {
   listener.accept_pending("VClient");
+  if (!close_on.empty() && entry.is_connected())
+    for (const std::string &line : entry.lines)
+      if (line.find(close_on) != std::string::npos)
+      {
+        close_client(1);
+        return;
+      }
   while (!script_done() && entry.is_connected())
   {
     const test_script_step &s = steps[step];
@@ -466,6 +475,13 @@ void test_game_server::pass_work()
       for (int i = 0; i < s.count; i++)
         bytes += s.text;
       write_raw(bytes);
+    }
+    else if (s.kind == test_script_step::CLOSE_ON)
+    {
+      step++;
+      close_on = s.text;
+      // A line received already counts: the next pass closes.
+      return;
     }
     step++;
     // One send step per pass, so each leaves in its own frame.

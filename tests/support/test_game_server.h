@@ -63,6 +63,7 @@ struct test_script_step
     SPLIT,     // one type-4352 packet whose frame leaves in two pieces, the second with the next step
     SERIES,    // count copies of the text, numbered, in packets of per copies (one pass)
     RAW,       // count copies of the bytes behind the frames, as they are (one pass)
+    CLOSE_ON,  // from now on, a received line containing the text closes the connection
   } kind;
   std::string text;
   int count;
@@ -85,6 +86,9 @@ struct test_script_step
 //                      the next step runs
 //   sendraw N BYTES    N copies of BYTES (escaped as TEXT) written as they
 //                      are, frames or not, in one pass
+//   closeon TEXT       from now on, whatever step the script is at (a wait
+//                      too, or the end), once a received line contains
+//                      TEXT the connection is closed as by close
 // 1 when every line was understood; error names the first bad line.
 int test_parse_script(const std::string &script, std::vector<test_script_step> *steps, std::string *error);
 std::string test_unescape(const std::string &text);
@@ -139,6 +143,8 @@ struct test_game_server
   int closed = 0;
   // The second half of a split frame, still to be written.
   std::string held_tail;
+  // Set by a closeon step: a received line containing it ends the session.
+  std::string close_on;
 
   // Listens on the port (0: ephemeral) and keeps the account's password as
   // a stored hash with a fresh salt; 1 when listening.

@@ -1,8 +1,9 @@
 // Compiled into every test program: after each test, the process-wide state
 // that tests change goes back to what it was when the test started (the
 // debug log's file and level, the main-loop clock, the remote-server
-// registry, HOME and TZ), so a test passes or fails the same whether it runs alone or
-// after any other test of its program.
+// registry, HOME and TZ), so a test passes or fails the same whether it
+// runs alone or after any other test of its program. Each test's own
+// deadline (test_deadline.h) starts as it starts.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include "debug_log.h"
 #include "main_loop.h"
 #include "remote_server_entry.h"
+#include "test_deadline.h"
 
 namespace
 {
@@ -30,6 +32,7 @@ class test_state_guard : public ::testing::EmptyTestEventListener
 
   void OnTestStart(const ::testing::TestInfo &) override
   {
+    test_deadline_restart();
     const char *name = zorv_client_debug_logfile_path();
     log_name = name ? name : "";
     log_level = zorv_get_log_level();

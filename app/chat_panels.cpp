@@ -6,7 +6,7 @@
 
 #include "ansi_display.h"
 #include "channel_window.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "glyph_font.h"
 #include "hint_buttons.h"
 #include "main_layout.h"

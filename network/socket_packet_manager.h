@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "auth_handshake.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "packet_manager_events.h"
 #include "socket_packet_framer.h"
 #include "socket_packet_transaction.h"

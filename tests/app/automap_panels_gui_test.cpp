@@ -8,7 +8,7 @@
 #include "automap_panels.h"
 #include "automap_frame.h"
 #include "automap_panel.h"
-#include "direction_pad.h"
+#include "direction_buttons.h"
 #include "main_window_fixture.h"
 #include "system_config.h"
 #include "vconfig.h"

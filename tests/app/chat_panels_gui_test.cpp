@@ -12,7 +12,7 @@
 
 #include "channel_window.h"
 #include "chat_panels.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "hint_buttons.h"
 #include "main_window_fixture.h"
 #include "tag_receivers.h"

@@ -16,7 +16,7 @@
 #include "record_panel_settings.h"
 #include "popup_manager.h"
 #include "popup_window.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "status_bar.h"
 #include "tag_dispatcher.h"
 #include "typing_fonts.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "connect_failure.h"
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 
 TEST(ConnectFailure, ReasonsBecomeCauses)
 {

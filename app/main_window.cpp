@@ -53,7 +53,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       menu_host_side(*this),
       clock(*this, clock_host, gathered),
       gathered(gathered_host),
-      menu_set(menu_host_side, config, effects)
+      menu_set(menu_host_side, config, effects),
+      parts_attached(parts, panel_parts, game, menu_set)
 {
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
@@ -71,7 +72,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   // needs (a toolkit warning at every start); the frame's size is fitted
   // to the screen once it is known instead.
   m_deferShow = false;
-  parts.attach(panel_parts, game, menu_set);
 }
 
 zorv_mw::~zorv_mw()

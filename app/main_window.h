@@ -39,6 +39,7 @@
 #include "window_host_holder.h"
 #include "game_session.h"
 #include "window_setting_effects.h"
+#include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
@@ -55,7 +56,6 @@ class wxMenuBar;
 class zorv_ansi_display;
 class zorv_bitmap;
 struct zorv_mw_settings;
-class main_window_parts;
 
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
@@ -250,6 +250,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   deferred_effects gathered;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // The parts act on the pieces above while this lives.
+  main_window_parts_attachment parts_attached;
 
   zorv_bitmap *background;
   int background_width;

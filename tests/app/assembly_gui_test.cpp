@@ -92,7 +92,7 @@ const exit_path exit_paths[] = {
        wxTimerEvent event(timer);
        mw->save_timer_handler(event);
      }},
-    {"//quit", [](zorv_mw *mw) { mw->process_command_line("//quit", 0, LINE_FROM_PLAYER); }},
+    {"//quit", [](zorv_mw *mw) { mw->session().commands().process("//quit", 0, LINE_FROM_PLAYER); }},
     {"File > Save and Quit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
     {"File > Exit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_EXIT); }},
     {"close button", [](zorv_mw *mw) { mw->Close(false); }},

@@ -62,7 +62,7 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   tag("walkfail", "3");  // during the slide: dropped
   EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
 
-  mw->on_disconnected("gone");
+  mw->session().on_disconnected("gone");
   EXPECT_EQ(0, panel->renderer.model.dx);
   EXPECT_EQ(0, panel->area_name.length);
   EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);

@@ -5,7 +5,7 @@
 #include <stddef.h>
 
 #include "automap_panel.h"
-#include "direction_pad.h"
+#include "direction_buttons.h"
 #include "main_window_parts.h"
 #include "automap_frame.h"
 #include "output_window.h"

@@ -6,11 +6,11 @@
 
 #include "ansi_display.h"
 #include "channel_window.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "glyph_font.h"
 #include "hint_buttons.h"
 #include "main_layout.h"
-#include "game_session.h"
+#include "channel_divert.h"
 #include "textctrl.h"
 
 namespace
@@ -37,8 +37,8 @@ struct chat_panel_set
 };
 }  // namespace
 
-chat_panels::chat_panels(panel_host &host, wxWindow &parent, game_session &session)
-    : host(host), parent(parent), session(session), channel_window(NULL), fkey_manager(NULL), hint_buttons(NULL)
+chat_panels::chat_panels(panel_host &host, wxWindow &parent, channel_divert &divert)
+    : host(host), parent(parent), divert(divert), channel_window(NULL), fkey_manager(NULL), hint_buttons(NULL)
 {
 }
 
@@ -164,6 +164,6 @@ void chat_panels::channel_window_remove_all()
     channels->remove_all_channels();
   // With the channels gone there is nowhere to divert to: game text goes
   // back to the output until the next "chdiv".
-  session.set_channel_divert_active(0);
+  divert.set_channel_divert_active(0);
 }
 

@@ -1,7 +1,7 @@
 #ifndef APP_CHAT_PANELS_H
 #define APP_CHAT_PANELS_H
 
-class game_session;
+class channel_divert;
 class panel_host;
 class wxWindow;
 class zorv_channel_window;
@@ -15,8 +15,8 @@ class zorv_hint_buttons;
 class chat_panels
 {
  public:
-  // session: told when the channels are gone (no divert any more).
-  chat_panels(panel_host &host, wxWindow &parent, game_session &session);
+  // divert: switched off when the channels are gone.
+  chat_panels(panel_host &host, wxWindow &parent, channel_divert &divert);
   chat_panels(const chat_panels &) = delete;
   chat_panels &operator=(const chat_panels &) = delete;
   // Creates the three panels; they go with the parent window.
@@ -52,7 +52,7 @@ class chat_panels
  private:
   panel_host &host;
   wxWindow &parent;
-  game_session &session;
+  channel_divert &divert;
   zorv_channel_window *channel_window;
   zorv_fkey_manager *fkey_manager;
   zorv_hint_buttons *hint_buttons;

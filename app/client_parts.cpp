@@ -19,6 +19,13 @@ void client_parts::attach(panel_set &window_panels, game_session &window_session
   menus = &window_menus;
 }
 
+void client_parts::detach()
+{
+  panels = nullptr;
+  session = nullptr;
+  menus = nullptr;
+}
+
 zorv_popup_manager *client_parts::popups() { return panels ? panels->status().popup_manager() : nullptr; }
 zorv_status_bar *client_parts::status_bar() { return panels ? panels->status().status_bar() : nullptr; }
 

@@ -8,13 +8,15 @@ class zorv_status_bar;
 
 // The program's own parts: the main output and the popups of the window's
 // panels, its game session, its File menu's exit question, the
-// configuration files and the audio output. Until the window attaches its
-// pieces what acts on them does nothing. A test may derive from it to watch
+// configuration files and the audio output. What acts on the window's
+// pieces does nothing before the window attaches them and after it
+// detaches them. A test may derive from it to watch
 // one of them.
 class client_parts : public main_window_parts
 {
  public:
   void attach(panel_set &panels, game_session &session, main_menus &menus) override;
+  void detach() override;
   void output_add_text(const char *text) override;
   void output_begin_system_message() override;
   void output_redraw() override;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "command_game.h"
+#include "routing_state.h"
 #include "command_line.h"
 #include "remote_server_listener.h"
 #include "stream_parser.h"
@@ -27,7 +28,10 @@ class zorv_ansi_display;
 // connection it makes and to the stream parser; what it shows goes to its
 // host, what the tags ask to its receivers. Owned by the main window; built
 // without one by a test.
-class game_session : public remote_server_listener, public zorv_stream_sink, public command_game
+class game_session : public remote_server_listener,
+                     public zorv_stream_sink,
+                     public command_game,
+                     public routing_state
 {
  public:
   game_session(session_host &host, tag_receivers &receivers, command_screen &screen);
@@ -77,32 +81,32 @@ class game_session : public remote_server_listener, public zorv_stream_sink, pub
 
   // ---- Password mode --------------------------------------------------
   void enter_password_mode();
-  void leave_password_mode();
+  void leave_password_mode() override;
   // 1 while the input line is in password mode (the game turned echo off).
   int game_password_mode() override;
 
   // ---- Game state and routing -----------------------------------------
   int game_state() const { return state; }
-  void set_game_state(int value) { state = value; }
+  void set_game_state(int value) override { state = value; }
   int playing() const { return state == GAME_STATE_PLAYING; }
   int is_playing() override { return playing(); }
   // The health, experience and enemy figures as the game last sent them:
   // the tag dispatcher writes them, the vitals bar draws them.
-  zorv_vitals_values &vitals() { return vitals_figures; }
+  zorv_vitals_values &vitals() override { return vitals_figures; }
   // The status report waits for the tick while playing.
   int status_report_pending() const { return report_pending; }
-  void set_status_report_pending(int value) { report_pending = value; }
+  void set_status_report_pending(int value) override { report_pending = value; }
   // Received text goes to the channel window while a channel divert runs.
-  int channel_divert_active() const { return divert_active; }
-  void set_channel_divert_active(int value) { divert_active = value; }
+  int channel_divert_active() const override { return divert_active; }
+  void set_channel_divert_active(int value) override { divert_active = value; }
   // Where received text goes when no divert runs (a popup or the main
   // output); NULL: the main output.
-  zorv_ansi_display *output_target() const { return target; }
-  void set_output_target(zorv_ansi_display *display) { target = display; }
+  zorv_ansi_display *output_target() const override { return target; }
+  void set_output_target(zorv_ansi_display *display) override { target = display; }
   const zorv_rx_state &parser_state() const { return rx_state; }
   // 1 while a received piece is parsed: the main output's redraw waits for
   // the end of the piece (once, however many tags asked for it).
-  int parsing() const { return in_parse; }
+  int parsing() const override { return in_parse; }
 
   tag_dispatcher &tags() { return dispatcher; }
   command_line &commands() { return entry; }

@@ -306,7 +306,7 @@ void zorv_mw::link_click_handler(wxMouseEvent &event)
     return;
   char url[PENDING_URL_SIZE];
   snprintf(url, sizeof(url), "http://%s/?vc", client_settings.web_host);
-  if (!launch_pending_url(url))
+  if (!clock.launch_pending_url(url))
     return;
   begin_system_message();
   say("\n");
@@ -314,3 +314,5 @@ void zorv_mw::link_click_handler(wxMouseEvent &event)
   say("\n");
   redraw_output();
 }
+
+void zorv_mw::redraw_output() { parts.output_redraw(); }

@@ -53,7 +53,8 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       menu_host_side(*this),
       clock(*this, clock_host, gathered),
       gathered(gathered_host),
-      menu_set(menu_host_side, config, effects)
+      menu_set(menu_host_side, config, effects),
+      parts_attached(parts, panel_parts, game, menu_set)
 {
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
@@ -71,7 +72,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   // needs (a toolkit warning at every start); the frame's size is fitted
   // to the screen once it is known instead.
   m_deferShow = false;
-  parts.attach(panel_parts, game, menu_set);
 }
 
 zorv_mw::~zorv_mw()
@@ -382,33 +382,11 @@ void zorv_mw::start_game_session()
 }
 
 void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
-int zorv_mw::is_connected() { return game.is_connected(); }
-void zorv_mw::send_line(const char *text) { game.send_line(text); }
-void zorv_mw::send_raw(const char *data, int length) { game.send_raw(data, length); }
-void zorv_mw::connect_to_server(int port) { game.connect_to_server(port); }
-void zorv_mw::ssl_connect(int port) { game.connect_to_server(port); }
-void zorv_mw::disconnect(const char *reason) { game.disconnect(reason); }
-void zorv_mw::on_disconnected(const char *message) { game.on_disconnected(message); }
-void zorv_mw::socket_tick() { game.socket_tick(); }
-void zorv_mw::reset_connection_state() { game.reset_connection_state(); }
-void zorv_mw::socket_update_start_connection_status(int status, const char *reason)
-{
-  game.report_status(status, reason);
-}
-void zorv_mw::socket_process_rx_text(const char *bytes, int length) { game.process_rx_text(bytes, length); }
-void zorv_mw::process_tagged_data(const char *name, const char *data, int length)
-{
-  game.tags().process_tagged_data(name, data, length);
-}
-int zorv_mw::process_command_line(const char *line, int echo, int source)
-{
-  return game.commands().process(line, echo, source);
-}
-void zorv_mw::enter_password_mode() { game.enter_password_mode(); }
-void zorv_mw::leave_password_mode() { game.leave_password_mode(); }
-void zorv_mw::send_break() { game.commands().send_break(); }
-void zorv_mw::send_abort() { game.commands().send_abort(); }
-void zorv_mw::print_history() { panel_parts.input().input_line_print_history(); }
+
+// ---- The menus ----
+
+void zorv_mw::menu_event(wxCommandEvent &event) { menu_set.menu_event(event); }
+main_menus &zorv_mw::the_menus() { return menu_set; }
 
 // ---- The timers' entry points ----
 
@@ -416,5 +394,3 @@ void zorv_mw::OnTimer(wxTimerEvent &) { clock.tick(); }
 void zorv_mw::send_ping_handler(wxTimerEvent &event) { clock.on_ping_timer(event); }
 void zorv_mw::save_timer_handler(wxTimerEvent &event) { clock.on_save_timer(event); }
 void zorv_mw::close_handler(wxCloseEvent &event) { clock.close_handler(event); }
-void zorv_mw::queue_message(const char *text) { clock.queue_message(text); }
-int zorv_mw::launch_pending_url(const char *url) { return clock.launch_pending_url(url); }

@@ -24,11 +24,54 @@
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
-//                       (its command classes), menu_entry_points.cpp (the menu entry points)
+//                       (its command classes)
 //   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
 //                       window_host_holder.h (a base, so it outlives the window's members)
 //   window_timers_host, window_deferred_host, window_menu_host
 //                       the window's sides of its clock, its gathered effects, its menus
+//
+// The window's named entry points and where each lives. zorv_mw keeps those
+// the program calls on it: the event handlers (OnResize, OnTimer,
+// send_ping_handler, save_timer_handler, close_handler, focus_handler,
+// repaint_handler, erase_handler, link_click_handler, menu_event),
+// delayed_initialization, layout_panels, apply_themes, apply_layout,
+// apply_scrollbar_setting, say, begin_system_message, show_automap,
+// toggle_popup_window and the popup_owner items (add_popup_menu_item,
+// check_popup_menu_item, reset_popups_menu). The others are their owners',
+// called there and nowhere through the window:
+//   game_session        is_connected, send_line, send_raw, connect_to_server (the
+//                       typed "ssl_connect" too), disconnect, on_disconnected,
+//                       socket_tick, reset_connection_state, enter_password_mode,
+//                       leave_password_mode; socket_process_rx_text is its
+//                       process_rx_text, socket_update_start_connection_status
+//                       its report_status
+//   command_line        process_command_line is its process; send_break, send_abort
+//   tag_dispatcher      process_tagged_data
+//   main_window_timers  queue_message, launch_pending_url, shutdown (shutdown_step)
+//   file_commands       menu_connect, menu_disconnect, menu_save_logfile,
+//                       menu_clear_scrollback, menu_file_save_and_quit, menu_exit,
+//                       verify_program_exit, verify_disconnect
+//   main_menus          menu_layout_*, menu_group_*, menu_use_default_preferences,
+//                       enable_map_size_items; every menu_toggle_* is a row of its
+//                       toggle table; menu_popups_* go to popup_menu_command
+//   view_commands       menu_button_color, menu_background_color,
+//                       menu_background_style, menu_default_colors, menu_font_colors,
+//                       announce_font_colors, font_bigger, font_smaller,
+//                       menu_change_font, menu_change_button_font, toggle_automap,
+//                       menu_toggle_docked_map, menu_map_size, increase_map_size,
+//                       decrease_map_size, set_automap_display, input_height_*,
+//                       channel_height_*
+//   help_commands       menu_web_page, show_keyboard_help, menu_basic_commands,
+//                       menu_more_commands, show_version, print_separator_line
+//   panel_config_commands  config_cmd_process and its parse_cmd_*
+//   automap_panels      dock_automap (automap_dock)
+//   status_panels       dock_group_display (group_display_dock)
+//   main_window_parts   refresh_status_bar (status_bar_refresh)
+//   input_panel         print_history (input_line_print_history)
+//   window_panel_host   the panels' services: scroll_up, scroll_down, page_up,
+//                       page_down, lock_scrollback, unlock_scrollback,
+//                       output_is_following, output_has_selection,
+//                       output_clear_selection, channel_*, paste_into_input
 
 #include <stdint.h>
 
@@ -39,6 +82,7 @@
 #include "window_host_holder.h"
 #include "game_session.h"
 #include "window_setting_effects.h"
+#include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
@@ -55,7 +99,6 @@ class wxMenuBar;
 class zorv_ansi_display;
 class zorv_bitmap;
 struct zorv_mw_settings;
-class main_window_parts;
 
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
@@ -140,33 +183,6 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void send_ping_handler(wxTimerEvent &event);
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);
-  void queue_message(const char *text);
-  // Starts the browser with the URL; on failure queues the apology. 1 on success.
-  int launch_pending_url(const char *url);
-
-  // ---- The game session: entry points into game_session ----
-  int is_connected();
-  void send_line(const char *text);
-  void send_raw(const char *data, int length);
-  void connect_to_server(int port);
-  // There is no connection without TLS; the word stays for the players
-  // who type it.
-  void ssl_connect(int port);
-  void disconnect(const char *reason);
-  void on_disconnected(const char *message);
-  void socket_tick();
-  void reset_connection_state();
-  void socket_update_start_connection_status(int status, const char *reason = NULL);
-  void socket_process_rx_text(const char *bytes, int length);
-  void process_tagged_data(const char *name, const char *data, int length);
-  int process_command_line(const char *line, int echo, int source = LINE_FROM_PLAYER);
-  void enter_password_mode();
-  void leave_password_mode();
-  void send_break();
-  void send_abort();
-  void print_history();
-  // The "config" tag (panel_config_commands.cpp).
-  void config_cmd_process(const char *data);
 
   // ---- Popups (popup_manager.cpp) ----
   // A Popups menu item: the window it names shown or hidden, or every
@@ -178,53 +194,11 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void check_popup_menu_item(const char *name, int flag) override;
   void release_output_target(zorv_ansi_display *display) override;
 
-  // ---- Menus (main_menus.h): entry points of the menu commands ----
+  // ---- Menus (main_menus.h) ----
   // The event table's entry for every menu id.
   void menu_event(wxCommandEvent &event);
   // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
-  // File menu, connection flows and dialogs (file_commands.h).
-  void menu_connect();
-  void menu_disconnect();
-  void menu_save_logfile();
-  void menu_clear_scrollback();
-  void menu_file_save_and_quit();
-  void menu_exit();
-  void verify_program_exit();
-  void verify_disconnect();
-  // Preferences (main_menus.h; the check items are its toggle table).
-  void menu_layout_embedded();
-  void menu_layout_left_top();
-  void menu_layout_left_bottom();
-  void menu_group_off();
-  void menu_group_vertical();
-  void menu_group_horizontal();
-  void menu_use_default_preferences();
-  // Themes, fonts, maps and sizes (view_commands.h).
-  void menu_button_color(int id);
-  void menu_background_color(int id);
-  void menu_background_style(int id);
-  void menu_default_colors();
-  void menu_font_colors(int id);
-  void font_bigger();
-  void font_smaller();
-  void menu_change_font();
-  void menu_change_button_font();
-  void toggle_automap();
-  void menu_toggle_docked_map();
-  void menu_map_size(int id);
-  void increase_map_size();
-  void decrease_map_size();
-  void input_height_smaller();
-  void input_height_bigger();
-  void channel_height_bigger();
-  void channel_height_smaller();
-  // Web pages and help (help_commands.h).
-  void menu_web_page(int id);
-  void show_keyboard_help();
-  void menu_basic_commands();
-  void menu_more_commands();
-  void show_version();
 
   // ---- The main output and the background (main_background.cpp) ----
   void redraw_output();
@@ -250,6 +224,8 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   deferred_effects gathered;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // The parts act on the pieces above while this lives.
+  main_window_parts_attachment parts_attached;
 
   zorv_bitmap *background;
   int background_width;

@@ -8,35 +8,18 @@
 // window's constructor; a test of the window alone may pass a class of its
 // own.
 
-// The settings the main window reads: the current character record's values
-// and the system-wide ones it needs for its layout and its status report.
+#include "character_settings.h"
+
+// The settings the main window reads: every setting of the character table
+// (character_settings.h), from the current record, and the system-wide ones
+// its status report carries.
 struct zorv_mw_settings
 {
   int system_audio;
   int voting_reminders;
-  int cmd_separator;
-  int direction_button_enable;
-  int hint_button_enable;
-  int fkey_button_display;
-  int status_bar;
-  int sky_bar;
-  int exp_display;
-  int hpbar_enable;
-  int enemy_hpbar_enable;
-  int popup_display;
-  int group_status_display;  // 0 off, 1 vertical, 2 horizontal
-  int current_layout;        // 0 Embedded, 1 Left Top, 2 Left Bottom
-  int automap_display;
-  int automap_docked;
-  int channel_window_enable;
-  int channel_window_height;  // percent
-  int channel_window_dupe;
-  int colorflash_enable;
-  int font_colors_setting;
-  int current_theme;
-  int current_background_theme;
-  int theme_bg_setting;
-  int input_height;
+#define MW_SETTING_FIELD(field, ...) int field;
+  CHARACTER_SETTINGS(MW_SETTING_FIELD)
+#undef MW_SETTING_FIELD
 };
 
 // The values of a fresh record and a fresh system configuration, taken from
@@ -52,9 +35,10 @@ class main_window_parts
  public:
   virtual ~main_window_parts() = default;
   // The window has made its pieces: the parts that act on them use them
-  // from here on. Only the window and what it owns call the parts, so
-  // they are never called once it is gone.
+  // from here on, until the window detaches them before the pieces go
+  // (main_window_parts_attachment below). Detached, those parts do nothing.
   virtual void attach(panel_set &, game_session &, main_menus &) {}
+  virtual void detach() {}
 
   // Main output: adds text (the one path for say and the pending messages).
   virtual void output_add_text(const char *text) = 0;
@@ -89,11 +73,31 @@ class main_window_parts
   virtual void status_bar_refresh() = 0;
 };
 
+// Holds the parts attached to the window's pieces for as long as it lives:
+// a member of the window made after the pieces, so it is gone before them.
+class main_window_parts_attachment
+{
+ public:
+  main_window_parts_attachment(main_window_parts &parts, panel_set &panels, game_session &session, main_menus &menus)
+      : parts(parts)
+  {
+    parts.attach(panels, session, menus);
+  }
+  ~main_window_parts_attachment() { parts.detach(); }
+  main_window_parts_attachment(const main_window_parts_attachment &) = delete;
+  main_window_parts_attachment &operator=(const main_window_parts_attachment &) = delete;
+
+ private:
+  main_window_parts &parts;
+};
+
 // The settings now in force, as one snapshot: the current record's values
-// (a fresh record's without one) and the system-wide ones. This is the
-// window's own way of reading what it lays out, draws its background from
-// and reports in the status line; its panels ask their panel_host instead
-// (window_panel_host.h), which reads the same record.
+// (a fresh record's without one), read through VConfig::Get<Name> as every
+// other reader does, and the system-wide ones. The window lays out, draws
+// its background from and reports in the status line what this gives; its
+// panels ask their panel_host (window_panel_host.h), which reads the same
+// record. A setting added to the table is in the snapshot with no more
+// code.
 void mw_read_settings(zorv_mw_settings *out);
 
 #endif

@@ -3,8 +3,8 @@
 #include "panel_set.h"
 
 #include "channel_window.h"
-#include "direction_pad.h"
-#include "fkey_buttons.h"
+#include "direction_buttons.h"
+#include "fkey_manager.h"
 #include "game_session.h"
 #include "group_display.h"
 #include "hint_buttons.h"

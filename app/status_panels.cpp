@@ -9,7 +9,7 @@
 #include "output_window.h"
 #include "popup_manager.h"
 #include "status_bar.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "vconfig.h"
 #include "vitals_bar.h"
 

@@ -71,18 +71,18 @@ int dirs_exit_mask(const char *data);
 // The character name of a "login" tag: the data up to its first newline.
 void login_character_name(const char *data, zorv_text_buffer *out);
 
-class game_session;
+class routing_state;
 class tag_receivers;
 class zorv_ansi_display;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
 // plain text to the output it is routed to. Owned by the game session,
-// whose state (game state, figures, output target, divert) it keeps; the
-// rest lands in its receivers.
+// whose routing state (game state, figures, output target, divert) it is
+// given and keeps; the rest lands in its receivers.
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(tag_receivers &receivers, game_session &session) : receivers(receivers), session(session) {}
+  tag_dispatcher(tag_receivers &receivers, routing_state &session) : receivers(receivers), session(session) {}
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
   // An "append" or "divert" named no popup: back to the main output.
@@ -90,7 +90,7 @@ class tag_dispatcher
 
  private:
   tag_receivers &receivers;
-  game_session &session;
+  routing_state &session;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;
   zorv_repeat_limiter unhandled_event_logged;

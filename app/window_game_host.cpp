@@ -227,7 +227,7 @@ void window_game_host::fkey_button(const char *name, const char *data)
 
 void window_game_host::sound(const char *data) { soundpack_parse_audio_tag(data); }
 void window_game_host::ping_reply() { mw.timers().ping_reply(); }
-void window_game_host::config_command(const char *data) { mw.config_cmd_process(data); }
+void window_game_host::config_command(const char *data) { mw.the_menus().panel_config().config_cmd_process(data); }
 void window_game_host::identity_changed() { mw.deferred().request_config_save(); }
 
 // ---- The command entry's screen ----
@@ -270,8 +270,8 @@ void window_game_host::unlock_scrollback()
 }
 
 void window_game_host::clear_channel_windows() { mw.panels().chat().channel_window_remove_all(); }
-void window_game_host::show_keyboard_help() { mw.show_keyboard_help(); }
-void window_game_host::show_version() { mw.show_version(); }
-void window_game_host::print_history() { mw.print_history(); }
+void window_game_host::show_keyboard_help() { mw.the_menus().help().show_keyboard_help(); }
+void window_game_host::show_version() { mw.the_menus().help().show_version(); }
+void window_game_host::print_history() { mw.panels().input().input_line_print_history(); }
 void window_game_host::send_ping() { mw.timers().send_ping(); }
 void window_game_host::shut_down() { mw.timers().system_shutdown_handler(); }

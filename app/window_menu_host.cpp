@@ -24,16 +24,16 @@ void window_menu_host::redraw_output() { mw.redraw_output(); }
 zorv_ansi_display *window_menu_host::output_target() { return mw.session().output_target(); }
 zorv_ansi_display *window_menu_host::main_display() { return mw.panels().main_output(); }
 void window_menu_host::clear_channel_window() { mw.panels().chat().channel_window_remove_all(); }
-int window_menu_host::is_connected() { return mw.is_connected(); }
+int window_menu_host::is_connected() { return mw.session().is_connected(); }
 int window_menu_host::is_playing() { return mw.session().playing(); }
 int window_menu_host::is_creating() { return mw.session().game_state() == GAME_STATE_CREATING; }
-void window_menu_host::send_line(const char *text) { mw.send_line(text); }
+void window_menu_host::send_line(const char *text) { mw.session().send_line(text); }
 void window_menu_host::client_line(const char *line, int echo)
 {
-  mw.process_command_line(line, echo, LINE_FROM_CLIENT);
+  mw.session().commands().process(line, echo, LINE_FROM_CLIENT);
 }
 void window_menu_host::system_shutdown_handler() { mw.timers().system_shutdown_handler(); }
-int window_menu_host::launch_pending_url(const char *url) { return mw.launch_pending_url(url); }
+int window_menu_host::launch_pending_url(const char *url) { return mw.timers().launch_pending_url(url); }
 void window_menu_host::popup_menu_command(int id) { mw.popup_menu_command(id); }
 wxWindow &window_menu_host::window() { return mw; }
 

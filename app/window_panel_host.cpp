@@ -23,33 +23,33 @@ void window_panel_host::send_typed_line(const char *line, int local_echo)
 {
   if (!attached)
     return;
-  mw.process_command_line(line, local_echo, LINE_FROM_PLAYER);
+  mw.session().commands().process(line, local_echo, LINE_FROM_PLAYER);
 }
 
 void window_panel_host::send_client_line(const char *line, int local_echo)
 {
   if (!attached)
     return;
-  mw.process_command_line(line, local_echo, LINE_FROM_CLIENT);
+  mw.session().commands().process(line, local_echo, LINE_FROM_CLIENT);
 }
 
 void window_panel_host::send_game_line(const char *line, int local_echo)
 {
   if (!attached)
     return;
-  mw.process_command_line(line, local_echo, LINE_FROM_GAME);
+  mw.session().commands().process(line, local_echo, LINE_FROM_GAME);
 }
 
 void window_panel_host::send_break()
 {
   if (attached)
-    mw.send_break();
+    mw.session().commands().send_break();
 }
 
 void window_panel_host::send_abort()
 {
   if (attached)
-    mw.send_abort();
+    mw.session().commands().send_abort();
 }
 
 void window_panel_host::open_url(const char *address)
@@ -193,7 +193,7 @@ void window_panel_host::run_key_action(int action, int argument)
     return;
   switch (action)
   {
-    case TYPING_TOGGLE_AUTOMAP: mw.toggle_automap(); break;
+    case TYPING_TOGGLE_AUTOMAP: mw.the_menus().view().toggle_automap(); break;
     case TYPING_TOGGLE_HPBAR: mw.the_menus().run_menu_command(MENU_ID_HP_BAR); break;
     case TYPING_TOGGLE_ENEMY_HPBAR: mw.the_menus().run_menu_command(MENU_ID_ENEMY_BAR); break;
     case TYPING_TOGGLE_EXP_BAR: mw.the_menus().run_menu_command(MENU_ID_EXP_BAR); break;
@@ -204,14 +204,14 @@ void window_panel_host::run_key_action(int action, int argument)
     case TYPING_TOGGLE_POPUP_BUTTONS: mw.the_menus().run_menu_command(MENU_ID_POPUP_BUTTONS); break;
     case TYPING_TOGGLE_MAIN_SCROLLBAR: mw.the_menus().run_menu_command(MENU_ID_MAIN_SCROLLBAR); break;
     case TYPING_TOGGLE_POPUP_WINDOW: mw.toggle_popup_window(argument); break;
-    case TYPING_MAP_SMALLER: mw.decrease_map_size(); break;
-    case TYPING_MAP_LARGER: mw.increase_map_size(); break;
-    case TYPING_INPUT_LOWER: mw.input_height_smaller(); break;
-    case TYPING_INPUT_HIGHER: mw.input_height_bigger(); break;
-    case TYPING_FONT_BIGGER: mw.font_bigger(); break;
-    case TYPING_FONT_SMALLER: mw.font_smaller(); break;
-    case TYPING_CHANNEL_HIGHER: mw.channel_height_bigger(); break;
-    case TYPING_CHANNEL_LOWER: mw.channel_height_smaller(); break;
+    case TYPING_MAP_SMALLER: mw.the_menus().view().decrease_map_size(); break;
+    case TYPING_MAP_LARGER: mw.the_menus().view().increase_map_size(); break;
+    case TYPING_INPUT_LOWER: mw.the_menus().view().input_height_smaller(); break;
+    case TYPING_INPUT_HIGHER: mw.the_menus().view().input_height_bigger(); break;
+    case TYPING_FONT_BIGGER: mw.the_menus().view().font_bigger(); break;
+    case TYPING_FONT_SMALLER: mw.the_menus().view().font_smaller(); break;
+    case TYPING_CHANNEL_HIGHER: mw.the_menus().view().channel_height_bigger(); break;
+    case TYPING_CHANNEL_LOWER: mw.the_menus().view().channel_height_smaller(); break;
     default: break;
   }
 }

@@ -4,7 +4,7 @@
 #include "group_display.h"
 #include "main_window.h"
 #include "popup_manager.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
 

@@ -54,41 +54,6 @@ int zorv_thread_create(const char *name, zorv_thread_function function, int argu
   return 1;
 }
 
-zorv_thread_blocker::zorv_thread_blocker() : unblock_count(0)
-{
-  pthread_mutex_init(&mutex, NULL);
-  pthread_cond_init(&condition, NULL);
-}
-
-zorv_thread_blocker::~zorv_thread_blocker()
-{
-  if (unblock_count != 0)
-  {
-    debug_message("Error in ~zorv_thread_blocker(), unblock counter was nonzero on destruct?", LOG_ERROR,
-                  LOG_CAT_THREADS);
-    return;
-  }
-  pthread_cond_destroy(&condition);
-  pthread_mutex_destroy(&mutex);
-}
-
-void zorv_thread_blocker::unblock()
-{
-  pthread_mutex_lock(&mutex);
-  pthread_cond_signal(&condition);
-  unblock_count++;
-  pthread_mutex_unlock(&mutex);
-}
-
-void zorv_thread_blocker::block()
-{
-  pthread_mutex_lock(&mutex);
-  while (unblock_count <= 0)
-    pthread_cond_wait(&condition, &mutex);
-  unblock_count--;
-  pthread_mutex_unlock(&mutex);
-}
-
 static pthread_mutex_t global_lock_mutex = PTHREAD_MUTEX_INITIALIZER;
 static int global_lock_held = 0;
 static int global_lock_fd = -1;

@@ -11,25 +11,6 @@ typedef void (*zorv_thread_function)(int argument);
 // label for the caller. 1, or 0 after a report.
 int zorv_thread_create(const char *name, zorv_thread_function function, int argument);
 
-// Counting hand-off between threads: an unblock made before the matching
-// block is not lost.
-class zorv_thread_blocker
-{
- public:
-  pthread_mutex_t mutex;
-  pthread_cond_t condition;
-  int unblock_count;
-
-  zorv_thread_blocker();
-  ~zorv_thread_blocker();
-  void unblock();
-  void block();
-
- private:
-  zorv_thread_blocker(const zorv_thread_blocker &);
-  zorv_thread_blocker &operator=(const zorv_thread_blocker &);
-};
-
 // One process-wide advisory lock file. Taking it while it is held is
 // refused; release gives 0 when nothing is held.
 int zorv_global_lock_take(const char *path);

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 #include "tls_context.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include "address_resolver.h"
 #include "debug_log.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "socket_packet_manager.h"
 #include "string_helpers.h"
 #include "web_login_token.h"

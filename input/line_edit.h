@@ -3,7 +3,7 @@
 
 #include <wx/textctrl.h>
 
-#include "line_edit_history.h"
+#include "command_history.h"
 #include "line_edit_keys.h"
 
 class panel_host;

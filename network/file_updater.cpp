@@ -1,3 +1,14 @@
+// The file updater: brings a destination folder up to date with a remote
+// file list over HTTP. Index, by section below:
+//   Construction and messages   free space, the caller's message callbacks, stop
+//   Paths and lists             destination, temporary file, the local list and
+//                               the exclude list
+//   Which files                 refused names, what needs an update
+//   A run                       fetch the remote list, compare, check sizes and
+//                               free space, download
+//   One file                    download, install in place, progress
+//   Saving the list             saved when due and at the end of a run
+
 #include "file_updater.h"
 
 #include <errno.h>
@@ -20,6 +31,8 @@
 #define UPDATER_DIRECTORY_MODE 0700
 
 static int now_seconds() { return (int)time(NULL); }
+
+// ---- Construction and messages ----
 
 long long file_updater_free_space(const char *directory)
 {
@@ -113,6 +126,8 @@ void zorv_file_updater::mark_manifest_saved()
   manifest_dirty = 0;
   last_save_time = now_seconds();
 }
+
+// ---- Paths and lists ----
 
 int zorv_file_updater::check_destination_path()
 {
@@ -214,6 +229,8 @@ int zorv_file_updater::is_excluded(const char *name)
   return 0;
 }
 
+// ---- Which files ----
+
 // The path with every run of '/' made one, so that two spellings of one
 // path compare equal.
 static void squeeze_slashes(const char *path, zorv_text_buffer *out)
@@ -288,6 +305,8 @@ int zorv_file_updater::needs_update(manifest_entry *remote)
     return 0;
   return !filter_callback || filter_callback(remote->name, remote);
 }
+
+// ---- A run ----
 
 int zorv_file_updater::run_update(const char *host, const char *root_path, const char *list_name)
 {
@@ -449,6 +468,8 @@ int zorv_file_updater::download_files(const char *host, const char *root_path, z
   return stop_code;
 }
 
+// ---- One file ----
+
 // Every failure counts towards the run's limit of failures in a row.
 void zorv_file_updater::count_failure(int *counter)
 {
@@ -577,6 +598,8 @@ void zorv_file_updater::report_progress()
   if (total_progress_callback)
     total_progress_callback(user_data, bytes_done_with_current, bytes_to_fetch);
 }
+
+// ---- Saving the list ----
 
 void zorv_file_updater::save_manifest_when_due()
 {

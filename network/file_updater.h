@@ -1,7 +1,7 @@
 #ifndef NETWORK_FILE_UPDATER_H
 #define NETWORK_FILE_UPDATER_H
 
-#include "file_manifest.h"
+#include "qel_file_manifest.h"
 #include "http_fetch_remote_manifest_data.h"
 #include "pointer_array.h"
 #include "text_buffer.h"

@@ -1,5 +1,15 @@
 // The sending side of the HTTP/1.x engine: request and response heads,
-// outgoing bodies pulled from the owner, and the queue the owner drains.
+// outgoing bodies pulled from the owner, and the queue the owner drains. The
+// receiving side is in http_data_processor_oline_parser.cpp, the cookies in
+// http_data_processor_oline_cookies.cpp. Index, by section below:
+//   Field helpers          copying, clean fields, content types
+//   Life and state         construction, reset, credentials, the idle check
+//   Heads                  common header lines, queueing a head
+//   Requests               GET, HEAD, POST
+//   Responses              a response head, the fixed responses (100 to 501)
+//   Bodies and the queue   chunks, the body pulled from the owner, the bytes
+//                          the owner drains, the end of a message
+
 #include "http_data_processor_oline.h"
 
 #include <string.h>
@@ -31,6 +41,8 @@ void http_message(const char *text, int bits) { debug_message(text, bits, LOG_CA
 
 const char *hex_digits = "0123456789abcdef";
 }  // namespace
+
+// ---- Field helpers ----
 
 void http_copy_text(char *dest, const char *src, int size)
 {
@@ -67,6 +79,8 @@ int parse_content_type(const char *value)
       return entry.code;
   return HTTP_CONTENT_UNKNOWN;
 }
+
+// ---- Life and state ----
 
 zorv_http_data_processor_oline::zorv_http_data_processor_oline() : incoming_cookies(NULL), outgoing_cookies(NULL)
 {
@@ -185,6 +199,8 @@ int zorv_http_data_processor_oline::check_idle(const char *operation)
   return 1;
 }
 
+// ---- Heads ----
+
 void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head, int is_request, int length)
 {
   chunked_output_active = 0;
@@ -257,6 +273,8 @@ int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_
   return 1;
 }
 
+// ---- Requests ----
+
 int zorv_http_data_processor_oline::start_request(const char *name, const char *target_host,
                                                   const char *target_path, int content_type_code_out, int length)
 {
@@ -325,6 +343,8 @@ int zorv_http_data_processor_oline::start_http_POST(const char *target_host, con
 {
   return start_request("POST", target_host, target_path, content_type_code_out, length);
 }
+
+// ---- Responses ----
 
 int zorv_http_data_processor_oline::send_response(int status_out, int content_type_code_out, int length,
                                                   const char *reason_text)
@@ -421,6 +441,8 @@ int zorv_http_data_processor_oline::send_response_501()
 {
   return queue_fixed_response("send_response_501", " 501 Unimplemented", NULL);
 }
+
+// ---- Bodies and the queue ----
 
 void zorv_http_data_processor_oline::queue_last_chunk()
 {

@@ -1,5 +1,13 @@
 // The receiving side of the HTTP/1.x engine: line assembly, start lines,
-// header fields, and plain, close-delimited and chunked bodies.
+// header fields, and plain, close-delimited and chunked bodies. Index, by
+// section below:
+//   Lines           assembling a line from received bytes, the fatal stop
+//   Steps           the entry for received bytes and one step of the message:
+//                   head, end of head, plain and chunked bodies
+//   Header fields   one field line; Connection, Expect, Transfer-Encoding, Host
+//   Start lines     response and request lines, the version
+//   Message state   whether a body follows, the head complete
+
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
@@ -79,6 +87,8 @@ int parse_chunk_size(const char *text, int *size)
 int status_has_no_body(int status) { return (status >= 100 && status <= 199) || status == 204 || status == 304; }
 }  // namespace
 
+// ---- Lines ----
+
 void zorv_http_data_processor_oline::clear_line()
 {
   line_length = 0;
@@ -121,6 +131,8 @@ int zorv_http_data_processor_oline::fatal()
   finished = 1;
   return -1;
 }
+
+// ---- Steps ----
 
 int zorv_http_data_processor_oline::process_rx_data(const char *bytes, int count)
 {
@@ -299,6 +311,8 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
   return used;
 }
 
+// ---- Header fields ----
+
 int zorv_http_data_processor_oline::header_line_parse(const char *text)
 {
   if (!message_started)
@@ -440,6 +454,8 @@ int zorv_http_data_processor_oline::parse_host_field(const char *whole, const ch
   return 0;
 }
 
+// ---- Start lines ----
+
 int zorv_http_data_processor_oline::parse_response_line(const char *text)
 {
   start_line.set(text);
@@ -524,6 +540,8 @@ int zorv_http_data_processor_oline::try_extract_http_version_number(const char *
     return 0;
   return 20;
 }
+
+// ---- Message state ----
 
 int zorv_http_data_processor_oline::has_body()
 {

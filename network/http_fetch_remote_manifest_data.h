@@ -3,7 +3,7 @@
 
 #include <zlib.h>
 
-#include "file_manifest.h"
+#include "qel_file_manifest.h"
 #include "text_buffer.h"
 
 // Per-file progress (also for the remote list): bytes received and the

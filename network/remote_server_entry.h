@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 
 // remote_server_flags
 #define REMOTE_SERVER_OUTGOING 1

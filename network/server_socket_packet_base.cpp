@@ -5,25 +5,6 @@
 
 namespace
 {
-zorv_server_socket_packet_base *socket_of(void *owner) { return static_cast<zorv_server_socket_packet_base *>(owner); }
-
-void on_packet(void *owner, zorv_socket_packet_buffer *packet)
-{
-  socket_of(owner)->process_received_packet_external(packet);
-}
-
-int on_transaction(void *owner, zorv_socket_packet_transaction *transaction)
-{
-  return socket_of(owner)->process_received_transaction_external(transaction);
-}
-
-void on_client_failure(void *owner, const char *reason) { socket_of(owner)->report_client_auth_failure(reason); }
-void on_client_success(void *owner, const char *) { socket_of(owner)->report_client_auth_success(); }
-void on_username(void *owner, const char *username) { socket_of(owner)->handle_incoming_username(username); }
-void on_server_failure(void *owner, const char *reason) { socket_of(owner)->report_server_auth_failure(reason); }
-void on_server_success(void *owner, const char *username) { socket_of(owner)->report_server_auth_success(username); }
-const char *on_name(void *owner) { return socket_of(owner)->get_name(); }
-
 // The default handlers: the application did not supply one, so the
 // connection cannot go on.
 void missing_handler(zorv_server_socket_writeable *sock, const char *text, const char *reason)
@@ -39,17 +20,8 @@ const int backlog_limit = 256 * 1024;
 }  // namespace
 
 zorv_server_socket_packet_base::zorv_server_socket_packet_base(int port_number)
-    : zorv_server_socket_writeable(port_number, 1)
+    : zorv_server_socket_writeable(port_number, 1), manager(this)
 {
-  manager.owner = this;
-  manager.packet_callback = on_packet;
-  manager.transaction_callback = on_transaction;
-  manager.client_auth_failure_callback = on_client_failure;
-  manager.client_auth_success_callback = on_client_success;
-  manager.incoming_username_callback = on_username;
-  manager.server_auth_failure_callback = on_server_failure;
-  manager.server_auth_success_callback = on_server_success;
-  manager.name_callback = on_name;
 }
 
 zorv_server_socket_packet_base::~zorv_server_socket_packet_base() {}
@@ -156,6 +128,26 @@ void zorv_server_socket_packet_base::deliver_received()
     if (packet_managers_destroyed() != destroyed_before)
       return;
 }
+
+void zorv_server_socket_packet_base::packet_received(zorv_socket_packet_buffer *packet)
+{
+  process_received_packet_external(packet);
+}
+
+int zorv_server_socket_packet_base::transaction_received(zorv_socket_packet_transaction *transaction)
+{
+  return process_received_transaction_external(transaction);
+}
+
+void zorv_server_socket_packet_base::client_auth_failed(const char *reason) { report_client_auth_failure(reason); }
+void zorv_server_socket_packet_base::client_auth_succeeded(const char *) { report_client_auth_success(); }
+void zorv_server_socket_packet_base::username_received(const char *username) { handle_incoming_username(username); }
+void zorv_server_socket_packet_base::server_auth_failed(const char *reason) { report_server_auth_failure(reason); }
+void zorv_server_socket_packet_base::server_auth_succeeded(const char *username)
+{
+  report_server_auth_success(username);
+}
+const char *zorv_server_socket_packet_base::connection_name() { return get_name(); }
 
 void zorv_server_socket_packet_base::report_client_auth_failure(const char *)
 {

@@ -7,8 +7,9 @@
 // A TLS connection that carries packets: it feeds its packet manager with
 // what it reads, writes the frames the manager produces, pumps incoming
 // packets once per pass and ticks the manager once per second. The
-// manager's callbacks become virtual operations.
-class zorv_server_socket_packet_base : public zorv_server_socket_writeable
+// socket is its manager's events object: each event becomes one of the
+// virtual operations below.
+class zorv_server_socket_packet_base : public zorv_server_socket_writeable, private zorv_packet_manager_events
 {
  public:
   zorv_socket_packet_manager manager;
@@ -42,6 +43,16 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable
   void start_server_auth();
   void send_nonce_response_password(const char *username, const char *password);
   void send_nonce_response_hpass(const char *username, const char *stored_hash);
+
+ private:
+  void packet_received(zorv_socket_packet_buffer *packet) final;
+  int transaction_received(zorv_socket_packet_transaction *transaction) final;
+  void client_auth_failed(const char *reason) final;
+  void client_auth_succeeded(const char *username) final;
+  void username_received(const char *username) final;
+  void server_auth_failed(const char *reason) final;
+  void server_auth_succeeded(const char *username) final;
+  const char *connection_name() final;
 };
 
 #endif

@@ -24,12 +24,9 @@ int is_transaction_type(int type)
 unsigned packet_managers_destroyed() { return destroyed_managers; }
 unsigned packet_managers_handed_on() { return packets_handed_on; }
 
-zorv_socket_packet_manager::zorv_socket_packet_manager()
+zorv_socket_packet_manager::zorv_socket_packet_manager(zorv_packet_manager_events *events)
     : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
-      last_incoming_sequence(0), pending(NULL), owner(NULL), packet_callback(NULL), transaction_callback(NULL),
-      client_auth_failure_callback(NULL), client_auth_success_callback(NULL), incoming_username_callback(NULL),
-      server_auth_failure_callback(NULL), server_auth_success_callback(NULL), name_callback(NULL),
-      requests_answered(0), requests_dropped(0), request_second(-1), requests_this_second(0)
+      last_incoming_sequence(0), pending(NULL), events(events), requests_answered(0), requests_dropped(0), request_second(-1), requests_this_second(0)
 {
   if (next_sequence == 0)
     next_sequence = 1;
@@ -137,13 +134,13 @@ void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffe
                           "Dropping packet type %d on unauthenticated channel.", packet->get_type());
     return;
   }
-  if (!packet_callback)
+  if (!events)
   {
     debug_message("Error in zorv_socket_packet_manager::handle_incoming_packet(), packet callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
     return;
   }
-  packet_callback(owner, packet);
+  events->packet_received(packet);
 }
 
 void zorv_socket_packet_manager::second_tick()
@@ -268,8 +265,8 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   }
   last_incoming_sequence = t->sequence;
   int accepted = 0;
-  if (transaction_callback)
-    accepted = transaction_callback(owner, t);
+  if (events)
+    accepted = events->transaction_received(t);
   else
     debug_message("Error in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), transaction "
                   "callback was NULL.",
@@ -281,7 +278,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
 
 const char *zorv_socket_packet_manager::connection_name()
 {
-  const char *name = name_callback ? name_callback(owner) : NULL;
+  const char *name = events ? events->connection_name() : NULL;
   return name ? name : "(unnamed connection)";
 }
 

@@ -4,7 +4,8 @@
 #include <stdint.h>
 
 #include "auth_handshake.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
+#include "packet_manager_events.h"
 #include "socket_packet_framer.h"
 #include "socket_packet_transaction.h"
 #include "socket_packet_unframer.h"
@@ -15,11 +16,6 @@ struct zorv_socket_buffer;
 // Transaction requests a peer may make each second; the rest are dropped
 // unanswered, so that a flood of requests is not a flood of replies.
 #define TRANSACTION_REQUESTS_PER_SECOND 200
-
-typedef void (*packet_manager_packet_callback)(void *owner, zorv_socket_packet_buffer *packet);
-typedef int (*packet_manager_transaction_callback)(void *owner, zorv_socket_packet_transaction *transaction);
-typedef void (*packet_manager_text_callback)(void *owner, const char *text);
-typedef const char *(*packet_manager_name_callback)(void *owner);
 
 // The packet layer of one connection: frames out, packets in, transactions
 // (socket_packet_manager.cpp) and the login handshake
@@ -33,16 +29,9 @@ class zorv_socket_packet_manager
   zorv_socket_packet_transaction *pending;
   zorv_socket_packet_framer framer;
   zorv_socket_packet_unframer unframer;
-  void *owner;
-  packet_manager_packet_callback packet_callback;
-  packet_manager_transaction_callback transaction_callback;
-  packet_manager_text_callback client_auth_failure_callback;
-  packet_manager_text_callback client_auth_success_callback;
-  packet_manager_text_callback incoming_username_callback;
-  packet_manager_text_callback server_auth_failure_callback;
-  packet_manager_text_callback server_auth_success_callback;
-  // The connection's name for the warnings about its transactions.
-  packet_manager_name_callback name_callback;
+  // Where what arrives goes; NULL for a manager that only frames or
+  // unframes (nothing it receives is handed on).
+  zorv_packet_manager_events *const events;
   zorv_socket_auth_state auth;
   // Requests answered and dropped over the cap, for the whole connection.
   long long requests_answered;
@@ -51,7 +40,7 @@ class zorv_socket_packet_manager
   int requests_this_second;
   zorv_repeat_limiter unauthenticated_limit, sequence_limit, unknown_ack_limit, request_cap_limit;
 
-  zorv_socket_packet_manager();
+  explicit zorv_socket_packet_manager(zorv_packet_manager_events *events);
   ~zorv_socket_packet_manager();
   zorv_socket_packet_manager(const zorv_socket_packet_manager &) = delete;
   zorv_socket_packet_manager &operator=(const zorv_socket_packet_manager &) = delete;

@@ -91,8 +91,8 @@ void zorv_socket_packet_manager::auth_fail(const char *reason)
 void zorv_socket_packet_manager::auth_client_failure(const char *reason)
 {
   auth_end();
-  if (client_auth_failure_callback)
-    client_auth_failure_callback(owner, reason);
+  if (events)
+    events->client_auth_failed(reason);
   else
     auth_message("Error in zorv_socket_packet_manager::client_auth_failure(), callback was NULL.");
 }
@@ -100,8 +100,8 @@ void zorv_socket_packet_manager::auth_client_failure(const char *reason)
 void zorv_socket_packet_manager::auth_server_failure(const char *reason)
 {
   auth_end();
-  if (server_auth_failure_callback)
-    server_auth_failure_callback(owner, reason);
+  if (events)
+    events->server_auth_failed(reason);
   else
     auth_message("Error in zorv_socket_packet_manager::server_auth_failure(), callback was NULL.");
 }
@@ -194,8 +194,8 @@ void zorv_socket_packet_manager::handle_server_proof(zorv_socket_packet_buffer *
   memcpy(username, auth.username, sizeof(username));
   auth.required = 0;
   auth_end();
-  if (client_auth_success_callback)
-    client_auth_success_callback(owner, username);
+  if (events)
+    events->client_auth_succeeded(username);
   else
     auth_message("Error in zorv_socket_packet_manager::report_client_auth_success(), callback was NULL.");
   secure_wipe(username, sizeof(username));
@@ -218,7 +218,7 @@ void zorv_socket_packet_manager::start_server_auth()
 
 void zorv_socket_packet_manager::handle_client_nonce(zorv_socket_packet_buffer *packet)
 {
-  if (!incoming_username_callback)
+  if (!events)
   {
     auth_message("Error in zorv_socket_packet_manager::handle_incoming_auth_nonce(), callback was NULL.");
     auth_server_failure("no nonce callback");
@@ -230,7 +230,7 @@ void zorv_socket_packet_manager::handle_client_nonce(zorv_socket_packet_buffer *
   nonce[AUTH_NONCE_LENGTH] = 0;
   set_client_nonce(nonce);
   set_auth_username(username);
-  incoming_username_callback(owner, auth.username);
+  events->username_received(auth.username);
 }
 
 void zorv_socket_packet_manager::send_nonce_response_password(const char *username, const char *password)
@@ -303,8 +303,8 @@ void zorv_socket_packet_manager::handle_client_proof(zorv_socket_packet_buffer *
   memcpy(username, auth.username, sizeof(username));
   auth.required = 0;
   auth_end();
-  if (server_auth_success_callback)
-    server_auth_success_callback(owner, username);
+  if (events)
+    events->server_auth_succeeded(username);
   else
     auth_message("Error in zorv_socket_packet_manager::report_server_auth_success(), callback was NULL.");
 }

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 
 // Completion status handed to zorv_socket_packet_transaction::process_callback.
 #define TRANSACTION_STATUS_SUCCESS 0

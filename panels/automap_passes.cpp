@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "automap_data.h"
+#include "automap_model.h"
 #include "zorv_bitmap.h"
 
 namespace

@@ -1,7 +1,7 @@
 #ifndef PANELS_AUTOMAP_RENDERER_H
 #define PANELS_AUTOMAP_RENDERER_H
 
-#include "automap_data.h"
+#include "automap_model.h"
 #include "embedded_window.h"
 #include "zorv_bitmap.h"
 

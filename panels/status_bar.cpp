@@ -10,7 +10,7 @@
 #include "embedded_images.h"
 #include "glyph_font.h"
 #include "panel_host.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "text_clip.h"
 #include "word_parse.h"
 #include "zorv_bitmap.h"

@@ -8,7 +8,7 @@
 #include "config_dir.h"
 #include "debug_log.h"
 #include "file_helpers.h"
-#include "sound_cache_ogg.h"
+#include "decoded_sound.h"
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "text_buffer.h"

@@ -1,3 +1,13 @@
+// The scrollback model: the text of a scrollback control, its wrapped lines,
+// view and selection, without a window. Index, by section below:
+//   Storage blocks          the large blocks the text lives in, cached for reuse
+//   Construction and size   metrics, wrap width, window size
+//   Adding text             expanding, runs, line starts and ends, placing characters
+//   Wrapping                fitting words to the width, rewrap, rebuild, clear
+//   Colours and the view    colours, visible lines, view line, scroll figures
+//   Positions and text      characters at a place, line text, URLs
+//   Selection and memory    selecting, the selected text, the bytes in use
+
 #include "scrollback_model.h"
 
 #include <stdio.h>
@@ -30,6 +40,8 @@ int floor_div(int a, int b)
   return q;
 }
 }  // namespace
+
+// ---- Storage blocks ----
 
 void zorv_storage_out_of_memory(const char *what)
 {
@@ -103,6 +115,8 @@ char zorv_textctrl_high_byte(unsigned char byte)
 {
   return byte >= 128 ? high_byte_table[byte - 128] : (char)byte;
 }
+
+// ---- Construction and size ----
 
 zorv_scrollback_model::zorv_scrollback_model()
     : current_line(0),
@@ -179,6 +193,8 @@ int zorv_scrollback_model::set_window_size(int width, int height)
   rewrap_all();
   return 1;
 }
+
+// ---- Adding text ----
 
 // Tabs to spaces on the 8-column grid that runs on across calls; high
 // bytes through the fixed table. At most limit characters are stored; the
@@ -394,6 +410,8 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
     after_space_first_width = width;
 }
 
+// ---- Wrapping ----
+
 int zorv_scrollback_model::text_width(const unsigned char *t, int n) const
 {
   int w = 0;
@@ -508,6 +526,8 @@ void zorv_scrollback_model::clear()
   unlock();
 }
 
+// ---- Colours and the view ----
+
 // The foreground only colours text still to come; a new background means
 // the whole surface is painted again (see set_background).
 void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
@@ -578,6 +598,8 @@ void zorv_scrollback_model::get_max_char_width(int *width, int *height) const
   *width = w;
   *height = line_height;
 }
+
+// ---- Positions and text ----
 
 int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) const
 {
@@ -665,6 +687,8 @@ int zorv_scrollback_model::url_at(int line, int offset, zorv_text_buffer *url, i
     return 0;
   return url_at_offset(url, joined, offset, start, end);
 }
+
+// ---- Selection and memory ----
 
 void zorv_scrollback_model::clear_selection()
 {

@@ -1,3 +1,12 @@
+// The scrollback control: a scrollback model shown in a window of its own.
+// Index, by section below:
+//   Construction and settings   constructor, clear, rewrap, font, colours, wrap,
+//                               the view line, the clipboard copy, URL clicks
+//   Painting                    the paint handler, draw, and the partial paints
+//                               (rows moved up, changed rows only, a flash step)
+//   Mouse                       selection, drag scrolling, focus, capture lost
+//   Colour flash                the flash tag and its animation steps
+
 #include "textctrl.h"
 
 #include <limits.h>
@@ -23,6 +32,8 @@ bool same_position(const zorv_text_position &a, const zorv_text_position &b)
   return a.line == b.line && a.offset == b.offset;
 }
 }  // namespace
+
+// ---- Construction and settings ----
 
 wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
   EVT_PAINT(zorv_textctrl::paint_handler)
@@ -220,7 +231,7 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
   return 1;
 }
 
-// Painting ---------------------------------------------------------------
+// ---- Painting ----
 
 // A control that shows a colour flash gets a window of its own on the
 // display server: a repaint of the text (every step of the flash) is then
@@ -571,7 +582,7 @@ void zorv_textctrl::draw_line(const bitmap_pixels *px, glyph_layer *to_layer, in
   row_extent[row] = x > width ? width : x;
 }
 
-// Mouse ------------------------------------------------------------------
+// ---- Mouse ----
 
 zorv_text_position zorv_textctrl::position_at(int x, int y) const
 {
@@ -719,6 +730,8 @@ void zorv_textctrl::mouse_event_handler(wxMouseCaptureLostEvent &event)
   model.selection_active = 0;
   dragging = 0;
 }
+
+// ---- Colour flash ----
 
 void zorv_textctrl::parse_colorflash(const char *text)
 {

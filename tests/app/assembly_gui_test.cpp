@@ -20,8 +20,8 @@
 #include "automap_panel.h"
 #include "channel_window.h"
 #include "config_dir.h"
-#include "direction_pad.h"
-#include "fkey_buttons.h"
+#include "direction_buttons.h"
+#include "fkey_manager.h"
 #include "glyph_font.h"
 #include "group_display.h"
 #include "hint_buttons.h"
@@ -34,7 +34,7 @@
 #include "panel_host.h"
 #include "popup_manager.h"
 #include "popup_window.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "status_bar.h"
 #include "status_panels.h"
 #include "system_config.h"
@@ -92,7 +92,7 @@ const exit_path exit_paths[] = {
        wxTimerEvent event(timer);
        mw->save_timer_handler(event);
      }},
-    {"//quit", [](zorv_mw *mw) { mw->process_command_line("//quit", 0, LINE_FROM_PLAYER); }},
+    {"//quit", [](zorv_mw *mw) { mw->session().commands().process("//quit", 0, LINE_FROM_PLAYER); }},
     {"File > Save and Quit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
     {"File > Exit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_EXIT); }},
     {"close button", [](zorv_mw *mw) { mw->Close(false); }},

@@ -228,7 +228,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
   // Every action of the input line is in the table.
   EXPECT_EQ((size_t)TYPING_CHANNEL_LOWER + 1, sizeof(keys) / sizeof(keys[0]));
   // The input line starts above its smallest height, so lower shows.
-  mw->input_height_bigger();
+  mw->the_menus().view().input_height_bigger();
   for (const key_row &k : keys)
   {
     SCOPED_TRACE(k.name);

@@ -8,7 +8,7 @@
 #include "automap_panels.h"
 #include "automap_frame.h"
 #include "automap_panel.h"
-#include "direction_pad.h"
+#include "direction_buttons.h"
 #include "main_window_fixture.h"
 #include "system_config.h"
 #include "vconfig.h"
@@ -62,7 +62,7 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   tag("walkfail", "3");  // during the slide: dropped
   EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
 
-  mw->on_disconnected("gone");
+  mw->session().on_disconnected("gone");
   EXPECT_EQ(0, panel->renderer.model.dx);
   EXPECT_EQ(0, panel->area_name.length);
   EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);

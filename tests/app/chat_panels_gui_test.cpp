@@ -12,7 +12,7 @@
 
 #include "channel_window.h"
 #include "chat_panels.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "hint_buttons.h"
 #include "main_window_fixture.h"
 #include "tag_receivers.h"
@@ -43,7 +43,7 @@ TEST_F(ChatPanelsInMainWindow, PanelsArePlacedAndDisconnectedDefaultsShown)
   EXPECT_EQ(zorv_fkey_manager::get_width(46), fkeys()->w);
   EXPECT_STREQ("Connect", hints()->buttons[0]->label);
   EXPECT_STREQ("Quit", hints()->buttons[11]->label);
-  mw->on_disconnected("Connection closed.");
+  mw->session().on_disconnected("Connection closed.");
   EXPECT_STREQ("connect", hints()->buttons[0]->command);
   EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[5]->state);
 }
@@ -86,7 +86,7 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   gossip->pane->text.render.for_each([&](const zorv_render_entry &e) { shown += e.text; });
   EXPECT_NE(std::string::npos, shown.find("well met"));
 
-  mw->process_command_line("//chanclear", 0, LINE_FROM_PLAYER);
+  mw->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER);
   EXPECT_EQ(0, channels()->count_channels());
   // No display: the flash is dropped, not a crash.
   textctrl_parse_colorflash(NULL, "ff0000 000000 5");

@@ -62,7 +62,7 @@ TEST(ClientStatus, LineFromKnownSettings)
 }
 
 // The window's fresh settings are the configuration's defaults tables', one
-// member each, and a window without a record reads them (with the system
+// member for each row of the setting table and the system switches, and a window without a record reads them (with the system
 // file's switches as they stand).
 TEST(ClientStatus, FreshSettingsComeFromTheDefaultsTables)
 {
@@ -74,29 +74,9 @@ TEST(ClientStatus, FreshSettingsComeFromTheDefaultsTables)
   } rows[] = {
       {"system_audio_enable", &zorv_mw_settings::system_audio, 1},
       {"voting_reminders", &zorv_mw_settings::voting_reminders, 1},
-      {"cmd_separator", &zorv_mw_settings::cmd_separator, 0},
-      {"direction_button_enable", &zorv_mw_settings::direction_button_enable, 0},
-      {"hint_button_enable", &zorv_mw_settings::hint_button_enable, 0},
-      {"fkey_button_display", &zorv_mw_settings::fkey_button_display, 0},
-      {"status_bar", &zorv_mw_settings::status_bar, 0},
-      {"sky_bar", &zorv_mw_settings::sky_bar, 0},
-      {"exp_display", &zorv_mw_settings::exp_display, 0},
-      {"hpbar_enable", &zorv_mw_settings::hpbar_enable, 0},
-      {"enemy_hpbar_enable", &zorv_mw_settings::enemy_hpbar_enable, 0},
-      {"popup_display", &zorv_mw_settings::popup_display, 0},
-      {"group_status_display", &zorv_mw_settings::group_status_display, 0},
-      {"current_layout", &zorv_mw_settings::current_layout, 0},
-      {"automap_display", &zorv_mw_settings::automap_display, 0},
-      {"automap_docked", &zorv_mw_settings::automap_docked, 0},
-      {"channel_window_enable", &zorv_mw_settings::channel_window_enable, 0},
-      {"channel_window_height", &zorv_mw_settings::channel_window_height, 0},
-      {"channel_window_dupe", &zorv_mw_settings::channel_window_dupe, 0},
-      {"colorflash_enable", &zorv_mw_settings::colorflash_enable, 0},
-      {"font_colors_setting", &zorv_mw_settings::font_colors_setting, 0},
-      {"current_theme", &zorv_mw_settings::current_theme, 0},
-      {"current_background_theme", &zorv_mw_settings::current_background_theme, 0},
-      {"theme_bg_setting", &zorv_mw_settings::theme_bg_setting, 0},
-      {"input_height", &zorv_mw_settings::input_height, 0},
+#define MW_SETTING_ROW(field, ...) {#field, &zorv_mw_settings::field, 0},
+      CHARACTER_SETTINGS(MW_SETTING_ROW)
+#undef MW_SETTING_ROW
   };
   static_assert(sizeof(rows) / sizeof(rows[0]) * sizeof(int) == sizeof(zorv_mw_settings), "every member has its row");
   reset_system_config();

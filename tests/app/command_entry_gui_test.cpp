@@ -27,18 +27,18 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
 {
   std::string path = dir.file("game_chosen.log");
   std::string line = "//debugfilename " + path;
-  mw->process_command_line(line.c_str(), 0, LINE_FROM_GAME);
-  mw->process_command_line("//quit", 0, LINE_FROM_GAME);
+  mw->session().commands().process(line.c_str(), 0, LINE_FROM_GAME);
+  mw->session().commands().process("//quit", 0, LINE_FROM_GAME);
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_EQ(0, mw->session().connection()->outgoing_length);  // dropped while disconnected
   // The player may.
-  mw->process_command_line("//echo hello there", 1, LINE_FROM_PLAYER);
+  mw->session().commands().process("//echo hello there", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("hello there"));
-  mw->process_command_line("look", 1, LINE_FROM_PLAYER);
+  mw->session().commands().process("look", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(0, mw->session().connection()->outgoing_length);
-  mw->process_command_line("ex", 1, LINE_FROM_PLAYER);
+  mw->session().commands().process("ex", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
 }
@@ -46,32 +46,32 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
 TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)
 {
   vitals_values_reset(&mw->session().vitals());
-  mw->socket_process_rx_text(";shp;1 2", 8);
+  mw->session().process_rx_text(";shp;1 2", 8);
   mw->begin_system_message();
-  mw->socket_process_rx_text(" 3 4 5 6;ehp;", 13);
+  mw->session().process_rx_text(" 3 4 5 6;ehp;", 13);
   EXPECT_EQ(6, mw->session().vitals().vitals[5]);
 }
 
 TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
 {
   const char data[] = "Tarn\nmore";
-  mw->process_tagged_data("login", data, (int)sizeof(data) - 1);
+  mw->session().tags().process_tagged_data("login", data, (int)sizeof(data) - 1);
   EXPECT_EQ("Brenmoor - Player Tarn", mw->GetTitle());
   EXPECT_EQ(GAME_STATE_PLAYING, mw->session().game_state());
   EXPECT_EQ(1, mw->session().status_report_pending());
-  mw->socket_process_rx_text("\xff\xfe\x01", 3);
+  mw->session().process_rx_text("\xff\xfe\x01", 3);
   EXPECT_EQ(1, mw->session().game_password_mode());
   said.clear();
-  mw->process_command_line("hunter2", 1, LINE_FROM_PLAYER);
+  mw->session().commands().process("hunter2", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(std::string::npos, said.find("hunter2"));
-  mw->socket_process_rx_text(";sx;partial", 11);
-  mw->on_disconnected("Connection to server closed.\n");
+  mw->session().process_rx_text(";sx;partial", 11);
+  mw->session().on_disconnected("Connection to server closed.\n");
   EXPECT_EQ("Brenmoor", mw->GetTitle());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
   EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
   EXPECT_STREQ("", mw->session().parser_state().start_tag);
   EXPECT_NE(std::string::npos, said.find("To log in again, type 'connect' or use the File / Connect menu option."));
-  mw->leave_password_mode();
+  mw->session().leave_password_mode();
 }
 
 // "connect PORT" while disconnected: a port outside 0-65535 is refused with
@@ -91,7 +91,7 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
   for (const auto &r : refused)
   {
     said.clear();
-    mw->process_command_line(r.line, 1, LINE_FROM_PLAYER);
+    mw->session().commands().process(r.line, 1, LINE_FROM_PLAYER);
     EXPECT_NE(std::string::npos, said.find(std::string("\nPort ") + r.shown +
                                            " is out of range: give a port from 1 to 65535.\n"))
         << r.line << ": " << said;
@@ -99,19 +99,19 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
     EXPECT_EQ(0, mw->session().connection()->port) << r.line;
   }
   said.clear();
-  mw->process_command_line("connect 65535", 1, LINE_FROM_PLAYER);
+  mw->session().commands().process("connect 65535", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << said;
   EXPECT_EQ(65535, mw->session().connection()->port);
-  mw->disconnect("done");
+  mw->session().disconnect("done");
   const char *defaults[] = {"connect 0", "connect", "con", "ssl 0", "login"};
   for (const char *line : defaults)
   {
     mw->session().connection()->port = 0;
     said.clear();
-    mw->process_command_line(line, 1, LINE_FROM_PLAYER);
+    mw->session().commands().process(line, 1, LINE_FROM_PLAYER);
     EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << line << ": " << said;
     EXPECT_EQ(std::string::npos, said.find("out of range")) << line;
     EXPECT_EQ(client_settings.game_port, mw->session().connection()->port) << line;
-    mw->disconnect("done");
+    mw->session().disconnect("done");
   }
 }

@@ -36,7 +36,7 @@ TEST_F(DebugFileChange, WithoutANamedLogAFailedChangeAsksForAnotherName)
 
   std::string nowhere = dir.file("no-such-folder/debug.log");
   said.clear();
-  mw->process_command_line(("//debugfilename " + nowhere).c_str(), 1, LINE_FROM_PLAYER);
+  mw->session().commands().process(("//debugfilename " + nowhere).c_str(), 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("\nUnable to open logfile.  Please try again with a different name/path.\n\n"))
       << said;
   EXPECT_EQ(std::string::npos, said.find("old logfile")) << said;
@@ -44,7 +44,7 @@ TEST_F(DebugFileChange, WithoutANamedLogAFailedChangeAsksForAnotherName)
   // Another name that works is taken.
   std::string good = dir.file("debug.log");
   said.clear();
-  mw->process_command_line(("//debugfilename " + good).c_str(), 1, LINE_FROM_PLAYER);
+  mw->session().commands().process(("//debugfilename " + good).c_str(), 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("\nDebug logfile changed.\n\n")) << said;
   EXPECT_STREQ(good.c_str(), zorv_client_get_debug_logfile_name());
 }

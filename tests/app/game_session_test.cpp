@@ -8,7 +8,7 @@
 
 #include "game_recorders.h"
 #include "game_session.h"
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 
 using lines = std::vector<std::string>;
 

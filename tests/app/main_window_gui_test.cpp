@@ -185,8 +185,8 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
   mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->session().set_status_report_pending(1);
-  mw->queue_message("hello ");
-  mw->queue_message(NULL);
+  mw->timers().queue_message("hello ");
+  mw->timers().queue_message(NULL);
   mw->timers().open_url("http://first.example/");
   mw->timers().open_url("http://localhost/second");  // no browser on PATH: the apology follows
   partial_line = 1;
@@ -275,14 +275,14 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
                                       "'\n# Off the test's output, so nothing waits for it to end.\n"
                                       "exec sleep 30 </dev/null >/dev/null 2>&1\n");
   chmod(bin.file("firefox").c_str(), 0755);
-  EXPECT_EQ(1, mw->launch_pending_url("http://localhost/a;$x'q"));
+  EXPECT_EQ(1, mw->timers().launch_pending_url("http://localhost/a;$x'q"));
   ASSERT_TRUE(pump_until([&] { return read_file(out.file("args")).size() > 0; }));
   EXPECT_EQ("http://localhost/a;$x'q", read_file(out.file("args")));
   EXPECT_EQ(0, mw->timers().messages_waiting());
   // An address the browser must not get is a failed launch.
-  EXPECT_EQ(0, mw->launch_pending_url("-remote evil"));
+  EXPECT_EQ(0, mw->timers().launch_pending_url("-remote evil"));
   EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("-remote evil"));
-  EXPECT_EQ(0, mw->launch_pending_url(NULL));
+  EXPECT_EQ(0, mw->timers().launch_pending_url(NULL));
   EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("going to:\n\n(null)\n\n"));
 }
 

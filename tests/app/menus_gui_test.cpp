@@ -178,11 +178,11 @@ TEST_F(Menus, FontColoursAnnounceTheScheme)
 TEST_F(Menus, FontSizeStepsStopAtThree)
 {
   text_font_size = 4;
-  mw->font_smaller();
+  mw->the_menus().view().font_smaller();
   EXPECT_EQ(3, text_font_size);
-  mw->font_smaller();
+  mw->the_menus().view().font_smaller();
   EXPECT_EQ(3, text_font_size);
-  mw->font_bigger();
+  mw->the_menus().view().font_bigger();
   EXPECT_EQ(4, text_font_size);
   text_font_size = 8;
 }
@@ -191,15 +191,15 @@ TEST_F(Menus, InputAndChannelHeightLimits)
 {
   VConfig *r = system_config.current_char_cfg;
   r->input_height = 30;
-  mw->input_height_smaller();
+  mw->the_menus().view().input_height_smaller();
   EXPECT_EQ(24, r->input_height);
-  mw->input_height_bigger();
+  mw->the_menus().view().input_height_bigger();
   EXPECT_EQ(36, r->input_height);
   r->channel_window_height = 78;
-  mw->channel_height_bigger();
+  mw->the_menus().view().channel_height_bigger();
   EXPECT_EQ(80, r->channel_window_height);
   r->channel_window_height = 12;
-  mw->channel_height_smaller();
+  mw->the_menus().view().channel_height_smaller();
   EXPECT_EQ(10, r->channel_window_height);
 }
 
@@ -208,13 +208,13 @@ TEST_F(Menus, DockedMapShowsAHiddenAutomap)
   VConfig *r = system_config.current_char_cfg;
   r->automap_display = 0;
   int docked = r->automap_docked;
-  mw->menu_toggle_docked_map();
+  mw->the_menus().view().menu_toggle_docked_map();
   EXPECT_EQ(1, r->automap_display);
   EXPECT_EQ(!docked, r->automap_docked);
   EXPECT_TRUE(checked(69));
   EXPECT_EQ(r->automap_docked != 0, checked(70));
   EXPECT_TRUE(item(74)->IsEnabled());
-  mw->toggle_automap();
+  mw->the_menus().view().toggle_automap();
   EXPECT_EQ(0, r->automap_display);
   EXPECT_FALSE(item(74)->IsEnabled());
 }
@@ -223,43 +223,43 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 {
   VConfig *r = system_config.current_char_cfg;
   mw->session().set_status_report_pending(0);
-  mw->config_cmd_process("HINT_BUTTONS DISABLE");
+  mw->the_menus().panel_config().config_cmd_process("HINT_BUTTONS DISABLE");
   EXPECT_EQ(0, r->hint_button_enable);
   EXPECT_FALSE(checked(11));
   EXPECT_EQ(1, mw->session().status_report_pending());
-  mw->config_cmd_process("direction_buttons enable");
+  mw->the_menus().panel_config().config_cmd_process("direction_buttons enable");
   EXPECT_EQ(1, r->direction_button_enable);
   EXPECT_TRUE(checked(12));
-  mw->config_cmd_process("status_bar disable");
+  mw->the_menus().panel_config().config_cmd_process("status_bar disable");
   EXPECT_EQ(0, r->hpbar_enable);
-  mw->config_cmd_process("status_bar flash");
+  mw->the_menus().panel_config().config_cmd_process("status_bar flash");
   EXPECT_EQ(1, r->hpbar_enable);
   // Enabling a shown automap changes nothing and raises no report.
   r->automap_display = 1;
   mw->session().set_status_report_pending(0);
-  mw->config_cmd_process("automap enable");
+  mw->the_menus().panel_config().config_cmd_process("automap enable");
   EXPECT_EQ(0, mw->session().status_report_pending());
-  mw->config_cmd_process("automap disable");
+  mw->the_menus().panel_config().config_cmd_process("automap disable");
   EXPECT_EQ(0, r->automap_display);
   EXPECT_FALSE(checked(69));
   // Words a panel does not take change nothing.
-  mw->config_cmd_process("exp_bar flash");
-  mw->config_cmd_process("popup_buttons");
-  mw->config_cmd_process(NULL);
+  mw->the_menus().panel_config().config_cmd_process("exp_bar flash");
+  mw->the_menus().panel_config().config_cmd_process("popup_buttons");
+  mw->the_menus().panel_config().config_cmd_process(NULL);
   EXPECT_EQ(1, r->exp_display);
   EXPECT_EQ(1, r->popup_display);
 }
 
 TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 {
-  mw->show_keyboard_help();
+  mw->the_menus().help().show_keyboard_help();
   EXPECT_EQ(19u, help_lines(said)) << said;
   EXPECT_EQ(std::string::npos, said.find("F1-F12"));
   EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
                     count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  mw->show_keyboard_help();
+  mw->the_menus().help().show_keyboard_help();
   EXPECT_EQ(20u, help_lines(said));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
@@ -268,7 +268,7 @@ TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 
 TEST_F(Menus, VersionAndHelpWhileDisconnected)
 {
-  mw->show_version();
+  mw->the_menus().help().show_version();
   EXPECT_NE(std::string::npos, said.find("\nBrenmoor Client Version: 1.097-gtk-rc4"));
   EXPECT_EQ(std::string::npos, said.find("Launcher Version"));
   EXPECT_NE(std::string::npos, said.find(std::string("\nClient config directory:   ") +
@@ -351,7 +351,7 @@ TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
 // says so and closes the dialog instead of leaving the program.
 TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
 {
-  ASSERT_FALSE(mw->is_connected());
+  ASSERT_FALSE(mw->session().is_connected());
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
   wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
   static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);

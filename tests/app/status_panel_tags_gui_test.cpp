@@ -10,40 +10,18 @@
 #include <wx/frame.h>
 
 #include "ansi_display.h"
+#include "bar_panel_fixture.h"
 #include "bitmap_probe.h"
 #include "group_display.h"
-#include "panel_host.h"
-#include "record_panel_settings.h"
 #include "popup_manager.h"
 #include "popup_window.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "status_bar.h"
 #include "tag_dispatcher.h"
-#include "typing_fonts.h"
 #include "vitals_bar.h"
-#include "vitals_values.h"
 
 namespace
 {
-// A fresh record's settings, but the group display and the status bar as a
-// window without a current record draws them (group display off, bars not
-// inverted, the Embedded layout, no sky view), as these tests were made.
-panel_settings panel_test_settings()
-{
-  panel_settings s = fresh_panel_settings();
-  s.group_display = 0;
-  s.group_inverted_bars = 0;
-  s.current_layout = 0;
-  s.sky_bar = 0;
-  return s;
-}
-
-// The panels' host: the frame goes at the toolkit's next idle time, so the
-// host outlives the fixture.
-panel_host_defaults host{panel_test_settings()};
-// The vitals bar's figures (the game session's in the program), as long-lived.
-zorv_vitals_values figures;
-
 // The popups' owner without a main window: notes the menu items it is given.
 struct noted_popup_owner final : popup_owner
 {
@@ -55,21 +33,10 @@ struct noted_popup_owner final : popup_owner
   void release_output_target(zorv_ansi_display *display) override { released.push_back(display); }
 };
 
-class StatusPanels : public ::testing::Test
+class StatusPanels : public BarPanelFixture
 {
  protected:
-  wxFrame *frame = nullptr;
-  void SetUp() override
-  {
-    make_typing_fonts_and_theme();
-    frame = new wxFrame(nullptr, wxID_ANY, "status panels", wxPoint(0, 0), wxSize(600, 300));
-  }
-  void TearDown() override
-  {
-    frame->Destroy();
-    for (int i = 0; i < 5; i++)
-      wxTheApp->Yield(true);
-  }
+  StatusPanels() : BarPanelFixture("status panels", 600) {}
 };
 
 const rgb_color health_fill = {160, 0, 0};

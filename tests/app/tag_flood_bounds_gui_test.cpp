@@ -116,7 +116,7 @@ class TagFloodBounds : public MainWindowTest
   void tick_reading(const std::string &bytes)
   {
     mw->deferred().start_gathering();
-    mw->socket_process_rx_text(bytes.data(), (int)bytes.size());
+    mw->session().process_rx_text(bytes.data(), (int)bytes.size());
     mw->deferred().stop_gathering();
     mw->deferred().run();
   }

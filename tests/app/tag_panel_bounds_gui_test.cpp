@@ -76,7 +76,7 @@ class TagPanelBounds : public MainWindowTest
     MainWindowTest::TearDown();
   }
   // Game bytes through the stream parser, as the connection hands them over.
-  void feed(const std::string &bytes) { mw->socket_process_rx_text(bytes.data(), (int)bytes.size()); }
+  void feed(const std::string &bytes) { mw->session().process_rx_text(bytes.data(), (int)bytes.size()); }
   std::string log() { return read_file(dir.file("log.txt")); }
   int count_in_log(const std::string &text)
   {
@@ -150,7 +150,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   EXPECT_TRUE(popup_holds_no_pixels(small));
 
   // A new connection may make its own popups again, and is told once more.
-  mw->on_disconnected("Connection closed.");
+  mw->session().on_disconnected("Connection closed.");
   EXPECT_EQ(0, popup_count(mw->panels().status().popup_manager()));
   for (int i = 0; i < POPUP_MAX_WINDOWS + 4; i++)
     feed(tag_bytes("window_create", "again" + std::to_string(i) + "\nAgain\n20 5\n\n"));
@@ -207,12 +207,12 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     feed("main line before\n" + tag_bytes(tag, "who") + "popup line\n");
     ASSERT_EQ(popup->display, mw->session().output_target());
 
-    mw->menu_clear_scrollback();
+    mw->the_menus().file().menu_clear_scrollback();
     EXPECT_EQ(std::string::npos, shown_text(main).find("main line before"));
     EXPECT_NE(std::string::npos, shown_text(main).find("Scrollback cleared."));
     EXPECT_NE(std::string::npos, shown_text(popup->display).find("popup line"));
 
-    mw->show_keyboard_help();
+    mw->the_menus().help().show_keyboard_help();
     bool rule_in_yellow = false;
     main->text.render.for_each([&](const zorv_render_entry &e) {
       rule_in_yellow |= strstr(e.text, "=-=-=") && e.attribute == ANSI_ATTR_BOLD && e.color_code == 0x33;
@@ -229,7 +229,7 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     main->lock_scrollback();
     popup->display->lock_scrollback();
     ASSERT_FALSE(main->is_following());
-    mw->font_bigger();
+    mw->the_menus().view().font_bigger();
     EXPECT_TRUE(main->is_following());
     feed(std::string(";tun") + tag + ";");
     ASSERT_EQ(main, mw->session().output_target());
@@ -306,7 +306,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
     }
   }
 
-  mw->process_command_line("//cclear", 0, LINE_FROM_PLAYER);
+  mw->session().commands().process("//cclear", 0, LINE_FROM_PLAYER);
   EXPECT_EQ(0, c->count_channels());
   feed(tag_bytes("chdiv", "fresh") + "x\n;tchudiv;");
   EXPECT_NE(nullptr, c->find_channel("fresh"));
@@ -322,10 +322,10 @@ TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
     const char *name;
     void (*end)(zorv_mw *);
   } ways[] = {
-      {"//cclear", [](zorv_mw *m) { m->process_command_line("//cclear", 0, LINE_FROM_PLAYER); }},
-      {"//chanclear", [](zorv_mw *m) { m->process_command_line("//chanclear", 0, LINE_FROM_PLAYER); }},
-      {"Clear Scrollback", [](zorv_mw *m) { m->menu_clear_scrollback(); }},
-      {"disconnect", [](zorv_mw *m) { m->on_disconnected("Connection closed."); }},
+      {"//cclear", [](zorv_mw *m) { m->session().commands().process("//cclear", 0, LINE_FROM_PLAYER); }},
+      {"//chanclear", [](zorv_mw *m) { m->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER); }},
+      {"Clear Scrollback", [](zorv_mw *m) { m->the_menus().file().menu_clear_scrollback(); }},
+      {"disconnect", [](zorv_mw *m) { m->session().on_disconnected("Connection closed."); }},
   };
   for (const way &w : ways)
   {

@@ -4,56 +4,21 @@
 // short text.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
-
 #include <string>
 
+#include "bar_panel_fixture.h"
 #include "bitmap_probe.h"
 #include "group_display.h"
-#include "panel_host.h"
-#include "record_panel_settings.h"
 #include "status_bar.h"
 #include "tag_dispatcher.h"
-#include "typing_fonts.h"
 #include "vitals_bar.h"
-#include "vitals_values.h"
 
 namespace
 {
-// A fresh record's settings, but the group display and the status bar as a
-// window without a current record draws them (group display off, the
-// name over the bars, bars not inverted, no sky view): the pictures
-// compared here were made so.
-panel_settings bounds_settings()
-{
-  panel_settings s = fresh_panel_settings();
-  s.group_display = 0;
-  s.group_inverted_bars = 0;
-  s.current_layout = 0;
-  s.sky_bar = 0;
-  return s;
-}
-
-// The panels' host: the frame goes at the toolkit's next idle time, so the
-// host outlives the fixture.
-panel_host_defaults host{bounds_settings()};
-// The vitals bar's figures (the game session's in the program), as long-lived.
-zorv_vitals_values figures;
-
-class TagTextBounds : public ::testing::Test
+class TagTextBounds : public BarPanelFixture
 {
  protected:
-  wxFrame *frame = nullptr;
-  void SetUp() override
-  {
-    make_typing_fonts_and_theme();
-    frame = new wxFrame(nullptr, wxID_ANY, "tag texts", wxPoint(0, 0), wxSize(700, 300));
-  }
-  void TearDown() override
-  {
-    vitals_bar_reset_values(&figures);
-    frame->Destroy();
-  }
+  TagTextBounds() : BarPanelFixture("tag texts", 700) {}
 };
 
 // Columns of a and b that differ anywhere in x0..x1 (inclusive), in rows

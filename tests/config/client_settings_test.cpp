@@ -20,6 +20,33 @@ zorv_client_settings load(const std::string &text, int *found)
   *found = load_client_settings(path.c_str(), &s);
   return s;
 }
+
+// Every element of the file: its default and a value the tests give it.
+struct setting_case
+{
+  const char *element;
+  std::string (*read)(const zorv_client_settings &s);
+  const char *fresh;
+  const char *given;
+};
+
+const setting_case every_setting[] = {
+    {"game_host", [](const zorv_client_settings &s) { return std::string(s.game_host); }, "localhost", "127.0.0.1"},
+    {"game_port", [](const zorv_client_settings &s) { return std::to_string(s.game_port); }, "3020", "4000"},
+    {"account_password", [](const zorv_client_settings &s) { return std::string(s.account_password); }, "",
+     "abcdefg"},
+    {"auth_server_label", [](const zorv_client_settings &s) { return std::string(s.auth_server_label); }, "srv:",
+     "sv1:"},
+    {"auth_client_label", [](const zorv_client_settings &s) { return std::string(s.auth_client_label); }, "clnt:",
+     "cl22:"},
+    {"tls_ca_file", [](const zorv_client_settings &s) { return std::string(s.tls_ca_file); }, "", "/tmp/ca.pem"},
+    {"web_host", [](const zorv_client_settings &s) { return std::string(s.web_host); }, "localhost", "web.example"},
+    {"web_port", [](const zorv_client_settings &s) { return std::to_string(s.web_port); }, "80", "8081"},
+    {"web_site_base_url", [](const zorv_client_settings &s) { return std::string(s.web_site_base_url); },
+     "http://localhost", "http://w"},
+    {"help_server_base_url", [](const zorv_client_settings &s) { return std::string(s.help_server_base_url); },
+     "http://localhost:8080", "http://h:1"},
+};
 }  // namespace
 
 TEST(ClientSettings, MissingFileGivesEveryDefault)
@@ -27,41 +54,21 @@ TEST(ClientSettings, MissingFileGivesEveryDefault)
   zorv_client_settings s;
   memset(&s, 0, sizeof(s));
   EXPECT_EQ(0, load_client_settings("/nonexistent/dir/client_settings.cfg", &s));
-  EXPECT_STREQ("localhost", s.game_host);
-  EXPECT_EQ(3020, s.game_port);
-  EXPECT_STREQ("", s.account_password);
-  EXPECT_STREQ("srv:", s.auth_server_label);
-  EXPECT_STREQ("clnt:", s.auth_client_label);
-  EXPECT_STREQ("", s.tls_ca_file);
-  EXPECT_STREQ("localhost", s.web_host);
-  EXPECT_EQ(80, s.web_port);
-  EXPECT_STREQ("http://localhost", s.web_site_base_url);
-  EXPECT_STREQ("http://localhost:8080", s.help_server_base_url);
+  for (const setting_case &c : every_setting)
+    EXPECT_EQ(c.fresh, c.read(s)) << c.element;
 }
 
 TEST(ClientSettings, EveryElementIsRead)
 {
+  std::string text = "<?xml version=\"1.0\"?>\n<client_settings>\n";
+  for (const setting_case &c : every_setting)
+    text += std::string("  <") + c.element + ">" + c.given + "</" + c.element + ">\n";
+  text += "  <unknown>x</unknown>\n</client_settings>\n";
   int found = 0;
-  zorv_client_settings s = load(
-      "<?xml version=\"1.0\"?>\n<client_settings>\n  <game_host>127.0.0.1</game_host>\n"
-      "  <game_port>4000</game_port>\n  <account_password>abcdefg</account_password>\n"
-      "  <auth_server_label>sv1:</auth_server_label>\n  <auth_client_label>cl22:</auth_client_label>\n"
-      "  <tls_ca_file>/tmp/ca.pem</tls_ca_file>\n  <web_host>web.example</web_host>\n"
-      "  <web_port>8081</web_port>\n  <web_site_base_url>http://w</web_site_base_url>\n"
-      "  <help_server_base_url>http://h:1</help_server_base_url>\n  <unknown>x</unknown>\n"
-      "</client_settings>\n",
-      &found);
+  zorv_client_settings s = load(text, &found);
   EXPECT_EQ(1, found);
-  EXPECT_STREQ("127.0.0.1", s.game_host);
-  EXPECT_EQ(4000, s.game_port);
-  EXPECT_STREQ("abcdefg", s.account_password);
-  EXPECT_STREQ("sv1:", s.auth_server_label);
-  EXPECT_STREQ("cl22:", s.auth_client_label);
-  EXPECT_STREQ("/tmp/ca.pem", s.tls_ca_file);
-  EXPECT_STREQ("web.example", s.web_host);
-  EXPECT_EQ(8081, s.web_port);
-  EXPECT_STREQ("http://w", s.web_site_base_url);
-  EXPECT_STREQ("http://h:1", s.help_server_base_url);
+  for (const setting_case &c : every_setting)
+    EXPECT_EQ(c.given, c.read(s)) << c.element;
 }
 
 TEST(ClientSettings, BadValuesKeepTheirDefaults)

@@ -37,6 +37,21 @@ unsigned long settled_dialog(program_session &s, const char *title)
   return dialog;
 }
 
+// Opens a dialog with the keys (with the window's close button when keys is
+// NULL) and waits until it has settled; its id, or 0.
+unsigned long open_dialog(program_session &s, const char *keys, const char *title)
+{
+  if (keys ? !s.key(keys) : !s.close_request())
+    return 0;
+  return settled_dialog(s, title);
+}
+
+// Its Cancel, and the dialog gone.
+int cancel_dialog(program_session &s, unsigned long dialog, const char *title)
+{
+  return s.key("alt+c", dialog) && s.wait_window_gone(title, session_seconds(15));
+}
+
 int height_of(program_session &s, unsigned long window)
 {
   int x = 0, y = 0, w = 0, h = 0;
@@ -53,7 +68,6 @@ TEST(CharacterCreationEndToEnd, HelpItemsExplainAndQuitAsksWithTheNewbieDialogs)
   ASSERT_TRUE(s.start_server(creation_script)) << s.context();
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(creation_shown(s)) << s.context();
-  double wait = session_seconds(15);
 
   // Help > Basic Commands, then Help > More Commands.
   ASSERT_TRUE(s.key("alt+h b"));
@@ -61,30 +75,24 @@ TEST(CharacterCreationEndToEnd, HelpItemsExplainAndQuitAsksWithTheNewbieDialogs)
 
   // File > Disconnect: the newbie warning, whose three lines make it
   // shorter than the four of "Quit Brenmoor?" (the other warning has nine).
-  ASSERT_TRUE(s.key("alt+f d"));
-  unsigned long dialog = settled_dialog(s, "Disconnect Warning");
+  unsigned long dialog = open_dialog(s, "alt+f d", "Disconnect Warning");
   ASSERT_NE(0ul, dialog) << s.context();
   int disconnect_height = height_of(s, dialog);
-  ASSERT_TRUE(s.key("alt+c", dialog));
-  ASSERT_TRUE(s.wait_window_gone("Disconnect Warning", wait)) << s.context();
+  ASSERT_TRUE(cancel_dialog(s, dialog, "Disconnect Warning")) << s.context();
 
   // File > Save and Quit and the close button: "Quit Brenmoor?", not the
   // save-and-leave question nor the logoff warning.
-  ASSERT_TRUE(s.key("alt+f q"));
-  dialog = settled_dialog(s, "Quit Brenmoor?");
+  dialog = open_dialog(s, "alt+f q", "Quit Brenmoor?");
   ASSERT_NE(0ul, dialog) << s.context();
   EXPECT_EQ(0ul, s.find_window("Save and Leave Brenmoor?"));
   int quit_height = height_of(s, dialog);
   EXPECT_GT(disconnect_height, 0);
   EXPECT_LT(disconnect_height, quit_height);
-  ASSERT_TRUE(s.key("alt+c", dialog));
-  ASSERT_TRUE(s.wait_window_gone("Quit Brenmoor?", wait)) << s.context();
-  ASSERT_TRUE(s.close_request());
-  dialog = settled_dialog(s, "Quit Brenmoor?");
+  ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();
+  dialog = open_dialog(s, NULL, "Quit Brenmoor?");
   ASSERT_NE(0ul, dialog) << s.context();
   EXPECT_EQ(0ul, s.find_window("Logoff Warning"));
-  ASSERT_TRUE(s.key("alt+c", dialog));
-  ASSERT_TRUE(s.wait_window_gone("Quit Brenmoor?", wait)) << s.context();
+  ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();
 
   // Both help items explained themselves; the program is still connected.
   std::string text = save_screen_log(s, "creation.html");
@@ -95,8 +103,7 @@ TEST(CharacterCreationEndToEnd, HelpItemsExplainAndQuitAsksWithTheNewbieDialogs)
   EXPECT_EQ(0u, count_of(text, "To log in again")) << text;
 
   // Save and Quit in the newbie question ends the program at once.
-  ASSERT_TRUE(s.key("alt+f q"));
-  dialog = settled_dialog(s, "Quit Brenmoor?");
+  dialog = open_dialog(s, "alt+f q", "Quit Brenmoor?");
   ASSERT_NE(0ul, dialog) << s.context();
   ASSERT_TRUE(s.key("alt+q", dialog));
   EXPECT_EQ(0, s.wait_exit(session_seconds(20))) << s.context();
@@ -113,14 +120,11 @@ TEST(CharacterCreationEndToEnd, NewbieDisconnectEndsTheConnectionWithoutLoggingO
   double wait = session_seconds(15);
 
   // The newbie warning (shorter than "Quit Brenmoor?"), and its Disconnect.
-  ASSERT_TRUE(s.key("alt+f q"));
-  unsigned long dialog = settled_dialog(s, "Quit Brenmoor?");
+  unsigned long dialog = open_dialog(s, "alt+f q", "Quit Brenmoor?");
   ASSERT_NE(0ul, dialog) << s.context();
   int quit_height = height_of(s, dialog);
-  ASSERT_TRUE(s.key("alt+c", dialog));
-  ASSERT_TRUE(s.wait_window_gone("Quit Brenmoor?", wait)) << s.context();
-  ASSERT_TRUE(s.key("alt+f d"));
-  dialog = settled_dialog(s, "Disconnect Warning");
+  ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();
+  dialog = open_dialog(s, "alt+f d", "Disconnect Warning");
   ASSERT_NE(0ul, dialog) << s.context();
   EXPECT_LT(height_of(s, dialog), quit_height);
   ASSERT_TRUE(s.key("alt+d", dialog));

@@ -9,7 +9,7 @@
 #include "bulk_pool.h"
 #include "debug_log.h"
 #include "pointer_array.h"
-#include "pointer_hash.h"
+#include "void_pointer_hash_table.h"
 #include "test_helpers.h"
 
 namespace

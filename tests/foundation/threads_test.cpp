@@ -11,6 +11,7 @@
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "test_helpers.h"
+#include "thread_blocker.h"
 #include "threads.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "automap_data.h"
+#include "automap_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

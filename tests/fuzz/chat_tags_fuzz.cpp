@@ -8,7 +8,7 @@
 #include <string>
 
 #include "color_flash.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "hint_buttons.h"
 
 namespace

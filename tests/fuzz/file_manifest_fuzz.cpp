@@ -9,7 +9,7 @@
 #include <string>
 
 #include "debug_log.h"
-#include "file_manifest.h"
+#include "qel_file_manifest.h"
 
 static const char *scratch_path()
 {

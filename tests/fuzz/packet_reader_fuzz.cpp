@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "debug_log.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

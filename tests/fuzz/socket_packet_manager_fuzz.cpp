@@ -38,26 +38,19 @@ void feed(zorv_socket_packet_manager *m, const uint8_t *data, size_t size)
     m->second_tick();
 }
 
-void answer_user(void *owner, const char *user)
+// Answers every login with the same password and takes every request.
+struct fuzz_events : public zorv_packet_manager_events
 {
-  static_cast<zorv_socket_packet_manager *>(owner)->send_nonce_response_password(user, "password");
-}
-
-int accept_all(void *, zorv_socket_packet_transaction *) { return 1; }
-void ignore_packet(void *, zorv_socket_packet_buffer *) {}
-void ignore_text(void *, const char *) {}
-
-void wire(zorv_socket_packet_manager *m)
-{
-  m->owner = m;
-  m->packet_callback = ignore_packet;
-  m->transaction_callback = accept_all;
-  m->client_auth_failure_callback = ignore_text;
-  m->client_auth_success_callback = ignore_text;
-  m->server_auth_failure_callback = ignore_text;
-  m->server_auth_success_callback = ignore_text;
-  m->incoming_username_callback = answer_user;
-}
+  zorv_socket_packet_manager *manager = NULL;
+  void packet_received(zorv_socket_packet_buffer *) override {}
+  int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
+  void client_auth_failed(const char *) override {}
+  void client_auth_succeeded(const char *) override {}
+  void username_received(const char *user) override { manager->send_nonce_response_password(user, "password"); }
+  void server_auth_failed(const char *) override {}
+  void server_auth_succeeded(const char *) override {}
+  const char *connection_name() override { return NULL; }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -72,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // One place reused: a manager is large, and fresh heap blocks of that
     // size would make each run slow.
     alignas(zorv_socket_packet_manager) static unsigned char place[sizeof(zorv_socket_packet_manager)];
-    zorv_socket_packet_manager *m = new (place) zorv_socket_packet_manager;
-    wire(m);
+    static fuzz_events events;
+    zorv_socket_packet_manager *m = new (place) zorv_socket_packet_manager(&events);
+    events.manager = m;
     if (role == 0)
       m->start_client_auth("_vClient", "password", size & 1);
     else if (role == 1)

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "connect_failure.h"
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 
 TEST(ConnectFailure, ReasonsBecomeCauses)
 {

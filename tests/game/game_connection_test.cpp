@@ -10,7 +10,7 @@
 
 #include "socket_test_fixture.h"
 #include "address_resolver.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "pass_budget.h"
 #include "remote_server.h"
 #include "socket_packet_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "line_edit_history.h"
+#include "command_history.h"
 #include "line_edit_keys.h"
 #include "line_edit_services.h"
 #include "typing_recorder.h"

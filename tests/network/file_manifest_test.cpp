@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "file_manifest.h"
+#include "qel_file_manifest.h"
 #include "log_capture.h"
 
 namespace

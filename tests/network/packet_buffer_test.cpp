@@ -3,7 +3,7 @@
 #include <string>
 
 #include "log_capture.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 
 namespace
 {

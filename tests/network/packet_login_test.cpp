@@ -110,8 +110,8 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
   zorv_socket_packet_manager &manager = client.connection->manager;
-  ASSERT_TRUE(manager.name_callback != NULL);
-  EXPECT_STREQ("brenmoor", manager.name_callback(manager.owner));
+  ASSERT_TRUE(manager.events != NULL);
+  EXPECT_STREQ("brenmoor", manager.events->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 #include "socket_test_fixture.h"
 
 namespace

@@ -16,55 +16,52 @@
 
 namespace
 {
-struct recorder
+struct recorder : public zorv_packet_manager_events
 {
   zorv_socket_packet_manager *manager = NULL;
   std::vector<std::string> events;
   std::vector<std::string> packets;
   std::string server_password;    // answered with send_nonce_response_password
   std::string server_hash;        // or with send_nonce_response_hpass
+  const char *name = NULL;        // the connection's name
   int accept_transactions = 1;
   int defer = 0;
   int packet_delay_us = 0;  // each packet costs this long to handle
   std::vector<zorv_socket_packet_transaction *> deferred;
-};
 
-recorder *rec(void *owner) { return static_cast<recorder *>(owner); }
-
-void wire(zorv_socket_packet_manager *m, recorder *r)
-{
-  r->manager = m;
-  m->owner = r;
-  m->packet_callback = [](void *o, zorv_socket_packet_buffer *p) {
+  void packet_received(zorv_socket_packet_buffer *p) override
+  {
     std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
-    rec(o)->packets.push_back(std::to_string(p->get_type()) + ":" + payload);
-    if (rec(o)->packet_delay_us)
-      usleep((useconds_t)rec(o)->packet_delay_us);
-  };
-  m->transaction_callback = [](void *o, zorv_socket_packet_transaction *t) -> int {
+    packets.push_back(std::to_string(p->get_type()) + ":" + payload);
+    if (packet_delay_us)
+      usleep((useconds_t)packet_delay_us);
+  }
+  int transaction_received(zorv_socket_packet_transaction *t) override
+  {
     char data[256];
     int got = t->get_data(data, sizeof(data));
     t->write(data, got > 0 ? got : 0);
-    if (rec(o)->defer)
+    if (defer)
     {
       t->deferred_reply = 1;
-      rec(o)->deferred.push_back(t);
+      deferred.push_back(t);
     }
-    return rec(o)->accept_transactions;
-  };
-  m->client_auth_failure_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("cfail:") + t); };
-  m->client_auth_success_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("cok:") + t); };
-  m->server_auth_failure_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("sfail:") + t); };
-  m->server_auth_success_callback = [](void *o, const char *t) { rec(o)->events.push_back(std::string("sok:") + t); };
-  m->incoming_username_callback = [](void *o, const char *user) {
-    recorder *r = rec(o);
-    r->events.push_back(std::string("user:") + user);
-    if (!r->server_hash.empty())
-      r->manager->send_nonce_response_hpass(user, r->server_hash.c_str());
-    else if (!r->server_password.empty())
-      r->manager->send_nonce_response_password(user, r->server_password.c_str());
-  };
-}
+    return accept_transactions;
+  }
+  void client_auth_failed(const char *t) override { events.push_back(std::string("cfail:") + t); }
+  void client_auth_succeeded(const char *t) override { events.push_back(std::string("cok:") + t); }
+  void server_auth_failed(const char *t) override { events.push_back(std::string("sfail:") + t); }
+  void server_auth_succeeded(const char *t) override { events.push_back(std::string("sok:") + t); }
+  void username_received(const char *user) override
+  {
+    events.push_back(std::string("user:") + user);
+    if (!server_hash.empty())
+      manager->send_nonce_response_hpass(user, server_hash.c_str());
+    else if (!server_password.empty())
+      manager->send_nonce_response_password(user, server_password.c_str());
+  }
+  const char *connection_name() override { return name; }
+};
 
 // Moves every pending frame byte from one manager to the other; the count.
 int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
@@ -82,15 +79,15 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
 // The client and server ends, joined.
 struct pair : public LogCapture
 {
-  zorv_socket_packet_manager *client = new zorv_socket_packet_manager;
-  zorv_socket_packet_manager *server = new zorv_socket_packet_manager;
   recorder c, s;
+  zorv_socket_packet_manager *client = new zorv_socket_packet_manager(&c);
+  zorv_socket_packet_manager *server = new zorv_socket_packet_manager(&s);
 
   void SetUp() override
   {
     LogCapture::SetUp();
-    wire(client, &c);
-    wire(server, &s);
+    c.manager = client;
+    s.manager = server;
   }
   void TearDown() override
   {
@@ -119,7 +116,7 @@ struct pair : public LogCapture
   // The bytes of the next packet the manager sends.
   std::string next_packet_from(zorv_socket_packet_manager *m, int *type)
   {
-    zorv_socket_packet_manager sink;
+    zorv_socket_packet_manager sink(NULL);
     carry(m, &sink);
     zorv_socket_packet_buffer *p = sink.next_incoming_packet();
     if (!p)
@@ -131,7 +128,7 @@ struct pair : public LogCapture
   }
   void deliver(zorv_socket_packet_manager *to, int type, const std::string &payload)
   {
-    zorv_socket_packet_manager source;
+    zorv_socket_packet_manager source(NULL);
     zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(type);
     p->write_data(payload.data(), (int)payload.size());
     source.queue_packet(p);
@@ -155,12 +152,12 @@ TEST_F(pair, PasswordAndStoredHashLoginsSucceedOnBothEnds)
     SCOPED_TRACE(stored);
     delete client;
     delete server;
-    client = new zorv_socket_packet_manager;
-    server = new zorv_socket_packet_manager;
     c = recorder();
     s = recorder();
-    wire(client, &c);
-    wire(server, &s);
+    client = new zorv_socket_packet_manager(&c);
+    server = new zorv_socket_packet_manager(&s);
+    c.manager = client;
+    s.manager = server;
     if (stored)
       s.server_hash = stored_hash_of("abcdefg");
     else
@@ -356,7 +353,7 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   EXPECT_EQ(2u, log.size());
   EXPECT_EQ("/3/", log[1].substr(log[1].find('/')));
   server->finish_transaction(s.deferred[1], 0);
-  client = new zorv_socket_packet_manager;
+  client = new zorv_socket_packet_manager(&c);
 }
 
 // The warnings about a peer's transactions name the connection.
@@ -364,7 +361,7 @@ TEST_F(pair, IncomingSequenceGapOnlyWarns)
 {
   s.server_password = "pw";
   login("pw", 0);
-  server->name_callback = [](void *) -> const char * { return "brenmoor"; };
+  s.name = "brenmoor";
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x05\x00\x01\x00", 4));
   EXPECT_EQ(5, server->last_incoming_sequence);
   EXPECT_FALSE(logged("expected transaction sequence number"));
@@ -389,7 +386,7 @@ TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
 {
   s.server_password = "pw";
   login("pw", 0);
-  zorv_socket_packet_manager source;
+  zorv_socket_packet_manager source(NULL);
   auto queue_text = [&](int count, const std::string &text) {
     for (int i = 0; i < count; i++)
     {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "automap_data.h"
+#include "automap_model.h"
 #include "automap_renderer.h"
 #include "display_test_support.h"
 

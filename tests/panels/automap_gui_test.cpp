@@ -12,7 +12,7 @@
 #include "automap_panel.h"
 #include "automap_passes.h"
 #include "bitmap_probe.h"
-#include "direction_pad.h"
+#include "direction_buttons.h"
 #include "record_panel_settings.h"
 #include "wx_event_pump.h"
 #include "typing_fonts.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "automap_data.h"
+#include "automap_model.h"
 #include "automap_passes.h"
 #include "bitmap_probe.h"
 

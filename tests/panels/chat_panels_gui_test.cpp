@@ -11,7 +11,7 @@
 #include "ansi_display.h"
 #include "channel_window.h"
 #include "display_test_support.h"
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "hint_buttons.h"
 #include "typing_fonts.h"
 #include "typing_recorder.h"

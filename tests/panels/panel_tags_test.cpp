@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 #include "hint_buttons.h"
 
 namespace

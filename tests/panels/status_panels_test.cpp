@@ -5,7 +5,7 @@
 #include <string>
 
 #include "group_display.h"
-#include "sky_view.h"
+#include "sky_display.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
 

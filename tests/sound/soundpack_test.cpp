@@ -14,7 +14,7 @@
 #include "config_dir.h"
 #include "file_helpers.h"
 #include "mixer.h"
-#include "sound_cache_ogg.h"
+#include "decoded_sound.h"
 #include "sound_test_support.h"
 #include "soundpack.h"
 

@@ -63,7 +63,7 @@ class MainWindowTest : public ::testing::Test
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();
   }
-  void tag(const char *name, const char *data) { mw->process_tagged_data(name, data, (int)strlen(data)); }
+  void tag(const char *name, const char *data) { mw->session().tags().process_tagged_data(name, data, (int)strlen(data)); }
 };
 
 #endif

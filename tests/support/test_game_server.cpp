@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "frame_codec.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "password_hash.h"
 #include "random.h"
 #include "test_helpers.h"

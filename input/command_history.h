@@ -1,5 +1,5 @@
-#ifndef INPUT_LINE_EDIT_HISTORY_H
-#define INPUT_LINE_EDIT_HISTORY_H
+#ifndef INPUT_COMMAND_HISTORY_H
+#define INPUT_COMMAND_HISTORY_H
 
 #include <wx/string.h>
 

@@ -1,5 +1,5 @@
-#ifndef SOUND_SOUND_CACHE_OGG_H
-#define SOUND_SOUND_CACHE_OGG_H
+#ifndef SOUND_DECODED_SOUND_H
+#define SOUND_DECODED_SOUND_H
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "sky_view.h"
+#include "sky_display.h"
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "sound_cache_ogg.h"
+#include "decoded_sound.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "remote_connection.h"
+#include "server_socket_remote_connection.h"
 
 #include <stdarg.h>
 #include <stdio.h>

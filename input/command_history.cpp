@@ -1,4 +1,4 @@
-#include "line_edit_history.h"
+#include "command_history.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 
 #include <stdio.h>
 #include <stdlib.h>

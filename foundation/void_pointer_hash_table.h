@@ -1,5 +1,5 @@
-#ifndef FOUNDATION_POINTER_HASH_H
-#define FOUNDATION_POINTER_HASH_H
+#ifndef FOUNDATION_VOID_POINTER_HASH_TABLE_H
+#define FOUNDATION_VOID_POINTER_HASH_TABLE_H
 
 #include <stddef.h>
 #include <stdint.h>

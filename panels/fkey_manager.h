@@ -1,5 +1,5 @@
-#ifndef PANELS_FKEY_BUTTONS_H
-#define PANELS_FKEY_BUTTONS_H
+#ifndef PANELS_FKEY_MANAGER_H
+#define PANELS_FKEY_MANAGER_H
 
 #include "buttons.h"
 #include "panel_group.h"

@@ -1,4 +1,4 @@
-#include "pointer_hash.h"
+#include "void_pointer_hash_table.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "file_manifest.h"
+#include "qel_file_manifest.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,7 +1,7 @@
-#ifndef NETWORK_FILE_MANIFEST_H
-#define NETWORK_FILE_MANIFEST_H
+#ifndef NETWORK_QEL_FILE_MANIFEST_H
+#define NETWORK_QEL_FILE_MANIFEST_H
 
-#include "pointer_hash.h"
+#include "void_pointer_hash_table.h"
 
 // One managed file: its name relative to the destination directory (may
 // hold blanks and '/'), the hash text that identifies its contents and its

@@ -1,4 +1,4 @@
-#include "fkey_buttons.h"
+#include "fkey_manager.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,7 +1,7 @@
-#ifndef PANELS_DIRECTION_PAD_H
-#define PANELS_DIRECTION_PAD_H
+#ifndef PANELS_DIRECTION_BUTTONS_H
+#define PANELS_DIRECTION_BUTTONS_H
 
-#include "automap_data.h"
+#include "automap_model.h"
 #include "buttons.h"
 #include "panel_group.h"
 

@@ -1,4 +1,4 @@
-#include "direction_pad.h"
+#include "direction_buttons.h"
 
 #include <wx/event.h>
 

@@ -1,4 +1,4 @@
-#include "automap_data.h"
+#include "automap_model.h"
 
 #include <stdlib.h>
 #include <string.h>

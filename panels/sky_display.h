@@ -1,5 +1,5 @@
-#ifndef PANELS_SKY_VIEW_H
-#define PANELS_SKY_VIEW_H
+#ifndef PANELS_SKY_DISPLAY_H
+#define PANELS_SKY_DISPLAY_H
 
 #include "embedded_window.h"
 #include "rgb_color.h"

@@ -1,5 +1,5 @@
-#ifndef PANELS_AUTOMAP_DATA_H
-#define PANELS_AUTOMAP_DATA_H
+#ifndef PANELS_AUTOMAP_MODEL_H
+#define PANELS_AUTOMAP_MODEL_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,0 +1,29 @@
+#ifndef NETWORK_PACKET_MANAGER_EVENTS_H
+#define NETWORK_PACKET_MANAGER_EVENTS_H
+
+class zorv_socket_packet_buffer;
+class zorv_socket_packet_transaction;
+
+// What a packet manager hands to the connection that owns it: the packets
+// and transaction requests that arrive, and the ends of the login
+// handshake. Given to the manager when it is made.
+class zorv_packet_manager_events
+{
+ public:
+  virtual ~zorv_packet_manager_events() {}
+  virtual void packet_received(zorv_socket_packet_buffer *packet) = 0;
+  // Non-zero: the request succeeded (or its reply is deferred).
+  virtual int transaction_received(zorv_socket_packet_transaction *transaction) = 0;
+  virtual void client_auth_failed(const char *reason) = 0;
+  virtual void client_auth_succeeded(const char *username) = 0;
+  // The accepting side: the peer named itself; answer with a nonce
+  // response, or nothing to refuse it.
+  virtual void username_received(const char *username) = 0;
+  virtual void server_auth_failed(const char *reason) = 0;
+  virtual void server_auth_succeeded(const char *username) = 0;
+  // The connection's name for the warnings about its transactions; NULL
+  // when it has none.
+  virtual const char *connection_name() = 0;
+};
+
+#endif

@@ -10,6 +10,7 @@
 
 #include "ansi_text.h"
 #include "debug_log.h"
+#include "packet_manager_events.h"
 #include "scrollback_model.h"
 #include "socket_packet_manager.h"
 #include "socket_packet_unframer.h"
@@ -46,6 +47,21 @@ void BM_RefusedFrames(benchmark::State &state)
 }
 BENCHMARK(BM_RefusedFrames)->DenseRange(0, UNFRAMER_REFUSAL_KINDS - 1)->Unit(benchmark::kMillisecond);
 
+// Counts the packets a manager hands on; every other event is ignored.
+struct packet_counter : public zorv_packet_manager_events
+{
+  long long *count;
+  explicit packet_counter(long long *into) : count(into) {}
+  void packet_received(zorv_socket_packet_buffer *) override { ++*count; }
+  int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
+  void client_auth_failed(const char *) override {}
+  void client_auth_succeeded(const char *) override {}
+  void username_received(const char *) override {}
+  void server_auth_failed(const char *) override {}
+  void server_auth_succeeded(const char *) override {}
+  const char *connection_name() override { return "benchmark"; }
+};
+
 // One-byte frames: an empty body (refused), and a game-text packet of one
 // byte (handed on), a million of each through the pump.
 void BM_OneByteFrames(benchmark::State &state)
@@ -57,9 +73,8 @@ void BM_OneByteFrames(benchmark::State &state)
   long long handed = 0;
   for (auto _ : state)
   {
-    zorv_socket_packet_manager *manager = new zorv_socket_packet_manager;
-    manager->owner = &handed;
-    manager->packet_callback = [](void *o, zorv_socket_packet_buffer *) { ++*(long long *)o; };
+    packet_counter counter(&handed);
+    zorv_socket_packet_manager *manager = new zorv_socket_packet_manager(&counter);
     manager->unframer.incoming.write_data(stream.data(), (int)stream.size());
     while (manager->pump_incoming() > 0)
     {

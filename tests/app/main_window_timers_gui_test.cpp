@@ -13,7 +13,7 @@
 
 #include "deferred_effects.h"
 #include "embedded_window.h"
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "remote_server.h"
 #include "socket_test_fixture.h"
 #include "test_game_server.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "packet_buffer.h"
+#include "socket_packet_buffer.h"
 #include "program_session.h"
 #include "refused_frames.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "log_capture.h"
+#include "packet_manager_events.h"
 #include "pass_budget.h"
 #include "refused_frames.h"
 #include "socket_buffer.h"
@@ -23,20 +24,23 @@ const size_t STREAM_BYTES_MAX = 4 << 20;
 
 // A receiver that answers every request, fed the stream at once; the
 // pumps (each in a pass of the program's budget) until it has answered.
-struct receiver
+struct receiver : public zorv_packet_manager_events
 {
-  zorv_socket_packet_manager manager;
+  zorv_socket_packet_manager manager{this};
   int packets = 0;
 
-  receiver()
+  void packet_received(zorv_socket_packet_buffer *) override { packets++; }
+  int transaction_received(zorv_socket_packet_transaction *t) override
   {
-    manager.owner = this;
-    manager.packet_callback = [](void *o, zorv_socket_packet_buffer *) { ((receiver *)o)->packets++; };
-    manager.transaction_callback = [](void *, zorv_socket_packet_transaction *t) -> int {
-      t->write("pong");
-      return 1;
-    };
+    t->write("pong");
+    return 1;
   }
+  void client_auth_failed(const char *) override {}
+  void client_auth_succeeded(const char *) override {}
+  void username_received(const char *) override {}
+  void server_auth_failed(const char *) override {}
+  void server_auth_succeeded(const char *) override {}
+  const char *connection_name() override { return "refused frames"; }
   int pumps_until_answered(const std::string &stream, int limit)
   {
     manager.unframer.incoming.write_data(stream.data(), (int)stream.size());

@@ -3,6 +3,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
 
 #include "ansi_display.h"
@@ -38,6 +42,47 @@ void screen_size(int *w, int *h)
   wxRect area = wxDisplay((unsigned)0).GetClientArea();
   *w = area.GetWidth();
   *h = area.GetHeight();
+}
+
+// The outer corner of a top-level window's frame in screen pixels (the
+// toolkit's own coordinates are divided by the scale); 0 when unknown.
+int frame_screen_place(wxWindow *window, int *x, int *y)
+{
+  GtkWidget *widget = window->GetHandle();
+  GdkWindow *g = widget ? gtk_widget_get_window(widget) : NULL;
+  if (!g || !GDK_IS_X11_WINDOW(g))
+    return 0;
+  Display *d = GDK_WINDOW_XDISPLAY(g);
+  Window w = GDK_WINDOW_XID(g), child;
+  if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, x, y, &child))
+    return 0;
+  Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", True);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  if (extents != None &&
+      XGetWindowProperty(d, w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count == 4)
+  {
+    const long *e = (const long *)data;
+    *x -= (int)e[0];
+    *y -= (int)e[2];
+  }
+  if (data)
+    XFree(data);
+  return 1;
+}
+
+// Runs before the toolkit's own handler reads the new place: the step is
+// taken once that is done.
+gboolean configure_handler(GtkWidget *, GdkEventConfigure *, gpointer window)
+{
+  zorv_popup_window *popup = (zorv_popup_window *)window;
+  if (popup->GetContentScaleFactor() >= 2)
+    popup->CallAfter([popup] { popup->keep_on_scale_step(); });
+  return FALSE;
 }
 }  // namespace
 
@@ -212,9 +257,12 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
       kept_x(0),
       kept_y(0),
       kept_width(0),
-      kept_height(0)
+      kept_height(0),
+      stepped_from_x(0),
+      stepped_from_y(0)
 {
   command[0] = '\0';
+  g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(configure_handler), this);
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
   SetName(name);
   display = new zorv_ansi_display(host, this, wxID_ANY, name + " display");
@@ -314,6 +362,30 @@ void zorv_popup_window::force_move()
 {
   Move(place_x + 1, place_y);
   Move(place_x, place_y);
+}
+
+// A step is taken with one settling tick: the quiet probe waits for it,
+// and a drag that goes on is not pulled back for long.
+#define POPUP_STEP_TICKS 2
+
+void zorv_popup_window::keep_on_scale_step()
+{
+  int scale = (int)GetContentScaleFactor();
+  if (scale < 2 || !IsShown() || placing > 0)
+    return;
+  int x, y, fx, fy;
+  GetPosition(&x, &y);
+  if (!frame_screen_place(this, &fx, &fy) || (fx == x * scale && fy == y * scale))
+    return;
+  if (fx == stepped_from_x && fy == stepped_from_y)
+    return;
+  stepped_from_x = fx;
+  stepped_from_y = fy;
+  place_x = x;
+  place_y = y;
+  placing = POPUP_STEP_TICKS;
+  force_move();
+  place_timer.Start(POPUP_PLACE_TICK_MS);
 }
 
 int zorv_popup_window::set_outer_size(int width, int height)

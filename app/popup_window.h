@@ -63,6 +63,12 @@ class zorv_popup_window : public zorv_frame
   // or shorter by the difference: while it is being placed, it is sized
   // again until it has this outer size.
   int set_outer_size(int width, int height);
+  // At twice the scale or more the toolkit reads and places a window only
+  // in steps of the scale: a window the player left between two steps
+  // would come back on one at the next start. It is moved onto the step
+  // the toolkit reads, which is the place saved, so that it stands where
+  // it will come back.
+  void keep_on_scale_step();
   // The place and outer size a save writes: the window's own while it is
   // shown; once hidden, what it had when it was last shown (a hidden frame
   // has no window-manager frame, and its size reads smaller by that
@@ -84,6 +90,9 @@ class zorv_popup_window : public zorv_frame
   int want_width, want_height;  // set_outer_size's, 0 once it holds
   int kept;  // kept_x .. kept_height hold the place it was last shown at
   int kept_x, kept_y, kept_width, kept_height;
+  // The frame's screen place last moved onto a step, so that a window
+  // manager that refuses the move is not asked again without end.
+  int stepped_from_x, stepped_from_y;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1438,6 +1438,53 @@ TEST(LiveChangeInvariantEndToEnd, PopupOpenedAtAStartLooksAsThePlayerLeftIt)
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }
 
+// A popup the player moved to a place no multiple of the scale away from
+// the screen's corner (an odd pixel at twice the scale) comes back at the
+// next start where it stood when the player left it. At twice the scale
+// the toolkit places windows only on even pixels: there the popup steps
+// onto the nearest even place the toolkit reads, and stays there.
+TEST(LiveChangeInvariantEndToEnd, PopupMovedToAnOddPlaceComesBackThereAtEachScale)
+{
+  struct scale_row
+  {
+    const char *env;
+    int scale, x, y;
+  } rows[] = {{"GDK_SCALE=1", 1, 701, 503}, {"GDK_SCALE=2", 2, 701, 503}, {"GDK_SCALE=2", 2, 702, 505}};
+  for (const scale_row &row : rows)
+  {
+    SCOPED_TRACE(std::string(row.env) + " at " + std::to_string(row.x) + "," + std::to_string(row.y));
+    program_session s;
+    ASSERT_TRUE(s.start_window_manager());
+    steady_caret(s);
+    picture left;
+    ASSERT_TRUE(bring_up(s, &left, panels_script(), "never-sent", {row.env})) << s.context();
+    unsigned long popup = s.find_window("Who is here");
+    ASSERT_TRUE(popup);
+    // Moved once, as a player drops it there: the program may step it.
+    ASSERT_EQ(0, run_child("/usr/bin/xdotool",
+                           {"windowmove", std::to_string(popup), std::to_string(row.x), std::to_string(row.y)}, {},
+                           20)
+                     .exit_status);
+    ASSERT_TRUE(wait_until(
+        [&] {
+          int x = 0, y = 0, w = 0, h = 0;
+          return s.window_place(popup, &x, &y, &w, &h) && abs(x - row.x) < row.scale && abs(y - row.y) < row.scale;
+        },
+        session_seconds(10)))
+        << "the popup never came to " << row.x << "," << row.y;
+    ASSERT_TRUE(look(s, &left));
+    EXPECT_LT(abs(left.popup_x - row.x), row.scale) << left.popup_place();
+    EXPECT_LT(abs(left.popup_y - row.y), row.scale) << left.popup_place();
+    EXPECT_EQ(0, left.popup_x % row.scale) << left.popup_place();
+    EXPECT_EQ(0, left.popup_y % row.scale) << left.popup_place();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    picture opened;
+    ASSERT_TRUE(bring_up(s, &opened, panels_script(), "never-sent", {row.env})) << s.context();
+    EXPECT_EQ(left.popup_place(), opened.popup_place());
+    EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  }
+}
+
 // A character switch in the middle of a session: the game logs in as
 // another character, whose record differs from the one before in one group
 // of fields. (The map undocked is left to the Docked Map rows and to the

@@ -350,8 +350,9 @@ TEST_P(TagMixture, TypedLinesKeepTheirPaceWhileAMixtureIsRead)
          seed, packets.size(), bytes, read_in, lines, slowest, REFERENCE_LINES, reference);
   EXPECT_LE(slowest, SLOWDOWN_ALLOWED * reference);
 
-  // Still answering, and it leaves in order.
-  EXPECT_TRUE(s.wait_idle(session_seconds(60))) << s.context();
+  // Still answering, and it leaves in order. A colour flash of the
+  // mixture may play on for as long as the game asked.
+  EXPECT_TRUE(s.wait_idle_but_effects(session_seconds(60))) << s.context();
   EXPECT_LT(s.typed_line_seconds("after", session_seconds(10)), 1e8) << s.context();
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
 }

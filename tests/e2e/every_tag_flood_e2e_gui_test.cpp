@@ -164,16 +164,17 @@ flood make_flood(const std::string &kind, const std::string &word)
   {
     if (word == "colorflash")
     {
-      // Long flashes from a different colour each time: unbounded they
-      // piled up by the ten thousand. The newest few play at most half a
-      // minute (1500 ticks), under 2 % of a core while they play (a step
-      // paints only the output's background again), and the client is
-      // idle two seconds after that bound.
-      f.copy = tag_bytes("event", "colorflash {x} 000000 60000 ff0000 60000");
+      // Flashes from a different colour each time, each playing 24 s (1200
+      // steps) as the game asks: unbounded they piled up by the ten
+      // thousand. Only the newest are kept playing (a bound on flashes and
+      // segments, not on a flash's length); they cost a handful of ticks a
+      // second while they play (a step paints only the output's background
+      // again), and the client is idle soon after the last one ends.
+      f.copy = tag_bytes("event", "colorflash {x} 000000 600 ff0000 600");
       f.timed_seconds = 30;
       f.tints_output = 1;
-      f.how = "two segments of 60000 steps from a distinct colour; CPU while the newest play, idle within the "
-              "flash bound (30 s)";
+      f.how = "two segments of 600 steps from a distinct colour; CPU while the newest play, idle once they end "
+              "(24 s)";
       return f;
     }
     // The other events are the exact word: they cannot take values.

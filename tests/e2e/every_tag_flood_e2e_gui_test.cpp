@@ -53,6 +53,16 @@ const int SLICES = 4;
 // much (cost_factor): its login flood takes 22 times its reference.
 const double LINE_FACTOR = 8;
 const double DONE_FACTOR = 16;
+// The flood's longest tick takes at most this many times the reference
+// flood's longest, in the main thread's CPU time and in its own time (from
+// start to end, less the time it waited for a CPU; time waiting on the X
+// server counts). The program counts both itself, and a busy machine does
+// not lengthen them as it lengthens the seconds above: quiet, a tag's
+// longest tick takes one to three times its reference's (20 to 30 ms of
+// CPU). A tick that computes or sleeps for seconds is a hundred times its
+// reference.
+const double TICK_CPU_FACTOR = 8;
+const double TICK_OWN_FACTOR = 10;
 // Over three seconds, from the program's answer that it is done.
 const double WINDOW_SECONDS = 3.0;
 // While only an effect plays the tick dozes until the effect's next
@@ -418,12 +428,14 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     std::string n = std::to_string(i);
     // The reference, the same way: its line, its read, and until done.
     double ref_line = -1, ref_read = -1;
+    s.take_longest_tick();
     typed_during("reference " + n + " now", "Rf" + n, "Rk" + n, "q" + n, &ref_line, &ref_read);
     if (HasFatalFailure())
       return;
     double ref_end = monotonic_seconds();
     ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
     double ref_done = ref_read + (monotonic_seconds() - ref_end);
+    program_session::tick_cost ref_tick = s.take_longest_tick();
     if (!f.scrollback_text.empty())
     {
       long text_kb = text_growth(i);
@@ -466,7 +478,10 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
                                    m.read_seconds + m.idle_after, "the reference flood's", ref_done,
                                    cost_factor(DONE_FACTOR)));
     }
+    program_session::tick_cost tick = s.take_longest_tick();
     m.idle_work = work_and_cpu(0, &m.idle_share);
+    printf("%-22s longest tick %.1f ms own, %.1f ms CPU (reference %.1f ms, %.1f ms)\n", f.what.c_str(),
+           1000 * tick.own, 1000 * tick.cpu, 1000 * ref_tick.own, 1000 * ref_tick.cpu);
     printf("%-22s line %.2f s (reference %.2f), read in %.2f s and done %.2f s after (reference %.2f), memory "
            "+%ld kB (allowed %ld), idle %.1f ticks/s %.1f frames/s (before the floods %.1f, %.1f), CPU %.1f %%",
            f.what.c_str(), m.line_seconds, ref_line, m.read_seconds, m.idle_after, ref_done, m.memory_kb,
@@ -480,6 +495,10 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     EXPECT_TRUE(within_reference("the typed line during the flood", m.line_seconds,
                                  "the line typed during the reference flood", ref_line, cost_factor(LINE_FACTOR)));
     EXPECT_LE(m.memory_kb, m.allowed_kb);
+    EXPECT_TRUE(within_reference("the flood's longest tick in CPU time", tick.cpu,
+                                 "the reference flood's longest", ref_tick.cpu, cost_factor(TICK_CPU_FACTOR)));
+    EXPECT_TRUE(within_reference("the flood's longest tick in its own time", tick.own,
+                                 "the reference flood's longest", ref_tick.own, cost_factor(TICK_OWN_FACTOR)));
     // Idle once done: a tick that sleeps again, and no paints but those an
     // idle window makes.
     EXPECT_GE(m.idle_work.ticks, 0) << s.context();

@@ -10,7 +10,10 @@
 // slows both alike. The typed line takes at most a few times its
 // reference; the flood is read, and the program says it has nothing left
 // to do, within a few times the reference's time (or within twice the
-// bound of a timed effect the flood left playing). What the program counts
+// bound of a timed effect the flood left playing), and its longest tick,
+// in the main thread's CPU time and its own time, within a few times the
+// reference's longest (a stall of seconds shows there even when the
+// seconds above hide it). What the program counts
 // needs no reference: while only an effect plays it runs at most half the
 // ticks and frames of a tick that never sleeps, and once done (and before
 // the first flood) its tick sleeps and it paints next to nothing. Its memory grows by at most 32 MiB
@@ -55,14 +58,18 @@ const double LINE_FACTOR = 8;
 const double DONE_FACTOR = 16;
 // The flood's longest tick takes at most this many times the reference
 // flood's longest, in the main thread's CPU time and in its own time (from
-// start to end, less the time it waited for a CPU; time waiting on the X
-// server counts). The program counts both itself, and a busy machine does
-// not lengthen them as it lengthens the seconds above: quiet, a tag's
-// longest tick takes one to three times its reference's (20 to 30 ms of
-// CPU). A tick that computes or sleeps for seconds is a hundred times its
-// reference.
+// start to end, less the time it waited for a CPU). The program counts
+// both itself, and a busy machine does not lengthen them as it lengthens
+// the seconds above: on two busy cores a tag's longest tick took at most
+// twice its reference's in CPU time (12 to 40 ms). Its own time counts the
+// waits on the X server too, which a busy machine does lengthen (up to
+// five times the reference's there), so it may also take up to
+// TICK_OWN_SHARE_OF_DONE of the whole reference flood's time, whichever
+// is more. A tick that computes for seconds is a hundred times its
+// reference; one that sleeps for seconds, beyond both.
 const double TICK_CPU_FACTOR = 8;
 const double TICK_OWN_FACTOR = 10;
+const double TICK_OWN_SHARE_OF_DONE = 2;
 // Over three seconds, from the program's answer that it is done.
 const double WINDOW_SECONDS = 3.0;
 // While only an effect plays the tick dozes until the effect's next
@@ -497,8 +504,12 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     EXPECT_LE(m.memory_kb, m.allowed_kb);
     EXPECT_TRUE(within_reference("the flood's longest tick in CPU time", tick.cpu,
                                  "the reference flood's longest", ref_tick.cpu, cost_factor(TICK_CPU_FACTOR)));
+    double own_reference = ref_tick.own > ref_done * TICK_OWN_SHARE_OF_DONE / TICK_OWN_FACTOR
+                               ? ref_tick.own
+                               : ref_done * TICK_OWN_SHARE_OF_DONE / TICK_OWN_FACTOR;
     EXPECT_TRUE(within_reference("the flood's longest tick in its own time", tick.own,
-                                 "the reference flood's longest", ref_tick.own, cost_factor(TICK_OWN_FACTOR)));
+                                 "the reference flood's longest (or a share of its whole time)", own_reference,
+                                 cost_factor(TICK_OWN_FACTOR)));
     // Idle once done: a tick that sleeps again, and no paints but those an
     // idle window makes.
     EXPECT_GE(m.idle_work.ticks, 0) << s.context();

@@ -66,6 +66,7 @@ void main_window_timers::tick()
     return;
   }
   idle_tick_begins();
+  probe.tick_begins();
   // A window manager's move of the new window is an event, which wakes
   // the tick.
   host.fit_first_window();

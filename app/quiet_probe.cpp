@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -96,7 +97,8 @@ int window_quiet(GtkWindow *window, int paints)
 }  // namespace
 
 quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
-    : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), while_playing(0),
+    : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), tick_start{-1, 0, 0},
+      longest_cpu_us(0), longest_own_us(0), while_playing(0),
       wake(wake), wake_context(wake_context), filter_installed(0)
 {
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
@@ -192,12 +194,55 @@ int quiet_probe::toolkit_quiet(int paints)
   return quiet;
 }
 
+// The calling thread's clock, its CPU time and the time it waited on a run
+// queue (the scheduler's own counts, in nanoseconds).
+int quiet_probe::read_thread_times(thread_times *out)
+{
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  out->wall = (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+  int fd = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char text[96];
+  ssize_t length = read(fd, text, sizeof text - 1);
+  close(fd);
+  long long cpu = 0, waited = 0;
+  if (length <= 0)
+    return 0;
+  text[length] = 0;
+  if (sscanf(text, "%lld %lld", &cpu, &waited) != 2)
+    return 0;
+  out->cpu = cpu;
+  out->waited = waited;
+  return 1;
+}
+
+void quiet_probe::tick_begins()
+{
+  if (!active() || !read_thread_times(&tick_start))
+    tick_start.wall = -1;
+}
+
+void quiet_probe::note_tick_end()
+{
+  thread_times end;
+  if (tick_start.wall < 0 || !read_thread_times(&end))
+    return;
+  int64_t cpu_us = (end.cpu - tick_start.cpu) / 1000;
+  int64_t own_us = (end.wall - tick_start.wall - (end.waited - tick_start.waited)) / 1000;
+  longest_cpu_us = cpu_us > longest_cpu_us ? cpu_us : longest_cpu_us;
+  longest_own_us = own_us > longest_own_us ? own_us : longest_own_us;
+  tick_start.wall = -1;
+}
+
 // Written beside and renamed into place: a reader never sees half a number.
 int quiet_probe::write_answer()
 {
-  char text[80];
-  int length = snprintf(text, sizeof text, "%lld %lld %lld %lld %lld\n", (long long)requested, (long long)ticks,
-                        (long long)frames, (long long)ticks_at_request, (long long)frames_at_request);
+  char text[160];
+  int length = snprintf(text, sizeof text, "%lld %lld %lld %lld %lld %lld %lld\n", (long long)requested,
+                        (long long)ticks, (long long)frames, (long long)ticks_at_request,
+                        (long long)frames_at_request, (long long)longest_cpu_us, (long long)longest_own_us);
   zorv_text_buffer temporary;
   temporary.clear();
   temporary.append_format("%s.new", report_path.text);
@@ -224,6 +269,7 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
   if (!active())
     return;
   ticks++;
+  note_tick_end();
   install_filter();
   count_frames_of_windows();
   if (!waiting() || !(while_playing ? playing : quiet) || sockets_readable(fds, count) ||
@@ -235,7 +281,11 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
   if (gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()))
     return;
   if (write_answer())
+  {
     answered = requested;
+    longest_cpu_us = 0;
+    longest_own_us = 0;
+  }
   else if (zorv_get_log_level() > 0)
     zorv_client_debug_log("quiet_probe - unable to write %s\n", report_path.text);
 }

@@ -31,6 +31,12 @@
 // request came in. Between one answer and the next request nothing asks
 // the tick to hurry: a test counts the program's own pace there, which a
 // busy machine does not make faster.
+//
+// Then the longest tick since the answer before, in microseconds, twice:
+// the main thread's CPU time in it, and its own time (from its start to
+// its end less the time the thread waited for a CPU). A busy machine
+// leaves both as they are, while a tick that computes or sleeps for
+// seconds shows there in full.
 #define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
 #define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
 #define QUIET_PROBE_PLAYING_PROPERTY "BRENMOOR_PLAYING_REQUEST"
@@ -53,6 +59,8 @@ class quiet_probe
   // left; fds, the main loop's sockets, which must have nothing to read
   // either. Answers when everything else is done too.
   void tick_done(int quiet, int playing, const int *fds, int count);
+  // Before each tick: where its own time and CPU time start.
+  void tick_begins();
 
  private:
   zorv_text_buffer report_path;
@@ -62,6 +70,19 @@ class quiet_probe
   int64_t frames;
   int64_t ticks_at_request;
   int64_t frames_at_request;
+  // The main thread's figures at the start of the tick, in nanoseconds,
+  // and the longest tick's since the last answer, in microseconds.
+  struct thread_times
+  {
+    int64_t wall;
+    int64_t cpu;
+    int64_t waited;
+  };
+  thread_times tick_start;
+  int64_t longest_cpu_us;
+  int64_t longest_own_us;
+  static int read_thread_times(thread_times *out);
+  void note_tick_end();
   // The frame clocks whose paints are counted (cleared by the toolkit
   // when one goes).
   void *clocks[QUIET_PROBE_MAX_CLOCKS];

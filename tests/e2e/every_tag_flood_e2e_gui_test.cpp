@@ -10,7 +10,10 @@
 // slows both alike. The typed line takes at most a few times its
 // reference; the flood is read, and the program says it has nothing left
 // to do, within a few times the reference's time (or within twice the
-// bound of a timed effect the flood left playing). What the program counts
+// bound of a timed effect the flood left playing), and its longest tick,
+// in the main thread's CPU time and its own time, within a few times the
+// reference's longest (a stall of seconds shows there even when the
+// seconds above hide it). What the program counts
 // needs no reference: while only an effect plays it runs at most half the
 // ticks and frames of a tick that never sleeps, and once done (and before
 // the first flood) its tick sleeps and it paints next to nothing. Its memory grows by at most 32 MiB
@@ -53,6 +56,20 @@ const int SLICES = 4;
 // much (cost_factor): its login flood takes 22 times its reference.
 const double LINE_FACTOR = 8;
 const double DONE_FACTOR = 16;
+// The flood's longest tick takes at most this many times the reference
+// flood's longest, in the main thread's CPU time and in its own time (from
+// start to end, less the time it waited for a CPU). The program counts
+// both itself, and a busy machine does not lengthen them as it lengthens
+// the seconds above: on two busy cores a tag's longest tick took at most
+// twice its reference's in CPU time (12 to 40 ms). Its own time counts the
+// waits on the X server too, which a busy machine does lengthen (up to
+// five times the reference's there), so it may also take up to
+// TICK_OWN_SHARE_OF_DONE of the whole reference flood's time, whichever
+// is more. A tick that computes for seconds is a hundred times its
+// reference; one that sleeps for seconds, beyond both.
+const double TICK_CPU_FACTOR = 8;
+const double TICK_OWN_FACTOR = 10;
+const double TICK_OWN_SHARE_OF_DONE = 2;
 // Over three seconds, from the program's answer that it is done.
 const double WINDOW_SECONDS = 3.0;
 // While only an effect plays the tick dozes until the effect's next
@@ -419,12 +436,14 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     std::string n = std::to_string(i);
     // The reference, the same way: its line, its read, and until done.
     double ref_line = -1, ref_read = -1;
+    s.take_longest_tick();
     typed_during("reference " + n + " now", "Rf" + n, "Rk" + n, "q" + n, &ref_line, &ref_read);
     if (HasFatalFailure())
       return;
     double ref_end = monotonic_seconds();
     ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
     double ref_done = ref_read + (monotonic_seconds() - ref_end);
+    program_session::tick_cost ref_tick = s.take_longest_tick();
     if (!f.scrollback_text.empty())
     {
       long text_kb = text_growth(i);
@@ -467,7 +486,10 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
                                    m.read_seconds + m.idle_after, "the reference flood's", ref_done,
                                    cost_factor(DONE_FACTOR)));
     }
+    program_session::tick_cost tick = s.take_longest_tick();
     m.idle_work = work_and_cpu(0, &m.idle_share);
+    printf("%-22s longest tick %.1f ms own, %.1f ms CPU (reference %.1f ms, %.1f ms)\n", f.what.c_str(),
+           1000 * tick.own, 1000 * tick.cpu, 1000 * ref_tick.own, 1000 * ref_tick.cpu);
     printf("%-22s line %.2f s (reference %.2f), read in %.2f s and done %.2f s after (reference %.2f), memory "
            "+%ld kB (allowed %ld), idle %.1f ticks/s %.1f frames/s (before the floods %.1f, %.1f), CPU %.1f %%",
            f.what.c_str(), m.line_seconds, ref_line, m.read_seconds, m.idle_after, ref_done, m.memory_kb,
@@ -481,6 +503,14 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
     EXPECT_TRUE(within_reference("the typed line during the flood", m.line_seconds,
                                  "the line typed during the reference flood", ref_line, cost_factor(LINE_FACTOR)));
     EXPECT_LE(m.memory_kb, m.allowed_kb);
+    EXPECT_TRUE(within_reference("the flood's longest tick in CPU time", tick.cpu,
+                                 "the reference flood's longest", ref_tick.cpu, cost_factor(TICK_CPU_FACTOR)));
+    double own_reference = ref_tick.own > ref_done * TICK_OWN_SHARE_OF_DONE / TICK_OWN_FACTOR
+                               ? ref_tick.own
+                               : ref_done * TICK_OWN_SHARE_OF_DONE / TICK_OWN_FACTOR;
+    EXPECT_TRUE(within_reference("the flood's longest tick in its own time", tick.own,
+                                 "the reference flood's longest (or a share of its whole time)", own_reference,
+                                 cost_factor(TICK_OWN_FACTOR)));
     // Idle once done: a tick that sleeps again, and no paints but those an
     // idle window makes.
     EXPECT_GE(m.idle_work.ticks, 0) << s.context();

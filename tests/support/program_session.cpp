@@ -692,19 +692,23 @@ int program_session::ask_whether_done(const char *property, double seconds)
   XSetErrorHandler(earlier);
   XCloseDisplay(display);
   // The answer: the request's number, then the ticks run and the frames
-  // painted since the program started, at the answer and at the request.
+  // painted since the program started, at the answer and at the request,
+  // then the longest tick since the answer before (kept
+  // until take_longest_tick).
   std::string what = std::string("the program's answer to ") + property + " " + std::to_string(number) +
                      " (that it has done everything asked of it)";
   return wait_until(
       [&] {
         work_count now, asked;
-        long long answered = -1;
-        if (sscanf(read_file(work.file("quiet")).c_str(), "%lld %lld %lld %lld %lld", &answered, &now.ticks,
-                   &now.frames, &asked.ticks, &asked.frames) != 5 ||
+        long long answered = -1, cpu_us = -1, own_us = -1;
+        if (sscanf(read_file(work.file("quiet")).c_str(), "%lld %lld %lld %lld %lld %lld %lld", &answered,
+                   &now.ticks, &now.frames, &asked.ticks, &asked.frames, &cpu_us, &own_us) != 7 ||
             answered != (long long)number)
           return 0;
         counted = now;
         counted_at_request = asked;
+        longest_tick.cpu = cpu_us / 1e6 > longest_tick.cpu ? cpu_us / 1e6 : longest_tick.cpu;
+        longest_tick.own = own_us / 1e6 > longest_tick.own ? own_us / 1e6 : longest_tick.own;
         return 1;
       },
       seconds, what.c_str());

@@ -133,6 +133,22 @@ class program_session
   };
   work_count last_counts() const { return counted; }
   work_count last_counts_at_request() const { return counted_at_request; }
+  // The longest tick the program ran, in seconds, over the answers since
+  // the last call (-1 when none came): the main thread's CPU
+  // time in it, and its own time (start to end, less the time it waited
+  // for a CPU). Neither grows when the machine is busy; a tick that
+  // computes or sleeps for seconds shows in full.
+  struct tick_cost
+  {
+    double cpu = -1;
+    double own = -1;
+  };
+  tick_cost take_longest_tick()
+  {
+    tick_cost t = longest_tick;
+    longest_tick = tick_cost();
+    return t;
+  }
   // Waits for the program to be done (wait_idle, or wait_idle_but_effects
   // when effects may play), lets the seconds pass, and asks again: the
   // ticks and frames a second between the first answer and the second
@@ -187,6 +203,7 @@ class program_session
   unsigned long idle_requests = 0;
   work_count counted;
   work_count counted_at_request;
+  tick_cost longest_tick;
   // Sets the property to a new number and waits for the program to write
   // it back (see wait_idle).
   int ask_whether_done(const char *property, double seconds);

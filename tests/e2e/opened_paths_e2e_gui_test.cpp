@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,16 +155,21 @@ void run_group(const odd_kind &kind, start_group group)
   program_session s;
   temp_dir web, scratch;
   serve_soundpack(web.path());
-  http_file_server server(web.path(), scratch.path());
-  ASSERT_NE(0, server.port);
+  // The start without a game has its client settings odd: no updater to point.
+  std::unique_ptr<http_file_server> server;
+  if (group != GROUP_NO_GAME)
+  {
+    server.reset(new http_file_server(web.path(), scratch.path()));
+    ASSERT_NE(0, server->port);
+  }
   ASSERT_EQ(0, mkdir((s.dir() + "/outside").c_str(), 0700));
-  ASSERT_TRUE(
-      s.start_server("send ;slogin;Tarn;elogin;\\n\nwait vclstatus\n"
-                     "send ;ssound;Tarn;esound;;sconfig;HINT_BUTTONS "
-                     "Disable;econfig;Ready.\\n\n"
-                     "wait never-sent\n"))
+  ASSERT_TRUE(s.start_server(
+      "send ;slogin;Tarn;elogin;\\n\nwait vclstatus\n"
+      "send ;ssound;Tarn;esound;;sconfig;HINT_BUTTONS Disable;econfig;Ready.\\n\n"
+      "wait never-sent\n"))
       << s.context();
-  point_updater_at(s, server.port);
+  if (server)
+    point_updater_at(s, server->port);
   std::vector<int> readers;
   std::vector<int> planted;
   for (int id = 0; id < OPENED_PATH_COUNT; id++)

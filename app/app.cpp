@@ -18,6 +18,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_parts.h"
+#include "opened_paths.h"
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "system_config.h"
@@ -159,7 +160,7 @@ bool zorv_app::OnInit()
     boot_failure("Boot failed, unable to get at system config directory.\n");
   if (!zorv_client_cd_to_config_directory())
     boot_failure("Boot failed, unable to access config working directory.\n");
-  zorv_client_set_debug_logfile_name("vclient_log.txt");
+  zorv_client_set_debug_logfile_name(zorv_opened_path_name(OPENED_DEBUG_LOG));
   // Only now: a message before the name is set would open standard output.
   apply_debug_level_from_environment();
   if (zorv_get_log_level() > 1)

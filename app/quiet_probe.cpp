@@ -13,6 +13,7 @@
 #include <wx/app.h>
 
 #include "debug_log.h"
+#include "file_helpers.h"
 #include "popup_window.h"
 #include "tick_sleep.h"
 
@@ -246,7 +247,7 @@ int quiet_probe::write_answer()
   zorv_text_buffer temporary;
   temporary.clear();
   temporary.append_format("%s.new", report_path.text);
-  int fd = open(temporary.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = zorv_open_regular_for_writing(temporary.text, O_TRUNC, 0600, NULL);
   if (fd < 0)
     return 0;
   int ok = write(fd, text, length) == length;

@@ -3,9 +3,11 @@
 
 #include <stdio.h>
 
+#include "opened_paths.h"
+
 class zorv_xml_reader;
 
-#define CLIENT_SETTINGS_FILE_NAME "client_settings.cfg"
+#define CLIENT_SETTINGS_FILE_NAME zorv_opened_path_name(OPENED_CLIENT_SETTINGS)
 #define CLIENT_SETTING_TEXT_SIZE 512
 #define CLIENT_SETTING_PASSWORD_SIZE 128
 

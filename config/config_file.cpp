@@ -12,6 +12,7 @@
 #include "config_dir.h"
 #include "config_set_aside.h"
 #include "file_helpers.h"
+#include "opened_paths.h"
 #include "config_log.h"
 #include "xml_writer.h"
 
@@ -178,6 +179,15 @@ int config_path(zorv_text_buffer *out, const char *part1, const char *part2, con
   for (const char *part : parts)
     if (part)
       out->append(part);
+  return !out->is_full();
+}
+
+int character_record_path(zorv_text_buffer *out, const char *name)
+{
+  const zorv_opened_path &record = zorv_opened_paths()[OPENED_CHARACTER_RECORD];
+  if (!config_path(out, "/", record.prefix, name))
+    return 0;
+  out->append(record.suffix);
   return !out->is_full();
 }
 

@@ -60,6 +60,8 @@ int config_save_target(const char *path, zorv_text_buffer *target, zorv_text_buf
 // NULL for none); 0 when there is no configuration directory or the path
 // does not fit.
 int config_path(zorv_text_buffer *out, const char *part1, const char *part2 = NULL, const char *part3 = NULL);
+// The path of the character's record, from the table of opened files.
+int character_record_path(zorv_text_buffer *out, const char *name);
 
 // A configuration file is a few kilobytes; one above this is not read.
 #define CONFIG_FILE_READ_LIMIT (1024 * 1024)

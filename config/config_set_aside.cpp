@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
@@ -13,6 +14,7 @@
 
 #include "config_file.h"
 #include "config_log.h"
+#include "file_helpers.h"
 #include "text_buffer.h"
 
 #define SET_ASIDE_MARK ".unreadable-"
@@ -163,12 +165,12 @@ int is_temporary_name(const char *name, int character_file)
 // Removes the file when no save holds its lock and it is old enough.
 int remove_if_abandoned(const char *path, time_t now)
 {
-  int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  int fd = zorv_open_regular_for_reading(path, LLONG_MAX, 1, NULL);
   if (fd < 0)
     return 0;
   struct stat st;
   int removed = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= STALE_TEMPORARY_SECONDS &&
+  if (fstat(fd, &st) == 0 && now - st.st_mtime >= STALE_TEMPORARY_SECONDS &&
       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path) == 0)
   {
     config_log(1, "Removed '%s', left by a save that did not finish.\n", path);

@@ -15,6 +15,7 @@
 #include "config_set_aside.h"
 #include "config_xml.h"
 #include "debug_log.h"
+#include "opened_paths.h"
 #include "random.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -206,7 +207,7 @@ VConfig *VConfig::get_or_load(const char *name)
   char_file_lookups++;
   config_log(2, "VConfig::get_or_load() - trying load of config '%s'.\n", name);
   zorv_text_buffer old_path, path;
-  if (!config_path(&old_path, "/", name, ".cfg") || !config_path(&path, "/char_configs/", name, ".cfg"))
+  if (!config_path(&old_path, "/", name, ".cfg") || !character_record_path(&path, name))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return NULL;
@@ -543,7 +544,7 @@ void delete_config_file(const char *name)
 int VConfig::save_system_config_file()
 {
   zorv_text_buffer path;
-  if (!config_path(&path, "/brenmoor.cfg"))
+  if (!config_path(&path, "/", zorv_opened_path_name(OPENED_SYSTEM_CONFIG)))
   {
     config_log(1, "Unable to save system config - no config file directory.\n");
     return 0;
@@ -615,7 +616,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
 void load_system_config()
 {
   zorv_text_buffer path;
-  if (!config_path(&path, "/brenmoor.cfg"))
+  if (!config_path(&path, "/", zorv_opened_path_name(OPENED_SYSTEM_CONFIG)))
     config_log(1, "Unable to load system config - no config file directory.\n");
   else
   {

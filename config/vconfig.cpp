@@ -348,7 +348,7 @@ int VConfig::save_char_file() const
     return 0;
   }
   zorv_text_buffer path, file;
-  if (!config_path(&path, "/char_configs") || !config_path(&file, "/char_configs/", name, ".cfg"))
+  if (!config_path(&path, "/char_configs") || !character_record_path(&file, name))
     return 0;
   if (!zorv_client_check_config_directory(path.text))
   {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "file_helpers.h"
 #include "signal_safe_logfile.h"
 #include "string_helpers.h"
 #include "time_text.h"
@@ -68,7 +69,7 @@ int move_to_previous(client_debug_logfile_state &s)
   zorv_text_buffer previous;
   if (!previous_path(s.explicit_path, &previous) || rename(s.explicit_path, previous.text) != 0)
     return 0;
-  int fresh = open(s.explicit_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_EXCL, 0600);
+  int fresh = zorv_open_regular_for_writing(s.explicit_path, O_APPEND | O_EXCL, 0600, NULL);
   if (fresh < 0)
     return 0;
   int fd = s.logfile.fd;

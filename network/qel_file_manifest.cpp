@@ -1,6 +1,7 @@
 #include "qel_file_manifest.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -326,8 +327,28 @@ static int write_manifest(FILE *file, const manifest_entry *entries)
   return ok;
 }
 
+// Only a regular file (or none) is replaced by the saved list: a FIFO, a
+// device or a link put at its name is left as it is, and the save fails.
+static int save_target_is_usable(const char *path)
+{
+  zorv_text_buffer problem;
+  int fd = zorv_open_regular_for_reading(path, LLONG_MAX, 1, &problem);
+  if (fd >= 0)
+  {
+    close(fd);
+    return 1;
+  }
+  if (!problem.text[0])
+    return 1;
+  debug_message_format(LOG_GIVING_UP, LOG_CAT_MANIFEST,
+                       "Error in qel_file_manifest::save_file(), '%s' is left as it is: %s.", path, problem.text);
+  return 0;
+}
+
 int qel_file_manifest::save_file(const char *path)
 {
+  if (path && !save_target_is_usable(path))
+    return 0;
   zorv_text_buffer temporary;
   temporary.append(path);
   temporary.append(".XXXXXX");

@@ -9,6 +9,7 @@
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "decoded_sound.h"
+#include "opened_paths.h"
 #include "soundpack.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -274,7 +275,8 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
     return NULL;
   }
   zorv_text_buffer key;
-  build_path(&key, "soundpack/", name, ".ogg");
+  const zorv_opened_path &sound_file = zorv_opened_paths()[OPENED_SOUND_FILE];
+  build_path(&key, sound_file.prefix, name, sound_file.suffix);
   sound_record *record = sound_record_find_or_add(key.text);
   if (!record)
   {

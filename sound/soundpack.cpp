@@ -11,6 +11,7 @@
 #include "file_helpers.h"
 #include "file_updater.h"
 #include "mixer.h"
+#include "opened_paths.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
 #include "threads.h"
@@ -64,6 +65,14 @@ void soundpack_path(zorv_text_buffer *path, const char *file)
   path->append(zorv_client_get_config_directory());
   path->append("/soundpack/");
   path->append(file);
+}
+
+void opened_path(zorv_text_buffer *path, zorv_opened_path_id id)
+{
+  path->clear();
+  path->append(zorv_client_get_config_directory());
+  path->append("/");
+  path->append(zorv_opened_path_name(id));
 }
 
 // Messages carry names from the downloaded list: control bytes go escaped.
@@ -124,9 +133,9 @@ void report_stop(const zorv_file_updater &updater, int result)
 int update_with_lock(const char *directory)
 {
   zorv_text_buffer manifest, exclude, temporary;
-  soundpack_path(&manifest, "update_manifest.lst");
-  soundpack_path(&exclude, "update_exclude.lst");
-  soundpack_path(&temporary, "tmp/update.tmp");
+  opened_path(&manifest, OPENED_SOUNDPACK_MANIFEST);
+  opened_path(&exclude, OPENED_SOUNDPACK_EXCLUDE);
+  opened_path(&temporary, OPENED_SOUNDPACK_TEMPORARY);
   soundpack_round round = {time(NULL)};
   zorv_file_updater updater;
   updater.verbose = 0;
@@ -202,7 +211,7 @@ int zorv_soundpack::run_update_round()
       zorv_client_debug_log("Unable to create soundpack directory '%s'.\n", directory.text);
     return SOUNDPACK_RETRY_WAIT_MS;
   }
-  soundpack_path(&lock, "download.lck");
+  opened_path(&lock, OPENED_SOUNDPACK_LOCK);
   int lock_fd = zorv_lock_file_open(lock.text);
   if (lock_fd < 0)
   {

@@ -32,8 +32,12 @@ const unsigned CI_SEEDS[] = {1, 2, 3, 4, 5};
 const int ITEMS = 24000;
 const size_t PACKET_BYTES = 30000;
 const int REFERENCE_LINES = 5;
-// The slowest line while the mixture is read, against the slowest before.
-const double SLOWDOWN_ALLOWED = 10.0;
+// The slowest line while the mixture is read, against the middle one of
+// those typed before. Quiet, the slowest seed runs at about 6 times; on a
+// busy machine the mixture's reading stretches more than a typed line's
+// round trip (17 times was seen with every core shared four ways). The
+// stalls this guards against held lines 30 to 40 times the reference.
+const double SLOWDOWN_ALLOWED = 20.0;
 // Popup names: more than the program makes popups, so some are refused,
 // and a few that no popup ever has.
 const int POPUP_NAMES = 80;

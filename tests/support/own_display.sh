@@ -41,7 +41,10 @@ while [ -z "$number" ] && [ $tries -lt 40 ]; do
     continue
   fi
   ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
-  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
+  # No key repeats: on a busy machine a synthetic key's release can come
+  # later than the repeat delay, and the server would type the key twice.
+  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp -noreset -ardelay 3600000 \
+    3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   i=0
   while [ $i -lt 200 ]; do

@@ -283,21 +283,6 @@ std::string unknown_copy(const flood &f)
   return out;
 }
 
-// The program's tables, one entry a line ("tag login", "event vcpong").
-std::vector<std::string> program_tables()
-{
-  child_result r = run_child(BRENMOOR_BINARY, {"--list-tags"}, {}, 60);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1)
-  {
-    std::string line = r.output.substr(start, end - start);
-    if (line.rfind("tag ", 0) == 0 || line.rfind("event ", 0) == 0)
-      lines.push_back(line);
-  }
-  return lines;
-}
-
 struct measured
 {
   std::string what;
@@ -325,7 +310,7 @@ class EveryTagFlood : public ::testing::TestWithParam<int>
 
   void SetUp() override
   {
-    std::vector<std::string> tables = program_tables();
+    std::vector<std::string> tables = program_tag_table();
     ASSERT_GT(tables.size(), 20u) << "brenmoor --list-tags gave too little";
     for (const std::string &t : tables)
       ASSERT_NE("tag " + std::string(UNKNOWN_TAG), t) << "the reference tag is one the program knows";

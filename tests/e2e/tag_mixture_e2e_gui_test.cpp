@@ -42,21 +42,6 @@ const double SLOWDOWN_ALLOWED = 20.0;
 // and a few that no popup ever has.
 const int POPUP_NAMES = 80;
 
-// The program's tables, one entry a line ("tag login", "event vcpong").
-std::vector<std::string> program_tables()
-{
-  child_result r = run_child(BRENMOOR_BINARY, {"--list-tags"}, {}, 60);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1)
-  {
-    std::string line = r.output.substr(start, end - start);
-    if (line.rfind("tag ", 0) == 0 || line.rfind("event ", 0) == 0)
-      lines.push_back(line);
-  }
-  return lines;
-}
-
 // The escapes the test server's script reads: every byte that is not
 // plain printable text goes as \xHH.
 std::string script_escaped(const std::string &text)
@@ -297,7 +282,7 @@ TEST_P(TagMixture, TypedLinesKeepTheirPaceWhileAMixtureIsRead)
   SCOPED_TRACE("mixture seed " + std::to_string(seed) + " (MIXTURE_SEEDS=" + std::to_string(seed) +
                " runs it alone)");
   printf("mixture seed %u\n", seed);
-  std::vector<std::string> tables = program_tables();
+  std::vector<std::string> tables = program_tag_table();
   ASSERT_GT(tables.size(), 20u) << "brenmoor --list-tags gave too little";
   if (const char *only = getenv("MIXTURE_TAGS"))
   {

@@ -740,3 +740,17 @@ size_t count_of(const std::string &text, const std::string &part)
     n++;
   return n;
 }
+
+std::vector<std::string> program_tag_table()
+{
+  child_result r = run_child(BRENMOOR_BINARY, {"--list-tags"}, {}, 60);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1)
+  {
+    std::string line = r.output.substr(start, end - start);
+    if (line.rfind("tag ", 0) == 0 || line.rfind("event ", 0) == 0)
+      lines.push_back(line);
+  }
+  return lines;
+}

@@ -221,5 +221,8 @@ size_t count_of(const std::string &text, const std::string &part);
 std::vector<std::string> status_field_names();
 // The reports among the lines the server received, oldest first.
 std::vector<std::string> status_reports(const std::vector<std::string> &lines);
+// The program's own tables of tags and event words, one entry a line
+// ("tag login", "event vcpong"), as "brenmoor --list-tags" prints them.
+std::vector<std::string> program_tag_table();
 
 #endif

@@ -17,8 +17,10 @@
 namespace
 {
 const int COPIES = 10000;
-// Broken frames may take this many times as long as good ones.
-const double SLOWDOWN_ALLOWED = 3.0;
+// Broken frames may take this many times as long as good ones. Quiet they
+// take about as long; on a busy machine a flood of either may take twenty
+// times its neighbour. Broken frames passed over one a tick took minutes.
+const double SLOWDOWN_ALLOWED = 40.0;
 const int REFERENCE_FLOODS = 3;
 // The title is polled this often: each measure may be off by one step,
 // which is the poll's and none of the program's.

@@ -913,8 +913,9 @@ struct menu_run
 };
 
 const menu_run menu_runs[] = {
-    {"CheckItemsBothWaysFirstHalf", RUN_CHECK_ITEMS, 0, 2},
-    {"CheckItemsBothWaysSecondHalf", RUN_CHECK_ITEMS, 1, 2},
+    {"CheckItemsBothWaysFirstThird", RUN_CHECK_ITEMS, 0, 3},
+    {"CheckItemsBothWaysSecondThird", RUN_CHECK_ITEMS, 1, 3},
+    {"CheckItemsBothWaysLastThird", RUN_CHECK_ITEMS, 2, 3},
     {"PreferencesRadioItems", RUN_RADIO_GROUPS, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_DEFAULT_PREFERENCES},
     {"ColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_BACKGROUND_FIRST, MENU_ID_BUTTON_LAST},
     {"StyleAndFontColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_STYLE_FIRST, MENU_ID_FONT_COLORS_LAST},

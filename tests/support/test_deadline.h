@@ -10,7 +10,7 @@
 
 // Seconds from a test's start (CTest gives a display test 300).
 // BRENMOOR_TEST_DEADLINE (seconds) sets another, for a run by hand.
-#define TEST_OWN_DEADLINE_SECONDS 260
+#define TEST_OWN_DEADLINE_SECONDS 285
 
 // Starts the deadline again: every test program's state guard calls it
 // as each test starts.

@@ -410,14 +410,15 @@ TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
   };
   timers.start();
   ASSERT_GT(game.rs.start_packet_connect("127.0.0.1", server.listener.port, "abcdefg"), 0);
-  // Ticks until the server has the identification line (10 s at most).
-  double end = monotonic_seconds() + 10;
+  // Ticks until the server has the identification line (a minute at most:
+  // the handshake is slow under the sanitizers on a busy machine).
+  double end = monotonic_seconds() + 60;
   while (server.entry.lines.empty() && monotonic_seconds() < end)
   {
     tick();
     usleep(2000);
   }
-  ASSERT_FALSE(server.entry.lines.empty()) << "no login within 10 s";
+  ASSERT_FALSE(server.entry.lines.empty()) << "no login within 60 s";
 
   timers.wake_ticks();
   const int lines = 6 * IDLE_TICKS_BEFORE_SLEEP;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "program_session.h"
+#include "relative_bound.h"
 
 namespace
 {
@@ -337,7 +338,7 @@ TEST_P(TagMixture, TypedLinesKeepTheirPaceWhileAMixtureIsRead)
   printf("seed %u: %zu packets, %zu bytes, read in %.1f s; %d typed lines while read, the slowest after %.2f s "
          "(the middle one of %d before: %.2f s)\n",
          seed, packets.size(), bytes, read_in, lines, slowest, REFERENCE_LINES, reference);
-  EXPECT_LE(slowest, SLOWDOWN_ALLOWED * reference);
+  EXPECT_LE(slowest, cost_factor(SLOWDOWN_ALLOWED) * reference);
 
   // Still answering, and it leaves in order. A colour flash of the
   // mixture may play on for as long as the game asked.

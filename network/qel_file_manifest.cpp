@@ -347,13 +347,14 @@ static int save_target_is_usable(const char *path)
 
 int qel_file_manifest::save_file(const char *path)
 {
-  if (path && !save_target_is_usable(path))
-    return 0;
+  // A target left as it is fails as any other save does, with the same
+  // report after the reason.
+  int usable = path && save_target_is_usable(path);
   zorv_text_buffer temporary;
   temporary.append(path);
   temporary.append(".XXXXXX");
   int ok = 0;
-  int fd = (!path || temporary.is_full()) ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+  int fd = (!usable || temporary.is_full()) ? -1 : mkostemp(temporary.text, O_CLOEXEC);
   if (fd >= 0)
   {
     FILE *file = fdopen(fd, "wb");

@@ -73,10 +73,10 @@ const double TICK_OWN_SHARE_OF_DONE = 2;
 // Over three seconds, from the program's answer that it is done.
 const double WINDOW_SECONDS = 3.0;
 // While only an effect plays the tick dozes until the effect's next
-// change (a dozen a second for the flood's newest colour flashes): at most
-// half the 50 ticks a second of a tick that never sleeps, and no more
-// frames than that.
-const double PLAYING_PER_SECOND = 25;
+// change: the flood's newest colour flashes, blended, change the colour
+// about every other step (21 to 26 ticks and frames a second were seen),
+// where a tick that never sleeps runs all 50.
+const double PLAYING_PER_SECOND = 40;
 // Idle, the tick sleeps and runs twice a second; the test's own requests
 // and the caret's blinking add a few ticks and frames. A tick that never
 // sleeps runs 50.

@@ -15,6 +15,7 @@
 #include "socket_buffer.h"
 #include "socket_packet_manager.h"
 #include "socket_packet_unframer.h"
+#include "time_text.h"
 
 namespace
 {
@@ -101,20 +102,23 @@ TEST_F(RefusedFrames, EveryKindIsPassedOverInTheSamePumpWithABoundedLog)
     EXPECT_EQ(count, reference.packets);
 
     receiver flooded;
+    long long first_second = zorv_monotonic_ms() / 1000;
     int pumps = flooded.pumps_until_answered(stream + request_frame(), reference_pumps + 2);
+    long long seconds_crossed = zorv_monotonic_ms() / 1000 - first_second;
     printf("%-18s %5d frames of %5zu bytes: answered after %d pumps (%d after as many good frames)\n", name,
            count, bad.size(), pumps, reference_pumps);
     EXPECT_LE(pumps, reference_pumps) << "refused frames were passed over one pump at a time";
     EXPECT_EQ(count, flooded.manager.unframer.refused[kind]);
     EXPECT_EQ(0, flooded.packets);
-    // One line a second of each kind, however many frames.
+    // One line a second of each kind, however many frames: a slow machine
+    // may take the flood across a second or two more.
     std::string all = log().substr(log_before);
     int lines = 0;
     for (size_t at = all.find("Error in zorv_socket_packet_unframer"); at != std::string::npos;
          at = all.find("Error in zorv_socket_packet_unframer", at + 1))
       lines++;
     EXPECT_GE(lines, 1);
-    EXPECT_LE(lines, 3) << all.substr(0, 2000);
+    EXPECT_LE(lines, 2 + seconds_crossed) << all.substr(0, 2000);
   }
 }
 

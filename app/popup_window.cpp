@@ -84,6 +84,20 @@ gboolean configure_handler(GtkWidget *, GdkEventConfigure *, gpointer window)
     popup->CallAfter([popup] { popup->keep_on_scale_step(); });
   return FALSE;
 }
+
+// The window manager has mapped the window (or taken it down): the place
+// read from here on is the one it gave.
+gboolean map_handler(GtkWidget *, GdkEvent *, gpointer window)
+{
+  ((zorv_popup_window *)window)->set_mapped(1);
+  return FALSE;
+}
+
+gboolean unmap_handler(GtkWidget *, GdkEvent *, gpointer window)
+{
+  ((zorv_popup_window *)window)->set_mapped(0);
+  return FALSE;
+}
 }  // namespace
 
 void popup_text_size(const zorv_glyph_font *font, int columns, int rows, int *width, int *height)
@@ -259,10 +273,14 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
       kept_width(0),
       kept_height(0),
       stepped_from_x(0),
-      stepped_from_y(0)
+      stepped_from_y(0),
+      mapped(0),
+      map_wait_ticks(0)
 {
   command[0] = '\0';
   g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(configure_handler), this);
+  g_signal_connect(GetHandle(), "map-event", G_CALLBACK(map_handler), this);
+  g_signal_connect(GetHandle(), "unmap-event", G_CALLBACK(unmap_handler), this);
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
   SetName(name);
   display = new zorv_ansi_display(host, this, wxID_ANY, name + " display");
@@ -341,18 +359,23 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
 
 // A window manager places a window it maps where it likes, whatever the
 // window asked for before it was managed; until the window stands where
-// it was asked to, it asks again, a tick apart. The first ticks may still
-// read the asked-for place before the manager has placed the window, so
-// the asking ends only once it is seen there after them.
+// it was asked to, it asks again, a tick apart. The tries are counted from
+// the moment the manager has mapped the window (on a busy machine that can
+// take seconds), and the first ticks after it may still read the asked-for
+// place before the manager's own has come in, so the asking ends only once
+// it is seen there after them. A manager that never maps the window is
+// waited for POPUP_MAP_WAIT_TICKS.
 #define POPUP_PLACE_TRIES 25
 #define POPUP_PLACE_FIRST_TRUSTED 3
 #define POPUP_PLACE_TICK_MS 40
+#define POPUP_MAP_WAIT_TICKS 500
 
 void zorv_popup_window::place_at(int x, int y)
 {
   place_x = x;
   place_y = y;
   placing = POPUP_PLACE_TRIES;
+  map_wait_ticks = POPUP_MAP_WAIT_TICKS;
   force_move();
   place_timer.Start(POPUP_PLACE_TICK_MS);
 }
@@ -400,6 +423,12 @@ int zorv_popup_window::set_outer_size(int width, int height)
 
 void zorv_popup_window::place_timer_handler(wxTimerEvent &)
 {
+  if (IsShown() && !mapped && map_wait_ticks > 0)
+  {
+    // Still the asked-for place: the tries start once the manager has it.
+    map_wait_ticks--;
+    return;
+  }
   int x, y, w, h;
   GetPosition(&x, &y);
   GetSize(&w, &h);

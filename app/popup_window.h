@@ -93,7 +93,15 @@ class zorv_popup_window : public zorv_frame
   // The frame's screen place last moved onto a step, so that a window
   // manager that refuses the move is not asked again without end.
   int stepped_from_x, stepped_from_y;
+  // 1 once the window manager has mapped the window since it was last
+  // shown: before that the place the toolkit reads is only the one asked.
+  int mapped;
+  int map_wait_ticks;  // ticks left to wait for the map
 
+ public:
+  void set_mapped(int on) { mapped = on; }
+
+ private:
   wxDECLARE_EVENT_TABLE();
 };
 

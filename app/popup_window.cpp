@@ -370,12 +370,14 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
 #define POPUP_PLACE_TICK_MS 40
 #define POPUP_MAP_WAIT_TICKS 500
 
-void zorv_popup_window::place_at(int x, int y)
+void zorv_popup_window::place_at(int x, int y) { start_placing(x, y, POPUP_PLACE_TRIES, POPUP_MAP_WAIT_TICKS); }
+
+void zorv_popup_window::start_placing(int x, int y, int tries, int map_wait)
 {
   place_x = x;
   place_y = y;
-  placing = POPUP_PLACE_TRIES;
-  map_wait_ticks = POPUP_MAP_WAIT_TICKS;
+  placing = tries;
+  map_wait_ticks = map_wait;
   force_move();
   place_timer.Start(POPUP_PLACE_TICK_MS);
 }
@@ -404,11 +406,7 @@ void zorv_popup_window::keep_on_scale_step()
     return;
   stepped_from_x = fx;
   stepped_from_y = fy;
-  place_x = x;
-  place_y = y;
-  placing = POPUP_STEP_TICKS;
-  force_move();
-  place_timer.Start(POPUP_PLACE_TICK_MS);
+  start_placing(x, y, POPUP_STEP_TICKS, 0);
 }
 
 int zorv_popup_window::set_outer_size(int width, int height)

@@ -88,6 +88,9 @@ class zorv_popup_window : public zorv_frame
 
  private:
   int want_width, want_height;  // set_outer_size's, 0 once it holds
+  // Moves the window there and asks again each tick: tries ticks once the
+  // window manager has mapped it, waited for up to map_wait ticks.
+  void start_placing(int x, int y, int tries, int map_wait);
   int kept;  // kept_x .. kept_height hold the place it was last shown at
   int kept_x, kept_y, kept_width, kept_height;
   // The frame's screen place last moved onto a step, so that a window

@@ -15,18 +15,10 @@
 #include "socket_packet_manager.h"
 #include "socket_packet_unframer.h"
 #include "../tests/support/refused_frames.h"
+#include "../tests/support/repeated_text.h"
 
 namespace
 {
-std::string repeated(const std::string &s, int times)
-{
-  std::string out;
-  out.reserve(s.size() * times);
-  for (int i = 0; i < times; i++)
-    out += s;
-  return out;
-}
-
 void BM_RefusedFrames(benchmark::State &state)
 {
   zorv_set_log_level(0);

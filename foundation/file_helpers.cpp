@@ -224,6 +224,22 @@ static void describe_kind(mode_t mode, zorv_text_buffer *problem)
     problem->append("it is not a regular file");
 }
 
+// 1 when the open file is a regular one; otherwise 0, with the reason.
+static int is_regular_descriptor(int fd, struct stat *st, zorv_text_buffer *problem)
+{
+  if (fstat(fd, st) != 0)
+  {
+    problem->append_format("its kind cannot be read: %s", strerror(errno));
+    return 0;
+  }
+  if (!S_ISREG(st->st_mode))
+  {
+    describe_kind(st->st_mode, problem);
+    return 0;
+  }
+  return 1;
+}
+
 int zorv_open_regular_for_reading(const char *path, long long limit, int no_follow, zorv_text_buffer *problem)
 {
   zorv_text_buffer ignored;
@@ -246,14 +262,12 @@ int zorv_open_regular_for_reading(const char *path, long long limit, int no_foll
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0)
-    problem->append_format("its kind cannot be read: %s", strerror(errno));
-  else if (!S_ISREG(st.st_mode))
-    describe_kind(st.st_mode, problem);
-  else if ((long long)st.st_size > limit)
+  if (is_regular_descriptor(fd, &st, problem))
+  {
+    if ((long long)st.st_size <= limit)
+      return fd;
     problem->append_format("it is larger than %lld KB", limit / 1024);
-  else
-    return fd;
+  }
   close(fd);
   errno = EINVAL;
   return -1;
@@ -287,11 +301,7 @@ int zorv_open_regular_for_writing_at(int dir, const char *name, int flags, int m
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0)
-    problem->append_format("its kind cannot be read: %s", strerror(errno));
-  else if (!S_ISREG(st.st_mode))
-    describe_kind(st.st_mode, problem);
-  else
+  if (is_regular_descriptor(fd, &st, problem))
   {
     int status = fcntl(fd, F_GETFL);
     if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)

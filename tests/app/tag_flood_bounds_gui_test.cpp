@@ -24,21 +24,13 @@
 #include "system_config.h"
 #include "test_helpers.h"
 #include "vconfig.h"
+#include "repeated_text.h"
 
 namespace
 {
 std::string tag_bytes(const std::string &name, const std::string &data)
 {
   return ";s" + name + ";" + data + ";e" + name + ";";
-}
-
-std::string repeated(const std::string &text, int times)
-{
-  std::string all;
-  all.reserve(text.size() * (size_t)times);
-  for (int i = 0; i < times; i++)
-    all += text;
-  return all;
 }
 
 // Every ".cfg" file in a folder; with remove set they are deleted.

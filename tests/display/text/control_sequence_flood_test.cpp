@@ -10,6 +10,7 @@
 
 #include "ansi_text.h"
 #include "scrollback_model.h"
+#include "repeated_text.h"
 
 namespace
 {
@@ -109,14 +110,6 @@ std::string plain_text(size_t bytes)
   return out;
 }
 
-std::string repeated(const std::string &s, int times)
-{
-  std::string out;
-  out.reserve(s.size() * times);
-  for (int i = 0; i < times; i++)
-    out += s;
-  return out;
-}
 }  // namespace
 
 TEST(ControlSequenceFlood, EverySequenceCostsNoMoreThanTheSameBytesOfText)

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "automap_panel.h"
+#include "panel_reparent.h"
 #include "direction_buttons.h"
 #include "main_window_parts.h"
 #include "automap_frame.h"
@@ -57,12 +58,12 @@ void automap_panels::automap_dock()
   {
     if (s.current_layout == 0 && output)
     {
-      panel->Reparent(output->textctrl);
+      reparent_panel(panel, output->textctrl);
       output->automap_panel = panel;
     }
     else
     {
-      panel->Reparent(&window);
+      reparent_panel(panel, &window);
       if (output && output->automap_panel == panel)
         output->automap_panel = NULL;
     }
@@ -74,7 +75,7 @@ void automap_panels::automap_dock()
     output->automap_panel = NULL;
   if (!map_frame)
     return;
-  panel->Reparent(map_frame);
+  reparent_panel(panel, map_frame);
   int w = panel->get_width(), h = panel->get_height();
   panel->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 1 ? 1 : h);
   map_frame->SetClientSize(w < 1 ? 1 : w, h < 1 ? 1 : h);

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "debug_log.h"
+#include "panel_reparent.h"
 #include "group_display.h"
 #include "output_window.h"
 #include "popup_manager.h"
@@ -157,7 +158,7 @@ void status_panels::group_display_dock()
   {
     group->placement_mode = 2;
     if (group->GetParent() != output->textctrl)
-      group->Reparent(output->textctrl);
+      reparent_panel(group, output->textctrl);
     output->group_display = group;
     group->Show(VConfig::GetGroupStatusDisplay() != 0 && group->member_count() > 0);
     output->on_resize(false);
@@ -165,7 +166,7 @@ void status_panels::group_display_dock()
   }
   group->placement_mode = 1;
   if (group->GetParent() != &parent)
-    group->Reparent(&parent);
+    reparent_panel(group, &parent);
   if (output && output->group_display == group)
     output->group_display = NULL;
 }

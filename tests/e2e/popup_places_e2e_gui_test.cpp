@@ -57,15 +57,8 @@ place record_place(program_session &s, const std::string &character)
 // where the program asked.
 int open_popup(program_session &s, int opened_before, place *shown)
 {
-  if (!wait_until(
-          [&] {
-            s.key("ctrl+1");
-            return s.wait_sent_starting("vclwindow open who", opened_before + 1, session_seconds(1));
-          },
-          session_seconds(15)))
-    return 0;
-  unsigned long popup = s.wait_window("Who is here", session_seconds(10));
-  if (!popup)
+  unsigned long popup = s.press_until_window("ctrl+1", "Who is here", session_seconds(30));
+  if (!popup || !s.wait_sent_starting("vclwindow open who", opened_before + 1, session_seconds(15)))
     return 0;
   place last;
   return wait_until(

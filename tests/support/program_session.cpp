@@ -549,6 +549,20 @@ unsigned long program_session::wait_window(const std::string &title, double seco
   return window;
 }
 
+unsigned long program_session::press_until_window(const std::string &keys, const std::string &title, double seconds)
+{
+  double deadline = monotonic_seconds() + seconds;
+  while (monotonic_seconds() < deadline)
+  {
+    if (!key(keys) || !wait_idle(deadline - monotonic_seconds()))
+      return 0;
+    unsigned long window = find_window(title);
+    if (window)
+      return window;
+  }
+  return 0;
+}
+
 int program_session::wait_window_gone(const std::string &title, double seconds) const
 {
   return wait_until([&] { return find_window(title) == 0; }, seconds,

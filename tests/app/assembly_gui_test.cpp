@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 
@@ -246,6 +247,34 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   mw->the_menus().run_menu_command(8);
   EXPECT_EQ((wxWindow *)mw, group->GetParent());
   EXPECT_EQ(1, group->placement_mode);
+}
+
+// While the window shows, a panel moved into another window (the map and
+// the group display by a layout, the map by docking it again) shows there
+// at once: the toolkit would show it only when the program is next idle,
+// and a picture taken before that, once the program said it was done, had
+// no map.
+TEST_F(Assembly, PanelsMovedWhileTheWindowShowsShowAtOnce)
+{
+  mw->Show();
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
+  zorv_automap_window *map = mw->panels().automap().panel();
+  wxWindow *group = mw->panels().status().group_display();
+  ASSERT_TRUE(map && group);
+  auto visible = [](wxWindow *w) { return gtk_widget_get_visible(w->GetHandle()) != 0; };
+  mw->the_menus().run_menu_command(7);
+  EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
+  EXPECT_TRUE(visible(map) && visible(group)) << "moved into the main output";
+  mw->the_menus().run_menu_command(8);
+  EXPECT_EQ((wxWindow *)mw, map->GetParent());
+  EXPECT_TRUE(visible(map) && visible(group)) << "moved back into the main window";
+  mw->the_menus().view().menu_toggle_docked_map();
+  EXPECT_EQ((wxWindow *)mw->panels().automap().frame(), map->GetParent());
+  mw->the_menus().view().menu_toggle_docked_map();
+  EXPECT_EQ((wxWindow *)mw, map->GetParent());
+  EXPECT_TRUE(visible(map)) << "docked again";
+  mw->Hide();
 }
 
 // A "group" tag with members shows the group display at once in the

@@ -908,11 +908,14 @@ struct menu_run
 };
 
 const menu_run menu_runs[] = {
-    {"CheckItemsBothWaysFirstThird", RUN_CHECK_ITEMS, 0, 3},
-    {"CheckItemsBothWaysSecondThird", RUN_CHECK_ITEMS, 1, 3},
-    {"CheckItemsBothWaysLastThird", RUN_CHECK_ITEMS, 2, 3},
+    {"CheckItemsBothWaysPart1", RUN_CHECK_ITEMS, 0, 5},
+    {"CheckItemsBothWaysPart2", RUN_CHECK_ITEMS, 1, 5},
+    {"CheckItemsBothWaysPart3", RUN_CHECK_ITEMS, 2, 5},
+    {"CheckItemsBothWaysPart4", RUN_CHECK_ITEMS, 3, 5},
+    {"CheckItemsBothWaysPart5", RUN_CHECK_ITEMS, 4, 5},
     {"PreferencesRadioItems", RUN_RADIO_GROUPS, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_DEFAULT_PREFERENCES},
-    {"ColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_BACKGROUND_FIRST, MENU_ID_BUTTON_LAST},
+    {"BackgroundColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_BACKGROUND_FIRST, MENU_ID_BACKGROUND_LAST},
+    {"ButtonColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_BUTTON_FIRST, MENU_ID_BUTTON_LAST},
     {"StyleAndFontColourRadioItems", RUN_RADIO_GROUPS, MENU_ID_STYLE_FIRST, MENU_ID_FONT_COLORS_LAST},
 };
 
@@ -940,20 +943,24 @@ TEST_P(LiveChangeInvariantMenuRun, LooksAsAFreshStart)
 INSTANTIATE_TEST_SUITE_P(LiveChangeInvariantEndToEnd, LiveChangeInvariantMenuRun, ::testing::ValuesIn(menu_runs),
                          [](const ::testing::TestParamInfo<menu_run> &info) { return std::string(info.param.name); });
 
-// The Themes and Maps menus' plain items: the font sizes and fonts, each
-// with the item that undoes it; the default colours from other colours;
-// the map sizes as a choice.
-TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
+// A plain menu item: pressing its keys.
+std::function<int(program_session &)> plain_item(const std::vector<menu_entry> &entries, int id)
+{
+  const menu_entry *e = entry_of(entries, id);
+  std::string k = e ? e->keys : "";
+  return [k](program_session &s) { return !k.empty() && press(s, k); };
+}
+
+// The Themes and Maps menus' stepping items, each with the item that
+// undoes it: the font sizes, the map size steps, and the fonts chosen in
+// the font dialogs.
+TEST(LiveChangeInvariantEndToEnd, EveryFontAndMapStepItemLooksAsAFreshStart)
 {
   program_session s;
   invariant_chain c(s);
   ASSERT_TRUE(begin_chain(s, c)) << s.context();
   std::vector<menu_entry> entries = menu_entries();
-  auto item = [&](int id) {
-    const menu_entry *e = entry_of(entries, id);
-    std::string k = e ? e->keys : "";
-    return std::function<int(program_session &)>([k](program_session &s) { return !k.empty() && press(s, k); });
-  };
+  auto item = [&](int id) { return plain_item(entries, id); };
   run_pair(c, "Themes > Bigger Font", item(MENU_ID_BIGGER_FONT), "Themes > Smaller Font", item(MENU_ID_SMALLER_FONT));
   run_pair(c, "Maps > Increase Map Size", item(MENU_ID_INCREASE_MAP), "Maps > Decrease Map Size",
            item(MENU_ID_DECREASE_MAP));
@@ -970,6 +977,19 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
       [&](program_session &s) { return choose_font(s, button->keys, other_button); },
       "Themes > Change Button Font " + button_size,
       [&](program_session &s) { return choose_font(s, button->keys, button_size); });
+  printf("font and map step items: %d starts\n", c.starts);
+  EXPECT_TRUE(c.quit()) << s.context();
+}
+
+// The Themes and Maps menus' other plain items: the default colours from
+// other colours; the map sizes as a choice.
+TEST(LiveChangeInvariantEndToEnd, EveryColourDefaultAndMapSizeItemLooksAsAFreshStart)
+{
+  program_session s;
+  invariant_chain c(s);
+  ASSERT_TRUE(begin_chain(s, c)) << s.context();
+  std::vector<menu_entry> entries = menu_entries();
+  auto item = [&](int id) { return plain_item(entries, id); };
 
   // The default colours, from other button and background colours and
   // another style.
@@ -984,7 +1004,7 @@ TEST(LiveChangeInvariantEndToEnd, EveryThemeAndMapItemLooksAsAFreshStart)
   for (int id = MENU_ID_BIG_MAP; id <= MENU_ID_SMALL_MAP; id++)
     sizes.push_back(entry_of(entries, id));
   run_choice(c, sizes);
-  printf("theme and map items: %d starts\n", c.starts);
+  printf("colour default and map size items: %d starts\n", c.starts);
   EXPECT_TRUE(c.quit()) << s.context();
 }
 

@@ -831,14 +831,17 @@ std::string record_font_size(program_session &s, const char *field)
 }
 
 // The font chooser: Tab walks from its search field to the size field;
-// Alt+S selects.
+// Alt+S selects. The chooser fills its lists after it shows: each step
+// waits until the program has done what the one before asked.
 int choose_font(program_session &s, const std::string &menu_keys_, const std::string &size)
 {
   if (!walk_menu(s, menu_keys_))
     return 0;
   unsigned long dialog = s.wait_window("Choose font", session_seconds(10));
-  return dialog && s.key("Tab Tab Tab Tab", dialog) && s.type(size, dialog) && s.key("Return", dialog) &&
-         s.key("alt+s", dialog) && s.wait_window_gone("Choose font", session_seconds(10));
+  return dialog && s.wait_idle(session_seconds(30)) && s.key("Tab Tab Tab Tab", dialog) &&
+         s.wait_idle(session_seconds(30)) && s.type(size, dialog) && s.key("Return", dialog) &&
+         s.wait_idle(session_seconds(30)) && s.key("alt+s", dialog) &&
+         s.wait_window_gone("Choose font", session_seconds(10));
 }
 
 // An item and the one that undoes it: the first against a fresh start, the

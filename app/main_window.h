@@ -5,7 +5,8 @@
 //
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below
-//                       main_background.cpp    the background picture and its link
+//                       main_window_background.cpp  the background rebuilt and painted, its link
+//                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
 //                       main_window_popups.cpp the "&Popups" menu (popup_owner)
 //   game_session        game_session.h/.cpp    the connection (owned), parser state, game
@@ -200,7 +201,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
 
-  // ---- The main output and the background (main_background.cpp) ----
+  // ---- The main output and the background (main_window_background.cpp) ----
   void redraw_output();
   void rebuild_background(int force);
   void link_click_handler(wxMouseEvent &event);

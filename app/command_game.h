@@ -4,9 +4,9 @@
 #include "line_sender.h"
 
 // What the command entry asks of the game session: whether a line can go,
-// the line itself (its line_sender), the connect and disconnect words, and the tags a "//"
-// command plays as if the game had sent them. The game session is the one
-// in the program; a test gives a recording one.
+// the line itself (its line_sender), the connect and disconnect words, and
+// the tags a "//" command plays as if the game had sent them. The game
+// session is the one in the program; a test gives a recording one.
 class command_game : public line_sender
 {
  public:

@@ -72,12 +72,6 @@ void client_parts::connection_tick(int)
     session->socket_tick();
 }
 
-void client_parts::connection_send_line(const char *line)
-{
-  if (session)
-    session->send_line(line);
-}
-
 void client_parts::process_command_line(const char *line, int local_echo)
 {
   if (session)

@@ -23,7 +23,6 @@ class client_parts : public main_window_parts
   int output_has_partial_line() override;
   void output_flush_line() override;
   void connection_tick(int first_tick) override;
-  void connection_send_line(const char *line) override;
   void process_command_line(const char *line, int local_echo) override;
   void verify_program_exit() override;
   int save_system_config() override;

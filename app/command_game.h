@@ -1,11 +1,13 @@
 #ifndef APP_COMMAND_GAME_H
 #define APP_COMMAND_GAME_H
 
+#include "line_sender.h"
+
 // What the command entry asks of the game session: whether a line can go,
-// the line itself, the connect and disconnect words, and the tags a "//"
-// command plays as if the game had sent them. The game session is the one
-// in the program; a test gives a recording one.
-class command_game
+// the line itself (its line_sender), the connect and disconnect words, and
+// the tags a "//" command plays as if the game had sent them. The game
+// session is the one in the program; a test gives a recording one.
+class command_game : public line_sender
 {
  public:
   virtual ~command_game() = default;
@@ -14,7 +16,6 @@ class command_game
   virtual int is_playing() = 0;
   // 1 while the line typed is a password (not echoed, not logged).
   virtual int game_password_mode() = 0;
-  virtual void send_line(const char *text) = 0;
   // port 0: the configured one.
   virtual void connect_to_server(int port) = 0;
   virtual void disconnect(const char *reason) = 0;

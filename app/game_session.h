@@ -5,6 +5,7 @@
 
 #include "command_game.h"
 #include "routing_state.h"
+#include "status_report_flag.h"
 #include "command_line.h"
 #include "remote_server_listener.h"
 #include "stream_parser.h"
@@ -31,7 +32,8 @@ class zorv_ansi_display;
 class game_session : public remote_server_listener,
                      public zorv_stream_sink,
                      public command_game,
-                     public routing_state
+                     public routing_state,
+                     public status_report_flag
 {
  public:
   game_session(session_host &host, tag_receivers &receivers, command_screen &screen);

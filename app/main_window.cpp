@@ -43,15 +43,15 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
     : window_host_holder(*this),
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
-      effects(*this),
-      config(effects),
       game_host(*this, parts),
       game(game_host, game_host, game_host),
-      panel_parts(*this, *this, host, game),
+      effects(*this, game),
+      config(effects),
+      panel_parts(*this, *this, host, game, game.vitals()),
       clock_host(*this, parts, game),
       gathered_host(*this, parts),
       menu_host_side(*this),
-      clock(*this, clock_host, gathered),
+      clock(*this, clock_host, gathered, game),
       gathered(gathered_host),
       menu_set(menu_host_side, config, effects),
       parts_attached(parts, panel_parts, game, menu_set)
@@ -100,9 +100,7 @@ void zorv_mw::delayed_initialization()
   main_window_constructed = 1;
   clock.start();
 
-  zorv_mw_settings settings;
-  mw_read_settings(&settings);
-  if (settings.system_audio && !parts.start_audio())
+  if (VConfig::GetSystemAudio() && !parts.start_audio())
   {
     if (zorv_log_verbose())
       zorv_client_debug_log(

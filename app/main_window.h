@@ -5,9 +5,10 @@
 //
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below
-//                       main_background.cpp    the background picture and its link
+//                       main_window_background.cpp  the background rebuilt and painted, its link
+//                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
-//                       popup_manager.cpp      the "&Popups" menu (popup_owner)
+//                       main_window_popups.cpp the "&Popups" menu (popup_owner)
 //   game_session        game_session.h/.cpp    the connection (owned), parser state, game
 //                                              state, password mode, where text goes
 //   tag_dispatcher      tag_dispatcher.h/.cpp  each tag to its receiver (owned by the session)
@@ -184,7 +185,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void save_timer_handler(wxTimerEvent &event);
   void close_handler(wxCloseEvent &event);
 
-  // ---- Popups (popup_manager.cpp) ----
+  // ---- Popups (main_window_popups.cpp) ----
   // A Popups menu item: the window it names shown or hidden, or every
   // window's position reset.
   void popup_menu_command(int id);
@@ -200,7 +201,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
 
-  // ---- The main output and the background (main_background.cpp) ----
+  // ---- The main output and the background (main_window_background.cpp) ----
   void redraw_output();
   void rebuild_background(int force);
   void link_click_handler(wxMouseEvent &event);
@@ -209,12 +210,13 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 
  private:
   main_window_parts &parts;
-  window_setting_effects effects;
-  config_store config;
   // The window's side of the game session: its host, its tags' receivers
   // and its command entry's screen.
   window_game_host game_host;
   game_session game;
+  // Made after the session, whose status report flag the effects are given.
+  window_setting_effects effects;
+  config_store config;
   panel_set panel_parts;
   // The window's sides of its clock, its gathered effects and its menus.
   window_timers_host clock_host;

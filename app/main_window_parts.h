@@ -52,8 +52,6 @@ class main_window_parts
 
   // Game connection: the tick's connection step (first_tick is 1 once).
   virtual void connection_tick(int first_tick) = 0;
-  // Sends one line to the game (a newline is added by the connection).
-  virtual void connection_send_line(const char *line) = 0;
   // The command-line entry, for lines the client makes itself.
   virtual void process_command_line(const char *line, int local_echo) = 0;
   // The exit confirmation of the close request.

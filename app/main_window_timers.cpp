@@ -13,14 +13,17 @@
 #include "main_window_timers.h"
 
 #include "deferred_effects.h"
+#include "line_sender.h"
 #include "main_window_parts.h"
 #include "socket_packet_manager.h"
 #include "soundpack.h"
 #include "time_text.h"
 
-main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred)
+main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred,
+                                       line_sender &game)
     : host(host),
       deferred(deferred),
+      game(game),
       tick_clock(&owner, MW_TICK_TIMER_ID),
       save_clock(&owner, MW_SAVE_TIMER_ID),
       ping_clock(&owner, MW_PING_TIMER_ID),
@@ -271,7 +274,7 @@ void main_window_timers::send_ping()
 {
   if (!host.playing())
     return;
-  host.send_game_line("vcping");
+  game.send_line("vcping");
   ping_sent_at = zorv_gettimeofday_useconds();
   ping_in_flight = 1;
 }

@@ -13,6 +13,7 @@
 #include "timers_host.h"
 
 class deferred_effects;
+class line_sender;
 class wxCloseEvent;
 class wxEvtHandler;
 
@@ -35,12 +36,14 @@ class wxEvtHandler;
 // browser to start, the refocus, a partial line, the status report); its
 // pace; the ping; the periodic save; the close request, the shutdown
 // countdown and the exit for a termination signal. Owned by the window,
-// whose timer events it handles: the timers' events go to owner, and the
-// rest of the window is reached through host alone.
+// whose timer events it handles: the timers' events go to owner, the ping
+// to the game session as its line_sender, and the rest of the window is
+// reached through host alone.
 class main_window_timers : private tick_waker
 {
  public:
-  main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred);
+  // game: where the ping goes, the game session itself.
+  main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred, line_sender &game);
   main_window_timers(const main_window_timers &) = delete;
   main_window_timers &operator=(const main_window_timers &) = delete;
 
@@ -97,6 +100,7 @@ class main_window_timers : private tick_waker
  private:
   timers_host &host;
   deferred_effects &deferred;
+  line_sender &game;
   wxTimer tick_clock;
   wxTimer save_clock;
   wxTimer ping_clock;

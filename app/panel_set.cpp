@@ -5,7 +5,8 @@
 #include "channel_window.h"
 #include "direction_buttons.h"
 #include "fkey_manager.h"
-#include "game_session.h"
+#include "channel_divert.h"
+#include "vitals_values.h"
 #include "group_display.h"
 #include "hint_buttons.h"
 #include "input_window.h"
@@ -55,14 +56,15 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 }
 }  // namespace
 
-panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, game_session &session)
+panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, channel_divert &divert,
+                     zorv_vitals_values &vitals)
     : window(window),
       host(host),
       output(NULL),
       input_side(host, window),
       map_side(window, host, output),
-      chat_side(host, window, session),
-      status_side(host, window, popups, output, session.vitals())
+      chat_side(host, window, divert),
+      status_side(host, window, popups, output, vitals)
 {
 }
 

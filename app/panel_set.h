@@ -6,7 +6,7 @@
 #include "input_panel.h"
 #include "status_panels.h"
 
-class game_session;
+class channel_divert;
 class panel_host;
 class popup_owner;
 class view_commands;
@@ -14,6 +14,7 @@ class wxWindow;
 class zorv_ansi_display;
 class zorv_output_window;
 struct zorv_mw_settings;
+struct zorv_vitals_values;
 
 // Every panel of the main window by its own class: the main output, the
 // input line, the automap side, the status side and the chat side. The
@@ -24,8 +25,10 @@ class panel_set
 {
  public:
   // window: the main window, parent of every panel; popups: the owner of
-  // the "&Popups" menu.
-  panel_set(wxWindow &window, popup_owner &popups, panel_host &host, game_session &session);
+  // the "&Popups" menu; divert: the game session's channel divert, switched
+  // off when the channels go; vitals: the figures the vitals bar draws.
+  panel_set(wxWindow &window, popup_owner &popups, panel_host &host, channel_divert &divert,
+            zorv_vitals_values &vitals);
   panel_set(const panel_set &) = delete;
   panel_set &operator=(const panel_set &) = delete;
 

@@ -195,8 +195,8 @@ void tag_dispatcher::enemy_display(const char *data)
 {
   if (!data || !data[0])
   {
-    session.vitals().enemy_percent = -1;
-    session.vitals().enemy_name.set("(no enemy)");
+    routing.vitals().enemy_percent = -1;
+    routing.vitals().enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
       receivers.vitals_changed();
     else
@@ -204,7 +204,7 @@ void tag_dispatcher::enemy_display(const char *data)
     return;
   }
   int has_name = 0;
-  if (parse_enemyhp_tag(&session.vitals(), data, &has_name))
+  if (parse_enemyhp_tag(&routing.vitals(), data, &has_name))
     receivers.vitals_changed();
   if (has_name)
     receivers.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
@@ -231,9 +231,9 @@ void tag_dispatcher::route_received_text(const char *run, int length)
   if (!run || length <= 0)
     return;
   zorv_ansi_display *main = receivers.main_output();
-  if (!session.channel_divert_active())
+  if (!routing.channel_divert_active())
   {
-    zorv_ansi_display *target = session.output_target() ? session.output_target() : main;
+    zorv_ansi_display *target = routing.output_target() ? routing.output_target() : main;
     if (target)
       receivers.text_to(target, run, length);
     return;
@@ -247,7 +247,7 @@ void tag_dispatcher::redraw_display(zorv_ansi_display *display)
 {
   if (!display)
     return;
-  if (session.parsing() && display == receivers.main_output())
+  if (routing.parsing() && display == receivers.main_output())
     receivers.refresh_after_piece(display);
   else
     receivers.refresh(display);
@@ -256,7 +256,7 @@ void tag_dispatcher::redraw_display(zorv_ansi_display *display)
 void tag_dispatcher::popup_not_found()
 {
   zorv_ansi_display *main = receivers.main_output();
-  session.set_output_target(main);
+  routing.set_output_target(main);
   if (main)
     receivers.reset_colors(main);
   receivers.say("\n");
@@ -273,10 +273,10 @@ void tag_dispatcher::login_flow(const char *data)
     login_character_name(data, &name);
     receivers.character_named(name.text);
   }
-  session.set_game_state(GAME_STATE_PLAYING);
-  session.leave_password_mode();
+  routing.set_game_state(GAME_STATE_PLAYING);
+  routing.leave_password_mode();
   receivers.show_playing_panels();
-  session.set_status_report_pending(1);
+  routing.set_status_report_pending(1);
 }
 
 void tag_dispatcher::event_tag(const char *data)
@@ -287,17 +287,17 @@ void tag_dispatcher::event_tag(const char *data)
       if (VConfig::GetColorflashEnable())
       {
         const char *rest = next_arg(data);
-        receivers.colorflash(session.output_target(), rest ? rest : "");
+        receivers.colorflash(routing.output_target(), rest ? rest : "");
       }
       break;
     case EVENT_VCPONG:
       receivers.ping_reply();
       break;
     case EVENT_NEWCREATE:
-      session.set_game_state(GAME_STATE_CREATING);
+      routing.set_game_state(GAME_STATE_CREATING);
       break;
     case EVENT_LOGOFF:
-      session.set_game_state(GAME_STATE_LOGGING_OFF);
+      routing.set_game_state(GAME_STATE_LOGGING_OFF);
       break;
     default:
       if (zorv_log_verbose())
@@ -314,14 +314,14 @@ void tag_dispatcher::popup_target(const char *data, int divert)
     popup_not_found();
     return;
   }
-  session.set_output_target(display);
+  routing.set_output_target(display);
   if (divert)
     receivers.hold_and_clear(display);
 }
 
 void tag_dispatcher::end_popup_target(int undivert)
 {
-  zorv_ansi_display *target = session.output_target();
+  zorv_ansi_display *target = routing.output_target();
   zorv_ansi_display *main = receivers.main_output();
   if (target && undivert && receivers.is_held(target))
     receivers.release_in_place(target);
@@ -336,7 +336,7 @@ void tag_dispatcher::end_popup_target(int undivert)
     else
       receivers.follow_end(target);
   }
-  session.set_output_target(main);
+  routing.set_output_target(main);
 }
 
 void tag_dispatcher::process_tagged_data(const char *name, const char *data, int length)
@@ -364,12 +364,12 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     case TAG_ENEMYHP: enemy_display(data); break;
     case TAG_GROUP: receivers.group_update(data); break;
     case TAG_XPP:
-      if (parse_xpp_tag(&session.vitals(), data) && VConfig::GetExpDisplay())
+      if (parse_xpp_tag(&routing.vitals(), data) && VConfig::GetExpDisplay())
         receivers.vitals_changed();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
-      if (parse_hp_tag(&session.vitals(), data))
+      if (parse_hp_tag(&routing.vitals(), data))
         receivers.vitals_changed();
       break;
     case TAG_SOUND:
@@ -382,11 +382,11 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     case TAG_UNAPPEND: end_popup_target(0); break;
     case TAG_CHDIV:
       receivers.channel_divert(data);
-      session.set_channel_divert_active(1);
+      routing.set_channel_divert_active(1);
       break;
     case TAG_CHUDIV:
       receivers.channel_undivert();
-      session.set_channel_divert_active(0);
+      routing.set_channel_divert_active(0);
       break;
     case TAG_DIVERT: popup_target(data, 1); break;
     case TAG_UNDIVERT: end_popup_target(1); break;

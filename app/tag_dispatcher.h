@@ -82,7 +82,7 @@ class zorv_ansi_display;
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(tag_receivers &receivers, routing_state &session) : receivers(receivers), session(session) {}
+  tag_dispatcher(tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
   // An "append" or "divert" named no popup: back to the main output.
@@ -90,7 +90,7 @@ class tag_dispatcher
 
  private:
   tag_receivers &receivers;
-  routing_state &session;
+  routing_state &routing;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;
   zorv_repeat_limiter unhandled_event_logged;

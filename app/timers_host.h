@@ -34,8 +34,6 @@ class timers_host
   // A change the status report carries is waiting for the next tick.
   virtual int status_report_pending() = 0;
   virtual void clear_status_report() = 0;
-  // A line to the game as it is.
-  virtual void send_game_line(const char *line) = 0;
   // A line of the client's own through the command entry, not echoed.
   virtual void client_line(const char *line) = 0;
   // The connection ends in order, with the TLS close alert.

@@ -4,6 +4,7 @@
 #include "group_display.h"
 #include "main_window.h"
 #include "popup_manager.h"
+#include "status_report_flag.h"
 #include "sky_display.h"
 #include "status_bar.h"
 #include "vitals_bar.h"
@@ -11,8 +12,8 @@
 void window_setting_effects::mark_menu_item(int id, int checked) { mw.the_menus().mark_item(id, checked); }
 
 // A change that the status report carries waits for the next tick.
-void window_setting_effects::raise_status_report() { mw.session().set_status_report_pending(1); }
-int window_setting_effects::is_playing() { return mw.session().playing(); }
+void window_setting_effects::raise_status_report() { report.set_status_report_pending(1); }
+int window_setting_effects::is_playing() { return report.is_playing(); }
 int window_setting_effects::start_audio() { return ::start_audio(); }
 void window_setting_effects::stop_audio() { ::stop_audio(); }
 

@@ -3,14 +3,17 @@
 
 #include "setting_effects.h"
 
+class status_report_flag;
 class zorv_mw;
 
 // The main window as the one receiver of every setting's effect: each
-// method changes the menus, panels or audio output it names, directly.
+// method changes the menus, panels or audio output it names, directly. The
+// status report's flag and the game state are the game session's, given at
+// construction, not reached through the window.
 class window_setting_effects final : public setting_effects
 {
  public:
-  explicit window_setting_effects(zorv_mw &mw) : mw(mw) {}
+  window_setting_effects(zorv_mw &mw, status_report_flag &report) : mw(mw), report(report) {}
 
   void mark_menu_item(int id, int checked) override;
   void raise_status_report() override;
@@ -43,6 +46,7 @@ class window_setting_effects final : public setting_effects
 
  private:
   zorv_mw &mw;
+  status_report_flag &report;
 };
 
 #endif

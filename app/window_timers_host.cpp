@@ -25,7 +25,6 @@ void window_timers_host::connection_tick(int first_tick) { parts.connection_tick
 int window_timers_host::playing() { return session.playing(); }
 int window_timers_host::status_report_pending() { return session.status_report_pending(); }
 void window_timers_host::clear_status_report() { session.set_status_report_pending(0); }
-void window_timers_host::send_game_line(const char *line) { parts.connection_send_line(line); }
 void window_timers_host::client_line(const char *line) { parts.process_command_line(line, 0); }
 void window_timers_host::close_connection_for_exit() { session.close_for_exit(); }
 

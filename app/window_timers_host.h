@@ -31,7 +31,6 @@ class window_timers_host final : public timers_host
   int playing() override;
   int status_report_pending() override;
   void clear_status_report() override;
-  void send_game_line(const char *line) override;
   void client_line(const char *line) override;
   void close_connection_for_exit() override;
   void ping_sample(int milliseconds) override;

@@ -64,6 +64,8 @@ const char *get_client_uuid();
 int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = NULL);
 // Character files looked for on disk so far (each a try of both places).
 long config_char_file_lookups();
+// The listing of the character files on disk is taken again when next needed.
+void config_forget_char_file_listing();
 // Forgets every record and value, as at program start.
 void reset_system_config();
 // The default of a number the system file keeps, by its tag

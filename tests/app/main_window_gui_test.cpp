@@ -76,7 +76,6 @@ struct stand_in_parts final : main_window_parts
     if (connection_noted)
       note(first ? "connect" : "connection");
   }
-  void connection_send_line(const char *line) override { note(std::string("send ") + line); }
   void process_command_line(const char *line, int echo) override
   {
     note(std::string("command ") + line + (echo ? " echo" : " quiet"));
@@ -294,11 +293,12 @@ TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
   mw->timers().send_ping();
   EXPECT_TRUE(trace.empty());
   EXPECT_TRUE(ping_samples.empty());
+  EXPECT_EQ(0, mw->timers().last_ping_time()) << "no ping leaves while not playing";
 
+  // The line itself goes to the game session (the clock's own test sees it).
   mw->session().set_game_state(GAME_STATE_PLAYING);
   int64_t before = zorv_gettimeofday_useconds();
   mw->timers().send_ping();
-  EXPECT_EQ("send vcping\n", joined());
   EXPECT_GE(mw->timers().last_ping_time(), before);
   mw->timers().last_ping_time() -= 1234567;  // as if sent 1.23 s ago
   mw->timers().ping_reply();

@@ -19,13 +19,14 @@
 #include "test_game_server.h"
 #include "tls_context.h"
 #include "idle_wakeup.h"
+#include "line_sender.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
 #include "time_text.h"
 
 namespace
 {
-class recording_host : public timers_host
+class recording_host : public timers_host, public line_sender
 {
  public:
   std::vector<std::string> done;
@@ -57,7 +58,8 @@ class recording_host : public timers_host
   int playing() override { return is_playing; }
   int status_report_pending() override { return report_pending; }
   void clear_status_report() override { report_pending = 0; }
-  void send_game_line(const char *line) override { note(std::string("game ") + line); }
+  // The game session's side: where the ping goes.
+  void send_line(const char *line) override { note(std::string("game ") + line); }
   void client_line(const char *line) override { note("client " + std::string(line).substr(0, 9)); }
   void close_connection_for_exit() override { note("close connection"); }
   void ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
@@ -117,7 +119,7 @@ class MainWindowTimers : public ::testing::Test
   recording_host host;
   saving_host saves{host};
   deferred_effects deferred{saves};
-  main_window_timers timers{owner, host, deferred};
+  main_window_timers timers{owner, host, deferred, host};
 
   void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
   void TearDown() override { timers.stop(); }

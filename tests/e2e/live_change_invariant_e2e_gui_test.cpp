@@ -1,7 +1,8 @@
 // The real program under a window manager, against the loopback test game
 // server with every panel filled: each setting a player changes through
 // the menus looks, at once, exactly as a fresh start with the saved files
-// shows it. The rows come from the program's own menu table: every check
+// shows it, menus too (every check and radio item of the menu bar, as the
+// program's answer that it is done gives them). The rows come from the program's own menu table: every check
 // item both ways, every radio item, the Themes and Maps items; then the
 // named rows: Use Default Preferences, character switches, the window
 // resized by the window manager. Each fresh start goes on as the live
@@ -212,6 +213,9 @@ struct picture
   int keep_place = 0;  // the main window stays where it is (maximised)
   screen_shot map;  // the undocked map's frame, when it shows
   int map_x = 0, map_y = 0, map_width = 0, map_height = 0;
+  // The menu bar's check and radio items, as the program's answer that it
+  // was done gave them ("id:1" or "id:0" each).
+  std::string menus;
   std::string popup_place() const
   {
     return std::to_string(popup_x) + "," + std::to_string(popup_y) + " " + std::to_string(popup_width) + "x" +
@@ -264,6 +268,7 @@ int look(program_session &s, picture *p)
   unsigned long popup = s.find_window("Who is here");
   if (!settled_shot(s, &p->main) || !popup)
     return 0;
+  p->menus = s.last_menu_states();
   p->popup = s.shot(popup);
   p->map = screen_shot();
   unsigned long map = s.find_window("Brenmoor Map");
@@ -500,6 +505,37 @@ const menu_entry *entry_of(const std::vector<menu_entry> &entries, int id)
   return NULL;
 }
 
+// The check and radio items whose states differ between two answers of
+// the program, named as the menu table names them ("" when they agree;
+// "no menu items" when an answer held none).
+std::string menu_differences(const std::string &live, const std::string &fresh)
+{
+  if (live.empty() || fresh.empty())
+    return "no menu items (live: \"" + live + "\", at a start: \"" + fresh + "\")";
+  std::vector<std::pair<int, int>> a, b;
+  for (auto [text, into] : {std::make_pair(&live, &a), std::make_pair(&fresh, &b)})
+  {
+    std::istringstream in(*text);
+    int id = 0, state = 0;
+    char colon = 0;
+    while (in >> id >> colon >> state)
+      into->push_back({id, state});
+  }
+  if (a.size() != b.size())
+    return "the menu bars differ: " + live + " | " + fresh;
+  static const std::vector<menu_entry> entries = menu_entries();
+  std::string out;
+  for (size_t i = 0; i < a.size(); i++)
+  {
+    if (a[i] == b[i])
+      continue;
+    const menu_entry *e = entry_of(entries, a[i].first);
+    out += (e ? e->label : "item " + std::to_string(a[i].first)) + ": " + (a[i].second ? "on" : "off") +
+           " live, " + (b[i].second ? "on" : "off") + " at a start; ";
+  }
+  return out;
+}
+
 // A change as keys: a menu walk (its keys start with the Alt key) or a
 // shortcut.
 int press(program_session &s, const std::string &k)
@@ -679,6 +715,7 @@ class invariant_chain
     difference d = compare(a.main, b.main);
     EXPECT_EQ(0, d.count) << what << ": main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), a.main, b.main);
+    EXPECT_EQ("", menu_differences(a.menus, b.menus)) << what << ": the menu items";
     EXPECT_EQ(a.popup_place(), b.popup_place()) << what << ": the popup's place";
     if (a.popup.width == b.popup.width && a.popup.height == b.popup.height)
     {
@@ -1050,6 +1087,7 @@ TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesLooksAsAFreshStartWithThe
   difference d = compare(live.main, fresh.main);
   EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                         << keep_pictures("default preferences and scheme", live.main, fresh.main);
+  EXPECT_EQ("", menu_differences(live.menus, fresh.menus)) << "the menu items";
   EXPECT_EQ(fresh.popup_place(), live.popup_place());
   EXPECT_EQ(fresh.map_size(), live.map_size());
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
@@ -1608,6 +1646,7 @@ void run_switches(program_session &s, const std::string &tarn_fields, const std:
     difference d = compare(live.main, fresh.main);
     EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), live.main, fresh.main);
+    EXPECT_EQ("", menu_differences(live.menus, fresh.menus)) << "the menu items";
     EXPECT_EQ(fresh.popup_place(), live.popup_place()) << "the popup's place";
     // The record's own place, kept through the live session before this
     // start: the popup was never saved into it from another record.

@@ -11,6 +11,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 
 #include "debug_log.h"
 #include "file_helpers.h"
@@ -237,13 +239,39 @@ void quiet_probe::note_tick_end()
   tick_start.wall = -1;
 }
 
+// Every check and radio item of a menu and its submenus, in menu order:
+// " id:1" when it is checked, " id:0" when not.
+static void append_menu_states(wxMenu *menu, zorv_text_buffer *out)
+{
+  for (wxMenuItem *item : menu->GetMenuItems())
+  {
+    if (item->IsSubMenu())
+      append_menu_states(item->GetSubMenu(), out);
+    else if (item->IsCheckable())
+      out->append_format(" %d:%d", item->GetId(), item->IsChecked() ? 1 : 0);
+  }
+}
+
 // Written beside and renamed into place: a reader never sees half a number.
+// After the counts, the menu bar's check and radio items as they stand
+// ("menus" and an item a word), so that a test compares them with those of
+// another start at no extra cost.
 int quiet_probe::write_answer()
 {
-  char text[160];
-  int length = snprintf(text, sizeof text, "%lld %lld %lld %lld %lld %lld %lld\n", (long long)requested,
-                        (long long)ticks, (long long)frames, (long long)ticks_at_request,
-                        (long long)frames_at_request, (long long)longest_cpu_us, (long long)longest_own_us);
+  zorv_text_buffer answer;
+  answer.append_format("%lld %lld %lld %lld %lld %lld %lld menus", (long long)requested, (long long)ticks,
+                       (long long)frames, (long long)ticks_at_request, (long long)frames_at_request,
+                       (long long)longest_cpu_us, (long long)longest_own_us);
+  wxFrame *main_window = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : NULL;
+  wxMenuBar *bar = main_window ? main_window->GetMenuBar() : NULL;
+  for (size_t i = 0; bar && i < bar->GetMenuCount(); i++)
+    append_menu_states(bar->GetMenu(i), &answer);
+  answer.append_char('\n');
+  // Cut short (a menu bar of thousands of items): no answer rather than half of one.
+  if (answer.text[answer.length - 1] != '\n')
+    return 0;
+  const char *text = answer.text;
+  int length = answer.length;
   zorv_text_buffer temporary;
   temporary.clear();
   temporary.append_format("%s.new", report_path.text);

@@ -37,6 +37,10 @@
 // its end less the time the thread waited for a CPU). A busy machine
 // leaves both as they are, while a tick that computes or sleeps for
 // seconds shows there in full.
+//
+// Last, the word "menus" and the state of every check and radio item of
+// the main window's menu bar, in menu order, one word each: the item's id,
+// a colon, and 1 when it is checked or 0 when not.
 #define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
 #define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
 #define QUIET_PROBE_PLAYING_PROPERTY "BRENMOOR_PLAYING_REQUEST"

@@ -270,12 +270,14 @@ void config_store::sync_setting_menus()
   // A record with the group display off shows none, as at a start.
   if (r->group_status_display == 0)
     effects.hide_group_display();
-  // The check items the setters leave alone, or whose mark a login must
-  // set anew; the others keep theirs until their own command.
+  // Every setting's check item from the record, those only their setter
+  // marks too: after a switch to another character the menus show what is
+  // in force, as a start with its record does, and never the marks of the
+  // character before.
   int count = 0;
   const setting_info *rows = setting_table(&count);
   for (int i = 0; i < count; i++)
-    if (rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_CLICKED || rows[i].menu == SETTING_OWN)
+    if (rows[i].menu != SETTING_NO_MENU)
       effects.mark_menu_item(rows[i].menu_id, r->*rows[i].field);
   // While playing, the status bar, its sky view and the vitals bar with
   // its three bars as the login shows them: a record with one of them

@@ -29,7 +29,7 @@
 //   menu     its check item, checked while the value is 1:
 //              SETTING_NO_MENU  none (radio items are marked by the effect)
 //              SETTING_CHECK    marked by the setter and by the menu sync after a login or reset
-//              SETTING_KEPT     marked by the setter only; "Use Default Preferences" runs the setter
+//              SETTING_KEPT     marked by the setter and the menu sync; "Use Default Preferences" runs the setter
 //              SETTING_CLICKED  marked by the menu sync only (the click marks it)
 //              SETTING_OWN      as SETTING_CLICKED, and its item runs a command of its own
 //   id       the check item's menu id, or 0

@@ -22,6 +22,7 @@
 #include "line_sender.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
+#include "test_deadline.h"
 #include "time_text.h"
 
 namespace
@@ -129,6 +130,35 @@ class MainWindowTimers : public ::testing::Test
     host.done.clear();
     timers.tick();
     return host.done;
+  }
+  // Ticks until done(): between ticks, while the main loop says a pass
+  // would find nothing to do, waits for a byte on one of the descriptors
+  // it names, as the program's own sleeping tick does. Gives up at the
+  // test's own deadline (or after the seconds), naming what it waited for.
+  bool ticks_until(const std::function<bool()> &done, const char *what, double seconds = 120)
+  {
+    double allowed = test_wait_seconds(seconds);
+    double end = monotonic_seconds() + allowed;
+    while (!done())
+    {
+      double left = end - monotonic_seconds();
+      if (left <= 0)
+      {
+        test_wait_ran_out(what, seconds, allowed);
+        return false;
+      }
+      timers.tick();
+      int fds[TICK_SLEEP_MAX_SOURCES];
+      int n = 0;
+      struct pollfd watched[TICK_SLEEP_MAX_SOURCES];
+      if (!done() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &n) && n > 0)
+      {
+        for (int i = 0; i < n; i++)
+          watched[i] = {fds[i], POLLIN, 0};
+        poll(watched, (nfds_t)n, (int)(left * 1000) + 1);
+      }
+    }
+    return true;
   }
   static int count(const std::vector<std::string> &v, const std::string &what)
   {
@@ -387,22 +417,29 @@ struct text_sink : remote_server_listener
   }
   void connection_status(int status, const char *) override
   {
+    // Queued at once: a line left in the connection's own buffer would
+    // wait for a tick that, the socket world being quiet, waits for it.
     if (status == CONNECTION_STATUS_CONFIRMED)
+    {
       rs.write_line("_vClient TESTUUID 1.097-gtk-rc4");
+      rs.flush_outgoing();
+    }
   }
-  void connection_closed(const char *) override {}
+  std::string closed;  // why the connection closed, once it has
+  void connection_closed(const char *reason) override { closed = reason ? reason : "(no reason)"; }
 };
 }  // namespace
 
 // While the game's text streams in, a packet a tick, every tick hands it on
 // and none is quiet: the tick never sleeps. Once the stream stops, the
 // quiet ticks put it to sleep as usual.
-// Held back until a fault is found: its stand-in connection passed when
-// the test was written, and later, in a build of that same code, did not
-// log in within a minute (the whole-program tests, whose connection is the
-// program's own, do).
-TEST_F(MainWindowTimers, DISABLED_TicksThatHandOnTheGamesTextAreNotQuiet)
+// The connection is the network library's own, driven by the ticks' main
+// loop passes: the framework is booted first, as the program's start-up
+// does (a pass before the boot finds a clock that reads 0, and a connect
+// started then takes its deadline from it: long past at the first pass).
+TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
 {
+  ensure_booted();
   if (!test_certificates().made)
     GTEST_SKIP() << "openssl could not make the test certificates";
   ssl_use_test_certificates(test_certificates().dir.path());
@@ -416,15 +453,9 @@ TEST_F(MainWindowTimers, DISABLED_TicksThatHandOnTheGamesTextAreNotQuiet)
   };
   timers.start();
   ASSERT_GT(game.rs.start_packet_connect("127.0.0.1", server.listener.port, "abcdefg"), 0);
-  // Ticks until the server has the identification line (a minute at most:
-  // the handshake is slow under the sanitizers on a busy machine).
-  double end = monotonic_seconds() + 60;
-  while (server.entry.lines.empty() && monotonic_seconds() < end)
-  {
-    tick();
-    usleep(2000);
-  }
-  ASSERT_FALSE(server.entry.lines.empty()) << "no login within 60 s";
+  ASSERT_TRUE(ticks_until([&] { return !server.entry.lines.empty() || !game.closed.empty(); },
+                          "the login's identification line"));
+  ASSERT_FALSE(server.entry.lines.empty()) << "no login: the connection closed: " << game.closed;
 
   timers.wake_ticks();
   const int lines = 6 * IDLE_TICKS_BEFORE_SLEEP;
@@ -438,10 +469,8 @@ TEST_F(MainWindowTimers, DISABLED_TicksThatHandOnTheGamesTextAreNotQuiet)
     EXPECT_FALSE(timers.pacing().asleep()) << "asleep after " << i + 1 << " ticks of text, having "
                                            << game.text.size() << " bytes";
   }
-  // The last line is handed on by the next tick.
-  end = monotonic_seconds() + 10;
-  while (game.text.size() < sent.size() && monotonic_seconds() < end)
-    tick();
+  // The last line is handed on by a tick to come.
+  EXPECT_TRUE(ticks_until([&] { return game.text.size() >= sent.size(); }, "the last line"));
   EXPECT_EQ(sent, game.text);
   for (int i = 0; i <= IDLE_TICKS_BEFORE_SLEEP && !timers.pacing().asleep(); i++)
     tick();
@@ -449,8 +478,8 @@ TEST_F(MainWindowTimers, DISABLED_TicksThatHandOnTheGamesTextAreNotQuiet)
 
   host.on_connection_tick = nullptr;
   game.rs.close_connection("test over");
-  EXPECT_TRUE(run_passes_until([&] {
+  EXPECT_TRUE(ticks_until([&] {
     server.pass_work();
     return socket_world_head() == NULL;
-  }));
+  }, "both ends closed"));
 }

@@ -187,9 +187,10 @@ TEST_F(ConfigTest, EverySetterFollowsItsRow)
   }
 }
 
-// The menu sync after a login marks every check item the setters leave to
-// it, each with the record's value, and no item a setter keeps.
-TEST_F(ConfigTest, MenuSyncMarksTheItemsItsRowsGiveIt)
+// The menu sync after a login marks every check item once, each with the
+// record's value: those a setter keeps too, so that a switch to another
+// character never leaves the marks of the one before.
+TEST_F(ConfigTest, MenuSyncMarksEveryCheckItemFromTheRecord)
 {
   start_default();
   VConfig *r = system_config.current_char_cfg;
@@ -211,7 +212,7 @@ TEST_F(ConfigTest, MenuSyncMarksTheItemsItsRowsGiveIt)
         seen++;
         EXPECT_EQ(r->*rows[i].field, mark.second);
       }
-    EXPECT_EQ(rows[i].menu == SETTING_KEPT ? 0 : 1, seen);
+    EXPECT_EQ(1, seen);
   }
 }
 

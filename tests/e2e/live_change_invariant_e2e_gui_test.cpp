@@ -1,7 +1,8 @@
 // The real program under a window manager, against the loopback test game
 // server with every panel filled: each setting a player changes through
 // the menus looks, at once, exactly as a fresh start with the saved files
-// shows it. The rows come from the program's own menu table: every check
+// shows it, menus too (every check and radio item of the menu bar, as the
+// program's answer that it is done gives them). The rows come from the program's own menu table: every check
 // item both ways, every radio item, the Themes and Maps items; then the
 // named rows: Use Default Preferences, character switches, the window
 // resized by the window manager. Each fresh start goes on as the live
@@ -11,6 +12,7 @@
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +213,9 @@ struct picture
   int keep_place = 0;  // the main window stays where it is (maximised)
   screen_shot map;  // the undocked map's frame, when it shows
   int map_x = 0, map_y = 0, map_width = 0, map_height = 0;
+  // The menu bar's check and radio items, as the program's answer that it
+  // was done gave them ("id:1" or "id:0" each).
+  std::string menus;
   std::string popup_place() const
   {
     return std::to_string(popup_x) + "," + std::to_string(popup_y) + " " + std::to_string(popup_width) + "x" +
@@ -263,6 +268,7 @@ int look(program_session &s, picture *p)
   unsigned long popup = s.find_window("Who is here");
   if (!settled_shot(s, &p->main) || !popup)
     return 0;
+  p->menus = s.last_menu_states();
   p->popup = s.shot(popup);
   p->map = screen_shot();
   unsigned long map = s.find_window("Brenmoor Map");
@@ -494,6 +500,37 @@ const menu_entry *entry_of(const std::vector<menu_entry> &entries, int id)
   return NULL;
 }
 
+// The check and radio items whose states differ between two answers of
+// the program, named as the menu table names them ("" when they agree;
+// "no menu items" when an answer held none).
+std::string menu_differences(const std::string &live, const std::string &fresh)
+{
+  if (live.empty() || fresh.empty())
+    return "no menu items (live: \"" + live + "\", at a start: \"" + fresh + "\")";
+  std::vector<std::pair<int, int>> a, b;
+  for (auto [text, into] : {std::make_pair(&live, &a), std::make_pair(&fresh, &b)})
+  {
+    std::istringstream in(*text);
+    int id = 0, state = 0;
+    char colon = 0;
+    while (in >> id >> colon >> state)
+      into->push_back({id, state});
+  }
+  if (a.size() != b.size())
+    return "the menu bars differ: " + live + " | " + fresh;
+  static const std::vector<menu_entry> entries = menu_entries();
+  std::string out;
+  for (size_t i = 0; i < a.size(); i++)
+  {
+    if (a[i] == b[i])
+      continue;
+    const menu_entry *e = entry_of(entries, a[i].first);
+    out += (e ? e->label : "item " + std::to_string(a[i].first)) + ": " + (a[i].second ? "on" : "off") +
+           " live, " + (b[i].second ? "on" : "off") + " at a start; ";
+  }
+  return out;
+}
+
 // A change as keys: a menu walk (its keys start with the Alt key) or a
 // shortcut.
 int press(program_session &s, const std::string &k)
@@ -673,6 +710,7 @@ class invariant_chain
     difference d = compare(a.main, b.main);
     EXPECT_EQ(0, d.count) << what << ": main window: " << d.text() << "; pictures in "
                           << keep_pictures(what.c_str(), a.main, b.main);
+    EXPECT_EQ("", menu_differences(a.menus, b.menus)) << what << ": the menu items";
     EXPECT_EQ(a.popup_place(), b.popup_place()) << what << ": the popup's place";
     if (a.popup.width == b.popup.width && a.popup.height == b.popup.height)
     {
@@ -1067,6 +1105,7 @@ TEST(LiveChangeInvariantEndToEnd, UseDefaultPreferencesLooksAsAFreshStartWithThe
   difference d = compare(live.main, fresh.main);
   EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
                         << keep_pictures("default preferences and scheme", live.main, fresh.main);
+  EXPECT_EQ("", menu_differences(live.menus, fresh.menus)) << "the menu items";
   EXPECT_EQ(fresh.popup_place(), live.popup_place());
   EXPECT_EQ(fresh.map_size(), live.map_size());
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
@@ -1102,17 +1141,26 @@ int off_default(const table_setting &t)
 // Starting records from the table: every setting off its default in one
 // of them, each sent to a record by a seeded draw, so that the settings
 // meet in mixtures that change from seed to seed.
-std::vector<std::string> generated_records(unsigned seed, int records)
+// The records' fields; the setting named by leave_out (when given) stays
+// at its default in every one.
+std::vector<std::string> generated_fields(unsigned seed, int records, const char *leave_out = NULL)
 {
   std::vector<std::string> fields(records);
   for (const table_setting &t : table_settings)
   {
     seed = seed * 1103515245u + 12345u;
+    if (leave_out && strcmp(leave_out, t.tag) == 0)
+      continue;
     fields[(seed >> 16) % records] +=
         std::string("<") + t.tag + ">" + std::to_string(off_default(t)) + "</" + t.tag + ">\n";
   }
+  return fields;
+}
+
+std::vector<std::string> generated_records(unsigned seed, int records)
+{
   std::vector<std::string> out;
-  for (const std::string &f : fields)
+  for (const std::string &f : generated_fields(seed, records))
     out.push_back("<single_config>\n<name>Tarn</name>\n" + f + "</single_config>\n");
   return out;
 }
@@ -1509,15 +1557,151 @@ TEST(LiveChangeInvariantEndToEnd, PopupMovedToAnOddPlaceComesBackThereAtEachScal
   }
 }
 
+namespace
+{
+// A character switch: the fields of the record switched to, and what
+// they change.
+struct switch_row
+{
+  std::string name;
+  std::string fields;
+};
+
+// Logged in as Tarn (a record of these fields), the game switches to the
+// character of each row in turn (Vesha, Veshb...), each from the one
+// before, so every field is put in force and taken back: the window, the
+// popup and the map frame look as a fresh start logged in as that
+// character shows them. The text the game sends after the login, in
+// several colours, stands at the foot of the main output in both.
+void run_switches(program_session &s, const std::string &tarn_fields, const std::vector<switch_row> &rows)
+{
+  const int count = (int)rows.size();
+  // The fields of the record of character k (-1: Tarn's), and whether
+  // they hold the text.
+  auto fields_of = [&](int k) { return k < 0 ? tarn_fields : rows[k].fields; };
+  auto holds = [&](int k, const char *text) { return fields_of(k).find(text) != std::string::npos; };
+  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n" + tarn_fields + "</single_config>\n");
+  for (int k = 0; k < count; k++)
+  {
+    std::string name = "Vesh" + std::string(1, (char)('a' + k));
+    s.write_config_file("char_configs/" + name + ".cfg",
+                        "<single_config>\n<name>" + name + "</name>\n" + rows[k].fields + "</single_config>\n");
+  }
+  // What the game sends after a login: the exp bar asked for and lines in
+  // several colours on lines of their own. After a switch from a record
+  // with the group display off the group too, which a display turned on
+  // shows only from its next tag (named exception above); after the others
+  // none, so that a display turned off must hide by itself.
+  auto after_login = [&](int with_group) {
+    return std::string(";sconfig;exp_bar enable;econfig;") +
+           (with_group ? group_tag : "") +
+           "\nsend \\n\n" + colour_lines;
+  };
+  auto group_off = [&](int k) { return holds(k, "<group_status_display>0<"); };
+  // k: the record of the character (-1 for Tarn's); its start gets what a
+  // switch to it got after the login.
+  auto script = [&](const std::string &character, int k, const std::string &next) {
+    return panels_script(character, "send " + after_login(group_off(k - 1)) + "wait switch\nsend ;slogin;" + next +
+                                        ";elogin;" + after_login(group_off(k)));
+  };
+  picture live;
+  std::string current = "Tarn";
+  ASSERT_TRUE(bring_up(s, &live, script(current, -1, "Veshza"), "switch")) << s.context();
+  for (int k = 0; k < count; k++)
+  {
+    std::string name = "Vesh" + std::string(1, (char)('a' + k));
+    std::string next = k + 1 < count ? "Vesh" + std::string(1, (char)('a' + k + 1)) : "Tarn";
+    std::string what = current + " to " + name + " (" + rows[k].name + ")";
+    SCOPED_TRACE(what);
+    if (k == 0)
+    {
+      // The first start was made before the next name was known.
+      ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+      ASSERT_TRUE(bring_up(s, &live, script(current, -1, name), "switch")) << s.context();
+    }
+    ASSERT_TRUE(s.type("switch") && s.key("Return"));
+    ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
+    // With Select Last Command on where the line was typed, the line stays
+    // in the input, selected: the player's text, which no start has. A
+    // Backspace takes it away, leaving the input as a start leaves it.
+    if (holds(k - 1, "<cmd_pushthrough>1<"))
+    {
+      ASSERT_TRUE(s.key("BackSpace"));
+    }
+    ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    picture fresh;
+    ASSERT_TRUE(bring_up(s, &fresh, script(name, k, next), "switch")) << s.context();
+    ASSERT_EQ(live.main.width, fresh.main.width);
+    ASSERT_EQ(live.main.height, fresh.main.height);
+    // Named exception: the main output's text above the lines the game
+    // sent after the login. The line typed to make the game switch is
+    // there only in the live session.
+    int scheme_changed = holds(k, "font_colors") || holds(k - 1, "font_colors");
+    output_box output = find_output_box(fresh.main, fresh.main.height / 2);
+    ASSERT_TRUE(output.found()) << output.text();
+    int keep = colour_foot;  // the foot: the last lines
+    for (screen_shot *shot : {&live.main, &fresh.main})
+      for (int y = output.top + 2; y < output.bottom - keep; y++)
+        std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.left + 2) * 3,
+                  shot->rgb.begin() + ((size_t)y * shot->width + output.right - 2) * 3, 0);
+    // Another colour scheme: the text that came before keeps its colours
+    // in every pane (named exception above).
+    if (scheme_changed)
+      blank_text_panes(&live.main, &fresh.main, keep);
+    // The same exception reaches the main output's scroll bar: its thumb
+    // tells how much text there is, and the live session holds the text
+    // from before the switch as well. While all of it fits, both thumbs
+    // fill the bar; a larger text font (or the compact mode's) leaves it
+    // too long to fit in the live session only.
+    int font_changed = holds(k, "<font_size>") || holds(k - 1, "<font_size>") || holds(k, "<compact_mode>") ||
+                       holds(k - 1, "<compact_mode>");
+    if (font_changed)
+      for (screen_shot *shot : {&live.main, &fresh.main})
+        for (int y = output.top; y <= output.bottom; y++)
+          std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.right) * 3,
+                    shot->rgb.begin() + ((size_t)y * shot->width + std::min(output.right + 20, shot->width)) * 3, 0);
+    difference d = compare(live.main, fresh.main);
+    EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
+                          << keep_pictures(what.c_str(), live.main, fresh.main);
+    EXPECT_EQ("", menu_differences(live.menus, fresh.menus)) << "the menu items";
+    EXPECT_EQ(fresh.popup_place(), live.popup_place()) << "the popup's place";
+    // The record's own place, kept through the live session before this
+    // start: the popup was never saved into it from another record.
+    if (holds(k, "<x>300</x>\n<y>300</y>"))
+    {
+      EXPECT_EQ(300, fresh.popup_x);
+      EXPECT_EQ(300, fresh.popup_y);
+    }
+    // The popup's text came before the switch: with another colour scheme
+    // it keeps the colours it came in (named exception above).
+    if (!scheme_changed && live.popup.width == fresh.popup.width && live.popup.height == fresh.popup.height)
+    {
+      d = compare(live.popup, fresh.popup);
+      EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
+                            << keep_pictures((what + " popup").c_str(), live.popup, fresh.popup);
+    }
+    EXPECT_EQ(fresh.map_size(), live.map_size()) << "the map frame";
+    if (live.map.valid() && live.map.width == fresh.map.width && live.map.height == fresh.map.height)
+    {
+      d = compare(live.map, fresh.map);
+      EXPECT_EQ(0, d.count) << "map frame: " << d.text() << "; pictures in "
+                            << keep_pictures((what + " map").c_str(), live.map, fresh.map);
+    }
+    current = name;
+    live = fresh;
+  }
+  printf("%d switches\n", count);
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+}  // namespace
+
 // A character switch in the middle of a session: the game logs in as
 // another character, whose record differs from the one before in one group
 // of fields. (The map undocked is left to the Docked Map rows and to the
 // undocked map's own test: after a switch the window manager stacks its
-// frame and the popup where it finds room, which no start reproduces.) The window, the popup and the map frame look as a fresh start
-// logged in as that character shows them. Each record is switched to from
-// the one before, so every group is changed both ways: put in force and
-// taken back. The text the game sends after the login, in several colours,
-// stands at the foot of the main output in both.
+// frame and the popup where it finds room, which no start reproduces.)
 TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharacter)
 {
   program_session s;
@@ -1552,110 +1736,34 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
       {"popup place", "<popup_window_list>\n<single_popup_window>\n<name>who</name>\n<x>300</x>\n<y>300</y>\n"
                       "<width>300</width>\n<height>200</height>\n</single_popup_window>\n</popup_window_list>\n"},
   };
-  const int count = (int)(sizeof(groups) / sizeof(groups[0]));
-  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n" + panels + "</single_config>\n");
-  for (int k = 0; k < count; k++)
-  {
-    std::string name = "Vesh" + std::string(1, (char)('a' + k));
-    s.write_config_file("char_configs/" + name + ".cfg",
-                        "<single_config>\n<name>" + name + "</name>\n" + panels + groups[k].fields + "</single_config>\n");
-  }
-  // What the game sends after a login: the exp bar asked for and lines in
-  // several colours on lines of their own. After a switch from a record
-  // with the group display off the group too, which a display turned on
-  // shows only from its next tag (named exception above); after the others
-  // none, so that a display turned off must hide by itself.
-  auto after_login = [&](int with_group) {
-    return std::string(";sconfig;exp_bar enable;econfig;") +
-           (with_group ? group_tag : "") +
-           "\nsend \\n\n" + colour_lines;
-  };
-  auto group_off = [&](int k) { return k >= 0 && strstr(groups[k].fields, "<group_status_display>0") != NULL; };
-  // k: the record of the character (-1 for Tarn's); its start gets what a
-  // switch to it got after the login.
-  auto script = [&](const std::string &character, int k, const std::string &next) {
-    return panels_script(character, "send " + after_login(group_off(k - 1)) + "wait switch\nsend ;slogin;" + next +
-                                        ";elogin;" + after_login(group_off(k)));
-  };
-  picture live;
-  std::string current = "Tarn";
-  ASSERT_TRUE(bring_up(s, &live, script(current, -1, "Veshza"), "switch")) << s.context();
-  for (int k = 0; k < count; k++)
-  {
-    std::string name = "Vesh" + std::string(1, (char)('a' + k));
-    std::string next = k + 1 < count ? "Vesh" + std::string(1, (char)('a' + k + 1)) : "Tarn";
-    std::string what = current + " to " + name + " (" + groups[k].name + ")";
-    SCOPED_TRACE(what);
-    if (k == 0)
-    {
-      // The first start was made before the next name was known.
-      ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-      ASSERT_TRUE(bring_up(s, &live, script(current, -1, name), "switch")) << s.context();
-    }
-    ASSERT_TRUE(s.type("switch") && s.key("Return"));
-    ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
-    ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
-    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-    picture fresh;
-    ASSERT_TRUE(bring_up(s, &fresh, script(name, k, next), "switch")) << s.context();
-    ASSERT_EQ(live.main.width, fresh.main.width);
-    ASSERT_EQ(live.main.height, fresh.main.height);
-    // Named exception: the main output's text above the lines the game
-    // sent after the login. The line typed to make the game switch is
-    // there only in the live session.
-    int scheme_changed = strstr(groups[k].fields, "font_colors") || (k > 0 && strstr(groups[k - 1].fields, "font_colors"));
-    output_box output = find_output_box(fresh.main, fresh.main.height / 2);
-    ASSERT_TRUE(output.found()) << output.text();
-    int keep = colour_foot;  // the foot: the last lines
-    for (screen_shot *shot : {&live.main, &fresh.main})
-      for (int y = output.top + 2; y < output.bottom - keep; y++)
-        std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.left + 2) * 3,
-                  shot->rgb.begin() + ((size_t)y * shot->width + output.right - 2) * 3, 0);
-    // Another colour scheme: the text that came before keeps its colours
-    // in every pane (named exception above).
-    if (scheme_changed)
-      blank_text_panes(&live.main, &fresh.main, keep);
-    // The same exception reaches the main output's scroll bar: its thumb
-    // tells how much text there is, and the live session holds the text
-    // from before the switch as well. While all of it fits, both thumbs
-    // fill the bar; a larger text font leaves it too long to fit in the
-    // live session only.
-    int font_changed = strstr(groups[k].fields, "font_size") || (k > 0 && strstr(groups[k - 1].fields, "font_size"));
-    if (font_changed)
-      for (screen_shot *shot : {&live.main, &fresh.main})
-        for (int y = output.top; y <= output.bottom; y++)
-          std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.right) * 3,
-                    shot->rgb.begin() + ((size_t)y * shot->width + std::min(output.right + 20, shot->width)) * 3, 0);
-    difference d = compare(live.main, fresh.main);
-    EXPECT_EQ(0, d.count) << "main window: " << d.text() << "; pictures in "
-                          << keep_pictures(what.c_str(), live.main, fresh.main);
-    EXPECT_EQ(fresh.popup_place(), live.popup_place()) << "the popup's place";
-    // The record's own place, kept through the live session before this
-    // start: the popup was never saved into it from another record.
-    if (strstr(groups[k].fields, "<x>300</x>\n<y>300</y>"))
-    {
-      EXPECT_EQ(300, fresh.popup_x);
-      EXPECT_EQ(300, fresh.popup_y);
-    }
-    // The popup's text came before the switch: with another colour scheme
-    // it keeps the colours it came in (named exception above).
-    if (!scheme_changed && live.popup.width == fresh.popup.width && live.popup.height == fresh.popup.height)
-    {
-      d = compare(live.popup, fresh.popup);
-      EXPECT_EQ(0, d.count) << "popup: " << d.text() << "; pictures in "
-                            << keep_pictures((what + " popup").c_str(), live.popup, fresh.popup);
-    }
-    EXPECT_EQ(fresh.map_size(), live.map_size()) << "the map frame";
-    if (live.map.valid() && live.map.width == fresh.map.width && live.map.height == fresh.map.height)
-    {
-      d = compare(live.map, fresh.map);
-      EXPECT_EQ(0, d.count) << "map frame: " << d.text() << "; pictures in "
-                            << keep_pictures((what + " map").c_str(), live.map, fresh.map);
-    }
-    current = name;
-    live = fresh;
-  }
-  EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  std::vector<switch_row> rows;
+  for (const group &g : groups)
+    rows.push_back({g.name, panels + g.fields});
+  run_switches(s, panels, rows);
+}
+
+// Character switches between records generated from the setting table
+// (the generator of the Use Default Preferences rows): every field off its
+// default in one of them (the channel window and the direction pad on, the
+// vitals bars, the sky view, the panels, the heights...), each sent to a
+// record by a seeded draw, so that the fields meet in mixtures. From Tarn
+// at the defaults, each switch puts one record's fields in force and takes
+// the one before's back; the last switch, to a record at the defaults,
+// takes the last one's back. The map undocked is left out, as above.
+TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesBetweenGeneratedRecordsLookAsAFreshStart)
+{
+  const unsigned seed = 47013;
+  const int records = 4;
+  printf("seed %u, %d records\n", seed, records);
+  program_session s;
+  ASSERT_TRUE(s.start_window_manager());
+  steady_caret(s);
+  std::vector<std::string> fields = generated_fields(seed, records, "automap_docked");
+  std::vector<switch_row> rows;
+  for (int k = 0; k < records; k++)
+    rows.push_back({"generated record " + std::to_string(k + 1), fields[k]});
+  rows.push_back({"the defaults", ""});
+  run_switches(s, "", rows);
 }
 
 // The channel window with no channel shows its help text; once a channel

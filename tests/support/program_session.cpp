@@ -715,10 +715,18 @@ int program_session::ask_whether_done(const char *property, double seconds)
       [&] {
         work_count now, asked;
         long long answered = -1, cpu_us = -1, own_us = -1;
-        if (sscanf(read_file(work.file("quiet")).c_str(), "%lld %lld %lld %lld %lld %lld %lld", &answered,
-                   &now.ticks, &now.frames, &asked.ticks, &asked.frames, &cpu_us, &own_us) != 7 ||
+        std::string answer = read_file(work.file("quiet"));
+        if (sscanf(answer.c_str(), "%lld %lld %lld %lld %lld %lld %lld", &answered, &now.ticks, &now.frames,
+                   &asked.ticks, &asked.frames, &cpu_us, &own_us) != 7 ||
             answered != (long long)number)
           return 0;
+        // Then "menus" and the menu bar's items, to the end of the line.
+        size_t from = answer.find(" menus");
+        size_t end = answer.find('\n');
+        from = from == std::string::npos ? end : from + 6;
+        if (from < end && answer[from] == ' ')
+          from++;
+        menu_states = from < end && end != std::string::npos ? answer.substr(from, end - from) : std::string();
         counted = now;
         counted_at_request = asked;
         longest_tick.cpu = cpu_us / 1e6 > longest_tick.cpu ? cpu_us / 1e6 : longest_tick.cpu;

@@ -133,6 +133,9 @@ class program_session
   };
   work_count last_counts() const { return counted; }
   work_count last_counts_at_request() const { return counted_at_request; }
+  // The menu bar's check and radio items as the program last answered
+  // one of those: "id:1" (checked) or "id:0" a word, in menu order.
+  const std::string &last_menu_states() const { return menu_states; }
   // The longest tick the program ran, in seconds, over the answers since
   // the last call (-1 when none came): the main thread's CPU
   // time in it, and its own time (start to end, less the time it waited
@@ -208,6 +211,7 @@ class program_session
   unsigned long idle_requests = 0;
   work_count counted;
   work_count counted_at_request;
+  std::string menu_states;
   tick_cost longest_tick;
   // Sets the property to a new number and waits for the program to write
   // it back (see wait_idle).

@@ -15,6 +15,7 @@
 #include "remote_server.h"
 #include "socket_packet_manager.h"
 #include "test_game_server.h"
+#include "time_text.h"
 #include "tls_context.h"
 #include "web_login_token.h"
 
@@ -310,6 +311,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   game_client client;
   ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
   own_debug_log captured;
+  long long first_second = zorv_monotonic_ms() / 1000;
   const int requests = 20 * 8000;  // twenty full bundles
   const std::string request("\x01\x00\x07\x00", 4);
   for (int i = 0; i < requests; i++)
@@ -338,7 +340,11 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   long long allowed = (long long)TRANSACTION_REQUESTS_PER_SECOND * ((long long)elapsed + 2);
   EXPECT_LE(manager.requests_answered, allowed);
   EXPECT_EQ(requests, manager.requests_answered + manager.requests_dropped);
-  // One line a second per kind, on both sides of the connection.
+  // One line a second per kind, on both sides of the connection, and the
+  // count of those held back once each second is over: however short the
+  // flood, it may touch two seconds of the log's clock.
+  long long seconds_touched = zorv_monotonic_ms() / 1000 - first_second + 1;
+  int lines_allowed = (int)(2 * seconds_touched);
   std::string log = captured.text();
   EXPECT_LT(log.size(), 64u * 1024) << elapsed;
   EXPECT_NE(std::string::npos, log.find("bad frame size 0")) << log.substr(0, 2000);
@@ -348,9 +354,9 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
       n++;
     return n;
   };
-  EXPECT_LE(count("bad frame size"), (int)elapsed + 2);
-  EXPECT_LE(count("expected transaction sequence number"), (int)elapsed + 2);
-  EXPECT_LE(count("Dropping transaction requests over"), (int)elapsed + 2);
+  EXPECT_LE(count("bad frame size"), lines_allowed);
+  EXPECT_LE(count("expected transaction sequence number"), lines_allowed);
+  EXPECT_LE(count("Dropping transaction requests over"), lines_allowed);
 }
 
 // The server's last text and its close reach the client's kernel together

@@ -388,7 +388,7 @@ main_menus &zorv_mw::the_menus() { return menu_set; }
 
 // ---- The timers' entry points ----
 
-void zorv_mw::OnTimer(wxTimerEvent &) { clock.tick(); }
+void zorv_mw::OnTimer(wxTimerEvent &) { clock.on_tick_timer(); }
 void zorv_mw::send_ping_handler(wxTimerEvent &event) { clock.on_ping_timer(event); }
 void zorv_mw::save_timer_handler(wxTimerEvent &event) { clock.on_save_timer(event); }
 void zorv_mw::close_handler(wxCloseEvent &event) { clock.close_handler(event); }

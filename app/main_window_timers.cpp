@@ -28,6 +28,7 @@ main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, d
       save_clock(&owner, MW_SAVE_TIMER_ID),
       ping_clock(&owner, MW_PING_TIMER_ID),
       pace(*this, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
+      toolkit(run_owed_tick, this),
       probe(wake_for_probe, this),
       ping_sent_at(0),
       ping_in_flight(0),
@@ -51,11 +52,20 @@ void main_window_timers::start()
 void main_window_timers::stop()
 {
   pace.stop();
+  toolkit.stop();
   tick_clock.Stop();
   save_clock.Stop();
   ping_clock.Stop();
 }
 
+
+void main_window_timers::on_tick_timer()
+{
+  if (toolkit.tick_may_run())
+    tick();
+}
+
+void main_window_timers::run_owed_tick(void *timers) { ((main_window_timers *)timers)->tick(); }
 
 void main_window_timers::tick()
 {
@@ -99,6 +109,7 @@ void main_window_timers::tick()
   shutdown_step();
   idle_tick_ends(busy);
   pace_ticks(busy || packet_managers_handed_on() != handed_on);
+  toolkit.tick_done();
 }
 
 void main_window_timers::run_waiting_work()

@@ -11,6 +11,7 @@
 #include "tick_sleep.h"
 #include "tick_waker.h"
 #include "timers_host.h"
+#include "toolkit_turn.h"
 
 class deferred_effects;
 class line_sender;
@@ -58,6 +59,10 @@ class main_window_timers : private tick_waker
 
   // ---- The tick ----
   void tick();
+  // The tick timer fired: the tick runs now, or once the toolkit has had
+  // its turn since the last one (toolkit_turn.h).
+  void on_tick_timer();
+  const toolkit_turn &turn() const { return toolkit; }
   // Something happened outside the tick (an event): back to the 20 ms pace.
   void wake_ticks() { pace.woken_by_event(); }
 
@@ -105,6 +110,7 @@ class main_window_timers : private tick_waker
   wxTimer save_clock;
   wxTimer ping_clock;
   tick_sleep pace;
+  toolkit_turn toolkit;
   // Answers a test that asks whether everything asked of the program is
   // done (only when a test asks for it).
   quiet_probe probe;
@@ -120,6 +126,7 @@ class main_window_timers : private tick_waker
   int url_pending;
   int partial_ticks;
 
+  static void run_owed_tick(void *timers);
   void run_waiting_work();
   void shutdown_step();
   // After a tick: asleep or awake from here on. active: the tick took in

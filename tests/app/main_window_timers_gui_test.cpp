@@ -1,6 +1,7 @@
 // The main window's clock built without a window: its host notes what the
 // tick, the ping, the close request and the shutdown countdown ask of the
 // window and the game. (The toolkit runs for the timers; no window is made.)
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/dcclient.h>
+#include <wx/panel.h>
 #include <wx/utils.h>
 
 #include "deferred_effects.h"
@@ -24,6 +27,7 @@
 #include "server_socket.h"
 #include "test_deadline.h"
 #include "time_text.h"
+#include "wx_event_pump.h"
 
 namespace
 {
@@ -482,4 +486,48 @@ TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
     server.pass_work();
     return socket_world_head() == NULL;
   }, "both ends closed"));
+}
+
+// A tick longer than its interval (a flood on a slow machine) finds its
+// timer due again at once. The toolkit still gets its turn between two
+// ticks: what a tick asked to be painted is painted before the next one,
+// and with the painting the keys the toolkit holds back meanwhile.
+TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetweenThem)
+{
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "long ticks", wxDefaultPosition, wxSize(200, 150));
+  wxPanel *panel = new wxPanel(frame);
+  int paints = 0, ticks = 0, painted_ticks = 0, painted_since_tick = 0;
+  panel->Bind(wxEVT_PAINT, [&](wxPaintEvent &) {
+    wxPaintDC dc(panel);
+    paints++;
+    painted_since_tick = 1;
+  });
+  frame->Show();
+  ASSERT_TRUE(pump_until([&] { return paints > 0; }, "the first paint"));
+  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
+  host.on_connection_tick = [&] {
+    painted_ticks += painted_since_tick;
+    painted_since_tick = 0;
+    ticks++;
+    panel->Refresh();
+    // Twice the interval, and awake for the next tick.
+    double until = monotonic_seconds() + 2 * MW_TICK_MS / 1000.0;
+    while (monotonic_seconds() < until)
+    {
+    }
+    timers.set_refocus_pending(1);
+  };
+  timers.start();
+  const int TICKS = 20;
+  double allowed = test_wait_seconds(60), end = monotonic_seconds() + allowed;
+  while (ticks < TICKS && monotonic_seconds() < end)
+    g_main_context_iteration(NULL, TRUE);
+  timers.stop();
+  host.on_connection_tick = nullptr;
+  ASSERT_EQ(TICKS, ticks) << "the ticks stopped";
+  // Every tick but the first follows a paint (the first may find the
+  // start's paint already done).
+  EXPECT_GE(painted_ticks, TICKS - 2) << paints << " paints in " << ticks << " ticks";
+  frame->Destroy();
+  pump_until([] { return true; });
 }

@@ -1,0 +1,52 @@
+#include "toolkit_turn.h"
+
+#include <gtk/gtk.h>
+
+// Just below GTK's painting (GDK_PRIORITY_REDRAW): the resize, the flush of
+// held events and the paint all come first.
+#define TOOLKIT_TURN_PRIORITY (GDK_PRIORITY_REDRAW + 1)
+
+toolkit_turn::toolkit_turn(tick_function run_tick, void *tick_argument)
+    : run(run_tick), argument(tick_argument), source(0), owed(0), stopped(0)
+{
+}
+
+toolkit_turn::~toolkit_turn() { stop(); }
+
+void toolkit_turn::tick_done()
+{
+  if (stopped || source)
+    return;
+  source = g_idle_add_full(TOOLKIT_TURN_PRIORITY, (GSourceFunc)turn_taken, this, NULL);
+}
+
+int toolkit_turn::tick_may_run()
+{
+  if (stopped)
+    return 0;
+  if (!source)
+    return 1;
+  owed = 1;
+  return 0;
+}
+
+void toolkit_turn::stop()
+{
+  stopped = 1;
+  owed = 0;
+  if (source)
+    g_source_remove(source);
+  source = 0;
+}
+
+int toolkit_turn::turn_taken(void *self)
+{
+  toolkit_turn *turn = (toolkit_turn *)self;
+  turn->source = 0;
+  if (turn->owed && !turn->stopped)
+  {
+    turn->owed = 0;
+    turn->run(turn->argument);
+  }
+  return G_SOURCE_REMOVE;
+}

@@ -1,0 +1,46 @@
+#ifndef APP_TOOLKIT_TURN_H
+#define APP_TOOLKIT_TURN_H
+
+// The toolkit's turn between two ticks. GTK paints, lays out and, while a
+// frame is being painted, holds window events (keys, clicks) back, all at
+// priorities below the tick timer's. A tick that runs longer than its
+// interval (a flood of game text on a slow machine) finds its timer due
+// again at once; without a turn between ticks the painting, and with it
+// every key the player types, would wait until the flood is over.
+//
+// After each tick a turn is asked for at a priority just below the
+// painting's. A timer event that comes before the toolkit has taken that
+// turn is owed, and the tick runs as soon as the turn is taken. A tick
+// shorter than its interval never waits: its turn is taken long before the
+// timer is due again.
+class toolkit_turn
+{
+ public:
+  typedef void (*tick_function)(void *argument);
+  toolkit_turn(tick_function run_tick, void *argument);
+  ~toolkit_turn();
+  toolkit_turn(const toolkit_turn &) = delete;
+  toolkit_turn &operator=(const toolkit_turn &) = delete;
+
+  // A tick ended: the next waits for the toolkit's turn.
+  void tick_done();
+  // The timer fired: 1 when the tick may run now; 0 when the toolkit's
+  // turn is still to come (the tick then runs when it is taken).
+  int tick_may_run();
+  // Nothing runs any more (the window is going).
+  void stop();
+
+  int waiting() const { return source != 0; }
+  int tick_owed() const { return owed; }
+
+ private:
+  static int turn_taken(void *self);
+
+  tick_function run;
+  void *argument;
+  unsigned source;  // the toolkit's pending turn, 0 when taken
+  int owed;
+  int stopped;
+};
+
+#endif

@@ -109,7 +109,7 @@ void main_window_timers::tick()
   shutdown_step();
   idle_tick_ends(busy);
   pace_ticks(busy || packet_managers_handed_on() != handed_on);
-  toolkit.tick_done();
+  toolkit.tick_done(zorv_monotonic_ms());
 }
 
 void main_window_timers::run_waiting_work()

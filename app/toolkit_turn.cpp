@@ -7,16 +7,17 @@
 #define TOOLKIT_TURN_PRIORITY (GDK_PRIORITY_REDRAW + 1)
 
 toolkit_turn::toolkit_turn(tick_function run_tick, void *tick_argument)
-    : run(run_tick), argument(tick_argument), source(0), owed(0), stopped(0)
+    : run(run_tick), argument(tick_argument), source(0), last_turn_ms(0), owed(0), stopped(0)
 {
 }
 
 toolkit_turn::~toolkit_turn() { stop(); }
 
-void toolkit_turn::tick_done()
+void toolkit_turn::tick_done(int64_t now_ms)
 {
-  if (stopped || source)
+  if (stopped || source || now_ms - last_turn_ms < TOOLKIT_TURN_EVERY_MS)
     return;
+  last_turn_ms = now_ms;
   source = g_idle_add_full(TOOLKIT_TURN_PRIORITY, (GSourceFunc)turn_taken, this, NULL);
 }
 

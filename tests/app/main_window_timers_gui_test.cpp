@@ -489,45 +489,47 @@ TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
 }
 
 // A tick longer than its interval (a flood on a slow machine) finds its
-// timer due again at once. The toolkit still gets its turn between two
-// ticks: what a tick asked to be painted is painted before the next one,
-// and with the painting the keys the toolkit holds back meanwhile.
+// timer due again at once. The toolkit still gets its turn between ticks,
+// every TOOLKIT_TURN_EVERY_MS: what a tick asked to be painted is painted
+// after a few more ticks at most, and with the painting the keys the
+// toolkit holds back meanwhile.
 TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetweenThem)
 {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "long ticks", wxDefaultPosition, wxSize(200, 150));
   wxPanel *panel = new wxPanel(frame);
-  int paints = 0, ticks = 0, painted_ticks = 0, painted_since_tick = 0;
+  int paints = 0, ticks = 0, unpainted_run = 0, longest_unpainted_run = 0;
   panel->Bind(wxEVT_PAINT, [&](wxPaintEvent &) {
     wxPaintDC dc(panel);
     paints++;
-    painted_since_tick = 1;
+    unpainted_run = 0;
   });
   frame->Show();
   ASSERT_TRUE(pump_until([&] { return paints > 0; }, "the first paint"));
   owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
+  const int TICK_MS = 2 * MW_TICK_MS;
   host.on_connection_tick = [&] {
-    painted_ticks += painted_since_tick;
-    painted_since_tick = 0;
     ticks++;
+    unpainted_run++;
+    longest_unpainted_run = unpainted_run > longest_unpainted_run ? unpainted_run : longest_unpainted_run;
     panel->Refresh();
-    // Twice the interval, and awake for the next tick.
-    double until = monotonic_seconds() + 2 * MW_TICK_MS / 1000.0;
+    // Longer than the interval, and awake for the next tick.
+    double until = monotonic_seconds() + TICK_MS / 1000.0;
     while (monotonic_seconds() < until)
     {
     }
     timers.set_refocus_pending(1);
   };
   timers.start();
-  const int TICKS = 20;
+  const int TICKS = 30;
   double allowed = test_wait_seconds(60), end = monotonic_seconds() + allowed;
   while (ticks < TICKS && monotonic_seconds() < end)
     g_main_context_iteration(NULL, TRUE);
   timers.stop();
   host.on_connection_tick = nullptr;
   ASSERT_EQ(TICKS, ticks) << "the ticks stopped";
-  // Every tick but the first follows a paint (the first may find the
-  // start's paint already done).
-  EXPECT_GE(painted_ticks, TICKS - 2) << paints << " paints in " << ticks << " ticks";
+  // A turn comes once the last is TOOLKIT_TURN_EVERY_MS old: a tick ends
+  // at most that long plus a tick after it, and the next tick waits for it.
+  EXPECT_LE(longest_unpainted_run, TOOLKIT_TURN_EVERY_MS / TICK_MS + 2) << paints << " paints in " << ticks << " ticks";
   frame->Destroy();
   pump_until([] { return true; });
 }

@@ -34,11 +34,13 @@ const int ITEMS = 24000;
 const size_t PACKET_BYTES = 30000;
 const int REFERENCE_LINES = 5;
 // The slowest line while the mixture is read, against the middle one of
-// those typed before. Quiet, the slowest seed runs at about 6 times; on a
-// busy machine the mixture's reading stretches more than a typed line's
-// round trip (17 times was seen with every core shared four ways). The
-// stalls this guards against held lines 30 to 40 times the reference.
-const double SLOWDOWN_ALLOWED = 20.0;
+// those typed before. Quiet, the slowest seed runs at about 2 times (under
+// the sanitizers too): the toolkit takes the keys between the ticks that
+// read. The stalls this guards against held lines 30 to 40 times the
+// reference; ticks that left the toolkit no turn held every line until the
+// whole mixture was read (5 to 7 times quiet, over 100 times on a busy
+// machine under the sanitizers), which the count of lines shows too.
+const double SLOWDOWN_ALLOWED = 10.0;
 // Popup names: more than the program makes popups, so some are refused,
 // and a few that no popup ever has.
 const int POPUP_NAMES = 80;
@@ -339,6 +341,9 @@ TEST_P(TagMixture, TypedLinesKeepTheirPaceWhileAMixtureIsRead)
          "(the middle one of %d before: %.2f s)\n",
          seed, packets.size(), bytes, read_in, lines, slowest, REFERENCE_LINES, reference);
   EXPECT_LE(slowest, cost_factor(SLOWDOWN_ALLOWED) * reference);
+  // The mixture takes many times a typed line to read: lines that go out
+  // only once it is all read are held behind it.
+  EXPECT_GE(lines, 2) << "the line typed while the mixture was read went out only when it was all read";
 
   // Still answering, and it leaves in order. A colour flash of the
   // mixture may play on for as long as the game asked.

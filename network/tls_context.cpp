@@ -20,6 +20,7 @@
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "string_helpers.h"
+#include "system_trust.h"
 
 namespace
 {
@@ -227,7 +228,7 @@ void load_trusted_ca_file(SSL_CTX *ctx)
 
 void load_client_trust(SSL_CTX *ctx)
 {
-  if (SSL_CTX_set_default_verify_paths(ctx) != 1)
+  if (system_trust_add_to(SSL_CTX_get_cert_store(ctx)) != 1)
     ssl_report_failure("Warning in init_ssl(), unable to load the system trust store.");
   settings.trusted_ca_problem.clear();
   if (settings.trusted_ca_file[0])

@@ -32,32 +32,72 @@ zorv_glyph_font::~zorv_glyph_font()
 }
 
 // Each glyph is exactly the toolkit's extent of its one character, drawn
-// white on black so its green byte reads as coverage.
+// white on black so its green byte reads as coverage. All of them are
+// drawn on one sheet, in rows, each clipped to its own box as its own
+// bitmap would clip it, and then cut apart: one drawing context for the
+// whole font instead of one per glyph, which every start paid for each of
+// its fonts.
 void zorv_glyph_font::RenderGlyphs()
 {
-  zorv_bitmap *measure_bitmap = new zorv_bitmap(16, 16);
-  wxMemoryDC measure(*measure_bitmap);
-  measure.SetFont(*this);
+  glyph_sheet sheet;
+  lay_out_sheet(&sheet);
+  zorv_bitmap *drawn = new zorv_bitmap(sheet.width, sheet.height);
+  drawn->Clear(rgb_black);
+  wxMemoryDC dc(*drawn);
+  dc.SetFont(*this);
+  dc.SetTextForeground(*wxWHITE);
+  dc.SetTextBackground(*wxBLACK);
   for (int code = 32; code <= 126; code++)
   {
-    wxString one((wxChar)code);
-    wxCoord w = 0, h = 0;
-    measure.GetTextExtent(one, &w, &h);
+    const wxRect &box = sheet.boxes[code];
+    if (box.IsEmpty())
+      continue;
+    dc.SetClippingRegion(box);
+    dc.DrawText(wxString((wxChar)code), box.x, box.y);
+    dc.DestroyClippingRegion();
+  }
+  dc.SelectObject(wxNullBitmap);
+  for (int code = 32; code <= 126; code++)
+  {
+    const wxRect &box = sheet.boxes[code];
     zorv_bitmap *glyph = NULL;
-    if (w > 0 && h > 0)  // the toolkit cannot make an empty bitmap
+    if (!box.IsEmpty())  // the toolkit cannot make an empty bitmap
     {
-      glyph = new zorv_bitmap(w, h);
-      glyph->Clear(rgb_black);
-      wxMemoryDC dc(*glyph);
-      dc.SetFont(*this);
-      dc.SetTextForeground(*wxWHITE);
-      dc.SetTextBackground(*wxBLACK);
-      dc.DrawText(one, 0, 0);
-      dc.SelectObject(wxNullBitmap);
+      glyph = new zorv_bitmap(box.width, box.height);
+      glyph->DrawBitmapIgnoreAlpha(*drawn, -box.x, -box.y);
     }
     delete glyphs[code];
     glyphs[code] = glyph;
     read_coverage(code);
+  }
+  delete drawn;
+}
+
+// Rows no wider than GLYPH_SHEET_ROW_WIDTH (a glyph wider than that has a
+// row of its own), each as tall as its tallest glyph.
+void zorv_glyph_font::lay_out_sheet(glyph_sheet *sheet)
+{
+  zorv_bitmap *measure_bitmap = new zorv_bitmap(16, 16);
+  wxMemoryDC measure(*measure_bitmap);
+  measure.SetFont(*this);
+  int x = 0, y = 0, row_height = 0;
+  sheet->width = sheet->height = 1;
+  for (int code = 32; code <= 126; code++)
+  {
+    wxCoord w = 0, h = 0;
+    measure.GetTextExtent(wxString((wxChar)code), &w, &h);
+    if (w <= 0 || h <= 0)
+      continue;
+    if (x > 0 && x + w > GLYPH_SHEET_ROW_WIDTH)
+    {
+      y += row_height;
+      x = row_height = 0;
+    }
+    sheet->boxes[code] = wxRect(x, y, w, h);
+    x += w;
+    row_height = h > row_height ? h : row_height;
+    sheet->width = x > sheet->width ? x : sheet->width;
+    sheet->height = y + row_height > sheet->height ? y + row_height : sheet->height;
   }
   measure.SelectObject(wxNullBitmap);
   delete measure_bitmap;

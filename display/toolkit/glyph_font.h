@@ -4,10 +4,13 @@
 #include <vector>
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 class zorv_bitmap;
 
 #define ZORV_GLYPH_SLOTS 128
+// The widest row of the sheet the glyphs are drawn on.
+#define GLYPH_SHEET_ROW_WIDTH 2048
 
 // A glyph's coverage (its green bytes) kept beside the glyph bitmap, so
 // that drawing text reads plain bytes instead of a bitmap per character.
@@ -58,6 +61,14 @@ class zorv_glyph_font : public wxFont
   int GetTextExtent(const char *text, int *width, int *height) const;
 
  private:
+  // Where each printable glyph is drawn on the sheet that holds them all
+  // (an empty box for none), and the sheet's size.
+  struct glyph_sheet
+  {
+    wxRect boxes[ZORV_GLYPH_SLOTS];
+    int width, height;
+  };
+  void lay_out_sheet(glyph_sheet *sheet);
   void read_coverage(int code);
 
   zorv_bitmap *glyphs[ZORV_GLYPH_SLOTS];

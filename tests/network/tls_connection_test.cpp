@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/sslerr.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "socket_test_fixture.h"
+#include "system_trust.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
 #include "tls_context.h"
@@ -85,6 +89,64 @@ class Tls : public ::testing::Test
   }
 };
 }  // namespace
+
+namespace
+{
+// Whether the current context's store vouches for the certificate in the
+// PEM file (its chain ends at an authority the store holds).
+bool context_trusts(const std::string &pem_file)
+{
+  FILE *f = fopen(pem_file.c_str(), "r");
+  X509 *certificate = f ? PEM_read_X509(f, NULL, NULL, NULL) : NULL;
+  if (f)
+    fclose(f);
+  X509_STORE_CTX *check = X509_STORE_CTX_new();
+  bool trusted = certificate && check &&
+                 X509_STORE_CTX_init(check, SSL_CTX_get_cert_store(ssl_get_context()), certificate, NULL) == 1 &&
+                 X509_verify_cert(check) == 1;
+  X509_STORE_CTX_free(check);
+  X509_free(certificate);
+  ERR_clear_error();
+  return trusted;
+}
+}  // namespace
+
+// The system's bundle is read at the first context only: the start-up
+// builds two and each read cost most of the start's TLS work. Every
+// context still trusts its authorities, and a file configured for one
+// context is not kept for the next.
+TEST_F(Tls, TheSystemsAuthoritiesAreReadOnceAndTrustedByEveryContext)
+{
+  temp_dir system_dir;
+  const std::string bundle = system_dir.file("bundle.pem"), server = certificates().file("server.pem");
+  write_file(bundle, read_file(certificates().file("ca.pem")));
+  setenv("SSL_CERT_FILE", bundle.c_str(), 1);
+  setenv("SSL_CERT_DIR", system_dir.path().c_str(), 1);
+  ssl_set_trusted_ca_file("");
+  system_trust_forget();
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_TRUE(context_trusts(server)) << "the system's bundle was not read";
+  write_file(bundle, "");
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_TRUE(context_trusts(server)) << "the second context lost the authorities read at the first";
+  // Read afresh, the emptied bundle vouches for nothing: the trust above
+  // came from the first read alone.
+  system_trust_forget();
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_FALSE(context_trusts(server));
+  ssl_set_trusted_ca_file(certificates().file("ca.pem").c_str());
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_TRUE(context_trusts(server)) << "the configured file was not trusted";
+  ssl_set_trusted_ca_file("");
+  ASSERT_EQ(1, init_ssl());
+  EXPECT_FALSE(context_trusts(server)) << "the file configured for the last context was kept";
+
+  unsetenv("SSL_CERT_FILE");
+  unsetenv("SSL_CERT_DIR");
+  system_trust_forget();
+  ssl_use_test_certificates(certificates().dir.path());
+  ASSERT_EQ(1, init_ssl());
+}
 
 TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
 {

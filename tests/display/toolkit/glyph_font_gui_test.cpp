@@ -3,12 +3,16 @@
 
 #include <wx/dcmemory.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bitmap_probe.h"
 #include "glyph_font.h"
+#include "rgb_color.h"
 #include "zorv_bitmap.h"
 
 namespace
@@ -173,4 +177,63 @@ TEST(GlyphFont, TextDrawsGlyphByGlyph)
   EXPECT_EQ(all, untouched(draw(nullptr, 0, 0, true)));
   EXPECT_EQ(all, untouched(draw("ab", 0, ch + 3, true)));
   EXPECT_EQ(all, untouched(draw("ab", 4 * cw + 1, 0, false)));
+}
+
+// The glyphs are drawn together on one sheet and cut apart; each must be
+// the very bitmap drawing it alone gives: every pixel, for faces whose ink
+// reaches past the box (italic), underlined ones, and sizes whose glyphs
+// take several rows of the sheet.
+TEST(GlyphFont, EachGlyphIsTheOneDrawnAloneForEveryStyleAndSize)
+{
+  const struct
+  {
+    int size;
+    wxFontStyle style;
+    wxFontWeight weight;
+    bool underlined;
+  } fonts[] = {
+      {10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false}, {14, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false},
+      {12, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, true},  {7, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false},
+      {120, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true},
+  };
+  for (const auto &f : fonts)
+  {
+    zorv_glyph_font font(f.size, wxFONTFAMILY_TELETYPE, f.style, f.weight, f.underlined, "DejaVu Sans Mono",
+                         wxFONTENCODING_DEFAULT);
+    int differing = 0;
+    for (int code = 32; code <= 126; code++)
+    {
+      SCOPED_TRACE("size " + std::to_string(f.size) + " code " + std::to_string(code));
+      wxString one((wxChar)code);
+      wxCoord w = 0, h = 0;
+      {
+        zorv_bitmap measure_on(16, 16);
+        wxMemoryDC measure(measure_on);
+        measure.SetFont(font);
+        measure.GetTextExtent(one, &w, &h);
+        measure.SelectObject(wxNullBitmap);
+      }
+      const zorv_bitmap *g = font.glyph(code);
+      ASSERT_NE(nullptr, g);
+      zorv_bitmap alone(w, h);
+      alone.Clear(rgb_black);
+      {
+        wxMemoryDC dc(alone);
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxWHITE);
+        dc.SetTextBackground(*wxBLACK);
+        dc.DrawText(one, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+      }
+      ASSERT_EQ(w, g->GetWidth());
+      ASSERT_EQ(h, g->GetHeight());
+      wxImage a = alone.ConvertToImage(), b = g->ConvertToImage();
+      bool same = memcmp(a.GetData(), b.GetData(), (size_t)w * h * 3) == 0 &&
+                  (!a.HasAlpha()) == (!b.HasAlpha()) &&
+                  (!a.HasAlpha() || memcmp(a.GetAlpha(), b.GetAlpha(), (size_t)w * h) == 0);
+      differing += !same;
+      EXPECT_TRUE(same) << "the glyph differs from the one drawn alone";
+    }
+    EXPECT_EQ(0, differing) << "size " << f.size;
+  }
 }

@@ -38,9 +38,6 @@ class toolkit_turn
   // Nothing runs any more (the window is going).
   void stop();
 
-  int waiting() const { return source != 0; }
-  int tick_owed() const { return owed; }
-
  private:
   static int turn_taken(void *self);
 

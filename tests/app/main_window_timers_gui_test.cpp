@@ -498,11 +498,12 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "long ticks", wxDefaultPosition, wxSize(200, 150));
   wxPanel *panel = new wxPanel(frame);
   int paints = 0, ticks = 0, unpainted_run = 0, longest_unpainted_run = 0;
-  panel->Bind(wxEVT_PAINT, [&](wxPaintEvent &) {
+  auto paint_counter = [&](wxPaintEvent &) {
     wxPaintDC dc(panel);
     paints++;
     unpainted_run = 0;
-  });
+  };
+  panel->Bind(wxEVT_PAINT, paint_counter);
   frame->Show();
   ASSERT_TRUE(pump_until([&] { return paints > 0; }, "the first paint"));
   owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
@@ -530,6 +531,7 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   // A turn comes once the last is TOOLKIT_TURN_EVERY_MS old: a tick ends
   // at most that long plus a tick after it, and the next tick waits for it.
   EXPECT_LE(longest_unpainted_run, TOOLKIT_TURN_EVERY_MS / TICK_MS + 2) << paints << " paints in " << ticks << " ticks";
-  frame->Destroy();
-  pump_until([] { return true; });
+  // Its handler counts into this test's locals: it goes with them.
+  panel->Unbind(wxEVT_PAINT, paint_counter);
+  delete frame;
 }

@@ -508,7 +508,10 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   ASSERT_TRUE(pump_until([&] { return paints > 0; }, "the first paint"));
   owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
   const int TICK_MS = 2 * MW_TICK_MS;
+  int64_t widest_spacing = 0;
   host.on_connection_tick = [&] {
+    int64_t spacing = timers.toolkit_turns().spacing_ms();
+    widest_spacing = spacing > widest_spacing ? spacing : widest_spacing;
     ticks++;
     unpainted_run++;
     longest_unpainted_run = unpainted_run > longest_unpainted_run ? unpainted_run : longest_unpainted_run;
@@ -528,9 +531,13 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   timers.stop();
   host.on_connection_tick = nullptr;
   ASSERT_EQ(TICKS, ticks) << "the ticks stopped";
-  // A turn comes once the last is TOOLKIT_TURN_EVERY_MS old: a tick ends
-  // at most that long plus a tick after it, and the next tick waits for it.
-  EXPECT_LE(longest_unpainted_run, TOOLKIT_TURN_EVERY_MS / TICK_MS + 2) << paints << " paints in " << ticks << " ticks";
+  // A turn comes once the last is as old as the spacing (at least
+  // TOOLKIT_TURN_EVERY_MS, more when the toolkit's turns take long): a
+  // tick ends at most that long plus a tick after it, and the next tick
+  // waits for it.
+  EXPECT_LE(longest_unpainted_run, widest_spacing / TICK_MS + 2)
+      << paints << " paints in " << ticks << " ticks, turns up to " << widest_spacing << " ms apart";
+  EXPECT_LE(widest_spacing, TOOLKIT_TURN_LONGEST_MS);
   // Its handler counts into this test's locals: it goes with them.
   panel->Unbind(wxEVT_PAINT, paint_counter);
   delete frame;

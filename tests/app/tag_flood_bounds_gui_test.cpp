@@ -23,6 +23,7 @@
 #include "program_session.h"
 #include "system_config.h"
 #include "test_helpers.h"
+#include "time_text.h"
 #include "vconfig.h"
 #include "repeated_text.h"
 
@@ -190,9 +191,13 @@ TEST_F(TagFloodBounds, IdentifiersAreSavedOnceInAWhileAndOnlyWhatChanged)
   EXPECT_EQ("5e5e-19", config_value(read_file(dir + "/brenmoor.cfg"), "uuid"));
   EXPECT_EQ(written + 2, config_files_written());
 
-  // Refused identifiers fill no log: a line a second at most.
+  // Refused identifiers fill no log: a line a second at most, and the
+  // count of the rest (a busy machine may stretch the flood across more
+  // than one second; a line per identifier would be 10,000).
+  long long first_second = zorv_monotonic_ms() / 1000;
   tick_reading(repeated(tag_bytes("uuid", "has space"), 10000));
-  EXPECT_LE(count_occurrences(read_file(logs.file("log.txt")), "refused uuid"), 2);
+  long long seconds_crossed = zorv_monotonic_ms() / 1000 - first_second;
+  EXPECT_LE(count_occurrences(read_file(logs.file("log.txt")), "refused uuid"), 2 + seconds_crossed);
   EXPECT_EQ(saves + 2, mw->deferred().saves_done());
 }
 

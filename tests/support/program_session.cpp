@@ -20,25 +20,6 @@
 namespace
 {
 
-// A background child with its output in a file; -1 when fork failed.
-pid_t spawn(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env,
-            const std::string &cwd, const std::string &output)
-{
-  pid_t pid = fork();
-  if (pid != 0)
-    return pid;
-  int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd >= 0)
-  {
-    dup2(fd, 1);
-    dup2(fd, 2);
-    close(fd);
-  }
-  if (chdir(cwd.c_str()) != 0)
-    _exit(126);
-  exec_child(program, args, env);
-}
-
 std::vector<std::string> words(const std::string &text)
 {
   std::vector<std::string> out;
@@ -281,7 +262,7 @@ int program_session::start_window_manager()
 {
   if (window_manager_running())
     return 1;
-  window_manager = spawn("/usr/bin/openbox", {"--sm-disable"}, {}, dir(), work.file("wm.out"));
+  window_manager = spawn_child("/usr/bin/openbox", {"--sm-disable"}, {}, -1, work.file("wm.out"), dir());
   return window_manager > 0 && wait_until(window_manager_running, 10, "the window manager to manage the display");
 }
 
@@ -322,11 +303,11 @@ int program_session::start_server(const std::string &script)
   std::string error;
   script_steps.clear();
   test_parse_script(script, &script_steps, &error);
-  server = spawn(BRENMOOR_TEST_GAME_SERVER,
+  server = spawn_child(BRENMOOR_TEST_GAME_SERVER,
                  {"--cert", certs.dir.file("server.pem"), "--key", certs.dir.file("server.key"), "--password",
                   "abcdefg", "--script", "script.txt", "--record", "rec.txt", "--ready", "port.txt", "--progress",
                   "progress.txt", "--timeout", std::to_string((int)session_seconds(120))},
-                 {}, dir(), work.file("srv.out"));
+                 {}, -1, work.file("srv.out"), dir());
   if (server < 0 ||
       !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10,
                   "the test game server to listen"))
@@ -665,7 +646,7 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
   std::vector<std::string> all = {"HOME=" + work.file("home"), "BRENMOOR_QUIET_REPORT=" + work.file("quiet"),
                                    "GSETTINGS_BACKEND=memory"};
   all.insert(all.end(), env.begin(), env.end());
-  program = spawn(BRENMOOR_BINARY, args, all, dir(), work.file("program.out"));
+  program = spawn_child(BRENMOOR_BINARY, args, all, -1, work.file("program.out"), dir());
   if (program < 0)
     return 0;
   // The frame is the one large window whose title starts with Brenmoor

@@ -1,10 +1,14 @@
 #include "test_helpers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,14 +23,41 @@ temp_dir::temp_dir()
   dir = made ? made : "/tmp";
 }
 
+namespace
+{
+// Removes path and, for a folder (never through a link), all within it,
+// made readable and writable by its owner first as a test may have left a
+// folder closed. In-process: a shell and two programs for each of the
+// thousands of folders the tests make cost minutes of a run.
+void remove_tree(const std::string &path)
+{
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return;
+  if (!S_ISDIR(st.st_mode))
+  {
+    unlink(path.c_str());
+    return;
+  }
+  chmod(path.c_str(), st.st_mode | S_IRWXU);
+  if (DIR *dir = opendir(path.c_str()))
+  {
+    std::vector<std::string> names;
+    while (struct dirent *entry = readdir(dir))
+      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+        names.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string &name : names)
+      remove_tree(path + "/" + name);
+  }
+  rmdir(path.c_str());
+}
+}  // namespace
+
 temp_dir::~temp_dir()
 {
   if (dir.size() > 5)
-  {
-    std::string command = "chmod -R u+rwx '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
-    if (system(command.c_str()) != 0)
-      return;
-  }
+    remove_tree(dir);
 }
 
 std::string read_file(const std::string &path)
@@ -43,32 +74,66 @@ void write_file(const std::string &path, const std::string &content)
   out << content;
 }
 
-static void apply_child_env(const std::vector<std::string> &env)
+namespace
 {
+// This process's environment with the entries applied.
+std::vector<std::string> child_environment(const std::vector<std::string> &env)
+{
+  std::vector<std::string> out;
+  for (char **e = environ; *e; e++)
+    out.push_back(*e);
   for (const std::string &entry : env)
   {
     size_t eq = entry.find('=');
     if (eq == std::string::npos)
       continue;
-    std::string name = entry.substr(0, eq);
-    std::string value = entry.substr(eq + 1);
-    if (value.empty())
-      unsetenv(name.c_str());
-    else
-      setenv(name.c_str(), value.c_str(), 1);
+    std::string prefix = entry.substr(0, eq + 1);
+    for (size_t i = out.size(); i-- > 0;)
+      if (out[i].compare(0, prefix.size(), prefix) == 0)
+        out.erase(out.begin() + (long)i);
+    if (entry.size() > prefix.size())
+      out.push_back(entry);
   }
+  return out;
 }
 
-void exec_child(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env)
+std::vector<char *> pointers_to(std::vector<std::string> &texts)
 {
-  apply_child_env(env);
-  std::vector<char *> argv;
-  argv.push_back((char *)program.c_str());
-  for (const std::string &a : args)
-    argv.push_back((char *)a.c_str());
-  argv.push_back(NULL);
-  execv(program.c_str(), argv.data());
-  _exit(127);
+  std::vector<char *> out;
+  for (std::string &t : texts)
+    out.push_back(&t[0]);
+  out.push_back(NULL);
+  return out;
+}
+}  // namespace
+
+pid_t spawn_child(const std::string &program, const std::vector<std::string> &args,
+                  const std::vector<std::string> &env, int out_fd, const std::string &out_path,
+                  const std::string &cwd)
+{
+  std::vector<std::string> argv_texts = {program};
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<std::string> env_texts = child_environment(env);
+  std::vector<char *> argv = pointers_to(argv_texts), envp = pointers_to(env_texts);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out_fd >= 0)
+  {
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+    posix_spawn_file_actions_addclose(&actions, out_fd);
+  }
+  else if (!out_path.empty())
+  {
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  if (!cwd.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = -1;
+  int failed = posix_spawn(&pid, program.c_str(), &actions, NULL, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 double monotonic_seconds()
@@ -91,28 +156,35 @@ child_result run_child(const std::string &program, const std::vector<std::string
 {
   child_result result = {-1, ""};
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0)
+  // Only the child's copies of the writing end stay open: the reader sees
+  // the end of its output when it ends.
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0)
     return result;
   child_signal_default own_wait;
-  pid_t pid = fork();
-  if (pid == 0)
-  {
-    dup2(pipe_fds[1], 1);
-    dup2(pipe_fds[1], 2);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    exec_child(program, args, env);
-  }
+  pid_t pid = spawn_child(program, args, env, pipe_fds[1]);
   close(pipe_fds[1]);
+  if (pid < 0)
+  {
+    close(pipe_fds[0]);
+    result.exit_status = 127;
+    return result;
+  }
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
   double deadline = monotonic_seconds() + timeout_seconds;
-  int status = 0;
+  int status = 0, open_output = 1, waits_since_output_ended = 0;
   for (;;)
   {
+    // Woken by output or its end (the child ending, mostly), else at most
+    // 20 ms on, to look at the watched file and the deadline. Once the
+    // output has ended the child is looked for briefly, then every 20 ms.
+    struct pollfd readable = {open_output ? pipe_fds[0] : -1, POLLIN, 0};
+    poll(&readable, 1, open_output || waits_since_output_ended++ >= 20 ? 20 : 1);
     char chunk[4096];
     ssize_t n;
     while ((n = read(pipe_fds[0], chunk, sizeof(chunk))) > 0)
       result.output.append(chunk, (size_t)n);
+    if (n == 0)
+      open_output = 0;
     if (waitpid(pid, &status, WNOHANG) == pid)
     {
       result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -126,7 +198,6 @@ child_result run_child(const std::string &program, const std::vector<std::string
       waitpid(pid, &status, 0);
       break;
     }
-    usleep(20000);
   }
   char chunk[4096];
   ssize_t n;

@@ -51,11 +51,16 @@ struct child_result
   std::string output;
 };
 
-// In a child between fork and exec: sets the environment entries
-// ("NAME=value"; "NAME=" removes NAME) and runs program with args; the
-// child ends with status 127 when it cannot.
-[[noreturn]] void exec_child(const std::string &program, const std::vector<std::string> &args,
-                             const std::vector<std::string> &env);
+// Starts program with args in a child; env entries are "NAME=value" ("NAME="
+// with nothing after it removes NAME) over this process's environment. The
+// child's standard output and error go to out_fd when it is not -1, else to
+// the file out_path (made anew) when that is not empty; it starts in cwd
+// when that is not empty. -1 when it cannot be started. The child is
+// spawned, not forked: forking a sanitized test copies all its page
+// tables, at every one of the hundreds of helper programs a test runs.
+pid_t spawn_child(const std::string &program, const std::vector<std::string> &args,
+                  const std::vector<std::string> &env, int out_fd, const std::string &out_path = "",
+                  const std::string &cwd = "");
 
 // Runs program with args; env entries are "NAME=value" ("NAME=" with
 // nothing after it removes NAME). When stop_when_file_has is not empty, the

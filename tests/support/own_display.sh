@@ -78,73 +78,82 @@ if [ "${OWN_DISPLAY_WM:-}" = openbox ]; then
     i=$((i + 1))
   done
 fi
-# The command leads a session of its own, so what it leaves running when it
-# ends can be found (and ended: it would hold the test's output open, and
-# CTest waits for that until its time-out).
-DISPLAY=":$number" setsid -w "$@" &
-command=$!
-# Who holds this script's output (this script and its watcher among them):
-# what CTest waits for after the script ends.
-output_holders() {
-  for fd in 1 2; do
-    pipe=$(readlink /proc/$$/fd/$fd 2>/dev/null)
-    case "$pipe" in pipe:*) ;; *) continue;; esac
-    # (the brackets in "pipe:[inode]" are a pattern's own)
-    find /proc/[0-9]*/fd -lname "$(echo "$pipe" | sed 's/\[/\\[/; s/\]/\\]/')" 2>/dev/null | cut -d/ -f3
-  done | sort -u
-}
-stacks() {
-  echo "own_display.sh: $2: $(tr '\0' ' ' < /proc/$1/cmdline 2>/dev/null)" >&2
-  gdb -p $1 -batch -nx -ex "thread apply all bt" </dev/null 2>&1 | grep -E "^(Thread|#)" >&2
-}
-watcher=""
-if [ -n "${OWN_DISPLAY_STACKS_AFTER:-}" ] && command -v gdb >/dev/null 2>&1; then
+# Runs the rest of the line after $1 seconds, in the background ($! is it);
+# killing that first calls it off. The timer holds none of the outputs and
+# goes with it: CTest waits for every holder of the test's output.
+later() {
+  seconds=$1
+  shift
   (
-    # The timer holds none of the outputs, and goes with the watcher: CTest
-    # waits for every holder of the test's output to let go.
     timer=""
     trap '[ -n "$timer" ] && kill $timer 2>/dev/null; exit 0' TERM
-    sleep "$OWN_DISPLAY_STACKS_AFTER" </dev/null >/dev/null 2>&1 &
+    sleep "$seconds" </dev/null >/dev/null 2>&1 &
     timer=$!
     wait $timer
-    # Still here: the command, or what ends its display, has not ended.
-    after="still running after ${OWN_DISPLAY_STACKS_AFTER} s"
-    if kill -0 $command 2>/dev/null; then
-      for pid in $command $(pgrep -P $command); do stacks $pid "$after"; done
-    else
-      echo "own_display.sh: the command ended; its display is $after" >&2
-      kill -0 $xvfb 2>/dev/null && stacks $xvfb "$after"
-      for pid in $(output_holders); do
-        line=$(tr '\0' ' ' 2>/dev/null < /proc/$pid/cmdline) && [ -n "$line" ] &&
-          echo "own_display.sh: holds the test's output: $pid $line" >&2
-      done
-    fi
+    "$@"
   ) &
+}
+# The processes that have the file $1 open.
+holders() {
+  find /proc/[0-9]*/fd -lname "$1" 2>/dev/null | cut -d/ -f3 | sort -u
+}
+command_line() { tr '\0' ' ' 2>/dev/null < /proc/$1/cmdline; }
+stacks() {
+  echo "own_display.sh: $2: $(command_line $1)" >&2
+  gdb -p $1 -batch -nx -ex "thread apply all bt" </dev/null 2>&1 | grep -E "^(Thread|#)" >&2
+}
+# Says where the test stands after OWN_DISPLAY_STACKS_AFTER seconds.
+report_stall() {
+  after="still running after ${OWN_DISPLAY_STACKS_AFTER} s"
+  if kill -0 $command 2>/dev/null; then
+    for pid in $command $(pgrep -P $command); do stacks $pid "$after"; done
+    return
+  fi
+  echo "own_display.sh: the command ended; its display is $after" >&2
+  kill -0 $xvfb 2>/dev/null && stacks $xvfb "$after"
+  for pid in $(holders "$output"); do
+    echo "own_display.sh: holds the test's output: $pid $(command_line $pid)" >&2
+  done
+}
+# The test's output reaches this script's through a relay of its own: CTest
+# waits for every holder of a test's output, and something the test started
+# may hold it long after the test (this ends the relay instead).
+folder=$(mktemp -d "${TMPDIR:-/tmp}/brenmoor-output.XXXXXX") && mkfifo "$folder/output" || {
+  echo "own_display.sh: no folder for the test's output" >&2
+  kill $xvfb
+  exit 70
+}
+output="$folder/output"
+cat "$output" &
+relay=$!
+DISPLAY=":$number" "$@" >"$output" 2>&1 &
+command=$!
+watcher=""
+if [ -n "${OWN_DISPLAY_STACKS_AFTER:-}" ] && command -v gdb >/dev/null 2>&1; then
+  later "$OWN_DISPLAY_STACKS_AFTER" report_stall
   watcher=$!
 fi
 wait $command
 status=$?
-# What the command left running in its session: told, then ended. (A
-# process that has ended but is not yet reaped has no command line.)
-left=$(pgrep -s $command)
-for pid in $left; do
-  line=$(tr '\0' ' ' 2>/dev/null < /proc/$pid/cmdline) && [ -n "$line" ] &&
-    echo "own_display.sh: the test left running: $pid $line" >&2
-done
-[ -n "$left" ] && kill -KILL $left 2>/dev/null
 [ -n "$wm" ] && kill $wm 2>/dev/null
 # The server is given ten seconds to end, then made to.
 kill $xvfb 2>/dev/null
-(
-  timer=""
-  trap '[ -n "$timer" ] && kill $timer 2>/dev/null; exit 0' TERM
-  sleep 10 </dev/null >/dev/null 2>&1 &
-  timer=$!
-  wait $timer
-  kill -KILL $xvfb 2>/dev/null
-) </dev/null >/dev/null 2>&1 &
+later 10 kill -KILL $xvfb </dev/null >/dev/null 2>&1
 deadline=$!
 wait $xvfb 2>/dev/null
 kill $deadline 2>/dev/null
+# The relay ends once no one holds the test's output; two seconds on, what
+# still holds it (something the test started and left running) is named and
+# ended.
+later 2 kill $relay </dev/null >/dev/null 2>&1
+deadline=$!
+if ! wait $relay 2>/dev/null; then
+  for pid in $(holders "$output"); do
+    echo "own_display.sh: the test's output was still held by: $pid $(command_line $pid)" >&2
+    kill -KILL $pid 2>/dev/null
+  done
+fi
+kill $deadline 2>/dev/null
+rm -rf "$folder"
 [ -n "$watcher" ] && kill $watcher 2>/dev/null
 exit $status

@@ -172,6 +172,14 @@ child_result run_child(const std::string &program, const std::vector<std::string
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
   double deadline = monotonic_seconds() + timeout_seconds;
   int status = 0, open_output = 1, waits_since_output_ended = 0;
+  // Takes what the child has written so far; 0 once its output has ended.
+  auto take_output = [&] {
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], chunk, sizeof(chunk))) > 0)
+      result.output.append(chunk, (size_t)n);
+    return n != 0;
+  };
   for (;;)
   {
     // Woken by output or its end (the child ending, mostly), else at most
@@ -179,11 +187,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
     // output has ended the child is looked for briefly, then every 20 ms.
     struct pollfd readable = {open_output ? pipe_fds[0] : -1, POLLIN, 0};
     poll(&readable, 1, open_output || waits_since_output_ended++ >= 20 ? 20 : 1);
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(pipe_fds[0], chunk, sizeof(chunk))) > 0)
-      result.output.append(chunk, (size_t)n);
-    if (n == 0)
+    if (!take_output())
       open_output = 0;
     if (waitpid(pid, &status, WNOHANG) == pid)
     {
@@ -199,10 +203,7 @@ child_result run_child(const std::string &program, const std::vector<std::string
       break;
     }
   }
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], chunk, sizeof(chunk))) > 0)
-    result.output.append(chunk, (size_t)n);
+  take_output();
   close(pipe_fds[0]);
   return result;
 }

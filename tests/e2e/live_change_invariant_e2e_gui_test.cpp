@@ -179,7 +179,7 @@ int walk_menu(program_session &s, const std::string &keys)
   for (std::string k; in >> k;)
   {
     before = open_menus();
-    if (run_child("/usr/bin/xdotool", {"key", k}, {}, 20).exit_status != 0)
+    if (!s.press(k))
       return 0;
     if ((k == "Right" || k == "Left") && !menus_changed_from(before))
       return 0;

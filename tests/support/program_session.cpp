@@ -370,22 +370,37 @@ int program_session::wait_sent_starting(const std::string &prefix, int count, do
   return wait_until([&] { return count_sent_starting(prefix) >= count; }, seconds, what.c_str());
 }
 
+// xdotool's pace: a press and its release, then the next key, 20 ms apart.
+const int KEY_DELAY_MS = 20;
+
+int program_session::focused(unsigned long to_window)
+{
+  if (input.focus(to_window ? to_window : main_window, 20))
+    return 1;
+  fprintf(stderr, "could not focus the window for keys: %s\n", input.error().c_str());
+  return 0;
+}
+
+int program_session::sent(int done)
+{
+  if (!done)
+    fprintf(stderr, "could not give the keys: %s\n", input.error().c_str());
+  return done;
+}
+
 int program_session::key(const std::string &keys, unsigned long to_window)
 {
-  std::vector<std::string> args = {"windowfocus", "--sync", std::to_string(to_window ? to_window : main_window),
-                                    "key", "--delay", "20"};
-  for (const std::string &k : words(keys))
-    args.push_back(k);
-  return run_child("/usr/bin/xdotool", args, {}, 20).exit_status == 0;
+  return focused(to_window) && sent(input.keys(keys, KEY_DELAY_MS));
+}
+
+int program_session::press(const std::string &keys)
+{
+  return sent(input.keys(keys, KEY_DELAY_MS));
 }
 
 int program_session::type(const std::string &text, unsigned long to_window)
 {
-  return run_child("/usr/bin/xdotool",
-                   {"windowfocus", "--sync", std::to_string(to_window ? to_window : main_window), "type", "--delay",
-                    "20", text},
-                   {}, 30)
-                 .exit_status == 0;
+  return focused(to_window) && sent(input.type(text, KEY_DELAY_MS));
 }
 
 double program_session::typed_line_seconds(const std::string &line, double deadline)
@@ -402,11 +417,7 @@ double program_session::typed_line_seconds(const std::string &line, double deadl
 
 int program_session::click(int x, int y)
 {
-  return run_child("/usr/bin/xdotool",
-                   {"mousemove", "--window", std::to_string(main_window), std::to_string(x), std::to_string(y),
-                    "click", "1"},
-                   {}, 20)
-             .exit_status == 0;
+  return sent(input.click(main_window, x, y, 1));
 }
 
 int send_close_request(unsigned long window)

@@ -1,6 +1,6 @@
 // Whole-program tests driven from outside: the loopback test game server
 // playing a script, and the real brenmoor on the test's X display with a
-// HOME of its own, given keys through xdotool, closed as a window manager
+// HOME of its own, given keys through XTest, closed as a window manager
 // closes it, and read back through screenshots, its files and what the
 // server received. Every wait polls its condition against a deadline.
 #ifndef TESTS_SUPPORT_PROGRAM_SESSION_H
@@ -15,6 +15,7 @@
 #include "test_deadline.h"
 #include "test_game_server.h"
 #include "test_helpers.h"
+#include "x_input.h"
 
 // One screenshot of a window, 8 bits a channel.
 struct screen_shot
@@ -97,9 +98,12 @@ class program_session
   int wait_sent_starting(const std::string &prefix, int count, double seconds);
 
   // Focuses the main window (or the given one) and presses the keys, in
-  // xdotool's names ("ctrl+shift+bracketright"); 1 when xdotool ran.
+  // xdotool's names ("ctrl+shift+bracketright"); 1 when every key was
+  // pressed (a failure is told on the standard error).
   int key(const std::string &keys, unsigned long to_window = 0);
   int type(const std::string &text, unsigned long to_window = 0);
+  // Presses the keys wherever the focus is (an open menu takes them).
+  int press(const std::string &keys);
   // Types the line and Enter; the seconds until the server had it, or a
   // large figure when it did not come within the deadline.
   double typed_line_seconds(const std::string &line, double deadline);
@@ -217,7 +221,10 @@ class program_session
   // it back (see wait_idle).
   int ask_whether_done(const char *property, double seconds);
   std::vector<test_script_step> script_steps;
+  x_input input;
   void stop(pid_t *pid);
+  int focused(unsigned long to_window);
+  int sent(int done);
 };
 
 // One field of a "vclstatus" report by the setting's name

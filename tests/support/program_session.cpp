@@ -384,7 +384,7 @@ int program_session::focused(unsigned long to_window)
 int program_session::sent(int done)
 {
   if (!done)
-    fprintf(stderr, "could not give the keys: %s\n", input.error().c_str());
+    fprintf(stderr, "could not give the keys or the click: %s\n", input.error().c_str());
   return done;
 }
 

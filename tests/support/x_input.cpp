@@ -4,10 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <sstream>
+
+#include "socket_test_fixture.h"
 
 namespace
 {
@@ -43,13 +44,6 @@ KeySym char_sym(unsigned char c)
     return XK_Tab;
   // Printable ASCII keysyms are the characters' own codes.
   return c >= 0x20 && c < 0x7f ? (KeySym)c : NoSymbol;
-}
-
-double now_seconds()
-{
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 void sleep_ms(int ms)
@@ -96,7 +90,7 @@ int x_input::focus(unsigned long window, double seconds)
   // A window gone makes the request fail; the test program's error
   // handler ignores that, and the wait below then runs out.
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  double end = now_seconds() + seconds;
+  double end = monotonic_seconds() + seconds;
   for (;;)
   {
     Window now = 0;
@@ -104,7 +98,7 @@ int x_input::focus(unsigned long window, double seconds)
     XGetInputFocus(display, &now, &revert);
     if (now == window)
       return 1;
-    if (now_seconds() > end)
+    if (monotonic_seconds() > end)
       return fail("window " + std::to_string(window) + " did not take the focus");
     sleep_ms(2);
   }

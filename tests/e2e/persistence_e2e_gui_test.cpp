@@ -91,10 +91,11 @@ std::string describe(const place &p)
          std::to_string(p.height);
 }
 
-// Ctrl+1 opens the first popup; its window once it is on the screen.
+// Ctrl+1 opens the first popup, once the game has made it; its window once
+// it is on the screen.
 unsigned long open_chat(program_session &s)
 {
-  if (!s.key("ctrl+1"))
+  if (!s.wait_script_handled("never-sent", session_seconds(30)) || !s.key("ctrl+1"))
     return 0;
   return s.wait_window("Chat", session_seconds(10));
 }

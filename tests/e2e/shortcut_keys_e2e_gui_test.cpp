@@ -103,6 +103,8 @@ TEST(ShortcutKeysEndToEnd, EveryWindowShortcutChangesTheWindowAndTheSavedRecord)
                                                "<channel_window_enable>1</channel_window_enable>\n"
                                                "</single_config>\n");
   ASSERT_TRUE(s.start_program()) << s.context();
+  // The first key opens the popup the game makes after the login.
+  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
   view before;
   screen_shot shot;
   ASSERT_TRUE(s.wait_shot(

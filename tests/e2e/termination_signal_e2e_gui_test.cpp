@@ -46,7 +46,8 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
 {
   program_session s;
   ASSERT_TRUE(play_and_change_a_setting(s)) << s.context();
-  // Ctrl+1 opens the popup; the player moves it.
+  // Ctrl+1 opens the popup the game made; the player moves it.
+  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
   ASSERT_TRUE(s.key("ctrl+1"));
   unsigned long chat = s.wait_window("Chat", session_seconds(10));
   ASSERT_NE(0ul, chat) << s.context();

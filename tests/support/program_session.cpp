@@ -337,6 +337,11 @@ int program_session::wait_script_reaches(const std::string &wait_text, double se
       seconds, "the server's script to reach a wait step");
 }
 
+int program_session::wait_script_handled(const std::string &wait_text, double seconds)
+{
+  return wait_script_reaches(wait_text, seconds) && wait_idle(seconds);
+}
+
 int program_session::start_program(const std::vector<std::string> &env) { return start_program_with_args({}, env); }
 
 std::vector<std::string> program_session::sent_lines() const

@@ -83,6 +83,11 @@ class program_session
   // with that text: every packet before it has left. 1 when it has; 0 when
   // the script has no such step or the time ran out.
   int wait_script_reaches(const std::string &wait_text, double seconds);
+  // The same, and then the program has read and handled all of it. A key
+  // that acts on what the game sent (Ctrl+1 on a popup the game made right
+  // after the login) waits for this: seeing the line the game answers is
+  // not enough, since the answer may still be on its way.
+  int wait_script_handled(const std::string &wait_text, double seconds);
   // Starts brenmoor and waits until its main window is mapped; env entries
   // as run_child takes them. 1 when the window was found. Started again
   // (once the first has ended) it is a restart with the same HOME.

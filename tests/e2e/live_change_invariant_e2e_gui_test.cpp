@@ -300,12 +300,10 @@ int bring_up(program_session &s, picture *shot, const std::string &script = pane
     return 0;
   if (!s.wait_sent_starting("vclstatus ", 1, session_seconds(15)))
     return 0;
-  // Ctrl+1 opens the popup once the game has made it; before, it does
-  // nothing.
-  // Every panel filled: the whole script has reached the program.
-  if (!s.press_until_window("ctrl+1", "Who is here", session_seconds(30)) ||
-      !s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)) ||
-      !s.wait_script_reaches(settle_at, session_seconds(15)))
+  // Every panel filled: the whole script has reached the program. Ctrl+1
+  // opens the popup the game made.
+  if (!s.key_for_window(settle_at, "ctrl+1", "Who is here", session_seconds(15)) ||
+      !s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)))
     return 0;
   s.key("shift");  // the keyboard back in the main window
   return look(s, shot);

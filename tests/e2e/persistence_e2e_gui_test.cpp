@@ -95,9 +95,7 @@ std::string describe(const place &p)
 // it is on the screen.
 unsigned long open_chat(program_session &s)
 {
-  if (!s.wait_script_handled("never-sent", session_seconds(30)) || !s.key("ctrl+1"))
-    return 0;
-  return s.wait_window("Chat", session_seconds(10));
+  return s.key_for_window("never-sent", "ctrl+1", "Chat", session_seconds(15));
 }
 
 int wait_place(program_session &s, unsigned long window, const place &want, place *seen)

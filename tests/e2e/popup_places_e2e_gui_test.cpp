@@ -52,13 +52,13 @@ place record_place(program_session &s, const std::string &character)
   return p;
 }
 
-// Ctrl+1 opens the popup once the game has made it (before, it does
-// nothing); its place on the screen once the window manager has framed it
-// where the program asked.
-int open_popup(program_session &s, int opened_before, place *shown)
+// Ctrl+1 opens the popup once the game has made it and the script has
+// reached its wait step wait_text; the popup's place on the screen once
+// the window manager has framed it where the program asked.
+int open_popup(program_session &s, const std::string &wait_text, place *shown)
 {
-  unsigned long popup = s.press_until_window("ctrl+1", "Who is here", session_seconds(30));
-  if (!popup || !s.wait_sent_starting("vclwindow open who", opened_before + 1, session_seconds(15)))
+  unsigned long popup = s.key_for_window(wait_text, "ctrl+1", "Who is here", session_seconds(15));
+  if (!popup || !s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)))
     return 0;
   place last;
   return wait_until(
@@ -99,7 +99,7 @@ TEST(PopupPlacesEndToEnd, PopupClosedBeforeQuitKeepsItsSizeStartAfterStart)
         ASSERT_TRUE(s.wait_window("Brenmoor Map", session_seconds(10)));
       }
       place shown;
-      ASSERT_TRUE(open_popup(s, 0, &shown)) << s.context();
+      ASSERT_TRUE(open_popup(s, "never-sent", &shown)) << s.context();
       ASSERT_TRUE(s.key("ctrl+1"));
       ASSERT_TRUE(s.wait_sent_starting("vclwindow close who", 1, session_seconds(10))) << s.context();
       ASSERT_TRUE(s.wait_window_gone("Who is here", session_seconds(10)));
@@ -141,7 +141,7 @@ TEST(PopupPlacesEndToEnd, CharacterSwitchPlacesThePopupFromTheNewRecord)
   ASSERT_TRUE(s.start_server(who_script("Vesh")) && s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   place vesh_fresh;
-  ASSERT_TRUE(open_popup(s, 0, &vesh_fresh)) << s.context();
+  ASSERT_TRUE(open_popup(s, "never-sent", &vesh_fresh)) << s.context();
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   ASSERT_EQ(vesh_record.text(), record_place(s, "Vesh").text());
 
@@ -150,7 +150,7 @@ TEST(PopupPlacesEndToEnd, CharacterSwitchPlacesThePopupFromTheNewRecord)
       << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   place tarn_shown;
-  ASSERT_TRUE(open_popup(s, 0, &tarn_shown)) << s.context();
+  ASSERT_TRUE(open_popup(s, "switch", &tarn_shown)) << s.context();
   ASSERT_NE(vesh_fresh.text(), tarn_shown.text());
   ASSERT_TRUE(s.type("switch") && s.key("Return"));
   ASSERT_TRUE(s.wait_sent_starting("switch", 1, session_seconds(15))) << s.context();

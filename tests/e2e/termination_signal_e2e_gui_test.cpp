@@ -47,9 +47,7 @@ TEST(TerminationSignalEndToEnd, SettingAndPopupPlaceSurviveSigtermAndRestart)
   program_session s;
   ASSERT_TRUE(play_and_change_a_setting(s)) << s.context();
   // Ctrl+1 opens the popup the game made; the player moves it.
-  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
-  ASSERT_TRUE(s.key("ctrl+1"));
-  unsigned long chat = s.wait_window("Chat", session_seconds(10));
+  unsigned long chat = s.key_for_window("never-sent", "ctrl+1", "Chat", session_seconds(15));
   ASSERT_NE(0ul, chat) << s.context();
   // The program puts a popup it opens where it was left, asking again for a
   // few ticks until it stands there; the player's move comes after that, as

@@ -546,18 +546,12 @@ unsigned long program_session::wait_window(const std::string &title, double seco
   return window;
 }
 
-unsigned long program_session::press_until_window(const std::string &keys, const std::string &title, double seconds)
+unsigned long program_session::key_for_window(const std::string &wait_text, const std::string &keys,
+                                              const std::string &title, double seconds)
 {
-  double deadline = monotonic_seconds() + seconds;
-  while (monotonic_seconds() < deadline)
-  {
-    if (!key(keys) || !wait_idle(deadline - monotonic_seconds()))
-      return 0;
-    unsigned long window = find_window(title);
-    if (window)
-      return window;
-  }
-  return 0;
+  if (!wait_script_handled(wait_text, seconds) || !key(keys))
+    return 0;
+  return wait_window(title, seconds);
 }
 
 int program_session::wait_window_gone(const std::string &title, double seconds) const

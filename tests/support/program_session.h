@@ -187,11 +187,12 @@ class program_session
   int window_place(unsigned long window, int *x, int *y, int *width, int *height) const;
   // Waits for such a window; its id, or 0 when none came in time.
   unsigned long wait_window(const std::string &title, double seconds) const;
-  // Presses the keys until a window with that title is mapped, each time
-  // once the program has handled the press before and everything it had
-  // read (a key that toggles the window would otherwise close it again);
-  // its id, or 0 when none came in time.
-  unsigned long press_until_window(const std::string &keys, const std::string &title, double seconds);
+  // Once the server has played its script up to the "wait" step wait_text
+  // and the program has handled all of it (the window the keys open is one
+  // the game made), presses the keys and waits for a window with that
+  // title; its id, or 0 when a wait ran out.
+  unsigned long key_for_window(const std::string &wait_text, const std::string &keys, const std::string &title,
+                               double seconds);
   // Waits until no such window is mapped; 1 when none is.
   int wait_window_gone(const std::string &title, double seconds) const;
   // The title of the main window (or of the given one).

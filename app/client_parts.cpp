@@ -9,6 +9,7 @@
 #include "output_window.h"
 #include "panel_set.h"
 #include "popup_manager.h"
+#include "saved_log.h"
 #include "status_bar.h"
 #include "system_config.h"
 
@@ -64,6 +65,12 @@ void client_parts::output_flush_line()
   zorv_ansi_display *d = panels ? panels->main_output() : nullptr;
   if (d)
     d->flush_line();
+}
+
+int client_parts::output_save_log(const char *path)
+{
+  zorv_ansi_display *d = panels ? panels->main_output() : nullptr;
+  return d ? save_log_file(d, path, SAVED_LOG_HTML) : 0;
 }
 
 void client_parts::connection_tick(int)

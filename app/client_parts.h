@@ -22,6 +22,7 @@ class client_parts : public main_window_parts
   void output_redraw() override;
   int output_has_partial_line() override;
   void output_flush_line() override;
+  int output_save_log(const char *path) override;
   void connection_tick(int first_tick) override;
   void process_command_line(const char *line, int local_echo) override;
   void verify_program_exit() override;

@@ -49,6 +49,8 @@ class main_window_parts
   virtual int output_has_partial_line() = 0;
   // Hands that line to the output's line hook.
   virtual void output_flush_line() = 0;
+  // Writes what the main output holds to path as an HTML log; 1 when whole.
+  virtual int output_save_log(const char *path) = 0;
 
   // Game connection: the tick's connection step (first_tick is 1 once).
   virtual void connection_tick(int first_tick) = 0;

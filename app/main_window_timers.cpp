@@ -29,7 +29,7 @@ main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, d
       ping_clock(&owner, MW_PING_TIMER_ID),
       pace(*this, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
       toolkit(run_owed_tick, this),
-      probe(wake_for_probe, this),
+      probe(wake_for_probe, this, *this),
       ping_sent_at(0),
       ping_in_flight(0),
       countdown(0),
@@ -189,6 +189,8 @@ void main_window_timers::wake_for_probe(void *timers)
 {
   ((main_window_timers *)timers)->pace.wake();
 }
+
+int main_window_timers::write_screen_log(const char *path) { return host.save_output_log(path); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a

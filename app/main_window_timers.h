@@ -40,7 +40,7 @@ class wxEvtHandler;
 // whose timer events it handles: the timers' events go to owner, the ping
 // to the game session as its line_sender, and the rest of the window is
 // reached through host alone.
-class main_window_timers : private tick_waker
+class main_window_timers : private tick_waker, private quiet_probe_screen
 {
  public:
   // game: where the ping goes, the game session itself.
@@ -140,6 +140,8 @@ class main_window_timers : private tick_waker
   // A watched socket woke the sleeping tick.
   void tick_now() override;
   static void wake_for_probe(void *timers);
+  // A test asked what the main output shows.
+  int write_screen_log(const char *path) override;
 };
 
 #endif

@@ -23,6 +23,7 @@ namespace
 {
 Atom request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_PROPERTY, False); }
 Atom playing_request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_PLAYING_PROPERTY, False); }
+Atom screen_request_atom(Display *display) { return XInternAtom(display, QUIET_PROBE_SCREEN_PROPERTY, False); }
 
 // The number in a window's request property; -1 when there is none.
 int64_t read_request(Display *display, Window window, Atom property)
@@ -49,11 +50,12 @@ GdkFilterReturn request_filter(GdkXEvent *raw, GdkEvent *, gpointer context)
   Display *display = event->xproperty.display;
   Atom property = event->xproperty.atom;
   int playing = property == playing_request_atom(display);
-  if (playing || property == request_atom(display))
+  int screen = property == screen_request_atom(display);
+  if (playing || screen || property == request_atom(display))
   {
     int64_t number = read_request(display, event->xproperty.window, property);
     if (number >= 0)
-      ((quiet_probe *)context)->note_request(number, playing);
+      ((quiet_probe *)context)->note_request(number, playing, screen);
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -81,6 +83,40 @@ int mapping_pending(GtkWidget *widget, GdkWindow *window)
   return gtk_widget_get_visible(widget) ? withdrawn : !withdrawn && gdk_window_is_viewable(window);
 }
 
+// The toolkit's file chooser takes a change of its name field in on a
+// timer of its own, about 150 ms later, and signals "selection-changed"
+// then; an Enter before it is ignored. A name changed and not yet taken in
+// is work not done.
+const char *const chooser_pending_key = "brenmoor-probe-name-pending";
+
+void chooser_name_changed(GtkEditable *, gpointer chooser)
+{
+  g_object_set_data(G_OBJECT(chooser), chooser_pending_key, GINT_TO_POINTER(1));
+}
+
+void chooser_selection_changed(GtkFileChooser *chooser, gpointer)
+{
+  g_object_set_data(G_OBJECT(chooser), chooser_pending_key, GINT_TO_POINTER(0));
+}
+
+int chooser_name_pending(GtkWindow *window)
+{
+  if (!GTK_IS_FILE_CHOOSER(window))
+    return 0;
+  GtkWidget *focus = gtk_window_get_focus(window);
+  if (focus && GTK_IS_ENTRY(focus) && !g_object_get_data(G_OBJECT(focus), chooser_pending_key))
+  {
+    g_object_set_data(G_OBJECT(focus), chooser_pending_key, GINT_TO_POINTER(1));
+    g_signal_connect(focus, "changed", G_CALLBACK(chooser_name_changed), window);
+  }
+  if (!g_object_get_data(G_OBJECT(window), "brenmoor-probe-chooser"))
+  {
+    g_object_set_data(G_OBJECT(window), "brenmoor-probe-chooser", GINT_TO_POINTER(1));
+    g_signal_connect(window, "selection-changed", G_CALLBACK(chooser_selection_changed), NULL);
+  }
+  return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(window), chooser_pending_key));
+}
+
 // paints: whatever is left to paint counts too.
 int window_quiet(GtkWindow *window, int paints)
 {
@@ -95,14 +131,15 @@ int window_quiet(GtkWindow *window, int paints)
     gtk_container_check_resize(GTK_CONTAINER(window));
   if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP)
     return !(gtk_widget_get_visible(widget) && menu_open(window)) && !(paints && paint_pending(gdk_window));
-  return !mapping_pending(widget, gdk_window) && !(paints && paint_pending(gdk_window));
+  return !mapping_pending(widget, gdk_window) && !(paints && paint_pending(gdk_window)) &&
+         !chooser_name_pending(window);
 }
 }  // namespace
 
-quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context)
+quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_screen &screen)
     : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), tick_start{-1, 0, 0},
-      longest_cpu_us(0), longest_own_us(0), while_playing(0),
-      wake(wake), wake_context(wake_context), filter_installed(0)
+      longest_cpu_us(0), longest_own_us(0), while_playing(0), wants_screen(0), screen(screen),
+      wake(wake), wake_context(wake_context), filter_installed(0), main_marked(0)
 {
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
     clocks[i] = NULL;
@@ -158,7 +195,21 @@ void quiet_probe::install_filter()
   filter_installed = 1;
 }
 
-void quiet_probe::note_request(int64_t number, int playing)
+void quiet_probe::mark_main_window()
+{
+  wxWindow *top = wxTheApp ? wxTheApp->GetTopWindow() : NULL;
+  GtkWidget *widget = top ? top->GetHandle() : NULL;
+  GdkWindow *window = widget ? gtk_widget_get_window(widget) : NULL;
+  if (main_marked || !window || !GDK_IS_X11_WINDOW(window))
+    return;
+  Display *display = GDK_WINDOW_XDISPLAY(window);
+  long one = 1;
+  XChangeProperty(display, GDK_WINDOW_XID(window), XInternAtom(display, QUIET_PROBE_MAIN_PROPERTY, False),
+                  XA_CARDINAL, 32, PropModeReplace, (unsigned char *)&one, 1);
+  main_marked = 1;
+}
+
+void quiet_probe::note_request(int64_t number, int playing, int screen_wanted)
 {
   if (number == requested)
     return;
@@ -166,6 +217,7 @@ void quiet_probe::note_request(int64_t number, int playing)
   ticks_at_request = ticks;
   frames_at_request = frames;
   while_playing = playing;
+  wants_screen = screen_wanted;
   if (wake)
     wake(wake_context);
 }
@@ -283,6 +335,16 @@ int quiet_probe::write_answer()
   return ok && rename(temporary.text, report_path.text) == 0;
 }
 
+// Written before the answer, so that a test that has the answer reads the
+// text of the moment the program was done.
+int quiet_probe::write_screen()
+{
+  zorv_text_buffer path;
+  path.clear();
+  path.append_format("%s%s", report_path.text, QUIET_PROBE_SCREEN_SUFFIX);
+  return !path.is_full() && screen.write_screen_log(path.text);
+}
+
 // Bytes that came after the tick's read are work for the next tick.
 static int sockets_readable(const int *fds, int count)
 {
@@ -300,6 +362,7 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
   ticks++;
   note_tick_end();
   install_filter();
+  mark_main_window();
   count_frames_of_windows();
   if (!waiting() || !(while_playing ? playing : quiet) || sockets_readable(fds, count) ||
       !toolkit_quiet(!while_playing))
@@ -309,7 +372,7 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
   gdk_display_sync(gdk_display_get_default());
   if (gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()))
     return;
-  if (write_answer())
+  if ((!wants_screen || write_screen()) && write_answer())
   {
     answered = requested;
     longest_cpu_us = 0;

@@ -17,8 +17,9 @@
 // written to the file (replacing the one before) when a tick after it was
 // quiet (nothing read, nothing waiting for the next tick), the toolkit has
 // no event, no pending event of its own, no open menu, no window waiting
-// for the window manager and nothing left to paint, and every drawing
-// request has reached the X server. A starved program answers late, never
+// for the window manager and nothing left to paint, no file chooser with a
+// typed name it has not yet taken in (it ignores an Enter until it has),
+// and every drawing request has reached the X server. A starved program answers late, never
 // early.
 //
 // The property BRENMOOR_PLAYING_REQUEST asks the same but for effects that
@@ -41,16 +42,38 @@
 // Last, the word "menus" and the state of every check and radio item of
 // the main window's menu bar, in menu order, one word each: the item's id,
 // a colon, and 1 when it is checked or 0 when not.
+//
+// The property BRENMOOR_SCREEN_REQUEST asks the same as the quiet request
+// and, before the answer, has the main output's text written as an HTML
+// log (the form File, Save Logfile writes) to the report's name with
+// ".screen" added: a test reads what the player sees without driving the
+// toolkit's file dialog.
 #define QUIET_PROBE_ENV "BRENMOOR_QUIET_REPORT"
 #define QUIET_PROBE_PROPERTY "BRENMOOR_QUIET_REQUEST"
 #define QUIET_PROBE_PLAYING_PROPERTY "BRENMOOR_PLAYING_REQUEST"
+#define QUIET_PROBE_SCREEN_PROPERTY "BRENMOOR_SCREEN_REQUEST"
+#define QUIET_PROBE_SCREEN_SUFFIX ".screen"
+// Set (to 1) on the main window once the probe runs: a test finds the main
+// window by what it is, whatever other windows share its title and size.
+#define QUIET_PROBE_MAIN_PROPERTY "BRENMOOR_MAIN_WINDOW"
 #define QUIET_PROBE_MAX_CLOCKS 16
+
+// Where a screen request's text comes from: the main output's owner.
+class quiet_probe_screen
+{
+ public:
+  // Writes the main output's HTML log to path; 1 when it was written whole.
+  virtual int write_screen_log(const char *path) = 0;
+
+ protected:
+  ~quiet_probe_screen() = default;
+};
 
 class quiet_probe
 {
  public:
   // wake: called when a request comes in, so that the tick runs soon.
-  explicit quiet_probe(void (*wake)(void *), void *wake_context);
+  quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_screen &screen);
   ~quiet_probe();
   quiet_probe(const quiet_probe &) = delete;
   quiet_probe &operator=(const quiet_probe &) = delete;
@@ -92,19 +115,24 @@ class quiet_probe
   void *clocks[QUIET_PROBE_MAX_CLOCKS];
   void count_frames_of_windows();
   static void frame_painted(void *clock, void *probe);
-  // The request waiting allows effects still playing.
+  // The request waiting allows effects still playing; or wants the screen.
   int while_playing;
+  int wants_screen;
+  quiet_probe_screen &screen;
   void (*wake)(void *);
   void *wake_context;
   int filter_installed;
+  int main_marked;
+  void mark_main_window();
 
   static int toolkit_quiet(int paints);
   int write_answer();
+  int write_screen();
   void install_filter();
 
  public:
   // From the toolkit's raw-event filter: the test asked again.
-  void note_request(int64_t number, int playing);
+  void note_request(int64_t number, int playing, int screen_wanted);
 };
 
 #endif

@@ -26,6 +26,8 @@ class timers_host
   virtual int output_has_partial_line() = 0;
   // Hands that line to the output's line hook.
   virtual void output_flush_line() = 0;
+  // Writes what the main output holds to path as an HTML log; 1 when whole.
+  virtual int save_output_log(const char *path) = 0;
 
   // ---- The game ----
   // The tick's connection step (first_tick is 1 once).

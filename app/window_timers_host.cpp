@@ -21,6 +21,7 @@ void window_timers_host::show_messages(const char *text)
 
 int window_timers_host::output_has_partial_line() { return parts.output_has_partial_line(); }
 void window_timers_host::output_flush_line() { parts.output_flush_line(); }
+int window_timers_host::save_output_log(const char *path) { return parts.output_save_log(path); }
 void window_timers_host::connection_tick(int first_tick) { parts.connection_tick(first_tick); }
 int window_timers_host::playing() { return session.playing(); }
 int window_timers_host::status_report_pending() { return session.status_report_pending(); }

@@ -27,6 +27,7 @@ class window_timers_host final : public timers_host
   void show_messages(const char *text) override;
   int output_has_partial_line() override;
   void output_flush_line() override;
+  int save_output_log(const char *path) override;
   void connection_tick(int first_tick) override;
   int playing() override;
   int status_report_pending() override;

@@ -71,6 +71,7 @@ struct stand_in_parts final : main_window_parts
   void output_redraw() override { note("redraw"); }
   int output_has_partial_line() override { return partial_line; }
   void output_flush_line() override { note("flush line"), partial_line = 0; }
+  int output_save_log(const char *) override { return 0; }
   void connection_tick(int first) override
   {
     if (connection_noted)

@@ -51,6 +51,7 @@ class recording_host : public timers_host, public line_sender
   void show_messages(const char *text) override { note(std::string("show ") + text); }
   int output_has_partial_line() override { return partial; }
   void output_flush_line() override { note("flush line"); }
+  int save_output_log(const char *) override { return 0; }
   // The connection's work of a tick, where a test has one.
   std::function<void()> on_connection_tick;
   void connection_tick(int first_tick) override

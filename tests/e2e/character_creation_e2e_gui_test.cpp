@@ -95,7 +95,7 @@ TEST(CharacterCreationEndToEnd, HelpItemsExplainAndQuitAsksWithTheNewbieDialogs)
   ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();
 
   // Both help items explained themselves; the program is still connected.
-  std::string text = save_screen_log(s, "creation.html");
+  std::string text = screen_text(s);
   const std::string explained = "Sorry, but in-game help isn't available until after you have logged in.";
   EXPECT_EQ(2u, count_of(text, explained)) << text;
   EXPECT_EQ(2u, count_of(text, "(The on-line help is the same, you could try there instead.)")) << text;

@@ -63,7 +63,7 @@ TEST(ClientDebugCommandsEndToEnd, DebugCommandsReportAndFallBackAndLinesAreSepar
   ASSERT_TRUE(enter(s, "score"));
   ASSERT_TRUE(s.wait_sent_starting("score", 1, wait)) << s.context();
 
-  std::string text = save_screen_log(s, "debug.html");
+  std::string text = screen_text(s);
   ASSERT_FALSE(text.empty()) << s.context();
   // Each report in order, after the echo of the line that asked for it.
   const std::string expected[] = {

@@ -30,7 +30,7 @@ TEST(ConnectDefaultPortEndToEnd, ZeroAndNoPortUseTheConfiguredPortOthersAreRefus
   // login that follows.
   ASSERT_TRUE(s.type("//disconnect") && s.key("Return"));
   ASSERT_TRUE(s.type("connect -1") && s.key("Return") && s.type("connect 65536") && s.key("Return"));
-  std::string text = save_screen_log(s, "refused.html");
+  std::string text = screen_text(s);
   EXPECT_NE(std::string::npos, text.find("Port -1 is out of range")) << text;
   EXPECT_NE(std::string::npos, text.find("Port 65536 is out of range")) << text;
   ASSERT_TRUE(s.type("connect") && s.key("Return"));

@@ -143,7 +143,7 @@ TEST(ConnectFailuresEndToEnd, EachFailureNamesItsPlaceAndCause)
         },
         session_seconds(40)))
         << read_file(log_path) << s.context();
-    std::string text = save_screen_log(s, "screen.html");
+    std::string text = screen_text(s);
     size_t at = 0;
     for (const std::string &e : c.expected)
     {

@@ -39,7 +39,7 @@ std::string session_text(const std::string &script)
     ADD_FAILURE() << "no disconnect: " << s.context();
     return "";
   }
-  std::string text = save_screen_log(s, "screen.html");
+  std::string text = screen_text(s);
   EXPECT_NE("", text) << "no saved log: " << s.context();
   return text;
 }

@@ -51,10 +51,9 @@ void make_old(const std::string &path, int seconds)
 std::string screen_holding(program_session &s, const std::string &wanted)
 {
   std::string text;
-  int n = 0;
   wait_until(
       [&] {
-        text = save_screen_log(s, "screen" + std::to_string(n++) + ".html");
+        text = screen_text(s);
         return text.find(wanted) != std::string::npos;
       },
       session_seconds(30));

@@ -21,7 +21,10 @@ TEST(QuietProbeEndToEnd, AStoppedProgramAnswersOnlyOnceItRunsAgain)
 
   ASSERT_EQ(0, kill(s.program_pid(), SIGSTOP));
   // A stopped program can never answer, however long the wait.
-  EXPECT_FALSE(s.wait_idle(2)) << "a stopped program answered";
+  {
+    test_wait_may_run_out expected;
+    EXPECT_FALSE(s.wait_idle(2)) << "a stopped program answered";
+  }
   ASSERT_EQ(0, kill(s.program_pid(), SIGCONT));
   EXPECT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
@@ -36,7 +39,10 @@ TEST(QuietProbeEndToEnd, AnOpenMenuIsWorkNotDone)
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
 
   ASSERT_TRUE(s.key("alt+f"));
-  EXPECT_FALSE(s.wait_idle(2)) << "answered with the File menu open";
+  {
+    test_wait_may_run_out expected;
+    EXPECT_FALSE(s.wait_idle(2)) << "answered with the File menu open";
+  }
   ASSERT_TRUE(s.key("Escape"));
   EXPECT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
@@ -56,7 +62,10 @@ TEST(QuietProbeEndToEnd, AColourFlashStillPlayingIsDoneButForItsEffect)
   ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(15))) << s.context();
 
   EXPECT_TRUE(s.wait_idle_but_effects(session_seconds(20))) << s.context();
-  EXPECT_FALSE(s.wait_idle(2)) << "answered while the flash still played";
+  {
+    test_wait_may_run_out expected;
+    EXPECT_FALSE(s.wait_idle(2)) << "answered while the flash still played";
+  }
   EXPECT_TRUE(s.wait_idle(session_seconds(90))) << s.context();
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 }

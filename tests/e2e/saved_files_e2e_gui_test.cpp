@@ -176,7 +176,7 @@ TEST(SavedFilesEndToEnd, AFailedSaveIsToldOnScreenAndTheNextSaveWritesIt)
   EXPECT_NE(std::string::npos, read_file(log_path).find("brenmoor.cfg': File too large.")) << read_file(log_path);
   EXPECT_EQ(std::string::npos, read_file(system_path).find("GAMEfull42"));
   ASSERT_EQ(0, run_child("/usr/bin/prlimit", {"--pid", pid, "--fsize=unlimited:unlimited"}, {}, 10).exit_status);
-  std::string shown = save_screen_log(s, "screen.html");
+  std::string shown = screen_text(s);
   EXPECT_EQ(1u, count_of(shown, "Your settings could not be saved to '" + system_path + "': File too large."))
       << shown;
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
@@ -204,7 +204,7 @@ TEST(SavedFilesEndToEnd, LinksAreSavedThroughOrLeftAsTheMessageSays)
       << s.context();
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 2, session_seconds(30))) << s.context();
-  std::string shown = save_screen_log(s, "screen.html");
+  std::string shown = screen_text(s);
   EXPECT_EQ(1u, count_of(shown, "Your settings file '" + s.config_file("brenmoor.cfg") + "' could not be read"))
       << shown;
   EXPECT_NE(std::string::npos, shown.find("they are not saved there while it stays")) << shown;
@@ -261,7 +261,7 @@ TEST(SavedFilesEndToEnd, EnableSoundsWithoutADeviceSaysWhyOnScreen)
   ASSERT_NE("", keys);
   ASSERT_TRUE(s.key(keys));
   ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
-  std::string shown = save_screen_log(s, "screen.html");
+  std::string shown = screen_text(s);
   EXPECT_EQ(1u, count_of(shown, "Sounds could not be started: ")) << shown;
   EXPECT_NE(std::string::npos, shown.find("Enable Sounds is off again.")) << shown;
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();

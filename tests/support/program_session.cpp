@@ -52,9 +52,25 @@ struct top_window
   Window id;
   std::string title;
   int width, height;
+  // The program names it as its main window (only when a test runs it).
+  int main;
 };
 
 int ignore_x_error(Display *, XErrorEvent *);
+
+int window_has_property(Display *display, Window w, const char *name)
+{
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = NULL;
+  int has = XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 1;
+  if (data)
+    XFree(data);
+  return has;
+}
 
 // A window manager puts each top-level window into a frame of its own: the
 // program's windows are then the frames' children, not the root's.
@@ -87,7 +103,7 @@ void collect_windows(Display *display, Window parent, int depth, pid_t pid, std:
       title = name;
       XFree(name);
     }
-    out->push_back({children[i], title, a.width, a.height});
+    out->push_back({children[i], title, a.width, a.height, window_has_property(display, children[i], "BRENMOOR_MAIN_WINDOW")});
   }
   if (children)
     XFree(children);
@@ -659,13 +675,12 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
   program = spawn_child(BRENMOOR_BINARY, args, all, -1, work.file("program.out"), dir());
   if (program < 0)
     return 0;
-  // The frame is the one large window whose title starts with Brenmoor
-  // (the player's name follows once logged in); its first size fits the
-  // screen, and a window manager's frame takes its border from it.
+  // The program marks its main window once its test probe runs (the map
+  // window, undocked, has the same title and may be as large).
   return wait_until(
       [&] {
         for (const top_window &w : top_windows(program))
-          if (w.title.rfind("Brenmoor", 0) == 0 && w.width >= 400 && w.height >= 300)
+          if (w.main)
             main_window = w.id;
         return main_window != 0;
       },
@@ -679,6 +694,15 @@ int program_session::wait_idle(double seconds) { return ask_whether_done("BRENMO
 int program_session::wait_idle_but_effects(double seconds)
 {
   return ask_whether_done("BRENMOOR_PLAYING_REQUEST", seconds);
+}
+
+std::string program_session::screen_html(double seconds)
+{
+  std::string path = work.file("quiet") + ".screen";
+  unlink(path.c_str());
+  if (!ask_whether_done("BRENMOOR_SCREEN_REQUEST", seconds))
+    return "";
+  return read_file(path);
 }
 
 int program_session::ask_whether_done(const char *property, double seconds)

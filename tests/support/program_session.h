@@ -129,6 +129,10 @@ class program_session
   // The same, but effects that play out on their own (a colour flash) may
   // still be playing, and their paints are not waited for.
   int wait_idle_but_effects(double seconds);
+  // Waits as wait_idle does, and has the program write what its main
+  // output shows, as the HTML log File, Save Logfile writes; that log, or
+  // empty when the answer did not come.
+  std::string screen_html(double seconds);
   // The work the program had counted when it last answered one of those
   // (-1 before any answer): each tick its main loop ran, and each frame it
   // painted, since it started; and the same when that request came in.

@@ -10,7 +10,8 @@ namespace
 {
 double started = monotonic_seconds();
 std::string ran_out;
-int reported = 0;
+int gave_up = 0;
+int may_run_out = 0;
 
 double deadline_seconds()
 {
@@ -24,7 +25,7 @@ void test_deadline_restart()
 {
   started = monotonic_seconds();
   ran_out.clear();
-  reported = 0;
+  gave_up = 0;
 }
 
 double test_deadline_left()
@@ -35,7 +36,7 @@ double test_deadline_left()
 
 double test_wait_seconds(double seconds)
 {
-  double left = test_deadline_left();
+  double left = gave_up ? 0 : test_deadline_left();
   return seconds < left ? seconds : left;
 }
 
@@ -47,12 +48,18 @@ void test_wait_ran_out(const char *what, double asked, double allowed)
   ran_out += line;
   // In the test's output too, beside the failure that follows from it.
   fprintf(stderr, "%s", line);
-  if (allowed < asked && !reported)
-  {
-    reported = 1;
+  if (may_run_out || gave_up)
+    return;
+  gave_up = 1;
+  if (allowed < asked)
     ADD_FAILURE() << "the test's own deadline (" << deadline_seconds() << " s) passed while it waited for "
                   << (what ? what : "a condition") << "; every wait after this gives up at once";
-  }
+  else
+    ADD_FAILURE() << "waited " << allowed << " s for " << (what ? what : "a condition")
+                  << " in vain; every wait after this gives up at once";
 }
+
+test_wait_may_run_out::test_wait_may_run_out() { may_run_out++; }
+test_wait_may_run_out::~test_wait_may_run_out() { may_run_out--; }
 
 std::string test_waits_ran_out() { return ran_out; }

@@ -95,7 +95,10 @@ void zorv_server_socket_remote_connection::report_closed(const char *reason)
 
 void zorv_server_socket_remote_connection::report_transport_failed(const char *reason)
 {
-  report_line(LOG_PROTOCOL, "Connection to remote server '%s' failed: %s.", get_name(), reason ? reason : "(null)");
+  if (reason)
+    report_line(LOG_PROTOCOL, "Connection to remote server '%s' failed: %s.", get_name(), reason);
+  else
+    report_line(LOG_PROTOCOL, "Connection to remote server '%s' failed, no reason given.", get_name());
   if (state == SOCKET_STATE_CONNECTED && manager.handshake_pending())
     report_connection_status(CONNECTION_STATUS_REJECTED, "Invalid Login");
   unbind_and_notify(reason);

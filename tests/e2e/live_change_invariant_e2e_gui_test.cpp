@@ -1257,11 +1257,22 @@ class edge_reservation
   // the window manager says so.
   int leave(int width, int height)
   {
-    if (!display || !window || !wait_until([&] { return managed(); }, session_seconds(10)))
+    if (!display || !window ||
+        !wait_until([&] { return managed(); }, session_seconds(10), "the window manager to map the edge's window"))
       return 0;
-    set_struts(SCREEN_WIDTH - width, SCREEN_HEIGHT - height);
-    XFlush(display);
-    return wait_until([&] { return work_area_is(width, height); }, session_seconds(10));
+    std::string what = "the work area to become " + std::to_string(width) + "x" + std::to_string(height);
+    // The reservation is stated again while the area is not yet right: a
+    // window manager that took the window in while the change was on its
+    // way may have read the reservation from before it.
+    return wait_until(
+        [&] {
+          if (work_area_is(width, height))
+            return 1;
+          set_struts(SCREEN_WIDTH - width, SCREEN_HEIGHT - height);
+          XFlush(display);
+          return 0;
+        },
+        session_seconds(10), what.c_str());
   }
 
  private:

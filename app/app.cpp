@@ -10,6 +10,7 @@
 
 #include "audio_output.h"
 #include "config_dir.h"
+#include "config_set_aside.h"
 #include "configured_themes.h"
 #include "debug_log.h"
 #include "embedded_images.h"
@@ -154,9 +155,32 @@ bool zorv_app::Initialize(int &argc, wxChar **argv)
   return ok;
 }
 
+// Files the client could not use, told once in the main output when its
+// first tick runs: a configuration folder passed over (the player's
+// settings and records in it are not used this run) and a debug log that
+// cannot be written where it is named.
+static void tell_unusable_files(const zorv_text_buffer &skipped)
+{
+  zorv_text_buffer notice;
+  if (skipped.length)
+  {
+    notice.append("\n");
+    notice.append(skipped.text);
+    notice.append_format("Settings and records are kept in '%s' for this run.\n",
+                         zorv_client_get_config_directory());
+  }
+  zorv_text_buffer problem;
+  if (zorv_client_debug_logfile_refusal(&problem))
+    notice.append_format("\nThe debug log '%s/%s' cannot be written: %s.\n", zorv_client_get_config_directory(),
+                         zorv_opened_path_name(OPENED_DEBUG_LOG), problem.text);
+  if (notice.length)
+    config_add_notice(notice.text);
+}
+
 bool zorv_app::OnInit()
 {
-  if (!zorv_client_set_up_config_directory("Brenmoor"))
+  zorv_text_buffer skipped_folders;
+  if (!zorv_client_set_up_config_directory("Brenmoor", &skipped_folders))
     boot_failure("Boot failed, unable to get at system config directory.\n");
   if (!zorv_client_cd_to_config_directory())
     boot_failure("Boot failed, unable to access config working directory.\n");
@@ -190,6 +214,7 @@ bool zorv_app::OnInit()
   frame->delayed_initialization();
   frame->start_game_session();
   frame->Show(true);
+  tell_unusable_files(skipped_folders);
   // An undocked map waits for its main window to be shown.
   frame->show_automap();
   SetTopWindow(frame);

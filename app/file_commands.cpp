@@ -113,12 +113,9 @@ void file_commands::menu_clear_scrollback()
   host.redraw_output();
 }
 
-int file_commands::write_saved_log(const char *path, int plain_text)
+int file_commands::write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem)
 {
-  zorv_ansi_display *output = host.main_display();
-  if (!output || !path || !*path)
-    return 0;
-  return save_log_file(output, path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML);
+  return save_log_file(host.main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML, problem);
 }
 
 void file_commands::menu_save_logfile()
@@ -138,7 +135,8 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
   zorv_text_buffer shown;
   wx_string_to_ascii(chosen, &shown);
   wxScopedCharBuffer name = chosen.fn_str();
-  if (name.data() && name.data()[0] && write_saved_log(name.data(), plain_text))
+  zorv_text_buffer problem;
+  if (write_saved_log(name.data(), plain_text, &problem))
   {
     host.say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
     host.say(shown.text);
@@ -146,9 +144,13 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
   }
   else
   {
-    host.say("\n\nError - unable to open file '");
+    // Which file and why: the player can free the disk or pick another
+    // name, and the file saved there before is still whole.
+    host.say("\n\nError - unable to save file '");
     host.say(shown.text);
-    host.say("'.\nLogfile was not saved!\n\n");
+    host.say("': ");
+    host.say(problem.text);
+    host.say(".\nLogfile was not saved!\n\n");
   }
   host.redraw_output();
 }

@@ -4,6 +4,7 @@
 class menu_host;
 class wxDialog;
 class wxString;
+struct zorv_text_buffer;
 
 // The "&File" menu: connecting and disconnecting, saving and clearing the
 // scrollback, leaving; and the five confirmation dialogs that guard
@@ -29,8 +30,8 @@ class file_commands
   // tells the player (in 7-bit text) where it went.
   void menu_save_logfile_to(const wxString &chosen, int plain_text);
   // Writes the main output's scrollback to a file: plain text or HTML.
-  // 1 when the file was written.
-  int write_saved_log(const char *path, int plain_text);
+  // 1 when the file was written; else 0 with why in problem.
+  int write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem);
   void menu_clear_scrollback();
 
   // ---- leaving ----

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,23 +23,53 @@ static void config_message(const char *text, int bits) { debug_message(text, bit
 // symbolic link counts only where the caller allows it (the player's own
 // HOME), and only when it is ours and points at such a directory; its
 // target keeps the mode the player gave it.
-static int make_private_directory(const char *path, int follow_link)
+static int make_private_directory(const char *path, int follow_link, zorv_text_buffer *problem)
 {
   struct stat link_st;
   if (lstat(path, &link_st) != 0)
+  {
+    problem->append_format("it cannot be reached: %s", strerror(errno));
     return 0;
+  }
   int is_link = S_ISLNK(link_st.st_mode);
-  if (is_link && (!follow_link || link_st.st_uid != geteuid()))
+  if (is_link && !follow_link)
+  {
+    problem->append("it is a symbolic link");
     return 0;
+  }
+  if (is_link && link_st.st_uid != geteuid())
+  {
+    problem->append("it is a symbolic link of another user");
+    return 0;
+  }
   // Checked and changed through one descriptor, so the name cannot be
   // swapped between the two.
   int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (is_link ? 0 : O_NOFOLLOW));
   if (fd < 0)
+  {
+    if (errno == ENOTDIR)
+      problem->append("it is not a folder");
+    else
+      problem->append_format("it cannot be opened: %s", strerror(errno));
     return 0;
+  }
   struct stat st;
-  int ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
-  if (ok && !is_link && (st.st_mode & 077) != 0)
-    ok = fchmod(fd, 0700) == 0;
+  int ok = 0;
+  if (fstat(fd, &st) != 0)
+    problem->append_format("it cannot be read: %s", strerror(errno));
+  else if (!S_ISDIR(st.st_mode))
+    problem->append("it is not a folder");
+  else if (st.st_uid != geteuid())
+    problem->append("it belongs to another user");
+  else if ((st.st_mode & 022) != 0)
+    problem->append_format("other users may change what is in it (mode %04o)", (unsigned)(st.st_mode & 07777));
+  else
+    ok = 1;
+  if (ok && !is_link && (st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0)
+  {
+    problem->append_format("it cannot be made private: %s", strerror(errno));
+    ok = 0;
+  }
   close(fd);
   return ok;
 }
@@ -49,15 +80,34 @@ static int missing(const char *path)
   return lstat(path, &st) != 0 && errno == ENOENT;
 }
 
-int zorv_client_check_config_directory(const char *path, int follow_link)
+int zorv_client_check_config_directory(const char *path, int follow_link, zorv_text_buffer *problem)
 {
-  int ok = path && (missing(path) || make_private_directory(path, follow_link)) &&
-           zorv_create_and_check_writeable_directory(path, 0700, NULL) && make_private_directory(path, follow_link);
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  int ok = 0;
+  if (path && (missing(path) || make_private_directory(path, follow_link, problem)))
+  {
+    int was_missing = missing(path);
+    if (!zorv_create_and_check_writeable_directory(path, 0700, NULL))
+      problem->append_format(was_missing ? "it cannot be created: %s" : "it cannot be written to: %s",
+                             strerror(errno));
+    else
+      ok = make_private_directory(path, follow_link, problem);
+  }
   zorv_text_buffer line;
   line.set("Checking config directory: ");
   line.append(path);
   if (!ok)
+  {
     line.append(" [FAIL]");
+    if (problem->length)
+    {
+      line.append(": ");
+      line.append(problem->text);
+    }
+  }
   config_message(line.text, LOG_INFO);
   return ok;
 }
@@ -76,8 +126,10 @@ static char *absolute_copy(const char *path)
   return safe_strdup(full.is_full() ? path : full.text);
 }
 
-int zorv_client_set_up_config_directory(const char *base_name)
+int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer *skipped)
 {
+  if (skipped)
+    skipped->clear();
   if (!base_name)
     return 0;
   if (config_directory)
@@ -112,17 +164,24 @@ int zorv_client_set_up_config_directory(const char *base_name)
     // Only the player's HOME may hold the directory as a link; in the
     // shared /tmp or the working directory a link may have been planted.
     int follow_link = &candidate == &candidates[0];
-    if (!candidate.is_full() && zorv_client_check_config_directory(candidate.text, follow_link))
+    zorv_text_buffer problem;
+    if (candidate.is_full())
+      continue;
+    if (!zorv_client_check_config_directory(candidate.text, follow_link, &problem))
     {
-      free_string(&config_directory);
-      config_directory = absolute_copy(candidate.text);
-      zorv_text_buffer line;
-      line.set("zorv_client_set_up_config_directory() - got final config directory '");
-      line.append(config_directory);
-      line.append("'");
-      config_message(line.text, LOG_INFO);
-      return 1;
+      if (skipped)
+        skipped->append_format("The folder '%s' could not be used: %s.\n", candidate.text,
+                               problem.length ? problem.text : "it did not prove writable");
+      continue;
     }
+    free_string(&config_directory);
+    config_directory = absolute_copy(candidate.text);
+    zorv_text_buffer line;
+    line.set("zorv_client_set_up_config_directory() - got final config directory '");
+    line.append(config_directory);
+    line.append("'");
+    config_message(line.text, LOG_INFO);
+    return 1;
   }
   config_message("zorv_client_set_up_config_directory() - Giving up.  Cannot create config directory.",
                  LOG_GIVING_UP);

@@ -484,3 +484,12 @@ zorv_signal_safe_logfile *zorv_client_get_debug_logfile()
   lazy_open();
   return &state().logfile;
 }
+
+int zorv_client_debug_logfile_refusal(zorv_text_buffer *problem)
+{
+  client_debug_logfile_state &s = state();
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
+  if (problem)
+    problem->clear();
+  return s.explicit_path ? zorv_path_refusal(s.explicit_path, 0, problem) : 0;
+}

@@ -126,6 +126,12 @@ const char *zorv_client_get_debug_logfile_name();
 // The path set so far (NULL when none), without opening the file.
 const char *zorv_client_debug_logfile_path();
 int zorv_client_debug_logfile_open_failed();
+// Looks, without opening it, at what stands at the logfile's path: 1 when
+// it is something the log is never written to (a FIFO, a device, a link,
+// a folder), with why in problem; the log's lines are then dropped, and
+// the player should hear of it. 0 when there is no path set, no file yet
+// or a regular one.
+int zorv_client_debug_logfile_refusal(zorv_text_buffer *problem);
 zorv_signal_safe_logfile *zorv_client_get_debug_logfile();
 
 #endif

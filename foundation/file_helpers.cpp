@@ -85,11 +85,13 @@ int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_t
   return 1;
 }
 
-int zorv_lock_file_open(const char *path)
+int zorv_lock_file_open(const char *path, zorv_text_buffer *problem)
 {
+  if (problem)
+    problem->clear();
   if (!path)
     return -1;
-  int fd = zorv_open_regular_for_writing(path, 0, 0600, NULL);
+  int fd = zorv_open_regular_for_writing(path, 0, 0600, problem);
   if (fd < 0)
     return -1;
   if (lockf(fd, F_TLOCK, 0) != 0)
@@ -316,4 +318,42 @@ int zorv_open_regular_for_writing_at(int dir, const char *name, int flags, int m
 int zorv_open_regular_for_writing(const char *path, int flags, int mode, zorv_text_buffer *problem)
 {
   return zorv_open_regular_for_writing_at(AT_FDCWD, path, flags, mode, problem);
+}
+
+int zorv_path_refusal(const char *path, int follow_link, zorv_text_buffer *problem)
+{
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  if (!path)
+    return 0;
+  struct stat st;
+  if (lstat(path, &st) != 0)
+  {
+    if (errno == ENOENT)
+      return 0;
+    problem->append_format("it cannot be reached: %s", strerror(errno));
+    return 1;
+  }
+  if (S_ISLNK(st.st_mode))
+  {
+    if (!follow_link)
+    {
+      problem->append("it is a symbolic link");
+      return 1;
+    }
+    if (stat(path, &st) != 0)
+    {
+      if (errno == ENOENT)
+        problem->append("it is a symbolic link that leads nowhere");
+      else
+        problem->append_format("it cannot be reached: %s", strerror(errno));
+      return 1;
+    }
+  }
+  if (S_ISREG(st.st_mode))
+    return 0;
+  describe_kind(st.st_mode, problem);
+  return 1;
 }

@@ -23,8 +23,10 @@ int zorv_recursive_mkdir(const char *path, int mode, zorv_text_buffer *error);
 int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_text_buffer *error);
 
 // Open (creating 0600) and take an exclusive advisory lock without waiting;
-// -1 when the lock is held elsewhere or the file cannot be opened.
-int zorv_lock_file_open(const char *path);
+// -1 when the lock is held elsewhere or the file cannot be opened. problem
+// (when given) then says why the file could not be opened, in words for
+// the player, and stays empty when only the lock was taken.
+int zorv_lock_file_open(const char *path, zorv_text_buffer *problem = 0);
 // Releases the lock and closes; 1 when the unlock succeeded.
 int zorv_lock_file_close(int fd);
 
@@ -64,6 +66,13 @@ int zorv_open_regular_for_reading(const char *path, long long limit, int no_foll
 // problem (when given) then says why, in words for the player.
 int zorv_open_regular_for_writing_at(int dir, const char *name, int flags, int mode, zorv_text_buffer *problem);
 int zorv_open_regular_for_writing(const char *path, int flags, int mode, zorv_text_buffer *problem);
+
+// Looks, without opening anything, at what stands at path: 1 when it is
+// something the program never takes for a file of its own (a symbolic link
+// unless follow_link, a FIFO, a device, a folder, a socket, or a name whose
+// status cannot be read), with why in problem, in words for the player; 0
+// when nothing is there or a regular file is.
+int zorv_path_refusal(const char *path, int follow_link, zorv_text_buffer *problem);
 
 // The one check for relative names that come from outside (manifest
 // entries, sound names): non-empty, no control byte or backslash, not

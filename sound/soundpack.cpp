@@ -114,6 +114,18 @@ int updater_filter(const char *name, manifest_entry *)
   return 0;
 }
 
+// A file the updater needs that something else stands at: every round
+// fails the same way until the player removes it, so it is told (once for
+// the same text) on screen as well as in the log.
+void tell_unusable(const char *path, const char *problem)
+{
+  char text[SOUNDPACK_NOTICE_SIZE];
+  snprintf(text, sizeof text, "Soundpack updates cannot run: '%s' cannot be used: %s.\n", path, problem);
+  if (log_at_least(1))
+    zorv_client_debug_log("%s", text);
+  zorv_soundpack::post_notice(text);
+}
+
 // A run the updater stopped early: always in the log, and on screen when
 // the player can do something about it (the disk, the manifest file).
 void report_stop(const zorv_file_updater &updater, int result)
@@ -151,6 +163,11 @@ int update_with_lock(const char *directory)
   }
   if (!updater.set_temporary_file(temporary.text))
   {
+    // Something put at its name (a FIFO, a device, a link) stays there
+    // round after round: the player is the one who can remove it.
+    zorv_text_buffer problem;
+    if (zorv_path_refusal(temporary.text, 0, &problem))
+      tell_unusable(temporary.text, problem.text);
     if (log_at_least(3))
       zorv_client_debug_log("Unable to access temporary download file '%s', aborting update.\n", temporary.text);
     return 0;
@@ -212,7 +229,13 @@ int zorv_soundpack::run_update_round()
     return SOUNDPACK_RETRY_WAIT_MS;
   }
   opened_path(&lock, OPENED_SOUNDPACK_LOCK);
-  int lock_fd = zorv_lock_file_open(lock.text);
+  zorv_text_buffer problem;
+  int lock_fd = zorv_lock_file_open(lock.text, &problem);
+  if (lock_fd < 0 && problem.length)
+  {
+    tell_unusable(lock.text, problem.text);
+    return SOUNDPACK_RETRY_WAIT_MS;
+  }
   if (lock_fd < 0)
   {
     if (log_at_least(2))

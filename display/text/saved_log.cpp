@@ -1,11 +1,19 @@
 #include "saved_log.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "color_scheme.h"
 #include "debug_log.h"
+#include "file_helpers.h"
 #include "utf8_to_ascii.h"
 
 namespace
@@ -114,30 +122,159 @@ void save_text_log(zorv_ansi_text &text, FILE *file)
   for_each_entry(text, [file](const zorv_render_entry &, const char *converted) { fputs(converted, file); });
 }
 
-int save_log_file(zorv_ansi_text &text, const char *path, int format)
+namespace
 {
-  if (!path || !*path)
-    return 0;
-  FILE *file = fopen(path, "we");
-  if (!file)
+// The stream the writers fill: every write goes straight to the
+// descriptor, and the first failure keeps its errno, so that the player
+// is told why (a full disk) rather than only that something failed.
+struct log_sink
+{
+  int fd;
+  int error;
+};
+
+ssize_t sink_write(void *cookie, const char *bytes, size_t size)
+{
+  log_sink *sink = static_cast<log_sink *>(cookie);
+  size_t done = 0;
+  while (done < size)
   {
-    if (zorv_get_log_level() > 0)
-      zorv_client_debug_log("Error in save_log_file(), unable to open '%.500s' for writing.\n", path);
-    return 0;
+    ssize_t n = write(sink->fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+    {
+      if (!sink->error)
+        sink->error = n < 0 ? errno : ENOSPC;
+      return -1;
+    }
+    done += (size_t)n;
   }
+  return (ssize_t)size;
+}
+
+// Where the log goes: the path itself when nothing is there yet or a
+// regular file is, or the regular file a link there leads to (the new file
+// replaces that one and the link stays). 1 with target and the mode the
+// new file gets (the replaced file's, else private); 0 with why.
+int log_target(const char *path, zorv_text_buffer *target, mode_t *mode, zorv_text_buffer *problem)
+{
+  if (zorv_path_refusal(path, 1, problem))
+    return 0;
+  struct stat st;
+  if (stat(path, &st) != 0)
+  {
+    target->set(path);
+    *mode = 0600;
+    return !target->is_full();
+  }
+  *mode = st.st_mode & 07777;
+  struct stat link_st;
+  if (lstat(path, &link_st) == 0 && S_ISLNK(link_st.st_mode))
+  {
+    char resolved[PATH_MAX];
+    if (!realpath(path, resolved))
+    {
+      problem->append_format("the file its link leads to cannot be found: %s", strerror(errno));
+      return 0;
+    }
+    target->set(resolved);
+  }
+  else
+    target->set(path);
+  return !target->is_full();
+}
+
+// The hidden name the new log is written under, beside the target:
+// "<folder>/.<name>.saving-XXXXXX".
+void temporary_name(const char *target, zorv_text_buffer *out)
+{
+  const char *slash = strrchr(target, '/');
+  const char *base = slash ? slash + 1 : target;
+  out->clear();
+  for (const char *p = target; p < base; p++)
+    out->append_char(*p);
+  out->append(".");
+  out->append(base);
+  out->append(".saving-XXXXXX");
+}
+
+// Writes the log under the temporary name: 0 when every byte reached the
+// disk, else the errno of the first failure.
+int write_whole(zorv_ansi_text &text, int fd, int format)
+{
+  log_sink sink = {fd, 0};
+  cookie_io_functions_t io = {NULL, sink_write, NULL, NULL};
+  FILE *file = fopencookie(&sink, "w", io);
+  if (!file)
+    return errno ? errno : ENOMEM;
   if (format == SAVED_LOG_TEXT)
     save_text_log(text, file);
   else
     save_html_log(text, file);
-  int ok = !ferror(file);
-  if (fclose(file) != 0)
-    ok = 0;
-  if (!ok && zorv_get_log_level() > 0)
-    zorv_client_debug_log("Error in save_log_file(), writing '%.500s' failed.\n", path);
-  return ok;
+  if (fclose(file) != 0 && !sink.error)
+    sink.error = EIO;
+  if (!sink.error && fsync(fd) != 0)
+    sink.error = errno;
+  return sink.error;
+}
+}  // namespace
+
+// The log is written whole under a temporary name beside the file and only
+// then renamed over it: a disk that fills up halfway leaves the file the
+// player saved before as it was, and no cut or empty file under the name.
+int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem)
+{
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  zorv_text_buffer target, temporary;
+  mode_t mode = 0600;
+  if (!path || !*path)
+    problem->append("no file name was given");
+  else if (!log_target(path, &target, &mode, problem))
+  {
+    if (!problem->length)
+      problem->append("its name is too long");
+  }
+  else
+  {
+    temporary_name(target.text, &temporary);
+    int fd = temporary.is_full() ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+    if (fd < 0)
+    {
+      problem->append_format("no new file can be made in its folder: %s",
+                             strerror(temporary.is_full() ? ENAMETOOLONG : errno));
+      temporary.clear();
+    }
+    else
+    {
+      int error = fchmod(fd, mode) == 0 ? 0 : errno;
+      if (!error)
+        error = write_whole(text, fd, format);
+      if (close(fd) != 0 && !error)
+        error = errno;
+      if (!error && rename(temporary.text, target.text) != 0)
+        error = errno;
+      if (error)
+      {
+        problem->append_format("it could not be written: %s", strerror(error));
+        unlink(temporary.text);
+      }
+    }
+  }
+  if (problem->length && zorv_get_log_level() > 0)
+    zorv_client_debug_log("Error in save_log_file(), '%.500s' was not saved: %s.\n", path ? path : "(null)",
+                          problem->text);
+  return problem->length == 0;
 }
 
-int save_log_file(zorv_ansi_display *display, const char *path, int format)
+int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem)
 {
-  return display ? save_log_file(display->text, path, format) : 0;
+  if (display)
+    return save_log_file(display->text, path, format, problem);
+  if (problem)
+    problem->set("there is no log to save");
+  return 0;
 }

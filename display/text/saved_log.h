@@ -5,6 +5,7 @@
 
 class zorv_ansi_display;
 class zorv_ansi_text;
+struct zorv_text_buffer;
 
 // The two forms of a saved log.
 #define SAVED_LOG_HTML 0
@@ -19,10 +20,16 @@ void save_html_log(zorv_ansi_text &text, FILE *file);
 void save_text_log(zorv_ansi_text &text, FILE *file);
 
 // Writes the display's log to path in the given form (SAVED_LOG_HTML or
-// SAVED_LOG_TEXT): 1 when the whole file was written and closed, 0 when it
-// could not be opened or a write failed.
-int save_log_file(zorv_ansi_display *display, const char *path, int format);
-int save_log_file(zorv_ansi_text &text, const char *path, int format);
+// SAVED_LOG_TEXT), as every file the client keeps is written: whole under a
+// hidden temporary name beside it, synced, then renamed over it, so that a
+// failure halfway leaves what was there as it was. Only a regular file (or
+// a link to one, which stays a link) is replaced; a FIFO, a device or a
+// folder at path is refused without being opened. A new file is private
+// (0600); a replaced one keeps its permissions. 1 when the whole file is
+// in place; 0 with problem (when given) saying why, in words for the
+// player ("it could not be written: No space left on device").
+int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem = 0);
+int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem = 0);
 
 // The style class of a colour code and attribute ("bred", "dwhite",
 // "green", ..., or "bogus" for a code outside the table).

@@ -377,7 +377,8 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
   said.clear();
   mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
   EXPECT_NE(std::string::npos,
-            said.find("\n\nError - unable to open file '" + dir.path() + "/missing/x.txt'.\nLogfile was not saved!"))
+            said.find("\n\nError - unable to save file '" + dir.path() + "/missing/x.txt': no new file can be made in its "
+                      "folder: No such file or directory.\nLogfile was not saved!"))
       << said;
 }
 

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "config_dir.h"
 #include "debug_log.h"
@@ -347,4 +350,155 @@ TEST(FileHelpers, SafeRelativeNames)
   };
   for (auto &c : cases)
     EXPECT_EQ(c.ok, zorv_path_is_safe_relative(c.name)) << (c.name ? c.name : "NULL");
+}
+
+namespace
+{
+// Runs the set-up in a child that cannot write where its mode forbids it
+// (an unprivileged user when the tests run as root, which may write
+// anywhere), and returns what it said of the folders it passed over, then
+// the folder it took.
+std::string set_up_without_privilege(const std::string &base, const std::vector<std::string> &owned)
+{
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0)
+    return "(no pipe)";
+  pid_t child = fork();
+  if (child == 0)
+  {
+    close(pipe_fds[0]);
+    if (geteuid() == 0)
+    {
+      for (const std::string &path : owned)
+        if (lchown(path.c_str(), 65534, 65534) != 0)
+          _exit(2);
+      if (setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(3);
+    }
+    zorv_text_buffer skipped;
+    int ok = zorv_client_set_up_config_directory(base.c_str(), &skipped);
+    std::string out = skipped.text + std::string("chosen ") + (ok ? zorv_client_get_config_directory() : "(none)");
+    ssize_t n = write(pipe_fds[1], out.data(), out.size());
+    _exit(n == (ssize_t)out.size() ? 0 : 4);
+  }
+  close(pipe_fds[1]);
+  std::string said;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+    said.append(buffer, (size_t)n);
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    said += "(child failed " + std::to_string(status) + ")";
+  return said;
+}
+}  // namespace
+
+// A folder passed over is named with why, for the player to hear: the
+// records kept there are not used this run. The winner is not named among
+// them, and nothing is said when the first candidate wins.
+TEST_F(ConfigDir, PassedOverFoldersAreNamedWithWhy)
+{
+  std::string first = home.path() + "/." + base;
+  struct
+  {
+    const char *name;
+    mode_t mode;  // 0: a file stands there
+    const char *why;
+  } rows[] = {
+      {"read-only", 0500, "it cannot be written to: Permission denied"},
+      {"group-writable", 0770, "other users may change what is in it (mode 0770)"},
+      {"writable by all", 0703, "other users may change what is in it (mode 0703)"},
+      {"a file", 0, "it is not a folder"},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    unlink(first.c_str());
+    rmdir(first.c_str());
+    rmdir(work.file("." + base).c_str());
+    if (row.mode)
+    {
+      ASSERT_EQ(0, mkdir(first.c_str(), 0700));
+      ASSERT_EQ(0, chmod(first.c_str(), row.mode));
+    }
+    else
+      block(first);
+    // The child takes the working folder's candidate: it must be able to
+    // make it there.
+    ASSERT_EQ(0, chmod(work.path().c_str(), 0777));
+    std::string said = set_up_without_privilege(base, {first, home.path()});
+    EXPECT_EQ("The folder '" + first + "' could not be used: " + row.why + ".\nchosen " + work.file("." + base), said);
+    ASSERT_EQ(0, lchown(first.c_str(), geteuid(), getegid()));
+    chmod(first.c_str(), 0700);
+    ASSERT_EQ(0, chown(home.path().c_str(), geteuid(), getegid()));
+    std::string made = work.file("." + base);
+    lchown(made.c_str(), geteuid(), getegid());
+  }
+
+  unlink(first.c_str());
+  rmdir(first.c_str());
+  zorv_text_buffer skipped;
+  skipped.set("left over");
+  ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str(), &skipped));
+  EXPECT_EQ(first, chosen());
+  EXPECT_STREQ("", skipped.text);
+}
+
+// What stands at a name the program would write, looked at without opening
+// it: a FIFO with no reader would otherwise hold the caller, so each row is
+// told with its reason, and a lock file is told apart from a held lock.
+TEST(FileHelpers, PathRefusalNamesWhatStandsThere)
+{
+  temp_dir dir;
+  write_file(dir.file("file"), "x");
+  ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));
+  ASSERT_EQ(0, mkdir(dir.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, symlink(dir.file("file").c_str(), dir.file("link").c_str()));
+  ASSERT_EQ(0, symlink(dir.file("gone").c_str(), dir.file("dangling").c_str()));
+  struct
+  {
+    std::string path;
+    int follow_link;
+    int refused;
+    const char *why;
+  } rows[] = {
+      {dir.file("missing"), 0, 0, ""},
+      {dir.file("file"), 0, 0, ""},
+      {dir.file("fifo"), 0, 1, "it is a named pipe (FIFO), not a regular file"},
+      {"/dev/null", 0, 1, "it is a device, not a regular file"},
+      {dir.file("folder"), 0, 1, "it is a folder, not a file"},
+      {dir.file("link"), 0, 1, "it is a symbolic link"},
+      {dir.file("link"), 1, 0, ""},
+      {dir.file("dangling"), 1, 1, "it is a symbolic link that leads nowhere"},
+      {dir.file("file/below"), 0, 1, "it cannot be reached: Not a directory"},
+  };
+  for (const auto &row : rows)
+  {
+    zorv_text_buffer problem;
+    problem.set("stale");
+    EXPECT_EQ(row.refused, zorv_path_refusal(row.path.c_str(), row.follow_link, &problem)) << row.path;
+    EXPECT_STREQ(row.why, problem.text) << row.path;
+  }
+
+  zorv_text_buffer problem;
+  EXPECT_EQ(-1, zorv_lock_file_open(dir.file("fifo").c_str(), &problem));
+  EXPECT_STREQ("it is a named pipe (FIFO), not a regular file", problem.text);
+  int held = zorv_lock_file_open(dir.file("lock").c_str(), &problem);
+  ASSERT_GE(held, 0);
+  EXPECT_STREQ("", problem.text);
+  pid_t child = fork();
+  if (child == 0)
+  {
+    zorv_text_buffer other;
+    other.set("stale");
+    int fd = zorv_lock_file_open(dir.file("lock").c_str(), &other);
+    _exit(fd == -1 && other.length == 0 ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a held lock is no problem with the file";
+  EXPECT_EQ(1, zorv_lock_file_close(held));
 }

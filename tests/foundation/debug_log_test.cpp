@@ -12,6 +12,7 @@
 #include "log_capture.h"
 #include "signal_safe_logfile.h"
 #include "test_helpers.h"
+#include "time_text.h"
 
 namespace
 {
@@ -275,6 +276,7 @@ TEST_F(DebugLog, RepeatLimiterWritesEachDistinctTextAndCountsTheRest)
   {
     zorv_repeat_limiter limiter;
     const char *kinds[] = {"tag 'alpha'", "tag 'beta'", "tag 'alpha'", "tag 'gamma'"};
+    long long first_second = zorv_monotonic_ms() / 1000;
     for (const char *text : kinds)
     {
       debug_message_limited(&limiter, 2, 2, "no handler for %s", text);
@@ -282,10 +284,14 @@ TEST_F(DebugLog, RepeatLimiterWritesEachDistinctTextAndCountsTheRest)
     }
     for (int i = 0; i < 2000; i++, sent++)
       zorv_client_debug_log_limited(&limiter, "no handler for tag '%s'\n", "alpha");
+    long long crossed = zorv_monotonic_ms() / 1000 - first_second;
     for (const char *name : {"alpha", "beta", "gamma"})
       EXPECT_TRUE(logged(std::string("no handler for tag '") + name + "'\n")) << name << "\n" << log();
-    // A flood writes a few lines a second, not one per message.
-    EXPECT_LT(count_logged("no handler for tag"), 40) << log();
+    // A flood writes each distinct text once a second and one count line
+    // for each second that is over: the three kinds and the flood's own
+    // text in the first second, then two lines for every second the loop
+    // crossed (a crossing inside the kinds brings no more than that).
+    EXPECT_LE(count_logged("no handler for tag"), 4 + 2 * crossed) << crossed << " seconds crossed\n" << log();
     // The count comes when the second is over, with no later message.
     bool told = false;
     for (int ms = 0; ms < 10000 && !told; ms += 5)
@@ -330,4 +336,46 @@ TEST_F(DebugLog, RepeatLimiterAllowsOneASecond)
   while (!zorv_repeat_limiter_allow(&limiter, &held))
     tries++;
   EXPECT_GT(held, 0);
+}
+
+// A logfile name that holds something the log is never written to: every
+// line is dropped without waiting on it, the thing stays as it was, and
+// the refusal names why so that the player can be told.
+TEST_F(DebugLog, UnusableLogfileIsToldWithoutWaiting)
+{
+  temp_dir other;
+  std::string fifo = other.file("fifo.txt"), link = other.file("link.txt"), target = other.file("target.txt");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+  struct
+  {
+    std::string path;
+    const char *why;
+  } rows[] = {
+      {fifo, "it is a named pipe (FIFO), not a regular file"},
+      {link, "it is a symbolic link"},
+      {other.path(), "it is a folder, not a file"},
+  };
+  for (const auto &row : rows)
+  {
+    zorv_client_set_debug_logfile_name(row.path.c_str());
+    zorv_text_buffer problem;
+    EXPECT_EQ(1, zorv_client_debug_logfile_refusal(&problem)) << row.path;
+    EXPECT_STREQ(row.why, problem.text) << row.path;
+    zorv_client_debug_log("dropped line\n");
+    EXPECT_FALSE(zorv_client_debug_logfile_is_open()) << row.path;
+  }
+  struct stat info;
+  ASSERT_EQ(0, lstat(fifo.c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(0, access(target.c_str(), F_OK)) << "written through the link";
+
+  // A regular file, or none yet: nothing to tell.
+  zorv_text_buffer problem;
+  zorv_client_set_debug_logfile_name(path.c_str());
+  EXPECT_EQ(0, zorv_client_debug_logfile_refusal(&problem));
+  zorv_client_debug_log("kept line\n");
+  EXPECT_EQ(0, zorv_client_debug_logfile_refusal(&problem));
+  EXPECT_STREQ("", problem.text);
+  EXPECT_TRUE(logged("kept line\n"));
 }

@@ -405,3 +405,34 @@ TEST_F(Soundpack, StoppedRoundsLeaveOneNoticeForTheScreen)
   EXPECT_EQ(a, read_file(pack("a.ogg")));
   zorv_set_log_level(3);
 }
+
+// A FIFO (or anything but a file) at the lock's or the temporary file's
+// name stops every round the same way: the round never waits on it, leaves
+// it as it is, and the player is told once which file and why.
+TEST_F(Soundpack, SomethingAtTheLockOrTemporaryNameIsToldOnce)
+{
+  zorv_soundpack::set_web_server("127.0.0.1", 1);
+  ASSERT_EQ(0, system(("mkdir -p '" + pack("tmp") + "'").c_str()));
+  char text[512];
+  while (zorv_soundpack::take_notice(text, sizeof text))
+  {
+  }
+  for (const std::string &name : {std::string("download.lck"), std::string("tmp/update.tmp")})
+  {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(0, mkfifo(pack(name).c_str(), 0600));
+    for (int round = 0; round < 2; round++)
+    {
+      EXPECT_EQ(600000, zorv_soundpack::run_update_round()) << log();
+      EXPECT_EQ(round == 0, zorv_soundpack::take_notice(text, sizeof text));
+      if (round == 0)
+        EXPECT_EQ("Soundpack updates cannot run: '" + pack(name) +
+                      "' cannot be used: it is a named pipe (FIFO), not a regular file.\n",
+                  std::string(text));
+    }
+    struct stat info;
+    ASSERT_EQ(0, lstat(pack(name).c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(0, unlink(pack(name).c_str()));
+  }
+}

@@ -2,6 +2,14 @@
 // Python's HTML parser, and the plain text.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "ansi_text.h"
@@ -9,6 +17,7 @@
 #include "display_test_support.h"
 #include "saved_log.h"
 #include "scrollback_model.h"
+#include "text_buffer.h"
 
 namespace
 {
@@ -159,4 +168,144 @@ TEST(SavedLog, UnwritablePathIsReportedAsFailure)
   EXPECT_EQ(0, save_log_file(f.text, "", SAVED_LOG_TEXT));
   EXPECT_EQ(0, save_log_file(f.text, "/dev/full", SAVED_LOG_TEXT));
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)NULL, f.dir.file("x").c_str(), SAVED_LOG_TEXT));
+}
+
+namespace
+{
+// Files in a folder whose names hold part (a save's leftovers).
+int count_named(const std::string &folder, const char *part)
+{
+  int n = 0;
+  DIR *d = opendir(folder.c_str());
+  if (!d)
+    return -1;
+  while (struct dirent *e = readdir(d))
+    n += strstr(e->d_name, part) != NULL;
+  closedir(d);
+  return n;
+}
+
+// A disk that is full beyond a size: writes past it fail (the kernel's
+// file-size limit, with its signal ignored as the program ignores it).
+struct full_beyond
+{
+  struct rlimit earlier;
+  void (*earlier_handler)(int);
+  explicit full_beyond(rlim_t bytes)
+  {
+    getrlimit(RLIMIT_FSIZE, &earlier);
+    earlier_handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {bytes, earlier.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~full_beyond()
+  {
+    setrlimit(RLIMIT_FSIZE, &earlier);
+    signal(SIGXFSZ, earlier_handler);
+  }
+};
+}  // namespace
+
+// Only a regular file (or a link to one) is written over. Anything else at
+// the chosen name is refused at once, without being opened (a FIFO no one
+// reads would hold the program until someone did), stays as it was, and
+// the refusal says why.
+TEST(SavedLog, OnlyARegularFileIsReplaced)
+{
+  log_fixture f;
+  f.feed("text\n");
+  std::string lonely = f.dir.file("lonely.html"), read_fifo = f.dir.file("read.html");
+  ASSERT_EQ(0, mkfifo(lonely.c_str(), 0600));
+  ASSERT_EQ(0, mkfifo(read_fifo.c_str(), 0600));
+  int reader = open(read_fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(0, mkdir(f.dir.file("folder.html").c_str(), 0700));
+  ASSERT_EQ(0, symlink(f.dir.file("gone/x.html").c_str(), f.dir.file("dangling.html").c_str()));
+  struct
+  {
+    std::string path;
+    const char *why;
+  } rows[] = {
+      {read_fifo, "it is a named pipe (FIFO), not a regular file"},
+      {lonely, "it is a named pipe (FIFO), not a regular file"},
+      {"/dev/full", "it is a device, not a regular file"},
+      {f.dir.file("folder.html"), "it is a folder, not a file"},
+      {f.dir.file("dangling.html"), "it is a symbolic link that leads nowhere"},
+      {f.dir.file("missing/log.html"), "no new file can be made in its folder: No such file or directory"},
+      {"", "no file name was given"},
+  };
+  for (const auto &row : rows)
+    for (int format : {SAVED_LOG_HTML, SAVED_LOG_TEXT})
+    {
+      zorv_text_buffer problem;
+      EXPECT_EQ(0, save_log_file(f.text, row.path.c_str(), format, &problem)) << row.path;
+      EXPECT_STREQ(row.why, problem.text) << row.path;
+    }
+  char byte;
+  EXPECT_EQ(-1, read(reader, &byte, 1)) << "the log went into the FIFO";
+  close(reader);
+  struct stat info;
+  ASSERT_EQ(0, lstat(lonely.c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(0, access(f.dir.file("gone").c_str(), F_OK));
+  EXPECT_EQ(0, count_named(f.dir.path(), ".saving-"));
+  zorv_text_buffer problem;
+  EXPECT_EQ(0, save_log_file((zorv_ansi_display *)NULL, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
+  EXPECT_STREQ("there is no log to save", problem.text);
+}
+
+// A disk that fills up halfway: the log saved there before is still whole,
+// a new name gets no file at all (not an empty or cut one), nothing is left
+// beside them, and why is told. Once there is room, the same save works.
+TEST(SavedLog, FullDiskLeavesThePreviousLogWhole)
+{
+  log_fixture f;
+  f.feed("the first lines\n");
+  std::string kept = f.dir.file("keep.html"), text_kept = f.dir.file("keep.txt");
+  ASSERT_EQ(1, save_log_file(f.text, kept.c_str(), SAVED_LOG_HTML));
+  ASSERT_EQ(1, save_log_file(f.text, text_kept.c_str(), SAVED_LOG_TEXT));
+  std::string before = read_file(kept), text_before = read_file(text_kept);
+  for (int i = 0; i < 400; i++)
+    f.feed("a line the game sent later, long enough to need the room " + std::to_string(i) + "\n");
+  {
+    full_beyond disk(before.size() + 1000);
+    for (const std::string &path : {kept, text_kept, f.dir.file("fresh.html"), f.dir.file("fresh.txt")})
+    {
+      zorv_text_buffer problem;
+      int format = path.find(".txt") != std::string::npos ? SAVED_LOG_TEXT : SAVED_LOG_HTML;
+      EXPECT_EQ(0, save_log_file(f.text, path.c_str(), format, &problem)) << path;
+      EXPECT_STREQ("it could not be written: File too large", problem.text) << path;
+    }
+  }
+  EXPECT_EQ(before, read_file(kept));
+  EXPECT_EQ(text_before, read_file(text_kept));
+  EXPECT_NE(0, access(f.dir.file("fresh.html").c_str(), F_OK));
+  EXPECT_NE(0, access(f.dir.file("fresh.txt").c_str(), F_OK));
+  EXPECT_EQ(0, count_named(f.dir.path(), ".saving-"));
+
+  ASSERT_EQ(1, save_log_file(f.text, kept.c_str(), SAVED_LOG_HTML));
+  std::string after = read_file(kept);
+  EXPECT_NE(std::string::npos, after.find("room 399\n</span>\n</tt></pre></body>\n</html>\n")) << after.size();
+}
+
+// A log saved over a link replaces the file the link leads to, and the link
+// stays; a replaced file keeps its permissions, a new one is private.
+TEST(SavedLog, ReplacingKeepsTheLinkAndThePermissions)
+{
+  log_fixture f;
+  f.feed("new text\n");
+  std::string real = f.dir.file("real.txt"), link = f.dir.file("link.txt"), fresh = f.dir.file("fresh.txt");
+  write_file(real, "old text\n");
+  ASSERT_EQ(0, chmod(real.c_str(), 0640));
+  ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
+  ASSERT_EQ(1, save_log_file(f.text, link.c_str(), SAVED_LOG_TEXT));
+  ASSERT_EQ(1, save_log_file(f.text, fresh.c_str(), SAVED_LOG_TEXT));
+  EXPECT_EQ("new text\n", read_file(real));
+  struct stat info;
+  ASSERT_EQ(0, lstat(link.c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(0, stat(real.c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 07777);
+  ASSERT_EQ(0, stat(fresh.c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 07777);
 }

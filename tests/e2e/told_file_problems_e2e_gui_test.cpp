@@ -1,0 +1,215 @@
+// What the real program cannot write where the player expects it is said
+// in the main output, with the path and why, and costs nothing already on
+// disk: a saved log over an earlier one on a full disk leaves the earlier
+// one whole, a FIFO or a device as a saved log's name is refused without
+// waiting on it, a configuration folder passed over at start-up is named,
+// and so are a debug log and soundpack files that something else stands at.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "program_session.h"
+#include "saved_screen_log.h"
+
+namespace
+{
+const char *const login_script = "send ;slogin;Tarn;elogin;\\n\nsend The gate of the test realm.\\n\n";
+
+std::string folder_of(const program_session &s)
+{
+  std::string file = s.config_file("x");
+  return file.substr(0, file.size() - 2);
+}
+
+// Once the program is done: what its main output shows.
+std::string shown(program_session &s) { return s.wait_idle(session_seconds(30)) ? screen_text(s) : ""; }
+
+int shows(program_session &s, const std::string &part, double seconds)
+{
+  return wait_until([&] { return screen_text(s).find(part) != std::string::npos; }, seconds, part.c_str());
+}
+
+int set_clipboard(const std::string &text)
+{
+  return run_child("/bin/sh", {"-c", "printf %s \"$1\" | xclip -selection clipboard >/dev/null 2>&1", "sh", text}, {},
+                   10)
+             .exit_status == 0;
+}
+
+// File, Save Logfile as a player uses it: the whole path pasted into the
+// chooser's name field (typed, a completion list can take the Enter), and
+// Enter once the field shows it and the program is done; a name that is
+// taken brings the chooser's question first, whose default is to replace.
+// 1 once the chooser is gone and the program done with the save.
+int save_through_dialog(program_session &s, const std::string &path, int name_taken)
+{
+  const std::string title = "Save Logfile";
+  if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
+    return 0;
+  unsigned long dialog = s.wait_window(title, session_seconds(10));
+  if (!dialog || !s.wait_idle(session_seconds(30)))
+    return 0;
+  screen_shot before = s.shot(dialog);
+  if (!set_clipboard(path) || !s.key("ctrl+a ctrl+v", dialog))
+    return 0;
+  // The name field is the chooser's top strip.
+  if (!wait_until([&] { return s.shot(dialog).changed(before, 0, 0, before.width, 50) > 40; }, session_seconds(10),
+                  "the name in the chooser's field") ||
+      !s.wait_idle(session_seconds(30)) || !s.key("Return", dialog))
+    return 0;
+  if (name_taken && (!s.wait_idle(session_seconds(30)) || !s.press("Return")))
+    return 0;
+  return s.wait_window_gone(title, session_seconds(10)) && s.wait_idle(session_seconds(30));
+}
+
+int count_named(const std::string &folder, const char *part)
+{
+  int n = 0;
+  DIR *d = opendir(folder.c_str());
+  if (!d)
+    return -1;
+  while (struct dirent *e = readdir(d))
+    n += strstr(e->d_name, part) != NULL;
+  closedir(d);
+  return n;
+}
+
+// The program's disk is full beyond a size from now on (the kernel's limit
+// on file size, whose signal the program ignores); 0 lifts it.
+int limit_program_files(program_session &s, rlim_t bytes)
+{
+  struct rlimit limit = {bytes ? bytes : RLIM_INFINITY, RLIM_INFINITY};
+  return prlimit(s.program_pid(), RLIMIT_FSIZE, &limit, NULL) == 0;
+}
+}  // namespace
+
+// A FIFO no one reads and a device as the saved log's name: each refused at
+// once, the program goes on answering, and the screen names the file and
+// why; the FIFO is still a FIFO.
+TEST(ToldFileProblemsEndToEnd, SavedLogRefusesAFifoAndADeviceAndSaysWhy)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  std::string fifo = s.config_file("pipe.html");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+
+  ASSERT_TRUE(save_through_dialog(s, fifo, 1)) << s.context();
+  ASSERT_TRUE(save_through_dialog(s, "/dev/full", 1)) << s.context();
+  std::string text = shown(s);
+  EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + fifo +
+                                         "': it is a named pipe (FIFO), not a regular file.\nLogfile was not saved!"))
+      << text;
+  EXPECT_NE(std::string::npos,
+            text.find("Error - unable to save file '/dev/full': it is a device, not a regular file.\nLogfile was not "
+                      "saved!"))
+      << text;
+  struct stat info;
+  ASSERT_EQ(0, lstat(fifo.c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A log saved, more text, then the disk full: saved again over the first
+// one and to a new name, the first log is byte for byte what it was, the
+// new name gets no file, and the screen names each file and why.
+TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_server(std::string(login_script) +
+                             "wait more\nsendseries 120 20 later line {n} of the game's text, long enough to fill\\n\n"
+                             "wait never-sent\n"));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  std::string keep = s.config_file("keep.html"), fresh = s.config_file("fresh.html");
+  ASSERT_TRUE(save_through_dialog(s, keep, 0)) << s.context();
+  ASSERT_NE(std::string::npos, shown(s).find("HTML log saved to file '" + keep + "'.")) << s.context();
+  std::string before = read_file(keep);
+  ASSERT_NE(std::string::npos, before.find("</html>\n"));
+
+  ASSERT_LT(s.typed_line_seconds("more", session_seconds(15)), session_seconds(15)) << s.context();
+  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
+  ASSERT_TRUE(limit_program_files(s, before.size() + 1000));
+  int saved = save_through_dialog(s, keep, 1) && save_through_dialog(s, fresh, 0);
+  ASSERT_TRUE(limit_program_files(s, 0));
+  ASSERT_TRUE(saved) << s.context();
+
+  std::string text = shown(s);
+  for (const std::string &path : {keep, fresh})
+    EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + path +
+                                           "': it could not be written: File too large.\nLogfile was not saved!"))
+        << path << "\n" << text;
+  EXPECT_EQ(before, read_file(keep));
+  EXPECT_NE(0, access(fresh.c_str(), F_OK));
+  EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));
+}
+
+// A configuration folder others may change is passed over: the screen says
+// which and why, and where this run keeps its settings instead.
+TEST(ToldFileProblemsEndToEnd, PassedOverConfigurationFolderIsNamed)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
+  std::string folder = folder_of(s);
+  ASSERT_EQ(0, chmod(folder.c_str(), 0770));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  EXPECT_TRUE(shows(s,
+                    "The folder '" + folder +
+                        "' could not be used: other users may change what is in it (mode 0770).\nSettings and "
+                        "records are kept in '",
+                    session_seconds(30)))
+      << screen_text(s) << s.context();
+  ASSERT_EQ(0, chmod(folder.c_str(), 0700));
+}
+
+// A debug log that is a FIFO or a link, and a FIFO at the soundpack
+// updater's lock or temporary file: each named once on screen with why,
+// and left as it is.
+TEST(ToldFileProblemsEndToEnd, DebugLogAndSoundpackFilesHeldByOtherThingsAreNamed)
+{
+  struct
+  {
+    const char *name;
+    int log_as_link;
+    const char *updater_file;
+  } rows[] = {
+      {"a FIFO as the debug log, a FIFO at the temporary file", 0, "soundpack/tmp/update.tmp"},
+      {"a link as the debug log, a FIFO at the lock", 1, "soundpack/download.lck"},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    program_session s;
+    ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
+    std::string log = s.config_file("vclient_log.txt"), updater = s.config_file(row.updater_file);
+    if (row.log_as_link)
+      ASSERT_EQ(0, symlink(s.config_file("elsewhere.txt").c_str(), log.c_str()));
+    else
+      ASSERT_EQ(0, mkfifo(log.c_str(), 0600));
+    ASSERT_EQ(0, mkdir(s.config_file("soundpack").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(s.config_file("soundpack/tmp").c_str(), 0700));
+    ASSERT_EQ(0, mkfifo(updater.c_str(), 0600));
+    ASSERT_TRUE(s.start_program()) << s.context();
+    std::string log_told = "The debug log '" + log + "' cannot be written: " +
+                           (row.log_as_link ? "it is a symbolic link." : "it is a named pipe (FIFO), not a regular file.");
+    std::string updater_told = "Soundpack updates cannot run: '" + updater +
+                               "' cannot be used: it is a named pipe (FIFO), not a regular file.";
+    EXPECT_TRUE(shows(s, log_told, session_seconds(30))) << screen_text(s);
+    // The updater's first round comes a few seconds after the start.
+    EXPECT_TRUE(shows(s, updater_told, session_seconds(60))) << screen_text(s);
+    std::string text = shown(s);
+    EXPECT_EQ(1u, count_of(text, log_told)) << text;
+    EXPECT_EQ(1u, count_of(text, updater_told)) << text;
+    struct stat info;
+    EXPECT_EQ(0, lstat(updater.c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_NE(0, access(s.config_file("elsewhere.txt").c_str(), F_OK));
+    EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
+  }
+}

@@ -426,9 +426,11 @@ TEST_F(Soundpack, SomethingAtTheLockOrTemporaryNameIsToldOnce)
       EXPECT_EQ(600000, zorv_soundpack::run_update_round()) << log();
       EXPECT_EQ(round == 0, zorv_soundpack::take_notice(text, sizeof text));
       if (round == 0)
+      {
         EXPECT_EQ("Soundpack updates cannot run: '" + pack(name) +
                       "' cannot be used: it is a named pipe (FIFO), not a regular file.\n",
                   std::string(text));
+      }
     }
     struct stat info;
     ASSERT_EQ(0, lstat(pack(name).c_str(), &info));

@@ -242,7 +242,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
       EXPECT_STREQ(row.why, problem.text) << row.path;
     }
   char byte;
-  EXPECT_EQ(-1, read(reader, &byte, 1)) << "the log went into the FIFO";
+  EXPECT_LE(read(reader, &byte, 1), 0) << "the log went into the FIFO";
   close(reader);
   struct stat info;
   ASSERT_EQ(0, lstat(lonely.c_str(), &info));

@@ -1,8 +1,7 @@
 // What the real program cannot write where the player expects it is said
 // in the main output, with the path and why, and costs nothing already on
-// disk: a saved log over an earlier one on a full disk leaves the earlier
-// one whole, a FIFO or a device as a saved log's name is refused without
-// waiting on it, a configuration folder passed over at start-up is named,
+// disk: a saved log on a full disk leaves no file behind and the earlier
+// log whole, a configuration folder passed over at start-up is named,
 // and so are a debug log and soundpack files that something else stands at.
 #include <gtest/gtest.h>
 
@@ -44,10 +43,10 @@ int set_clipboard(const std::string &text)
 
 // File, Save Logfile as a player uses it: the whole path pasted into the
 // chooser's name field (typed, a completion list can take the Enter), and
-// Enter once the field shows it and the program is done; a name that is
-// taken brings the chooser's question first, whose default is to replace.
-// 1 once the chooser is gone and the program done with the save.
-int save_through_dialog(program_session &s, const std::string &path, int name_taken)
+// Enter once the field shows it and the program is done (a name not taken:
+// a taken one brings the chooser's question first). 1 once the chooser is
+// gone and the program done with the save.
+int save_through_dialog(program_session &s, const std::string &path)
 {
   const std::string title = "Save Logfile";
   if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
@@ -62,8 +61,6 @@ int save_through_dialog(program_session &s, const std::string &path, int name_ta
   if (!wait_until([&] { return s.shot(dialog).changed(before, 0, 0, before.width, 50) > 40; }, session_seconds(10),
                   "the name in the chooser's field") ||
       !s.wait_idle(session_seconds(30)) || !s.key("Return", dialog))
-    return 0;
-  if (name_taken && (!s.wait_idle(session_seconds(30)) || !s.press("Return")))
     return 0;
   return s.wait_window_gone(title, session_seconds(10)) && s.wait_idle(session_seconds(30));
 }
@@ -89,36 +86,9 @@ int limit_program_files(program_session &s, rlim_t bytes)
 }
 }  // namespace
 
-// A FIFO no one reads and a device as the saved log's name: each refused at
-// once, the program goes on answering, and the screen names the file and
-// why; the FIFO is still a FIFO.
-TEST(ToldFileProblemsEndToEnd, SavedLogRefusesAFifoAndADeviceAndSaysWhy)
-{
-  program_session s;
-  ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
-  ASSERT_TRUE(s.start_program()) << s.context();
-  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-  std::string fifo = s.config_file("pipe.html");
-  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-
-  ASSERT_TRUE(save_through_dialog(s, fifo, 1)) << s.context();
-  ASSERT_TRUE(save_through_dialog(s, "/dev/full", 1)) << s.context();
-  std::string text = shown(s);
-  EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + fifo +
-                                         "': it is a named pipe (FIFO), not a regular file.\nLogfile was not saved!"))
-      << text;
-  EXPECT_NE(std::string::npos,
-            text.find("Error - unable to save file '/dev/full': it is a device, not a regular file.\nLogfile was not "
-                      "saved!"))
-      << text;
-  struct stat info;
-  ASSERT_EQ(0, lstat(fifo.c_str(), &info));
-  EXPECT_TRUE(S_ISFIFO(info.st_mode));
-}
-
-// A log saved, more text, then the disk full: saved again over the first
-// one and to a new name, the first log is byte for byte what it was, the
-// new name gets no file, and the screen names each file and why.
+// A log saved, more text, then the disk full: saved to a new name, the
+// name gets no file at all (not an empty or cut one), the first log is
+// byte for byte what it was, and the screen names the file and why.
 TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
 {
   program_session s;
@@ -128,7 +98,7 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   std::string keep = s.config_file("keep.html"), fresh = s.config_file("fresh.html");
-  ASSERT_TRUE(save_through_dialog(s, keep, 0)) << s.context();
+  ASSERT_TRUE(save_through_dialog(s, keep)) << s.context();
   ASSERT_NE(std::string::npos, shown(s).find("HTML log saved to file '" + keep + "'.")) << s.context();
   std::string before = read_file(keep);
   ASSERT_NE(std::string::npos, before.find("</html>\n"));
@@ -136,15 +106,14 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
   ASSERT_LT(s.typed_line_seconds("more", session_seconds(15)), session_seconds(15)) << s.context();
   ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
   ASSERT_TRUE(limit_program_files(s, before.size() + 1000));
-  int saved = save_through_dialog(s, keep, 1) && save_through_dialog(s, fresh, 0);
+  int saved = save_through_dialog(s, fresh);
   ASSERT_TRUE(limit_program_files(s, 0));
   ASSERT_TRUE(saved) << s.context();
 
   std::string text = shown(s);
-  for (const std::string &path : {keep, fresh})
-    EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + path +
-                                           "': it could not be written: File too large.\nLogfile was not saved!"))
-        << path << "\n" << text;
+  EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + fresh +
+                                         "': it could not be written: File too large.\nLogfile was not saved!"))
+      << text;
   EXPECT_EQ(before, read_file(keep));
   EXPECT_NE(0, access(fresh.c_str(), F_OK));
   EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));

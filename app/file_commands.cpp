@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 
 #include "ansi_display.h"
+#include "chooser_enter_guard.h"
 #include "confirm_dialogs.h"
 #include "debug_log.h"
 #include "main_window.h"
@@ -122,6 +123,7 @@ void file_commands::menu_save_logfile()
 {
   wxFileDialog dialog(&host.window(), "Save Logfile", "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  chooser_enter_guard enter_saves(dialog);
   if (dialog.ShowModal() != wxID_OK)
     return;
   menu_save_logfile_to(dialog.GetPath(), dialog.GetFilterIndex() == 1);

@@ -69,7 +69,9 @@ int popup_shown()
 // Opens the dialog (File is the first menu, Save Logfile its third item)
 // and types the name into its name field, where the keyboard starts; the
 // dialog's window, or 0 when a step failed (said on the standard error).
-unsigned long dialog_with_name(program_session &s, const std::string &name)
+// at_once: nothing is waited for after the last key, as a quick player
+// presses Enter.
+unsigned long dialog_with_name(program_session &s, const std::string &name, int at_once)
 {
   if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
     return 0;
@@ -79,6 +81,8 @@ unsigned long dialog_with_name(program_session &s, const std::string &name)
   screen_shot before = s.shot(dialog);
   if (!s.key("ctrl+a BackSpace", dialog) || !s.type(name, dialog))
     return 0;
+  if (at_once)
+    return dialog;
   // The field is the dialog's top strip: more than a text cursor's worth
   // of it changes when the name shows; a completion list may come and go.
   if (!wait_until([&] { return s.shot(dialog).changed(before, 0, 0, before.width, 50) > 40; }, session_seconds(10),
@@ -93,12 +97,19 @@ struct saved_case
 {
   const char *how;
   const char *keys;
+  int at_once;
 };
 }  // namespace
 
 TEST(SaveLogfileDialogEndToEnd, ANameTypedThenEnterOrSaveWritesWhatTheScreenShows)
 {
-  const saved_case cases[] = {{"Enter", "Return"}, {"the Save button", "alt+s"}};
+  // The chooser takes a typed name in on a timer of its own and ignores an
+  // Enter before then: the program holds such an Enter until it has.
+  const saved_case cases[] = {
+      {"Enter once the name shows", "Return", 0},
+      {"the Save button", "alt+s", 0},
+      {"Enter right after the last letter", "Return", 1},
+  };
   for (const saved_case &c : cases)
   {
     SCOPED_TRACE(c.how);
@@ -110,7 +121,7 @@ TEST(SaveLogfileDialogEndToEnd, ANameTypedThenEnterOrSaveWritesWhatTheScreenShow
     ASSERT_TRUE(s.start_program()) << s.context();
     ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
     std::string path = s.config_file("market.html");
-    unsigned long dialog = dialog_with_name(s, "market.html");
+    unsigned long dialog = dialog_with_name(s, "market.html", c.at_once);
     ASSERT_NE(0u, dialog) << s.context();
     ASSERT_TRUE(s.key(c.keys, dialog));
     std::string html;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "config_file.h"
 #include "config_set_aside.h"
@@ -85,6 +86,10 @@ int config_file_text::save(const char *path, int *written) const
   }
   if (matches(target.text))
     return 1;
+  // Rename-into-place leaves any other name of the old file (a hard link)
+  // with the old text: the player is told once, after the save.
+  struct stat before;
+  long other_names = stat(target.text, &before) == 0 && S_ISREG(before.st_mode) ? (long)before.st_nlink - 1 : 0;
   zorv_config_file_output output;
   if (!output.open(target.text))
   {
@@ -104,5 +109,7 @@ int config_file_text::save(const char *path, int *written) const
   }
   files_written++;
   *written = 1;
+  if (other_names > 0)
+    config_tell_links_broken(path, other_names);
   return 1;
 }

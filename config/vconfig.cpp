@@ -350,7 +350,11 @@ int VConfig::save_char_file() const
   zorv_text_buffer path, file;
   if (!config_path(&path, "/char_configs") || !character_record_path(&file, name))
     return 0;
-  if (!zorv_client_check_config_directory(path.text))
+  // A player who moved the folder elsewhere and left a link of their own
+  // in its place keeps it there: the folder the link leads to must pass
+  // the same checks as the configuration folder (theirs, and nobody
+  // else's to write).
+  if (!zorv_client_check_config_directory(path.text, 1))
   {
     config_log(1, "Unable to create directory for config file '%s'.\n", path.text);
     config_tell_not_saved(file.text, folder_problem(path.text));

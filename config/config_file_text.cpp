@@ -12,9 +12,11 @@
 namespace
 {
 long files_written = 0;
+long files_compared = 0;
 }  // namespace
 
 long config_files_written() { return files_written; }
+long config_files_compared() { return files_compared; }
 
 config_file_text::config_file_text() : file(NULL), text(NULL), length(0) {}
 
@@ -46,6 +48,7 @@ int config_file_text::matches(const char *path) const
   FILE *in = text ? config_open_for_reading(path) : NULL;
   if (!in)
     return 0;
+  files_compared++;
   // Compared a block at a time; one byte more than the text must not be there.
   char block[4096];
   size_t at = 0;

@@ -252,6 +252,12 @@ void zorv_app::WakeUpIdle()
     wxApp::WakeUpIdle();
 }
 
+int zorv_app::OnRun()
+{
+  int status = wxApp::OnRun();
+  return status ? status : config_save_incomplete() ? 1 : 0;
+}
+
 int zorv_app::OnExit()
 {
   if (zorv_get_log_level() > 1)

@@ -18,6 +18,9 @@ class zorv_app : public wxApp
   bool Initialize(int &argc, wxChar **argv) override;
   bool OnInit() override;
   int OnExit() override;
+  // The main loop's status, or 1 when the last save of the settings left
+  // something unwritten.
+  int OnRun() override;
   int FilterEvent(wxEvent &event) override;
   bool ProcessIdle() override;
   void WakeUpIdle() override;

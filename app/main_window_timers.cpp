@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "client_status.h"
 #include "config_set_aside.h"
 #include "debug_log.h"
@@ -17,6 +19,7 @@
 #include "main_window_parts.h"
 #include "socket_packet_manager.h"
 #include "soundpack.h"
+#include "system_config.h"
 #include "time_text.h"
 
 main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred,
@@ -47,6 +50,8 @@ void main_window_timers::start()
   tick_clock.Start(MW_TICK_MS);
   ping_clock.Start(MW_PING_MS);
   save_clock.Start(MW_SAVE_MS);
+  // While playing a save writes a bounded batch of records; the exit all.
+  config_save_in_batches(1);
 }
 
 void main_window_timers::stop()
@@ -103,6 +108,7 @@ void main_window_timers::tick()
     zorv_embedded_window::run_animations(MW_TICK_MS);
   if (host.playing() && host.status_report_pending())
     send_client_status();
+  follow_save_result();
   take_background_notices();
   run_waiting_work();
   int busy = countdown > 0 || refocus;
@@ -208,10 +214,32 @@ void main_window_timers::take_background_notices()
     messages_dirty = 1;
 }
 
+// A save that left something unwritten (a full disk, a folder that cannot
+// be written, records waiting for the next batch) is tried again soon
+// rather than in five minutes; again and again while it fails, each time
+// twice as late.
+void main_window_timers::follow_save_result()
+{
+  if (deferred.saves_done() == saves_seen)
+    return;
+  saves_seen = deferred.saves_done();
+  if (!config_save_incomplete())
+  {
+    if (retry_ms)
+      save_clock.Start(MW_SAVE_MS);
+    retry_ms = 0;
+    return;
+  }
+  int failed = config_not_saved_count() != failures_seen;
+  failures_seen = config_not_saved_count();
+  retry_ms = failed && retry_ms ? std::min(retry_ms * 2, MW_SAVE_MS) : MW_SAVE_RETRY_MS;
+  save_clock.Start(retry_ms);
+}
+
 // The connection ends in order, popups keep their geometry and the
 // configuration is written before the window goes; both the countdown and
 // the close request end this way.
-void main_window_timers::release_and_save()
+int main_window_timers::release_and_save()
 {
   // The server hears an orderly goodbye: no pass runs after this one.
   host.close_connection_for_exit();
@@ -219,7 +247,9 @@ void main_window_timers::release_and_save()
   zorv_repeat_limiters_flush(1);
   host.release_audio();
   host.destroy_popup_windows();
+  config_save_in_batches(0);
   deferred.save_config_now();
+  return !config_save_incomplete();
 }
 
 void main_window_timers::shutdown_step()
@@ -233,7 +263,7 @@ void main_window_timers::shutdown_step()
       zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
     fflush(NULL);
-    _exit(0);
+    _exit(config_save_incomplete() ? 1 : 0);
   }
   // The files are written one tick before the window goes: writing them
   // may take longer than a tick, and the window must be gone before the
@@ -242,7 +272,27 @@ void main_window_timers::shutdown_step()
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
-    release_and_save();
+    // Settings that could not be saved are told while the window is there
+    // to show it: the first time the window stays, so that the player can
+    // make room and quit again; a second exit goes without them, and the
+    // exit status says so.
+    if (!release_and_save() && !exit_held)
+    {
+      exit_held = 1;
+      countdown = 0;
+      zorv_text_buffer why;
+      config_last_not_saved(&why);
+      queue_message("\nYour settings could not be saved before the exit");
+      if (why.length)
+      {
+        queue_message(" to ");
+        queue_message(why.text);
+      }
+      queue_message(".\nThe client stays open: quit again to leave without them (they are saved then if that "
+                    "can be done).\n");
+      take_background_notices();
+      return;
+    }
   }
   if (countdown == 1)
     host.destroy_window();
@@ -258,6 +308,7 @@ void main_window_timers::exit_for_signal(int signal_number)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
   host.close_connection_for_exit();
   host.save_popup_geometry();
+  config_save_in_batches(0);
   host.save_system_config();
   fflush(NULL);
   zorv_server_main_exit_for_signal(signal_number);

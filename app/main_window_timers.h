@@ -25,6 +25,9 @@ class wxEvtHandler;
 #define MW_PING_MS 15000
 #define MW_SAVE_MS 300000
 #define MW_SHUTDOWN_TICKS 10
+// A save that could not write everything is tried again after this, and
+// after twice as long each time it failed again (up to MW_SAVE_MS).
+#define MW_SAVE_RETRY_MS 5000
 // The longest doze while an animation plays: as long as a sleep.
 #define MW_DOZE_MAX_STEPS (IDLE_SLEEP_TICK_MS / MW_TICK_MS)
 // A partial line goes to the line hook on this many consecutive ticks.
@@ -125,8 +128,16 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
   char url[PENDING_URL_SIZE];
   int url_pending;
   int partial_ticks;
+  // The saves seen, the retry interval in force (0: the periodic save),
+  // the failed saves counted when it was set, and whether an exit was held
+  // back once because its save failed.
+  long saves_seen = 0;
+  int retry_ms = 0;
+  long failures_seen = 0;
+  int exit_held = 0;
 
   static void run_owed_tick(void *timers);
+  void follow_save_result();
   void run_waiting_work();
   void shutdown_step();
   // After a tick: asleep or awake from here on. active: the tick took in
@@ -136,7 +147,8 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
   // MW_DOZE_MAX_STEPS): up to the animations' next step that changes the
   // screen and the waiting save's time. 1 or less: none.
   int doze_steps();
-  void release_and_save();
+  // 1 when the configuration was saved whole.
+  int release_and_save();
   // A watched socket woke the sleeping tick.
   void tick_now() override;
   static void wake_for_probe(void *timers);

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "config_file.h"
 #include "config_set_aside.h"
@@ -11,9 +12,11 @@
 namespace
 {
 long files_written = 0;
+long files_compared = 0;
 }  // namespace
 
 long config_files_written() { return files_written; }
+long config_files_compared() { return files_compared; }
 
 config_file_text::config_file_text() : file(NULL), text(NULL), length(0) {}
 
@@ -45,6 +48,7 @@ int config_file_text::matches(const char *path) const
   FILE *in = text ? config_open_for_reading(path) : NULL;
   if (!in)
     return 0;
+  files_compared++;
   // Compared a block at a time; one byte more than the text must not be there.
   char block[4096];
   size_t at = 0;
@@ -85,6 +89,10 @@ int config_file_text::save(const char *path, int *written) const
   }
   if (matches(target.text))
     return 1;
+  // Rename-into-place leaves any other name of the old file (a hard link)
+  // with the old text: the player is told once, after the save.
+  struct stat before;
+  long other_names = stat(target.text, &before) == 0 && S_ISREG(before.st_mode) ? (long)before.st_nlink - 1 : 0;
   zorv_config_file_output output;
   if (!output.open(target.text))
   {
@@ -104,5 +112,7 @@ int config_file_text::save(const char *path, int *written) const
   }
   files_written++;
   *written = 1;
+  if (other_names > 0)
+    config_tell_links_broken(path, other_names);
   return 1;
 }

@@ -36,7 +36,9 @@ class config_file_text
   int save(const char *path, int *written) const;
 };
 
-// Configuration files rewritten so far.
+// Configuration files rewritten so far, and files read back to compare
+// with a new text.
 long config_files_written();
+long config_files_compared();
 
 #endif

@@ -238,8 +238,45 @@ int config_path_is_held(const char *path)
   return 0;
 }
 
+namespace
+{
+long not_saved_count = 0;
+zorv_text_buffer last_not_saved;
+}  // namespace
+
+long config_not_saved_count() { return not_saved_count; }
+
+int config_last_not_saved(zorv_text_buffer *out)
+{
+  if (!not_saved_count)
+    return 0;
+  out->append(last_not_saved.text);
+  return 1;
+}
+
+void config_tell_links_broken(const char *path, long other_names)
+{
+  if (!path)
+    return;
+  config_log(1, "Config file '%s' had %ld other name(s); a save writes a new file in its place, so they keep the old "
+                "settings.\n",
+             path, other_names);
+  zorv_text_buffer key;
+  key.set("links:");
+  key.append(path);
+  if (!config_first_notice_for(key.text))
+    return;
+  notices.append("\nYour settings file '");
+  notices.append(path);
+  notices.append("' had other names too (hard links). A save writes a new file and puts it in the old one's place, "
+                 "so the other names keep the settings as they were.\n");
+}
+
 void config_tell_not_saved(const char *path, const char *reason)
 {
+  not_saved_count++;
+  last_not_saved.clear();
+  last_not_saved.append_format("'%.2000s': %.1000s", path ? path : "", reason ? reason : "");
   config_log(1, "Unable to save config file '%s': %s.\n", path ? path : "", reason ? reason : "");
   if (!config_first_notice_for(path))
     return;
@@ -277,8 +314,10 @@ void config_add_notice(const char *text)
     notices.append(text);
 }
 
-int config_set_aside(const char *path, const char *reason)
+int config_set_aside(const char *path, const char *reason, const char *instead)
 {
+  if (!instead)
+    instead = "the default settings are used";
   struct stat st;
   if (!path || lstat(path, &st) != 0)
     return 0;
@@ -295,8 +334,9 @@ int config_set_aside(const char *path, const char *reason)
     notices.append(path);
     notices.append("' could not be read (");
     notices.append(reason ? reason : "");
-    notices.append(").\nIt was left as it is, and the default settings are used; they are not saved there while "
-                   "it stays.\n");
+    notices.append(").\nIt was left as it is, and ");
+    notices.append(instead);
+    notices.append("; they are not saved there while it stays.\n");
     return 0;
   }
   if (st.st_size == 0)
@@ -327,11 +367,15 @@ int config_set_aside(const char *path, const char *reason)
   }
   if (error)
   {
+    // Left where it is, and never written over: a save would lose it.
+    hold_path(path);
     config_log(1, "Config file '%s' could not be read (%s), and could not be set aside: %s.\n", path,
                reason ? reason : "", strerror(error));
     notices.append("\nYour settings file '");
     notices.append(path);
-    notices.append("' could not be read, and could not be kept aside either.\n");
+    notices.append("' could not be read, and could not be kept aside either.\nIt was left as it is, and ");
+    notices.append(instead);
+    notices.append("; they are not saved there while it stays.\n");
     return 0;
   }
   drop_old_copies(path);
@@ -343,7 +387,9 @@ int config_set_aside(const char *path, const char *reason)
   notices.append(reason ? reason : "");
   notices.append(").\nIt was kept as '");
   notices.append(aside.text);
-  notices.append("', and the default settings are used.\n");
+  notices.append("', and ");
+  notices.append(instead);
+  notices.append(".\n");
   return 1;
 }
 

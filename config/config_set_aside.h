@@ -32,6 +32,14 @@ int config_first_notice_for(const char *path);
 // in the main output, naming the file and the reason. The settings stay in
 // memory and the next save that can writes them.
 void config_tell_not_saved(const char *path, const char *reason);
+// Saves that failed so far (each config_tell_not_saved), and the last one
+// as "'<path>': <reason>" appended to out (0 when none failed yet).
+long config_not_saved_count();
+int config_last_not_saved(zorv_text_buffer *out);
+// A save that replaced a file which had other names too (hard links): a
+// save writes a new file and renames it into place, so the other names
+// keep the old settings. Told once per file, with the path and the cause.
+void config_tell_links_broken(const char *path, long other_names);
 
 // A file left as it is (anything at its name but a regular file, or a link
 // the client does not save through) is never written over in this run,
@@ -46,8 +54,11 @@ void config_forget_notices();
 // empty file is left alone (0), and so is anything but a regular file (a
 // folder, a FIFO, any link): the player is told that it could not be read
 // and was left as it is, and no save of the run writes over it
-// (config_path_is_held).
-int config_set_aside(const char *path, const char *reason);
+// (config_path_is_held). A file that could not be renamed aside is held
+// the same way: it is never written over without a copy kept. The notice
+// ends with what the client goes on with: instead (a sentence without its
+// full stop), or "the default settings are used".
+int config_set_aside(const char *path, const char *reason, const char *instead = NULL);
 
 // The notices not yet shown, appended to out; the list is emptied. 1 when
 // there were any.

@@ -43,7 +43,7 @@ const system_number_row system_numbers[] = {
 // No records, no identifier, every number at its default.
 zorv_system_config fresh_system_config()
 {
-  zorv_system_config c = zorv_system_config{NULL, NULL, NULL, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0};
+  zorv_system_config c = zorv_system_config{NULL, NULL, NULL, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0};
   for (const system_number_row &row : system_numbers)
     c.*row.value = row.default_value;
   return c;
@@ -67,14 +67,32 @@ int system_setting_default(const char *tag, int *value)
 
 namespace {
 
-// Every named record to its own file: 1 when all of them were written.
-// Records whose names cannot be file names live in memory only.
-int save_char_files()
+// Every named record that may differ from its file, to its own file: 1 when
+// all of them were written; *waiting counts those left for the next save.
+// Every change goes to the current record, so the others are written once
+// after they were made, loaded from an older place or left. Records whose
+// names cannot be file names live in memory only.
+int save_char_files(int *waiting)
 {
   int ok = 1;
+  int budget = system_config.save_in_batches ? CHAR_SAVE_BATCH : -1;
   for (VConfig *record = system_config.records; record; record = record->next)
-    if (config_name_is_file_safe(record->name) && !record->save_char_file())
+  {
+    int current = record == system_config.current_char_cfg;
+    if (!config_name_is_file_safe(record->name) || !(current || record->unsaved))
+      continue;
+    if (!current && budget == 0)
+    {
+      (*waiting)++;
+      continue;
+    }
+    if (!current && budget > 0)
+      budget--;
+    if (record->save_char_file())
+      record->unsaved = 0;
+    else
       ok = 0;
+  }
   return ok;
 }
 
@@ -190,14 +208,18 @@ int save_system_config()
   {
     config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
     // The characters' own files do not depend on the system file.
-    save_char_files();
+    int waiting = 0;
+    save_char_files(&waiting);
+    system_config.save_incomplete = 1;
     return 0;
   }
   zorv_xml_file_writer writer(text.file);
   writer.write_header();
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
-  int ok = save_char_files();
+  long failed_before = config_not_saved_count();
+  int waiting = 0;
+  int ok = save_char_files(&waiting);
   writer.end_tag("system_config_list", 1);
   writer.write_newline();
   int written = 0;
@@ -208,8 +230,14 @@ int save_system_config()
     ok = 0;
   if (written)
     fflush(NULL);
-  return ok;
+  // A file left as it is (held) is not waiting: no later save writes it.
+  system_config.save_incomplete = waiting > 0 || config_not_saved_count() != failed_before;
+  return ok && !waiting;
 }
+
+int config_save_incomplete() { return system_config.save_incomplete; }
+
+void config_save_in_batches(int batches) { system_config.save_in_batches = batches != 0; }
 
 int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem)
 {
@@ -315,17 +343,13 @@ static int uuid_is_acceptable(const char *text)
 
 namespace
 {
-// A game that sends bad identifiers over and over fills no log: one line a
-// second at most, and the next one written says how many were left out.
-int may_log_refused_uuid()
+// A game that sends bad identifiers over and over fills no log: each
+// distinct text is written once a second and the repeats are counted at the
+// end of the burst, as for the other warnings caused by what a game sends.
+zorv_repeat_limiter *refused_uuids()
 {
   static zorv_repeat_limiter limiter;
-  int held_back = 0;
-  if (zorv_get_log_level() < 1 || !zorv_repeat_limiter_allow(&limiter, &held_back))
-    return 0;
-  if (held_back)
-    config_log(1, "set_uuid() - %d refused uuids before this one were not logged.\n", held_back);
-  return 1;
+  return &limiter;
 }
 }  // namespace
 
@@ -333,15 +357,15 @@ int set_uuid(const char *text)
 {
   if (!text || !*text)
   {
-    if (may_log_refused_uuid())
-      config_log(1, "Error in set_uuid(), null string?\n");
+    if (zorv_get_log_level() >= 1)
+      zorv_client_debug_log_limited(refused_uuids(), "Error in set_uuid(), null string?\n");
     create_default_uuid();
     return 0;
   }
   if (!uuid_is_acceptable(text))
   {
-    if (may_log_refused_uuid())
-      config_log(1, "Error in set_uuid(), refused uuid '%.40s'.\n", text);
+    if (zorv_get_log_level() >= 1)
+      zorv_client_debug_log_limited(refused_uuids(), "Error in set_uuid(), refused uuid '%.40s'.\n", text);
     return 0;
   }
   safe_strcpy(system_config.uuid, text, CLIENT_UUID_SIZE);

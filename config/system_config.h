@@ -9,9 +9,20 @@ struct zorv_text_buffer;
 class zorv_xml_reader;
 
 #define VOTE_MENU_SLOTS 16
-// Character records on disk (and made in memory this session) beyond which
-// a login under a new name gets no record of its own.
+// New character records a session makes: a login under a new name past
+// these gets no record of its own (it plays with the unnamed default
+// record, unsaved, and the player is told). Counting what this session made
+// rather than what the disk holds keeps a game that sent many names once
+// from costing every later character its record.
 #define CHAR_RECORD_LIMIT 200
+// Character files on disk (with those made this session) past which no new
+// record is made either, so that session after session of new names cannot
+// fill the disk.
+#define CHAR_FILE_LIMIT 1000
+// Records a save writes besides the current one while the client plays;
+// the rest wait for the next save, so that a save after a flood of logins
+// costs a bounded time. Saves at the exit write every record.
+#define CHAR_SAVE_BATCH 32
 #define CLIENT_UUID_SIZE 34
 
 struct vote_menu_entry
@@ -40,15 +51,29 @@ struct zorv_system_config
   int char_files_found;
   int records_made;
   int record_limit_logged;
+  // Whether the last save left something unwritten that a later save may
+  // write (a failed write, records waiting for the next batch), and
+  // whether saves go in batches (while playing) or whole (the default).
+  int save_incomplete;
+  int save_in_batches;
 };
 
 extern zorv_system_config system_config;
 
 // Start-up: reads "brenmoor.cfg" and chooses the current record.
 void load_system_config();
-// Writes "brenmoor.cfg" and every named record's file; 1 when all were
-// written. The main window calls it every 300 s and at exit.
+// Writes "brenmoor.cfg" and the named records' files that may have changed
+// (the current one, and those not saved since they were made, loaded or
+// left); 1 when all were written. The main window calls it every 300 s,
+// after the game's identifier changed, to retry a save that was
+// incomplete, and at exit.
 int save_system_config();
+// 1 when the last save left something unwritten that a later save may
+// write: the main window tries again soon, and the exit tells it.
+int config_save_incomplete();
+// While playing, a save writes at most CHAR_SAVE_BATCH records besides the
+// current one (1); at the exit every record (0, the default).
+void config_save_in_batches(int batches);
 // The "uuid" tag: 1 when the identifier changed and the system file should
 // be saved (the caller decides when).
 int set_uuid(const char *text);

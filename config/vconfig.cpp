@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/font.h>
@@ -332,8 +333,19 @@ namespace
 // Why the folder of the character files cannot take a file.
 const char *folder_problem(const char *folder)
 {
-  if (access(folder, F_OK) == 0)
-    return access(folder, W_OK | X_OK) == 0 ? "its folder cannot be written" : strerror(errno);
+  struct stat st;
+  if (stat(folder, &st) == 0)
+  {
+    if (!S_ISDIR(st.st_mode))
+      return "its folder is not a folder";
+    if (access(folder, W_OK | X_OK) != 0)
+      return strerror(errno);
+    if (st.st_uid != geteuid())
+      return "its folder belongs to another user";
+    if (st.st_mode & 022)
+      return "others may write to its folder";
+    return "its folder cannot be written";
+  }
   zorv_text_buffer parent;
   config_path(&parent, NULL);
   return access(parent.text, W_OK | X_OK) != 0 ? strerror(errno) : "its folder cannot be made";
@@ -350,7 +362,11 @@ int VConfig::save_char_file() const
   zorv_text_buffer path, file;
   if (!config_path(&path, "/char_configs") || !character_record_path(&file, name))
     return 0;
-  if (!zorv_client_check_config_directory(path.text))
+  // A player who moved the folder elsewhere and left a link of their own
+  // in its place keeps it there: the folder the link leads to must pass
+  // the same checks as the configuration folder (theirs, and nobody
+  // else's to write).
+  if (!zorv_client_check_config_directory(path.text, 1))
   {
     config_log(1, "Unable to create directory for config file '%s'.\n", path.text);
     config_tell_not_saved(file.text, folder_problem(path.text));

@@ -48,6 +48,10 @@ class VConfig
   VConfig *next;           // the system configuration's list
   int popups_dropped;      // popup places dropped from this record so far
   int popups_drop_logged;  // whether a drop was logged
+  // Whether the record may hold what its file does not: set when it is
+  // added or stops being current, cleared when a save wrote it (the
+  // current record is always saved, as every change goes to it).
+  int unsaved;
 
   VConfig();
   ~VConfig();
@@ -84,8 +88,10 @@ class VConfig
   static VConfig *add(const VConfig *record);
   static VConfig *create_new_config(const char *name, VConfig *current);
   // The record a login under this name uses: found, loaded, or made as
-  // create_new_config makes it while fewer than CHAR_RECORD_LIMIT records
-  // exist; beyond that the unnamed default record, which is never saved.
+  // create_new_config makes it while this session made fewer than
+  // CHAR_RECORD_LIMIT records and the disk holds fewer than CHAR_FILE_LIMIT
+  // character files; beyond that the unnamed default record, which is
+  // never saved, and the player is told once.
   static VConfig *login_record(const char *name, VConfig *current);
   static void setup_default_config(const char *name);
   static void load_xml_single_system_config(zorv_xml_reader *reader, const char *expected_name);

@@ -38,11 +38,13 @@ VConfig *VConfig::add(const VConfig *record)
   {
     config_log(3, "VConfig::add(), replacing config for %s.\n", record->name ? record->name : "");
     existing->copy_from(record);
+    existing->unsaved = 1;
     return existing;
   }
   VConfig *fresh = new VConfig();
   fresh->init();
   fresh->copy_from(record);
+  fresh->unsaved = 1;
   if (system_config.last_record)
     system_config.last_record->next = fresh;
   else
@@ -73,11 +75,33 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
 
 namespace {
 
+// Takes a record out of the list and frees it; never the current one.
+void drop_record(VConfig *record)
+{
+  if (!record || record == system_config.current_char_cfg)
+    return;
+  VConfig *before = NULL;
+  for (VConfig *at = system_config.records; at && at != record; at = at->next)
+    before = at;
+  if (before)
+    before->next = record->next;
+  else if (system_config.records == record)
+    system_config.records = record->next;
+  else
+    return;
+  if (system_config.last_record == record)
+    system_config.last_record = before;
+  delete record;
+}
+
 // Reads the records of one character file; 1 when the named record was in
 // it and the file ended where it should, else 0 with the reason in problem
-// (the file could not be read and must not be written over).
+// (the file could not be read and must not be written over). What a file
+// that could not be read whole held is dropped: the character starts as a
+// new one does, never from half a record.
 int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
 {
+  VConfig *had = VConfig::find(name);
   zorv_xml_file_reader reader(file);
   char tag[CONFIG_TAG_SIZE];
   int records = 0;
@@ -96,6 +120,8 @@ int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!VConfig::find(name))
     problem->append(records ? "it holds no record named like its file" : "it holds no character record");
+  if (problem->length && !had)
+    drop_record(VConfig::find(name));
   return problem->length == 0;
 }
 
@@ -120,8 +146,10 @@ int load_char_file(const char *path, const char *name)
     read_char_file(file, name, &problem);
     fclose(file);
   }
+  // Without its record the character starts as a new one does: from the
+  // settings in use when it logs in (the defaults before any login).
   if (problem.length)
-    config_set_aside(path, problem.text);
+    config_set_aside(path, problem.text, "the character starts again from the settings in use at its login");
   return file != NULL || problem.length;
 }
 
@@ -172,12 +200,10 @@ VConfig *VConfig::get_or_load(const char *name)
   int older = 0;
   if (!is_own_file_name(name) && load_old_style_char_file(old_path.text, name))
   {
-    // Names the game sends can match other files of the folder again and
-    // again: one line a second at most.
-    static zorv_repeat_limiter older_files;
-    int held_back = 0;
-    if (zorv_get_log_level() >= 1 && zorv_repeat_limiter_allow(&older_files, &held_back))
-      config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    // Every migration is told: each moves a file the player has, and the
+    // file goes once its record is saved, so there are never more of these
+    // lines than older files.
+    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
     older = 1;
   }
   if (!older && !load_char_file(path.text, name))
@@ -188,7 +214,12 @@ VConfig *VConfig::get_or_load(const char *name)
   VConfig *record = find(name);
   // The older file goes only once its record is safe in the new place.
   if (record && older && record->save_char_file())
+  {
     unlink(old_path.text);
+    record->unsaved = 0;
+  }
+  else if (record && !older)
+    record->unsaved = 0;  // it holds what its file does
   config_log(2, "VConfig::get_or_load() - load of config '%s' success.\n", name);
   return record;
 }
@@ -317,7 +348,30 @@ int may_make_record()
     c.char_files_found = count_char_files();
     c.char_files_counted = 1;
   }
-  return c.char_files_found + c.records_made < CHAR_RECORD_LIMIT;
+  return c.records_made < CHAR_RECORD_LIMIT && c.char_files_found + c.records_made < CHAR_FILE_LIMIT;
+}
+
+// Told once a session, in the log and in the main output: the name that
+// first found no room, and why.
+void tell_no_room(const char *name)
+{
+  zorv_system_config &c = system_config;
+  if (c.record_limit_logged)
+    return;
+  c.record_limit_logged = 1;
+  char why[160];
+  if (c.records_made >= CHAR_RECORD_LIMIT)
+    snprintf(why, sizeof(why), "%d new character records were made this session already", CHAR_RECORD_LIMIT);
+  else
+    snprintf(why, sizeof(why), "%d character files are kept already", c.char_files_found + c.records_made);
+  config_log(1, "VConfig::login_record() - %s; '%.63s' and every later new name play with the default settings, not "
+                "saved.\n",
+             why, name);
+  zorv_text_buffer notice;
+  notice.append_format("\nThe settings of '%.63s' are not saved: %s. It plays with the default settings, and so "
+                       "does every later new character this session.\n",
+                       name, why);
+  config_add_notice(notice.text);
 }
 }  // namespace
 
@@ -333,6 +387,9 @@ VConfig *VConfig::login_record(const char *name, VConfig *current)
   if (!name)
     name = "";
   VConfig *record = find(name);
+  // The record being left may have changed while it was current.
+  if (current && record != current)
+    current->unsaved = 1;
   if (record)
     return record;
   int room = may_make_record();
@@ -349,13 +406,7 @@ VConfig *VConfig::login_record(const char *name, VConfig *current)
     system_config.records_made++;
     return create_new_config(name, current);
   }
-  if (!system_config.record_limit_logged)
-  {
-    config_log(1, "VConfig::login_record() - %d character records already; '%s' and every later new name play "
-                  "with the default settings, not saved.\n",
-               CHAR_RECORD_LIMIT, name ? name : "");
-    system_config.record_limit_logged = 1;
-  }
+  tell_no_room(name);
   record = find("");
   if (record)
     return record;

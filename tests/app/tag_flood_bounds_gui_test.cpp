@@ -153,8 +153,13 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   // Tarn, C00001 .. C00199, and the default record that serves the rest.
   EXPECT_EQ(CHAR_RECORD_LIMIT + 1, record_count());
   EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
-  EXPECT_EQ(1, count_occurrences(read_file(logs.file("log.txt")), "character records already"));
-  ASSERT_TRUE(mw->deferred().save_config_now());
+  EXPECT_EQ(1, count_occurrences(read_file(logs.file("log.txt")), "new character records were made this session"));
+  // While playing a save writes a bounded batch; the saves after it the rest.
+  int saves = 1;
+  while (!mw->deferred().save_config_now() && config_save_incomplete() && saves < CHAR_RECORD_LIMIT)
+    saves++;
+  EXPECT_FALSE(config_save_incomplete());
+  EXPECT_LE(saves, CHAR_RECORD_LIMIT / CHAR_SAVE_BATCH + 2);
   int files = cfg_files(dir + "/char_configs");
   printf("character files after 5000 logins under new names: %d\n", files);
   EXPECT_EQ(CHAR_RECORD_LIMIT, files);

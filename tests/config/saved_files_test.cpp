@@ -329,7 +329,7 @@ TEST_F(ConfigTest, LinksAreSavedThroughOnlyToThePlayersOwnFile)
 // character files are listed once, and only a listed name is looked for.
 TEST_F(ConfigTest, LoginsPastTheRecordCapNeverTouchTheDiskPerTag)
 {
-  for (int i = 0; i < CHAR_RECORD_LIMIT + 20; i++)
+  for (int i = 0; i < CHAR_FILE_LIMIT + 20; i++)
     write_char_file("Old" + std::to_string(i),
                     "<single_config>\n  <name>Old" + std::to_string(i) + "</name>\n  <input_height>" +
                         std::to_string(30 + i % 50) + "</input_height>\n</single_config>\n");

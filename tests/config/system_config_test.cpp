@@ -13,10 +13,18 @@
 
 #include "config_file_text.h"
 #include "config_fixture.h"
+#include "config_set_aside.h"
 #include "display_test_support.h"
 #include "file_helpers.h"
 
 namespace {
+
+std::string take_notices()
+{
+  zorv_text_buffer text;
+  config_take_notices(&text);
+  return text.text;
+}
 
 const char *system_file_text =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
@@ -273,20 +281,54 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
 
 TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
 {
-  // Files already on disk count: 150 of them leave room for 50 new ones.
-  for (int i = 0; i < 150; i++)
-    write_char_file("Old" + std::to_string(i), named_record("Old" + std::to_string(i), 30));
+  // A session makes at most CHAR_RECORD_LIMIT new records, and none once
+  // the disk holds CHAR_FILE_LIMIT character files with them.
+  struct limit_case
+  {
+    int files;  // character files on disk at the start
+    int made;   // new records 300 new names get
+    const char *why;
+  } cases[] = {
+      {150, CHAR_RECORD_LIMIT, "new character records were made this session"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT - 1, CHAR_RECORD_LIMIT, "new character records were made this session"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT, CHAR_RECORD_LIMIT, "new character records were made this session"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT + 1, CHAR_RECORD_LIMIT - 1, "character files are kept already"},
+      {CHAR_FILE_LIMIT - 1, 1, "character files are kept already"},
+      {CHAR_FILE_LIMIT, 0, "character files are kept already"},
+      {CHAR_FILE_LIMIT + 1, 0, "character files are kept already"},
+  };
+  int written = 0;
+  for (const limit_case &c : cases)
+  {
+    SCOPED_TRACE(c.files);
+    for (; written < c.files; written++)
+      write_char_file("Old" + std::to_string(written), named_record("Old" + std::to_string(written), 30));
+    for (; written > c.files; written--)
+      unlink(file("char_configs/Old" + std::to_string(written - 1) + ".cfg").c_str());
+    reset_system_config();
+    start_default();
+    captured_log log(1);
+    for (int i = 0; i < 300; i++)
+      store.login_config_switch(("New" + std::to_string(i)).c_str());
+    int named = 0;
+    for (VConfig *r = system_config.records; r; r = r->next)
+      named += !r->has_name("");
+    EXPECT_EQ(c.made, named);
+    // Beyond the limit the unnamed default record serves, logged once and
+    // told on screen with the first name that found no room and why.
+    EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+    EXPECT_EQ(1, count_in(log.text(), c.why)) << log.text();
+    std::string told = take_notices();
+    EXPECT_EQ(1, count_in(told, "The settings of 'New" + std::to_string(c.made) + "' are not saved: ")) << told;
+    EXPECT_EQ(1, count_in(told, c.why)) << told;
+  }
+  // The last session left the disk full: 150 files leave room again.
+  for (; written > 150; written--)
+    unlink(file("char_configs/Old" + std::to_string(written - 1) + ".cfg").c_str());
+  reset_system_config();
   start_default();
-  captured_log log(1);
   for (int i = 0; i < 300; i++)
     store.login_config_switch(("New" + std::to_string(i)).c_str());
-  int named = 0;
-  for (VConfig *r = system_config.records; r; r = r->next)
-    named += !r->has_name("");
-  EXPECT_EQ(CHAR_RECORD_LIMIT - 150, named);
-  // Beyond the limit the unnamed default record serves, logged once.
-  EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
-  EXPECT_EQ(1, count_in(log.text(), "character records already"));
   // A character with a file of its own is still loaded, and one already
   // in memory found.
   store.login_config_switch("Old7");
@@ -297,7 +339,27 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
   ASSERT_TRUE(save_system_config());
   std::set<std::string> files;
   list_files(dir + "/char_configs", "", &files);
+  EXPECT_EQ((size_t)(150 + CHAR_RECORD_LIMIT), files.size());
+}
+
+// A game that sent many names in one session costs no later character its
+// record: the next session's new character gets one, saved.
+TEST_F(ConfigTest, ANewSessionMakesRecordsAgainAfterAFloodOfNames)
+{
+  start_default();
+  for (int i = 0; i < 250; i++)
+    store.login_config_switch(("Junk" + std::to_string(i)).c_str());
+  ASSERT_TRUE(save_system_config());
+  std::set<std::string> files;
+  list_files(dir + "/char_configs", "", &files);
   EXPECT_EQ((size_t)CHAR_RECORD_LIMIT, files.size());
+  reset_system_config();
+  load_system_config();
+  store.login_config_switch("Mira");
+  store.SetHintButtonEnable(0);
+  ASSERT_TRUE(save_system_config());
+  EXPECT_NE(std::string::npos, read_file(file("char_configs/Mira.cfg")).find("<hint_button_enable>0<"));
+  EXPECT_EQ("", take_notices());
 }
 
 TEST_F(ConfigTest, LoginsUnderTheNamesOfTheClientsOwnFilesLeaveThemAlone)
@@ -346,14 +408,21 @@ TEST_F(ConfigTest, SavingRewritesOnlyTheFilesThatChanged)
   EXPECT_EQ(alice_before.st_ino, alice_after.st_ino);
   EXPECT_NE(bob_before.st_ino, bob_after.st_ino);
   EXPECT_NE(std::string::npos, read_file(file("char_configs/Bob.cfg")).find("<input_height>123</input_height>"));
-  // A file changed on disk, cut short or grown by one byte, is written again.
-  std::string alice = read_file(file("char_configs/Alice.cfg"));
-  for (const std::string &damaged : {alice.substr(0, alice.size() - 1), alice + " ", std::string()})
+  // The current character's file changed on disk, cut short or grown by
+  // one byte, is written again.
+  std::string bob = read_file(file("char_configs/Bob.cfg"));
+  for (const std::string &damaged : {bob.substr(0, bob.size() - 1), bob + " ", std::string()})
   {
-    write_file(file("char_configs/Alice.cfg"), damaged);
+    write_file(file("char_configs/Bob.cfg"), damaged);
     ASSERT_TRUE(save_system_config());
-    EXPECT_EQ(alice, read_file(file("char_configs/Alice.cfg")));
+    EXPECT_EQ(bob, read_file(file("char_configs/Bob.cfg")));
   }
+  // A record saved since it was last current is not read back at every
+  // save: a save's work does not grow with the characters ever loaded.
+  std::string alice = read_file(file("char_configs/Alice.cfg"));
+  write_file(file("char_configs/Alice.cfg"), alice + " ");
+  ASSERT_TRUE(save_system_config());
+  EXPECT_EQ(alice + " ", read_file(file("char_configs/Alice.cfg")));
 }
 
 TEST_F(ConfigTest, OlderCharacterFileIsMigrated)

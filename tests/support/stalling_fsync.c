@@ -5,9 +5,12 @@
  * ".seen", so that the test knows a save is stuck, and then waits until the
  * file is removed (a minute at most) before it does its work; once the wait
  * is over it creates the name followed by ".answered", so that a test knows
- * whether the program waited for the disk. */
+ * whether the program waited for the disk. While the file named by
+ * BRENMOOR_TEST_FULL_FILE exists, such an fsync fails as a full disk does
+ * (ENOSPC), and the save it ends must not be taken for done. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +33,12 @@ int fsync(int fd)
   static int (*real_fsync)(int);
   if (!real_fsync)
     real_fsync = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+  const char *full = getenv("BRENMOOR_TEST_FULL_FILE");
+  if (full && access(full, F_OK) == 0 && config_folder_file(fd))
+  {
+    errno = ENOSPC;
+    return -1;
+  }
   const char *gate = getenv("BRENMOOR_TEST_STALL_FILE");
   if (gate && access(gate, F_OK) == 0 && config_folder_file(fd))
   {

@@ -48,7 +48,7 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
     return REMOTE_CONNECT_ALREADY_CONNECTED;
   }
   // Text held from an earlier connection is not this one's.
-  held_start = held_length = 0;
+  held_start = held_length = gathered_length = 0;
   port = port_number;
   char address[REMOTE_SERVER_HOST_SIZE];
   struct sockaddr_in resolved;
@@ -165,18 +165,28 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
   int type = packet->get_type();
   if (type == PACKET_TYPE_GAME_TEXT)
   {
-    static char piece[REMOTE_SERVER_RX_PIECE_SIZE];
-    int got;
-    // A packet fits one piece. Nothing overtakes text still held: the
-    // connection hands on no packet while some is, and should it ever,
-    // what is held goes first.
-    while ((got = packet->get_data(piece, sizeof(piece))) > 0)
+    // A packet fits one piece; the text is offered when the pump is done
+    // (received_packets_done) or the piece is full. Nothing overtakes text
+    // still held: the connection hands on no packet while some is, and
+    // should it ever, what is held goes first.
+    for (;;)
     {
-      offer_held(1);
-      offer_text(piece, got);
+      int room = (int)sizeof(gathered) - gathered_length;
+      if (room < packet->length - packet->read_position && gathered_length > 0)
+      {
+        offer_gathered();
+        continue;
+      }
+      int got = packet->get_data(gathered + gathered_length, room);
+      if (got <= 0)
+        break;
+      gathered_length += got;
     }
+    return;
   }
-  else if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
+  // Other packets come after the text before them.
+  offer_gathered();
+  if (type == PACKET_TYPE_WEB_LOGIN_TOKEN_4353)
     handle_incoming_web_login_token(packet);
   else if (level_above(1))
     debug_message_limited(&unknown_packet_limit, LOG_ERROR, LOG_CAT_SOCKETS,
@@ -224,6 +234,18 @@ void remote_server::connection_status_report(int status, const char *reason)
   listener.connection_status(status, reason);
 }
 
+void remote_server::received_packets_done() { offer_gathered(); }
+
+void remote_server::offer_gathered()
+{
+  if (gathered_length <= 0)
+    return;
+  offer_held(1);
+  int length = gathered_length;
+  gathered_length = 0;
+  offer_text(gathered, length);
+}
+
 void remote_server::offer_text(const char *bytes, int length)
 {
   int taken = listener.received_text(bytes, length);
@@ -258,6 +280,7 @@ void remote_server::notify_connection_closed(const char *reason)
   if (level_above(1))
     zorv_client_debug_log("notify_connection_closed(), reason '%s'\n", reason ? reason : "");
   // What came before the close is shown before it.
+  offer_gathered();
   offer_held(1);
   listener.connection_closed("Connection to server closed.\n");
   zorv_clear_web_login_token();

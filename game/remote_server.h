@@ -29,6 +29,7 @@ class remote_server : public zorv_remote_server_entry
   ~remote_server() override;
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;
+  void received_packets_done() override;
   int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
   void connection_status_report(int status, const char *reason) override;
   zorv_server_socket_remote_connection *create_socket() override;
@@ -71,6 +72,13 @@ class remote_server : public zorv_remote_server_entry
   // goes on with it on the next passes.
   char held[REMOTE_SERVER_RX_PIECE_SIZE];
   int held_start = 0, held_length = 0;
+  // Game text of the packets the connection's pump has handed on so far
+  // this pass, offered as one: a flood of tiny packets then costs the
+  // listener (parser, display refresh) once per piece, not once a packet.
+  char gathered[REMOTE_SERVER_RX_PIECE_SIZE];
+  int gathered_length = 0;
+  // Offers what is held, then what is gathered.
+  void offer_gathered();
   void append_raw(const char *data, int length, const char *error_text);
   // Hands game text to the listener once; what it leaves is held.
   void offer_text(const char *bytes, int length);

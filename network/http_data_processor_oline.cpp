@@ -115,6 +115,8 @@ void zorv_http_data_processor_oline::reset()
   in_body = 0;
   body_received = 0;
   in_trailer = 0;
+  head_bytes = 0;
+  rx_failure = NULL;
   sent_method[0] = 0;
   clear_line();
   previous_byte = 0;

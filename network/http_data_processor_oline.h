@@ -45,7 +45,14 @@ struct http_processor_callbacks
                                   int maximum);
 };
 
-#define HTTP_LINE_SIZE 6000
+// A received line holds at most HTTP_LINE_MAX characters (its line end not
+// counted), a received head or trailer at most HTTP_HEAD_MAX bytes (line
+// ends and the empty line counted). Real servers stay far below both; a
+// peer past either has the message fail at once, so that endless header
+// bytes cannot hold a download until its deadline.
+#define HTTP_LINE_MAX 8192
+#define HTTP_HEAD_MAX 65536
+#define HTTP_LINE_SIZE (HTTP_LINE_MAX + 1)
 #define HTTP_SHORT_TEXT_SIZE 32
 #define HTTP_TEXT_SIZE 256
 #define HTTP_CONTENT_TYPE_SIZE 64
@@ -93,6 +100,10 @@ class zorv_http_data_processor_oline
   int previous_byte;
   // Lines after the last chunk are skipped up to the next empty line.
   int in_trailer;
+  // Bytes of the head or trailer being received, against HTTP_HEAD_MAX.
+  int head_bytes;
+  // Why received data failed the message (a bound passed), or NULL.
+  const char *rx_failure;
   char version_text_received[HTTP_SHORT_TEXT_SIZE];
   int version_code;
   int expect_100_received;
@@ -171,6 +182,7 @@ class zorv_http_data_processor_oline
 
   // Receiving steps.
   int process_rx_step(const char *bytes, int count);
+  // Bytes used; -1 when the line grows past HTTP_LINE_MAX characters.
   int read_line(const char *bytes, int count);
   int header_line_parse(const char *text);
   int parse_response_line(const char *text);
@@ -191,6 +203,7 @@ class zorv_http_data_processor_oline
   void queue_last_chunk();
   void clear_close_fields();
   int fatal();
+  int fail_received(const char *cause);
   int end_of_incoming_message();
   int step_head(const char *bytes, int count);
   int step_end_of_head();

@@ -67,22 +67,32 @@ int is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f
 
 int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
-// A chunk-size line: at most 20 hexadecimal digits at its start. 1 with the
-// size, 0 when the line has none or the size does not fit an int.
+// A chunk-size line: hexadecimal digits in either case (leading zeros
+// too), then the end of the line, blanks or a ";" extension. 1 with the
+// size, 0 when the line has none, the size does not fit an int or the
+// digits run into anything else.
 int parse_chunk_size(const char *text, int *size)
 {
   if (!is_hex_digit(text[0]))
     return 0;
   unsigned long long value = 0;
-  for (int i = 0; i < 20 && is_hex_digit(text[i]); i++)
+  const char *p = text;
+  for (; is_hex_digit(*p); p++)
   {
-    value = value * 16 + (unsigned long long)hex_value(text[i]);
+    value = value * 16 + (unsigned long long)hex_value(*p);
     if (value > (unsigned long long)INT_MAX)
       return 0;
   }
+  if (*p && *p != ';' && *p != ' ' && *p != '\t')
+    return 0;
   *size = (int)value;
   return 1;
 }
+
+const char line_too_long[] = "line longer than 8192 characters";
+const char head_too_long[] = "head longer than 65536 bytes";
+const char trailer_too_long[] = "trailer longer than 65536 bytes";
+static_assert(HTTP_LINE_MAX == 8192 && HTTP_HEAD_MAX == 65536, "the causes name the bounds");
 
 int status_has_no_body(int status) { return (status >= 100 && status <= 199) || status == 204 || status == 304; }
 }  // namespace
@@ -119,11 +129,28 @@ int zorv_http_data_processor_oline::read_line(const char *bytes, int count)
       continue;
     }
     previous_byte = c;
-    if (line_length < HTTP_LINE_SIZE - 1)
-      line[line_length++] = (char)c;
+    if (line_length >= HTTP_LINE_MAX)
+      return -1;
+    line[line_length++] = (char)c;
     line[line_length] = 0;
   }
   return used;
+}
+
+// Received data passed a bound: the message fails with the cause, which a
+// server side answers with a 400 first.
+int zorv_http_data_processor_oline::fail_received(const char *cause)
+{
+  rx_failure = cause;
+  http_warning("Warning in zorv_http_data_processor_oline::process_rx_data(), ", cause, ".", LOG_PROTOCOL);
+  clear_line();
+  if (!client_mode && !finished && send_response_400("Bad Request"))
+  {
+    close_after_response = 1;
+    discarding = 1;
+    return 0;
+  }
+  return fatal();
 }
 
 int zorv_http_data_processor_oline::fatal()
@@ -186,11 +213,18 @@ int zorv_http_data_processor_oline::end_of_incoming_message()
 int zorv_http_data_processor_oline::step_head(const char *bytes, int count)
 {
   int used = read_line(bytes, count);
+  if (used < 0)
+    return fail_received(line_too_long);
+  head_bytes += used;
+  if (head_bytes > HTTP_HEAD_MAX)
+    return fail_received(in_trailer ? trailer_too_long : head_too_long);
   if (!line_complete)
     return used;
   if (in_trailer)
   {
     in_trailer = line_length > 0;
+    if (!in_trailer)
+      head_bytes = 0;
     clear_line();
     return used;
   }
@@ -222,6 +256,7 @@ int zorv_http_data_processor_oline::step_head(const char *bytes, int count)
 int zorv_http_data_processor_oline::step_end_of_head()
 {
   line_count++;
+  head_bytes = 0;
   if ((!client_mode && status > 0) || (client_mode && status == 0))
     return fatal();
   int body = has_body();
@@ -285,6 +320,8 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
     return n;
   }
   int used = read_line(bytes, count);
+  if (used < 0)
+    return fail_received(line_too_long);
   if (!line_complete)
     return used;
   int size = 0;

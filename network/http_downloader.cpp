@@ -227,7 +227,11 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
     int result = processor->process_rx_data(piece, got);
     if (result < 0)
     {
-      download_message("Error in zorv_http_downloader::download(), http data fetch failed.", LOG_ERROR);
+      if (processor->rx_failure)
+        download_message_with_name("Error in zorv_http_downloader::download(), http data fetch failed: ",
+                                   processor->rx_failure, ".", LOG_ERROR);
+      else
+        download_message("Error in zorv_http_downloader::download(), http data fetch failed.", LOG_ERROR);
       socket.tcp_close();
       drop_partial_file();
       return 0;

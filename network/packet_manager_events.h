@@ -12,6 +12,10 @@ class zorv_packet_manager_events
  public:
   virtual ~zorv_packet_manager_events() {}
   virtual void packet_received(zorv_socket_packet_buffer *packet) = 0;
+  // The pump has handed on what it will for now (one packet or more): an
+  // owner that gathers packets passes them on here. Not called once the
+  // manager was destroyed meanwhile.
+  virtual void pump_finished() {}
   // Non-zero: the request succeeded (or its reply is deferred).
   virtual int transaction_received(zorv_socket_packet_transaction *transaction) = 0;
   virtual void client_auth_failed(const char *reason) = 0;

@@ -47,6 +47,10 @@ class zorv_remote_server_entry
 
   // The packet belongs to the caller, which releases it afterwards.
   virtual void process_received_packet(zorv_socket_packet_buffer *packet) = 0;
+  // The packets handed on by one pass of the connection's pump are all
+  // there: an entry that gathers them (to pay its own per-call costs once
+  // for many small packets) passes them on here.
+  virtual void received_packets_done() {}
   // Non-zero accepts the request (reply type 17), 0 refuses it (type 18).
   virtual int process_received_transaction(zorv_socket_packet_transaction *transaction) = 0;
   virtual void connection_status_report(int code, const char *reason);

@@ -117,6 +117,12 @@ void zorv_server_socket_remote_connection::process_received_packet_external(zorv
   close_delayed("internal code fault");
 }
 
+void zorv_server_socket_remote_connection::received_packets_done_external()
+{
+  if (entry)
+    entry->received_packets_done();
+}
+
 int zorv_server_socket_remote_connection::resume_held_input() { return entry ? entry->resume_held_input() : 0; }
 
 int zorv_server_socket_remote_connection::holds_input() { return entry ? entry->holds_input() : 0; }

@@ -32,6 +32,7 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   void report_closed(const char *reason) override;
   void report_transport_failed(const char *reason) override;
   void process_received_packet_external(zorv_socket_packet_buffer *packet) override;
+  void received_packets_done_external() override;
   int resume_held_input() override;
   int holds_input() override;
   int process_received_transaction_external(zorv_socket_packet_transaction *transaction) override;

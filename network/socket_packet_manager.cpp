@@ -117,6 +117,8 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
     if (destroyed_managers != destroyed_before || (closing && *closing))
       break;
   }
+  if (handled > 0 && events && destroyed_managers == destroyed_before)
+    events->pump_finished();
   return handled;
 }
 

@@ -75,21 +75,23 @@ void zorv_ansi_text::ansi_escape(int byte)
   }
   // The old text goes out of view below 2 x visible + 1 newlines; a reset
   // of a screen that is blank already (a reset repeated) adds only what
-  // it still lacks, however often it comes.
+  // it still lacks, however often it comes. The scrollback shrinks the
+  // newlines of a reset that another follows closely, so that resets with
+  // a little text between cost that text, not a screen each.
   reset_colors();
-  add_newlines(2 * model->get_visible_line_count() + 1 - trailing_newlines);
-}
-
-void zorv_ansi_text::add_newlines(int count)
-{
-  static const char newlines[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
-  const int batch = (int)sizeof(newlines) - 1;
-  while (count > 0)
-  {
-    int n = count < batch ? count : batch;
-    add_text(newlines, n);
-    count -= n;
-  }
+  int count = 2 * model->get_visible_line_count() + 1 - trailing_newlines;
+  if (count <= 0)
+    return;
+  model->add_reset_newlines(count, next_rgb, next_attribute, next_color_code, suspended);
+  trailing_newlines = trailing_newlines < (1 << 30) - count ? trailing_newlines + count : trailing_newlines;
+  if (!line_collection_busy)
+    for (int left = count; left > 0;)
+    {
+      static const char newlines[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+      int n = left < (int)sizeof(newlines) - 1 ? left : (int)sizeof(newlines) - 1;
+      collect_lines(newlines, n);
+      left -= n;
+    }
 }
 
 void zorv_ansi_text::process_ansi_code(int value, int final_byte)
@@ -225,7 +227,10 @@ void zorv_ansi_text::flush_line()
 void zorv_ansi_text::clear()
 {
   if (suspended)
+  {
     render.clear();
+    model->forget_reset();
+  }
   else
   {
     model->clear();

@@ -116,7 +116,6 @@ class zorv_ansi_text : public zorv_ansi_sink
   void ansi_escape(int byte) override;
   void collect_lines(const char *text, int length);
   void apply_to_model(uint32_t rgb, int attr);
-  void add_newlines(int count);
 };
 
 #endif

@@ -15,6 +15,8 @@
 #include <string.h>
 #include <sys/mman.h>
 
+#include <vector>
+
 #include "debug_log.h"
 #include "text_buffer.h"
 #include "url_detect.h"
@@ -139,7 +141,11 @@ zorv_scrollback_model::zorv_scrollback_model()
       sel_start{0, 0},
       sel_end{0, 0},
       anchor{0, 0},
-      cursor{0, 0}
+      cursor{0, 0},
+      reset_chunk(-1),
+      reset_end(0),
+      reset_line(0),
+      reset_hidden(0)
 {
   pthread_mutex_init(&text_mutex, NULL);
   for (int i = 0; i < 256; i++)
@@ -410,6 +416,124 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
     after_space_first_width = width;
 }
 
+// ---- Screen resets ----
+
+void zorv_scrollback_model::add_reset_newlines(int count, uint32_t rgb, int attribute, int color_code, int hidden)
+{
+  static const char newlines[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+  if (count <= 0)
+    return;
+  if (previous_reset_is_close(count))
+    shrink_previous_reset();
+  int first = chunks.size();
+  int line = current_line + 1;
+  int flags = ZORV_CHUNK_RESET | (hidden ? ZORV_CHUNK_HIDDEN : 0);
+  for (int left = count; left > 0;)
+  {
+    int n = left < (int)sizeof(newlines) - 1 ? left : (int)sizeof(newlines) - 1;
+    store_run(newlines, n, rgb, flags, attribute, color_code);
+    left -= n;
+  }
+  // Newlines added to the last reset's own chunk (nothing came between)
+  // leave its record as it is.
+  if (chunks.size() == first)
+    return;
+  const zorv_textctrl_chunk &c = chunks[first];
+  int usable = c.length > 0 && !(c.flags & ZORV_CHUNK_RAW_APART) && c.text[0] == '\n';
+  reset_chunk = usable ? first : -1;
+  reset_end = chunks.size();
+  reset_line = line;
+  reset_hidden = hidden ? 1 : 0;
+}
+
+// The last reset's newlines are still as they were stored, and the text
+// after them is short enough to be stored again.
+int zorv_scrollback_model::previous_reset_is_close(int count) const
+{
+  if (reset_chunk < 0 || reset_end > chunks.size() || reset_end >= chunks.size())
+    return 0;
+  for (int i = reset_chunk; i < reset_end; i++)
+  {
+    const zorv_textctrl_chunk &c = chunks[i];
+    if (!(c.flags & ZORV_CHUNK_RESET) || ((c.flags & ZORV_CHUNK_HIDDEN) != 0) != (reset_hidden != 0))
+      return 0;
+  }
+  if (!reset_hidden)
+  {
+    const zorv_textctrl_line *l = line_at(reset_line);
+    if (!l || l->first_chunk != reset_chunk || l->first_offset != 1)
+      return 0;
+  }
+  long long limit = (long long)count * 32 > ZORV_RESET_CLOSE_BYTES ? (long long)count * 32 : ZORV_RESET_CLOSE_BYTES;
+  long long bytes = 0;
+  for (int i = reset_end; i < chunks.size(); i++)
+  {
+    const zorv_textctrl_chunk &c = chunks[i];
+    if (((c.flags & ZORV_CHUNK_HIDDEN) != 0) != (reset_hidden != 0))
+      return 0;
+    bytes += (c.flags & ZORV_CHUNK_RAW_APART) ? (long long)strlen(raw_text(i)) : c.length;
+    if (bytes > limit)
+      return 0;
+  }
+  return 1;
+}
+
+// Cuts the store back to the first ZORV_RESET_KEPT_NEWLINES newlines of
+// the last reset, then stores the text that followed them again, as it
+// was given (the tab grid starts after a newline both times).
+void zorv_scrollback_model::shrink_previous_reset()
+{
+  struct run
+  {
+    size_t at;
+    int length;
+    uint32_t color;
+    int flags;
+    uint8_t style;
+  };
+  std::string tail_text;
+  std::vector<run> tail;
+  for (int i = reset_end; i < chunks.size(); i++)
+  {
+    const zorv_textctrl_chunk &c = chunks[i];
+    const char *given = raw_text(i);
+    int length = (c.flags & ZORV_CHUNK_RAW_APART) ? (int)strlen(given) : c.length;
+    tail.push_back(run{tail_text.size(), length, c.color, c.flags & ~ZORV_CHUNK_RAW_APART, c.style});
+    tail_text.append(given, (size_t)length);
+  }
+  lock();
+  zorv_textctrl_chunk &kept = chunks[reset_chunk];
+  int keep = kept.length < ZORV_RESET_KEPT_NEWLINES ? kept.length : ZORV_RESET_KEPT_NEWLINES;
+  char *end = (char *)kept.text + keep;
+  if (!text.truncate_to(end + 1))
+  {
+    unlock();
+    reset_chunk = -1;
+    return;
+  }
+  *end = 0;
+  kept.length = (uint16_t)keep;
+  chunks.truncate(reset_chunk + 1);
+  if (!reset_hidden)
+  {
+    int first_gone = reset_line + keep - 1;
+    lines.truncate(first_gone);
+    start_line(reset_chunk, keep);
+    follow_new_line();
+    if (view_line > current_line)
+      view_line = current_line;
+    if (selection_active && (sel_end.line >= first_gone || cursor.line >= first_gone || anchor.line >= first_gone))
+      clear_selection();
+    column = 0;
+    full_redraw = 1;
+  }
+  reset_chunk = -1;
+  unlock();
+  for (const run &r : tail)
+    store_run(tail_text.data() + r.at, r.length, r.color, r.flags, zorv_style_attribute(r.style),
+              zorv_style_color_code(r.style));
+}
+
 // ---- Wrapping ----
 
 int zorv_scrollback_model::text_width(const unsigned char *t, int n) const
@@ -478,6 +602,7 @@ void zorv_scrollback_model::rewrap_all()
 {
   clear_selection();
   lock();
+  reset_chunk = -1;  // its line moves
   lines.reset();
   start_line(0, 0);
   view_line = 0;
@@ -516,6 +641,7 @@ void zorv_scrollback_model::clear()
   column = 0;
   view_line = 0;
   skip_leading_newlines = 1;
+  reset_chunk = -1;
   text.reset();
   chunks.reset();
   lines.reset();

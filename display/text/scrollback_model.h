@@ -54,6 +54,15 @@ static_assert(sizeof(zorv_textctrl_chunk) == 16, "a chunk record stays at 16 byt
 #define ZORV_CHUNK_HIDDEN 2
 // Added straight to the scrollback (not a run of the render list).
 #define ZORV_CHUNK_UNLOGGED 4
+// The newlines of a screen reset (add_reset_newlines).
+#define ZORV_CHUNK_RESET 8
+// A reset's newlines shrink to this many once a later reset follows
+// closely: the line they ended and one blank line.
+#define ZORV_RESET_KEPT_NEWLINES 2
+// The text between two resets that lets the first one's newlines shrink:
+// at most this many bytes, or 32 for each newline of the second (so the
+// newlines of a reset never cost more than the text after them).
+#define ZORV_RESET_CLOSE_BYTES 16384
 
 // One screen line: a stretch of the chunk stream that starts at
 // (first_chunk, first_offset) and holds length characters, never a newline.
@@ -110,6 +119,16 @@ class zorv_scrollback_model
   // One run of the render list: length bytes of text (no NUL inside) in a
   // colour. A hidden run is only kept (for rebuild_from), never shown.
   void add_run(const char *text, int length, uint32_t rgb, int attribute, int color_code, int hidden);
+  // count newlines that push the text out of view on a screen reset, as a
+  // run of the render list. When little text came since the previous
+  // reset's newlines (ZORV_RESET_CLOSE_BYTES), those first shrink to
+  // ZORV_RESET_KEPT_NEWLINES and the text after them follows as it was: a
+  // stream of resets keeps the text between them, not a screen of blank
+  // lines for each.
+  void add_reset_newlines(int count, uint32_t rgb, int attribute, int color_code, int hidden);
+  // The previous reset's newlines stay as they are (the render list now
+  // starts after them).
+  void forget_reset() { reset_chunk = -1; }
   // The text as given for a chunk (its shown text unless the two differ).
   const char *raw_text(int chunk) const
   {
@@ -228,11 +247,20 @@ class zorv_scrollback_model
   void end_line(int ended_by_newline, int chunk, int offset);
   void place_char(int chunk, int offset, int width, int is_space);
   void follow_new_line();
+  int previous_reset_is_close(int count) const;
+  void shrink_previous_reset();
 
   pthread_mutex_t text_mutex;
   zorv_text_store text;
   zorv_paged_array<zorv_textctrl_chunk> chunks;
   zorv_paged_array<zorv_textctrl_line> lines;
+
+  // The last reset's newlines: chunks reset_chunk to reset_end - 1, and
+  // the line that starts after the first of them (for shown ones).
+  int reset_chunk;  // -1 when there is none to shrink
+  int reset_end;
+  int reset_line;
+  int reset_hidden;
 
   // Wrap state of the current line.
   int line_width;              // pixels so far

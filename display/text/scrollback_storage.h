@@ -51,6 +51,12 @@ class zorv_paged_array
   }
   // Forgets the records and keeps the pages for reuse.
   void reset() { count = 0; }
+  // Forgets the records from n on (n at most the count).
+  void truncate(int n)
+  {
+    if (n >= 0 && n < count)
+      count = n;
+  }
   void swap(zorv_paged_array &other)
   {
     std::swap(pages, other.pages);
@@ -134,6 +140,21 @@ class zorv_text_store
   {
     used -= bytes;
     return blocks[block_count - 1] + used;
+  }
+  // Forgets every text from end on (end within the stored text); the
+  // blocks after its own go back. 0 when end is not in the store.
+  int truncate_to(const char *end)
+  {
+    for (int i = block_count - 1; i >= 0; i--)
+      if (end >= blocks[i] && end <= blocks[i] + (i == block_count - 1 ? used : block_bytes))
+      {
+        for (int k = i + 1; k < block_count; k++)
+          zorv_storage_block_free(blocks[k], block_bytes);
+        block_count = i + 1;
+        used = (int)(end - blocks[i]);
+        return 1;
+      }
+    return 0;
   }
   void swap(zorv_text_store &other)
   {

@@ -260,6 +260,39 @@ TEST_F(FrameCodec, SmallDestinationGetsOnlyItsSize)
   EXPECT_EQ(0, unframer.get_frame(dest, 64));
 }
 
+// An inner length is checked against the bytes left in its own bundle: a
+// length one or two bytes too long would hand out bytes from past its end.
+TEST_F(FrameCodec, InnerLengthAtTheBundleEnd)
+{
+  std::string good("\x00\x11ok", 4);
+  struct
+  {
+    const char *name;
+    int claimed;         // three bytes follow the length
+    const char *handed;  // the inner packet handed out, or none
+  } rows[] = {
+      {"one under", 2, "ab"},  // the byte left cannot hold a length
+      {"exact", 3, "abc"},
+      {"one over", 4, NULL},
+      {"two over", 5, NULL},
+  };
+  for (auto &r : rows)
+  {
+    SetUp();
+    std::string inner = std::string{(char)r.claimed, '\0'} + "abc";
+    std::string bundle = header((int)inner.size() + 1) + '\x10' + inner;
+    packets got = unframe(plain_frame(good) + bundle + plain_frame(good), false);
+    packets want = r.handed ? packets{good, r.handed, good} : packets{good, good};
+    EXPECT_EQ(want, got) << r.name;
+    if (r.claimed > 3)
+    {
+      char message[100];
+      snprintf(message, sizeof message, "internal frame size is %d, remaining data size 3.", r.claimed);
+      EXPECT_TRUE(logged(message)) << r.name << "\n" << log();
+    }
+  }
+}
+
 TEST_F(FrameCodec, StreamFedInPiecesGivesTheSamePackets)
 {
   zorv_set_log_level(0);

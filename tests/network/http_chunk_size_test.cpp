@@ -1,6 +1,7 @@
 // Chunked output writes each chunk's size in lower-case hexadecimal, for
 // every letter digit and for sizes of one to four digits, and a receiver of
-// the project's own reads the body back whole.
+// the project's own reads the body back whole; what it reads takes every form
+// a size may have.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,4 +71,87 @@ TEST(HttpChunkSizes, WrittenInLowerCaseHexadecimal)
   reader.feed(response);
   EXPECT_EQ(content, reader.body);
   EXPECT_EQ(1, reader.completes);
+}
+
+namespace
+{
+// The size written in each form the grammar allows: lower, upper and mixed
+// case letters, with and without leading zeros.
+std::vector<std::string> size_forms(unsigned value)
+{
+  char lower[16], upper[16];
+  snprintf(lower, sizeof lower, "%x", value);
+  snprintf(upper, sizeof upper, "%X", value);
+  std::string mixed = lower;
+  for (size_t i = 0; i < mixed.size(); i += 2)
+    mixed[i] = upper[i];
+  return {lower, upper, mixed, "0" + std::string(upper), std::string(30, '0') + lower};
+}
+
+std::string chunked_head(const std::string &e)
+{
+  return "HTTP/1.1 200 OK" + e + "Transfer-Encoding: chunked" + e + e;
+}
+}  // namespace
+
+// Every hexadecimal digit in both cases, leading zeros, an extension or
+// blanks after the size, both line ends: the body comes back whole.
+TEST(HttpChunkSizes, ReadInEveryFormTheGrammarAllows)
+{
+  const unsigned values[] = {0x1, 0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0x10, 0x1a, 0xbc, 0xdef, 0x9abc, 0x12345};
+  const char *tails[] = {"", ";name=value", " ", "\t;x"};
+  for (const char *end : {"\r\n", "\n"})
+  {
+    std::string e = end;
+    for (unsigned value : values)
+      for (const std::string &form : size_forms(value))
+        for (const char *tail : tails)
+        {
+          SCOPED_TRACE(form + tail + (e.size() == 1 ? " LF" : " CRLF"));
+          std::string data((size_t)value, 'd');
+          http_recorder r(1);
+          EXPECT_EQ(1, r.feed(chunked_head(e) + form + tail + e + data + e + "0" + e + e));
+          EXPECT_EQ(data.size(), r.body.size());
+          EXPECT_EQ(1, r.completes);
+        }
+  }
+  // The last chunk's size in its forms too.
+  for (const char *last : {"0", "00", "000000000000000000000000000000000"})
+  {
+    http_recorder r(1);
+    EXPECT_EQ(1, r.feed(chunked_head("\r\n") + "2\r\nok\r\n" + last + "\r\n\r\n")) << last;
+    EXPECT_EQ(1, r.completes) << last;
+  }
+}
+
+// The size is held to what an int holds: one under, at and one over it in
+// each form; anything but a hexadecimal digit, a blank or ";" after the
+// digits fails the body.
+TEST(HttpChunkSizes, LargestSizeAndWhatMayFollowTheDigits)
+{
+  struct
+  {
+    unsigned value;
+    bool taken;
+  } rows[] = {{0x7ffffffe, true}, {0x7fffffff, true}, {0x80000000u, false}};
+  for (auto &row : rows)
+    for (const std::string &form : size_forms(row.value))
+    {
+      http_recorder r(1);
+      int result = r.feed(chunked_head("\r\n") + form + "\r\nab");
+      if (row.taken)
+      {
+        EXPECT_EQ(1, result) << form;
+        EXPECT_EQ((int)row.value - 2, r.p.chunk_remaining) << form;
+        EXPECT_EQ("ab", r.body) << form;
+      }
+      else
+        EXPECT_EQ(-1, result) << form;
+    }
+  for (const char *bad : {"1g", "1G", "1A-", "x1", "-1", "+1", " 1", ";1", "0x10", "1.5"})
+  {
+    http_recorder r(1);
+    EXPECT_EQ(-1, r.feed(chunked_head("\r\n") + bad + "\r\nab\r\n0\r\n\r\n")) << bad;
+    EXPECT_EQ("", r.body) << bad;
+  }
 }

@@ -159,6 +159,29 @@ TEST_F(HttpDownload, BadResponsesAndRefusingCallbackFail)
   EXPECT_NE(std::string::npos, logged().find("attempt to do file based download after setting data callback."));
 }
 
+// A head without end fails the download as soon as it passes a bound,
+// naming it, rather than at the overall deadline.
+TEST_F(HttpDownload, EndlessHeadFailsAtItsBound)
+{
+  d.deadline_ms = 600000;
+  struct
+  {
+    const char *path;
+    const char *cause;
+  } rows[] = {
+      {"/endless-header", "http data fetch failed: line longer than 8192 characters."},
+      {"/endless-lines", "http data fetch failed: head longer than 65536 bytes."},
+  };
+  for (auto &r : rows)
+  {
+    log = progress_log();
+    EXPECT_EQ(0, fetch(r.path)) << r.path;
+    EXPECT_NE(std::string::npos, logged().find(r.cause)) << r.path << "\n" << logged();
+    EXPECT_EQ(std::string::npos, logged().find("took too long")) << r.path;
+    EXPECT_EQ("", log.data);
+  }
+}
+
 TEST_F(HttpDownload, RequestHeadOnTheWire)
 {
   ASSERT_EQ(1, fetch("/echo/a b"));

@@ -389,14 +389,140 @@ TEST(HttpParsing, QuestionableHeadersAreIgnoredByTheClient)
   EXPECT_EQ("abc", r.body);
 }
 
-TEST(HttpParsing, LongLinesAreCut)
+TEST(HttpParsing, LongLinesKeepTheirFieldsCut)
 {
   http_recorder r(1);
   std::string reason(7000, 'r');
   EXPECT_EQ(1, r.feed("HTTP/1.1 200 " + reason + "\r\nContent-Length: 0\r\n\r\n"));
-  EXPECT_EQ(5999, r.p.start_line.length);
+  EXPECT_EQ(6000, r.p.start_line.length);  // the text buffer's own bound
   EXPECT_EQ(255u, strlen(r.p.reason));
   EXPECT_EQ(1, r.completes);
+}
+
+namespace
+{
+const char *const line_ends[] = {"\r\n", "\n"};
+
+// Lines after start, then filler header lines and the empty line, of
+// exactly total bytes.
+std::string block_of(std::string start, size_t total, const std::string &e)
+{
+  size_t least = 5 + 1 + e.size();  // "X-F: ", a character, the line end
+  while (start.size() + e.size() < total)
+  {
+    size_t room = total - e.size() - start.size();
+    size_t take = room < 8000 ? room : (room - 8000 < least ? room - least : 8000);
+    start += "X-F: " + std::string(take - 5 - e.size(), 'f') + e;
+  }
+  return start + e;
+}
+
+// A head of exactly total bytes holding a Content-Length of 2.
+std::string head_of(size_t total, const std::string &e)
+{
+  return block_of("HTTP/1.1 200 OK" + e + "Content-Length: 2" + e, total, e);
+}
+}  // namespace
+
+// A line holds up to 8192 characters, a head or a trailer up to 65536
+// bytes; one more fails the message at once, naming the bound.
+TEST_F(LogCapture, HttpReceivedLinesAndHeadsHaveBounds)
+{
+  const char *line_cause = "line longer than 8192 characters";
+  for (const char *end : line_ends)
+  {
+    std::string e = end;
+    for (int length : {8191, 8192, 8193})
+    {
+      std::string header = "X-Long: " + std::string((size_t)length - 8, 'a');
+      std::string extension = "2;" + std::string((size_t)length - 2, 'x');
+      std::string trailer = "X-T: " + std::string((size_t)length - 5, 't');
+      std::string chunked = "HTTP/1.1 200 OK" + e + "Transfer-Encoding: chunked" + e + e;
+      struct
+      {
+        const char *kind;
+        std::string response;
+      } rows[] = {
+          {"header line", "HTTP/1.1 200 OK" + e + header + e + "Content-Length: 2" + e + e + "ok"},
+          {"start line", "HTTP/1.1 200 " + std::string((size_t)length - 13, 'r') + e + "Content-Length: 2" + e + e + "ok"},
+          {"chunk-size line", chunked + extension + e + "ok" + e + "0" + e + e},
+          {"trailer line", chunked + "2" + e + "ok" + e + "0" + e + trailer + e + e},
+      };
+      for (auto &r : rows)
+      {
+        for (int bytewise = 0; bytewise < 2; bytewise++)
+        {
+          SCOPED_TRACE(std::string(r.kind) + ", " + std::to_string(length) + (e.size() == 1 ? ", LF" : ", CRLF") +
+                       (bytewise ? ", byte by byte" : ""));
+          SetUp();
+          http_recorder c(1);
+          int result = bytewise ? c.feed_bytewise(r.response) : c.feed(r.response);
+          if (length <= 8192)
+          {
+            EXPECT_EQ(1, result);
+            EXPECT_EQ("ok", c.body);
+            EXPECT_EQ(NULL, c.p.rx_failure);
+          }
+          else
+          {
+            EXPECT_EQ(-1, result);
+            EXPECT_EQ(1, c.p.finished);
+            EXPECT_STREQ(line_cause, c.p.rx_failure);
+            EXPECT_TRUE(logged(line_cause)) << log();
+          }
+        }
+      }
+    }
+    for (size_t total : {65535, 65536, 65537})
+    {
+      std::string head = head_of(total, e);
+      ASSERT_EQ(total, head.size());
+      std::string trailer_block = block_of("", total, e);
+      std::string chunked = "HTTP/1.1 200 OK" + e + "Transfer-Encoding: chunked" + e + e + "2" + e + "ok" + e + "0" + e;
+      struct
+      {
+        const char *kind;
+        std::string response;
+        size_t size;
+        const char *cause;
+      } rows[] = {
+          {"head", head + "ok", total, "head longer than 65536 bytes"},
+          {"trailer", chunked + trailer_block, total, "trailer longer than 65536 bytes"},
+      };
+      for (auto &r : rows)
+      {
+        for (int bytewise = 0; bytewise < 2; bytewise++)
+        {
+          SCOPED_TRACE(std::string(r.kind) + " of " + std::to_string(r.size) + (e.size() == 1 ? ", LF" : ", CRLF") +
+                       (bytewise ? ", byte by byte" : ""));
+          SetUp();
+          http_recorder c(1);
+          int result = bytewise ? c.feed_bytewise(r.response) : c.feed(r.response);
+          if (r.size <= 65536)
+          {
+            EXPECT_EQ(1, result);
+            EXPECT_EQ("ok", c.body);
+            EXPECT_EQ(1, c.completes);
+          }
+          else
+          {
+            EXPECT_EQ(-1, result);
+            EXPECT_STREQ(r.cause, c.p.rx_failure);
+            EXPECT_TRUE(logged(r.cause)) << log();
+          }
+        }
+      }
+    }
+  }
+  // Each head is counted on its own: two heads at the bound in a row pass.
+  http_recorder twice(1);
+  EXPECT_EQ(1, twice.feed(head_of(65536, "\r\n") + "ok" + head_of(65536, "\r\n") + "ok"));
+  EXPECT_EQ("okok", twice.body);
+  // A server answers a request line past the bound with a 400.
+  http_recorder server(0);
+  EXPECT_EQ(0, server.feed("GET /" + std::string(9000, 'p') + " HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(0u, server.drain().find("HTTP/1.1 400 Bad Request\r\n"));
+  EXPECT_STREQ(line_cause, server.p.rx_failure);
 }
 
 TEST(HttpParsing, VersionCodes)

@@ -56,6 +56,16 @@ class Handler(BaseHTTPRequestHandler):
             self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nok")
         elif path == "/redirect":
             self.raw(b"HTTP/1.1 301 Moved Permanently\r\nLocation: /file\r\nContent-Length: 0\r\n\r\n")
+        elif path in ("/endless-header", "/endless-lines"):
+            # A head that never ends: one header growing forever, or header
+            # lines without end. Stops when the client hangs up.
+            piece = b"a" * 4096 if path == "/endless-header" else b"X-Next: 1\r\n" * 400
+            try:
+                self.raw(b"HTTP/1.1 200 OK\r\nX-Long: " if path == "/endless-header" else b"HTTP/1.1 200 OK\r\n")
+                while True:
+                    self.raw(piece)
+            except OSError:
+                pass
         elif path.startswith("/echo"):
             lines = ["%s: %s\r\n" % (k, v) for k, v in self.headers.items()]
             head = (self.requestline + "\r\n" + "".join(lines)).encode()

@@ -29,7 +29,21 @@ struct tls_certificates
                               "/self.key -out " + d +
                               "/self.pem -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1"
                               " >/dev/null 2>&1";
-    made = test_make_certificates(d) && system(self_signed.c_str()) == 0;
+    made = test_make_certificates(d) && system(self_signed.c_str()) == 0 && wildcard("wild", "*.example.com") &&
+           wildcard("partial", "f*.example.com");
+  }
+  // A certificate from the test authority for one wildcard name.
+  bool wildcard(const std::string &name, const std::string &dns)
+  {
+    std::string d = dir.path();
+    write_file(d + "/" + name + ".ext", "subjectAltName=DNS:" + dns + "\nbasicConstraints=CA:FALSE\n");
+    std::string quiet = " >/dev/null 2>&1";
+    std::string request = "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + d + "/" +
+                          name + ".key -out " + d + "/" + name + ".csr -subj /CN=" + name + quiet;
+    std::string sign = "openssl x509 -req -in " + d + "/" + name + ".csr -CA " + d + "/ca.pem -CAkey " + d +
+                       "/ca.key -CAcreateserial -out " + d + "/" + name + ".pem -days 2 -extfile " + d + "/" + name +
+                       ".ext" + quiet;
+    return system(request.c_str()) == 0 && system(sign.c_str()) == 0;
   }
   std::string file(const char *name) const { return dir.file(name); }
 };
@@ -198,6 +212,44 @@ TEST_F(Tls, ClientRefusesServersThatFailTheCheck)
         << "the reason is logged";
     int before = test_connection::destroyed;
     EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+  }
+}
+
+// A wildcard stands for a whole label only: "f*" in a certificate's name
+// matches no host, while "*" matches one label.
+TEST_F(Tls, PartialWildcardMatchesNoHost)
+{
+  struct
+  {
+    const char *cert;
+    const char *host;
+    bool accepted;
+  } rows[] = {
+      {"wild", "foo.example.com", true},
+      {"partial", "foo.example.com", false},
+      {"partial", "f.example.com", false},
+      {"wild", "a.foo.example.com", false},
+  };
+  for (auto &r : rows)
+  {
+    tls_server server(certificates().file((std::string(r.cert) + ".pem").c_str()),
+                      certificates().file((std::string(r.cert) + ".key").c_str()));
+    ASSERT_GT(server.port, 0);
+    test_connection *c = connect_to(server.port, r.host);
+    std::string row = std::string(r.cert) + " as " + r.host;
+    if (r.accepted)
+    {
+      EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state) << row << ": " << c->failed_reason;
+      EXPECT_EQ(1, c->succeeded) << row;
+      close_and_wait(c);
+    }
+    else
+    {
+      EXPECT_EQ(0, c->succeeded) << row;
+      EXPECT_EQ("certificate check failed: hostname mismatch", c->failed_reason) << row;
+      int before = test_connection::destroyed;
+      EXPECT_TRUE(run_passes_until([&] { return test_connection::destroyed > before; }));
+    }
   }
 }
 

@@ -133,8 +133,33 @@ TEST(ControlSequenceFlood, EverySequenceCostsNoMoreThanTheSameBytesOfText)
   }
 }
 
+std::vector<std::string> all_lines(const zorv_scrollback_model &model)
+{
+  std::vector<std::string> out;
+  char text[ZORV_TEXTCTRL_TEXT_MAX + 1];
+  for (int i = 0; i < model.line_count(); i++)
+  {
+    model.line_text(i, text, sizeof text);
+    out.push_back(text);
+  }
+  return out;
+}
+
+// The last count lines are all empty.
+bool blank_at_end(const zorv_scrollback_model &model, int count)
+{
+  std::vector<std::string> lines = all_lines(model);
+  if ((int)lines.size() < count)
+    return false;
+  for (int i = (int)lines.size() - count; i < (int)lines.size(); i++)
+    if (!lines[i].empty())
+      return false;
+  return true;
+}
+
 // A reset pushes what was shown out of view once; repeated on a blank
-// screen it adds nothing more, and text after it needs a new one.
+// screen it adds nothing more, and text after it needs a new one, which
+// shrinks the first one's blank lines to one: the text between stays.
 TEST(ControlSequenceFlood, ARepeatedResetClearsTheScreenOnce)
 {
   display d;
@@ -142,14 +167,100 @@ TEST(ControlSequenceFlood, ARepeatedResetClearsTheScreenOnce)
   d.feed("old\x1b" "c");
   int after_one = d.model.current_line;
   EXPECT_EQ(2 * visible + 1, after_one);
+  EXPECT_TRUE(blank_at_end(d.model, 2 * visible + 1));
   d.feed(repeated("\x1b" "c", 1000));
   EXPECT_EQ(after_one, d.model.current_line);
   // Newlines already at the end count toward the blank screen.
   d.feed("new\n\n\n\x1b" "c");
-  EXPECT_EQ(after_one + 2 * visible + 1, d.model.current_line);
-  // While diverted (updates suspended) the kept runs hold the same.
+  std::vector<std::string> lines = all_lines(d.model);
+  ASSERT_EQ((size_t)(2 + 3 + 2 * visible + 1 - 3 + 1), lines.size());
+  EXPECT_EQ("old", lines[0]);
+  EXPECT_EQ("", lines[1]);
+  EXPECT_EQ("new", lines[2]);
+  EXPECT_TRUE(blank_at_end(d.model, 2 * visible + 1));
+  EXPECT_EQ(d.model.current_line, d.model.view_line);
+  // The log and a rebuild hold the same text.
   d.text.suspend_updates();
-  d.feed("more\x1b" "c\x1b" "c");
   d.text.resume_updates();
-  EXPECT_EQ(after_one + 2 * (2 * visible + 1), d.model.current_line);
+  EXPECT_EQ(lines, all_lines(d.model));
+}
+
+// Resets with text between, shown or held while the display is diverted
+// (updates suspended), leave the same lines: each reset's blank lines
+// shrink once the next one follows, the last one's stay whole.
+TEST(ControlSequenceFlood, ResetsWithTextBetweenKeepTheTextAndOneBlankLine)
+{
+  std::string stream = "old\x1b" "c" "a\x1b" "c" "\x1b[31mred\tb\x1b" "c" "line\n\x1b" "c" "last";
+  display shown;
+  shown.feed(stream);
+  int visible = shown.model.get_visible_line_count();
+  std::vector<std::string> lines = all_lines(shown.model);
+  std::vector<std::string> want = {"old", "", "a", "", "red     b", "", "line", ""};
+  ASSERT_GE(lines.size(), want.size());
+  EXPECT_EQ(want, std::vector<std::string>(lines.begin(), lines.begin() + want.size()));
+  EXPECT_EQ(want.size() + 2 * visible, lines.size());
+  EXPECT_EQ("last", lines.back());
+
+  display held;
+  held.text.suspend_updates();
+  held.feed(stream);
+  held.text.resume_updates();
+  EXPECT_EQ(lines, all_lines(held.model));
+
+  // A selection within the text that stays survives; the colour of the
+  // text after a reset is kept when it is stored again.
+  display selected;
+  selected.feed("old\x1b" "c" "\x1b[32mgreen");
+  selected.model.select_range(0, 0, 2);
+  std::string before_text;
+  selected.model.selection_text(&before_text);
+  selected.feed("\x1b" "c");
+  EXPECT_EQ(1, selected.model.selection_active);
+  std::string after_text;
+  selected.model.selection_text(&after_text);
+  EXPECT_EQ(before_text, after_text);
+  int green_line = 2;
+  uint32_t color = 0;
+  selected.model.for_each_run(green_line, [&](const char *, int, uint32_t c, int) { color = c; });
+  EXPECT_EQ("green", all_lines(selected.model)[green_line]);
+  EXPECT_NE(0xa0a0a0u, color);
+}
+
+// Resets with any text between cost about what the same bytes cost as
+// text whose resets are two line ends (each reset and the text after it
+// are records of their own, so up to three times that), never a screen of
+// lines each.
+TEST(ControlSequenceFlood, ResetsWithTextBetweenCostTheirText)
+{
+  struct
+  {
+    const char *name;
+    std::string between;
+    int times;
+  } rows[] = {
+      {"one letter", "x", REPEATS},
+      {"a line", "some line of text\n", REPEATS},
+      {"a colour and a tab", "\x1b[31mx\ty", REPEATS},
+      {"a screen of lines", repeated("some line of text\n", 60), 3000},
+      {"past the close bound", std::string(ZORV_RESET_CLOSE_BYTES + 1, 'w'), 60},
+  };
+  for (auto &r : rows)
+  {
+    SCOPED_TRACE(r.name);
+    std::string flood = repeated(r.between + "\x1b" "c", r.times);
+    display reference;
+    reference.feed(repeated(r.between + "\n\n", r.times));
+    display flooded;
+    flooded.feed(flood);
+    int visible = flooded.model.get_visible_line_count();
+    printf("%-24s %8zu bytes: %8d lines, %6lld KiB (as text: %8d lines, %6lld KiB)\n", r.name, flood.size(),
+           flooded.model.line_count(), flooded.model.memory_bytes() >> 10, reference.model.line_count(),
+           reference.model.memory_bytes() >> 10);
+    EXPECT_LE(flooded.model.memory_bytes(), 3 * reference.model.memory_bytes());
+    if (r.between.size() <= ZORV_RESET_CLOSE_BYTES)
+    {
+      EXPECT_LE(flooded.model.line_count(), reference.model.line_count() + 2 * visible + 1);
+    }
+    EXPECT_TRUE(blank_at_end(flooded.model, 2 * visible + 1 - 2));
+  }
 }

@@ -4,7 +4,8 @@
 // from the same files as they were before the session (a start from the
 // files the live session saved would repeat its faults): a popup the game
 // made before the switch takes the new record's font size, on the screen
-// and in the file, and the theme marks name the theme drawn.
+// and in the file; the theme marks name the theme drawn; and a record
+// that cannot be read is told where the login stands in the game's text.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "menu_ids.h"
 #include "program_session.h"
+#include "saved_screen_log.h"
 #include "themes.h"
 
 namespace
@@ -62,14 +64,18 @@ TEST(CharacterSwitchStartEndToEnd, PopupMadeBeforeASwitchTakesTheNewRecordsFontS
 {
   struct row
   {
-    const char *font_size;
+    const char *tarn_fields, *vesh_fields;
     int opened_before;
-  } rows[] = {{"12", 0}, {"6", 1}, {"151", 0}};
-  const std::string tarn = record("Tarn", "");
+  } rows[] = {
+      {"", "<font_size>12</font_size>\n", 0},
+      {"", "<font_size>6</font_size>\n", 1},
+      {"", "<font_size>151</font_size>\n", 0},
+  };
   for (const row &r : rows)
   {
-    const std::string vesh = record("Vesh", std::string("<font_size>") + r.font_size + "</font_size>\n");
-    SCOPED_TRACE(std::string("font size ") + r.font_size + (r.opened_before ? ", opened before" : ", opened after"));
+    const std::string tarn = record("Tarn", r.tarn_fields), vesh = record("Vesh", r.vesh_fields);
+    SCOPED_TRACE(std::string("Tarn ") + r.tarn_fields + ", Vesh " + r.vesh_fields +
+                 (r.opened_before ? ", opened before" : ", opened after"));
     popup_size live, fresh;
     {
       program_session s;
@@ -236,4 +242,45 @@ TEST(CharacterSwitchStartEndToEnd, ThemeMarksNameTheThemeDrawnAfterEverySwitch)
   ASSERT_TRUE(s.wait_idle(session_seconds(30)));
   EXPECT_EQ(live_unknown, s.last_menu_states()) << "the menus live, then at a start";
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+}
+
+// Vesh's file cannot be read. The game logs in as Vesh in the middle of its
+// text, in one read: the main output tells of the file where the login
+// stands, after the line before it and before the lines after it, whether
+// the game switches to Vesh from Tarn or a start logs in as Vesh at once.
+TEST(CharacterSwitchStartEndToEnd, UnreadableRecordIsToldWhereTheLoginStands)
+{
+  const std::string around = "send The gate creaks.\\n;slogin;Vesh;elogin;Vesh steps through.\\nThe gate shuts.\\n\n";
+  struct row
+  {
+    const char *name;
+    std::string script;
+  } rows[] = {
+      {"switched to", "send ;slogin;Tarn;elogin;\\n\nwait vclstatus\nwait switch\n" + around + "wait never-sent\n"},
+      {"a start as", around + "wait never-sent\n"},
+  };
+  for (const row &r : rows)
+  {
+    SCOPED_TRACE(r.name);
+    program_session s;
+    s.write_config_file("char_configs/Tarn.cfg", record("Tarn", ""));
+    s.write_config_file("char_configs/Vesh.cfg", "<single_config>\n<name>Vesh</name>\n<font_size>12</fo");
+    ASSERT_TRUE(s.start_server(r.script) && s.start_program()) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    if (r.script.find("wait switch") != std::string::npos)
+    {
+      ASSERT_TRUE(s.wait_script_handled("switch", session_seconds(15))) << s.context();
+      ASSERT_TRUE(s.type("switch") && s.key("Return"));
+    }
+    ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(15))) << s.context();
+    std::string text = screen_text(s);
+    size_t before = text.find("The gate creaks."), notice = text.find("could not be read"),
+           after = text.find("Vesh steps through.");
+    ASSERT_NE(std::string::npos, before) << text;
+    ASSERT_NE(std::string::npos, notice) << text;
+    ASSERT_NE(std::string::npos, after) << text;
+    EXPECT_LT(before, notice) << text;
+    EXPECT_LT(notice, after) << text;
+    EXPECT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  }
 }

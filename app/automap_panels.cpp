@@ -93,6 +93,8 @@ void automap_panels::show_map_frame(bool on)
   if (on && !window.IsShown())
     on = false;
   map_frame->Show(on);
+  if (on)
+    map_frame->placed_by_client();
 }
 
 void automap_panels::show_automap()

@@ -118,6 +118,16 @@ void main_window_timers::tick()
   toolkit.tick_done(zorv_monotonic_ms());
 }
 
+void main_window_timers::show_messages_now()
+{
+  take_background_notices();
+  if (!messages_dirty)
+    return;
+  host.show_messages(messages.text);
+  messages_dirty = 0;
+  messages.clear();
+}
+
 void main_window_timers::run_waiting_work()
 {
   if (messages_dirty)

@@ -74,6 +74,10 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
   int messages_waiting() const { return messages_dirty; }
   const zorv_text_buffer &waiting_messages() const { return messages; }
   void take_background_notices();
+  // The notices and messages waiting, shown now rather than at the tick's
+  // end: a character file a login could not read is told where the login
+  // stands among the game's lines, as at a start that logs in there.
+  void show_messages_now();
   // Keeps a clicked link for the next tick, outside the mouse handler.
   void open_url(const char *url);
   int url_waiting() const { return url_pending; }

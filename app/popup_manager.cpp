@@ -220,6 +220,19 @@ void zorv_popup_manager::place_all_from_record()
         place_from_record(b->window, b->label);
 }
 
+// A switch places the popups before the new record's font is applied (the
+// game's next lines may fill them at once), so those sized for their text
+// were sized in the font of the character before; a popup the game made
+// after the switch is sized in the new one.
+void zorv_popup_manager::size_all_for_text()
+{
+  for (zorv_popup_button *list : {shown_list, menu_only_list})
+    for (zorv_popup_button *b = list; b; b = b->next)
+      if (b->window && get_popup_geometry(b->label).width == 0 &&
+          b->window->size_for_text(b->window->columns, b->window->rows))
+        b->window->display->force_resize();
+}
+
 zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
 {
   if (!name)

@@ -76,6 +76,9 @@ class zorv_popup_manager : public zorv_panel_group
   // After a character switch: every popup takes the new record's place and
   // size for it, as one the game made now would.
   void place_all_from_record();
+  // Once the record's font is in force: every popup the record keeps no
+  // size for takes the size of its text in that font.
+  void size_all_for_text();
   void reset_window_positions();
   void change_font(zorv_glyph_font *font);
   void flash_buttons();

@@ -166,6 +166,7 @@ void window_game_host::character_named(const char *name)
   // The record is in force at once; what it shows waits for the tick,
   // so a run of logins costs one application of the last one.
   mw.settings_store().login_select_record(name);
+  mw.timers().show_messages_now();
   mw.deferred().apply_record_soon();
 }
 

@@ -45,6 +45,15 @@ const theme_items *theme_entry(int theme)
   return NULL;
 }
 
+// The items of the theme drawn for an id. A record takes any number, and
+// the themes draw one that is no theme's id as Blue: after a switch the
+// marks name what is on the screen, as a start with that record shows.
+const theme_items *drawn_theme_entry(int theme)
+{
+  const theme_items *entry = theme_entry(theme);
+  return entry ? entry : theme_entry(1);
+}
+
 VConfig *current() { return system_config.current_char_cfg; }
 
 // Stores the value in the current record: 0 when there is none, or when
@@ -248,10 +257,10 @@ void config_store::sync_theme_menus()
   VConfig *record = current();
   if (record)
   {
-    const theme_items *button = theme_entry(record->current_theme);
+    const theme_items *button = drawn_theme_entry(record->current_theme);
     if (button)
       effects.mark_menu_item(button->button_item, 1);
-    const theme_items *background = theme_entry(record->current_background_theme);
+    const theme_items *background = drawn_theme_entry(record->current_background_theme);
     if (background)
       effects.mark_menu_item(background->background_item, 1);
     mark_style_item(record->theme_bg_setting);

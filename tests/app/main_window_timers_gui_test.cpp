@@ -543,3 +543,84 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   panel->Unbind(wxEVT_PAINT, paint_counter);
   delete frame;
 }
+
+// The same long ticks with a slow paint: the turns are spaced by what they
+// cost, TOOLKIT_TURN_SHARE times the last turn, so the flood is read between
+// paints most of the time. A turn holds its paint, and lasts from its asking
+// to its end: from the start of one paint to the start of the next there
+// are at least TOOLKIT_TURN_SHARE times the first paint's own time, as this
+// test clocks it (less the clock's millisecond steps).
+TEST_F(MainWindowTimers, ToolkitTurnsAreSpacedByWhatTheyCost)
+{
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "slow paints", wxDefaultPosition, wxSize(200, 150));
+  wxPanel *panel = new wxPanel(frame);
+  const double PAINT_SECONDS = 0.08;
+  int ticking = 0;
+  std::vector<double> starts, lengths;  // of the paints while the ticks run
+  int early_paints = 0;
+  auto slow_paint = [&](wxPaintEvent &) {
+    wxPaintDC dc(panel);
+    if (!ticking)
+    {
+      early_paints++;
+      return;
+    }
+    double start = monotonic_seconds();
+    while (monotonic_seconds() < start + PAINT_SECONDS)
+    {
+    }
+    starts.push_back(start);
+    lengths.push_back(monotonic_seconds() - start);
+  };
+  panel->Bind(wxEVT_PAINT, slow_paint);
+  frame->Show();
+  ASSERT_TRUE(pump_until([&] { return early_paints > 0; }, "the first paint"));
+  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
+  const int TICK_MS = 2 * MW_TICK_MS;
+  int ticks = 0;
+  host.on_connection_tick = [&] {
+    ticking = 1;
+    ticks++;
+    panel->Refresh();
+    double until = monotonic_seconds() + TICK_MS / 1000.0;
+    while (monotonic_seconds() < until)
+    {
+    }
+    timers.set_refocus_pending(1);
+  };
+  timers.start();
+  const int TICKS = 60;
+  double end = monotonic_seconds() + test_wait_seconds(60);
+  while (ticks < TICKS && monotonic_seconds() < end)
+    g_main_context_iteration(NULL, TRUE);
+  timers.stop();
+  ticking = 0;
+  host.on_connection_tick = nullptr;
+  ASSERT_EQ(TICKS, ticks) << "the ticks stopped";
+  // Painted now and then, as the spacing allows (the spacing's upper bound
+  // is the test above's).
+  ASSERT_GE(starts.size(), 3u) << starts.size() << " paints in " << ticks << " ticks";
+  int closest = 0;
+  double closest_share = 1e9;
+  for (size_t i = 0; i + 1 < starts.size(); i++)
+  {
+    double gap_ms = (starts[i + 1] - starts[i]) * 1000, paint_ms = lengths[i] * 1000;
+    double wanted = TOOLKIT_TURN_SHARE * paint_ms;
+    if (wanted > TOOLKIT_TURN_LONGEST_MS)
+      wanted = TOOLKIT_TURN_LONGEST_MS;
+    // The turn counts whole milliseconds: it may read a millisecond short
+    // at either end of its cost and of the spacing.
+    EXPECT_GE(gap_ms, wanted - (TOOLKIT_TURN_SHARE + 1))
+        << "paint " << i + 1 << " of " << starts.size() << " took " << paint_ms << " ms, the next began " << gap_ms
+        << " ms after it began (" << ticks << " ticks)";
+    if (gap_ms / paint_ms < closest_share)
+    {
+      closest_share = gap_ms / paint_ms;
+      closest = (int)i;
+    }
+  }
+  printf("%zu paints in %d ticks; closest turns %.1f paints apart (paint %d)\n", starts.size(), ticks, closest_share,
+         closest + 1);
+  panel->Unbind(wxEVT_PAINT, slow_paint);
+  delete frame;
+}

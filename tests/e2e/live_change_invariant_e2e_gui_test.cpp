@@ -1580,7 +1580,7 @@ struct switch_row
 // character of each row in turn (Vesha, Veshb...), each from the one
 // before, so every field is put in force and taken back: the window, the
 // popup and the map frame look as a fresh start logged in as that
-// character shows them. The text the game sends after the login, in
+// character, from the files as they were before the session, shows them. The text the game sends after the login, in
 // several colours, stands at the foot of the main output in both.
 void run_switches(program_session &s, const std::string &tarn_fields, const std::vector<switch_row> &rows)
 {
@@ -1589,13 +1589,22 @@ void run_switches(program_session &s, const std::string &tarn_fields, const std:
   // they hold the text.
   auto fields_of = [&](int k) { return k < 0 ? tarn_fields : rows[k].fields; };
   auto holds = [&](int k, const char *text) { return fields_of(k).find(text) != std::string::npos; };
-  s.write_config_file("char_configs/Tarn.cfg", "<single_config>\n<name>Tarn</name>\n" + tarn_fields + "</single_config>\n");
-  for (int k = 0; k < count; k++)
-  {
-    std::string name = "Vesh" + std::string(1, (char)('a' + k));
-    s.write_config_file("char_configs/" + name + ".cfg",
-                        "<single_config>\n<name>" + name + "</name>\n" + rows[k].fields + "</single_config>\n");
-  }
+  // Every start is made from the files as they were before the first: a
+  // start from the files a live session saved would show what that session
+  // saved wrong (a popup's size in the font of the character before) as
+  // if it were right.
+  auto write_files = [&] {
+    unlink(s.config_file("brenmoor.cfg").c_str());
+    s.write_config_file("char_configs/Tarn.cfg",
+                        "<single_config>\n<name>Tarn</name>\n" + tarn_fields + "</single_config>\n");
+    for (int k = 0; k < count; k++)
+    {
+      std::string name = "Vesh" + std::string(1, (char)('a' + k));
+      s.write_config_file("char_configs/" + name + ".cfg",
+                          "<single_config>\n<name>" + name + "</name>\n" + rows[k].fields + "</single_config>\n");
+    }
+  };
+  write_files();
   // What the game sends after a login: the exp bar asked for and lines in
   // several colours on lines of their own. After a switch from a record
   // with the group display off the group too, which a display turned on
@@ -1626,6 +1635,7 @@ void run_switches(program_session &s, const std::string &tarn_fields, const std:
     {
       // The first start was made before the next name was known.
       ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+      write_files();
       ASSERT_TRUE(bring_up(s, &live, script(current, -1, name), "switch")) << s.context();
     }
     ASSERT_TRUE(s.type("switch") && s.key("Return"));
@@ -1639,6 +1649,7 @@ void run_switches(program_session &s, const std::string &tarn_fields, const std:
     }
     ASSERT_TRUE(look(s, &live)) << "no answer from the program, or no popup";
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    write_files();
     picture fresh;
     ASSERT_TRUE(bring_up(s, &fresh, script(name, k, next), "switch")) << s.context();
     ASSERT_EQ(live.main.width, fresh.main.width);

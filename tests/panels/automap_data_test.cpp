@@ -297,6 +297,33 @@ TEST(AutomapData, SectorColours)
   }
 }
 
+// Both ends of the table: one under, at and one over each bound. The first
+// and last sectors have colours of their own; those outside are the grey of
+// an unknown sector.
+TEST(AutomapData, SectorColoursAtTheTableBounds)
+{
+  struct row
+  {
+    int sector;
+    rgb_color base;
+  } rows[] = {
+      {0, {64, 64, 64}},
+      {1, {96, 96, 96}},
+      {2, {128, 90, 34}},
+      {AUTOMAP_SECTOR_COUNT - 1, {128, 128, 128}},
+      {AUTOMAP_SECTOR_COUNT, {0, 96, 0}},
+      {AUTOMAP_SECTOR_COUNT + 1, {64, 64, 64}},
+  };
+  for (const row &r : rows)
+  {
+    SCOPED_TRACE("sector " + std::to_string(r.sector));
+    automap_sector_colors c = get_sector_colors(r.sector);
+    EXPECT_EQ(r.base.r, c.base.r);
+    EXPECT_EQ(r.base.g, c.base.g);
+    EXPECT_EQ(r.base.b, c.base.b);
+  }
+}
+
 TEST(AutomapData, RoadWobbleFollowsItsTable)
 {
   int state = 3;

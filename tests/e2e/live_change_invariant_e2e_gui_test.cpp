@@ -1668,7 +1668,15 @@ void run_switches(program_session &s, const std::string &tarn_fields, const std:
     // Another colour scheme: the text that came before keeps its colours
     // in every pane (named exception above).
     if (scheme_changed)
+    {
       blank_text_panes(&live.main, &fresh.main, keep);
+      // The channel window docked above the main output has no frame of
+      // its own to find it by: what stands above the output, over its width.
+      for (screen_shot *shot : {&live.main, &fresh.main})
+        for (int y = 0; y < output.top; y++)
+          std::fill(shot->rgb.begin() + ((size_t)y * shot->width + output.left + 2) * 3,
+                    shot->rgb.begin() + ((size_t)y * shot->width + output.right - 2) * 3, 0);
+    }
     // The same exception reaches the main output's scroll bar: its thumb
     // tells how much text there is, and the live session holds the text
     // from before the switch as well. While all of it fits, both thumbs
@@ -1727,7 +1735,12 @@ TEST(LiveChangeInvariantEndToEnd, CharacterSwitchesLookAsAFreshStartAsThatCharac
   program_session s;
   ASSERT_TRUE(s.start_window_manager());
   steady_caret(s);
-  const std::string panels = "<channel_window_enable>1</channel_window_enable>\n"
+  // A record that names no font size takes the one in use when it is
+  // loaded, as a new record does: each record here names its sizes, so
+  // that a start from the same files shows what the switch shows (a row's
+  // own sizes come after these and win).
+  const std::string panels = "<font_size>8</font_size>\n<button_font_size>6</button_font_size>\n"
+                             "<channel_window_enable>1</channel_window_enable>\n"
                              "<direction_button_enable>1</direction_button_enable>\n";
   struct group
   {

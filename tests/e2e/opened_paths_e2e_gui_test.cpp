@@ -19,6 +19,7 @@
 #include "http_file_server.h"
 #include "opened_paths.h"
 #include "program_session.h"
+#include "saved_screen_log.h"
 #include "test_helpers.h"
 
 namespace
@@ -67,6 +68,10 @@ struct odd_kind
   std::function<int(program_session &, const std::string &path, int index, std::vector<int> *readers)> plant;
   // What the path must still be after the session; "" when it is.
   std::function<std::string(program_session &, const std::string &path, int index)> check;
+  // Settings files of this kind are taken for missing, and the exit's save
+  // is refused: the exit stays once to say so, and the second ends with
+  // status 1. Other kinds are left as they are, as the start said.
+  int exit_save_refused = 0;
 };
 
 std::string outside(program_session &s, int index) { return s.dir() + "/outside/" + std::to_string(index); }
@@ -118,7 +123,8 @@ std::vector<odd_kind> odd_kinds()
          if (problem.empty() && lstat(outside(s, index).c_str(), &info) == 0)
            problem = "a file was made through the link";
          return problem;
-       }},
+       },
+       1},
   };
 }
 
@@ -202,7 +208,15 @@ void run_group(const odd_kind &kind, start_group group)
     ASSERT_TRUE(s.type("look") && s.key("Return"));
     EXPECT_TRUE(s.wait_sent_starting("look", 1, session_seconds(30))) << "the session no longer works" << s.context();
   }
-  ASSERT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
+  if (group == GROUP_PLAYS && kind.exit_save_refused)
+  {
+    ASSERT_TRUE(s.type("//quit") && s.key("Return"));
+    std::string shown = screen_text(s);
+    EXPECT_NE(std::string::npos, shown.find("Your settings could not be saved before the exit")) << shown;
+    ASSERT_EQ(1, s.quit_by_typing(session_seconds(30))) << s.context();
+  }
+  else
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
 
   for (int id : planted)
   {

@@ -44,7 +44,9 @@ void test_wait_ran_out(const char *what, double asked, double allowed)
 {
   char line[512];
   snprintf(line, sizeof line, "waited %.1f s for %s%s\n", allowed, what ? what : "a condition",
-           allowed < asked ? " (cut short by the test's own deadline)" : "");
+           gave_up            ? " (given up at once: an earlier wait ran out)"
+           : allowed < asked ? " (cut short by the test's own deadline)"
+                             : "");
   ran_out += line;
   // In the test's output too, beside the failure that follows from it.
   fprintf(stderr, "%s", line);

@@ -1,7 +1,8 @@
 // What the real program cannot write where the player expects it is said
 // in the main output, with the path and why, and costs nothing already on
 // disk: a saved log on a full disk leaves no file behind and the earlier
-// log whole, a configuration folder passed over at start-up is named,
+// log whole (also when saved over it), a FIFO or device named is refused
+// at once, a configuration folder passed over at start-up is named,
 // and so are a debug log and soundpack files that something else stands at.
 #include <gtest/gtest.h>
 
@@ -43,10 +44,10 @@ int set_clipboard(const std::string &text)
 
 // File, Save Logfile as a player uses it: the whole path pasted into the
 // chooser's name field (typed, a completion list can take the Enter), and
-// Enter once the field shows it and the program is done (a name not taken:
-// a taken one brings the chooser's question first). 1 once the chooser is
-// gone and the program done with the save.
-int save_through_dialog(program_session &s, const std::string &path)
+// Enter once the field shows it and the program is done; a taken name
+// brings the chooser's question, answered Replace when replaces is 1. 1 once
+// the chooser is gone and the program done with the save.
+int save_through_dialog(program_session &s, const std::string &path, int replaces = 0)
 {
   const std::string title = "Save Logfile";
   if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
@@ -61,6 +62,11 @@ int save_through_dialog(program_session &s, const std::string &path)
   if (!wait_until([&] { return s.shot(dialog).changed(before, 0, 0, before.width, 50) > 40; }, session_seconds(10),
                   "the name in the chooser's field") ||
       !s.wait_idle(session_seconds(30)) || !s.key("Return", dialog))
+    return 0;
+  // The question is an untitled window of its own over the chooser, with
+  // the keyboard; it comes once the chooser has asked the file system
+  // about the name, which the program does not count as its own work.
+  if (replaces && (!s.wait_window("", session_seconds(10)) || !s.wait_idle(session_seconds(30)) || !s.press("alt+r")))
     return 0;
   return s.wait_window_gone(title, session_seconds(10)) && s.wait_idle(session_seconds(30));
 }
@@ -117,6 +123,82 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
   EXPECT_EQ(before, read_file(keep));
   EXPECT_NE(0, access(fresh.c_str(), F_OK));
   EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));
+}
+
+// A log saved, more text, then the disk full: saved again over the same
+// file (Replace), the file stays byte for byte what it was (not cut at the
+// disk's end), no temporary file is left, and the screen names the file and
+// why; once there is room again the same save replaces it whole.
+TEST(ToldFileProblemsEndToEnd, SavedLogReplacedOnAFullDiskStaysWhole)
+{
+  program_session s;
+  ASSERT_TRUE(s.start_server(std::string(login_script) +
+                             "wait more\nsendseries 120 20 later line {n} of the game's text, long enough to fill\\n\n"
+                             "wait never-sent\n"));
+  ASSERT_TRUE(s.start_program()) << s.context();
+  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+  std::string keep = s.config_file("keep.html");
+  ASSERT_TRUE(save_through_dialog(s, keep)) << s.context();
+  std::string before = read_file(keep);
+  ASSERT_NE(std::string::npos, before.find("</html>\n"));
+
+  ASSERT_LT(s.typed_line_seconds("more", session_seconds(15)), session_seconds(15)) << s.context();
+  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
+  ASSERT_TRUE(limit_program_files(s, before.size() + 1000));
+  int saved = save_through_dialog(s, keep, 1);
+  ASSERT_TRUE(limit_program_files(s, 0));
+  ASSERT_TRUE(saved) << s.context();
+  std::string text = shown(s);
+  EXPECT_NE(std::string::npos, text.find("Error - unable to save file '" + keep +
+                                         "': it could not be written: File too large.\nLogfile was not saved!"))
+      << text;
+  EXPECT_EQ(before, read_file(keep));
+  EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));
+
+  ASSERT_TRUE(save_through_dialog(s, keep, 1)) << s.context();
+  std::string after = read_file(keep);
+  EXPECT_NE(std::string::npos, after.find("later line 120 of the game's text")) << after.size();
+  EXPECT_NE(std::string::npos, after.find("</html>\n"));
+  EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
+}
+
+// Save Logfile onto a FIFO no one reads, or onto a device: the program
+// neither waits nor writes, the screen says which file and why, and the
+// game hears the next typed line as usual.
+TEST(ToldFileProblemsEndToEnd, SavedLogOntoAFifoOrADeviceIsRefusedAtOnce)
+{
+  const struct
+  {
+    const char *name;
+    const char *why;
+  } cases[] = {{"pipe.html", "it is a named pipe (FIFO), not a regular file"},
+               {"/dev/full", "it is a device, not a regular file"}};
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    program_session s;
+    ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
+    ASSERT_TRUE(s.start_program()) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    std::string path = c.name[0] == '/' ? std::string(c.name) : s.config_file(c.name);
+    if (c.name[0] != '/')
+    {
+      ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    }
+    ASSERT_TRUE(save_through_dialog(s, path, 1)) << s.context();
+    std::string text = shown(s);
+    EXPECT_NE(std::string::npos,
+              text.find("Error - unable to save file '" + path + "': " + c.why + ".\nLogfile was not saved!"))
+        << text;
+    ASSERT_LT(s.typed_line_seconds("look", session_seconds(15)), session_seconds(15)) << s.context();
+    struct stat info;
+    if (c.name[0] != '/')
+    {
+      ASSERT_EQ(0, lstat(path.c_str(), &info));
+      EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+    EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
+  }
 }
 
 // A configuration folder others may change is passed over: the screen says

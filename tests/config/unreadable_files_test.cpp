@@ -41,18 +41,11 @@ std::string binary_junk()
   return junk;
 }
 
-// The names in a folder that start with prefix.
-std::set<std::string> names_starting(const std::string &folder, const std::string &prefix)
+// The names in a folder that start with prefix, in order.
+std::set<std::string> name_set_starting(const std::string &folder, const std::string &prefix)
 {
-  std::set<std::string> out;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return out;
-  while (struct dirent *e = readdir(d))
-    if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-      out.insert(e->d_name);
-  closedir(d);
-  return out;
+  std::vector<std::string> names = names_starting(folder, prefix);
+  return std::set<std::string>(names.begin(), names.end());
 }
 
 std::string notices()
@@ -98,12 +91,12 @@ TEST_F(ConfigTest, UnreadableSystemFileIsKeptAsideAndNotWrittenOver)
     SCOPED_TRACE(c.what);
     reset_system_config();
     notices();
-    for (const std::string &name : names_starting(dir, "brenmoor.cfg"))
+    for (const std::string &name : name_set_starting(dir, "brenmoor.cfg"))
       unlink(file(name).c_str());
     write_file(file("brenmoor.cfg"), c.text);
     load_system_config();
     ASSERT_NE(nullptr, system_config.current_char_cfg);
-    std::set<std::string> kept = names_starting(dir, "brenmoor.cfg.unreadable-");
+    std::set<std::string> kept = name_set_starting(dir, "brenmoor.cfg.unreadable-");
     std::string told = notices();
     if (!c.set_aside)
     {
@@ -154,12 +147,12 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
     SCOPED_TRACE(c.what);
     reset_system_config();
     notices();
-    for (const std::string &name : names_starting(dir + "/char_configs", "Tarn.cfg"))
+    for (const std::string &name : name_set_starting(dir + "/char_configs", "Tarn.cfg"))
       unlink(file("char_configs/" + name).c_str());
     write_file(file("brenmoor.cfg"), system_file("Tarn"));
     write_char_file("Tarn", c.text);
     load_system_config();
-    std::set<std::string> kept = names_starting(dir + "/char_configs", "Tarn.cfg.unreadable-");
+    std::set<std::string> kept = name_set_starting(dir + "/char_configs", "Tarn.cfg.unreadable-");
     if (!c.set_aside)
     {
       EXPECT_TRUE(kept.empty());
@@ -199,7 +192,7 @@ TEST_F(ConfigTest, OlderPlaceFileThatIsNoRecordOfTheNameStaysAsItIs)
     store.login_config_switch("Tarn");
     EXPECT_EQ(70, VConfig::GetInputHeight());
     ASSERT_TRUE(save_system_config());
-    EXPECT_EQ(0u, names_starting(dir, "Tarn.cfg.unreadable-").size());
+    EXPECT_EQ(0u, name_set_starting(dir, "Tarn.cfg.unreadable-").size());
     EXPECT_EQ(other, read_file(file("Tarn.cfg")));
     EXPECT_EQ("", notices());
   }
@@ -213,7 +206,7 @@ TEST_F(ConfigTest, OnlyTheNewestSetAsideCopiesAreKept)
     write_file(path, "copy " + std::to_string(i));
     ASSERT_TRUE(config_set_aside(path.c_str(), "test"));
   }
-  std::set<std::string> kept = names_starting(dir, "brenmoor.cfg.unreadable-");
+  std::set<std::string> kept = name_set_starting(dir, "brenmoor.cfg.unreadable-");
   ASSERT_EQ((size_t)CONFIG_SET_ASIDE_KEEP, kept.size());
   std::set<std::string> texts;
   for (const std::string &name : kept)
@@ -311,7 +304,7 @@ TEST_F(ConfigTest, OddThingsAtASettingsFileAreToldOnceAndLeftAsTheyAre)
     std::string told = notices();
     EXPECT_NE(std::string::npos, told.find("'" + file("brenmoor.cfg") + "' could not be read (" + c.reason + ")"))
         << told;
-    EXPECT_EQ(0u, names_starting(dir, "brenmoor.cfg.unreadable-").size());
+    EXPECT_EQ(0u, name_set_starting(dir, "brenmoor.cfg.unreadable-").size());
     struct stat before, after;
     ASSERT_EQ(0, lstat(file("brenmoor.cfg").c_str(), &before));
     // Left as it is means by every save too: none writes over it.

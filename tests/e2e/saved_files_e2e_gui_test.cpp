@@ -22,17 +22,6 @@
 
 namespace
 {
-int names_containing(const std::string &folder, const std::string &part)
-{
-  int n = 0;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return 0;
-  while (struct dirent *e = readdir(d))
-    n += strstr(e->d_name, part.c_str()) != NULL;
-  closedir(d);
-  return n;
-}
 
 // A popup name of 99 characters.
 std::string long_name(const std::string &tag, int n)
@@ -132,7 +121,7 @@ TEST(SavedFilesEndToEnd, ARecordNearTheReadLimitIsReadBackWholeAfterMorePopups)
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(30))) << s.context();
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
-  EXPECT_EQ(0, names_containing(s.config_file("char_configs"), ".unreadable-"));
+  EXPECT_EQ(0, count_names_containing(s.config_file("char_configs"), ".unreadable-"));
   std::string again = read_file(s.config_file("char_configs/Tarn.cfg"));
   EXPECT_EQ("0", config_value(again, "status_bar")) << again.substr(0, 2000);
   EXPECT_EQ("100", config_value(again, "input_height")) << again.substr(0, 2000);

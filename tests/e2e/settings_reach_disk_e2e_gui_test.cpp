@@ -28,18 +28,6 @@ std::string record(const std::string &name, const std::string &leaves)
          "</single_config>\n";
 }
 
-std::vector<std::string> names_starting(const std::string &folder, const std::string &prefix)
-{
-  std::vector<std::string> out;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return out;
-  while (struct dirent *e = readdir(d))
-    if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-      out.push_back(e->d_name);
-  closedir(d);
-  return out;
-}
 
 // The program on a disk that reports itself full while the file full
 // exists.

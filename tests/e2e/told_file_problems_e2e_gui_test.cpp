@@ -71,16 +71,23 @@ int save_through_dialog(program_session &s, const std::string &path, int replace
   return s.wait_window_gone(title, session_seconds(10)) && s.wait_idle(session_seconds(30));
 }
 
-int count_named(const std::string &folder, const char *part)
+
+// A session whose main output was saved whole to keep, after which the game
+// sent more text: the log as saved, or empty when a step failed.
+std::string kept_log_then_more_text(program_session &s, const std::string &keep)
 {
-  int n = 0;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return -1;
-  while (struct dirent *e = readdir(d))
-    n += strstr(e->d_name, part) != NULL;
-  closedir(d);
-  return n;
+  if (!s.start_server(std::string(login_script) +
+                      "wait more\nsendseries 120 20 later line {n} of the game's text, long enough to fill\\n\n"
+                      "wait never-sent\n") ||
+      !s.start_program() || !s.wait_sent_starting("vclstatus ", 1, session_seconds(15)) ||
+      !save_through_dialog(s, keep) || shown(s).find("HTML log saved to file '" + keep + "'.") == std::string::npos)
+    return "";
+  std::string before = read_file(keep);
+  if (before.find("</html>\n") == std::string::npos ||
+      s.typed_line_seconds("more", session_seconds(15)) >= session_seconds(15) ||
+      !s.wait_script_handled("never-sent", session_seconds(30)))
+    return "";
+  return before;
 }
 
 // The program's disk is full beyond a size from now on (the kernel's limit
@@ -98,19 +105,9 @@ int limit_program_files(program_session &s, rlim_t bytes)
 TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
 {
   program_session s;
-  ASSERT_TRUE(s.start_server(std::string(login_script) +
-                             "wait more\nsendseries 120 20 later line {n} of the game's text, long enough to fill\\n\n"
-                             "wait never-sent\n"));
-  ASSERT_TRUE(s.start_program()) << s.context();
-  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   std::string keep = s.config_file("keep.html"), fresh = s.config_file("fresh.html");
-  ASSERT_TRUE(save_through_dialog(s, keep)) << s.context();
-  ASSERT_NE(std::string::npos, shown(s).find("HTML log saved to file '" + keep + "'.")) << s.context();
-  std::string before = read_file(keep);
-  ASSERT_NE(std::string::npos, before.find("</html>\n"));
-
-  ASSERT_LT(s.typed_line_seconds("more", session_seconds(15)), session_seconds(15)) << s.context();
-  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
+  std::string before = kept_log_then_more_text(s, keep);
+  ASSERT_NE("", before) << s.context();
   ASSERT_TRUE(limit_program_files(s, before.size() + 1000));
   int saved = save_through_dialog(s, fresh);
   ASSERT_TRUE(limit_program_files(s, 0));
@@ -122,7 +119,7 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
       << text;
   EXPECT_EQ(before, read_file(keep));
   EXPECT_NE(0, access(fresh.c_str(), F_OK));
-  EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(folder_of(s), ".saving-"));
 }
 
 // A log saved, more text, then the disk full: saved again over the same
@@ -132,18 +129,9 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOnAFullDiskKeepsTheEarlierLog)
 TEST(ToldFileProblemsEndToEnd, SavedLogReplacedOnAFullDiskStaysWhole)
 {
   program_session s;
-  ASSERT_TRUE(s.start_server(std::string(login_script) +
-                             "wait more\nsendseries 120 20 later line {n} of the game's text, long enough to fill\\n\n"
-                             "wait never-sent\n"));
-  ASSERT_TRUE(s.start_program()) << s.context();
-  ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   std::string keep = s.config_file("keep.html");
-  ASSERT_TRUE(save_through_dialog(s, keep)) << s.context();
-  std::string before = read_file(keep);
-  ASSERT_NE(std::string::npos, before.find("</html>\n"));
-
-  ASSERT_LT(s.typed_line_seconds("more", session_seconds(15)), session_seconds(15)) << s.context();
-  ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();
+  std::string before = kept_log_then_more_text(s, keep);
+  ASSERT_NE("", before) << s.context();
   ASSERT_TRUE(limit_program_files(s, before.size() + 1000));
   int saved = save_through_dialog(s, keep, 1);
   ASSERT_TRUE(limit_program_files(s, 0));
@@ -153,7 +141,7 @@ TEST(ToldFileProblemsEndToEnd, SavedLogReplacedOnAFullDiskStaysWhole)
                                          "': it could not be written: File too large.\nLogfile was not saved!"))
       << text;
   EXPECT_EQ(before, read_file(keep));
-  EXPECT_EQ(0, count_named(folder_of(s), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(folder_of(s), ".saving-"));
 
   ASSERT_TRUE(save_through_dialog(s, keep, 1)) << s.context();
   std::string after = read_file(keep);

@@ -19,18 +19,6 @@
 
 namespace
 {
-std::vector<std::string> names_starting(const std::string &folder, const std::string &prefix)
-{
-  std::vector<std::string> out;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return out;
-  while (struct dirent *e = readdir(d))
-    if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-      out.push_back(e->d_name);
-  closedir(d);
-  return out;
-}
 
 // The main output's text as the player can take it: a drag over the whole
 // text area selects it, and the selection is read back from X.

@@ -60,6 +60,27 @@ temp_dir::~temp_dir()
     remove_tree(dir);
 }
 
+std::vector<std::string> names_starting(const std::string &folder, const std::string &prefix)
+{
+  std::vector<std::string> out;
+  DIR *d = opendir(folder.c_str());
+  if (!d)
+    return out;
+  while (struct dirent *e = readdir(d))
+    if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+      out.push_back(e->d_name);
+  closedir(d);
+  return out;
+}
+
+int count_names_containing(const std::string &folder, const std::string &part)
+{
+  int n = 0;
+  for (const std::string &name : names_starting(folder, ""))
+    n += name.find(part) != std::string::npos;
+  return n;
+}
+
 std::string read_file(const std::string &path)
 {
   std::ifstream in(path, std::ios::binary);

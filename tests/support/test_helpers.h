@@ -42,6 +42,9 @@ class temp_dir
 };
 
 std::string read_file(const std::string &path);
+// The names in a folder that start with prefix, or that hold part.
+std::vector<std::string> names_starting(const std::string &folder, const std::string &prefix);
+int count_names_containing(const std::string &folder, const std::string &part);
 void write_file(const std::string &path, const std::string &content);
 
 // A child process with its own environment additions and captured output.

@@ -172,18 +172,6 @@ TEST(SavedLog, UnwritablePathIsReportedAsFailure)
 
 namespace
 {
-// Files in a folder whose names hold part (a save's leftovers).
-int count_named(const std::string &folder, const char *part)
-{
-  int n = 0;
-  DIR *d = opendir(folder.c_str());
-  if (!d)
-    return -1;
-  while (struct dirent *e = readdir(d))
-    n += strstr(e->d_name, part) != NULL;
-  closedir(d);
-  return n;
-}
 
 // A disk that is full beyond a size: writes past it fail (the kernel's
 // file-size limit, with its signal ignored as the program ignores it).
@@ -248,7 +236,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   ASSERT_EQ(0, lstat(lonely.c_str(), &info));
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_NE(0, access(f.dir.file("gone").c_str(), F_OK));
-  EXPECT_EQ(0, count_named(f.dir.path(), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
   zorv_text_buffer problem;
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)NULL, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
   EXPECT_STREQ("there is no log to save", problem.text);
@@ -281,7 +269,7 @@ TEST(SavedLog, FullDiskLeavesThePreviousLogWhole)
   EXPECT_EQ(text_before, read_file(text_kept));
   EXPECT_NE(0, access(f.dir.file("fresh.html").c_str(), F_OK));
   EXPECT_NE(0, access(f.dir.file("fresh.txt").c_str(), F_OK));
-  EXPECT_EQ(0, count_named(f.dir.path(), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
 
   ASSERT_EQ(1, save_log_file(f.text, kept.c_str(), SAVED_LOG_HTML));
   std::string after = read_file(kept);

@@ -66,17 +66,14 @@ int popup_shown()
   return shown;
 }
 
-// Opens the dialog (File is the first menu, Save Logfile its third item)
-// and types the name into its name field, where the keyboard starts; the
-// dialog's window, or 0 when a step failed (said on the standard error).
-// at_once: nothing is waited for after the last key, as a quick player
-// presses Enter.
+// Opens the dialog and types the name into its name field, where the
+// keyboard starts; the dialog's window, or 0 when a step failed (said on
+// the standard error). at_once: nothing is waited for after the last key,
+// as a quick player presses Enter.
 unsigned long dialog_with_name(program_session &s, const std::string &name, int at_once)
 {
-  if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
-    return 0;
-  unsigned long dialog = s.wait_window(title, session_seconds(10));
-  if (!dialog || !s.wait_idle(session_seconds(30)))
+  unsigned long dialog = open_save_logfile_dialog(s);
+  if (!dialog)
     return 0;
   screen_shot before = s.shot(dialog);
   if (!s.key("ctrl+a BackSpace", dialog) || !s.type(name, dialog))

@@ -50,10 +50,8 @@ int set_clipboard(const std::string &text)
 int save_through_dialog(program_session &s, const std::string &path, int replaces = 0)
 {
   const std::string title = "Save Logfile";
-  if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
-    return 0;
-  unsigned long dialog = s.wait_window(title, session_seconds(10));
-  if (!dialog || !s.wait_idle(session_seconds(30)))
+  unsigned long dialog = open_save_logfile_dialog(s);
+  if (!dialog)
     return 0;
   screen_shot before = s.shot(dialog);
   if (!set_clipboard(path) || !s.key("ctrl+a ctrl+v", dialog))

@@ -33,3 +33,11 @@ std::string saved_log_text(const std::string &html)
 }
 
 std::string screen_text(program_session &s) { return saved_log_text(s.screen_html(session_seconds(30))); }
+
+unsigned long open_save_logfile_dialog(program_session &s)
+{
+  if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))
+    return 0;
+  unsigned long dialog = s.wait_window("Save Logfile", session_seconds(10));
+  return dialog && s.wait_idle(session_seconds(30)) ? dialog : 0;
+}

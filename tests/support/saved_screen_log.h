@@ -16,4 +16,9 @@ std::string saved_log_text(const std::string &html);
 // output holds; empty when it did not answer in time.
 std::string screen_text(program_session &s);
 
+// Once the program is done, opens File, Save Logfile (the File menu's
+// third item) and waits until the program is done with it: the toolkit's
+// file chooser, with the keyboard in its name field; 0 when a wait ran out.
+unsigned long open_save_logfile_dialog(program_session &s);
+
 #endif

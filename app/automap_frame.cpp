@@ -1,7 +1,6 @@
 #include "automap_frame.h"
 
 #include <gtk/gtk.h>
-#include <wx/display.h>
 #include <wx/event.h>
 
 #include "main_window.h"
@@ -55,8 +54,7 @@ void zorv_automap_frame::fit_on_screen()
 {
   if (!IsShown() || zorv_monotonic_ms() >= fit_until_ms)
     return;
-  int index = wxDisplay::GetFromWindow(this);
-  wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
+  wxRect area = wx_screen_area(this, "zorv_automap_frame::fit_on_screen");
   wxRect r = GetRect();
   // The frame keeps its size (the map's own); only its place moves.
   wxRect fit = first_window_fit(r, area, GetContentScaleFactor() > 1);

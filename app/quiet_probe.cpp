@@ -88,6 +88,7 @@ int mapping_pending(GtkWidget *widget, GdkWindow *window)
 // then; an Enter before it is ignored. A name changed and not yet taken in
 // is work not done.
 const char *const chooser_pending_key = "brenmoor-probe-name-pending";
+const char *const chooser_hooked_key = "brenmoor-probe-hooked";
 
 void chooser_name_changed(GtkEditable *, gpointer chooser)
 {
@@ -104,14 +105,14 @@ int chooser_name_pending(GtkWindow *window)
   if (!GTK_IS_FILE_CHOOSER(window))
     return 0;
   GtkWidget *focus = gtk_window_get_focus(window);
-  if (focus && GTK_IS_ENTRY(focus) && !g_object_get_data(G_OBJECT(focus), chooser_pending_key))
+  if (focus && GTK_IS_ENTRY(focus) && !g_object_get_data(G_OBJECT(focus), chooser_hooked_key))
   {
-    g_object_set_data(G_OBJECT(focus), chooser_pending_key, GINT_TO_POINTER(1));
+    g_object_set_data(G_OBJECT(focus), chooser_hooked_key, GINT_TO_POINTER(1));
     g_signal_connect(focus, "changed", G_CALLBACK(chooser_name_changed), window);
   }
-  if (!g_object_get_data(G_OBJECT(window), "brenmoor-probe-chooser"))
+  if (!g_object_get_data(G_OBJECT(window), chooser_hooked_key))
   {
-    g_object_set_data(G_OBJECT(window), "brenmoor-probe-chooser", GINT_TO_POINTER(1));
+    g_object_set_data(G_OBJECT(window), chooser_hooked_key, GINT_TO_POINTER(1));
     g_signal_connect(window, "selection-changed", G_CALLBACK(chooser_selection_changed), NULL);
   }
   return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(window), chooser_pending_key));

@@ -1,5 +1,6 @@
 #include "program_session.h"
 
+#include <stdint.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -58,6 +59,19 @@ struct top_window
 
 int ignore_x_error(Display *, XErrorEvent *);
 
+// One connection to the test's X server for the whole test process: the
+// waits ask about windows 25 times a second, and a connection made for each
+// question cost the test, and the server beside it, more than the question.
+// Nothing here selects events on it; every question that may meet a window
+// already gone syncs before its error handler is put back.
+Display *test_display()
+{
+  static Display *display = nullptr;
+  if (!display)
+    display = XOpenDisplay(nullptr);
+  return display;
+}
+
 int window_has_property(Display *display, Window w, const char *name)
 {
   Atom type = None;
@@ -112,11 +126,10 @@ void collect_windows(Display *display, Window parent, int depth, pid_t pid, std:
 std::vector<top_window> top_windows(pid_t pid)
 {
   std::vector<top_window> out;
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return out;
   collect_windows(display, DefaultRootWindow(display), 0, pid, &out);
-  XCloseDisplay(display);
   return out;
 }
 
@@ -266,11 +279,10 @@ program_session::~program_session()
 
 int window_manager_running()
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return 0;
   int running = running_window_manager(display) != 0;
-  XCloseDisplay(display);
   return running;
 }
 
@@ -325,7 +337,7 @@ int program_session::start_server(const std::string &script)
                   "progress.txt", "--timeout", std::to_string((int)session_seconds(120))},
                  {}, -1, work.file("srv.out"), dir());
   if (server < 0 ||
-      !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, 10,
+      !wait_until([&] { return read_file(work.file("port.txt")).find('\n') != std::string::npos; }, session_seconds(10),
                   "the test game server to listen"))
     return 0;
   std::string port = read_file(work.file("port.txt"));
@@ -443,7 +455,7 @@ int program_session::click(int x, int y)
 
 int send_close_request(unsigned long window)
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return 0;
   XEvent event = {};
@@ -455,7 +467,6 @@ int send_close_request(unsigned long window)
   event.xclient.data.l[1] = CurrentTime;
   Status sent = XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
-  XCloseDisplay(display);
   return sent != 0;
 }
 
@@ -472,7 +483,7 @@ screen_shot program_session::shot(unsigned long of_window) const
 {
   unsigned long window = of_window ? of_window : main_window;
   screen_shot s;
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return s;
   XWindowAttributes a;
@@ -491,17 +502,21 @@ screen_shot program_session::shot(unsigned long of_window) const
     s.rgb.resize((size_t)s.width * s.height * 3);
     int rs = mask_shift(image->red_mask), gs = mask_shift(image->green_mask), bs = mask_shift(image->blue_mask);
     unsigned char *out = s.rgb.data();
+    // The usual 32-bit pixels are read as they lie; a pixel asked for one at
+    // a time made a full-window shot cost more than the program drawing it.
+    int direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                 __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
     for (int y = 0; y < s.height; y++)
       for (int x = 0; x < s.width; x++)
       {
-        unsigned long p = XGetPixel(image, x, y);
+        unsigned long p = direct ? (unsigned long)((const uint32_t *)(image->data + (size_t)y * image->bytes_per_line))[x]
+                                 : XGetPixel(image, x, y);
         *out++ = (unsigned char)((p & image->red_mask) >> rs);
         *out++ = (unsigned char)((p & image->green_mask) >> gs);
         *out++ = (unsigned char)((p & image->blue_mask) >> bs);
       }
     XDestroyImage(image);
   }
-  XCloseDisplay(display);
   return s;
 }
 
@@ -530,7 +545,7 @@ unsigned long program_session::find_window(const std::string &title) const
 
 int program_session::window_place(unsigned long window, int *x, int *y, int *width, int *height) const
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return 0;
   XWindowAttributes a;
@@ -546,7 +561,6 @@ int program_session::window_place(unsigned long window, int *x, int *y, int *wid
     *width = a.width;
     *height = a.height;
   }
-  XCloseDisplay(display);
   return ok;
 }
 
@@ -594,7 +608,7 @@ int program_session::wait_exit(double seconds)
 std::string program_session::title(unsigned long of_window) const
 {
   std::string text;
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return text;
   char *name = NULL;
@@ -603,7 +617,6 @@ std::string program_session::title(unsigned long of_window) const
     text = name;
     XFree(name);
   }
-  XCloseDisplay(display);
   return text;
 }
 
@@ -709,7 +722,7 @@ int program_session::ask_whether_done(const char *property, double seconds)
 {
   if (!main_window)
     return 0;
-  Display *display = XOpenDisplay(NULL);
+  Display *display = test_display();
   if (!display)
     return 0;
   unsigned long number = ++idle_requests;
@@ -719,7 +732,6 @@ int program_session::ask_whether_done(const char *property, double seconds)
                   PropModeReplace, (unsigned char *)&number, 1);
   XSync(display, False);
   XSetErrorHandler(earlier);
-  XCloseDisplay(display);
   // The answer: the request's number, then the ticks run and the frames
   // painted since the program started, at the answer and at the request,
   // then the longest tick since the answer before (kept

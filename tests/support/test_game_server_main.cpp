@@ -101,18 +101,41 @@ int check_readable(const char *what, const std::string &path)
   return 1;
 }
 
-// Sleeps until a socket has something to read, at most the given time: a
-// line the client sends is taken at once, which the keystroke benchmark
-// relies on, and an idle server still sleeps.
-void wait_for_input(int milliseconds)
+// Sleeps until a socket (or the listener) has something to read, at most
+// the given time: a line the client sends is taken at once, which the
+// keystroke benchmark relies on, and an idle server still sleeps.
+void wait_for_input(int listener_fd, int milliseconds)
 {
-  struct pollfd fds[16];
+  struct pollfd fds[17];
   int count = 0;
-  for (zorv_server_socket *s = socket_world_head(); s && count < 16; s = s->next)
+  if (listener_fd >= 0)
+    fds[count++] = {listener_fd, POLLIN, 0};
+  for (zorv_server_socket *s = socket_world_head(); s && count < 17; s = s->next)
     if (s->net.fd >= 0 && !s->close_deadline)  // a closing socket is not read again
       fds[count++] = {s->net.fd, POLLIN, 0};
   if (count == 0 || poll(fds, (nfds_t)count, milliseconds) < 0)
     usleep((useconds_t)milliseconds * 1000);
+}
+
+// What the server has to do without new input: script steps that run
+// without waiting on the client (one send a pass), a pause, bytes still to
+// write, a connection closing. While any of it is pending the server comes
+// back after 2 ms; otherwise it sleeps until the client sends something (or
+// 50 ms), rather than waking 500 times a second for nothing: many servers
+// run beside the programs under test, and each wake-up costs them a core's
+// share on a small machine.
+int work_pending(test_game_server *server)
+{
+  zorv_server_socket_writeable *connection = server->entry.connection;
+  if (connection && connection->write_step_needed())
+    return 1;
+  if (!server->held_tail.empty() || server->pause_until != 0 || server->closed)
+    return 1;
+  for (zorv_server_socket *s = socket_world_head(); s; s = s->next)
+    if (s->close_deadline)
+      return 1;
+  return !server->script_done() && server->entry.is_connected() &&
+         server->steps[server->step].kind != test_script_step::WAIT;
 }
 
 // Steps done whose packets have all left: the queue is written out in the
@@ -180,6 +203,7 @@ int main(int argc, char **argv)
   double closed_at = 0;
   size_t closes_told = 0;
   size_t queued_through = 0, reported = (size_t)-1;
+  int packets_seen = 0;
   while (now_seconds() < end)
   {
     zorv_server_main_loop_pass();
@@ -192,13 +216,16 @@ int main(int argc, char **argv)
       printf("CLOSED %s\n", server->entry.closes[closes_told].c_str());
       fflush(stdout);
     }
+    int stepped = server->step != queued_through;
     queued_through = server->step;
     if (server->closed && closed_at == 0)
       closed_at = now_seconds();
     // A moment for the last frames to leave before the process ends.
     if (closed_at != 0 && now_seconds() > closed_at + 0.3)
       return 0;
-    wait_for_input(2);
+    int received = server->entry.packets_received != packets_seen;
+    packets_seen = server->entry.packets_received;
+    wait_for_input(server->listener.fd, stepped || received || work_pending(server) ? 2 : 50);
   }
   fprintf(stderr, "test_game_server: time-out\n");
   return 3;

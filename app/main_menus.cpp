@@ -62,8 +62,8 @@ void main_menus::attach()
     menu_bar = new wxMenuBar();
   if (menu_bar->GetMenuCount() == 0)
     build_menu_bar(menu_bar);
-  menu_bar_mark_from_settings(menu_bar);
-  config.sync_theme_menus();
+  menu_bar_mark_from_settings(menu_bar, config.view());
+  config.apply_record_themes();
   file_menu.create_dialogs();
 }
 

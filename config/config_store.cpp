@@ -45,9 +45,8 @@ void config_store::mark_radio(int setting, int value)
 
 void config_store::show_vitals_bar_while_playing()
 {
-  VConfig *record = current();
-  if (record && effects.is_playing())
-    effects.show_vitals_bar(record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
+  if (settings.has_record() && effects.is_playing())
+    effects.show_vitals_bar(settings.exp_display() || settings.hpbar_enable() || settings.enemy_hpbar_enable());
 }
 
 void config_store::show_playing_settings()
@@ -208,8 +207,7 @@ void config_store::apply_record_themes()
 
 void config_store::sync_setting_menus()
 {
-  VConfig *r = current();
-  if (!r)
+  if (!settings.has_record())
     return;
   // Every item a setting shows, those only their setter marks too: after
   // a switch to another character the menus show what is in force, as a
@@ -217,17 +215,17 @@ void config_store::sync_setting_menus()
   // before.
   mark_setting_menus(settings, effects);
   // A record with the group display off shows none, as at a start.
-  if (r->group_status_display == 0)
+  if (settings.group_status_display() == 0)
     effects.hide_group_display();
   // While playing, the status bar, its sky view and the vitals bar with
   // its three bars as the login shows them: a record with one of them
   // off before leaves it hidden or blank otherwise.
   if (effects.is_playing())
     show_playing_settings();
-  effects.show_channel_window(r->channel_window_enable);
-  effects.set_automap_size(r->automap_size);
-  effects.enable_map_size_items(r->automap_display ? 1 : 0);
-  effects.show_automap(r->automap_display);
+  effects.show_channel_window(settings.channel_window_enable());
+  effects.set_automap_size(settings.automap_size());
+  effects.enable_map_size_items(settings.automap_display() ? 1 : 0);
+  effects.show_automap(settings.automap_display());
   effects.apply_scrollbar();
   effects.apply_layout();
   effects.raise_status_report();

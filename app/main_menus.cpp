@@ -6,16 +6,15 @@
 
 #include "config_store.h"
 #include "menu_bar.h"
-#include "vconfig.h"
 
 namespace
 {
 // Every setting whose check item the table's toggle runs, and the system
 // sound switch, kept outside the record.
 #define MENU_TOGGLE_ROW(field, Name, check, def, low, high, fallback, when, menu, id, command, ...) \
-  {id, command, VConfig::Get##Name, &config_store::Set##Name},
+  {id, command, &settings_view::field, &config_store::Set##Name},
 constexpr menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
-    MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", VConfig::GetSystemAudio, &config_store::SetSystemAudio}};
+    MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", &settings_view::system_audio, &config_store::SetSystemAudio}};
 #undef MENU_TOGGLE_ROW
 
 struct toggle_list
@@ -62,8 +61,8 @@ void main_menus::attach()
     menu_bar = new wxMenuBar();
   if (menu_bar->GetMenuCount() == 0)
     build_menu_bar(menu_bar);
-  menu_bar_mark_from_settings(menu_bar);
-  config.sync_theme_menus();
+  menu_bar_mark_from_settings(menu_bar, config.view());
+  config.apply_record_themes();
   file_menu.create_dialogs();
 }
 
@@ -139,7 +138,7 @@ int main_menus::toggle_setting(int id)
   for (const menu_toggle &toggle : toggles.rows)
     if (toggle.command && toggle.id == id)
     {
-      (config.*toggle.set)(toggle.get() ? 0 : 1);
+      (config.*toggle.set)((config.view().*toggle.get)() ? 0 : 1);
       return 1;
     }
   return 0;

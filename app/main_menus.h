@@ -12,6 +12,7 @@
 
 class config_store;
 class setting_effects;
+class settings_view;
 class wxMenuBar;
 
 // A check item that flips one setting of the current record.
@@ -19,7 +20,7 @@ struct menu_toggle
 {
   int id;
   const char *command;  // the command's name, as the menus name it
-  int (*get)();         // the setting's getter
+  int (settings_view::*get)() const;  // the setting's accessor on the settings view
   void (config_store::*set)(int);
 };
 

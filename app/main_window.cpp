@@ -92,7 +92,7 @@ void zorv_mw::delayed_initialization()
   menu_set.attach();
   panel_parts.build_side_panels(menu_set.view());
   SetMenuBar(menu_set.bar());
-  ansi_select_scheme(VConfig::GetFontColorsSetting());
+  ansi_select_scheme(config.view().font_colors_setting());
   SetBackgroundColour(*wxBLACK);
   focus_input_line();
   layout_panels();
@@ -100,7 +100,7 @@ void zorv_mw::delayed_initialization()
   main_window_constructed = 1;
   clock.start();
 
-  if (VConfig::GetSystemAudio() && !parts.start_audio())
+  if (config.view().system_audio() && !parts.start_audio())
   {
     if (zorv_log_verbose())
       zorv_client_debug_log(

@@ -1,6 +1,7 @@
 // The window's own snapshot of the settings in force.
 #include "main_window_parts.h"
 
+#include "settings_view.h"
 #include "system_config.h"
 #include "vconfig.h"
 
@@ -27,18 +28,13 @@ void zorv_mw_settings_defaults(zorv_mw_settings *out)
   system_setting_default("voting_reminders", &out->voting_reminders);
 }
 
-// The current record's values through the getters the table makes, as
-// everything else reads a setting; a fresh record's without one.
+// Every setting as the view reads it, a fresh record's without a record.
 void mw_read_settings(zorv_mw_settings *out)
 {
-  if (system_config.current_char_cfg)
-  {
-#define MW_SETTING_GET(field, Name, ...) out->field = VConfig::Get##Name();
-    CHARACTER_SETTINGS(MW_SETTING_GET)
+  settings_view settings;
+#define MW_SETTING_GET(field, ...) out->field = settings.field();
+  CHARACTER_SETTINGS(MW_SETTING_GET)
 #undef MW_SETTING_GET
-  }
-  else
-    zorv_mw_settings_defaults(out);
-  out->system_audio = VConfig::GetSystemAudio();
-  out->voting_reminders = system_config.voting_reminders;
+  out->system_audio = settings.system_audio();
+  out->voting_reminders = settings.voting_reminders();
 }

@@ -91,13 +91,13 @@ class main_window_parts_attachment
   main_window_parts &parts;
 };
 
-// The settings now in force, as one snapshot: the current record's values
-// (a fresh record's without one), read through VConfig::Get<Name> as every
-// other reader does, and the system-wide ones. The window lays out, draws
-// its background from and reports in the status line what this gives; its
-// panels ask their panel_host (window_panel_host.h), which reads the same
-// record. A setting added to the table is in the snapshot with no more
-// code.
+// The settings now in force, as one snapshot: a copy of what the
+// configuration's settings_view reads (a fresh record's values without a
+// current record), the character's and the system-wide ones. The window
+// lays out, draws its background from and reports in the status line what
+// this gives; its panels ask their panel_host (window_panel_host.h), which
+// answers from the same view. A setting added to the table is in the
+// snapshot with no more code.
 void mw_read_settings(zorv_mw_settings *out);
 
 #endif

@@ -6,9 +6,8 @@
 
 #include "color_scheme.h"
 #include "menu_ids.h"
-#include "setting_table.h"
-#include "system_config.h"
-#include "vconfig.h"
+#include "setting_menus.h"
+#include "settings_view.h"
 
 namespace
 {
@@ -89,29 +88,27 @@ void menu_bar_enable_map_size_items(wxMenuBar *bar, int enable)
       bar->Enable(id, enable != 0);
 }
 
-void menu_bar_mark_from_settings(wxMenuBar *bar)
+namespace
 {
-  const VConfig *r = system_config.current_char_cfg;
-  if (!r)
+// The menu bar as what the settings mark.
+class bar_marks final : public menu_marks
+{
+ public:
+  explicit bar_marks(wxMenuBar *bar) : bar(bar) {}
+  void mark_menu_item(int id, int checked) override { menu_bar_mark_item(bar, id, checked); }
+
+ private:
+  wxMenuBar *bar;
+};
+}  // namespace
+
+void menu_bar_mark_from_settings(wxMenuBar *bar, const settings_view &settings)
+{
+  if (!settings.has_record())
     return;
-  int count = 0;
-  const setting_info *settings = setting_table(&count);
-  for (int i = 0; i < count; i++)
-    if (settings[i].menu != SETTING_NO_MENU)
-      menu_bar_mark_item(bar, settings[i].menu_id, r->*settings[i].field);
-  menu_bar_mark_item(bar, MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
-  const int layout_items[] = {MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM};
-  if (r->current_layout >= 0 && r->current_layout <= 2)
-    menu_bar_mark_item(bar, layout_items[r->current_layout], 1);
-  const int group_items[] = {MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL};
-  if (r->group_status_display >= 0 && r->group_status_display <= 2)
-    menu_bar_mark_item(bar, group_items[r->group_status_display], 1);
-  // Font colours: the radio item and the scheme in force.
-  // By setting: 0 default, 1 bright, 2 ZMud, 3 GMud.
-  const int scheme_items[] = {MENU_ID_FONT_COLORS_DEFAULT, MENU_ID_FONT_COLORS_BRIGHT, MENU_ID_FONT_COLORS_ZMUD,
-                              MENU_ID_FONT_COLORS_GMUD};
-  if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
-    menu_bar_mark_item(bar, scheme_items[r->font_colors_setting], 1);
-  ansi_select_scheme(r->font_colors_setting);
-  menu_bar_enable_map_size_items(bar, r->automap_display);
+  bar_marks marks(bar);
+  mark_setting_menus(settings, marks);
+  // The scheme its radio item shows is the one in force.
+  ansi_select_scheme(settings.font_colors_setting());
+  menu_bar_enable_map_size_items(bar, settings.automap_display());
 }

@@ -1,6 +1,7 @@
 #ifndef APP_MENU_BAR_H
 #define APP_MENU_BAR_H
 
+class settings_view;
 class wxMenuBar;
 
 // One row of the menu bar's description: a top-level menu, a submenu's start
@@ -35,7 +36,9 @@ void build_menu_bar(wxMenuBar *bar);
 void menu_bar_mark_item(wxMenuBar *bar, int id, int checked);
 // Items 71 to 75 follow the automap's visibility.
 void menu_bar_enable_map_size_items(wxMenuBar *bar, int enable);
-// The marks of every check and radio item from the current record.
-void menu_bar_mark_from_settings(wxMenuBar *bar);
+// The marks of every check and radio item from the settings in force
+// (mark_setting_menus), the scheme its item shows and the map size items;
+// nothing while no record is current.
+void menu_bar_mark_from_settings(wxMenuBar *bar, const settings_view &settings);
 
 #endif

@@ -113,7 +113,7 @@ void panel_config_commands::config_cmd_process(const char *data)
 
 void panel_config_commands::parse_cmd_automap(const char *rest)
 {
-  int shown = VConfig::GetAutomapDisplay();
+  int shown = config.view().automap_display();
   switch (config_tag_action_of(CONFIG_TAG_AUTOMAP, rest))
   {
     case CONFIG_TAG_ENABLE:

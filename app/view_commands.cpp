@@ -189,13 +189,13 @@ void view_commands::set_automap_display(int on)
   effects.layout_and_refresh();
 }
 
-void view_commands::toggle_automap() { set_automap_display(VConfig::GetAutomapDisplay() ? 0 : 1); }
+void view_commands::toggle_automap() { set_automap_display(config.view().automap_display() ? 0 : 1); }
 
 void view_commands::menu_toggle_docked_map()
 {
-  if (!VConfig::GetAutomapDisplay())
+  if (!config.view().automap_display())
     set_automap_display(1);
-  int docked = VConfig::GetAutomapDocked() ? 0 : 1;
+  int docked = config.view().automap_docked() ? 0 : 1;
   config.SetAutomapDocked(docked);
   effects.mark_menu_item(MENU_ID_DOCKED_MAP, docked);
   effects.apply_layout();
@@ -209,34 +209,34 @@ void view_commands::menu_map_size(int id)
     set_map_cell_size(sizes[i]);
 }
 
-void view_commands::increase_map_size() { set_map_cell_size(VConfig::GetAutomapSize() + 2); }
-void view_commands::decrease_map_size() { set_map_cell_size(VConfig::GetAutomapSize() - 2); }
+void view_commands::increase_map_size() { set_map_cell_size(config.view().automap_size() + 2); }
+void view_commands::decrease_map_size() { set_map_cell_size(config.view().automap_size() - 2); }
 
 // ---- heights ----
 
 void view_commands::input_height_smaller()
 {
-  int height = VConfig::GetInputHeight() - 12;
+  int height = config.view().input_height() - 12;
   config.SetInputHeight(height <= 23 ? 24 : height);
   host.layout_panels(1);
 }
 
 void view_commands::input_height_bigger()
 {
-  config.SetInputHeight(VConfig::GetInputHeight() + 12);
+  config.SetInputHeight(config.view().input_height() + 12);
   host.layout_panels(1);
 }
 
 void view_commands::channel_height_bigger()
 {
-  int height = VConfig::GetChannelWindowHeight() + 5;
+  int height = config.view().channel_window_height() + 5;
   config.SetChannelWindowHeight(height > 80 ? 80 : height);
   host.layout_panels(0);
 }
 
 void view_commands::channel_height_smaller()
 {
-  int height = VConfig::GetChannelWindowHeight() - 5;
+  int height = config.view().channel_window_height() - 5;
   config.SetChannelWindowHeight(height < 10 ? 10 : height);
   host.layout_panels(0);
 }

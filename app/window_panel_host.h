@@ -3,6 +3,7 @@
 
 #include "panel_host.h"
 #include "record_panel_settings.h"
+#include "settings_view.h"
 
 class zorv_mw;
 
@@ -13,8 +14,10 @@ class zorv_mw;
 // being destroyed the panels it leaves behind still hold it: from detach()
 // on, what would reach the window answers as for a panel on its own (the
 // settings are the configuration's and stay readable). The settings are
-// read from the current record on every call, so a panel sees a change at
-// once; without a record each reads 0, as the configuration's getters do.
+// read through the configuration's settings_view on every call, so a panel
+// sees a change at once; without a record each reads a fresh record's
+// value, as every reader of the view does. The view keeps no state of its
+// own, so the host holds its own copy, which outlives the window's store.
 class window_panel_host final : public panel_host_defaults
 {
  public:
@@ -51,10 +54,11 @@ class window_panel_host final : public panel_host_defaults
   void set_clipboard_data(const wxString &text) override;
 
  protected:
-  panel_settings settings_now() override { return current_panel_settings(); }
+  panel_settings settings_now() override { return settings.panels(); }
 
  private:
   zorv_mw &mw;
+  settings_view settings;
   int attached;
 };
 

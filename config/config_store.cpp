@@ -12,47 +12,13 @@
 #include "config_store.h"
 #include "glyph_font.h"
 #include "menu_ids.h"
+#include "setting_menus.h"
 #include "setting_table.h"
 #include "system_config.h"
 #include "text_buffer.h"
 #include "vconfig.h"
 
 namespace {
-
-struct theme_items
-{
-  int theme;
-  int button_item;
-  int background_item;
-};
-
-const theme_items theme_table[] = {
-    {2, MENU_ID_BUTTON_RED, MENU_ID_BACKGROUND_RED},       {40, MENU_ID_BUTTON_BROWN, MENU_ID_BACKGROUND_BROWN},
-    {0, MENU_ID_BUTTON_YELLOW, MENU_ID_BACKGROUND_YELLOW}, {50, MENU_ID_BUTTON_YGREEN, MENU_ID_BACKGROUND_YGREEN},
-    {60, MENU_ID_BUTTON_GREEN, MENU_ID_BACKGROUND_GREEN},  {70, MENU_ID_BUTTON_CYAN, MENU_ID_BACKGROUND_CYAN},
-    {1, MENU_ID_BUTTON_BLUE, MENU_ID_BACKGROUND_BLUE},     {80, MENU_ID_BUTTON_PURPLE, MENU_ID_BACKGROUND_PURPLE},
-    {90, MENU_ID_BUTTON_GREY, MENU_ID_BACKGROUND_GREY}};
-
-// Background style value -> radio item (Maze3 is 5 and Bubbles 4).
-const int style_items[] = {MENU_ID_STYLE_NONE,  MENU_ID_STYLE_SOLID,   MENU_ID_STYLE_MAZE1,
-                           MENU_ID_STYLE_MAZE2, MENU_ID_STYLE_BUBBLES, MENU_ID_STYLE_MAZE3};
-
-const theme_items *theme_entry(int theme)
-{
-  for (const theme_items &entry : theme_table)
-    if (entry.theme == theme)
-      return &entry;
-  return NULL;
-}
-
-// The items of the theme drawn for an id. A record takes any number, and
-// the themes draw one that is no theme's id as Blue: after a switch the
-// marks name what is on the screen, as a start with that record shows.
-const theme_items *drawn_theme_entry(int theme)
-{
-  const theme_items *entry = theme_entry(theme);
-  return entry ? entry : theme_entry(1);
-}
 
 VConfig *current() { return system_config.current_char_cfg; }
 
@@ -69,33 +35,25 @@ int store(int VConfig::*field, int value, int only_if_changed)
 
 }  // namespace
 
-void config_store::mark_style_item(int style)
+// The radio item of a value chosen from a list; nothing for a value without one.
+void config_store::mark_radio(int setting, int value)
 {
-  if (style >= 0 && style < (int)(sizeof(style_items) / sizeof(style_items[0])))
-    effects.mark_menu_item(style_items[style], 1);
-}
-
-// The radio item of a three-way value (0, 1, 2), or nothing outside it.
-void config_store::mark_radio(int value, int item0, int item1, int item2)
-{
-  const int items[] = {item0, item1, item2};
-  if (value >= 0 && value <= 2)
-    effects.mark_menu_item(items[value], 1);
+  int item = setting_radio_item(setting, value);
+  if (item)
+    effects.mark_menu_item(item, 1);
 }
 
 void config_store::show_vitals_bar_while_playing()
 {
-  VConfig *record = current();
-  if (record && effects.is_playing())
-    effects.show_vitals_bar(record->exp_display || record->hpbar_enable || record->enemy_hpbar_enable);
+  if (settings.has_record() && effects.is_playing())
+    effects.show_vitals_bar(settings.exp_display() || settings.hpbar_enable() || settings.enemy_hpbar_enable());
 }
 
 void config_store::show_playing_settings()
 {
-  // Without a record the getters give 0: every one of them hidden.
-  int enemy = VConfig::GetEnemyHpbarEnable(), exp = VConfig::GetExpDisplay(), hp = VConfig::GetHpbarEnable();
-  effects.show_status_bar(VConfig::GetStatusBar());
-  effects.show_sky_view(VConfig::GetSkyBar());
+  int enemy = settings.enemy_hpbar_enable(), exp = settings.exp_display(), hp = settings.hpbar_enable();
+  effects.show_status_bar(settings.status_bar());
+  effects.show_sky_view(settings.sky_bar());
   effects.show_vitals_bar(enemy || exp || hp);
   effects.set_vitals_enemy(enemy);
   effects.set_vitals_exp(exp);
@@ -107,13 +65,6 @@ void config_store::vitals_switch(int value, void (setting_effects::*flag)(int))
   (effects.*flag)(value);
   show_vitals_bar_while_playing();
   effects.layout_and_refresh();
-}
-
-void config_store::mark_theme_item(int theme, int background)
-{
-  const theme_items *entry = theme_entry(theme);
-  if (entry)
-    effects.mark_menu_item(background ? entry->background_item : entry->button_item, 1);
 }
 
 void config_store::set(int setting, int value)
@@ -159,25 +110,25 @@ void config_store::apply_effect(int effect, int value)
     // them again, not only what the menu covered.
     case SETTING_EFFECT_REPAINT: effects.repaint(); break;
     case SETTING_EFFECT_GROUP_DISPLAY:
-      mark_radio(value, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
+      mark_radio(SETTING_group_status_display, value);
       if (value == 0)
         effects.hide_group_display();
       effects.layout_and_refresh();
       break;
     case SETTING_EFFECT_LAYOUT:
-      mark_radio(value, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
+      mark_radio(SETTING_current_layout, value);
       effects.apply_layout();
       break;
     case SETTING_EFFECT_BUTTON_THEME:
-      mark_theme_item(value, 0);
+      mark_radio(SETTING_current_theme, value);
       effects.apply_themes(0);
       break;
     case SETTING_EFFECT_BACKGROUND_THEME:
-      mark_theme_item(value, 1);
+      mark_radio(SETTING_current_background_theme, value);
       effects.apply_themes(1);
       break;
     case SETTING_EFFECT_BACKGROUND_STYLE:
-      mark_style_item(value);
+      mark_radio(SETTING_theme_bg_setting, value);
       effects.apply_themes(1);
       break;
     // The scheme takes effect for the text that arrives from now on.
@@ -234,14 +185,10 @@ void config_store::SetSystemAudio(int value)
 // The scheme radio item and the scheme in force for text that arrives.
 void config_store::select_font_colors()
 {
-  VConfig *r = current();
-  if (!r)
+  if (!settings.has_record())
     return;
-  const int items[] = {MENU_ID_FONT_COLORS_DEFAULT, MENU_ID_FONT_COLORS_BRIGHT, MENU_ID_FONT_COLORS_ZMUD,
-                       MENU_ID_FONT_COLORS_GMUD};
-  if (r->font_colors_setting >= 0 && r->font_colors_setting <= 3)
-    effects.mark_menu_item(items[r->font_colors_setting], 1);
-  ansi_select_scheme(r->font_colors_setting);
+  mark_radio(SETTING_font_colors_setting, settings.font_colors_setting());
+  ansi_select_scheme(settings.font_colors_setting());
 }
 
 void config_store::apply_font()
@@ -252,51 +199,33 @@ void config_store::apply_font()
   effects.glyph_font_changed(button_font_large);
 }
 
-void config_store::sync_theme_menus()
+void config_store::apply_record_themes()
 {
-  VConfig *record = current();
-  if (record)
-  {
-    const theme_items *button = drawn_theme_entry(record->current_theme);
-    if (button)
-      effects.mark_menu_item(button->button_item, 1);
-    const theme_items *background = drawn_theme_entry(record->current_background_theme);
-    if (background)
-      effects.mark_menu_item(background->background_item, 1);
-    mark_style_item(record->theme_bg_setting);
-  }
   effects.apply_themes(0);
   effects.raise_status_report();
 }
 
 void config_store::sync_setting_menus()
 {
-  VConfig *r = current();
-  if (!r)
+  if (!settings.has_record())
     return;
-  mark_radio(r->current_layout, MENU_ID_LAYOUT_EMBEDDED, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM);
-  mark_radio(r->group_status_display, MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL);
+  // Every item a setting shows, those only their setter marks too: after
+  // a switch to another character the menus show what is in force, as a
+  // start with its record does, and never the marks of the character
+  // before.
+  mark_setting_menus(settings, effects);
   // A record with the group display off shows none, as at a start.
-  if (r->group_status_display == 0)
+  if (settings.group_status_display() == 0)
     effects.hide_group_display();
-  // Every setting's check item from the record, those only their setter
-  // marks too: after a switch to another character the menus show what is
-  // in force, as a start with its record does, and never the marks of the
-  // character before.
-  int count = 0;
-  const setting_info *rows = setting_table(&count);
-  for (int i = 0; i < count; i++)
-    if (rows[i].menu != SETTING_NO_MENU)
-      effects.mark_menu_item(rows[i].menu_id, r->*rows[i].field);
   // While playing, the status bar, its sky view and the vitals bar with
   // its three bars as the login shows them: a record with one of them
   // off before leaves it hidden or blank otherwise.
   if (effects.is_playing())
     show_playing_settings();
-  effects.show_channel_window(r->channel_window_enable);
-  effects.set_automap_size(r->automap_size);
-  effects.enable_map_size_items(r->automap_display ? 1 : 0);
-  effects.show_automap(r->automap_display);
+  effects.show_channel_window(settings.channel_window_enable());
+  effects.set_automap_size(settings.automap_size());
+  effects.enable_map_size_items(settings.automap_display() ? 1 : 0);
+  effects.show_automap(settings.automap_display());
   effects.apply_scrollbar();
   effects.apply_layout();
   effects.raise_status_report();
@@ -339,7 +268,7 @@ void config_store::login_select_record(const char *name)
 void config_store::apply_current_record()
 {
   select_font_colors();
-  sync_theme_menus();
+  apply_record_themes();
   sync_setting_menus();
   apply_font();
   effects.apply_window_fonts();

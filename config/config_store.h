@@ -2,6 +2,7 @@
 #define CONFIG_CONFIG_STORE_H
 
 #include "setting_effects.h"
+#include "settings_view.h"
 #include "vconfig.h"
 
 class wxFont;
@@ -10,13 +11,16 @@ class wxFont;
 // record (or the system-wide audio switch). Each setter stores the value
 // and then asks the receiver it was built with for exactly the effects
 // the setting has on screen: the menu mark, the panels, the status report.
-// The main window owns the store and is its receiver; reading a value
-// needs no store (the VConfig getters).
+// The main window owns the store and is its receiver. Every reader reads
+// through the store's view (view()), which always shows what the store
+// changed last.
 class config_store
 {
  public:
   explicit config_store(setting_effects &effects) : effects(effects) {}
   config_store(const config_store &) = delete;
+  // The settings in force, read only: hand it to whoever reads a setting.
+  const settings_view &view() const { return settings; }
   config_store &operator=(const config_store &) = delete;
 
   void SetFontFrom(const wxFont &font);
@@ -34,8 +38,10 @@ class config_store
   // The live fonts follow the current record, and every text pane learns
   // of the new glyphs.
   void apply_font();
-  // Menu marks after a character switch and after a reset.
-  void sync_theme_menus();
+  // The themes follow the record again, and the status report says so.
+  void apply_record_themes();
+  // Every menu mark from the record (mark_setting_menus), and the panels
+  // it shows or hides, after a character switch and after a reset.
   void sync_setting_menus();
   // The panels a login shows from the record: the status bar, its sky
   // view, the vitals bar and its three bars. The menu sync while playing
@@ -56,12 +62,11 @@ class config_store
   void apply_effect(int effect, int value);
   void show_vitals_bar_while_playing();
   void vitals_switch(int value, void (setting_effects::*flag)(int));
-  void mark_theme_item(int theme, int background);
-  void mark_style_item(int style);
   void select_font_colors();
-  void mark_radio(int value, int item0, int item1, int item2);
+  void mark_radio(int setting, int value);
 
   setting_effects &effects;
+  settings_view settings;
 };
 
 #endif

@@ -3,30 +3,30 @@
 
 #include <stddef.h>
 
+#include "settings_view.h"
 #include "themes.h"
-#include "vconfig.h"
 
-// There is no configuration yet: without one both indexes count as 0.
+// Without a current record, a fresh record's themes (the settings view's).
 void configured_theme_indexes(int *button_index, int *background_index)
 {
-  // Without a current character record both read as 0, Yellow.
+  settings_view settings;
   if (button_index)
-    *button_index = VConfig::GetCurrentTheme();
+    *button_index = settings.current_theme();
   if (background_index)
-    *background_index = VConfig::GetCurrentBackgroundTheme();
+    *background_index = settings.current_background_theme();
 }
 
 void switch_background_theme()
 {
   int index;
-  configured_theme_indexes(NULL, &index);
+  configured_theme_indexes(nullptr, &index);
   select_background_theme(index);
 }
 
 void switch_button_theme()
 {
   int index;
-  configured_theme_indexes(&index, NULL);
+  configured_theme_indexes(&index, nullptr);
   select_button_theme(index);
 }
 

@@ -1,6 +1,5 @@
 #include "record_panel_settings.h"
 
-#include "system_config.h"
 #include "vconfig.h"
 
 panel_settings record_panel_settings(const VConfig &r)
@@ -10,12 +9,6 @@ panel_settings record_panel_settings(const VConfig &r)
   PANEL_SETTINGS(PANEL_SETTING_FROM_RECORD)
 #undef PANEL_SETTING_FROM_RECORD
   return s;
-}
-
-panel_settings current_panel_settings()
-{
-  const VConfig *r = system_config.current_char_cfg;
-  return r ? record_panel_settings(*r) : panel_settings{};
 }
 
 panel_settings fresh_panel_settings()

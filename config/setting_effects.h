@@ -1,17 +1,18 @@
 #ifndef CONFIG_SETTING_EFFECTS_H
 #define CONFIG_SETTING_EFFECTS_H
 
+#include "setting_menus.h"
+
 class zorv_glyph_font;
 
 // What a setting change asks of the rest of the client: one method per
 // effect. The main window implements the whole interface and hands itself
 // to the configuration store it owns, so every setter has exactly one
 // receiver and a setting whose effect nobody implements does not compile.
-class setting_effects
+class setting_effects : public menu_marks
 {
  public:
-  virtual ~setting_effects() = default;
-  virtual void mark_menu_item(int id, int checked) = 0;
+  // mark_menu_item (menu_marks): the menu bar's item.
   virtual void raise_status_report() = 0;
   virtual int is_playing() = 0;  // 1 while the game state is "playing"
   virtual int start_audio() = 0;  // 1 when the audio output started

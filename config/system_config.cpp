@@ -24,20 +24,30 @@
 
 namespace
 {
-// The numbers of the system file, with their defaults.
+// Where a number's leaf goes in the file: with the identifier, before the
+// current record's name, or after it.
+enum system_number_place
+{
+  WITH_IDENTIFIER,
+  AFTER_RECORD_NAME
+};
+
+// The numbers of the system file, with their defaults, in the order the
+// file has them; a read takes them in any order.
 struct system_number_row
 {
   const char *tag;
   int zorv_system_config::*value;
   int default_value;
+  int place;  // system_number_place
 };
 
 const system_number_row system_numbers[] = {
-    {"system_audio_enable", &zorv_system_config::system_audio_enable, 1},
-    {"uuid_create_time", &zorv_system_config::uuid_create_time, 0},
-    {"last_voting_time", &zorv_system_config::last_voting_time, 0},
-    {"last_voting_reminder_time", &zorv_system_config::last_voting_reminder_time, 0},
-    {"voting_reminders", &zorv_system_config::voting_reminders, 1},
+    {"uuid_create_time", &zorv_system_config::uuid_create_time, 0, WITH_IDENTIFIER},
+    {"system_audio_enable", &zorv_system_config::system_audio_enable, 1, AFTER_RECORD_NAME},
+    {"last_voting_time", &zorv_system_config::last_voting_time, 0, AFTER_RECORD_NAME},
+    {"last_voting_reminder_time", &zorv_system_config::last_voting_reminder_time, 0, AFTER_RECORD_NAME},
+    {"voting_reminders", &zorv_system_config::voting_reminders, 1, AFTER_RECORD_NAME},
 };
 
 // No records, no identifier, every number at its default.
@@ -96,17 +106,22 @@ int save_char_files(int *waiting)
   return ok;
 }
 
+// The numbers of one place, by the table the read takes them by.
+void write_system_numbers(zorv_xml_writer *writer, int place)
+{
+  for (const system_number_row &row : system_numbers)
+    if (row.place == place)
+      config_write_leaf(writer, row.tag, system_config.*row.value);
+}
+
 void write_system_values(zorv_xml_writer *writer)
 {
   const zorv_system_config &c = system_config;
   config_write_leaf(writer, "uuid", c.uuid);
-  config_write_leaf(writer, "uuid_create_time", c.uuid_create_time);
+  write_system_numbers(writer, WITH_IDENTIFIER);
   if (c.current_char_cfg && !c.current_char_cfg->has_name(""))
     config_write_leaf(writer, "curr_config", c.current_char_cfg->name);
-  config_write_leaf(writer, "system_audio_enable", c.system_audio_enable);
-  config_write_leaf(writer, "last_voting_time", c.last_voting_time);
-  config_write_leaf(writer, "last_voting_reminder_time", c.last_voting_reminder_time);
-  config_write_leaf(writer, "voting_reminders", c.voting_reminders);
+  write_system_numbers(writer, AFTER_RECORD_NAME);
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)
   {
     if (!c.vote_menu[n].name)

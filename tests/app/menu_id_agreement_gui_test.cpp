@@ -50,6 +50,8 @@ class MenuIdAgreement : public ::testing::Test
   }
   void TearDown() override { close_fresh_window(mw); }
   wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
+  // The toggle's setting as the window's settings view reads it.
+  int value_of(const menu_toggle &toggle) { return (mw->settings_store().view().*toggle.get)(); }
 };
 
 // The row's label of an id in the bar's description ("" for none).
@@ -122,16 +124,16 @@ TEST_F(MenuIdAgreement, EachToggleIsACheckItemTheStoreMarks)
     EXPECT_EQ(row_label(toggle.id), check->GetItemLabel().ToStdString()) << toggle.command;
     for (int round = 0; round < 2; round++)
     {
-      int before = toggle.get();
+      int before = value_of(toggle);
       ASSERT_EQ(1, mw->the_menus().run_menu_command(toggle.id)) << toggle.command;
       // Sound may fail to start here and switch itself off again.
       if (toggle.id != MENU_ID_ENABLE_SOUNDS)
       {
-        EXPECT_NE(before != 0, toggle.get() != 0) << toggle.command;
+        EXPECT_NE(before != 0, value_of(toggle) != 0) << toggle.command;
       }
       if (toggle.id != MENU_ID_CHANNEL_WINDOW && toggle.id != MENU_ID_CHANNEL_DUPE)
       {
-        EXPECT_EQ(toggle.get() != 0, check->IsChecked()) << toggle.command << " round " << round;
+        EXPECT_EQ(value_of(toggle) != 0, check->IsChecked()) << toggle.command << " round " << round;
       }
     }
   }
@@ -191,11 +193,11 @@ TEST_F(MenuIdAgreement, EveryToggleIdReachesItsCommandAsAnEvent)
     const menu_toggle &toggle = toggles[i];
     if (toggle.id == MENU_ID_ENABLE_SOUNDS)
       continue;
-    int before = toggle.get();
+    int before = value_of(toggle);
     wxCommandEvent click(wxEVT_MENU, toggle.id);
     click.SetEventObject(mw);
     EXPECT_TRUE(mw->ProcessWindowEvent(click)) << toggle.command;
-    EXPECT_NE(before != 0, toggle.get() != 0) << toggle.command;
+    EXPECT_NE(before != 0, value_of(toggle) != 0) << toggle.command;
   }
   // The whole block reaches the menu command, where an id without a
   // setting does nothing.

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "debug_log.h"
 #include "main_background.h"
 #include "menu_bar.h"
+#include "menu_ids.h"
+#include "setting_menus.h"
+#include "setting_table.h"
 #include "help_commands.h"
 #include "panel_config_commands.h"
 #include "test_helpers.h"
@@ -56,25 +60,69 @@ TEST(MenuRows, MenusInOrderWithFixedIds)
   EXPECT_EQ(0u, ids.count(111));
 }
 
-TEST(MenuRows, KindsOfItems)
+// What the settings mark decides the kinds of the items: each setting's
+// check item is a check item, and each list the settings choose from (the
+// layout, the group display, the scheme, the styles, the two themes) is
+// the whole set of radio items of one submenu, one item per value, so
+// selecting the value's item clears the one before. Every radio item of
+// the bar is a value's item.
+TEST(MenuRows, ItemsHaveTheKindsTheirMarksNeed)
 {
   int count = 0;
   const menu_row *rows = menu_bar_rows(&count);
-  auto kind_of = [&](int id) {
-    for (int i = 0; i < count; i++)
-      if (rows[i].id == id && rows[i].kind >= MENU_ROW_PLAIN)
-        return rows[i].kind;
-    return -1;
-  };
-  for (int id : {10, 11, 12, 13, 14, 15, 16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 69, 70})
-    EXPECT_EQ(MENU_ROW_CHECK, kind_of(id)) << id;
-  for (int id = 36; id <= 59; id++)
-    EXPECT_EQ(MENU_ROW_RADIO, kind_of(id)) << id;
-  for (int id : {7, 8, 9, 19, 20, 21, 61, 62, 63, 64})
-    EXPECT_EQ(MENU_ROW_RADIO, kind_of(id)) << id;
-  for (int id : {1, 2, 3, 4, 6, 35, 60, 65, 66, 67, 68, 71, 72, 73, 74, 75, 76, 77, 78, 79, 92, 93})
-    EXPECT_EQ(MENU_ROW_PLAIN, kind_of(id)) << id;
-  EXPECT_EQ(MENU_ROW_DISABLED, kind_of(110));
+  std::map<int, std::pair<int, int>> kind_and_submenu;  // id -> kind, submenu row
+  int submenu = -1;
+  for (int i = 0; i < count; i++)
+  {
+    if (rows[i].kind == MENU_ROW_SUBMENU)
+      submenu = i;
+    else if (rows[i].kind == MENU_ROW_END || rows[i].kind == MENU_ROW_MENU)
+      submenu = -1;
+    else if (rows[i].kind >= MENU_ROW_PLAIN)
+      kind_and_submenu[rows[i].id] = {rows[i].kind, submenu};
+  }
+  int setting_count = 0;
+  const setting_info *settings = setting_table(&setting_count);
+  for (int i = 0; i < setting_count; i++)
+    if (settings[i].menu != SETTING_NO_MENU)
+    {
+      ASSERT_TRUE(kind_and_submenu.count(settings[i].menu_id)) << settings[i].tag;
+      EXPECT_EQ(MENU_ROW_CHECK, kind_and_submenu[settings[i].menu_id].first) << settings[i].tag;
+    }
+  EXPECT_EQ(MENU_ROW_CHECK, kind_and_submenu[MENU_ID_ENABLE_SOUNDS].first);
+
+  std::set<int> radio_items_marked;
+  for (int setting : {SETTING_current_layout, SETTING_group_status_display, SETTING_font_colors_setting,
+                      SETTING_theme_bg_setting, SETTING_current_theme, SETTING_current_background_theme})
+  {
+    SCOPED_TRACE(setting_at(setting)->tag);
+    std::set<int> items;
+    std::set<int> submenus;
+    for (int value = -1; value <= 100; value++)
+    {
+      int item = setting_radio_item(setting, value);
+      if (!item)
+        continue;
+      EXPECT_TRUE(items.insert(item).second) << "two values share item " << item;
+      ASSERT_TRUE(kind_and_submenu.count(item)) << item;
+      EXPECT_EQ(MENU_ROW_RADIO, kind_and_submenu[item].first) << item;
+      submenus.insert(kind_and_submenu[item].second);
+    }
+    ASSERT_EQ(1u, submenus.size());
+    ASSERT_NE(-1, *submenus.begin());
+    size_t radios_in_submenu = 0;
+    for (const auto &entry : kind_and_submenu)
+      radios_in_submenu += entry.second.second == *submenus.begin() && entry.second.first == MENU_ROW_RADIO;
+    EXPECT_EQ(radios_in_submenu, items.size());
+    radio_items_marked.insert(items.begin(), items.end());
+  }
+  for (const auto &entry : kind_and_submenu)
+  {
+    if (entry.second.first == MENU_ROW_RADIO)
+    {
+      EXPECT_TRUE(radio_items_marked.count(entry.first)) << "radio item no value marks: " << entry.first;
+    }
+  }
 }
 
 TEST(WebPages, AddressesFromTheTwoBases)

@@ -24,9 +24,9 @@ TEST_F(ToggleMarks, EachSetterMarksItsToggleId)
     for (int round = 0; round < 2; round++)
     {
       clear_records();
-      int value = toggle.get() ? 0 : 1;
+      int value = (store.view().*toggle.get)() ? 0 : 1;
       (store.*toggle.set)(value);
-      EXPECT_EQ(value, toggle.get()) << toggle.command;
+      EXPECT_EQ(value, (store.view().*toggle.get)()) << toggle.command;
       for (const auto &mark : marks)
         EXPECT_EQ((std::pair<int, int>{toggle.id, value}), mark) << toggle.command;
       // The channel window's two items follow the player's click alone.

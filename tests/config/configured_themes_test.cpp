@@ -1,5 +1,5 @@
-// The themes in use follow the current record: without one, both indexes
-// are the yellow themes.
+// The themes in use follow the current record: without one, a fresh
+// record's (blue buttons, a red background).
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -7,14 +7,14 @@
 #include "configured_themes.h"
 #include "themes.h"
 
-TEST(ConfiguredThemes, WithoutConfigurationBothIndexesAreYellow)
+TEST(ConfiguredThemes, WithoutConfigurationTheThemesAreAFreshRecords)
 {
   create_all_themes();
-  select_button_theme(THEME_INDEX_RED);
-  select_background_theme(THEME_INDEX_RED);
+  select_button_theme(THEME_INDEX_YELLOW);
+  select_background_theme(THEME_INDEX_YELLOW);
   switch_themes();
-  EXPECT_EQ(background_theme_yellow, current_background_theme);
-  EXPECT_EQ(button_theme_yellow, current_button_theme);
+  EXPECT_EQ(background_theme_red, current_background_theme);
+  EXPECT_EQ(button_theme_blue, current_button_theme);
   const button_theme *before = current_button_theme;
   button_theme copy = *before;
   switch_themes();  // the same index again changes nothing

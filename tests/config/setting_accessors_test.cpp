@@ -1,6 +1,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include <string>
 #include <utility>
@@ -10,13 +12,16 @@
 #include "config_fixture.h"
 #include "config_set_aside.h"
 #include "menu_ids.h"
+#include "setting_menus.h"
+#include "setting_table.h"
+#include "settings_view.h"
 #include "string_helpers.h"
 
 using marks_t = std::vector<std::pair<int, int>>;
 
-TEST_F(ConfigTest, WithoutARecordGettersGiveZeroAndSettersDoNothing)
+TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
 {
-  EXPECT_EQ(0, VConfig::GetLocalEcho());
+  EXPECT_EQ(1, VConfig::GetLocalEcho());
   EXPECT_EQ(0, VConfig::GetFontSize());
   EXPECT_STREQ("junk", VConfig::GetFont());
   EXPECT_STREQ("junk", VConfig::GetButtonFont());
@@ -35,44 +40,86 @@ TEST_F(ConfigTest, WithoutARecordGettersGiveZeroAndSettersDoNothing)
   EXPECT_EQ(nullptr, system_config.current_char_cfg->popups);
 }
 
-TEST_F(ConfigTest, SettersStoreMarkAndRaiseTheStatusReport)
+namespace
 {
-  start_default();
-  struct
+// The setting whose list of radio items holds the item, or -1 for a check item.
+int radio_list_of(int item)
+{
+  for (int setting : {SETTING_current_layout, SETTING_group_status_display, SETTING_font_colors_setting,
+                      SETTING_theme_bg_setting, SETTING_current_theme, SETTING_current_background_theme})
+    for (int value = 0; value <= 100; value++)
+      if (setting_radio_item(setting, value) == item)
+        return setting;
+  return -1;
+}
+
+// A menu bar as the marks leave it: a check item's last mark; of a radio
+// list only the item selected last, as selecting one clears the others.
+class menu_state final : public menu_marks
+{
+ public:
+  std::map<int, int> items;
+  void mark_menu_item(int id, int checked) override
   {
-    const char *what;
-    void (config_store::*set)(int);
-    int (*get)();
-    int value;
-    marks_t expected_marks;
-    int report;
-  } cases[] = {
-      {"keypad", &config_store::SetKeypadWalking, VConfig::GetKeypadWalking, 0, {{29, 0}}, 0},
-      {"echo", &config_store::SetLocalEcho, VConfig::GetLocalEcho, 1, {{28, 1}}, 0},  // stored and marked again
-      {"separator", &config_store::SetCmdSeparator, VConfig::GetCmdSeparator, 0, {{27, 0}}, 1},
-      {"tooltips", &config_store::SetButtonTooltips, VConfig::GetButtonTooltips, 1, {}, 0},
-      {"colour flash", &config_store::SetColorflashEnable, VConfig::GetColorflashEnable, 0, {{25, 0}}, 1},
-      {"hint buttons", &config_store::SetHintButtonEnable, VConfig::GetHintButtonEnable, 0, {{11, 0}}, 1},
-      {"layout", &config_store::SetCurrentLayout, VConfig::GetCurrentLayout, 1, {{8, 1}}, 1},
-      {"group horizontal", &config_store::SetGroupStatusDisplay, VConfig::GetGroupStatusDisplay, 2, {{20, 1}}, 1},
-      {"theme purple", &config_store::SetCurrentTheme, VConfig::GetCurrentTheme, 80, {{52, 1}}, 1},
-      {"background yellow", &config_store::SetCurrentBackgroundTheme, VConfig::GetCurrentBackgroundTheme, 0, {{38, 1}}, 1},
-      {"theme not in table", &config_store::SetCurrentTheme, VConfig::GetCurrentTheme, 77, {}, 1},
-      {"bubbles", &config_store::SetThemeBgSetting, VConfig::GetThemeBgSetting, 4, {{59, 1}}, 1},
-      {"maze3", &config_store::SetThemeBgSetting, VConfig::GetThemeBgSetting, 5, {{58, 1}}, 1},
-      {"font colours", &config_store::SetFontColorsSetting, VConfig::GetFontColorsSetting, 3, {}, 1},
-      {"automap size", &config_store::SetAutomapSize, VConfig::GetAutomapSize, 21, {}, 0},
-      {"channel dupe", &config_store::SetChannelWindowDupe, VConfig::GetChannelWindowDupe, 0, {}, 1},
-      {"scrollbar", &config_store::SetMwScrollbarEnable, VConfig::GetMwScrollbarEnable, 0, {{30, 0}}, 0},
-  };
-  for (const auto &c : cases)
+    int list = radio_list_of(id);
+    if (list < 0)
+    {
+      items[id] = checked;
+      return;
+    }
+    if (!checked)
+      return;
+    for (auto it = items.begin(); it != items.end();)
+      it = radio_list_of(it->first) == list ? items.erase(it) : std::next(it);
+    items[id] = 1;
+  }
+};
+
+// What a fresh look at the settings marks: the menus after a restart.
+std::map<int, int> marked_afresh(const settings_view &view)
+{
+  menu_state state;
+  mark_setting_menus(view, state);
+  return state.items;
+}
+}  // namespace
+
+// Whatever a setter changes, the menus it leaves (its own marks, and the
+// click's own mark of an item the click marks) are the menus a restart
+// with the stored record shows: a radio list's new item selected, a check
+// item's new state, nothing else touched. Every setting of the table, from
+// a fresh record, moved to each value a menu or command gives it.
+TEST_F(ConfigTest, SettersLeaveTheMenusARestartShows)
+{
+  int count = 0;
+  const setting_info *rows = setting_table(&count);
+  for (int i = 0; i < count; i++)
   {
-    SCOPED_TRACE(c.what);
-    clear_records();
-    (store.*c.set)(c.value);
-    EXPECT_EQ(c.value, c.get());
-    EXPECT_EQ(c.expected_marks, marks);
-    EXPECT_EQ(c.report, reports);
+    const setting_info &row = rows[i];
+    std::vector<int> values = {row.low, row.high, row.default_value};
+    if (row.check == SETTING_ANY)
+      values = {0, 2, 40, 90};  // theme ids; one of no theme is drawn as Blue but keeps the mark before
+    if (row.check == SETTING_FLAG)
+      values = {!row.default_value, row.default_value, 5};
+    for (int value : values)
+    {
+      SCOPED_TRACE(std::string(row.tag) + " = " + std::to_string(value));
+      reset_system_config();
+      start_default();
+      menu_state menu;
+      menu.items = marked_afresh(store.view());
+      clear_records();
+      store.set(i, value);
+      EXPECT_EQ(setting_stored_value(row, value), store.view().value(i));
+      for (const auto &m : marks)
+        menu.mark_menu_item(m.first, m.second);
+      // Items the click marks itself: those check items, and the scheme's radio items.
+      if (row.menu == SETTING_CLICKED || row.menu == SETTING_OWN)
+        menu.mark_menu_item(row.menu_id, store.view().value(i));
+      if (i == SETTING_font_colors_setting)
+        menu.mark_menu_item(setting_radio_item(i, store.view().value(i)), 1);
+      EXPECT_EQ(marked_afresh(store.view()), menu.items);
+    }
   }
 }
 
@@ -265,10 +312,21 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
                          "<automap_size>12</automap_size></single_config>");
   start_default();
   store.login_config_switch("Ned");
-  // The scheme at the switch itself, then again with the whole record.
-  marks_t expected_start = {{61, 1}, {61, 1}, {45, 1}, {40, 1}, {54, 1}, {7, 1}, {19, 1}};
-  ASSERT_GE(marks.size(), expected_start.size());
-  EXPECT_EQ(expected_start, marks_t(marks.begin(), marks.begin() + 7));
+  // The scheme at the switch itself; once the whole record is applied the
+  // menus end with its radio items and check items.
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ((std::pair<int, int>{MENU_ID_FONT_COLORS_DEFAULT, 1}), marks.front());
+  std::map<int, int> last;
+  for (const auto &m : marks)
+    last[m.first] = m.second;
+  for (std::pair<int, int> mark : marks_t{{MENU_ID_BUTTON_RED, 1},
+                                          {MENU_ID_BACKGROUND_GREEN, 1},
+                                          {MENU_ID_STYLE_NONE, 1},
+                                          {MENU_ID_LAYOUT_EMBEDDED, 1},
+                                          {MENU_ID_GROUP_OFF, 1},
+                                          {MENU_ID_AUTOMAP, 0},
+                                          {MENU_ID_NUMBER_PAD, 1}})
+    EXPECT_EQ(mark.second, last.count(mark.first) ? last[mark.first] : -1) << mark.first;
   bool seen_size = false, seen_disable = false;
   for (const auto &a : actions)
   {

@@ -64,21 +64,3 @@ TEST(SettingDefaults, TagsWithoutADefault)
   ASSERT_TRUE(system_setting_default("voting_reminders", &value));
   EXPECT_EQ(value, system_config.voting_reminders);
 }
-
-// The window's host reads the current record anew each time: nothing
-// without one, the record's values with one, a change at once.
-TEST(SettingDefaults, CurrentPanelSettingsFollowTheCurrentRecord)
-{
-  reset_system_config();
-  panel_settings none = current_panel_settings();
-  for (const panel_row &row : panel_rows)
-    EXPECT_EQ(0, none.*row.setting) << row.tag;
-  VConfig::setup_default_config("");
-  ASSERT_TRUE(system_config.current_char_cfg);
-  panel_settings fresh = fresh_panel_settings(), now = current_panel_settings();
-  for (const panel_row &row : panel_rows)
-    EXPECT_EQ(fresh.*row.setting, now.*row.setting) << row.tag;
-  system_config.current_char_cfg->group_status_display = 2;
-  EXPECT_EQ(2, current_panel_settings().group_display);
-  reset_system_config();
-}

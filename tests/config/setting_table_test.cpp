@@ -64,8 +64,8 @@ std::string one_leaf_file(const char *name, const char *tag, int value)
 }
 }  // namespace
 
-// A fresh record holds every row's default, the defaults lookup gives it by
-// the leaf's name, and the record's file carries it under that name.
+// A fresh record's file carries every row's default under the row's leaf
+// name, and the leaf's name finds the row.
 TEST_F(ConfigTest, EverySettingStartsAtItsTableDefault)
 {
   VConfig fresh;
@@ -78,10 +78,6 @@ TEST_F(ConfigTest, EverySettingStartsAtItsTableDefault)
   {
     SCOPED_TRACE(rows[i].tag);
     EXPECT_EQ(i, (int)(setting_row_by_tag(rows[i].tag) - rows));
-    EXPECT_EQ(rows[i].default_value, fresh.*rows[i].field);
-    int value = -12345;
-    ASSERT_TRUE(record_setting_default(rows[i].tag, &value));
-    EXPECT_EQ(rows[i].default_value, value);
     EXPECT_EQ(rows[i].default_value, setting_checked_value(rows[i], rows[i].default_value)) << "default out of range";
     std::string leaf = std::string("  <") + rows[i].tag + ">" + std::to_string(rows[i].default_value) + "</" +
                        rows[i].tag + ">\n";

@@ -1,0 +1,28 @@
+#include "settings_view.h"
+
+#include "setting_table.h"
+#include "system_config.h"
+#include "vconfig.h"
+
+int settings_view::value(int setting) const
+{
+  const setting_info *row = setting_at(setting);
+  if (!row)
+    return 0;
+  const VConfig *record = system_config.current_char_cfg;
+  return record ? record->*row->field : row->default_value;
+}
+
+int settings_view::has_record() const { return system_config.current_char_cfg != nullptr; }
+
+int settings_view::system_audio() const { return system_config.system_audio_enable; }
+int settings_view::voting_reminders() const { return system_config.voting_reminders; }
+
+panel_settings settings_view::panels() const
+{
+  panel_settings s;
+#define SETTINGS_VIEW_PANEL(accessor, field) s.accessor = field();
+  PANEL_SETTINGS(SETTINGS_VIEW_PANEL)
+#undef SETTINGS_VIEW_PANEL
+  return s;
+}

@@ -379,8 +379,9 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
   main_loop_install_signal_handlers();
   unsetenv("MW_COUNTDOWN_LOG");
   std::string log = read_file(log_path);
-  const char *lines[] = {"zorv_mw system_shutdown_handler.\n", "zorv_mw::shutdown - requested exit\n",
-                         "audio released\n", "configuration saved\n", "zorv_mw::shutdown - exit forced.\n"};
+  const char *lines[] = {"main_window_timers::system_shutdown_handler.\n",
+                         "main_window_timers::shutdown_step - requested exit\n", "audio released\n",
+                         "configuration saved\n", "main_window_timers::shutdown_step - exit forced.\n"};
   size_t at = 0;
   for (const char *line : lines)
   {

@@ -3,6 +3,7 @@
 //   Storage blocks          the large blocks the text lives in, cached for reuse
 //   Construction and size   metrics, wrap width, window size
 //   Adding text             expanding, runs, line starts and ends, placing characters
+//   Screen resets           the blank lines of a reset, one close before shrunk; text width
 //   Wrapping                fitting words to the width, rewrap, rebuild, clear
 //   Colours and the view    colours, visible lines, view line, scroll figures
 //   Positions and text      characters at a place, line text, URLs

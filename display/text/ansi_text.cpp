@@ -1,3 +1,13 @@
+// ANSI text into a scrollback. Index, in file order:
+//   Escapes and colours  process_text, ansi_escape, process_ansi_code,
+//                        apply_to_model, process_ansi_color, set_color,
+//                        reset_colors, reapply_color
+//   Text                 add_text, collect_lines, flush_line, clear,
+//                        resume_updates, rerender_all
+//   Scrolling            scroll_to_bottom, scroll_by, scroll_up, scroll_down,
+//                        page_up, page_down, the scroll lock,
+//                        lock_scrollback, unlock_scrollback, scroll_to_thumb
+//   Measuring            stress_test
 #include "ansi_text.h"
 
 #include <stdio.h>

@@ -1,6 +1,10 @@
 // The main window on the real toolkit: the tick's order of work with
 // stand-ins for the parts built elsewhere, ping, focus, close and the
 // shutdown countdown.
+// Index, in file order: the window's name; the tick (the updater's notice,
+// its order, partial lines, sleeping and waking); the browser; the ping;
+// the save timer; close requests and the countdown; focus; resizing; two
+// windows; the first window's fit.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -140,7 +140,7 @@ void zorv_ansi_text::process_ansi_color()
   if (!ansi_scheme_lookup(ansi_active_scheme(), color_code, attribute, &rgb))
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("error in zorv_ansi_display::process_ansi_color() - bad color '%d'?\n", color_code);
+      zorv_client_debug_log("error in zorv_ansi_text::process_ansi_color() - bad color '%d'?\n", color_code);
     return;
   }
   if (attribute == applied_attribute && color_code == applied_color_code)

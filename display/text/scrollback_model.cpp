@@ -757,7 +757,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
   if (line_height <= 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), font height %d.\n",
+      zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), font height %d.\n",
                             line_height);
     return at;
   }
@@ -773,7 +773,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
   if (!line_at(line))
   {
     if (line != 0 && zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), null line %d\n", line);
+      zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), null line %d\n", line);
     at.line = current_line;
     return at;
   }

@@ -232,7 +232,7 @@ int command_line::process(const char *line, int echo, int source)
     if (game.is_connected())
       game.send_line(line);
     else if (zorv_log_verbose())
-      zorv_client_debug_log("zorv_mw::process_command_line() - game line while disconnected, dropped.\n");
+      zorv_client_debug_log("command_line::process() - game line while disconnected, dropped.\n");
     return 1;
   }
   client_command command = find_client_command(line, game.is_playing());
@@ -244,7 +244,7 @@ int command_line::process(const char *line, int echo, int source)
   if (game.is_connected())
   {
     if (zorv_get_log_level() > 2)
-      zorv_client_debug_log("zorv_mw::process_command_line() - sending '%s'.\n",
+      zorv_client_debug_log("command_line::process() - sending '%s'.\n",
                             game.game_password_mode() ? "(line typed in password mode)" : line);
     game.send_line(line);
     return 1;

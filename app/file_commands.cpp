@@ -63,7 +63,7 @@ void file_commands::menu_disconnect()
 
 void file_commands::verify_disconnect()
 {
-  trace("zorv_mw::verify_disconnect\n");
+  trace("file_commands::verify_disconnect\n");
   if (!host.is_connected())
     return;
   raise(host.is_creating() ? newbie_disconnect : disconnect);
@@ -71,7 +71,7 @@ void file_commands::verify_disconnect()
 
 void file_commands::menu_file_save_and_quit()
 {
-  trace("zorv_mw::menu_file_save_and_quit()\n");
+  trace("file_commands::menu_file_save_and_quit()\n");
   if (host.is_connected() && host.is_creating())
     raise(newbie_quit);
   else if (host.is_connected() && host.is_playing())
@@ -84,10 +84,10 @@ void file_commands::menu_exit() { verify_program_exit(); }
 
 void file_commands::verify_program_exit()
 {
-  trace("zorv_mw::verify_program_exit()\n");
+  trace("file_commands::verify_program_exit()\n");
   if (host.is_connected() && host.is_creating())
   {
-    trace("zorv_mw::verify_program_exit() - raising dialog for newbie create mode\n");
+    trace("file_commands::verify_program_exit() - raising dialog for newbie create mode\n");
     raise(newbie_quit);
   }
   else if (host.is_connected() && host.is_playing())

@@ -245,7 +245,7 @@ void game_session::report_status(int status, const char *reason)
   if ((status == CONNECTION_STATUS_FAILED || status == CONNECTION_STATUS_REJECTED) && link)
     failure_cause_lines(status, reason, link->verify_host, link->port, &cause);
   if (zorv_log_verbose())
-    zorv_client_debug_log("zorv_mw::socket_update_start_connection_status() got status %d.\n", status);
+    zorv_client_debug_log("game_session::report_status() got status %d.\n", status);
   switch (status)
   {
     case CONNECTION_STATUS_FAILED:

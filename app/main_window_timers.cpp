@@ -80,7 +80,7 @@ void main_window_timers::tick()
   if (!host.window_ready())
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("zorv_mw::OnTimer() - constructor not finished?\n");
+      zorv_client_debug_log("main_window_timers::tick() - constructor not finished?\n");
     return;
   }
   idle_tick_begins();
@@ -270,7 +270,7 @@ void main_window_timers::shutdown_step()
   if (countdown == 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("zorv_mw::shutdown - exit forced.\n");
+      zorv_client_debug_log("main_window_timers::shutdown_step - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
     fflush(NULL);
     _exit(config_save_incomplete() ? 1 : 0);
@@ -281,7 +281,7 @@ void main_window_timers::shutdown_step()
   if (countdown == 2)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("zorv_mw::shutdown - requested exit\n");
+      zorv_client_debug_log("main_window_timers::shutdown_step - requested exit\n");
     // Settings that could not be saved are told while the window is there
     // to show it: the first time the window stays, so that the player can
     // make room and quit again; a second exit goes without them, and the
@@ -327,7 +327,7 @@ void main_window_timers::exit_for_signal(int signal_number)
 void main_window_timers::system_shutdown_handler()
 {
   if (zorv_log_verbose())
-    zorv_client_debug_log("zorv_mw system_shutdown_handler.\n");
+    zorv_client_debug_log("main_window_timers::system_shutdown_handler.\n");
   countdown = MW_SHUTDOWN_TICKS;
 }
 
@@ -362,7 +362,7 @@ void main_window_timers::ping_reply()
   if (!ping_in_flight)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("zorv_mw::ping_reply() - vcpong without a ping in flight, ignored.\n");
+      zorv_client_debug_log("main_window_timers::ping_reply() - vcpong without a ping in flight, ignored.\n");
     return;
   }
   ping_in_flight = 0;

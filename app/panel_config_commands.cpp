@@ -61,7 +61,7 @@ int config_tag_panel_of(const char *text, const char **rest)
   const char *word = text ? first_word(text) : NULL;
   if (!word)
   {
-    config_log(2, "Warning in zorv_mw::config_cmd_process() - got null string?\n");
+    config_log(2, "Warning in panel_config_commands::config_cmd_process() - got null string?\n");
     return -1;
   }
   for (int i = 0; i < CONFIG_TAG_PANEL_COUNT; i++)
@@ -71,7 +71,7 @@ int config_tag_panel_of(const char *text, const char **rest)
         *rest = next_arg(word);
       return i;
     }
-  config_log(2, "Warning in zorv_mw::config_cmd_process() - got unknown command '%s'.\n", text);
+  config_log(2, "Warning in panel_config_commands::config_cmd_process() - got unknown command '%s'.\n", text);
   return -1;
 }
 
@@ -87,7 +87,7 @@ int config_tag_action_of(int panel, const char *rest)
     return CONFIG_TAG_DISABLE;
   if ((entry.actions & ACTS_FLASH) && same_word(word, "flash"))
     return CONFIG_TAG_FLASH;
-  config_log(2, "Error in zorv_mw::%s(), bad command '%s'.\n", entry.operation, rest);
+  config_log(2, "Error in panel_config_commands::%s(), bad command '%s'.\n", entry.operation, rest);
   return CONFIG_TAG_BAD;
 }
 

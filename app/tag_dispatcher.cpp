@@ -218,8 +218,8 @@ void tag_dispatcher::dirs_tag(const char *data)
   else if (first && word_equal_nocase(first, "off"))
     receivers.direction_buttons_enable(0);
   else if (zorv_log_verbose())
-    zorv_client_debug_log_limited(&bad_dirs_logged, "Warning in zorv_mw::process_tagged_data(), bad dirs string '%s'.\n",
-                                  data);
+    zorv_client_debug_log_limited(&bad_dirs_logged,
+                                  "Warning in tag_dispatcher::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
@@ -302,7 +302,8 @@ void tag_dispatcher::event_tag(const char *data)
     default:
       if (zorv_log_verbose())
         zorv_client_debug_log_limited(&unhandled_event_logged,
-                                      "Warning in zorv_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
+                                      "Warning in tag_dispatcher::process_tagged_data(), got unhandled event '%s'.\n",
+                                      data);
   }
 }
 
@@ -398,6 +399,7 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     default:
       if (zorv_log_verbose())
         zorv_client_debug_log_limited(&unhandled_tag_logged,
-                                      "Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
+                                      "Warning in tag_dispatcher::process_tagged_data(), no handler for tag '%s'.\n",
+                                      name);
   }
 }

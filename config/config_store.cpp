@@ -175,7 +175,7 @@ void config_store::SetSystemAudio(int value)
     effects.stop_audio();
   else if (!effects.start_audio())
   {
-    config_log(1, "VConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
+    config_log(1, "config_store::SetSystemAudio() - unable to start audio.  Disabling.\n");
     tell_audio_failed();
     SetSystemAudio(0);
   }

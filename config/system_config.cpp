@@ -279,7 +279,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
     }
     else
     {
-      config_log(1, "VConfig::load_system_config_file() got unknown tag '%s'\n", tag);
+      config_log(1, "read_system_config_file() got unknown tag '%s'\n", tag);
       reader.skip_data();
     }
   }

@@ -1,3 +1,15 @@
+// The client's debug log: the hook the program's messages go through, the
+// log file and its size limit, and the limiters of repeated lines.
+// Index, in file order:
+//   The log file          its state, the previous file kept beside it, the
+//                         size limit, lazy_open, set_name
+//   The message hook      debug_message(_format), enable/disable/mask, the
+//                         log level, debug_dump_text, zorv_client_debug_log
+//   Repeat limiters       text_hash, the second's counts and samples,
+//                         zorv_repeat_limiter_pass and _allow, the flush,
+//                         zorv_client_debug_log_limited, debug_message_limited
+//   Naming and opening    the file's name and autoopen name, try_open, close,
+//                         and what the file's state reports
 #include "debug_log.h"
 
 #include <fcntl.h>

@@ -1,3 +1,16 @@
+// The tagged text files: "#" tags, lines, numbers, blocks and rows, and the
+// lists of extra descriptions. Index, in file order:
+//   Helpers           report, bad_size, report_overflow, skip_to_hash, at_end,
+//                     read_until, row_number, scan_int, scan_double,
+//                     read_numbers, extra_desc_pool
+//   Reading           fget_tag, fget_tag_line, fget_line, fget_long,
+//                     fget_semicolon_text, fget_tilde_string, fget_block,
+//                     fget_dblock, fget_int_row, fget_char_row,
+//                     fget_line_starts_with
+//   Writing rows      fput_int_rows, fput_char_rows, text_starts_with
+//   Extra descriptions  extra_desc_alloc, _free, _free_list, _append,
+//                     _copy_list, fput_extra_list, fget_extra_list,
+//                     fget_keyword_list
 #include "tagged_file.h"
 
 #include <climits>

@@ -1,3 +1,10 @@
+// UTF-8 text to the ASCII the game and the client show. Index, in file order:
+//   The table         transliteration: each range of code points and its
+//                     ASCII text (most of the file)
+//   Decoding          find_range, take_continuations, utf8_decode_char
+//   One code point    ascii_control_class, unicode_to_ascii
+//   A whole text      convert, utf8_to_ascii (into a text buffer),
+//                     utf8_to_ascii_buffer (into a fixed buffer)
 #include "utf8_to_ascii.h"
 
 #include <stddef.h>

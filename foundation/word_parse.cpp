@@ -1,3 +1,15 @@
+// Words of a line of text: the player's commands and the game's lists.
+// Index, in file order:
+//   Words             is_word_separator, first_word, next_arg, next_arg_eol,
+//                     last_arg, word_equal_nocase, same_word
+//   Numbers           parse_integer(_fits), hex_digit_value
+//   Prefixes, lists   word_prefix_length(_min), prefix_in_word_list(_min),
+//                     all_prefixes_in_word_list, word_in_list, list_has_word,
+//                     all_words_in_list
+//   Options           dashed_option_equal, option_word_matches, find_option,
+//                     extract_option, strip_option, strip_force_option
+//   Matching          remove_words, star_match, name_matches_keywords,
+//                     add_remove_keyword_line
 #include "word_parse.h"
 
 #include <errno.h>

@@ -1,3 +1,12 @@
+// The reader of the client's XML files. Index, in file order:
+//   Reports and the tag stack  report_with_text, push_stack_entry,
+//                              pop_stack_entry, compact_string
+//   Blocks                     read_block_status, report_refused_block,
+//                              read_markup, read_block
+//   Tags and data              read_tag, read_closing_tag, read_data (text,
+//                              number), read_cdata, skip_chunk, skip_data
+//   The header                 header_item, check_xml_header_string
+//   Reading a file             zorv_xml_file_reader
 #include "xml_reader.h"
 
 #include <string.h>

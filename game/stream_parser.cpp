@@ -54,7 +54,7 @@ void name_too_long(zorv_rx_state *st, char *name, const char *kind)
   if (zorv_log_verbose())
   {
     static zorv_repeat_limiter limiter;
-    zorv_client_debug_log_limited(&limiter, "Warning in zorv_mw::socket_process_rx_text(), %s tag '%s' too long?\n",
+    zorv_client_debug_log_limited(&limiter, "Warning in stream_parse(), %s tag '%s' too long?\n",
                                   kind, name);
   }
   st->state = RX_STATE_TEXT;
@@ -68,7 +68,7 @@ void begin_start_tag(zorv_rx_state *st, int next_state)
   {
     static zorv_repeat_limiter limiter;
     zorv_client_debug_log_limited(
-        &limiter, "Warning in zorv_mw::socket_process_rx_text(), double start tags?  Previous was '%.64s'.\n",
+        &limiter, "Warning in stream_parse(), double start tags?  Previous was '%.64s'.\n",
         st->start_tag);
   }
   st->position = 0;
@@ -84,11 +84,11 @@ void begin_end_tag(zorv_rx_state *st)
     static zorv_repeat_limiter doubled, unopened;
     if (st->end_tag[0])
       zorv_client_debug_log_limited(
-          &doubled, "Warning in zorv_mw::socket_process_rx_text(), double end tags?  Previous was '%.64s'.\n",
+          &doubled, "Warning in stream_parse(), double end tags?  Previous was '%.64s'.\n",
           st->end_tag);
     if (!st->start_tag[0])
       zorv_client_debug_log_limited(
-          &unopened, "Warning in zorv_mw::socket_process_rx_text(), end tag '%s' without start tag.\n", st->end_tag);
+          &unopened, "Warning in stream_parse(), end tag '%s' without start tag.\n", st->end_tag);
   }
   st->position = 0;
   st->end_tag[0] = 0;
@@ -103,7 +103,7 @@ void stray_semicolon(zorv_rx_state *st, text_run *run, const char *rest, int res
     static zorv_repeat_limiter limiter;
     int shown = rest_length < 5999 ? rest_length : 5999;
     zorv_client_debug_log_limited(&limiter,
-                                  "Warning in zorv_mw::socket_process_rx_text(), semicolon found?\n"
+                                  "Warning in stream_parse(), semicolon found?\n"
                                   "Current string data ->%.*s<-\n",
                                   shown, rest);
   }
@@ -164,7 +164,7 @@ int tag_data_byte(zorv_rx_state *st, char c, zorv_stream_sink &sink)
     static zorv_repeat_limiter limiter;
     if (zorv_log_verbose())
       zorv_client_debug_log_limited(
-          &limiter, "Warning in zorv_mw::socket_process_rx_text(), tagged data was too long, discarding.\n");
+          &limiter, "Warning in stream_parse(), tagged data was too long, discarding.\n");
     st->state = RX_STATE_TEXT;
     st->tag_data[0] = 0;
     st->end_tag[0] = 0;
@@ -185,7 +185,7 @@ void end_tag_byte(zorv_rx_state *st, char c)
   static zorv_repeat_limiter mismatched;
   if (strcmp(st->end_tag, st->start_tag) != 0 && zorv_log_verbose())
     zorv_client_debug_log_limited(
-        &mismatched, "Warning zorv_mw::socket_process_rx_text(), vce tag '%s' does not match vcs tag '%s'.\n",
+        &mismatched, "Warning stream_parse(), vce tag '%s' does not match vcs tag '%s'.\n",
         st->end_tag, st->start_tag);
   st->position = 0;
   st->start_tag[0] = 0;

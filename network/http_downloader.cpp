@@ -1,6 +1,13 @@
 // One HTTP/1.1 GET over a blocking TCP client socket, the body going to a
 // file or to the caller's callback. The processor builds the request and
 // parses the response; this file moves the bytes and keeps the file.
+// Index, in file order:
+//   Messages and state  the log lines, close_output_file, wait_ms,
+//                       past_deadline, drop_partial_file, report_progress
+//   A download          set_connection, download_to_file, download,
+//                       send_request, receive_response, peer_closed, read_failed
+//   The processor's calls  what the response parser asks of the download:
+//                       close, a message received and complete, body data
 #include "http_downloader.h"
 
 #include <fcntl.h>

@@ -159,7 +159,7 @@ void zorv_server_socket_packet_base::report_client_auth_failure(const char *)
 void zorv_server_socket_packet_base::report_client_auth_success()
 {
   missing_handler(this,
-                  "Error in zorv_client_socket_packet_base::report_client_auth_success(), handler not set up.",
+                  "Error in zorv_server_socket_packet_base::report_client_auth_success(), handler not set up.",
                   "no client auth success handler");
 }
 

@@ -150,7 +150,7 @@ void zorv_server_socket_remote_connection::report_client_auth_success()
 {
   if (!entry)
   {
-    socket_message("Error in zorv_server_socket_remote_connection::report_connection_auth_status(), NULL server?",
+    socket_message("Error in zorv_server_socket_remote_connection::report_client_auth_success(), NULL server?",
                    LOG_MISUSE);
     report_connection_status(CONNECTION_STATUS_REJECTED, "Internal Error");
     close_delayed(NULL);

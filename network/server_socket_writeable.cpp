@@ -1,3 +1,16 @@
+// The game connection's socket: connecting, TLS, reading and writing frames,
+// closing. Index, in file order:
+//   Reports           start_connection_success and _failed,
+//                     report_connection_accepted, set_verify_host
+//   Connecting        start_connection, connect_attempt, check_connection,
+//                     check_handshake_deadline, accept_fd_completed,
+//                     connection_established
+//   Reading           read_fd, read_fd_raw, input_waiting
+//   Writing           write_fd, write_now, requeue_outgoing_frame,
+//                     next_outgoing_buffer
+//   Closing           report_once, close_delayed, do_delayed_close,
+//                     transport_failed, do_transport_failed_close,
+//                     connection_state_name
 #include "server_socket_writeable.h"
 
 #include <arpa/inet.h>

@@ -26,7 +26,7 @@ int zorv_socket_packet_framer::store_frame(const void *data, int length)
   {
     debug_message_format(
         LOG_ERROR, LOG_CAT_PACKET,
-        "Error in zorv_socket_packet_framer::store_frame_unchecked(), cannot build frame with input data size of %d.",
+        "Error in zorv_socket_packet_framer::store_frame(), cannot build frame with input data size of %d.",
         length);
     return 0;
   }

@@ -261,7 +261,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
     uint16_t expected = (uint16_t)(last_incoming_sequence == 65535 ? 1 : last_incoming_sequence + 1);
     if (t->sequence != expected)
       debug_message_limited(&sequence_limit, LOG_NOTE, LOG_CAT_PACKET,
-                            "Warning in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), "
+                            "Warning in zorv_socket_packet_manager::handle_request(), "
                             "'%s' expected transaction sequence number %d, got %d instead.",
                             connection_name(), expected, t->sequence);
   }
@@ -270,7 +270,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   if (events)
     accepted = events->transaction_received(t);
   else
-    debug_message("Error in zorv_socket_packet_manager::handle_incoming_transaction_packet_internal(), transaction "
+    debug_message("Error in zorv_socket_packet_manager::handle_request(), transaction "
                   "callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
   if (accepted && t->deferred_reply)
@@ -305,7 +305,7 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
   }
   debug_message_limited(
       &unknown_ack_limit, LOG_NOTE, LOG_CAT_PACKET,
-      "Warning in zorv_socket_packet_manager::handle_transaction_ack(), '%s' got transaction ack for seqno "
+      "Warning in zorv_socket_packet_manager::handle_reply(), '%s' got transaction ack for seqno "
       "%d, but did not find in list.",
       connection_name(), sequence);
   delete packet;

@@ -94,7 +94,7 @@ void zorv_socket_packet_manager::auth_client_failure(const char *reason)
   if (events)
     events->client_auth_failed(reason);
   else
-    auth_message("Error in zorv_socket_packet_manager::client_auth_failure(), callback was NULL.");
+    auth_message("Error in zorv_socket_packet_manager::auth_client_failure(), callback was NULL.");
 }
 
 void zorv_socket_packet_manager::auth_server_failure(const char *reason)
@@ -103,7 +103,7 @@ void zorv_socket_packet_manager::auth_server_failure(const char *reason)
   if (events)
     events->server_auth_failed(reason);
   else
-    auth_message("Error in zorv_socket_packet_manager::server_auth_failure(), callback was NULL.");
+    auth_message("Error in zorv_socket_packet_manager::auth_server_failure(), callback was NULL.");
 }
 
 void zorv_socket_packet_manager::auth_second_tick()
@@ -172,7 +172,7 @@ void zorv_socket_packet_manager::handle_server_proof(zorv_socket_packet_buffer *
   char key[AUTH_FIELD_SIZE] = "";
   if (!client_key(salt, key))
   {
-    debug_message("Error in zorv_socket_packet_manager::handle_incoming_auth_response(), bad password hash field.",
+    debug_message("Error in zorv_socket_packet_manager::handle_server_proof(), bad password hash field.",
                   LOG_MISUSE, LOG_CAT_SOCKETS);
     auth_client_failure("Bad Password Hash");
     return;
@@ -197,7 +197,7 @@ void zorv_socket_packet_manager::handle_server_proof(zorv_socket_packet_buffer *
   if (events)
     events->client_auth_succeeded(username);
   else
-    auth_message("Error in zorv_socket_packet_manager::report_client_auth_success(), callback was NULL.");
+    auth_message("Error in zorv_socket_packet_manager::handle_server_proof(), callback was NULL.");
   secure_wipe(username, sizeof(username));
 }
 
@@ -220,7 +220,7 @@ void zorv_socket_packet_manager::handle_client_nonce(zorv_socket_packet_buffer *
 {
   if (!events)
   {
-    auth_message("Error in zorv_socket_packet_manager::handle_incoming_auth_nonce(), callback was NULL.");
+    auth_message("Error in zorv_socket_packet_manager::handle_client_nonce(), callback was NULL.");
     auth_server_failure("no nonce callback");
     return;
   }
@@ -295,7 +295,7 @@ void zorv_socket_packet_manager::handle_client_proof(zorv_socket_packet_buffer *
   zorv_auth_proof(expected, zorv_auth_client_label(), auth.server_nonce, auth.username, auth.key);
   if (!zorv_auth_text_equal(expected, line))
   {
-    auth_message("Error in zorv_socket_packet_manager::try_finish_3way_handshake(), bad hash compare.");
+    auth_message("Error in zorv_socket_packet_manager::handle_client_proof(), bad hash compare.");
     auth_server_failure("3way hash fail");
     return;
   }
@@ -306,7 +306,7 @@ void zorv_socket_packet_manager::handle_client_proof(zorv_socket_packet_buffer *
   if (events)
     events->server_auth_succeeded(username);
   else
-    auth_message("Error in zorv_socket_packet_manager::report_server_auth_success(), callback was NULL.");
+    auth_message("Error in zorv_socket_packet_manager::handle_client_proof(), callback was NULL.");
 }
 
 // ---- dispatch ----

@@ -2,6 +2,16 @@
 // which has no descriptor-number limit. A connect that the wait reports as
 // done is confirmed through SO_ERROR, so a refused connect is a failure and
 // never taken for a connection.
+// Index, in file order:
+//   Helpers           tcp_message, set_io_timeout, is_unexpected_eof
+//   TLS and closing   enable_ssl, disable_ssl, set_verify_host, tcp_close,
+//                     fail_closed, tcp_report_ssl_error
+//   Connecting        start_nonblocking_connect, wait_ready, wait_for_io,
+//                     connect_outcome, tcp_connect_with_timeout,
+//                     tcp_check_connect, tcp_poll_connect
+//   The TLS handshake ssl_try_connect, ssl_retry_connect
+//   Reading, writing  may_move, take_ssl_io_error, nonblocking_read and _write,
+//                     tcp_read_with_timeout, tcp_write_with_timeout
 #include "tcp_socket.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,17 @@
+// The one TLS context of the process: its settings, certificates and trust.
+// Index, in file order:
+//   Settings            tls_settings, copy_path, report_with_path
+//   Certificates        load_chain_files, load_certificate_and_key_files,
+//                       load_static_certificate, load_static_private_key
+//   Trust               read_trusted_ca_text, add_trusted_certificates,
+//                       load_trusted_ca_file, load_client_trust
+//   The context         configure_context, the DH group (dh_prime,
+//                       build_dh_parameters), is_ip_address, the error
+//                       texts, init_ssl
+//   Setters and getters ssl_get_context, the cipher lists, the files, the
+//                       static certificate and key, the hooks
+//   A connection        get_tmp_dh_callback, ssl_prepare_client_connection,
+//                       ssl_describe_verify_failure
 #include "tls_context.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,13 @@
+// The channel window: one pane per game channel, paged tabs above them.
+// Index, in file order:
+//   Channels          find_channel, count_channels, first_on_page,
+//                     add_channel, the divert channel
+//   Text              deliver, display_socket_data, the changed flags,
+//                     refresh_changed_panes, remove_all_channels
+//   Choosing          select_channel, get_current_channel, switch_page,
+//                     page_button_pressed, active_pane, following, selection
+//   Look and layout   change_font, set_visible, tab_row, place_pane,
+//                     place_tabs, layout, regenerate
 #include "channel_window.h"
 
 #include <string.h>

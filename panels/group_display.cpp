@@ -1,3 +1,11 @@
+// The group display: one row per member of the player's group.
+// Index, in file order:
+//   The group tag     parse_group_line, next_group_line, group_bar_fill
+//   Members           delete_members, clear, member_count,
+//                     parse_update_line, parse_update
+//   Size              get_needed_height, fit_height, button_font_changed
+//   Drawing           draw, draw_member, draw_bar
+//   The mouse         focus_handler, member_at, mouse_event_handler
 #include "group_display.h"
 
 #include <stdint.h>

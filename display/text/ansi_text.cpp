@@ -1,3 +1,13 @@
+// ANSI text into a scrollback. Index, in file order:
+//   Escapes and colours  process_text, ansi_escape, process_ansi_code,
+//                        apply_to_model, process_ansi_color, set_color,
+//                        reset_colors, reapply_color
+//   Text                 add_text, collect_lines, flush_line, clear,
+//                        resume_updates, rerender_all
+//   Scrolling            scroll_to_bottom, scroll_by, scroll_up, scroll_down,
+//                        page_up, page_down, the scroll lock,
+//                        lock_scrollback, unlock_scrollback, scroll_to_thumb
+//   Measuring            stress_test
 #include "ansi_text.h"
 
 #include <stdio.h>
@@ -130,7 +140,7 @@ void zorv_ansi_text::process_ansi_color()
   if (!ansi_scheme_lookup(ansi_active_scheme(), color_code, attribute, &rgb))
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("error in zorv_ansi_display::process_ansi_color() - bad color '%d'?\n", color_code);
+      zorv_client_debug_log("error in zorv_ansi_text::process_ansi_color() - bad color '%d'?\n", color_code);
     return;
   }
   if (attribute == applied_attribute && color_code == applied_color_code)

@@ -92,7 +92,7 @@ rgb_color GetColorFromHexString(const char *text)
 {
   if (!text || strlen(text) < 6)
   {
-    trace("zorv_textctrl::GetColorFromHexString() - string too short.\n");
+    trace("GetColorFromHexString() - string too short.\n");
     return rgb_black;
   }
   int digits[6];
@@ -101,7 +101,7 @@ rgb_color GetColorFromHexString(const char *text)
     digits[i] = hex_digit_value(text[i]);
     if (digits[i] < 0)
     {
-      trace("zorv_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n");
+      trace("GetColorFromHexString() - string doesn't appear to be hex.\n");
       return rgb_black;
     }
   }

@@ -3,6 +3,7 @@
 //   Storage blocks          the large blocks the text lives in, cached for reuse
 //   Construction and size   metrics, wrap width, window size
 //   Adding text             expanding, runs, line starts and ends, placing characters
+//   Screen resets           the blank lines of a reset, one close before shrunk; text width
 //   Wrapping                fitting words to the width, rewrap, rebuild, clear
 //   Colours and the view    colours, visible lines, view line, scroll figures
 //   Positions and text      characters at a place, line text, URLs
@@ -756,7 +757,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
   if (line_height <= 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), font height %d.\n",
+      zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), font height %d.\n",
                             line_height);
     return at;
   }
@@ -772,7 +773,7 @@ zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x,
   if (!line_at(line))
   {
     if (line != 0 && zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::translate_xy_to_line_and_offset(), null line %d\n", line);
+      zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), null line %d\n", line);
     at.line = current_line;
     return at;
   }

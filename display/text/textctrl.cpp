@@ -302,7 +302,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
   if (model.line_height <= 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::repaint_internal(), font height %d.\n", model.line_height);
+      zorv_client_debug_log("Error in zorv_textctrl::draw(), font height %d.\n", model.line_height);
     return;
   }
   model.lock();

@@ -1,3 +1,13 @@
+// A bitmap the client draws on pixel by pixel. Index, in file order:
+//   Pixel access            bitmap_pixels (the drawing surface's own pixels),
+//                           paint_onto (the surface to the screen as it stands)
+//   Clipping and blending   log_pixel_failure, clip_copy, order_on_surface, blend
+//   Whole bitmap            ConvertToImage, make_empty, copy_from
+//   Pixels and shapes       SetPixel, Clear, ClearAlpha, DrawFilledRectangle,
+//                           the gradient rectangles, DrawFilledCircle
+//   Other bitmaps on it     DrawBitmapIgnoreAlpha, DrawBitmapUseAlpha
+//   Text                    DrawTextGlyph(Transparent), DrawText(Transparent),
+//                           blit_glyph, draw_text, GetTextExtent
 #include "zorv_bitmap.h"
 
 #include <math.h>

@@ -2,6 +2,10 @@
 // program's parts, its panels and the configuration): every way out of the
 // program and the periodic save write the files, settings reach the real
 // window, and each Ctrl shortcut has its menu command's effect.
+// Index, in file order: every way out and the periodic save; audio that
+// cannot open; the scroll bar and the text font; the Ctrl shortcuts; the
+// hint button flash; docking and showing panels; a login switch's layout
+// and font; the popup button flash; the button font; every panel's host.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>

@@ -1,6 +1,10 @@
 // The main window on the real toolkit: the tick's order of work with
 // stand-ins for the parts built elsewhere, ping, focus, close and the
 // shutdown countdown.
+// Index, in file order: the window's name; the tick (the updater's notice,
+// its order, partial lines, sleeping and waking); the browser; the ping;
+// the save timer; close requests and the countdown; focus; resizing; two
+// windows; the first window's fit.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -379,8 +383,9 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
   main_loop_install_signal_handlers();
   unsetenv("MW_COUNTDOWN_LOG");
   std::string log = read_file(log_path);
-  const char *lines[] = {"zorv_mw system_shutdown_handler.\n", "zorv_mw::shutdown - requested exit\n",
-                         "audio released\n", "configuration saved\n", "zorv_mw::shutdown - exit forced.\n"};
+  const char *lines[] = {"main_window_timers::system_shutdown_handler.\n",
+                         "main_window_timers::shutdown_step - requested exit\n", "audio released\n",
+                         "configuration saved\n", "main_window_timers::shutdown_step - exit forced.\n"};
   size_t at = 0;
   for (const char *line : lines)
   {

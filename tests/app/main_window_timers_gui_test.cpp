@@ -1,6 +1,10 @@
 // The main window's clock built without a window: its host notes what the
 // tick, the ping, the close request and the shutdown countdown ask of the
 // window and the game. (The toolkit runs for the timers; no window is made.)
+// Index, in file order: the first tick, queued messages, links; the status
+// report; the shutdown countdown and close requests; the ping; the
+// periodic save; the tick's dozing (quiet ticks, animations, spaced saves,
+// text handed on); long ticks and the toolkit's turns.
 #include <glib.h>
 #include <gtest/gtest.h>
 

@@ -214,10 +214,12 @@ TEST(ConfigTagWords, MessagesNameTheRestOfTheText)
   if (zorv_client_debug_logfile_is_open())
     zorv_client_debug_logfile_close();
   std::string text = read_file(log);
-  EXPECT_NE(std::string::npos, text.find("Error in zorv_mw::parse_cmd_main_display(), bad command 'enable'.\n"));
   EXPECT_NE(std::string::npos,
-            text.find("Warning in zorv_mw::config_cmd_process() - got unknown command 'weather sunny'.\n"));
-  EXPECT_NE(std::string::npos, text.find("Warning in zorv_mw::config_cmd_process() - got null string?\n"));
+            text.find("Error in panel_config_commands::parse_cmd_main_display(), bad command 'enable'.\n"));
+  EXPECT_NE(std::string::npos, text.find("Warning in panel_config_commands::config_cmd_process() - got unknown command "
+                                         "'weather sunny'.\n"));
+  EXPECT_NE(std::string::npos,
+            text.find("Warning in panel_config_commands::config_cmd_process() - got null string?\n"));
   EXPECT_EQ(3u, (size_t)std::count(text.begin(), text.end(), '\n')) << text;
 }
 

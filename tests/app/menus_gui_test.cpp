@@ -1,5 +1,9 @@
 // The menu bar, its commands, the "config" tag, the confirmation dialogs,
 // the event tables and the background on the real toolkit.
+// Index, in file order: the bar and its marks, toggles, font colours and
+// sizes, heights, the docked map; "config" tags; help and version; the
+// connection's items; the dialogs and their buttons; Save Logfile; the
+// event tables; the background; the clipboard.
 #include <gtest/gtest.h>
 
 #include <stdio.h>

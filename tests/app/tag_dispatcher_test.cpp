@@ -308,12 +308,12 @@ TEST_F(TagDispatcherLog, EveryDistinctWarningIsLoggedAndNamed)
   for (const char *n : {"1", "2"})
   {
     SCOPED_TRACE(n);
-    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), no handler for tag 'nosuch") + n +
+    EXPECT_TRUE(logged(std::string("Warning in tag_dispatcher::process_tagged_data(), no handler for tag 'nosuch") + n +
                        "'.\n"));
-    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), got unhandled event 'nosuchword") +
+    EXPECT_TRUE(logged(std::string("Warning in tag_dispatcher::process_tagged_data(), got unhandled event 'nosuchword") +
                        n + "'.\n"));
-    EXPECT_TRUE(logged(std::string("Warning in zorv_mw::process_tagged_data(), bad dirs string 'bogus") + n +
+    EXPECT_TRUE(logged(std::string("Warning in tag_dispatcher::process_tagged_data(), bad dirs string 'bogus") + n +
                        "'.\n"));
   }
-  EXPECT_LT(count_logged("Warning in zorv_mw::process_tagged_data()"), 3 * 2 * 20) << log();
+  EXPECT_LT(count_logged("Warning in tag_dispatcher::process_tagged_data()"), 3 * 2 * 20) << log();
 }

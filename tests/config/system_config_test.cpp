@@ -1,3 +1,8 @@
+// The system file and the character records on disk. Index, in file order:
+// the system file's round trip, files Python wrote; the first start and
+// the fall-back record; login switches, unsafe names, the record limit and
+// floods of names, the client's own file names; saving only what changed;
+// older files migrated or kept; uuids from the game; failed saves.
 #include <dirent.h>
 #include <grp.h>
 #include <signal.h>

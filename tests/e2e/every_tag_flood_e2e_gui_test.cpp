@@ -20,6 +20,13 @@
 // beyond the text the tag put into the scrollback. The seconds and shares
 // of a core are printed for each tag; bench/every_tag_flood.sh holds them
 // against the figures the program aims at.
+//
+// Index, in file order: the measures (cpu_seconds, dominant_colour); the
+// floods (script_escaped, tag_bytes, flood and make_flood: each tag's data
+// made distinct, unknown_copy: its reference); the fixture EveryTagFlood
+// (measured, the script, wait_title, work_and_cpu, text_growth, run_flood:
+// one tag's reference then its flood, held to the bounds); the test, one
+// slice of the tags each.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <stdio.h>

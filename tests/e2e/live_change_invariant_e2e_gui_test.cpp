@@ -7,6 +7,31 @@
 // named rows: Use Default Preferences, character switches, the window
 // resized by the window manager. Each fresh start goes on as the live
 // session of the next row.
+//
+// Index, in file order:
+//   The session and its looks   demo_map, panels_script; the open menus
+//                                (is_open_menu, open_menus, walk_menu); a steady
+//                                shot (settled_shot, picture, look, bring_up);
+//                                compare, compare_rows, keep_pictures
+//   The rows, from the program's own menu table
+//                                menu_entry, menu_openers, menu_entries,
+//                                menu_differences, press, exception_of,
+//                                blank_text_panes, same_look
+//   The chain                    invariant_chain (each row live, then a fresh
+//                                start), run_check_items, run_choice,
+//                                run_radio_groups, record_font_size, choose_font,
+//                                run_pair, begin_chain
+//   Menu rows                    LiveChangeInvariantMenuRun (the check and radio
+//                                items in slices), the font and map step items,
+//                                the colour defaults and map sizes, Use Default
+//                                Preferences
+//   Generated records            table_setting, generated_fields and _records,
+//                                saved_settings; Use Default Preferences from them
+//   The window manager's sizes   edge_reservation, maximise_by_title_bar; sized,
+//                                resized and maximised windows, twice the scale,
+//                                the hover compass, popups at a start and moved
+//   Character switches           switch_row, run_switches; switches between named
+//                                and generated records; the cleared channel window
 #include <gtest/gtest.h>
 
 #include <ctype.h>

@@ -6,6 +6,13 @@
 // why, and goes on with the defaults); a termination signal ends a program
 // whose loop is stuck; a file that cannot be saved or a certificate file
 // that cannot be used is named on screen.
+//
+// Index, in file order: the file helpers (exists, make_old, screen_holding,
+// first_line, file_size, add_setting, replace_setting,
+// system_file_with_current); the player's copies and a login named like
+// one; the debug log at its bound and under a flood; the soundpack update
+// and links; FIFOs and devices at a start and at a login; SIGTERM and a
+// stuck loop; a folder where settings are saved; an unusable certificate.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -22,14 +22,14 @@ TEST(Shutdown, CloseRequestRunsCountdownToExitStatusZero)
   ASSERT_TRUE(s.close_request());
   EXPECT_EQ(0, s.wait_exit(session_seconds(15))) << read_file(log_path) << s.context();
   std::string log = read_file(log_path);
-  size_t request = log.find("zorv_mw system_shutdown_handler.\n");
-  size_t exit_line = log.find("zorv_mw::shutdown - requested exit\n");
+  size_t request = log.find("main_window_timers::system_shutdown_handler.\n");
+  size_t exit_line = log.find("main_window_timers::shutdown_step - requested exit\n");
   // The window goes one tick before the countdown ends; the toolkit's loop
   // usually ends first and OnExit writes its line, but on a busy machine the
   // next tick may come first and end the process at once. Both end with 0.
   size_t program_exit = log.find("--------------------------- PROGRAM EXIT --------------------------\n");
   if (program_exit == std::string::npos)
-    program_exit = log.find("zorv_mw::shutdown - exit forced.\n");
+    program_exit = log.find("main_window_timers::shutdown_step - exit forced.\n");
   ASSERT_NE(std::string::npos, request) << log;
   ASSERT_NE(std::string::npos, exit_line) << log;
   ASSERT_NE(std::string::npos, program_exit) << log;

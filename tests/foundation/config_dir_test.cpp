@@ -1,3 +1,8 @@
+// The configuration folder and the file helpers under it. Index, in file
+// order: the candidates (the home one made private, the order, planted or
+// shared folders, a linked home, a missing home, a folder gone on entering);
+// the file helpers (mkdir, a writeable folder, file status, safe relative
+// names); folders passed over, named with why; what a path refusal names.
 #include <gtest/gtest.h>
 
 #include <dirent.h>

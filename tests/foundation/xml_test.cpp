@@ -1,3 +1,7 @@
+// The XML writer and reader. Index, in file order: the writer's exact
+// output, round trips, a file Python wrote, declarations; refused values and
+// tags, comments over lines, small destinations and entities, skipping
+// data, malformed input; the writer's misuse and write errors.
 #include <gtest/gtest.h>
 
 #include <stdio.h>

@@ -1,6 +1,10 @@
 // The game connection against the loopback test game server in the same
 // process: login, the first line, big and bundled text, the web login token,
 // the server closing, and connecting again.
+// Index, in file order: the login and the first line, whole lines per
+// packet, lines sent at once; malformed tokens and unknown types, the host
+// checks, a silent server; bundles after a close, floods of requests and
+// bad frames; what is sent before a close, text taken in part.
 #include <gtest/gtest.h>
 #include <string.h>
 

@@ -1,5 +1,10 @@
 // The input line on the real toolkit: its own operations, and real key
 // presses from xdotool into a test frame.
+// Index, in file order: the line's own operations (the framing window,
+// submit, the last command, the caret, pastes, the history list, password
+// mode, the horizontal wheel); then real keys (a typed line sent and
+// recalled, keypad walking and function keys, the wheel scrolling the main
+// output, passwords typed, kept and never in the primary selection).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,4 +1,6 @@
 // The input line's history sets and keyboard map without a display.
+// Index, in file order: keypad walking, function keys, the key map, the
+// wheel, the history sets, caret moves in a multi-line text.
 #include <gtest/gtest.h>
 
 #include <string>

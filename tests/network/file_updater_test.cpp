@@ -1,4 +1,10 @@
 // The file updater against Python's http.server on 127.0.0.1.
+// Index, in file order: the fixture FileUpdater; installing and refusing
+// names, an unchanged list, list failures, missing set-up, a list that
+// cannot be saved; the size bounds and a full disk, many tiny entries,
+// repeated failures; a flooding or trickling server, oversized lists, long
+// names and bad lines, a partly read list; links in the destination and
+// odd things at the temporary file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <signal.h>

@@ -1,4 +1,9 @@
 // The HTTP engine's writers, cookies and parsers, driven with byte strings.
+// Index, in file order: the writers (requests, credentials, bodies,
+// responses, refused control bytes and heads); cookies; content types; the
+// client's parsing (lengths, chunks, statuses without a body, closes, bad
+// start lines, questionable headers, long lines, the bounds, versions);
+// request lines and the server side.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,10 @@
 // Packet managers wired to each other without sockets: the login
 // handshake, its time-out in ticks, transactions and the web login token.
+// Index, in file order: the logins (password and stored hash, a wrong
+// password, labels, the nonce, the stored-hash header, unexpected packets,
+// the time-out); transactions (replies, failures, time-outs, deferred
+// replies, destruction); sequence gaps; the pump's budget; the web login
+// token.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

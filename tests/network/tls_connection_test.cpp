@@ -1,5 +1,10 @@
 // TLS on both sides against the real OpenSSL tools, with a test CA and
 // certificates made for each run.
+// Index, in file order: the system's authorities; the client's checks of
+// the server (address and name, refusals, partial wildcards, a stale
+// library error); the accepting side (an OpenSSL client, plain HTTP); the
+// trusted CA file at its limit; the context's settings and DH cache; the
+// close at exit.
 #include <gtest/gtest.h>
 
 #include <openssl/err.h>

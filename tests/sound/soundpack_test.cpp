@@ -1,5 +1,10 @@
 // The sound cache and the "sound" tag over Ogg Vorbis files that sox makes,
 // and the soundpack's update round against Python's http.server.
+// Index, in file order: the "sound" tag (playouts, the custom copy,
+// unusable and missing files, the read limit, made-up names, the record
+// cap, unsafe names); the decoder and its fades; the update round (the
+// soundpack fetched, a bad last line, stopped rounds, something at the lock
+// or temporary name).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>

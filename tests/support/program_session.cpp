@@ -1,3 +1,24 @@
+// The whole-program tests' session. Index, in file order:
+//   Windows on the display   words, window_pid, top_window, collect_windows,
+//                            top_windows, frame_extents, running_window_manager
+//   Screenshots and waits    screen_shot (at, changed, ppm), wait_until,
+//                            config_value, session_seconds, menu_keys
+//   The session              the window manager, stop, the configuration
+//                            files, start_server, wait_script_reaches and
+//                            _handled, start_program
+//   What the server got      sent_lines, count_sent(_starting),
+//                            wait_sent_starting
+//   Keys, clicks, closing    focused, sent, key, press, type,
+//                            typed_line_seconds, click, close_request,
+//                            quit_by_typing
+//   Windows of the program   shot, wait_shot, find_window, window_place,
+//                            wait_window, key_for_window, wait_window_gone,
+//                            wait_exit, title, context
+//   Status reports           status_field, status_field_names, status_reports
+//   Asking the program       start_program_with_args, wait_idle,
+//                            wait_idle_but_effects, screen_html,
+//                            ask_whether_done, work_per_second,
+//                            program_output, count_of, program_tag_table
 #include "program_session.h"
 
 #include <stdint.h>

@@ -1,3 +1,10 @@
+// The loopback test game server. Index, by section below:
+//   listener               the loopback socket, accepting a client
+//   accepting connection   the login's user name and status reports
+//   script                 test_unescape, test_parse_script, numbered_copy
+//   entry                  packets and transactions from the client, send_packet
+//   server                 the test certificates, start, write_raw,
+//                          split_frame, close_client, pass_work (the script's steps)
 #include "test_game_server.h"
 
 #include <arpa/inet.h>

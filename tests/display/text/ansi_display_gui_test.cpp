@@ -1,6 +1,12 @@
 // The text display on the real toolkit: painting colours, selection with
 // the mouse into the primary selection, a clicked web address reaching the
 // browser, scroll lock and its frame, and the output window's overlays.
+// Index, in file order: the fixture AnsiDisplay; painting, selection, a
+// clicked address, the wheel and scroll lock; rewrap on a width change, the
+// scroll bar of a short display, a top-anchored display resized; colour
+// flashes (a flood, redraws only on a change, steps that change nothing);
+// the thumb after a font change; a flash step's pixels against drawing
+// again, on the buffer and on the screen; a border flash.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

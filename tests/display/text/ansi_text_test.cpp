@@ -1,6 +1,11 @@
 // The ANSI text side of a display without a window: the colour table, the
 // parser's edge cases, the render list and rebuilds, line collection and
 // scroll lock, all against a real scrollback model.
+// Index, in file order: the colour tables; the parser (one parameter, bad
+// values, reverse, high and control bytes, the reset escape, runs up to the
+// bound, sequences split anywhere); the render list and rebuilds; line
+// collection and its hook; scroll lock and the thumb; clear and the stress
+// test.
 #include <gtest/gtest.h>
 
 #include <algorithm>

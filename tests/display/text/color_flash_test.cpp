@@ -46,9 +46,8 @@ TEST(ColorFlash, HexColours)
   for (const auto &c : cases)
     EXPECT_TRUE(same(c.want, GetColorFromHexString(c.text))) << (c.text ? c.text : "(null)");
   std::string text = log.text();
-  EXPECT_NE(std::string::npos, text.find("zorv_textctrl::GetColorFromHexString() - string too short.\n"));
-  EXPECT_NE(std::string::npos,
-            text.find("zorv_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n"));
+  EXPECT_NE(std::string::npos, text.find("GetColorFromHexString() - string too short.\n"));
+  EXPECT_NE(std::string::npos, text.find("GetColorFromHexString() - string doesn't appear to be hex.\n"));
 }
 
 TEST(ColorFlash, RedFadesToBlackThenTheBaseReturns)

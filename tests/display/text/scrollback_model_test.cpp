@@ -1,5 +1,10 @@
 // The scrollback without a window: storing, tabs, the high-byte table,
 // wrapping, view, hit-testing, selection and the copied text.
+// Index, in file order: storing (newlines after a clear, tabs, high bytes,
+// the bound of one call); wrapping (the edges, chunk colours, narrow and
+// off, rewrap); the view; hit-testing and addresses; lookups and clear;
+// narrow rewraps' memory; runs wrapped character by character; selection
+// across runs and wrapped lines.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,9 @@
 // Drawing operations of the surface, checked by reading the pixels back.
+// Index, in file order: new surfaces and pixels; filled rectangles, alpha,
+// gradients and circles; lines (every octant, the whole int range,
+// gradient lines); polygons (filling, point limits, far off the surface);
+// copies (clipped, blended, independent); painting onto a scaled screen;
+// glyph coverage; failed pixel data.
 #include <gtest/gtest.h>
 
 #include <limits.h>

@@ -87,14 +87,14 @@ void chat_panels::hint_buttons_flash()
     hints->flash_buttons();
 }
 
-void chat_panels::hint_buttons_clear_all()
+void chat_panels::clear_hint_buttons()
 {
   zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->clear_buttons();
 }
 
-void chat_panels::hint_buttons_setup_button(const char *name, const char *data)
+void chat_panels::hint_button(const char *name, const char *data)
 {
   zorv_hint_buttons *hints = hint_buttons;
   if (hints)
@@ -108,7 +108,7 @@ void chat_panels::hint_buttons_set_disconnected_defaults()
     hints->set_disconnected_defaults();
 }
 
-void chat_panels::fkey_manager_setup_button(const char *name, const char *data)
+void chat_panels::fkey_button(const char *name, const char *data)
 {
   zorv_fkey_manager *fkeys = fkey_manager;
   if (fkeys)
@@ -122,21 +122,21 @@ void chat_panels::fkey_manager_set_active(int on)
     fkeys->set_active(on);
 }
 
-void chat_panels::channel_window_set_divert_channel(const char *name)
+void chat_panels::start_channel_divert(const char *channel)
 {
   zorv_channel_window *channels = channel_window;
   if (channels)
-    channels->set_divert_channel(name);
+    channels->set_divert_channel(channel);
 }
 
-void chat_panels::channel_window_stop_divert()
+void chat_panels::stop_channel_divert()
 {
   zorv_channel_window *channels = channel_window;
   if (channels)
     channels->clear_divert_channel();
 }
 
-void chat_panels::channel_window_process_text(const char *run, int length)
+void chat_panels::channel_text(const char *run, int length)
 {
   zorv_channel_window *channels = channel_window;
   if (channels)

@@ -10,6 +10,7 @@
 #include "panel_set.h"
 #include "popup_manager.h"
 #include "saved_log.h"
+#include "soundpack.h"
 #include "status_bar.h"
 #include "system_config.h"
 
@@ -94,6 +95,7 @@ void client_parts::verify_program_exit()
 int client_parts::save_system_config() { return ::save_system_config(); }
 int client_parts::start_audio() { return ::start_audio(); }
 void client_parts::release_audio() { ::release_audio(); }
+void client_parts::sound(const char *data) { soundpack_parse_audio_tag(data); }
 
 void client_parts::save_popup_geometry()
 {

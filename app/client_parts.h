@@ -29,6 +29,7 @@ class client_parts : public main_window_parts
   int save_system_config() override;
   int start_audio() override;
   void release_audio() override;
+  void sound(const char *data) override;
   void save_popup_geometry() override;
   void destroy_popup_windows() override;
   void status_bar_ping_sample(int milliseconds) override;

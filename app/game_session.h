@@ -14,7 +14,6 @@
 class command_screen;
 class remote_server;
 class session_host;
-class tag_receivers;
 class zorv_ansi_display;
 
 // Game states.
@@ -25,9 +24,9 @@ class zorv_ansi_display;
 
 // The main window's side of the game: the connection (its only owner), the
 // stream parser's state, the game state, password mode, where received text
-// goes, and the tag dispatcher and command entry. It listens to the
-// connection it makes and to the stream parser; what it shows goes to its
-// host, what the tags ask to its receivers. Owned by the main window; built
+// goes, and the command entry. It listens to the connection it makes and to
+// the stream parser; what it shows goes to its host, the tags and text it
+// finds to the tag dispatcher it is given. Owned by the main window; built
 // without one by a test.
 class game_session : public remote_server_listener,
                      public zorv_stream_sink,
@@ -36,7 +35,10 @@ class game_session : public remote_server_listener,
                      public status_report_flag
 {
  public:
-  game_session(session_host &host, tag_receivers &receivers, command_screen &screen);
+  // tags: the dispatcher of what the parser finds. It is given the session
+  // as its routing state, so it may be made after the session: the session
+  // uses it only once text arrives.
+  game_session(session_host &host, tag_dispatcher &tags, command_screen &screen);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -126,7 +128,7 @@ class game_session : public remote_server_listener,
   int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
-  tag_dispatcher dispatcher;
+  tag_dispatcher &dispatcher;
   command_line entry;
 
   void say_colored(int bold_yellow, const char *text);

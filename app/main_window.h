@@ -89,6 +89,8 @@
 #include "main_menus.h"
 #include "panel_set.h"
 #include "popup_manager.h"
+#include "tag_dispatcher.h"
+#include "tag_receivers.h"
 #include "window_deferred_host.h"
 #include "window_menu_host.h"
 #include "window_timers_host.h"
@@ -111,7 +113,7 @@ struct zorv_mw_settings;
 // construction on; parts are the pieces it works with but does not build.
 // Nothing reaches it through a global: the start-up makes it and hands it to
 // what needs it.
-class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
+class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner, public window_tags
 {
  public:
   // ---- Construction ----
@@ -164,6 +166,13 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // ---- The main output ----
   void say(const char *text);
   void begin_system_message();
+
+  // ---- What the tags ask of the window itself ----
+  // The title and the record of the character the game logged in.
+  void character_named(const char *name) override;
+  void show_playing_panels() override;
+  // A changed group display is docked again and laid out.
+  void group_update(const char *data) override;
 
   // ---- Focus ----
   void focus_input_line();
@@ -226,6 +235,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   deferred_effects gathered;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // Each tag to its receiver: made last, when every receiver exists; the
+  // session above is given it and uses it only once text arrives.
+  tag_dispatcher dispatcher;
   // The parts act on the pieces above while this lives.
   main_window_parts_attachment parts_attached;
 

@@ -9,6 +9,7 @@
 // own.
 
 #include "character_settings.h"
+#include "tag_receivers.h"
 
 // The settings the main window reads: every setting of the character table
 // (character_settings.h), from the current record, and the system-wide ones
@@ -30,7 +31,7 @@ class game_session;
 class main_menus;
 class panel_set;
 
-class main_window_parts
+class main_window_parts : public sound_tags
 {
  public:
   virtual ~main_window_parts() = default;
@@ -65,6 +66,8 @@ class main_window_parts
   // Audio output.
   virtual int start_audio() = 0;
   virtual void release_audio() = 0;
+  // A sound tag: played through the soundpack.
+  void sound(const char *data) override = 0;
 
   // Panels.
   virtual void save_popup_geometry() = 0;    // every popup's position and size

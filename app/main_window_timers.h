@@ -9,6 +9,7 @@
 #include "quiet_probe.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
+#include "tag_receivers.h"
 #include "tick_waker.h"
 #include "timers_host.h"
 #include "toolkit_turn.h"
@@ -43,7 +44,7 @@ class wxEvtHandler;
 // whose timer events it handles: the timers' events go to owner, the ping
 // to the game session as its line_sender, and the rest of the window is
 // reached through host alone.
-class main_window_timers : private tick_waker, private quiet_probe_screen
+class main_window_timers : private tick_waker, private quiet_probe_screen, public ping_tags
 {
  public:
   // game: where the ping goes, the game session itself.
@@ -93,7 +94,7 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
 
   // ---- Ping and saves ----
   void send_ping();
-  void ping_reply();
+  void ping_reply() override;
   // The ping timer's and the save timer's events (the window's table).
   void on_ping_timer(wxTimerEvent &event);
   void on_save_timer(wxTimerEvent &event);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "debug_log.h"
+#include "tag_receivers.h"
 #include "text_buffer.h"
 #include "vitals_values.h"
 
@@ -72,24 +73,26 @@ int dirs_exit_mask(const char *data);
 void login_character_name(const char *data, zorv_text_buffer *out);
 
 class routing_state;
-class tag_receivers;
 class zorv_ansi_display;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
-// plain text to the output it is routed to. Owned by the game session,
-// whose routing state (game state, figures, output target, divert) it is
-// given and keeps; the rest lands in its receivers.
+// plain text to the output it is routed to. Given the game session's
+// routing state (game state, figures, output target, divert), which it keeps,
+// and the receivers, each side by the part that does its work; the session
+// hands it what the stream parser finds.
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
+  tag_dispatcher(const tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
+  tag_dispatcher(const tag_dispatcher &) = delete;
+  tag_dispatcher &operator=(const tag_dispatcher &) = delete;
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
   // An "append" or "divert" named no popup: back to the main output.
   void popup_not_found();
 
  private:
-  tag_receivers &receivers;
+  tag_receivers receivers;
   routing_state &routing;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;

@@ -13,6 +13,7 @@
 #include "game_session.h"
 #include "session_host.h"
 #include "system_config.h"
+#include "tag_dispatcher.h"
 #include "tag_receivers.h"
 #include "vconfig.h"
 
@@ -62,7 +63,16 @@ struct recording_session_host final : session_host
   void show_disconnected_panels() override { log.add("disconnected panels"); }
 };
 
-struct recording_receivers final : tag_receivers
+// Every side of the tags' receivers as one recorder.
+struct recording_receivers final : display_tags,
+                                   map_tags,
+                                   status_tags,
+                                   chat_tags,
+                                   window_tags,
+                                   sound_tags,
+                                   ping_tags,
+                                   config_tags,
+                                   config_save_request
 {
   game_log &log;
   display_handles &displays;
@@ -72,6 +82,8 @@ struct recording_receivers final : tag_receivers
   recording_receivers(game_log &log, display_handles &displays) : log(log), displays(displays) {}
 
   std::string d(zorv_ansi_display *display) { return displays.name(display); }
+  // The sides as the dispatcher is given them.
+  tag_receivers sides() { return tag_receivers{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   zorv_ansi_display *main_output() override { return displays.main(); }
   void text_to(zorv_ansi_display *display, const char *run, int length) override
@@ -105,8 +117,8 @@ struct recording_receivers final : tag_receivers
   {
     log.add("colorflash " + d(display) + " " + data);
   }
-  void channel_divert(const char *channel) override { log.add(std::string("channel divert ") + channel); }
-  void channel_undivert() override { log.add("channel undivert"); }
+  void start_channel_divert(const char *channel) override { log.add(std::string("channel divert ") + channel); }
+  void stop_channel_divert() override { log.add("channel undivert"); }
   void character_named(const char *name) override { log.add(std::string("character ") + name); }
   void show_playing_panels() override { log.add("playing panels"); }
   void automap_data(const char *data, int length) override
@@ -135,8 +147,8 @@ struct recording_receivers final : tag_receivers
   }
   void sound(const char *data) override { log.add(std::string("sound ") + data); }
   void ping_reply() override { log.add("ping reply"); }
-  void config_command(const char *data) override { log.add(std::string("config ") + data); }
-  void identity_changed() override { log.add("identity changed"); }
+  void config_cmd_process(const char *data) override { log.add(std::string("config ") + data); }
+  void request_config_save() override { log.add("identity changed"); }
 };
 
 struct recording_screen final : command_screen
@@ -208,7 +220,9 @@ struct recorded_game
   recording_session_host host{log, displays};
   recording_receivers receivers{log, displays};
   recording_screen screen{log};
-  game_session session{host, receivers, screen};
+  game_session session{host, dispatcher, screen};
+  // Made after the session, whose routing state it is given.
+  tag_dispatcher dispatcher{receivers.sides(), session};
 };
 
 #endif

@@ -98,6 +98,7 @@ struct stand_in_parts final : main_window_parts
     else
       note("release audio");
   }
+  void sound(const char *data) override { note(std::string("sound ") + data); }
   void save_popup_geometry() override { note("save popups"); }
   void destroy_popup_windows() override { note("destroy popups"); }
   void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }

@@ -1,0 +1,152 @@
+// The main output as the client and the tags write to it.
+#include "main_output_side.h"
+
+#include "ansi_display.h"
+#include "color_scheme.h"
+#include "output_window.h"
+#include "saved_log.h"
+#include "textctrl.h"
+
+namespace
+{
+// The view is at the end already: scrolling there again would only set the
+// scroll bar once more.
+int shows_end(zorv_ansi_display *display)
+{
+  const zorv_scrollback_model &m = display->textctrl->model;
+  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
+  return m.view_line == end;
+}
+}  // namespace
+
+void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
+{
+  if (display)
+    display->textctrl->parse_colorflash(data);
+}
+
+// ---- The client's own lines ----
+
+void main_output_side::say(const char *text)
+{
+  if (output)
+    output->add_text(text ? text : "(null)");
+}
+
+void main_output_side::begin_system_message()
+{
+  if (!output)
+    return;
+  output->unlock_scrollback();
+  output->reset_colors();
+  output->add_text("\n");
+  // The stream parser keeps its state: a tag split across two packets must
+  // still arrive whole when the client prints a message in between.
+}
+
+void main_output_side::redraw()
+{
+  if (output)
+    output->refresh_text();
+}
+
+void main_output_side::set_message_color(int bold_yellow)
+{
+  if (output)
+    output->set_color(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
+}
+
+void main_output_side::reset_message_colors()
+{
+  if (output)
+    output->reset_colors();
+}
+
+void main_output_side::set_colors(int attribute, int color)
+{
+  if (output)
+    output->set_color(attribute, color);
+}
+
+void main_output_side::clear()
+{
+  if (output)
+    output->clear();
+}
+
+void main_output_side::fill()
+{
+  if (output)
+    output->stress_test();
+}
+
+void main_output_side::unlock_scrollback()
+{
+  if (output)
+    output->unlock_scrollback();
+}
+
+int main_output_side::has_partial_line() { return output ? output->has_partial_line() : 0; }
+
+void main_output_side::flush_line()
+{
+  if (output)
+    output->flush_line();
+}
+
+int main_output_side::save_log(const char *path) { return output ? save_log_file(output, path, SAVED_LOG_HTML) : 0; }
+
+void main_output_side::begin_received_piece()
+{
+  if (output)
+    output->text.text_pending_refresh = 0;
+}
+
+void main_output_side::end_received_piece()
+{
+  if (output && output->text.text_pending_refresh)
+    output->refresh_text();
+}
+
+// ---- The tags ----
+
+zorv_ansi_display *main_output_side::main_output() { return output; }
+
+void main_output_side::text_to(zorv_ansi_display *display, const char *run, int length)
+{
+  display->process_text(run, length);
+}
+
+void main_output_side::reset_colors(zorv_ansi_display *display) { display->reset_colors(); }
+void main_output_side::refresh(zorv_ansi_display *display) { display->refresh_text(); }
+void main_output_side::refresh_after_piece(zorv_ansi_display *display) { display->text.text_pending_refresh = 1; }
+
+void main_output_side::hold_and_clear(zorv_ansi_display *display)
+{
+  display->suspend_updates();
+  display->clear();
+}
+
+int main_output_side::is_held(zorv_ansi_display *display) { return display->text.suspended; }
+
+void main_output_side::release_in_place(zorv_ansi_display *display)
+{
+  // The scroll bar must be current before its position is taken.
+  display->refresh_text();
+  int position = display->get_scroll_position();
+  display->resume_updates();
+  display->set_scroll_position(position);
+}
+
+void main_output_side::release(zorv_ansi_display *display) { display->resume_updates(); }
+
+void main_output_side::follow_end(zorv_ansi_display *display)
+{
+  if (!shows_end(display))
+    display->scroll_to_bottom();
+}
+
+void main_output_side::colorflash(zorv_ansi_display *display, const char *data)
+{
+  textctrl_parse_colorflash(display, data);
+}

@@ -145,7 +145,26 @@ void automap_panels::automap_set_cell_size(int z)
     panel->set_zoom(z);
 }
 
-// The game's tags and the connection flows.
+// ---- The game's tags and the connection flows ----
+
+namespace
+{
+// The tags that only hand their data to the map.
+const panel_tag_row<automap_panels> map_rows[] = {
+    {"map", [](automap_panels &side, const char *data, int length) { side.automap_data(data, length); }},
+    {"walkfail", [](automap_panels &side, const char *data, int length) { side.automap_walkfail(data, length); }},
+    {"areaname", [](automap_panels &side, const char *data, int) { side.area_name(data); }},
+};
+}  // namespace
+
+int automap_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(map_rows, *this, name, data, length);
+}
+
+int automap_panels::takes_tag(const char *name) { return find_panel_tag(map_rows, name) != nullptr; }
+void automap_panels::print_tags(FILE *out) { print_panel_tags(map_rows, out); }
+
 void automap_panels::automap_data(const char *data, int length)
 {
   zorv_automap_window *panel = automap;

@@ -1,6 +1,8 @@
 #ifndef APP_AUTOMAP_PANELS_H
 #define APP_AUTOMAP_PANELS_H
 
+#include <stdio.h>
+
 #include "map_tags.h"
 
 class panel_host;
@@ -32,9 +34,13 @@ class automap_panels final : public map_tags
   zorv_automap_frame *frame() { return map_frame; }
 
   // ---- The tags ----
-  void automap_data(const char *data, int length) override;
-  void automap_walkfail(const char *data, int length) override;
-  void area_name(const char *name) override;
+  // The map side's own rows: "map", "walkfail", "areaname".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+  void automap_data(const char *data, int length);
+  void automap_walkfail(const char *data, int length);
+  void area_name(const char *name);
   void combat(int on) override;
   void direction_buttons_enable(int on) override;
   void exits(int mask) override;

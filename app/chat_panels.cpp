@@ -80,6 +80,22 @@ void chat_panels::chat_panels_regenerate()
     hints->regenerate();
 }
 
+namespace
+{
+// The tags that only hand their data to the buttons.
+const panel_tag_row<chat_panels> chat_rows[] = {
+    {"bclear", [](chat_panels &side, const char *, int) { side.clear_hint_buttons(); }},
+};
+}  // namespace
+
+int chat_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(chat_rows, *this, name, data, length);
+}
+
+int chat_panels::takes_tag(const char *name) { return find_panel_tag(chat_rows, name) != nullptr; }
+void chat_panels::print_tags(FILE *out) { print_panel_tags(chat_rows, out); }
+
 void chat_panels::hint_buttons_flash()
 {
   zorv_hint_buttons *hints = hint_buttons;

@@ -1,6 +1,8 @@
 #ifndef APP_CHAT_PANELS_H
 #define APP_CHAT_PANELS_H
 
+#include <stdio.h>
+
 #include "chat_tags.h"
 
 class channel_divert;
@@ -28,8 +30,14 @@ class chat_panels final : public chat_tags
   zorv_fkey_manager *fkeys() { return fkey_manager; }
   zorv_hint_buttons *hints() { return hint_buttons; }
 
+  // ---- The tags ----
+  // The chat side's own rows: "bclear".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+
   // ---- Hint buttons ----
-  void clear_hint_buttons() override;
+  void clear_hint_buttons();
   void hint_button(const char *name, const char *data) override;
   void hint_buttons_set_disconnected_defaults();
   void hint_buttons_flash();

@@ -59,6 +59,23 @@ void status_panels::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, in
 
 // ---- the tag receivers and connection flows ----
 
+namespace
+{
+// The tags that only hand their data to the status bar.
+const panel_tag_row<status_panels> status_rows[] = {
+    {"skystate", [](status_panels &side, const char *data, int) { side.sky_state(data); }},
+    {"icons", [](status_panels &side, const char *data, int) { side.status_icons(data); }},
+};
+}  // namespace
+
+int status_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(status_rows, *this, name, data, length);
+}
+
+int status_panels::takes_tag(const char *name) { return find_panel_tag(status_rows, name) != nullptr; }
+void status_panels::print_tags(FILE *out) { print_panel_tags(status_rows, out); }
+
 int status_panels::group_display_parse_update(const char *data)
 {
   return group && group->parse_update(data) ? 1 : 0;

@@ -1,6 +1,8 @@
 #ifndef APP_STATUS_PANELS_H
 #define APP_STATUS_PANELS_H
 
+#include <stdio.h>
+
 #include "status_tags.h"
 #include "vitals_bar.h"
 
@@ -43,6 +45,12 @@ class status_panels final : public status_tags
   void group_display_reset();
   void group_display_dock();
 
+  // ---- The tags ----
+  // The status side's own rows: "skystate", "icons".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+
   // ---- Popup windows ----
   void create_popup(const char *data) override;
   zorv_ansi_display *find_popup(const char *name) override;
@@ -53,8 +61,8 @@ class status_panels final : public status_tags
   void popup_manager_regenerate_buttons();
 
   // ---- Status bar and vitals bar ----
-  void sky_state(const char *data) override;
-  void status_icons(const char *data) override;
+  void sky_state(const char *data);
+  void status_icons(const char *data);
   void status_bar_reset();
   void vitals_changed() override;
   void show_vitals_bar(int on) override;

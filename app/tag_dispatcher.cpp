@@ -9,7 +9,10 @@
 #include <functional>
 
 #include "debug_log.h"
+#include "automap_panels.h"
+#include "chat_panels.h"
 #include "game_session.h"
+#include "status_panels.h"
 #include "system_config.h"
 #include "tag_receivers.h"
 #include "vconfig.h"
@@ -24,19 +27,16 @@ struct named_tag
 };
 
 const named_tag tag_table[] = {
-    {"login", TAG_LOGIN},       {"map", TAG_MAP},
-    {"walkfail", TAG_WALKFAIL}, {"dirs", TAG_DIRS},
-    {"areaname", TAG_AREANAME}, {"combat", TAG_COMBAT},
-    {"ncombat", TAG_NCOMBAT},   {"uuid", TAG_UUID},
-    {"enemyhp", TAG_ENEMYHP},   {"group", TAG_GROUP},
-    {"xpp", TAG_XPP},           {"event", TAG_EVENT},
-    {"hp", TAG_HP},             {"sound", TAG_SOUND},
-    {"bclear", TAG_BCLEAR},     {"window_create", TAG_WINDOW_CREATE},
+    {"login", TAG_LOGIN},       {"dirs", TAG_DIRS},
+    {"combat", TAG_COMBAT},     {"ncombat", TAG_NCOMBAT},
+    {"uuid", TAG_UUID},         {"enemyhp", TAG_ENEMYHP},
+    {"group", TAG_GROUP},       {"xpp", TAG_XPP},
+    {"event", TAG_EVENT},       {"hp", TAG_HP},
+    {"sound", TAG_SOUND},       {"window_create", TAG_WINDOW_CREATE},
     {"append", TAG_APPEND},     {"unappend", TAG_UNAPPEND},
     {"chdiv", TAG_CHDIV},       {"chudiv", TAG_CHUDIV},
     {"divert", TAG_DIVERT},     {"undivert", TAG_UNDIVERT},
-    {"config", TAG_CONFIG},     {"skystate", TAG_SKYSTATE},
-    {"icons", TAG_ICONS},
+    {"config", TAG_CONFIG},
 };
 
 // The button families: a prefix and a number above 0.
@@ -113,6 +113,9 @@ void print_tag_tables(FILE *out)
     fprintf(out, "tag %s\n", t.name);
   for (const named_tag &t : button_families)
     fprintf(out, "tag %s\n", t.name);
+  automap_panels::print_tags(out);
+  status_panels::print_tags(out);
+  chat_panels::print_tags(out);
   for (const named_event &e : event_table)
     fprintf(out, "event %s\n", e.word);
 }
@@ -349,10 +352,7 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
   switch (classify_tag(name))
   {
     case TAG_LOGIN: login_flow(data); break;
-    case TAG_MAP: receivers.map.automap_data(data, length); break;
-    case TAG_WALKFAIL: receivers.map.automap_walkfail(data, length); break;
     case TAG_DIRS: dirs_tag(data); break;
-    case TAG_AREANAME: receivers.map.area_name(data); break;
     case TAG_COMBAT: receivers.map.combat(1); break;
     case TAG_NCOMBAT:
       receivers.map.combat(0);
@@ -377,7 +377,6 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
       if (VConfig::GetSystemAudio())
         receivers.audio.sound(data);
       break;
-    case TAG_BCLEAR: receivers.chat.clear_hint_buttons(); break;
     case TAG_WINDOW_CREATE: receivers.status.create_popup(data); break;
     case TAG_APPEND: popup_target(data, 0); break;
     case TAG_UNAPPEND: end_popup_target(0); break;
@@ -392,11 +391,13 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     case TAG_DIVERT: popup_target(data, 1); break;
     case TAG_UNDIVERT: end_popup_target(1); break;
     case TAG_CONFIG: receivers.config.config_cmd_process(data); break;
-    case TAG_SKYSTATE: receivers.status.sky_state(data); break;
-    case TAG_ICONS: receivers.status.status_icons(data); break;
     case TAG_FKEY_BUTTON: receivers.chat.fkey_button(name, data); break;
     case TAG_HINT_BUTTON: receivers.chat.hint_button(name, data); break;
     default:
+      // The tags that only hand their data to a panel are its side's rows.
+      if (receivers.map.panel_tag(name, data, length) || receivers.status.panel_tag(name, data, length) ||
+          receivers.chat.panel_tag(name, data, length))
+        break;
       if (zorv_log_verbose())
         zorv_client_debug_log_limited(&unhandled_tag_logged,
                                       "Warning in zorv_mw::process_tagged_data(), no handler for tag '%s'.\n", name);

@@ -8,14 +8,13 @@
 #include "text_buffer.h"
 #include "vitals_values.h"
 
-// What a tag name asks for; the dispatcher's table in its order.
+// What a tag name asks for; the dispatcher's table in its order. The tags
+// that only hand their data to one panel are not here: they are rows of
+// that panel's side (panel_tags.h).
 enum tag_kind
 {
   TAG_LOGIN,
-  TAG_MAP,
-  TAG_WALKFAIL,
   TAG_DIRS,
-  TAG_AREANAME,
   TAG_COMBAT,
   TAG_NCOMBAT,
   TAG_UUID,
@@ -25,7 +24,6 @@ enum tag_kind
   TAG_EVENT,
   TAG_HP,
   TAG_SOUND,
-  TAG_BCLEAR,
   TAG_WINDOW_CREATE,
   TAG_APPEND,
   TAG_UNAPPEND,
@@ -34,8 +32,6 @@ enum tag_kind
   TAG_DIVERT,
   TAG_UNDIVERT,
   TAG_CONFIG,
-  TAG_SKYSTATE,
-  TAG_ICONS,
   TAG_FKEY_BUTTON,
   TAG_HINT_BUTTON,
   TAG_UNKNOWN
@@ -55,8 +51,9 @@ enum tag_event
 tag_event classify_event(const char *data);
 
 // The dispatcher's tables as the game may name them, one a line: "tag
-// NAME" for every tag name (the two button families as "tag bf<number>"
-// and "tag b<number>") and "event WORD" for every event word. A whole
+// NAME" for every tag name, the panel sides' rows with them (the two button
+// families as "tag bf<number>" and "tag b<number>"), and "event WORD" for
+// every event word. A whole
 // program's test takes them from here, so a tag added to the tables is
 // covered by what holds for every tag.
 void print_tag_tables(FILE *out);

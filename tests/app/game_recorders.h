@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "automap_panels.h"
+#include "chat_panels.h"
 #include "command_game.h"
 #include "command_screen.h"
 #include "game_session.h"
 #include "session_host.h"
+#include "status_panels.h"
 #include "system_config.h"
 #include "tag_dispatcher.h"
 #include "tag_receivers.h"
@@ -121,12 +124,18 @@ struct recording_receivers final : display_tags,
   void stop_channel_divert() override { log.add("channel undivert"); }
   void character_named(const char *name) override { log.add(std::string("character ") + name); }
   void show_playing_panels() override { log.add("playing panels"); }
-  void automap_data(const char *data, int length) override
+  // A panel side's own row, named by the side whose table holds it.
+  int panel_tag(const char *name, const char *data, int length) override
   {
-    log.add("map " + std::string(data) + " " + std::to_string(length));
+    const char *side = automap_panels::takes_tag(name)  ? "map"
+                       : status_panels::takes_tag(name) ? "status"
+                       : chat_panels::takes_tag(name)   ? "chat"
+                                                        : nullptr;
+    if (!side)
+      return 0;
+    log.add(std::string(side) + " " + name + " " + std::string(data, length));
+    return 1;
   }
-  void automap_walkfail(const char *data, int) override { log.add(std::string("walkfail ") + data); }
-  void area_name(const char *name) override { log.add(std::string("area ") + name); }
   void combat(int on) override { log.add("combat " + std::to_string(on)); }
   void direction_buttons_enable(int on) override { log.add("direction buttons " + std::to_string(on)); }
   void exits(int mask) override { log.add("exits " + std::to_string(mask)); }
@@ -134,9 +143,6 @@ struct recording_receivers final : display_tags,
   void show_vitals_bar(int on) override { log.add("vitals bar " + std::to_string(on)); }
   void show_vitals_enemy(int on) override { log.add("vitals enemy " + std::to_string(on)); }
   void group_update(const char *data) override { log.add(std::string("group ") + data); }
-  void sky_state(const char *data) override { log.add(std::string("sky ") + data); }
-  void status_icons(const char *data) override { log.add(std::string("icons ") + data); }
-  void clear_hint_buttons() override { log.add("clear hints"); }
   void hint_button(const char *name, const char *data) override
   {
     log.add(std::string("hint ") + name + " " + data);

@@ -27,6 +27,7 @@ class client_parts : public main_window_parts
   void process_command_line(const char *line, int local_echo) override;
   void verify_program_exit() override;
   int save_system_config() override;
+  int start_browser(const char *url) override;
   int start_audio() override;
   void release_audio() override;
   void sound(const char *data) override;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "clock_game.h"
 #include "command_game.h"
 #include "routing_state.h"
 #include "status_report_flag.h"
@@ -32,7 +33,8 @@ class game_session : public remote_server_listener,
                      public zorv_stream_sink,
                      public command_game,
                      public routing_state,
-                     public status_report_flag
+                     public status_report_flag,
+                     public clock_game
 {
  public:
   // tags: the dispatcher of what the parser finds. It is given the session
@@ -61,7 +63,7 @@ class game_session : public remote_server_listener,
   void dispatch_tag(const char *name, const char *data, int length) override;
   // The program is ending: the connection closes in order (the TLS close
   // alert), without the messages and panel resets of a disconnect.
-  void close_for_exit();
+  void close_for_exit() override;
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick();
@@ -98,7 +100,7 @@ class game_session : public remote_server_listener,
   // the tag dispatcher writes them, the vitals bar draws them.
   zorv_vitals_values &vitals() override { return vitals_figures; }
   // The status report waits for the tick while playing.
-  int status_report_pending() const { return report_pending; }
+  int status_report_pending() const override { return report_pending; }
   void set_status_report_pending(int value) override { report_pending = value; }
   // Received text goes to the channel window while a channel divert runs.
   int channel_divert_active() const override { return divert_active; }

@@ -48,11 +48,9 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       effects(*this, game),
       config(effects),
       panel_parts(*this, *this, host, game, game.vitals()),
-      clock_host(*this, parts, game),
-      gathered_host(*this, parts),
       menu_host_side(*this),
-      clock(*this, clock_host, gathered, game),
-      gathered(gathered_host),
+      clock(*this, *this, game, parts, gathered, game),
+      gathered(*this),
       menu_set(menu_host_side, config, effects),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
@@ -220,6 +218,8 @@ void zorv_mw::OnResize(wxSizeEvent &)
 
 void zorv_mw::focus_handler(wxFocusEvent &) { focus_input_line(); }
 
+void zorv_mw::destroy_window() { Destroy(); }
+
 // Never erased by the toolkit: the paint handler covers the whole area.
 void zorv_mw::erase_handler(wxEraseEvent &) {}
 
@@ -383,6 +383,26 @@ void zorv_mw::start_game_session()
 }
 
 void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
+
+// ---- What the effects gathered in a tick finally do ----
+
+void zorv_mw::set_title(const char *title) { SetTitle(title); }
+
+void zorv_mw::layout_and_refresh()
+{
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::apply_record()
+{
+  config.apply_current_record();
+  if (panel_parts.status().popup_manager())
+    panel_parts.status().popup_manager()->size_all_for_text();
+}
+
+void zorv_mw::group_display_dock() { panel_parts.status().group_display_dock(); }
+int zorv_mw::save_config() { return parts.save_system_config(); }
 
 // ---- What the tags ask of the window ----
 

@@ -91,9 +91,7 @@
 #include "popup_manager.h"
 #include "tag_dispatcher.h"
 #include "tag_receivers.h"
-#include "window_deferred_host.h"
 #include "window_menu_host.h"
-#include "window_timers_host.h"
 #include "window_game_host.h"
 #include "zorv_frame.h"
 
@@ -113,7 +111,12 @@ struct zorv_mw_settings;
 // construction on; parts are the pieces it works with but does not build.
 // Nothing reaches it through a global: the start-up makes it and hands it to
 // what needs it.
-class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner, public window_tags
+class zorv_mw : public window_host_holder,
+                public zorv_frame,
+                public popup_owner,
+                public window_tags,
+                public deferred_effects_host,
+                public clock_window
 {
  public:
   // ---- Construction ----
@@ -126,7 +129,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void start_game_session();
   // 1 once the delayed initialization is nearly done: until then the tick
   // and size events do nothing.
-  int constructed() const { return main_window_constructed; }
+  int constructed() const override { return main_window_constructed; }
   void set_constructed(int value) { main_window_constructed = value; }
 
   // ---- What it owns ----
@@ -159,7 +162,9 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void toggle_popup_window(int n);
   void show_automap();
   // While the window is new: its outer size stays inside the work area.
-  void fit_first_window();
+  void fit_first_window() override;
+  // The window goes (the toolkit destroys it when its events are over).
+  void destroy_window() override;
   // The client size last laid out (-1 before the first).
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
@@ -174,8 +179,15 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   // A changed group display is docked again and laid out.
   void group_update(const char *data) override;
 
+  // ---- What the effects gathered in a tick finally do (deferred_effects.h) ----
+  void set_title(const char *title) override;
+  void layout_and_refresh() override;
+  void apply_record() override;
+  void group_display_dock() override;
+  int save_config() override;
+
   // ---- Focus ----
-  void focus_input_line();
+  void focus_input_line() override;
   // Gives the keyboard focus back to the input line after a click into one
   // of this window's panels (else to the clicked window's parent); 1 when
   // the focus was moved.
@@ -227,9 +239,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   window_setting_effects effects;
   config_store config;
   panel_set panel_parts;
-  // The window's sides of its clock, its gathered effects and its menus.
-  window_timers_host clock_host;
-  window_deferred_host gathered_host;
+  // The window's side of its menus.
   window_menu_host menu_host_side;
   main_window_timers clock;
   deferred_effects gathered;

@@ -63,6 +63,9 @@ class main_window_parts : public sound_tags
   // Configuration: saves the system file and the character files; 1 on success.
   virtual int save_system_config() = 0;
 
+  // Starts the browser with the URL; 1 on success.
+  virtual int start_browser(const char *url) = 0;
+
   // Audio output.
   virtual int start_audio() = 0;
   virtual void release_audio() = 0;

@@ -26,6 +26,7 @@
 #include "automap_panel.h"
 #include "main_window.h"
 #include "main_window_parts.h"
+#include "process_launch.h"
 #include "server_socket.h"
 #include "soundpack.h"
 #include "system_config.h"
@@ -90,6 +91,7 @@ struct stand_in_parts final : main_window_parts
       note("save config");
     return 1;
   }
+  int start_browser(const char *url) override { return zorv_http_fork(url); }
   int start_audio() override { return 1; }
   void release_audio() override
   {

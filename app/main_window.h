@@ -254,8 +254,8 @@ class zorv_mw : public window_host_holder,
 
  private:
   main_window_parts &parts;
-  // The window's side of the game session: its host, its tags' receivers
-  // and its command entry's screen.
+  // The window's side of the game session: its host and its command
+  // entry's screen.
   window_game_host game_host;
   game_session game;
   // Made after the session, whose status report flag the effects are given.
@@ -264,8 +264,9 @@ class zorv_mw : public window_host_holder,
   panel_set panel_parts;
   // The window's side of its menus.
   window_menu_host menu_host_side;
-  main_window_timers clock;
+  // Made before the clock, which is given it.
   deferred_effects gathered;
+  main_window_timers clock;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
   // Each tag to its receiver: made last, when every receiver exists; the

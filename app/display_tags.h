@@ -14,8 +14,6 @@ class display_tags
   // nullptr before the main output exists.
   virtual zorv_ansi_display *main_output() = 0;
   virtual void text_to(zorv_ansi_display *display, const char *run, int length) = 0;
-  // Added to the main output as it is.
-  virtual void say(const char *text) = 0;
   virtual void reset_colors(zorv_ansi_display *display) = 0;
   virtual void refresh(zorv_ansi_display *display) = 0;
   // The display is drawn once the received piece has been read.

@@ -1,10 +1,8 @@
-// The main output as the client and the tags write to it.
+// The displays as the tags act on them.
 #include "main_output_side.h"
 
 #include "ansi_display.h"
-#include "color_scheme.h"
 #include "output_window.h"
-#include "saved_log.h"
 #include "textctrl.h"
 
 namespace
@@ -23,89 +21,6 @@ void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
 {
   if (display)
     display->textctrl->parse_colorflash(data);
-}
-
-// ---- The client's own lines ----
-
-void main_output_side::say(const char *text)
-{
-  if (output)
-    output->add_text(text ? text : "(null)");
-}
-
-void main_output_side::begin_system_message()
-{
-  if (!output)
-    return;
-  output->unlock_scrollback();
-  output->reset_colors();
-  output->add_text("\n");
-  // The stream parser keeps its state: a tag split across two packets must
-  // still arrive whole when the client prints a message in between.
-}
-
-void main_output_side::redraw()
-{
-  if (output)
-    output->refresh_text();
-}
-
-void main_output_side::set_message_color(int bold_yellow)
-{
-  if (output)
-    output->set_color(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
-}
-
-void main_output_side::reset_message_colors()
-{
-  if (output)
-    output->reset_colors();
-}
-
-void main_output_side::set_colors(int attribute, int color)
-{
-  if (output)
-    output->set_color(attribute, color);
-}
-
-void main_output_side::clear()
-{
-  if (output)
-    output->clear();
-}
-
-void main_output_side::fill()
-{
-  if (output)
-    output->stress_test();
-}
-
-void main_output_side::unlock_scrollback()
-{
-  if (output)
-    output->unlock_scrollback();
-}
-
-int main_output_side::has_partial_line() { return output ? output->has_partial_line() : 0; }
-
-void main_output_side::flush_line()
-{
-  if (output)
-    output->flush_line();
-}
-
-int main_output_side::save_log(const char *path) { return output ? save_log_file(output, path, SAVED_LOG_HTML) : 0; }
-
-void main_output_side::begin_received_piece()
-{
-  if (output)
-    output->text.text_pending_refresh = 0;
-}
-
-void main_output_side::end_received_piece()
-{
-  if (output && output->text.text_pending_refresh)
-    output->refresh_text();
 }
 
 // ---- The tags ----

@@ -8,11 +8,9 @@ class zorv_output_window;
 // Colour flash of a display's text; nothing without a display.
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data);
 
-// The main output as the rest of the program writes to it, and the
-// displays as the tags act on them: the one way into the main output for a
-// line the client makes itself (say, a system message, a redraw), whoever
-// makes it. Owned by the panel set; every entry does nothing before the
-// main output exists.
+// The displays as the tags act on them: the main output (nullptr before it
+// exists) and the popups the dispatcher routes text to. Owned by the panel
+// set.
 class main_output_side final : public display_tags
 {
  public:
@@ -20,34 +18,6 @@ class main_output_side final : public display_tags
   explicit main_output_side(zorv_output_window *const &output) : output(output) {}
   main_output_side(const main_output_side &) = delete;
   main_output_side &operator=(const main_output_side &) = delete;
-
-  // ---- The client's own lines ----
-  // Added as it is ("(null)" for none).
-  void say(const char *text) override;
-  // Unlocks the scrollback, resets the colours and starts a new line.
-  void begin_system_message();
-  // Draws the main output now.
-  void redraw();
-  // The colour of what is said next: bold yellow (1) or plain white (0).
-  void set_message_color(int bold_yellow);
-  // The colours of what is said next; reset: the output's own.
-  void reset_message_colors();
-  void set_colors(int attribute, int color);
-  void clear();
-  // Fills the output with test text.
-  void fill();
-  // The view follows new text again.
-  void unlock_scrollback();
-  // 1 when the main output holds a line without its newline yet.
-  int has_partial_line();
-  // Hands that line to the output's line hook.
-  void flush_line();
-  // Writes what the main output holds to path as an HTML log; 1 when whole.
-  int save_log(const char *path);
-  // Around one received piece: the redraws the tags ask for wait for its
-  // end, and happen once.
-  void begin_received_piece();
-  void end_received_piece();
 
   // ---- The tags ----
   zorv_ansi_display *main_output() override;

@@ -23,8 +23,8 @@
 //   window_game_host    window_game_host.h/.cpp  the window as the session's host and the command
 //                                              entry's screen
 //   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
-//   main_output_side    main_output_side.h/.cpp  the main output as the client and the tags write
-//                                              to it (the tags' display side)
+//   main_output_side    main_output_side.h/.cpp  the displays as the tags act on them (the tags'
+//                                              display side)
 //   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame (map side)
 //   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
 //                                              (status side)
@@ -53,7 +53,7 @@
 // apply_scrollbar_setting, rebuild_background, redraw_output, fit_first_window,
 // show_automap, toggle_popup_window; say, begin_system_message;
 // focus_input_line, transfer_focus_main; the tags' window side
-// (character_named, show_playing_panels, group_update); the gathered
+// (say, character_named, show_playing_panels, group_update); the gathered
 // effects' host (set_title, layout_and_refresh, apply_record,
 // group_display_dock, save_config); the clock's window (constructed,
 // fit_first_window, focus_input_line, destroy_window); popup_menu_command and
@@ -192,7 +192,7 @@ class zorv_mw : public window_host_holder,
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
   // ---- The main output ----
-  void say(const char *text);
+  void say(const char *text) override;
   void begin_system_message();
 
   // ---- What the tags ask of the window itself ----

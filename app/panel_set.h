@@ -47,7 +47,7 @@ class panel_set
   chat_panels &chat() { return chat_side; }
   input_panel &input() { return input_side; }
   zorv_output_window *main_output() { return output; }
-  // The main output as the client and the tags write to it.
+  // The displays as the tags act on them.
   main_output_side &output_side() { return output_writer; }
 
   // ---- Layout ----

@@ -263,9 +263,9 @@ void tag_dispatcher::popup_not_found()
   routing.set_output_target(main);
   if (main)
     receivers.displays.reset_colors(main);
-  receivers.displays.say("\n");
-  receivers.displays.say("Sorry, no popup window by that name has been defined.\n");
-  receivers.displays.say("\n");
+  receivers.window.say("\n");
+  receivers.window.say("Sorry, no popup window by that name has been defined.\n");
+  receivers.window.say("\n");
   redraw_display(main);
 }
 

@@ -8,11 +8,13 @@
 
 // What the tags ask of the window itself: a login names the character
 // (title, record) and shows a player's panels; a changed group display is
-// docked again and laid out. The main window does it.
+// docked again and laid out; the client's own message goes where every
+// other does. The main window does it.
 class window_tags
 {
  public:
   virtual ~window_tags() = default;
+  virtual void say(const char *text) = 0;
   virtual void character_named(const char *name) = 0;
   // The panels of a player in the game, as the settings show them.
   virtual void show_playing_panels() = 0;

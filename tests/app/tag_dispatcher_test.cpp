@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +180,25 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
   p.tag("Login", "Tarn");
   EXPECT_TRUE(p.log.take().empty());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, p.session.game_state());
+}
+
+// A name the dispatcher works out itself, or one row of exactly one panel
+// side: a name in two places would leave one of them silently unreached.
+TEST(TagDispatcher, EveryNameHasOneReceiver)
+{
+  std::set<std::string> seen;
+  for (const std::string &name : printed_tag_names())
+  {
+    EXPECT_TRUE(seen.insert(name).second) << name << " is listed twice";
+    int sides = automap_panels::takes_tag(name.c_str()) + status_panels::takes_tag(name.c_str()) +
+                chat_panels::takes_tag(name.c_str());
+    EXPECT_EQ(classify_tag(name.c_str()) == TAG_UNKNOWN ? 1 : 0, sides) << name;
+  }
+  // The sides' names compare exactly, as the dispatcher's own do.
+  for (const char *name : {"Areaname", "areaname ", "SKYSTATE", "bclea", ""})
+    EXPECT_EQ(0, automap_panels::takes_tag(name) + status_panels::takes_tag(name) + chat_panels::takes_tag(name))
+        << name;
+  EXPECT_EQ(0, automap_panels::takes_tag(nullptr));
 }
 
 TEST(TagDispatcher, PopupsTakeTheTextUntilTheyLetGo)

@@ -3,10 +3,11 @@
 
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,
-// the configuration file, the audio output and the panels' store. The
-// application object passes its client_parts (client_parts.h) to the main
-// window's constructor; a test of the window alone may pass a class of its
-// own.
+// the configuration file, the browser, the audio output (it plays the sound
+// tags) and the panels' store. The application object passes its
+// client_parts (client_parts.h) to the main window's constructor, which
+// hands them on to its clock and its tag dispatcher; a test of the window
+// alone may pass a class of its own.
 
 #include "character_settings.h"
 #include "tag_receivers.h"

@@ -167,13 +167,25 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
     p.tag(c.name, c.data);
     EXPECT_EQ(c.expected, p.log.take()) << c.name;
   }
-  // Every tag the dispatcher knows is in the table above.
+  // Every tag the dispatcher works out itself is in the table above; a
+  // panel side's row, there or not, reaches its side with its data alone.
   for (const std::string &name : printed_tag_names())
   {
     bool listed = false;
     for (const auto &c : cases)
       listed = listed || name == c.name;
-    EXPECT_TRUE(listed) << name;
+    const char *side = automap_panels::takes_tag(name.c_str())  ? "map"
+                       : status_panels::takes_tag(name.c_str()) ? "status"
+                       : chat_panels::takes_tag(name.c_str())   ? "chat"
+                                                                : nullptr;
+    if (!side)
+    {
+      EXPECT_TRUE(listed) << name;
+      continue;
+    }
+    dispatcher_parts p;
+    p.tag(name.c_str(), "1 some data");
+    EXPECT_EQ((lines{std::string(side) + " " + name + " 1 some data"}), p.log.take()) << name;
   }
   dispatcher_parts p;
   p.tag("nosuchtag", "x");

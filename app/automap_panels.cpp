@@ -145,15 +145,34 @@ void automap_panels::automap_set_cell_size(int z)
     panel->set_zoom(z);
 }
 
-// The game's tags and the connection flows.
-void automap_panels::automap_renderer_handle_socket_data(const char *data, int length)
+// ---- The game's tags and the connection flows ----
+
+namespace
+{
+// The tags that only hand their data to the map.
+const panel_tag_row<automap_panels> map_rows[] = {
+    {"map", [](automap_panels &side, const char *data, int length) { side.automap_data(data, length); }},
+    {"walkfail", [](automap_panels &side, const char *data, int length) { side.automap_walkfail(data, length); }},
+    {"areaname", [](automap_panels &side, const char *data, int) { side.area_name(data); }},
+};
+}  // namespace
+
+int automap_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(map_rows, *this, name, data, length);
+}
+
+int automap_panels::takes_tag(const char *name) { return find_panel_tag(map_rows, name) != nullptr; }
+void automap_panels::print_tags(FILE *out) { print_panel_tags(map_rows, out); }
+
+void automap_panels::automap_data(const char *data, int length)
 {
   zorv_automap_window *panel = automap;
   if (panel)
     panel->renderer.handle_socket_data(data, length);
 }
 
-void automap_panels::automap_renderer_process_walkfail(const char *data, int length)
+void automap_panels::automap_walkfail(const char *data, int length)
 {
   zorv_automap_window *panel = automap;
   (void)length;
@@ -161,21 +180,14 @@ void automap_panels::automap_renderer_process_walkfail(const char *data, int len
     panel->renderer.process_walkfail(data);
 }
 
-void automap_panels::automap_renderer_set_exit_mask(int mask)
-{
-  zorv_automap_window *panel = automap;
-  if (panel)
-    panel->renderer.set_exit_mask(mask);
-}
-
-void automap_panels::automap_window_set_area_name(const char *name)
+void automap_panels::area_name(const char *name)
 {
   zorv_automap_window *panel = automap;
   if (panel)
     panel->set_area_name(name);
 }
 
-void automap_panels::automap_window_set_combat(int on)
+void automap_panels::combat(int on)
 {
   zorv_automap_window *panel = automap;
   if (!panel)
@@ -193,7 +205,7 @@ void automap_panels::automap_clear()
     panel->clear();
 }
 
-void automap_panels::direction_buttons_enable_all(int on)
+void automap_panels::direction_buttons_enable(int on)
 {
   zorv_direction_buttons *pad = directions;
   if (!pad)
@@ -204,9 +216,10 @@ void automap_panels::direction_buttons_enable_all(int on)
     pad->disable_all();
 }
 
-void automap_panels::direction_buttons_set_exits(int mask)
+void automap_panels::exits(int mask)
 {
-  zorv_direction_buttons *pad = directions;
-  if (pad)
-    pad->set_exits(mask);
+  if (directions)
+    directions->set_exits(mask);
+  if (automap)
+    automap->renderer.set_exit_mask(mask);
 }

@@ -1,6 +1,10 @@
 #ifndef APP_AUTOMAP_PANELS_H
 #define APP_AUTOMAP_PANELS_H
 
+#include <stdio.h>
+
+#include "map_tags.h"
+
 class panel_host;
 class zorv_automap_frame;
 class zorv_automap_window;
@@ -10,10 +14,10 @@ class zorv_direction_buttons;
 class zorv_output_window;
 
 // The direction pad, the automap panel and the map frame it lives in while
-// undocked: their creation and the entry points the tags, the connection
-// flows and the settings' effects call. Each entry does nothing while its
-// panel is not built. Owned by the panel set.
-class automap_panels
+// undocked: their creation, the tags' map side and the entry points the
+// connection flows and the settings' effects call. Each entry does nothing
+// while its panel is not built. Owned by the panel set.
+class automap_panels final : public map_tags
 {
  public:
   // parent: the main window; output: the panel set's main output, NULL
@@ -29,12 +33,19 @@ class automap_panels
   zorv_direction_buttons *pad() { return directions; }
   zorv_automap_frame *frame() { return map_frame; }
 
+  // ---- The tags ----
+  // The map side's own rows: "map", "walkfail", "areaname".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+  void automap_data(const char *data, int length);
+  void automap_walkfail(const char *data, int length);
+  void area_name(const char *name);
+  void combat(int on) override;
+  void direction_buttons_enable(int on) override;
+  void exits(int mask) override;
+
   // ---- The automap ----
-  void automap_renderer_handle_socket_data(const char *data, int length);
-  void automap_renderer_process_walkfail(const char *data, int length);
-  void automap_renderer_set_exit_mask(int mask);
-  void automap_window_set_area_name(const char *name);
-  void automap_window_set_combat(int on);
   void automap_clear();
   // Makes the panel a child of the main window, of the main output's text
   // area (layout 0) or of the map frame, as the settings say.
@@ -48,10 +59,6 @@ class automap_panels
   void automap_panels_fonts_changed();
   // The panel's cell size, without layout.
   void automap_set_cell_size(int z);
-
-  // ---- The direction pad ----
-  void direction_buttons_enable_all(int on);
-  void direction_buttons_set_exits(int mask);
 
  private:
   wxWindow &window;

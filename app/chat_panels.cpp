@@ -80,6 +80,22 @@ void chat_panels::chat_panels_regenerate()
     hints->regenerate();
 }
 
+namespace
+{
+// The tags that only hand their data to the buttons.
+const panel_tag_row<chat_panels> chat_rows[] = {
+    {"bclear", [](chat_panels &side, const char *, int) { side.clear_hint_buttons(); }},
+};
+}  // namespace
+
+int chat_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(chat_rows, *this, name, data, length);
+}
+
+int chat_panels::takes_tag(const char *name) { return find_panel_tag(chat_rows, name) != nullptr; }
+void chat_panels::print_tags(FILE *out) { print_panel_tags(chat_rows, out); }
+
 void chat_panels::hint_buttons_flash()
 {
   zorv_hint_buttons *hints = hint_buttons;
@@ -87,14 +103,14 @@ void chat_panels::hint_buttons_flash()
     hints->flash_buttons();
 }
 
-void chat_panels::hint_buttons_clear_all()
+void chat_panels::clear_hint_buttons()
 {
   zorv_hint_buttons *hints = hint_buttons;
   if (hints)
     hints->clear_buttons();
 }
 
-void chat_panels::hint_buttons_setup_button(const char *name, const char *data)
+void chat_panels::hint_button(const char *name, const char *data)
 {
   zorv_hint_buttons *hints = hint_buttons;
   if (hints)
@@ -108,7 +124,7 @@ void chat_panels::hint_buttons_set_disconnected_defaults()
     hints->set_disconnected_defaults();
 }
 
-void chat_panels::fkey_manager_setup_button(const char *name, const char *data)
+void chat_panels::fkey_button(const char *name, const char *data)
 {
   zorv_fkey_manager *fkeys = fkey_manager;
   if (fkeys)
@@ -122,21 +138,21 @@ void chat_panels::fkey_manager_set_active(int on)
     fkeys->set_active(on);
 }
 
-void chat_panels::channel_window_set_divert_channel(const char *name)
+void chat_panels::start_channel_divert(const char *channel)
 {
   zorv_channel_window *channels = channel_window;
   if (channels)
-    channels->set_divert_channel(name);
+    channels->set_divert_channel(channel);
 }
 
-void chat_panels::channel_window_stop_divert()
+void chat_panels::stop_channel_divert()
 {
   zorv_channel_window *channels = channel_window;
   if (channels)
     channels->clear_divert_channel();
 }
 
-void chat_panels::channel_window_process_text(const char *run, int length)
+void chat_panels::channel_text(const char *run, int length)
 {
   zorv_channel_window *channels = channel_window;
   if (channels)

@@ -1,6 +1,10 @@
 #ifndef APP_CHAT_PANELS_H
 #define APP_CHAT_PANELS_H
 
+#include <stdio.h>
+
+#include "chat_tags.h"
+
 class channel_divert;
 class panel_host;
 class wxWindow;
@@ -9,10 +13,10 @@ class zorv_fkey_manager;
 class zorv_hint_buttons;
 
 // The channel window, the function-key row and the hint-button column of
-// the main window: their creation and the entry points the tags, the
-// connection flows and the settings' effects call. Each entry does nothing
-// while its panel is not built. Owned by the panel set.
-class chat_panels
+// the main window: their creation, the tags' chat side and the entry points
+// the connection flows and the settings' effects call. Each entry does
+// nothing while its panel is not built. Owned by the panel set.
+class chat_panels final : public chat_tags
 {
  public:
   // divert: switched off when the channels are gone.
@@ -26,20 +30,26 @@ class chat_panels
   zorv_fkey_manager *fkeys() { return fkey_manager; }
   zorv_hint_buttons *hints() { return hint_buttons; }
 
+  // ---- The tags ----
+  // The chat side's own rows: "bclear".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+
   // ---- Hint buttons ----
-  void hint_buttons_clear_all();
-  void hint_buttons_setup_button(const char *name, const char *data);
+  void clear_hint_buttons();
+  void hint_button(const char *name, const char *data) override;
   void hint_buttons_set_disconnected_defaults();
   void hint_buttons_flash();
 
   // ---- Function keys ----
-  void fkey_manager_setup_button(const char *name, const char *data);
+  void fkey_button(const char *name, const char *data) override;
   void fkey_manager_set_active(int on);
 
   // ---- Channel window ----
-  void channel_window_set_divert_channel(const char *name);
-  void channel_window_stop_divert();
-  void channel_window_process_text(const char *run, int length);
+  void start_channel_divert(const char *channel) override;
+  void stop_channel_divert() override;
+  void channel_text(const char *run, int length) override;
   void channel_window_clear_changed_flags();
   void channel_window_refresh_changed_panes();
   void channel_window_remove_all();

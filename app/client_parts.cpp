@@ -9,7 +9,9 @@
 #include "output_window.h"
 #include "panel_set.h"
 #include "popup_manager.h"
+#include "process_launch.h"
 #include "saved_log.h"
+#include "soundpack.h"
 #include "status_bar.h"
 #include "system_config.h"
 
@@ -92,8 +94,10 @@ void client_parts::verify_program_exit()
 }
 
 int client_parts::save_system_config() { return ::save_system_config(); }
+int client_parts::start_browser(const char *url) { return zorv_http_fork(url); }
 int client_parts::start_audio() { return ::start_audio(); }
 void client_parts::release_audio() { ::release_audio(); }
+void client_parts::sound(const char *data) { soundpack_parse_audio_tag(data); }
 
 void client_parts::save_popup_geometry()
 {

@@ -27,8 +27,10 @@ class client_parts : public main_window_parts
   void process_command_line(const char *line, int local_echo) override;
   void verify_program_exit() override;
   int save_system_config() override;
+  int start_browser(const char *url) override;
   int start_audio() override;
   void release_audio() override;
+  void sound(const char *data) override;
   void save_popup_geometry() override;
   void destroy_popup_windows() override;
   void status_bar_ping_sample(int milliseconds) override;

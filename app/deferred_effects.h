@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "deferred_effects_host.h"
+#include "tag_receivers.h"
 #include "text_buffer.h"
 
 // A save the game caused waits at least this long after the last save.
@@ -16,7 +17,7 @@
 // everything happens at once as before. The saves the game causes are
 // moreover spaced: at most one every MW_SAVE_GAP_MS, the last one done on
 // a later tick or at exit.
-class deferred_effects
+class deferred_effects final : public config_save_request
 {
  public:
   explicit deferred_effects(deferred_effects_host &host) : host(host) {}
@@ -28,7 +29,7 @@ class deferred_effects
   void apply_record_soon();
   void group_dock_soon();
   // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
-  void request_config_save() { save_pending = 1; }
+  void request_config_save() override { save_pending = 1; }
   // Every save of the configuration goes through here: the host's save, noted.
   int save_config_now();
   // Carries out what was gathered; the tick calls it after each reading.

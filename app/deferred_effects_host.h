@@ -1,8 +1,7 @@
 #ifndef APP_DEFERRED_EFFECTS_HOST_H
 #define APP_DEFERRED_EFFECTS_HOST_H
 
-// What the gathered effects finally do, each once: the window's side is
-// window_deferred_host.
+// What the gathered effects finally do, each once: the main window does it.
 class deferred_effects_host
 {
  public:

@@ -49,7 +49,7 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 
 }  // namespace
 
-game_session::game_session(session_host &host, tag_receivers &receivers, command_screen &screen)
+game_session::game_session(session_host &host, tag_dispatcher &tags, command_screen &screen)
     : host(host),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
@@ -58,7 +58,7 @@ game_session::game_session(session_host &host, tag_receivers &receivers, command
       first_tick_done(0),
       settings_fresh(0),
       target(NULL),
-      dispatcher(receivers, *this),
+      dispatcher(tags),
       entry(*this, screen)
 {
   memset(&rx_state, 0, sizeof(rx_state));

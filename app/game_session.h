@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "clock_game.h"
 #include "command_game.h"
 #include "routing_state.h"
 #include "status_report_flag.h"
@@ -14,7 +15,6 @@
 class command_screen;
 class remote_server;
 class session_host;
-class tag_receivers;
 class zorv_ansi_display;
 
 // Game states.
@@ -25,18 +25,22 @@ class zorv_ansi_display;
 
 // The main window's side of the game: the connection (its only owner), the
 // stream parser's state, the game state, password mode, where received text
-// goes, and the tag dispatcher and command entry. It listens to the
-// connection it makes and to the stream parser; what it shows goes to its
-// host, what the tags ask to its receivers. Owned by the main window; built
+// goes, and the command entry. It listens to the connection it makes and to
+// the stream parser; what it shows goes to its host, the tags and text it
+// finds to the tag dispatcher it is given. Owned by the main window; built
 // without one by a test.
 class game_session : public remote_server_listener,
                      public zorv_stream_sink,
                      public command_game,
                      public routing_state,
-                     public status_report_flag
+                     public status_report_flag,
+                     public clock_game
 {
  public:
-  game_session(session_host &host, tag_receivers &receivers, command_screen &screen);
+  // tags: the dispatcher of what the parser finds. It is given the session
+  // as its routing state, so it may be made after the session: the session
+  // uses it only once text arrives.
+  game_session(session_host &host, tag_dispatcher &tags, command_screen &screen);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -59,7 +63,7 @@ class game_session : public remote_server_listener,
   void dispatch_tag(const char *name, const char *data, int length) override;
   // The program is ending: the connection closes in order (the TLS close
   // alert), without the messages and panel resets of a disconnect.
-  void close_for_exit();
+  void close_for_exit() override;
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick();
@@ -96,7 +100,7 @@ class game_session : public remote_server_listener,
   // the tag dispatcher writes them, the vitals bar draws them.
   zorv_vitals_values &vitals() override { return vitals_figures; }
   // The status report waits for the tick while playing.
-  int status_report_pending() const { return report_pending; }
+  int status_report_pending() const override { return report_pending; }
   void set_status_report_pending(int value) override { report_pending = value; }
   // Received text goes to the channel window while a channel divert runs.
   int channel_divert_active() const override { return divert_active; }
@@ -126,7 +130,7 @@ class game_session : public remote_server_listener,
   int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values vitals_figures{};
   zorv_ansi_display *target;
-  tag_dispatcher dispatcher;
+  tag_dispatcher &dispatcher;
   command_line entry;
 
   void say_colored(int bold_yellow, const char *text);

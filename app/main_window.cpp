@@ -44,16 +44,17 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
       game_host(*this, parts),
-      game(game_host, game_host, game_host),
+      game(game_host, dispatcher, game_host),
       effects(*this, game),
       config(effects),
       panel_parts(*this, *this, host, game, game.vitals()),
-      clock_host(*this, parts, game),
-      gathered_host(*this, parts),
       menu_host_side(*this),
-      clock(*this, clock_host, gathered, game),
-      gathered(gathered_host),
+      gathered(*this),
+      clock(*this, *this, game, parts, gathered, game),
       menu_set(menu_host_side, config, effects),
+      dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
+                               panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
+                 game),
       parts_attached(parts, panel_parts, game, menu_set)
 {
   // The check items of settings added after the fixed ids, beside the
@@ -216,6 +217,8 @@ void zorv_mw::OnResize(wxSizeEvent &)
 }
 
 void zorv_mw::focus_handler(wxFocusEvent &) { focus_input_line(); }
+
+void zorv_mw::destroy_window() { Destroy(); }
 
 // Never erased by the toolkit: the paint handler covers the whole area.
 void zorv_mw::erase_handler(wxEraseEvent &) {}
@@ -380,6 +383,60 @@ void zorv_mw::start_game_session()
 }
 
 void zorv_mw::show_automap() { panel_parts.automap().show_automap(); }
+
+// ---- What the effects gathered in a tick finally do ----
+
+void zorv_mw::set_title(const char *title) { SetTitle(title); }
+
+void zorv_mw::layout_and_refresh()
+{
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::apply_record()
+{
+  config.apply_current_record();
+  if (panel_parts.status().popup_manager())
+    panel_parts.status().popup_manager()->size_all_for_text();
+}
+
+void zorv_mw::group_display_dock() { panel_parts.status().group_display_dock(); }
+int zorv_mw::save_config() { return parts.save_system_config(); }
+
+// ---- What the tags ask of the window ----
+
+void zorv_mw::character_named(const char *name)
+{
+  zorv_text_buffer title;
+  title.append("Brenmoor - Player ");
+  title.append(name);
+  gathered.set_title_soon(title.text);
+  // The record is in force at once; what it shows waits for the tick,
+  // so a run of logins costs one application of the last one.
+  config.login_select_record(name);
+  clock.show_messages_now();
+  gathered.apply_record_soon();
+}
+
+void zorv_mw::show_playing_panels()
+{
+  panel_parts.input().input_line_select_history_set(2);
+  show_automap();
+  panel_parts.chat().fkey_manager_set_active(1);
+  config.show_playing_settings();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::group_update(const char *data)
+{
+  if (panel_parts.status().group_display_parse_update(data))
+  {
+    gathered.group_dock_soon();
+    layout_panels();
+  }
+}
 
 // ---- The menus ----
 

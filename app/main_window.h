@@ -4,23 +4,35 @@
 // The main window and what it owns. Index: which class and file holds what.
 //
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
-//                                              applied, focus, the entry points below
+//                                              applied, focus, the entry points below; itself the
+//                                              tags' window side, the gathered effects' host and
+//                                              the clock's window
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
 //                       main_window_popups.cpp the "&Popups" menu (popup_owner)
 //   game_session        game_session.h/.cpp    the connection (owned), parser state, game
 //                                              state, password mode, where text goes
-//   tag_dispatcher      tag_dispatcher.h/.cpp  each tag to its receiver (owned by the session)
+//   tag_dispatcher      tag_dispatcher.h/.cpp  each tag to its receiver (owned by the window, made
+//                                              last; the session is given it)
+//   tag_receivers       tag_receivers.h        the dispatcher's sides: display_tags, map_tags,
+//                                              status_tags, chat_tags (own headers), window_tags,
+//                                              sound_tags, ping_tags, config_tags,
+//                                              config_save_request; panel_tags.h: a panel side's rows
 //   command_line        command_line.h/.cpp    every line that leaves; the "//" commands
-//   window_game_host    window_game_host.h/.cpp  the window as the session's host, the tags'
-//                                              receivers and the command entry's screen
+//   window_game_host    window_game_host.h/.cpp  the window as the session's host and the command
+//                                              entry's screen
 //   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
-//   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame
+//   main_output_side    main_output_side.h/.cpp  the displays as the tags act on them (the tags'
+//                                              display side)
+//   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame (map side)
 //   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
-//   chat_panels         chat_panels.h/.cpp     channel window, function keys, hint buttons
+//                                              (status side)
+//   chat_panels         chat_panels.h/.cpp     channel window, function keys, hint buttons (chat side)
 //   input_panel         input_panel.h/.cpp     input window and input line
-//   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit
+//   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit;
+//                                              given clock_window (the window), clock_game (the
+//                                              session) and the window's parts
 //   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
@@ -28,17 +40,27 @@
 //                       (its command classes)
 //   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
 //                       window_host_holder.h (a base, so it outlives the window's members)
-//   window_timers_host, window_deferred_host, window_menu_host
-//                       the window's sides of its clock, its gathered effects, its menus
+//   window_menu_host    window_menu_host.h/.cpp  the window's side of its menus
 //
 // The window's named entry points and where each lives. zorv_mw keeps those
 // the program calls on it: the event handlers (OnResize, OnTimer,
 // send_ping_handler, save_timer_handler, close_handler, focus_handler,
-// repaint_handler, erase_handler, link_click_handler, menu_event),
-// delayed_initialization, layout_panels, apply_themes, apply_layout,
-// apply_scrollbar_setting, say, begin_system_message, show_automap,
-// toggle_popup_window and the popup_owner items (add_popup_menu_item,
-// check_popup_menu_item, reset_popups_menu). The others are their owners',
+// repaint_handler, erase_handler, link_click_handler, menu_event);
+// delayed_initialization, start_game_session, constructed; its owners'
+// accessors (session, panels, timers, settings_store,
+// setting_effects_receiver, deferred, the_menus); layout_panels,
+// apply_themes, apply_text_font, apply_button_font, apply_layout,
+// apply_scrollbar_setting, rebuild_background, redraw_output, fit_first_window,
+// show_automap, toggle_popup_window; say, begin_system_message;
+// focus_input_line, transfer_focus_main; the tags' window side
+// (say, character_named, show_playing_panels, group_update); the gathered
+// effects' host (set_title, layout_and_refresh, apply_record,
+// group_display_dock, save_config); the clock's window (constructed,
+// fit_first_window, focus_input_line, destroy_window); popup_menu_command and
+// the popup_owner items (add_popup_menu_item, check_popup_menu_item,
+// reset_popups_menu, release_output_target). The tests alone read
+// background_bitmap, background_size, saved_client_size, popup_menu_items
+// and set set_constructed. The others are their owners',
 // called there and nowhere through the window:
 //   game_session        is_connected, send_line, send_raw, connect_to_server (the
 //                       typed "ssl_connect" too), disconnect, on_disconnected,
@@ -48,7 +70,8 @@
 //                       its report_status
 //   command_line        process_command_line is its process; send_break, send_abort
 //   tag_dispatcher      process_tagged_data
-//   main_window_timers  queue_message, launch_pending_url, shutdown (shutdown_step)
+//   main_window_timers  queue_message, launch_pending_url, shutdown (shutdown_step),
+//                       ping_reply (the tags' ping side)
 //   file_commands       menu_connect, menu_disconnect, menu_save_logfile,
 //                       menu_clear_scrollback, menu_file_save_and_quit, menu_exit,
 //                       verify_program_exit, verify_disconnect
@@ -64,7 +87,7 @@
 //                       channel_height_*
 //   help_commands       menu_web_page, show_keyboard_help, menu_basic_commands,
 //                       menu_more_commands, show_version, print_separator_line
-//   panel_config_commands  config_cmd_process and its parse_cmd_*
+//   panel_config_commands  config_cmd_process (the tags' config side) and its parse_cmd_*
 //   automap_panels      dock_automap (automap_dock)
 //   status_panels       dock_group_display (group_display_dock)
 //   main_window_parts   refresh_status_bar (status_bar_refresh)
@@ -89,9 +112,9 @@
 #include "main_menus.h"
 #include "panel_set.h"
 #include "popup_manager.h"
-#include "window_deferred_host.h"
+#include "tag_dispatcher.h"
+#include "tag_receivers.h"
 #include "window_menu_host.h"
-#include "window_timers_host.h"
 #include "window_game_host.h"
 #include "zorv_frame.h"
 
@@ -111,7 +134,12 @@ struct zorv_mw_settings;
 // construction on; parts are the pieces it works with but does not build.
 // Nothing reaches it through a global: the start-up makes it and hands it to
 // what needs it.
-class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
+class zorv_mw : public window_host_holder,
+                public zorv_frame,
+                public popup_owner,
+                public window_tags,
+                public deferred_effects_host,
+                public clock_window
 {
  public:
   // ---- Construction ----
@@ -124,7 +152,7 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void start_game_session();
   // 1 once the delayed initialization is nearly done: until then the tick
   // and size events do nothing.
-  int constructed() const { return main_window_constructed; }
+  int constructed() const override { return main_window_constructed; }
   void set_constructed(int value) { main_window_constructed = value; }
 
   // ---- What it owns ----
@@ -157,16 +185,32 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
   void toggle_popup_window(int n);
   void show_automap();
   // While the window is new: its outer size stays inside the work area.
-  void fit_first_window();
+  void fit_first_window() override;
+  // The window goes (the toolkit destroys it when its events are over).
+  void destroy_window() override;
   // The client size last laid out (-1 before the first).
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
   // ---- The main output ----
-  void say(const char *text);
+  void say(const char *text) override;
   void begin_system_message();
 
+  // ---- What the tags ask of the window itself ----
+  // The title and the record of the character the game logged in.
+  void character_named(const char *name) override;
+  void show_playing_panels() override;
+  // A changed group display is docked again and laid out.
+  void group_update(const char *data) override;
+
+  // ---- What the effects gathered in a tick finally do (deferred_effects.h) ----
+  void set_title(const char *title) override;
+  void layout_and_refresh() override;
+  void apply_record() override;
+  void group_display_dock() override;
+  int save_config() override;
+
   // ---- Focus ----
-  void focus_input_line();
+  void focus_input_line() override;
   // Gives the keyboard focus back to the input line after a click into one
   // of this window's panels (else to the clicked window's parent); 1 when
   // the focus was moved.
@@ -210,22 +254,24 @@ class zorv_mw : public window_host_holder, public zorv_frame, public popup_owner
 
  private:
   main_window_parts &parts;
-  // The window's side of the game session: its host, its tags' receivers
-  // and its command entry's screen.
+  // The window's side of the game session: its host and its command
+  // entry's screen.
   window_game_host game_host;
   game_session game;
   // Made after the session, whose status report flag the effects are given.
   window_setting_effects effects;
   config_store config;
   panel_set panel_parts;
-  // The window's sides of its clock, its gathered effects and its menus.
-  window_timers_host clock_host;
-  window_deferred_host gathered_host;
+  // The window's side of its menus.
   window_menu_host menu_host_side;
-  main_window_timers clock;
+  // Made before the clock, which is given it.
   deferred_effects gathered;
+  main_window_timers clock;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // Each tag to its receiver: made last, when every receiver exists; the
+  // session above is given it and uses it only once text arrives.
+  tag_dispatcher dispatcher;
   // The parts act on the pieces above while this lives.
   main_window_parts_attachment parts_attached;
 

@@ -3,12 +3,14 @@
 
 // The parts of the client the main window works with but does not build
 // itself: the main output, the game connection's step, the command entry,
-// the configuration file, the audio output and the panels' store. The
-// application object passes its client_parts (client_parts.h) to the main
-// window's constructor; a test of the window alone may pass a class of its
-// own.
+// the configuration file, the browser, the audio output (it plays the sound
+// tags) and the panels' store. The application object passes its
+// client_parts (client_parts.h) to the main window's constructor, which
+// hands them on to its clock and its tag dispatcher; a test of the window
+// alone may pass a class of its own.
 
 #include "character_settings.h"
+#include "tag_receivers.h"
 
 // The settings the main window reads: every setting of the character table
 // (character_settings.h), from the current record, and the system-wide ones
@@ -30,7 +32,7 @@ class game_session;
 class main_menus;
 class panel_set;
 
-class main_window_parts
+class main_window_parts : public sound_tags
 {
  public:
   virtual ~main_window_parts() = default;
@@ -62,9 +64,14 @@ class main_window_parts
   // Configuration: saves the system file and the character files; 1 on success.
   virtual int save_system_config() = 0;
 
+  // Starts the browser with the URL; 1 on success.
+  virtual int start_browser(const char *url) = 0;
+
   // Audio output.
   virtual int start_audio() = 0;
   virtual void release_audio() = 0;
+  // A sound tag: played through the soundpack.
+  void sound(const char *data) override = 0;
 
   // Panels.
   virtual void save_popup_geometry() = 0;    // every popup's position and size

@@ -22,9 +22,11 @@
 #include "system_config.h"
 #include "time_text.h"
 
-main_window_timers::main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred,
-                                       line_sender &game)
-    : host(host),
+main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session,
+                                       main_window_parts &parts, deferred_effects &deferred, line_sender &game)
+    : window(window),
+      session(session),
+      parts(parts),
       deferred(deferred),
       game(game),
       tick_clock(&owner, MW_TICK_TIMER_ID),
@@ -77,7 +79,7 @@ void main_window_timers::tick()
   int signal_number = zorv_server_main_termination_signal();
   if (signal_number)
     exit_for_signal(signal_number);
-  if (!host.window_ready())
+  if (!window.constructed())
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("main_window_timers::tick() - constructor not finished?\n");
@@ -87,14 +89,14 @@ void main_window_timers::tick()
   probe.tick_begins();
   // A window manager's move of the new window is an event, which wakes
   // the tick.
-  host.fit_first_window();
+  window.fit_first_window();
   unsigned handed_on = packet_managers_handed_on();
   if (refocus)
   {
-    host.focus_input_line();
+    window.focus_input_line();
     refocus = 0;
   }
-  host.connection_tick(!connection_started);
+  parts.connection_tick(!connection_started);
   connection_started = 1;
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
@@ -106,7 +108,7 @@ void main_window_timers::tick()
   int steps = pace.due_steps(zorv_monotonic_ms());
   for (int i = 0; i < steps; i++)
     zorv_embedded_window::run_animations(MW_TICK_MS);
-  if (host.playing() && host.status_report_pending())
+  if (session.is_playing() && session.status_report_pending())
     send_client_status();
   follow_save_result();
   take_background_notices();
@@ -118,12 +120,19 @@ void main_window_timers::tick()
   toolkit.tick_done(zorv_monotonic_ms());
 }
 
+void main_window_timers::show_messages(const char *text)
+{
+  parts.output_begin_system_message();
+  parts.output_add_text(text);
+  parts.output_redraw();
+}
+
 void main_window_timers::show_messages_now()
 {
   take_background_notices();
   if (!messages_dirty)
     return;
-  host.show_messages(messages.text);
+  show_messages(messages.text);
   messages_dirty = 0;
   messages.clear();
 }
@@ -132,7 +141,7 @@ void main_window_timers::run_waiting_work()
 {
   if (messages_dirty)
   {
-    host.show_messages(messages.text);
+    show_messages(messages.text);
     messages_dirty = 0;
     messages.clear();
   }
@@ -141,11 +150,11 @@ void main_window_timers::run_waiting_work()
     url_pending = 0;
     launch_pending_url(url);
   }
-  if (host.output_has_partial_line())
+  if (parts.output_has_partial_line())
   {
     if (++partial_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      host.output_flush_line();
+      parts.output_flush_line();
       partial_ticks = 0;
     }
   }
@@ -167,8 +176,8 @@ void main_window_timers::pace_ticks(int active)
   int fds[TICK_SLEEP_MAX_SOURCES] = {0};
   int count = 0;
   int done_but_timed = !active && !refocus && !messages_dirty && !url_pending &&
-                       !(host.playing() && host.status_report_pending()) && countdown == 0 &&
-                       !host.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+                       !(session.is_playing() && session.status_report_pending()) && countdown == 0 &&
+                       !parts.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   // Done but for the effects that play out on their own (animations).
   int done_but_effects = done_but_timed && !deferred.save_waiting();
   int quiet = done_but_effects && !zorv_embedded_window::animations_running();
@@ -206,7 +215,7 @@ void main_window_timers::wake_for_probe(void *timers)
   ((main_window_timers *)timers)->pace.wake();
 }
 
-int main_window_timers::write_screen_log(const char *path) { return host.save_output_log(path); }
+int main_window_timers::write_screen_log(const char *path) { return parts.output_save_log(path); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a
@@ -252,11 +261,11 @@ void main_window_timers::follow_save_result()
 int main_window_timers::release_and_save()
 {
   // The server hears an orderly goodbye: no pass runs after this one.
-  host.close_connection_for_exit();
+  session.close_for_exit();
   // What the log held back of the last warnings is told before the end.
   zorv_repeat_limiters_flush(1);
-  host.release_audio();
-  host.destroy_popup_windows();
+  parts.release_audio();
+  parts.destroy_popup_windows();
   config_save_in_batches(0);
   deferred.save_config_now();
   return !config_save_incomplete();
@@ -305,7 +314,7 @@ void main_window_timers::shutdown_step()
     }
   }
   if (countdown == 1)
-    host.destroy_window();
+    window.destroy_window();
 }
 
 // A termination signal (a desktop logout, Ctrl+C in the terminal) was
@@ -316,10 +325,10 @@ void main_window_timers::exit_for_signal(int signal_number)
 {
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
-  host.close_connection_for_exit();
-  host.save_popup_geometry();
+  session.close_for_exit();
+  parts.save_popup_geometry();
   config_save_in_batches(0);
-  host.save_system_config();
+  parts.save_system_config();
   fflush(NULL);
   zorv_server_main_exit_for_signal(signal_number);
 }
@@ -336,17 +345,17 @@ void main_window_timers::close_handler(wxCloseEvent &event)
   if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    host.verify_program_exit();
+    parts.verify_program_exit();
     return;
   }
   release_and_save();
   zorv_server_main_shutdown();
-  host.destroy_window();
+  window.destroy_window();
 }
 
 void main_window_timers::send_ping()
 {
-  if (!host.playing())
+  if (!session.is_playing())
     return;
   game.send_line("vcping");
   ping_sent_at = zorv_gettimeofday_useconds();
@@ -367,23 +376,24 @@ void main_window_timers::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), ping_sent_at);
-  host.ping_sample(ms);
+  parts.status_bar_ping_sample(ms);
+  parts.status_bar_refresh();
 }
 
 void main_window_timers::on_save_timer(wxTimerEvent &)
 {
-  host.save_popup_geometry();
+  parts.save_popup_geometry();
   deferred.save_config_now();
 }
 
 void main_window_timers::send_client_status()
 {
-  host.clear_status_report();
+  session.set_status_report_pending(0);
   zorv_mw_settings settings;
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  host.client_line(line.text);
+  parts.process_command_line(line.text, 0);
 }
 
 void main_window_timers::open_url(const char *address)
@@ -399,7 +409,7 @@ void main_window_timers::open_url(const char *address)
 
 int main_window_timers::launch_pending_url(const char *url)
 {
-  if (url && host.start_browser(url))
+  if (url && parts.start_browser(url))
     return 1;
   queue_message("\n\n");
   queue_message("Sorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently trust.\n");

@@ -7,14 +7,17 @@
 
 #include "idle_wakeup.h"
 #include "quiet_probe.h"
+#include "clock_game.h"
+#include "clock_window.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
+#include "tag_receivers.h"
 #include "tick_waker.h"
-#include "timers_host.h"
 #include "toolkit_turn.h"
 
 class deferred_effects;
 class line_sender;
+class main_window_parts;
 class wxCloseEvent;
 class wxEvtHandler;
 
@@ -41,13 +44,14 @@ class wxEvtHandler;
 // pace; the ping; the periodic save; the close request, the shutdown
 // countdown and the exit for a termination signal. Owned by the window,
 // whose timer events it handles: the timers' events go to owner, the ping
-// to the game session as its line_sender, and the rest of the window is
-// reached through host alone.
-class main_window_timers : private tick_waker, private quiet_probe_screen
+// to the game session as its line_sender; what it asks of the window, the
+// game and the program's parts goes to each of them as it was given.
+class main_window_timers : private tick_waker, private quiet_probe_screen, public ping_tags
 {
  public:
-  // game: where the ping goes, the game session itself.
-  main_window_timers(wxEvtHandler &owner, timers_host &host, deferred_effects &deferred, line_sender &game);
+  // session and game: the game session itself (game: where the ping goes).
+  main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session, main_window_parts &parts,
+                     deferred_effects &deferred, line_sender &game);
   main_window_timers(const main_window_timers &) = delete;
   main_window_timers &operator=(const main_window_timers &) = delete;
 
@@ -93,7 +97,7 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
 
   // ---- Ping and saves ----
   void send_ping();
-  void ping_reply();
+  void ping_reply() override;
   // The ping timer's and the save timer's events (the window's table).
   void on_ping_timer(wxTimerEvent &event);
   void on_save_timer(wxTimerEvent &event);
@@ -110,7 +114,9 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
   [[noreturn]] void exit_for_signal(int signal_number);
 
  private:
-  timers_host &host;
+  clock_window &window;
+  clock_game &session;
+  main_window_parts &parts;
   deferred_effects &deferred;
   line_sender &game;
   wxTimer tick_clock;
@@ -142,6 +148,8 @@ class main_window_timers : private tick_waker, private quiet_probe_screen
 
   static void run_owed_tick(void *timers);
   void follow_save_result();
+  // The client's own messages as one system message, drawn at once.
+  void show_messages(const char *text);
   void run_waiting_work();
   void shutdown_step();
   // After a tick: asleep or awake from here on. active: the tick took in

@@ -1,6 +1,8 @@
 #ifndef APP_PANEL_CONFIG_COMMANDS_H
 #define APP_PANEL_CONFIG_COMMANDS_H
 
+#include "tag_receivers.h"
+
 class config_store;
 class menu_host;
 class setting_effects;
@@ -41,7 +43,7 @@ int config_tag_action_of(int panel, const char *rest);
 // The game switches panels on or off, or flashes one. Switching goes
 // through the setters, so the change is stored, marked in the menus and
 // reported back to the game.
-class panel_config_commands
+class panel_config_commands final : public config_tags
 {
  public:
   panel_config_commands(menu_host &host, config_store &config, setting_effects &effects, view_commands &view)
@@ -52,7 +54,7 @@ class panel_config_commands
   panel_config_commands &operator=(const panel_config_commands &) = delete;
 
   // The tag's text: the panel word and the rest to its command.
-  void config_cmd_process(const char *data);
+  void config_cmd_process(const char *data) override;
 
   // ---- one command per panel word ----
   void parse_cmd_automap(const char *rest);

@@ -61,6 +61,7 @@ panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, ch
     : window(window),
       host(host),
       output(NULL),
+      output_writer(output),
       input_side(host, window),
       map_side(window, host, output),
       chat_side(host, window, divert),

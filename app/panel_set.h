@@ -4,6 +4,7 @@
 #include "automap_panels.h"
 #include "chat_panels.h"
 #include "input_panel.h"
+#include "main_output_side.h"
 #include "status_panels.h"
 
 class channel_divert;
@@ -46,6 +47,8 @@ class panel_set
   chat_panels &chat() { return chat_side; }
   input_panel &input() { return input_side; }
   zorv_output_window *main_output() { return output; }
+  // The displays as the tags act on them.
+  main_output_side &output_side() { return output_writer; }
 
   // ---- Layout ----
   // Places every panel for the window's client size: settings in force,
@@ -56,6 +59,7 @@ class panel_set
   wxWindow &window;
   panel_host &host;
   zorv_output_window *output;
+  main_output_side output_writer;
   input_panel input_side;
   automap_panels map_side;
   chat_panels chat_side;

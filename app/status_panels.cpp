@@ -59,6 +59,23 @@ void status_panels::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, in
 
 // ---- the tag receivers and connection flows ----
 
+namespace
+{
+// The tags that only hand their data to the status bar.
+const panel_tag_row<status_panels> status_rows[] = {
+    {"skystate", [](status_panels &side, const char *data, int) { side.sky_state(data); }},
+    {"icons", [](status_panels &side, const char *data, int) { side.status_icons(data); }},
+};
+}  // namespace
+
+int status_panels::panel_tag(const char *name, const char *data, int length)
+{
+  return run_panel_tag(status_rows, *this, name, data, length);
+}
+
+int status_panels::takes_tag(const char *name) { return find_panel_tag(status_rows, name) != nullptr; }
+void status_panels::print_tags(FILE *out) { print_panel_tags(status_rows, out); }
+
 int status_panels::group_display_parse_update(const char *data)
 {
   return group && group->parse_update(data) ? 1 : 0;
@@ -70,15 +87,15 @@ void status_panels::group_display_reset()
     group->clear();
 }
 
-void status_panels::popup_manager_create_window(const char *data)
+void status_panels::create_popup(const char *data)
 {
   if (popups_made)
     popups_made->create_window(data);
 }
 
-zorv_ansi_display *status_panels::popup_manager_find_display(const char *name)
+zorv_ansi_display *status_panels::find_popup(const char *name)
 {
-  return popups_made ? popups_made->find_window_display(name) : NULL;
+  return popups_made ? popups_made->find_window_display(name) : nullptr;
 }
 
 void status_panels::popup_manager_toggle_window(int n)
@@ -105,13 +122,13 @@ void status_panels::popup_manager_regenerate_buttons()
     popups_made->regenerate();
 }
 
-void status_panels::status_bar_update_sky_display(const char *data)
+void status_panels::sky_state(const char *data)
 {
   if (status)
     status->update_sky_display(data);
 }
 
-void status_panels::status_bar_set_status_icons(const char *data)
+void status_panels::status_icons(const char *data)
 {
   if (status)
     status->set_status_icons(data);
@@ -123,11 +140,19 @@ void status_panels::status_bar_reset()
     status->reset();
 }
 
-void status_panels::vitals_bar_repaint()
+void status_panels::vitals_changed()
 {
   if (vitals)
     vitals->invalidate();
 }
+
+void status_panels::show_vitals_bar(int on)
+{
+  if (vitals)
+    vitals->Show(on != 0);
+}
+
+void status_panels::show_vitals_enemy(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on); }
 
 void status_panels::vitals_bar_reset()
 {

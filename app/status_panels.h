@@ -1,6 +1,9 @@
 #ifndef APP_STATUS_PANELS_H
 #define APP_STATUS_PANELS_H
 
+#include <stdio.h>
+
+#include "status_tags.h"
 #include "vitals_bar.h"
 
 class panel_host;
@@ -14,10 +17,10 @@ class zorv_popup_manager;
 class zorv_status_bar;
 
 // The status bar, the vitals bar, the group display and the popup manager
-// of the main window: their creation and the entry points the tags, the
-// connection flows and the settings' effects call. Each entry does nothing
-// while its panel is not built. Owned by the panel set.
-class status_panels
+// of the main window: their creation, the tags' status side and the entry
+// points the connection flows and the settings' effects call. Each entry
+// does nothing while its panel is not built. Owned by the panel set.
+class status_panels final : public status_tags
 {
  public:
   // output: the panel set's main output, NULL until it is made.
@@ -42,10 +45,15 @@ class status_panels
   void group_display_reset();
   void group_display_dock();
 
+  // ---- The tags ----
+  // The status side's own rows: "skystate", "icons".
+  int panel_tag(const char *name, const char *data, int length) override;
+  static int takes_tag(const char *name);
+  static void print_tags(FILE *out);
+
   // ---- Popup windows ----
-  void popup_manager_create_window(const char *data);
-  // The display of the window with that name, or NULL.
-  zorv_ansi_display *popup_manager_find_display(const char *name);
+  void create_popup(const char *data) override;
+  zorv_ansi_display *find_popup(const char *name) override;
   // Ctrl with a digit: the n-th popup.
   void popup_manager_toggle_window(int n);
   void popup_manager_change_font(zorv_glyph_font *font);
@@ -53,10 +61,12 @@ class status_panels
   void popup_manager_regenerate_buttons();
 
   // ---- Status bar and vitals bar ----
-  void status_bar_update_sky_display(const char *data);
-  void status_bar_set_status_icons(const char *data);
+  void sky_state(const char *data);
+  void status_icons(const char *data);
   void status_bar_reset();
-  void vitals_bar_repaint();
+  void vitals_changed() override;
+  void show_vitals_bar(int on) override;
+  void show_vitals_enemy(int on) override;
   void vitals_bar_reset();
   // One of the vitals bar's flags (exp_shown, hp_bars, enemy_shown), resized.
   void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value);

@@ -9,7 +9,10 @@
 #include <functional>
 
 #include "debug_log.h"
+#include "automap_panels.h"
+#include "chat_panels.h"
 #include "game_session.h"
+#include "status_panels.h"
 #include "system_config.h"
 #include "tag_receivers.h"
 #include "vconfig.h"
@@ -24,19 +27,16 @@ struct named_tag
 };
 
 const named_tag tag_table[] = {
-    {"login", TAG_LOGIN},       {"map", TAG_MAP},
-    {"walkfail", TAG_WALKFAIL}, {"dirs", TAG_DIRS},
-    {"areaname", TAG_AREANAME}, {"combat", TAG_COMBAT},
-    {"ncombat", TAG_NCOMBAT},   {"uuid", TAG_UUID},
-    {"enemyhp", TAG_ENEMYHP},   {"group", TAG_GROUP},
-    {"xpp", TAG_XPP},           {"event", TAG_EVENT},
-    {"hp", TAG_HP},             {"sound", TAG_SOUND},
-    {"bclear", TAG_BCLEAR},     {"window_create", TAG_WINDOW_CREATE},
+    {"login", TAG_LOGIN},       {"dirs", TAG_DIRS},
+    {"combat", TAG_COMBAT},     {"ncombat", TAG_NCOMBAT},
+    {"uuid", TAG_UUID},         {"enemyhp", TAG_ENEMYHP},
+    {"group", TAG_GROUP},       {"xpp", TAG_XPP},
+    {"event", TAG_EVENT},       {"hp", TAG_HP},
+    {"sound", TAG_SOUND},       {"window_create", TAG_WINDOW_CREATE},
     {"append", TAG_APPEND},     {"unappend", TAG_UNAPPEND},
     {"chdiv", TAG_CHDIV},       {"chudiv", TAG_CHUDIV},
     {"divert", TAG_DIVERT},     {"undivert", TAG_UNDIVERT},
-    {"config", TAG_CONFIG},     {"skystate", TAG_SKYSTATE},
-    {"icons", TAG_ICONS},
+    {"config", TAG_CONFIG},
 };
 
 // The button families: a prefix and a number above 0.
@@ -113,6 +113,9 @@ void print_tag_tables(FILE *out)
     fprintf(out, "tag %s\n", t.name);
   for (const named_tag &t : button_families)
     fprintf(out, "tag %s\n", t.name);
+  automap_panels::print_tags(out);
+  status_panels::print_tags(out);
+  chat_panels::print_tags(out);
   for (const named_event &e : event_table)
     fprintf(out, "event %s\n", e.word);
 }
@@ -198,70 +201,71 @@ void tag_dispatcher::enemy_display(const char *data)
     routing.vitals().enemy_percent = -1;
     routing.vitals().enemy_name.set("(no enemy)");
     if (VConfig::GetEnemyHpbarEnable())
-      receivers.vitals_changed();
+      receivers.status.vitals_changed();
     else
-      receivers.show_vitals_enemy(0);
+      receivers.status.show_vitals_enemy(0);
     return;
   }
   int has_name = 0;
   if (parse_enemyhp_tag(&routing.vitals(), data, &has_name))
-    receivers.vitals_changed();
+    receivers.status.vitals_changed();
   if (has_name)
-    receivers.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() || VConfig::GetExpDisplay());
+    receivers.status.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() ||
+                                     VConfig::GetExpDisplay());
 }
 
 void tag_dispatcher::dirs_tag(const char *data)
 {
   const char *first = first_word(data);
   if (first && word_equal_nocase(first, "on"))
-    receivers.direction_buttons_enable(1);
+    receivers.map.direction_buttons_enable(1);
   else if (first && word_equal_nocase(first, "off"))
-    receivers.direction_buttons_enable(0);
+    receivers.map.direction_buttons_enable(0);
   else if (zorv_log_verbose())
     zorv_client_debug_log_limited(&bad_dirs_logged,
                                   "Warning in tag_dispatcher::process_tagged_data(), bad dirs string '%s'.\n", data);
   int mask = dirs_exit_mask(data);
   if (mask < 0)
     return;
-  receivers.exits(mask);
+  receivers.map.exits(mask);
 }
 
 void tag_dispatcher::route_received_text(const char *run, int length)
 {
   if (!run || length <= 0)
     return;
-  zorv_ansi_display *main = receivers.main_output();
+  zorv_ansi_display *main = receivers.displays.main_output();
   if (!routing.channel_divert_active())
   {
     zorv_ansi_display *target = routing.output_target() ? routing.output_target() : main;
     if (target)
-      receivers.text_to(target, run, length);
+      receivers.displays.text_to(target, run, length);
     return;
   }
-  receivers.channel_text(run, length);
+  receivers.chat.channel_text(run, length);
   if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
-    receivers.text_to(main, run, length);
+    receivers.displays.text_to(main, run, length);
 }
 
 void tag_dispatcher::redraw_display(zorv_ansi_display *display)
 {
   if (!display)
     return;
-  if (routing.parsing() && display == receivers.main_output())
-    receivers.refresh_after_piece(display);
+  if (routing.parsing() && display == receivers.displays.main_output())
+    receivers.displays.refresh_after_piece(display);
   else
-    receivers.refresh(display);
+    receivers.displays.refresh(display);
 }
 
 void tag_dispatcher::popup_not_found()
 {
-  zorv_ansi_display *main = receivers.main_output();
+  zorv_ansi_display *main = receivers.displays.main_output();
   routing.set_output_target(main);
   if (main)
-    receivers.reset_colors(main);
-  receivers.say("\n");
-  receivers.say("Sorry, no popup window by that name has been defined.\n");
-  receivers.say("\n");
+    receivers.displays.reset_colors(main);
+  receivers.window.say("\n");
+  receivers.window.say("Sorry, no popup window by that name has been defined.\n");
+  receivers.window.say("\n");
   redraw_display(main);
 }
 
@@ -271,11 +275,11 @@ void tag_dispatcher::login_flow(const char *data)
   {
     zorv_text_buffer name;
     login_character_name(data, &name);
-    receivers.character_named(name.text);
+    receivers.window.character_named(name.text);
   }
   routing.set_game_state(GAME_STATE_PLAYING);
   routing.leave_password_mode();
-  receivers.show_playing_panels();
+  receivers.window.show_playing_panels();
   routing.set_status_report_pending(1);
 }
 
@@ -287,11 +291,11 @@ void tag_dispatcher::event_tag(const char *data)
       if (VConfig::GetColorflashEnable())
       {
         const char *rest = next_arg(data);
-        receivers.colorflash(routing.output_target(), rest ? rest : "");
+        receivers.displays.colorflash(routing.output_target(), rest ? rest : "");
       }
       break;
     case EVENT_VCPONG:
-      receivers.ping_reply();
+      receivers.ping.ping_reply();
       break;
     case EVENT_NEWCREATE:
       routing.set_game_state(GAME_STATE_CREATING);
@@ -309,7 +313,7 @@ void tag_dispatcher::event_tag(const char *data)
 
 void tag_dispatcher::popup_target(const char *data, int divert)
 {
-  zorv_ansi_display *display = receivers.find_popup(data);
+  zorv_ansi_display *display = receivers.status.find_popup(data);
   if (!display)
   {
     popup_not_found();
@@ -317,15 +321,15 @@ void tag_dispatcher::popup_target(const char *data, int divert)
   }
   routing.set_output_target(display);
   if (divert)
-    receivers.hold_and_clear(display);
+    receivers.displays.hold_and_clear(display);
 }
 
 void tag_dispatcher::end_popup_target(int undivert)
 {
   zorv_ansi_display *target = routing.output_target();
-  zorv_ansi_display *main = receivers.main_output();
-  if (target && undivert && receivers.is_held(target))
-    receivers.release_in_place(target);
+  zorv_ansi_display *main = receivers.displays.main_output();
+  if (target && undivert && receivers.displays.is_held(target))
+    receivers.displays.release_in_place(target);
   else if (target)
   {
     // Nothing was held back: the view stays where it is (undivert) or
@@ -333,9 +337,9 @@ void tag_dispatcher::end_popup_target(int undivert)
     // for the end of the piece.
     redraw_display(target);
     if (undivert)
-      receivers.release(target);
+      receivers.displays.release(target);
     else
-      receivers.follow_end(target);
+      receivers.displays.follow_end(target);
   }
   routing.set_output_target(main);
 }
@@ -349,54 +353,52 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
   switch (classify_tag(name))
   {
     case TAG_LOGIN: login_flow(data); break;
-    case TAG_MAP: receivers.automap_data(data, length); break;
-    case TAG_WALKFAIL: receivers.automap_walkfail(data, length); break;
     case TAG_DIRS: dirs_tag(data); break;
-    case TAG_AREANAME: receivers.area_name(data); break;
-    case TAG_COMBAT: receivers.combat(1); break;
+    case TAG_COMBAT: receivers.map.combat(1); break;
     case TAG_NCOMBAT:
-      receivers.combat(0);
+      receivers.map.combat(0);
       enemy_display("");
       break;
     case TAG_UUID:
       if (set_uuid(data))
-        receivers.identity_changed();
+        receivers.saves.request_config_save();
       break;
     case TAG_ENEMYHP: enemy_display(data); break;
-    case TAG_GROUP: receivers.group_update(data); break;
+    case TAG_GROUP: receivers.window.group_update(data); break;
     case TAG_XPP:
       if (parse_xpp_tag(&routing.vitals(), data) && VConfig::GetExpDisplay())
-        receivers.vitals_changed();
+        receivers.status.vitals_changed();
       break;
     case TAG_EVENT: event_tag(data); break;
     case TAG_HP:
       if (parse_hp_tag(&routing.vitals(), data))
-        receivers.vitals_changed();
+        receivers.status.vitals_changed();
       break;
     case TAG_SOUND:
       if (VConfig::GetSystemAudio())
-        receivers.sound(data);
+        receivers.audio.sound(data);
       break;
-    case TAG_BCLEAR: receivers.clear_hint_buttons(); break;
-    case TAG_WINDOW_CREATE: receivers.create_popup(data); break;
+    case TAG_WINDOW_CREATE: receivers.status.create_popup(data); break;
     case TAG_APPEND: popup_target(data, 0); break;
     case TAG_UNAPPEND: end_popup_target(0); break;
     case TAG_CHDIV:
-      receivers.channel_divert(data);
+      receivers.chat.start_channel_divert(data);
       routing.set_channel_divert_active(1);
       break;
     case TAG_CHUDIV:
-      receivers.channel_undivert();
+      receivers.chat.stop_channel_divert();
       routing.set_channel_divert_active(0);
       break;
     case TAG_DIVERT: popup_target(data, 1); break;
     case TAG_UNDIVERT: end_popup_target(1); break;
-    case TAG_CONFIG: receivers.config_command(data); break;
-    case TAG_SKYSTATE: receivers.sky_state(data); break;
-    case TAG_ICONS: receivers.status_icons(data); break;
-    case TAG_FKEY_BUTTON: receivers.fkey_button(name, data); break;
-    case TAG_HINT_BUTTON: receivers.hint_button(name, data); break;
+    case TAG_CONFIG: receivers.config.config_cmd_process(data); break;
+    case TAG_FKEY_BUTTON: receivers.chat.fkey_button(name, data); break;
+    case TAG_HINT_BUTTON: receivers.chat.hint_button(name, data); break;
     default:
+      // The tags that only hand their data to a panel are its side's rows.
+      if (receivers.map.panel_tag(name, data, length) || receivers.status.panel_tag(name, data, length) ||
+          receivers.chat.panel_tag(name, data, length))
+        break;
       if (zorv_log_verbose())
         zorv_client_debug_log_limited(&unhandled_tag_logged,
                                       "Warning in tag_dispatcher::process_tagged_data(), no handler for tag '%s'.\n",

@@ -4,17 +4,17 @@
 #include <stdio.h>
 
 #include "debug_log.h"
+#include "tag_receivers.h"
 #include "text_buffer.h"
 #include "vitals_values.h"
 
-// What a tag name asks for; the dispatcher's table in its order.
+// What a tag name asks for; the dispatcher's table in its order. The tags
+// that only hand their data to one panel are not here: they are rows of
+// that panel's side (panel_tags.h).
 enum tag_kind
 {
   TAG_LOGIN,
-  TAG_MAP,
-  TAG_WALKFAIL,
   TAG_DIRS,
-  TAG_AREANAME,
   TAG_COMBAT,
   TAG_NCOMBAT,
   TAG_UUID,
@@ -24,7 +24,6 @@ enum tag_kind
   TAG_EVENT,
   TAG_HP,
   TAG_SOUND,
-  TAG_BCLEAR,
   TAG_WINDOW_CREATE,
   TAG_APPEND,
   TAG_UNAPPEND,
@@ -33,8 +32,6 @@ enum tag_kind
   TAG_DIVERT,
   TAG_UNDIVERT,
   TAG_CONFIG,
-  TAG_SKYSTATE,
-  TAG_ICONS,
   TAG_FKEY_BUTTON,
   TAG_HINT_BUTTON,
   TAG_UNKNOWN
@@ -54,8 +51,9 @@ enum tag_event
 tag_event classify_event(const char *data);
 
 // The dispatcher's tables as the game may name them, one a line: "tag
-// NAME" for every tag name (the two button families as "tag bf<number>"
-// and "tag b<number>") and "event WORD" for every event word. A whole
+// NAME" for every tag name, the panel sides' rows with them (the two button
+// families as "tag bf<number>" and "tag b<number>"), and "event WORD" for
+// every event word. A whole
 // program's test takes them from here, so a tag added to the tables is
 // covered by what holds for every tag.
 void print_tag_tables(FILE *out);
@@ -72,24 +70,26 @@ int dirs_exit_mask(const char *data);
 void login_character_name(const char *data, zorv_text_buffer *out);
 
 class routing_state;
-class tag_receivers;
 class zorv_ansi_display;
 
 // Each tag of the game stream to the panel, setting or sound it names, and
-// plain text to the output it is routed to. Owned by the game session,
-// whose routing state (game state, figures, output target, divert) it is
-// given and keeps; the rest lands in its receivers.
+// plain text to the output it is routed to. Given the game session's
+// routing state (game state, figures, output target, divert), which it keeps,
+// and the receivers, each side by the part that does its work; the session
+// hands it what the stream parser finds.
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
+  tag_dispatcher(const tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
+  tag_dispatcher(const tag_dispatcher &) = delete;
+  tag_dispatcher &operator=(const tag_dispatcher &) = delete;
   void process_tagged_data(const char *name, const char *data, int length);
   void route_received_text(const char *run, int length);
   // An "append" or "divert" named no popup: back to the main output.
   void popup_not_found();
 
  private:
-  tag_receivers &receivers;
+  tag_receivers receivers;
   routing_state &routing;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;

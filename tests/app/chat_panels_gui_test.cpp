@@ -15,7 +15,7 @@
 #include "fkey_manager.h"
 #include "hint_buttons.h"
 #include "main_window_fixture.h"
-#include "tag_receivers.h"
+#include "main_output_side.h"
 #include "test_helpers.h"
 
 namespace

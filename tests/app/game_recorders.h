@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "automap_panels.h"
+#include "chat_panels.h"
 #include "command_game.h"
 #include "command_screen.h"
 #include "game_session.h"
 #include "session_host.h"
+#include "status_panels.h"
 #include "system_config.h"
+#include "tag_dispatcher.h"
 #include "tag_receivers.h"
 #include "vconfig.h"
 
@@ -62,7 +66,16 @@ struct recording_session_host final : session_host
   void show_disconnected_panels() override { log.add("disconnected panels"); }
 };
 
-struct recording_receivers final : tag_receivers
+// Every side of the tags' receivers as one recorder.
+struct recording_receivers final : display_tags,
+                                   map_tags,
+                                   status_tags,
+                                   chat_tags,
+                                   window_tags,
+                                   sound_tags,
+                                   ping_tags,
+                                   config_tags,
+                                   config_save_request
 {
   game_log &log;
   display_handles &displays;
@@ -72,6 +85,8 @@ struct recording_receivers final : tag_receivers
   recording_receivers(game_log &log, display_handles &displays) : log(log), displays(displays) {}
 
   std::string d(zorv_ansi_display *display) { return displays.name(display); }
+  // The sides as the dispatcher is given them.
+  tag_receivers sides() { return tag_receivers{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   zorv_ansi_display *main_output() override { return displays.main(); }
   void text_to(zorv_ansi_display *display, const char *run, int length) override
@@ -105,16 +120,22 @@ struct recording_receivers final : tag_receivers
   {
     log.add("colorflash " + d(display) + " " + data);
   }
-  void channel_divert(const char *channel) override { log.add(std::string("channel divert ") + channel); }
-  void channel_undivert() override { log.add("channel undivert"); }
+  void start_channel_divert(const char *channel) override { log.add(std::string("channel divert ") + channel); }
+  void stop_channel_divert() override { log.add("channel undivert"); }
   void character_named(const char *name) override { log.add(std::string("character ") + name); }
   void show_playing_panels() override { log.add("playing panels"); }
-  void automap_data(const char *data, int length) override
+  // A panel side's own row, named by the side whose table holds it.
+  int panel_tag(const char *name, const char *data, int length) override
   {
-    log.add("map " + std::string(data) + " " + std::to_string(length));
+    const char *side = automap_panels::takes_tag(name)  ? "map"
+                       : status_panels::takes_tag(name) ? "status"
+                       : chat_panels::takes_tag(name)   ? "chat"
+                                                        : nullptr;
+    if (!side)
+      return 0;
+    log.add(std::string(side) + " " + name + " " + std::string(data, length));
+    return 1;
   }
-  void automap_walkfail(const char *data, int) override { log.add(std::string("walkfail ") + data); }
-  void area_name(const char *name) override { log.add(std::string("area ") + name); }
   void combat(int on) override { log.add("combat " + std::to_string(on)); }
   void direction_buttons_enable(int on) override { log.add("direction buttons " + std::to_string(on)); }
   void exits(int mask) override { log.add("exits " + std::to_string(mask)); }
@@ -122,9 +143,6 @@ struct recording_receivers final : tag_receivers
   void show_vitals_bar(int on) override { log.add("vitals bar " + std::to_string(on)); }
   void show_vitals_enemy(int on) override { log.add("vitals enemy " + std::to_string(on)); }
   void group_update(const char *data) override { log.add(std::string("group ") + data); }
-  void sky_state(const char *data) override { log.add(std::string("sky ") + data); }
-  void status_icons(const char *data) override { log.add(std::string("icons ") + data); }
-  void clear_hint_buttons() override { log.add("clear hints"); }
   void hint_button(const char *name, const char *data) override
   {
     log.add(std::string("hint ") + name + " " + data);
@@ -135,8 +153,8 @@ struct recording_receivers final : tag_receivers
   }
   void sound(const char *data) override { log.add(std::string("sound ") + data); }
   void ping_reply() override { log.add("ping reply"); }
-  void config_command(const char *data) override { log.add(std::string("config ") + data); }
-  void identity_changed() override { log.add("identity changed"); }
+  void config_cmd_process(const char *data) override { log.add(std::string("config ") + data); }
+  void request_config_save() override { log.add("identity changed"); }
 };
 
 struct recording_screen final : command_screen
@@ -208,7 +226,9 @@ struct recorded_game
   recording_session_host host{log, displays};
   recording_receivers receivers{log, displays};
   recording_screen screen{log};
-  game_session session{host, receivers, screen};
+  game_session session{host, dispatcher, screen};
+  // Made after the session, whose routing state it is given.
+  tag_dispatcher dispatcher{receivers.sides(), session};
 };
 
 #endif

@@ -30,7 +30,7 @@ TEST(GameSession, APacketsTextAndTagsReachTheirReceiversInOrder)
   const std::string packet = "You see;shp;10 20 30 40 50 60;ehp; a door.;sareaname;Old Road;eareaname;"
                              ";sappend;chat;eappend;Hi there;tunappend;\n";
   EXPECT_EQ((int)packet.size(), p.receive(packet));
-  EXPECT_EQ((lines{"piece begins", "text main You see", "vitals changed", "text main  a door.", "area Old Road",
+  EXPECT_EQ((lines{"piece begins", "text main You see", "vitals changed", "text main  a door.", "map areaname Old Road",
                    "text popup Hi there", "refresh popup", "follow end popup", "text main \n", "piece ends"}),
             p.log.take());
   // The figures are the session's own: the vitals bar reads them from it.

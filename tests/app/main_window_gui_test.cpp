@@ -30,6 +30,7 @@
 #include "automap_panel.h"
 #include "main_window.h"
 #include "main_window_parts.h"
+#include "process_launch.h"
 #include "server_socket.h"
 #include "soundpack.h"
 #include "system_config.h"
@@ -94,6 +95,7 @@ struct stand_in_parts final : main_window_parts
       note("save config");
     return 1;
   }
+  int start_browser(const char *url) override { return zorv_http_fork(url); }
   int start_audio() override { return 1; }
   void release_audio() override
   {
@@ -102,6 +104,7 @@ struct stand_in_parts final : main_window_parts
     else
       note("release audio");
   }
+  void sound(const char *data) override { note(std::string("sound ") + data); }
   void save_popup_geometry() override { note("save popups"); }
   void destroy_popup_windows() override { note("destroy popups"); }
   void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }

@@ -27,6 +27,7 @@
 #include "tls_context.h"
 #include "idle_wakeup.h"
 #include "line_sender.h"
+#include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
 #include "test_deadline.h"
@@ -35,27 +36,30 @@
 
 namespace
 {
-class recording_host : public timers_host, public line_sender
+// The window, the game and the program's parts as the clock is given them.
+class recording_host : public clock_window, public clock_game, public main_window_parts, public line_sender
 {
  public:
   std::vector<std::string> done;
   int ready = 1;
-  int is_playing = 0;
+  int playing = 0;
   int report_pending = 0;
   int partial = 0;
   int browser_starts = 0;
   std::vector<int> pings;
 
   void note(const std::string &what) { done.push_back(what); }
-  int window_ready() override { return ready; }
+  int constructed() const override { return ready; }
   void fit_first_window() override {}
   void focus_input_line() override { note("focus"); }
   void destroy_window() override { note("destroy window"); }
   void verify_program_exit() override { note("verify exit"); }
-  void show_messages(const char *text) override { note(std::string("show ") + text); }
+  void output_begin_system_message() override {}
+  void output_add_text(const char *text) override { note(std::string("show ") + text); }
+  void output_redraw() override {}
   int output_has_partial_line() override { return partial; }
   void output_flush_line() override { note("flush line"); }
-  int save_output_log(const char *) override { return 0; }
+  int output_save_log(const char *) override { return 0; }
   // The connection's work of a tick, where a test has one.
   std::function<void()> on_connection_tick;
   void connection_tick(int first_tick) override
@@ -65,14 +69,17 @@ class recording_host : public timers_host, public line_sender
     if (on_connection_tick)
       on_connection_tick();
   }
-  int playing() override { return is_playing; }
-  int status_report_pending() override { return report_pending; }
-  void clear_status_report() override { report_pending = 0; }
+  int is_playing() override { return playing; }
+  int status_report_pending() const override { return report_pending; }
+  void set_status_report_pending(int value) override { report_pending = value; }
   // The game session's side: where the ping goes.
   void send_line(const char *line) override { note(std::string("game ") + line); }
-  void client_line(const char *line) override { note("client " + std::string(line).substr(0, 9)); }
-  void close_connection_for_exit() override { note("close connection"); }
-  void ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
+  void process_command_line(const char *line, int) override { note("client " + std::string(line).substr(0, 9)); }
+  void close_for_exit() override { note("close connection"); }
+  void status_bar_ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
+  void status_bar_refresh() override {}
+  int start_audio() override { return 1; }
+  void sound(const char *) override {}
   int start_browser(const char *url) override
   {
     note(std::string("browser ") + url);
@@ -129,7 +136,7 @@ class MainWindowTimers : public ::testing::Test
   recording_host host;
   saving_host saves{host};
   deferred_effects deferred{saves};
-  main_window_timers timers{owner, host, deferred, host};
+  main_window_timers timers{owner, host, host, host, deferred, host};
 
   void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
   void TearDown() override { timers.stop(); }
@@ -226,7 +233,7 @@ TEST_F(MainWindowTimers, StatusReportGoesOutOnlyWhilePlaying)
   host.report_pending = 1;
   EXPECT_TRUE(tick().empty());
   EXPECT_EQ(1, host.report_pending) << "it waits for the game";
-  host.is_playing = 1;
+  host.playing = 1;
   EXPECT_EQ((std::vector<std::string>{"client vclstatus"}), tick());
   EXPECT_EQ(0, host.report_pending);
   EXPECT_TRUE(tick().empty());
@@ -280,7 +287,7 @@ TEST_F(MainWindowTimers, APingIsSentWhilePlayingAndAReplyNeedsOne)
   EXPECT_TRUE(host.done.empty());
   EXPECT_TRUE(host.pings.empty());
 
-  host.is_playing = 1;
+  host.playing = 1;
   timers.send_ping();
   EXPECT_EQ((std::vector<std::string>{"game vcping"}), host.done);
   timers.ping_reply();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,15 +21,13 @@ TEST(TagDispatcher, EveryNameReachesItsReceiver)
     const char *name;
     tag_kind kind;
   } cases[] = {
-      {"login", TAG_LOGIN},       {"map", TAG_MAP},           {"walkfail", TAG_WALKFAIL},
-      {"dirs", TAG_DIRS},         {"areaname", TAG_AREANAME}, {"combat", TAG_COMBAT},
+      {"login", TAG_LOGIN},       {"dirs", TAG_DIRS},         {"combat", TAG_COMBAT},
       {"ncombat", TAG_NCOMBAT},   {"uuid", TAG_UUID},         {"enemyhp", TAG_ENEMYHP},
       {"group", TAG_GROUP},       {"xpp", TAG_XPP},           {"event", TAG_EVENT},
-      {"hp", TAG_HP},             {"sound", TAG_SOUND},       {"bclear", TAG_BCLEAR},
-      {"window_create", TAG_WINDOW_CREATE}, {"append", TAG_APPEND}, {"unappend", TAG_UNAPPEND},
-      {"chdiv", TAG_CHDIV},       {"chudiv", TAG_CHUDIV},     {"divert", TAG_DIVERT},
-      {"undivert", TAG_UNDIVERT}, {"config", TAG_CONFIG},     {"skystate", TAG_SKYSTATE},
-      {"icons", TAG_ICONS},       {"bf3", TAG_FKEY_BUTTON},   {"bf12", TAG_FKEY_BUTTON},
+      {"hp", TAG_HP},             {"sound", TAG_SOUND},       {"window_create", TAG_WINDOW_CREATE},
+      {"append", TAG_APPEND},     {"unappend", TAG_UNAPPEND}, {"chdiv", TAG_CHDIV},
+      {"chudiv", TAG_CHUDIV},     {"divert", TAG_DIVERT},     {"undivert", TAG_UNDIVERT},
+      {"config", TAG_CONFIG},     {"bf3", TAG_FKEY_BUTTON},   {"bf12", TAG_FKEY_BUTTON},
       {"b3", TAG_HINT_BUTTON},    {"bf0", TAG_UNKNOWN},       {"bx", TAG_UNKNOWN},
       {"b0", TAG_UNKNOWN},        {"Login", TAG_UNKNOWN},     {"", TAG_UNKNOWN},
       {"b", TAG_UNKNOWN},         {"bf", TAG_UNKNOWN},        {"hpx", TAG_UNKNOWN},
@@ -133,10 +132,10 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
     lines expected;
   } cases[] = {
       {"login", "Tarn\nrest", {"character Tarn", "password off", "playing panels"}},
-      {"map", "abc", {"map abc 3"}},
-      {"walkfail", "n", {"walkfail n"}},
+      {"map", "abc", {"map map abc"}},
+      {"walkfail", "n", {"map walkfail n"}},
       {"dirs", "on AC", {"direction buttons 1", "exits 2"}},
-      {"areaname", "Old Road", {"area Old Road"}},
+      {"areaname", "Old Road", {"map areaname Old Road"}},
       {"combat", "", {"combat 1"}},
       {"ncombat", "", {"combat 0", "vitals changed"}},
       {"uuid", "abc-123", {"identity changed"}},
@@ -146,7 +145,7 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
       {"event", "vcpong", {"ping reply"}},
       {"hp", "1 2 3 4 5 6", {"vitals changed"}},
       {"sound", "door.ogg", {"sound door.ogg"}},
-      {"bclear", "", {"clear hints"}},
+      {"bclear", "", {"chat bclear "}},
       {"window_create", "chat\nChat", {"create popup chat\nChat"}},
       {"append", "nowhere", {"reset colors main", "say \n", "say Sorry, no popup window by that name has been defined.\n",
                              "say \n", "refresh main"}},
@@ -156,8 +155,8 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
       {"divert", "chat", {"hold and clear popup"}},
       {"undivert", "", {}},
       {"config", "font 12", {"config font 12"}},
-      {"skystate", "3", {"sky 3"}},
-      {"icons", "1 0 1", {"icons 1 0 1"}},
+      {"skystate", "3", {"status skystate 3"}},
+      {"icons", "1 0 1", {"status icons 1 0 1"}},
       {"bf3", "look", {"fkey bf3 look"}},
       {"b3", "north", {"hint b3 north"}},
   };
@@ -168,19 +167,50 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
     p.tag(c.name, c.data);
     EXPECT_EQ(c.expected, p.log.take()) << c.name;
   }
-  // Every tag the dispatcher knows is in the table above.
+  // Every tag the dispatcher works out itself is in the table above; a
+  // panel side's row, there or not, reaches its side with its data alone.
   for (const std::string &name : printed_tag_names())
   {
     bool listed = false;
     for (const auto &c : cases)
       listed = listed || name == c.name;
-    EXPECT_TRUE(listed) << name;
+    const char *side = automap_panels::takes_tag(name.c_str())  ? "map"
+                       : status_panels::takes_tag(name.c_str()) ? "status"
+                       : chat_panels::takes_tag(name.c_str())   ? "chat"
+                                                                : nullptr;
+    if (!side)
+    {
+      EXPECT_TRUE(listed) << name;
+      continue;
+    }
+    dispatcher_parts p;
+    p.tag(name.c_str(), "1 some data");
+    EXPECT_EQ((lines{std::string(side) + " " + name + " 1 some data"}), p.log.take()) << name;
   }
   dispatcher_parts p;
   p.tag("nosuchtag", "x");
   p.tag("Login", "Tarn");
   EXPECT_TRUE(p.log.take().empty());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, p.session.game_state());
+}
+
+// A name the dispatcher works out itself, or one row of exactly one panel
+// side: a name in two places would leave one of them silently unreached.
+TEST(TagDispatcher, EveryNameHasOneReceiver)
+{
+  std::set<std::string> seen;
+  for (const std::string &name : printed_tag_names())
+  {
+    EXPECT_TRUE(seen.insert(name).second) << name << " is listed twice";
+    int sides = automap_panels::takes_tag(name.c_str()) + status_panels::takes_tag(name.c_str()) +
+                chat_panels::takes_tag(name.c_str());
+    EXPECT_EQ(classify_tag(name.c_str()) == TAG_UNKNOWN ? 1 : 0, sides) << name;
+  }
+  // The sides' names compare exactly, as the dispatcher's own do.
+  for (const char *name : {"Areaname", "areaname ", "SKYSTATE", "bclea", ""})
+    EXPECT_EQ(0, automap_panels::takes_tag(name) + status_panels::takes_tag(name) + chat_panels::takes_tag(name))
+        << name;
+  EXPECT_EQ(0, automap_panels::takes_tag(nullptr));
 }
 
 TEST(TagDispatcher, PopupsTakeTheTextUntilTheyLetGo)

@@ -1,0 +1,20 @@
+#ifndef APP_CLOCK_WINDOW_H
+#define APP_CLOCK_WINDOW_H
+
+// What the main window's clock asks of the window itself; the window does
+// it. (What it asks of the game is clock_game, of the rest of the program
+// the window's parts.)
+class clock_window
+{
+ public:
+  virtual ~clock_window() = default;
+  // 1 once the window's delayed initialization is nearly done.
+  virtual int constructed() const = 0;
+  // While the window is new: its outer size stays inside the work area.
+  virtual void fit_first_window() = 0;
+  virtual void focus_input_line() = 0;
+  // The window goes (the toolkit destroys it when its events are over).
+  virtual void destroy_window() = 0;
+};
+
+#endif

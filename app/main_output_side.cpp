@@ -1,0 +1,67 @@
+// The displays as the tags act on them.
+#include "main_output_side.h"
+
+#include "ansi_display.h"
+#include "output_window.h"
+#include "textctrl.h"
+
+namespace
+{
+// The view is at the end already: scrolling there again would only set the
+// scroll bar once more.
+int shows_end(zorv_ansi_display *display)
+{
+  const zorv_scrollback_model &m = display->textctrl->model;
+  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
+  return m.view_line == end;
+}
+}  // namespace
+
+void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
+{
+  if (display)
+    display->textctrl->parse_colorflash(data);
+}
+
+// ---- The tags ----
+
+zorv_ansi_display *main_output_side::main_output() { return output; }
+
+void main_output_side::text_to(zorv_ansi_display *display, const char *run, int length)
+{
+  display->process_text(run, length);
+}
+
+void main_output_side::reset_colors(zorv_ansi_display *display) { display->reset_colors(); }
+void main_output_side::refresh(zorv_ansi_display *display) { display->refresh_text(); }
+void main_output_side::refresh_after_piece(zorv_ansi_display *display) { display->text.text_pending_refresh = 1; }
+
+void main_output_side::hold_and_clear(zorv_ansi_display *display)
+{
+  display->suspend_updates();
+  display->clear();
+}
+
+int main_output_side::is_held(zorv_ansi_display *display) { return display->text.suspended; }
+
+void main_output_side::release_in_place(zorv_ansi_display *display)
+{
+  // The scroll bar must be current before its position is taken.
+  display->refresh_text();
+  int position = display->get_scroll_position();
+  display->resume_updates();
+  display->set_scroll_position(position);
+}
+
+void main_output_side::release(zorv_ansi_display *display) { display->resume_updates(); }
+
+void main_output_side::follow_end(zorv_ansi_display *display)
+{
+  if (!shows_end(display))
+    display->scroll_to_bottom();
+}
+
+void main_output_side::colorflash(zorv_ansi_display *display, const char *data)
+{
+  textctrl_parse_colorflash(display, data);
+}

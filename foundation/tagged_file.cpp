@@ -5,6 +5,9 @@
 #include <string.h>
 #include <strings.h>
 
+#include <memory>
+#include <new>
+
 #include "bulk_pool.h"
 #include "debug_log.h"
 #include "string_helpers.h"
@@ -404,8 +407,9 @@ int fget_extra_list(FILE *file, extra_desc **head)
   if (!head)
     return 0;
   extra_desc_free_list(head);
-  char *tag = (char *)malloc(TAG_TEXT_SIZE);
-  char *text = (char *)malloc(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> tag_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  char *tag = tag_buffer.get(), *text = text_buffer.get();
   int records = 0;
   char previous = 0;
   extra_desc *current = NULL;
@@ -443,8 +447,6 @@ int fget_extra_list(FILE *file, extra_desc **head)
     }
     previous = kind;
   }
-  free(tag);
-  free(text);
   return records;
 }
 
@@ -453,8 +455,9 @@ void fget_keyword_list(FILE *file, extra_desc **head)
   if (!head)
     return;
   extra_desc_free_list(head);
-  char *line = (char *)malloc(TAG_TEXT_SIZE);
-  char *text = (char *)malloc(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> line_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  char *line = line_buffer.get(), *text = text_buffer.get();
   while (line && text && file && fget_tag_line(file, line, TAG_TEXT_SIZE) && !word_equal_nocase(line, "END"))
   {
     extra_desc *record = extra_desc_alloc();
@@ -463,6 +466,4 @@ void fget_keyword_list(FILE *file, extra_desc **head)
     record->l_text = safe_strdup(text);
     extra_desc_append(head, record);
   }
-  free(line);
-  free(text);
 }

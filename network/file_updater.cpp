@@ -44,14 +44,15 @@ long long file_updater_free_space(const char *directory)
 
 
 zorv_file_updater::zorv_file_updater(zorv_file_updater_events *owner_events)
-    : exclude_list(NULL), manifest_file_name(NULL), temporary_file_name(NULL), destination_path(NULL),
-      exclude_file_name(NULL), manifest_dirty(0), last_save_time(0), verbose(0), delay(0), port(FILE_UPDATER_PORT),
-      list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS),
-      max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES), min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES),
-      run_max_files(FILE_UPDATER_RUN_MAX_FILES), current_file_bytes(0), entries_loaded(0), entries_remaining(0), records_retrieved(0),
-      files_skipped(0), files_to_update(0), files_updated(0), download_failures(0), other_failures(0),
-      bytes_to_fetch(0), bytes_done(0), bytes_done_with_current(0), bytes_updated(0), files_deferred(0), events(owner_events), stop_code(0),
-      failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
+    : verbose(0), delay(0), port(FILE_UPDATER_PORT), list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS),
+      file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS), max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES),
+      min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), entries_loaded(0),
+      entries_remaining(0), records_retrieved(0), files_skipped(0), files_to_update(0), files_updated(0),
+      download_failures(0), other_failures(0), bytes_to_fetch(0), bytes_updated(0), files_deferred(0),
+      last_save_time(0), events(owner_events), exclude_list(nullptr), manifest_file_name(nullptr),
+      temporary_file_name(nullptr), destination_path(nullptr), exclude_file_name(nullptr), manifest_dirty(0),
+      current_file_bytes(0), bytes_done(0), bytes_done_with_current(0), stop_code(0), failures_in_a_row(0),
+      file_messages(0), file_messages_left_out(0)
 {
   stop_message[0] = 0;
 }
@@ -566,8 +567,8 @@ int zorv_file_updater::download_one(const char *host, const char *root_path, man
   if (remote_path.is_full())
     return 0;
   zorv_http_downloader downloader(static_cast<zorv_http_download_events *>(this));
-  downloader.body_limit = entry->size;
-  downloader.deadline_ms = file_deadline_ms;
+  downloader.set_body_limit(entry->size);
+  downloader.set_deadline_ms(file_deadline_ms);
   return downloader.set_connection(host, port, 0) &&
          downloader.download_to_file(host, remote_path.text, temporary_file_name);
 }

@@ -44,14 +44,7 @@
 class zorv_file_updater : private zorv_http_download_events
 {
  public:
-  manifest_entry *exclude_list;
-  qel_file_manifest manifest;
-  char *manifest_file_name;
-  char *temporary_file_name;
-  char *destination_path;
-  char *exclude_file_name;
-  int manifest_dirty;
-  int last_save_time;
+  // Settings, read at each run.
   int verbose;
   int delay;  // ms after each file
   int port;   // of the web server, FILE_UPDATER_PORT unless changed
@@ -61,8 +54,8 @@ class zorv_file_updater : private zorv_http_download_events
   long long max_total_bytes;
   long long min_free_bytes;
   int run_max_files;
-  double current_file_bytes;
 
+  // What the last load and run did.
   int entries_loaded;
   int entries_remaining;
   int records_retrieved;
@@ -72,14 +65,15 @@ class zorv_file_updater : private zorv_http_download_events
   int download_failures;
   int other_failures;
   double bytes_to_fetch;
-  double bytes_done;
-  double bytes_done_with_current;
   double bytes_updated;
   // Files left for a later run by the per-run cap.
   int files_deferred;
   // Why a run stopped early (results 6 to 8), for the owner to show; empty
   // otherwise. Numbers only, never a name from the list.
   char stop_message[256];
+  // When the manifest was last saved (seconds since the epoch); it
+  // is saved again once this is FILE_UPDATER_SAVE_SECONDS old.
+  int last_save_time;
 
   explicit zorv_file_updater(zorv_file_updater_events *owner_events = nullptr);
   ~zorv_file_updater() override;
@@ -126,6 +120,16 @@ class zorv_file_updater : private zorv_http_download_events
   void download_progress(int received, int expected) override;
 
   zorv_file_updater_events *const events;
+  manifest_entry *exclude_list;
+  qel_file_manifest manifest;
+  char *manifest_file_name;
+  char *temporary_file_name;
+  char *destination_path;
+  char *exclude_file_name;
+  int manifest_dirty;
+  double current_file_bytes;
+  double bytes_done;
+  double bytes_done_with_current;
   int stop_code;
   int failures_in_a_row;
   int file_messages;

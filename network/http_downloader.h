@@ -26,29 +26,6 @@
 class zorv_http_downloader : private zorv_http_processor_events
 {
  public:
-  int use_tls;
-  int port;
-  struct sockaddr_in address;
-  zorv_text_buffer destination_file_name;
-  FILE *output_file;
-  int expected_bytes;
-  int received_bytes;
-  zorv_tcp_socket socket;
-  long long started_ms;
-  // A server that neither sends nor takes bytes for this long ends the
-  // download as failed; 0 or below waits without limit.
-  int idle_limit_ms;
-  // A body longer than this many bytes ends the download as failed (a
-  // file download leaves nothing behind); below 0 takes any length.
-  int body_limit;
-  // The whole download, connect included, must end within this many ms;
-  // 0 or below sets no overall limit.
-  int deadline_ms;
-  // The response head was accepted (status 200) in this download.
-  int response_accepted;
-  // The response ended as its head said (length reached or last chunk).
-  int message_completed;
-
   // A file download that reports its progress to events (none: unheard).
   explicit zorv_http_downloader(zorv_http_download_events *events = nullptr);
   // A download whose body, and progress, go to sink.
@@ -67,7 +44,35 @@ class zorv_http_downloader : private zorv_http_processor_events
   // 1 on success, 0 on failure (reported to the debug log, category 11).
   int download(const char *host, const char *path);
 
+  // A body longer than this many bytes ends the download as failed (a file
+  // download leaves nothing behind); below 0 (the default) takes any length.
+  void set_body_limit(int bytes) { body_limit = bytes; }
+  // The whole download, connect included, must end within this many ms; 0
+  // or below (the default) sets no overall limit.
+  void set_deadline_ms(int ms) { deadline_ms = ms; }
+  // The connection, closed between downloads.
+  const zorv_tcp_socket &connection() const { return socket; }
+
  private:
+  int use_tls;
+  int port;
+  struct sockaddr_in address;
+  zorv_text_buffer destination_file_name;
+  FILE *output_file;
+  int expected_bytes;
+  int received_bytes;
+  zorv_tcp_socket socket;
+  long long started_ms;
+  // A server that neither sends nor takes bytes for this long ends the
+  // download as failed.
+  int idle_limit_ms;
+  int body_limit;
+  int deadline_ms;
+  // The response head was accepted (status 200) in this download.
+  int response_accepted;
+  // The response ended as its head said (length reached or last chunk).
+  int message_completed;
+
   zorv_http_download_events *const events;
   zorv_http_body_sink *const sink;
 
@@ -77,6 +82,7 @@ class zorv_http_downloader : private zorv_http_processor_events
   int message_complete(zorv_http_data_processor_oline *processor) override;
   int content_data_received(zorv_http_data_processor_oline *processor, const char *bytes, int count) override;
   int content_body_get_tx_data(zorv_http_data_processor_oline *processor, char *buffer, int maximum) override;
+
   int send_request(zorv_http_data_processor_oline *processor);
   int receive_response(zorv_http_data_processor_oline *processor);
   int read_failed();

@@ -157,7 +157,7 @@ int http_fetch_remote_manifest_data::fetch(const char *host, int port, const cha
   int ok;
   {
     zorv_http_downloader downloader(static_cast<zorv_http_body_sink *>(this));
-    downloader.deadline_ms = deadline_ms;
+    downloader.set_deadline_ms(deadline_ms);
     ok = downloader.set_connection(host, port, 0) && downloader.download(host, path);
   }
   inflateEnd(&stream);

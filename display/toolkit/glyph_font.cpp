@@ -2,6 +2,8 @@
 
 #include <limits.h>
 
+#include <utility>
+
 #include <wx/dcmemory.h>
 
 #include "bitmap_pixels.h"
@@ -51,12 +53,13 @@ void zorv_glyph_font::RenderGlyphs()
   for (int code = 32; code <= 126; code++)
   {
     const wxRect &box = sheet.boxes[code];
-    glyphs[code].reset();
+    std::unique_ptr<zorv_bitmap> glyph;
     if (!box.IsEmpty())  // the toolkit cannot make an empty bitmap
     {
-      glyphs[code] = std::make_unique<zorv_bitmap>(box.width, box.height);
-      glyphs[code]->DrawBitmapIgnoreAlpha(*drawn, -box.x, -box.y);
+      glyph = std::make_unique<zorv_bitmap>(box.width, box.height);
+      glyph->DrawBitmapIgnoreAlpha(*drawn, -box.x, -box.y);
     }
+    glyphs[code] = std::move(glyph);
     read_coverage(code);
   }
 }

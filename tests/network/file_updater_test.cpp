@@ -37,8 +37,15 @@ class FileUpdater : public LogCapture, public zorv_file_updater_events
   std::vector<std::pair<double, double>> totals;
   int keep_none = 0;
   long long (*disk)(const char *) = file_updater_free_space;
+  // Each download's reports that it had all its bytes: the list's, then each file's.
+  std::vector<int> downloads_done;
 
   void updater_message(const char *text) override { messages.push_back(text); }
+  void download_progress(int received, int expected) override
+  {
+    if (received == expected)
+      downloads_done.push_back(received);
+  }
   void total_progress(double done, double total) override { totals.push_back({done, total}); }
   int keep_file(const char *, manifest_entry *) override { return !keep_none; }
   long long free_space(const char *directory) override { return disk(directory); }
@@ -151,6 +158,23 @@ TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
   ASSERT_FALSE(totals.empty());
   for (auto &t : totals)
     EXPECT_LE(t.first, t.second);
+}
+
+// The owner hears every download's progress through its events: the remote
+// list's, then each file's, in the order fetched.
+TEST_F(FileUpdater, EachDownloadsProgressReachesTheOwner)
+{
+  serve("a.ogg", "alpha");
+  serve("b.ogg", "bravo!!");
+  publish(line(H, 5, "a.ogg") + line(H, 7, "b.ogg"));
+  int list_size = (int)read_file(www + "/soundpack/file_manifest_audio.txt.gz").size();
+  http_file_server server(www, dir.path());
+  zorv_file_updater u(this);
+  prepare(&u, server.port);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+  EXPECT_EQ((std::vector<int>{list_size, 5, 7}), downloads_done);
+  ASSERT_FALSE(totals.empty());
+  EXPECT_EQ(12.0, totals.back().second);
 }
 
 TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersCounts)

@@ -68,28 +68,16 @@ class zorv_http_data_processor_oline
   int close_after_response;
   int close_after_exchange;
   int close_requested;
-  int chunked_output_active;
   int incoming_chunked;
-  int chunk_state;
   int chunk_remaining;
   int in_body;
   int body_received;
   char sent_method[HTTP_SHORT_TEXT_SIZE];
   char line[HTTP_LINE_SIZE];
   int line_length;
-  int line_complete;
-  int previous_byte;
-  // Lines after the last chunk are skipped up to the next empty line.
-  int in_trailer;
-  // Bytes of the head or trailer being received, against HTTP_HEAD_MAX.
-  int head_bytes;
   // Why received data failed the message (a bound passed), or NULL.
   const char *rx_failure;
-  char version_text_received[HTTP_SHORT_TEXT_SIZE];
   int version_code;
-  int expect_100_received;
-  char transfer_encoding[HTTP_TEXT_SIZE];
-  char content_type[HTTP_CONTENT_TYPE_SIZE];
   int content_type_code;
   int status;
   char reason[HTTP_TEXT_SIZE];
@@ -98,7 +86,6 @@ class zorv_http_data_processor_oline
   char path[HTTP_TEXT_SIZE];
   char query[HTTP_TEXT_SIZE];
   int content_length;
-  int line_count;
   int message_started;
   zorv_text_buffer start_line;
   char user_name[HTTP_CREDENTIAL_SIZE];
@@ -106,7 +93,6 @@ class zorv_http_data_processor_oline
   char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
   zorv_http_cookie *incoming_cookies;
   zorv_http_cookie *outgoing_cookies;
-  zorv_socket_data_queue outgoing;
 
   // Events go to the owner's events object; with none, every head, message
   // end, body byte and outgoing body is refused.
@@ -175,6 +161,21 @@ class zorv_http_data_processor_oline
 
  private:
   zorv_http_processor_events *const events;
+  // Receiving and sending state no owner reads.
+  int chunked_output_active;
+  int chunk_state;
+  int line_complete;
+  int previous_byte;
+  // Lines after the last chunk are skipped up to the next empty line.
+  int in_trailer;
+  // Bytes of the head or trailer being received, against HTTP_HEAD_MAX.
+  int head_bytes;
+  char version_text_received[HTTP_SHORT_TEXT_SIZE];
+  int expect_100_received;
+  char transfer_encoding[HTTP_TEXT_SIZE];
+  char content_type[HTTP_CONTENT_TYPE_SIZE];
+  int line_count;
+  zorv_socket_data_queue outgoing;
 
   int check_idle(const char *operation);
   int start_request(const char *name, const char *target_host, const char *target_path, int content_type_code_out,

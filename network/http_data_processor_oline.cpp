@@ -459,7 +459,8 @@ int zorv_http_data_processor_oline::fill_content_body()
     return 1;
   if (!events)
   {
-    http_message("Error in zorv_http_data_processor_oline::fill_content_body(), tx callback function was NULL.",
+    http_message("Error in zorv_http_data_processor_oline::fill_content_body(), no events object to take the body "
+                 "from.",
                  LOG_ERROR);
     return 0;
   }

@@ -18,6 +18,9 @@
 #include <string.h>
 #include <strings.h>
 
+#include <memory>
+#include <new>
+
 #include "bulk_pool.h"
 #include "debug_log.h"
 #include "string_helpers.h"
@@ -417,8 +420,9 @@ int fget_extra_list(FILE *file, extra_desc **head)
   if (!head)
     return 0;
   extra_desc_free_list(head);
-  char *tag = (char *)malloc(TAG_TEXT_SIZE);
-  char *text = (char *)malloc(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> tag_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  char *tag = tag_buffer.get(), *text = text_buffer.get();
   int records = 0;
   char previous = 0;
   extra_desc *current = NULL;
@@ -456,8 +460,6 @@ int fget_extra_list(FILE *file, extra_desc **head)
     }
     previous = kind;
   }
-  free(tag);
-  free(text);
   return records;
 }
 
@@ -466,8 +468,9 @@ void fget_keyword_list(FILE *file, extra_desc **head)
   if (!head)
     return;
   extra_desc_free_list(head);
-  char *line = (char *)malloc(TAG_TEXT_SIZE);
-  char *text = (char *)malloc(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> line_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  char *line = line_buffer.get(), *text = text_buffer.get();
   while (line && text && file && fget_tag_line(file, line, TAG_TEXT_SIZE) && !word_equal_nocase(line, "END"))
   {
     extra_desc *record = extra_desc_alloc();
@@ -476,6 +479,4 @@ void fget_keyword_list(FILE *file, extra_desc **head)
     record->l_text = safe_strdup(text);
     extra_desc_append(head, record);
   }
-  free(line);
-  free(text);
 }

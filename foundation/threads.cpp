@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <memory>
+#include <new>
+
 #include "debug_log.h"
 #include "file_helpers.h"
 
@@ -20,20 +23,21 @@ struct thread_start
   int argument;
 };
 
+// The new thread takes over the start record and frees it before the work.
 static void *thread_main(void *data)
 {
-  thread_start *start = (thread_start *)data;
+  std::unique_ptr<thread_start> start(static_cast<thread_start *>(data));
   zorv_thread_function function = start->function;
   int argument = start->argument;
-  free(start);
+  start.reset();
   function(argument);
-  return NULL;
+  return nullptr;
 }
 
 int zorv_thread_create(const char *name, zorv_thread_function function, int argument)
 {
   (void)name;
-  thread_start *start = (thread_start *)malloc(sizeof(thread_start));
+  std::unique_ptr<thread_start> start(new (std::nothrow) thread_start);
   pthread_attr_t attr;
   int ok = start && function && pthread_attr_init(&attr) == 0;
   if (ok)
@@ -42,15 +46,15 @@ int zorv_thread_create(const char *name, zorv_thread_function function, int argu
     start->argument = argument;
     pthread_t thread;
     ok = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
-         pthread_create(&thread, &attr, thread_main, start) == 0;
+         pthread_create(&thread, &attr, thread_main, start.get()) == 0;
     pthread_attr_destroy(&attr);
   }
   if (!ok)
   {
     debug_message("Error in zorv_thread_create(), thread create failed?", LOG_SERIOUS, LOG_CAT_THREADS);
-    free(start);
     return 0;
   }
+  start.release();  // the new thread's now
   return 1;
 }
 

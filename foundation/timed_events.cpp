@@ -1,6 +1,5 @@
 #include "timed_events.h"
 
-#include "string_helpers.h"
 #include "time_text.h"
 
 void zorv_event_null::call_callback()
@@ -9,42 +8,29 @@ void zorv_event_null::call_callback()
     callback();
 }
 
-void zorv_event_v1::call_callback()
-{
-  if (callback)
-    callback(arg1);
-}
-
 void zorv_event_i1::call_callback()
 {
   if (callback)
     callback(arg1);
 }
 
-zorv_event_c1::zorv_event_c1(function f, const char *a) : callback(f), arg1(safe_strdup(a)) {}
-zorv_event_c1::~zorv_event_c1() { free_string(&arg1); }
+zorv_event_c1::zorv_event_c1(function f, const char *a) : callback(f), arg1(a ? a : "") {}
 
 void zorv_event_c1::call_callback()
 {
   if (callback)
-    callback(arg1);
+    callback(arg1.c_str());
 }
 
 zorv_event_c1_c2::zorv_event_c1_c2(function f, const char *a, const char *b)
-    : callback(f), arg1(safe_strdup(a)), arg2(safe_strdup(b))
+    : callback(f), arg1(a ? a : ""), arg2(b ? b : "")
 {
-}
-
-zorv_event_c1_c2::~zorv_event_c1_c2()
-{
-  free_string(&arg1);
-  free_string(&arg2);
 }
 
 void zorv_event_c1_c2::call_callback()
 {
   if (callback)
-    callback(arg1, arg2);
+    callback(arg1.c_str(), arg2.c_str());
 }
 
 zorv_event_queue::zorv_event_queue() : main_head(0), incoming_head(0), incoming_tail(0)

@@ -4,7 +4,11 @@
 #include <pthread.h>
 #include <stdint.h>
 
-// A heap object that calls a stored function once its due time has come.
+#include <string>
+
+// A heap object that is called once its due time has come. An owner with
+// state of its own derives from it; the plain forms below call a stored
+// function with copies of their arguments.
 class zorv_event_base
 {
  public:
@@ -26,17 +30,9 @@ class zorv_event_null : public zorv_event_base
   typedef void (*function)();
   explicit zorv_event_null(function f) : callback(f) {}
   void call_callback() override;
-  function callback;
-};
 
-class zorv_event_v1 : public zorv_event_base
-{
- public:
-  typedef void (*function)(void *);
-  zorv_event_v1(function f, void *a) : callback(f), arg1(a) {}
-  void call_callback() override;
+ private:
   function callback;
-  void *arg1;  // not owned
 };
 
 class zorv_event_i1 : public zorv_event_base
@@ -45,6 +41,8 @@ class zorv_event_i1 : public zorv_event_base
   typedef void (*function)(int);
   zorv_event_i1(function f, int a) : callback(f), arg1(a) {}
   void call_callback() override;
+
+ private:
   function callback;
   int arg1;
 };
@@ -53,11 +51,12 @@ class zorv_event_c1 : public zorv_event_base
 {
  public:
   typedef void (*function)(const char *);
-  zorv_event_c1(function f, const char *a);  // keeps a copy of the text
-  ~zorv_event_c1() override;
+  zorv_event_c1(function f, const char *a);  // keeps a copy of the text (NULL as empty)
   void call_callback() override;
+
+ private:
   function callback;
-  char *arg1;
+  std::string arg1;
 };
 
 class zorv_event_c1_c2 : public zorv_event_base
@@ -65,11 +64,12 @@ class zorv_event_c1_c2 : public zorv_event_base
  public:
   typedef void (*function)(const char *, const char *);
   zorv_event_c1_c2(function f, const char *a, const char *b);  // copies of both
-  ~zorv_event_c1_c2() override;
   void call_callback() override;
+
+ private:
   function callback;
-  char *arg1;
-  char *arg2;
+  std::string arg1;
+  std::string arg2;
 };
 
 // Events added from any thread; the due ones run, in list order (the ones

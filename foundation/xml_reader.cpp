@@ -12,6 +12,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -35,16 +37,13 @@ inline int is_space(char c) { return c == ' ' || c == '\t'; }
 inline int is_line_end(char c) { return c == 0 || c == '\n' || c == '\r'; }
 }  // namespace
 
-zorv_xml_reader::zorv_xml_reader() : tag_stack(NULL), depth(0) {}
+zorv_xml_reader::zorv_xml_reader() : depth(0) {}
 
+// Unlinked one by one, so that a deep stack is not freed by recursion.
 zorv_xml_reader::~zorv_xml_reader()
 {
   while (tag_stack)
-  {
-    zorv_xml_tag_entry *next = tag_stack->next;
-    delete tag_stack;
-    tag_stack = next;
-  }
+    tag_stack = std::move(tag_stack->next);
   depth = 0;
 }
 
@@ -55,10 +54,10 @@ int zorv_xml_reader::push_stack_entry(const char *text)
     XML_REPORT("Error in zorv_xml_reader::read_tag(), tags nested too deep.", LOG_PROTOCOL);
     return 0;
   }
-  zorv_xml_tag_entry *entry = new zorv_xml_tag_entry;
+  std::unique_ptr<zorv_xml_tag_entry> entry = std::make_unique<zorv_xml_tag_entry>();
   safe_strcpy_quiet(entry->name, text, ZORV_XML_NAME_SIZE);
-  entry->next = tag_stack;
-  tag_stack = entry;
+  entry->next = std::move(tag_stack);
+  tag_stack = std::move(entry);
   depth++;
   return 1;
 }
@@ -78,8 +77,8 @@ void zorv_xml_reader::pop_stack_entry(const char *text)
                      "' without an open tag, ignored.", LOG_PROTOCOL);
     return;
   }
-  zorv_xml_tag_entry *entry = tag_stack;
-  tag_stack = entry->next;
+  std::unique_ptr<zorv_xml_tag_entry> entry = std::move(tag_stack);
+  tag_stack = std::move(entry->next);
   depth--;
   if (strcmp(entry->name, text) != 0)
   {
@@ -91,7 +90,6 @@ void zorv_xml_reader::pop_stack_entry(const char *text)
     msg.append("'.");
     XML_REPORT(msg.text, LOG_PROTOCOL);
   }
-  delete entry;
 }
 
 void zorv_xml_reader::compact_string(char *text)
@@ -387,7 +385,7 @@ void zorv_xml_reader::skip_data()
                LOG_MISUSE);
     return;
   }
-  zorv_xml_tag_entry *remembered = tag_stack;
+  zorv_xml_tag_entry *remembered = tag_stack.get();
   char text[ZORV_XML_NAME_SIZE];
   for (;;)
   {
@@ -406,7 +404,7 @@ void zorv_xml_reader::skip_data()
       continue;
     if (text[0] == '/')
     {
-      int done = tag_stack == remembered;
+      int done = tag_stack.get() == remembered;
       pop_stack_entry(text);
       if (done || !tag_stack)
         return;

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <memory>
+
 // A small streaming reader for the restricted XML of the configuration
 // files: one tag or one element text at a time, a stack of open tags to
 // check closing tags and skip whole elements, no attributes, no empty-element
@@ -17,16 +19,17 @@
 #define ZORV_XML_TAG_OPEN 1
 #define ZORV_XML_TAG_REFUSED 2
 
+// One open tag; each owns the one opened before it.
 struct zorv_xml_tag_entry
 {
   char name[ZORV_XML_NAME_SIZE];
-  zorv_xml_tag_entry *next;
+  std::unique_ptr<zorv_xml_tag_entry> next;
 };
 
 class zorv_xml_reader
 {
  public:
-  zorv_xml_tag_entry *tag_stack;
+  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
   int depth;
 
   zorv_xml_reader();

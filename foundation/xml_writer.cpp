@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
@@ -9,16 +11,13 @@
 
 #define XML_REPORT(text, bits) debug_message(text, bits, LOG_CAT_XML)
 
-zorv_xml_writer::zorv_xml_writer() : depth(0), tag_stack(NULL) {}
+zorv_xml_writer::zorv_xml_writer() : depth(0) {}
 
+// Unlinked one by one, so that a deep stack is not freed by recursion.
 zorv_xml_writer::~zorv_xml_writer()
 {
   while (tag_stack)
-  {
-    zorv_xml_tag_entry *next = tag_stack->next;
-    delete tag_stack;
-    tag_stack = next;
-  }
+    tag_stack = std::move(tag_stack->next);
 }
 
 void zorv_xml_writer::write_header() { write_text("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"); }
@@ -97,10 +96,10 @@ void zorv_xml_writer::write_tag(const char *name, int newline, const char *attri
     XML_REPORT("Error in zorv_xml_writer::write_tag(), NULL tag.\n", LOG_MISUSE);
     return;
   }
-  zorv_xml_tag_entry *entry = new zorv_xml_tag_entry;
+  std::unique_ptr<zorv_xml_tag_entry> entry = std::make_unique<zorv_xml_tag_entry>();
   safe_strcpy_quiet(entry->name, name, ZORV_XML_NAME_SIZE);
-  entry->next = tag_stack;
-  tag_stack = entry;
+  entry->next = std::move(tag_stack);
+  tag_stack = std::move(entry);
   write_tag_opening(name, attributes);
   write_text(newline ? ">\n" : ">");
   depth++;
@@ -124,7 +123,7 @@ void zorv_xml_writer::end_tag(const char *expected_name, int indent)
   if (indent)
     write_indent();
   write_text("</");
-  zorv_xml_tag_entry *entry = tag_stack;
+  std::unique_ptr<zorv_xml_tag_entry> entry = std::move(tag_stack);
   if (!entry)
   {
     XML_REPORT("Error in zorv_xml_writer::end_tag(), tag stack empty.\n", LOG_MISUSE);
@@ -132,11 +131,10 @@ void zorv_xml_writer::end_tag(const char *expected_name, int indent)
   }
   else
   {
-    tag_stack = entry->next;
+    tag_stack = std::move(entry->next);
     if (expected_name && strcmp(expected_name, entry->name) != 0)
       XML_REPORT("Warning in zorv_xml_writer::end_tag(), tried to close wrong tag.\n", LOG_PROTOCOL);
     write_string(entry->name);
-    delete entry;
   }
   write_text(">\n");
 }

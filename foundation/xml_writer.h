@@ -13,7 +13,7 @@ class zorv_xml_writer
 {
  public:
   int depth;
-  zorv_xml_tag_entry *tag_stack;
+  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
 
   zorv_xml_writer();
   virtual void write_text(const char *text) = 0;  // writes text unchanged

@@ -1,6 +1,6 @@
 // The file updater: brings a destination folder up to date with a remote
 // file list over HTTP. Index, by section below:
-//   Construction and messages   free space, the caller's message callbacks, stop
+//   Construction and messages   free space, messages to the owner's events, stop
 //   Paths and lists             destination, temporary file, the local list and
 //                               the exclude list
 //   Which files                 refused names, what needs an update
@@ -43,16 +43,16 @@ long long file_updater_free_space(const char *directory)
 }
 
 
-zorv_file_updater::zorv_file_updater()
-    : exclude_list(NULL), manifest_file_name(NULL), temporary_file_name(NULL), destination_path(NULL),
-      exclude_file_name(NULL), manifest_dirty(0), last_save_time(0), verbose(0), delay(0), port(FILE_UPDATER_PORT),
-      list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS),
-      max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES), min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES),
-      run_max_files(FILE_UPDATER_RUN_MAX_FILES), free_space(file_updater_free_space), current_file_bytes(0), user_data(NULL), file_progress_callback(NULL), total_progress_callback(NULL),
-      message_callback(NULL), filter_callback(NULL), entries_loaded(0), entries_remaining(0), records_retrieved(0),
-      files_skipped(0), files_to_update(0), files_updated(0), download_failures(0), other_failures(0),
-      bytes_to_fetch(0), bytes_done(0), bytes_done_with_current(0), bytes_updated(0), files_deferred(0), stop_code(0),
-      failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
+zorv_file_updater::zorv_file_updater(zorv_file_updater_events *owner_events)
+    : verbose(0), delay(0), port(FILE_UPDATER_PORT), list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS),
+      file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS), max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES),
+      min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), entries_loaded(0),
+      entries_remaining(0), records_retrieved(0), files_skipped(0), files_to_update(0), files_updated(0),
+      download_failures(0), other_failures(0), bytes_to_fetch(0), bytes_updated(0), files_deferred(0),
+      last_save_time(0), events(owner_events), exclude_list(nullptr), manifest_file_name(nullptr),
+      temporary_file_name(nullptr), destination_path(nullptr), exclude_file_name(nullptr), manifest_dirty(0),
+      current_file_bytes(0), bytes_done(0), bytes_done_with_current(0), stop_code(0), failures_in_a_row(0),
+      file_messages(0), file_messages_left_out(0)
 {
   stop_message[0] = 0;
 }
@@ -74,8 +74,8 @@ static void replace_string(char **field, const char *value)
 
 void zorv_file_updater::send_message(const char *text)
 {
-  if (message_callback)
-    message_callback(user_data, text);
+  if (events)
+    events->updater_message(text);
 }
 
 void zorv_file_updater::send_format(const char *format, ...)
@@ -303,7 +303,7 @@ int zorv_file_updater::needs_update(manifest_entry *remote)
   }
   else
     return 0;
-  return !filter_callback || filter_callback(remote->name, remote);
+  return !events || events->keep_file(remote->name, remote);
 }
 
 // ---- A run ----
@@ -334,10 +334,8 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
   path.append(root_path);
   path.append("/");
   path.append(list_name);
-  http_fetch_remote_manifest_data remote;
-  remote.file_progress = file_progress_callback;
-  remote.user_data = user_data;
-  remote.deadline_ms = list_deadline_ms;
+  http_fetch_remote_manifest_data remote(events);
+  remote.set_deadline_ms(list_deadline_ms);
   int retrieved = remote.fetch(host, port, path.text);
   if (retrieved < 0)
   {
@@ -349,7 +347,7 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
     send_format("Retrieved %d records from remote server.", retrieved);
 
   zorv_pointer_array update_list;
-  for (manifest_entry *entry = remote.entries; entry; entry = entry->next)
+  for (manifest_entry *entry = remote.first_entry(); entry; entry = entry->next)
   {
     if (is_excluded(entry->name))
     {
@@ -424,7 +422,7 @@ int zorv_file_updater::check_sizes(zorv_pointer_array *list)
 // system; a disk that cannot be asked is left to the writes to find out.
 int zorv_file_updater::check_free_space(double bytes)
 {
-  long long available = free_space ? free_space(destination_path) : -1;
+  long long available = events ? events->free_space(destination_path) : file_updater_free_space(destination_path);
   if (available < 0 || (double)available - bytes >= (double)min_free_bytes)
     return 1;
   return !stop(6,
@@ -568,35 +566,32 @@ int zorv_file_updater::download_one(const char *host, const char *root_path, man
     send_about_file("Starting download of file '", remote_path.text, "'.");
   if (remote_path.is_full())
     return 0;
-  zorv_http_downloader downloader;
-  downloader.progress_callback = per_file_progress;
-  downloader.user_data = this;
-  downloader.body_limit = entry->size;
-  downloader.deadline_ms = file_deadline_ms;
+  zorv_http_downloader downloader(static_cast<zorv_http_download_events *>(this));
+  downloader.set_body_limit(entry->size);
+  downloader.set_deadline_ms(file_deadline_ms);
   return downloader.set_connection(host, port, 0) &&
          downloader.download_to_file(host, remote_path.text, temporary_file_name);
 }
 
-void zorv_file_updater::per_file_progress(void *self, int received, int expected)
+void zorv_file_updater::download_progress(int received, int expected)
 {
-  zorv_file_updater *updater = (zorv_file_updater *)self;
-  if (updater->file_progress_callback)
-    updater->file_progress_callback(updater->user_data, received, expected);
+  if (events)
+    events->download_progress(received, expected);
   if (received != expected)
   {
-    updater->current_file_bytes = received;
-    updater->report_progress();
+    current_file_bytes = received;
+    report_progress();
   }
   else
-    updater->current_file_bytes = 0;
+    current_file_bytes = 0;
 }
 
 void zorv_file_updater::report_progress()
 {
   save_manifest_when_due();
   bytes_done_with_current = bytes_done + current_file_bytes;
-  if (total_progress_callback)
-    total_progress_callback(user_data, bytes_done_with_current, bytes_to_fetch);
+  if (events)
+    events->total_progress(bytes_done_with_current, bytes_to_fetch);
 }
 
 // ---- Saving the list ----

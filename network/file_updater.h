@@ -1,16 +1,11 @@
 #ifndef NETWORK_FILE_UPDATER_H
 #define NETWORK_FILE_UPDATER_H
 
+#include "file_updater_events.h"
 #include "qel_file_manifest.h"
 #include "http_fetch_remote_manifest_data.h"
 #include "pointer_array.h"
 #include "text_buffer.h"
-
-// Whole-run progress: bytes done and bytes to fetch.
-typedef void (*updater_total_progress_callback)(void *user_data, double done, double total);
-typedef void (*updater_message_callback)(void *user_data, const char *text);
-// Veto for a new or changed file: 0 leaves it out of the run.
-typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote);
 
 #define FILE_UPDATER_PORT 80
 #define FILE_UPDATER_SAVE_SECONDS 10
@@ -43,18 +38,13 @@ typedef int (*updater_filter_callback)(const char *name, manifest_entry *remote)
 // What a web server can make it do is bounded: the list's length, the bytes
 // and files kept, the free disk left, the files fetched per run, the
 // failures in a row and the messages per run. A manifest that cannot be
-// saved stops the run; nothing here ends the process.
-class zorv_file_updater
+// saved stops the run; nothing here ends the process. Progress, messages,
+// the veto on each file and the free disk go through the events it was made
+// with.
+class zorv_file_updater : private zorv_http_download_events
 {
  public:
-  manifest_entry *exclude_list;
-  qel_file_manifest manifest;
-  char *manifest_file_name;
-  char *temporary_file_name;
-  char *destination_path;
-  char *exclude_file_name;
-  int manifest_dirty;
-  int last_save_time;
+  // Settings, read at each run.
   int verbose;
   int delay;  // ms after each file
   int port;   // of the web server, FILE_UPDATER_PORT unless changed
@@ -64,16 +54,8 @@ class zorv_file_updater
   long long max_total_bytes;
   long long min_free_bytes;
   int run_max_files;
-  // Bytes free to the user on the file system that holds directory, or -1
-  // when that cannot be told; statvfs unless replaced.
-  long long (*free_space)(const char *directory);
-  double current_file_bytes;
-  void *user_data;
-  updater_file_progress_callback file_progress_callback;
-  updater_total_progress_callback total_progress_callback;
-  updater_message_callback message_callback;
-  updater_filter_callback filter_callback;
 
+  // What the last load and run did.
   int entries_loaded;
   int entries_remaining;
   int records_retrieved;
@@ -83,17 +65,18 @@ class zorv_file_updater
   int download_failures;
   int other_failures;
   double bytes_to_fetch;
-  double bytes_done;
-  double bytes_done_with_current;
   double bytes_updated;
   // Files left for a later run by the per-run cap.
   int files_deferred;
   // Why a run stopped early (results 6 to 8), for the owner to show; empty
   // otherwise. Numbers only, never a name from the list.
   char stop_message[256];
+  // When the manifest was last saved (seconds since the epoch); it
+  // is saved again once this is FILE_UPDATER_SAVE_SECONDS old.
+  int last_save_time;
 
-  zorv_file_updater();
-  ~zorv_file_updater();
+  explicit zorv_file_updater(zorv_file_updater_events *owner_events = nullptr);
+  ~zorv_file_updater() override;
   zorv_file_updater(const zorv_file_updater &) = delete;
   zorv_file_updater &operator=(const zorv_file_updater &) = delete;
 
@@ -133,15 +116,24 @@ class zorv_file_updater
   void report_progress();
   void save_manifest_when_due();
   void save_manifest();
-  static void per_file_progress(void *self, int received, int expected);
+  // One file's download, passed on to the owner and counted in the run.
+  void download_progress(int received, int expected) override;
 
+  zorv_file_updater_events *const events;
+  manifest_entry *exclude_list;
+  qel_file_manifest manifest;
+  char *manifest_file_name;
+  char *temporary_file_name;
+  char *destination_path;
+  char *exclude_file_name;
+  int manifest_dirty;
+  double current_file_bytes;
+  double bytes_done;
+  double bytes_done_with_current;
   int stop_code;
   int failures_in_a_row;
   int file_messages;
   int file_messages_left_out;
 };
-
-// statvfs: bytes available to the user on the file system of directory, or -1.
-long long file_updater_free_space(const char *directory);
 
 #endif

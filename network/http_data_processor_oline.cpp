@@ -82,7 +82,8 @@ int parse_content_type(const char *value)
 
 // ---- Life and state ----
 
-zorv_http_data_processor_oline::zorv_http_data_processor_oline() : incoming_cookies(NULL), outgoing_cookies(NULL)
+zorv_http_data_processor_oline::zorv_http_data_processor_oline(zorv_http_processor_events *owner_events)
+    : incoming_cookies(nullptr), outgoing_cookies(nullptr), events(owner_events)
 {
   init();
 }
@@ -91,7 +92,6 @@ zorv_http_data_processor_oline::~zorv_http_data_processor_oline() { destroy(); }
 
 void zorv_http_data_processor_oline::init()
 {
-  memset(&callbacks, 0, sizeof(callbacks));
   user_name[0] = 0;
   password[0] = 0;
   cookie_prefix[0] = 0;
@@ -457,9 +457,10 @@ int zorv_http_data_processor_oline::fill_content_body()
 {
   if (outgoing_body_remaining == 0)
     return 1;
-  if (!callbacks.content_body_get_tx_data)
+  if (!events)
   {
-    http_message("Error in zorv_http_data_processor_oline::fill_content_body(), tx callback function was NULL.",
+    http_message("Error in zorv_http_data_processor_oline::fill_content_body(), no events object to take the body "
+                 "from.",
                  LOG_ERROR);
     return 0;
   }
@@ -468,7 +469,7 @@ int zorv_http_data_processor_oline::fill_content_body()
   {
     int want = (outgoing_body_remaining >= 1 && outgoing_body_remaining < HTTP_TX_PIECE) ? outgoing_body_remaining
                                                                                          : HTTP_TX_PIECE;
-    int got = callbacks.content_body_get_tx_data(this, callbacks.user_data, piece, want);
+    int got = events->content_body_get_tx_data(this, piece, want);
     // More than was asked for would read past the piece.
     if (got < -1 || got > want)
       return 0;
@@ -521,9 +522,9 @@ int zorv_http_data_processor_oline::fill_content_body()
 int zorv_http_data_processor_oline::notify_close()
 {
   int called = 0;
-  if (callbacks.close_connection)
+  if (events)
   {
-    callbacks.close_connection(this, callbacks.user_data);
+    events->close_connection(this);
     called = 1;
   }
   clear_close_fields();
@@ -564,14 +565,14 @@ void zorv_http_data_processor_oline::end_message()
 
 int zorv_http_data_processor_oline::call_content_data(const char *bytes, int count)
 {
-  if (!callbacks.content_data_received)
+  if (!events)
     return 0;
-  return callbacks.content_data_received(this, callbacks.user_data, bytes, count);
+  return events->content_data_received(this, bytes, count);
 }
 
 int zorv_http_data_processor_oline::call_message_complete()
 {
-  if (!callbacks.message_complete)
+  if (!events)
     return 0;
-  return callbacks.message_complete(this, callbacks.user_data);
+  return events->message_complete(this);
 }

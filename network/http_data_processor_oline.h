@@ -2,6 +2,7 @@
 #define NETWORK_HTTP_DATA_PROCESSOR_OLINE_H
 
 #include "http_cookie.h"
+#include "http_processor_events.h"
 #include "socket_data_queue.h"
 #include "text_buffer.h"
 
@@ -24,26 +25,6 @@ enum http_content_type
 const char *content_type_name(int code);
 // The code of the value's first token, 99 when none matches.
 int parse_content_type(const char *value);
-
-// The owner's side of a processor. Each function gets the processor and
-// user_data first; a NULL function counts as refusing.
-struct http_processor_callbacks
-{
-  void *user_data;
-  // The processor wants the connection ended.
-  void (*close_connection)(zorv_http_data_processor_oline *processor, void *user_data);
-  // The incoming head is complete; 0 rejects the message.
-  int (*message_received)(zorv_http_data_processor_oline *processor, void *user_data);
-  // The incoming message has ended; 0 is fatal.
-  int (*message_complete)(zorv_http_data_processor_oline *processor, void *user_data);
-  // Incoming body bytes; 0 is fatal.
-  int (*content_data_received)(zorv_http_data_processor_oline *processor, void *user_data, const char *bytes,
-                               int count);
-  // Fill the outgoing body: bytes placed (at most maximum), 0 for none yet,
-  // -1 for the end of the body, below -1 for an error.
-  int (*content_body_get_tx_data)(zorv_http_data_processor_oline *processor, void *user_data, char *buffer,
-                                  int maximum);
-};
 
 // A received line holds at most HTTP_LINE_MAX characters (its line end not
 // counted), a received head or trailer at most HTTP_HEAD_MAX bytes (line
@@ -87,28 +68,16 @@ class zorv_http_data_processor_oline
   int close_after_response;
   int close_after_exchange;
   int close_requested;
-  int chunked_output_active;
   int incoming_chunked;
-  int chunk_state;
   int chunk_remaining;
   int in_body;
   int body_received;
   char sent_method[HTTP_SHORT_TEXT_SIZE];
   char line[HTTP_LINE_SIZE];
   int line_length;
-  int line_complete;
-  int previous_byte;
-  // Lines after the last chunk are skipped up to the next empty line.
-  int in_trailer;
-  // Bytes of the head or trailer being received, against HTTP_HEAD_MAX.
-  int head_bytes;
   // Why received data failed the message (a bound passed), or NULL.
   const char *rx_failure;
-  char version_text_received[HTTP_SHORT_TEXT_SIZE];
   int version_code;
-  int expect_100_received;
-  char transfer_encoding[HTTP_TEXT_SIZE];
-  char content_type[HTTP_CONTENT_TYPE_SIZE];
   int content_type_code;
   int status;
   char reason[HTTP_TEXT_SIZE];
@@ -117,18 +86,17 @@ class zorv_http_data_processor_oline
   char path[HTTP_TEXT_SIZE];
   char query[HTTP_TEXT_SIZE];
   int content_length;
-  int line_count;
   int message_started;
   zorv_text_buffer start_line;
-  http_processor_callbacks callbacks;
   char user_name[HTTP_CREDENTIAL_SIZE];
   char password[HTTP_CREDENTIAL_SIZE];
   char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
   zorv_http_cookie *incoming_cookies;
   zorv_http_cookie *outgoing_cookies;
-  zorv_socket_data_queue outgoing;
 
-  zorv_http_data_processor_oline();
+  // Events go to the owner's events object; with none, every head, message
+  // end, body byte and outgoing body is refused.
+  explicit zorv_http_data_processor_oline(zorv_http_processor_events *owner_events = nullptr);
   ~zorv_http_data_processor_oline();
   zorv_http_data_processor_oline(const zorv_http_data_processor_oline &) = delete;
   zorv_http_data_processor_oline &operator=(const zorv_http_data_processor_oline &) = delete;
@@ -192,6 +160,23 @@ class zorv_http_data_processor_oline
   int headers_complete();
 
  private:
+  zorv_http_processor_events *const events;
+  // Receiving and sending state no owner reads.
+  int chunked_output_active;
+  int chunk_state;
+  int line_complete;
+  int previous_byte;
+  // Lines after the last chunk are skipped up to the next empty line.
+  int in_trailer;
+  // Bytes of the head or trailer being received, against HTTP_HEAD_MAX.
+  int head_bytes;
+  char version_text_received[HTTP_SHORT_TEXT_SIZE];
+  int expect_100_received;
+  char transfer_encoding[HTTP_TEXT_SIZE];
+  char content_type[HTTP_CONTENT_TYPE_SIZE];
+  int line_count;
+  zorv_socket_data_queue outgoing;
+
   int check_idle(const char *operation);
   int start_request(const char *name, const char *target_host, const char *target_path, int content_type_code_out,
                     int length);

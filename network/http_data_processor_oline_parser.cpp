@@ -599,7 +599,7 @@ int zorv_http_data_processor_oline::headers_complete()
     if (!send_response_100())
       return 0;
   }
-  if (!callbacks.message_received)
+  if (!events)
     return 0;
-  return callbacks.message_received(this, callbacks.user_data);
+  return events->message_received(this);
 }

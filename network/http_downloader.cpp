@@ -1,5 +1,5 @@
 // One HTTP/1.1 GET over a blocking TCP client socket, the body going to a
-// file or to the caller's callback. The processor builds the request and
+// file or to the owner's body sink. The processor builds the request and
 // parses the response; this file moves the bytes and keeps the file.
 // Index, in file order:
 //   Messages and state  the log lines, close_output_file, wait_ms,
@@ -33,14 +33,20 @@ void download_message_with_name(const char *head, const char *name, const char *
   text.append(tail);
   download_message(text.text, bits);
 }
-
-zorv_http_downloader *as_downloader(void *self) { return (zorv_http_downloader *)self; }
 }  // namespace
 
-zorv_http_downloader::zorv_http_downloader()
-    : use_tls(0), port(0), output_file(NULL), expected_bytes(-1), received_bytes(0), data_callback(NULL),
-      progress_callback(NULL), user_data(NULL), started_ms(0), idle_limit_ms(60000), body_limit(-1), deadline_ms(0),
-      response_accepted(0), message_completed(0)
+zorv_http_downloader::zorv_http_downloader(zorv_http_download_events *progress_events)
+    : use_tls(0), port(0), output_file(nullptr), expected_bytes(-1), received_bytes(0), started_ms(0),
+      idle_limit_ms(60000), body_limit(-1), deadline_ms(0), response_accepted(0), message_completed(0),
+      events(progress_events), sink(nullptr)
+{
+  memset(&address, 0, sizeof(address));
+}
+
+zorv_http_downloader::zorv_http_downloader(zorv_http_body_sink *body_sink)
+    : use_tls(0), port(0), output_file(nullptr), expected_bytes(-1), received_bytes(0), started_ms(0),
+      idle_limit_ms(60000), body_limit(-1), deadline_ms(0), response_accepted(0), message_completed(0),
+      events(body_sink), sink(body_sink)
 {
   memset(&address, 0, sizeof(address));
 }
@@ -82,7 +88,7 @@ int zorv_http_downloader::past_deadline()
 // A file download that did not end as its head said leaves no file.
 void zorv_http_downloader::drop_partial_file()
 {
-  if (data_callback || !output_file || message_completed)
+  if (sink || !output_file || message_completed)
     return;
   close_output_file();
   unlink(destination_file_name.text);
@@ -90,8 +96,8 @@ void zorv_http_downloader::drop_partial_file()
 
 void zorv_http_downloader::report_progress()
 {
-  if (progress_callback)
-    progress_callback(user_data, received_bytes, expected_bytes);
+  if (events)
+    events->download_progress(received_bytes, expected_bytes);
 }
 
 int zorv_http_downloader::set_connection(const char *host, int port_number, int tls)
@@ -121,9 +127,8 @@ int zorv_http_downloader::download_to_file(const char *host, const char *path, c
     refusal = "Error in zorv_http_downloader::download(), NULL path.";
   else if (!file_name)
     refusal = "Error in zorv_http_downloader::download(), NULL destination file name.";
-  else if (data_callback)
-    refusal = "Error in zorv_http_downloader::download(), attempt to do file based download after setting data "
-              "callback.";
+  else if (sink)
+    refusal = "Error in zorv_http_downloader::download(), attempt to do file based download with a body sink.";
   if (refusal)
   {
     download_message(refusal, LOG_MISUSE);
@@ -135,10 +140,9 @@ int zorv_http_downloader::download_to_file(const char *host, const char *path, c
 
 int zorv_http_downloader::download(const char *host, const char *path)
 {
-  if (!destination_file_name.text[0] && !data_callback)
+  if (!destination_file_name.text[0] && !sink)
   {
-    download_message("Error in zorv_http_downloader::download(), NULL destination file name and NULL download data "
-                     "callback.",
+    download_message("Error in zorv_http_downloader::download(), NULL destination file name and no body sink.",
                      LOG_MISUSE);
     return 0;
   }
@@ -156,13 +160,7 @@ int zorv_http_downloader::download(const char *host, const char *path)
     download_message("Error in zorv_http_downloader::download(), connect failed.", LOG_NOTE);
     return 0;
   }
-  zorv_http_data_processor_oline processor;
-  processor.callbacks.user_data = this;
-  processor.callbacks.close_connection = callback_close_connection;
-  processor.callbacks.message_received = callback_message_received;
-  processor.callbacks.message_complete = callback_message_complete;
-  processor.callbacks.content_data_received = callback_content_data_received;
-  processor.callbacks.content_body_get_tx_data = callback_content_body_get_tx_data;
+  zorv_http_data_processor_oline processor(this);
   processor.close_requested = 1;
   int result = 0;
   if (!processor.start_http_GET(host, path))
@@ -264,7 +262,7 @@ int zorv_http_downloader::peer_closed(zorv_http_data_processor_oline *processor)
     return 1;
   download_message("Error in zorv_http_downloader::download(), connection closed before the response was complete.",
                    LOG_ERROR);
-  if (!data_callback && response_accepted)
+  if (!sink && response_accepted)
   {
     close_output_file();
     unlink(destination_file_name.text);
@@ -276,7 +274,7 @@ int zorv_http_downloader::read_failed()
 {
   socket.tcp_close();
   int all_there = received_bytes == expected_bytes;
-  if (data_callback)
+  if (sink)
   {
     download_message(all_there ? "Error in zorv_http_downloader::download(), blocking read failed but all data received."
                                : "Error in zorv_http_downloader::download(), blocking read failed, not all bytes read.",
@@ -298,115 +296,108 @@ int zorv_http_downloader::read_failed()
   return 0;
 }
 
-void zorv_http_downloader::callback_close_connection(zorv_http_data_processor_oline *, void *self)
-{
-  as_downloader(self)->socket.tcp_close();
-}
+void zorv_http_downloader::close_connection(zorv_http_data_processor_oline *) { socket.tcp_close(); }
 
-int zorv_http_downloader::callback_message_received(zorv_http_data_processor_oline *processor, void *self)
+int zorv_http_downloader::message_received(zorv_http_data_processor_oline *processor)
 {
-  zorv_http_downloader *d = as_downloader(self);
-  int has_name = d->destination_file_name.text[0] != 0;
-  if (!has_name && !d->data_callback)
+  int has_name = destination_file_name.text[0] != 0;
+  if (!has_name && !sink)
   {
-    download_message("Error in zorv_http_downloader::callback_message_received(), NULL destination file name and "
-                     "NULL download data callback.",
+    download_message("Error in zorv_http_downloader::message_received(), NULL destination file name and no body "
+                     "sink.",
                      LOG_MISUSE);
     return 0;
   }
-  d->received_bytes = 0;
-  d->expected_bytes = processor->content_length;
-  if (d->body_limit >= 0 && processor->content_length > d->body_limit)
+  received_bytes = 0;
+  expected_bytes = processor->content_length;
+  if (body_limit >= 0 && processor->content_length > body_limit)
   {
-    download_message("Warning in zorv_http_downloader::callback_message_received(), response longer than allowed.  "
+    download_message("Warning in zorv_http_downloader::message_received(), response longer than allowed.  "
                      "Aborting download.",
                      LOG_ERROR);
     return 0;
   }
-  if (!d->data_callback)
+  if (!sink)
   {
     if (processor->status != 200)
     {
-      download_message_with_name("Warning in zorv_http_downloader::callback_message_received(), download failed "
+      download_message_with_name("Warning in zorv_http_downloader::message_received(), download failed "
                                  "for file '",
-                                 d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+                                 destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
     // Close-on-exec, never through a link put at the name, never waiting on
     // a FIFO or device there.
-    int fd = zorv_open_regular_for_writing(d->destination_file_name.text, O_TRUNC, 0600, NULL);
-    d->output_file = fd >= 0 ? fdopen(fd, "wb") : NULL;
-    if (!d->output_file && fd >= 0)
+    int fd = zorv_open_regular_for_writing(destination_file_name.text, O_TRUNC, 0600, NULL);
+    output_file = fd >= 0 ? fdopen(fd, "wb") : NULL;
+    if (!output_file && fd >= 0)
       close(fd);
-    if (!d->output_file)
+    if (!output_file)
     {
-      download_message_with_name("Warning in zorv_http_downloader::callback_message_received(), unable to open "
+      download_message_with_name("Warning in zorv_http_downloader::message_received(), unable to open "
                                  "output file '",
-                                 d->destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+                                 destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
-    d->response_accepted = 1;
+    response_accepted = 1;
     return 1;
   }
   if (processor->status != 200)
   {
-    download_message("Warning in zorv_http_downloader::callback_message_received(), download failed in callback "
+    download_message("Warning in zorv_http_downloader::message_received(), download failed in body sink "
                      "mode.",
                      LOG_ERROR);
     return 0;
   }
-  d->response_accepted = 1;
+  response_accepted = 1;
   return 1;
 }
 
-int zorv_http_downloader::callback_message_complete(zorv_http_data_processor_oline *, void *self)
+int zorv_http_downloader::message_complete(zorv_http_data_processor_oline *)
 {
-  zorv_http_downloader *d = as_downloader(self);
-  d->close_output_file();
-  d->message_completed = 1;
+  close_output_file();
+  message_completed = 1;
   return 1;
 }
 
-int zorv_http_downloader::callback_content_data_received(zorv_http_data_processor_oline *, void *self,
-                                                         const char *bytes, int count)
+int zorv_http_downloader::content_data_received(zorv_http_data_processor_oline *, const char *bytes, int count)
 {
-  zorv_http_downloader *d = as_downloader(self);
   if (count <= 0)
     return 0;
-  if (d->body_limit >= 0 && count > d->body_limit - d->received_bytes)
+  if (body_limit >= 0 && count > body_limit - received_bytes)
   {
-    download_message("Warning in zorv_http_downloader::callback_content_data_received(), more data than allowed.  "
+    download_message("Warning in zorv_http_downloader::content_data_received(), more data than allowed.  "
                      "Aborting download.",
                      LOG_ERROR);
     return 0;
   }
-  if (d->received_bytes == 0)
-    d->report_progress();
+  if (received_bytes == 0)
+    report_progress();
   int go_on = 1;
-  if (d->data_callback)
-    go_on = d->data_callback(d->user_data, bytes, count);
-  else if (!d->output_file)
+  if (sink)
+    go_on = sink->body_received(bytes, count);
+  else if (!output_file)
   {
-    download_message("Warning in zorv_http_downloader::callback_content_data_received(), attempt to download data "
-                     "via callback, only no callback set.",
+    download_message("Warning in zorv_http_downloader::content_data_received(), body data with neither a "
+                     "body sink nor an output file.",
                      LOG_ERROR);
     return 0;
   }
-  else if (fwrite(bytes, 1, (size_t)count, d->output_file) != (size_t)count)
+  else if (fwrite(bytes, 1, (size_t)count, output_file) != (size_t)count)
   {
-    download_message("Warning in zorv_http_downloader::callback_content_data_received(), unable to write all data "
+    download_message("Warning in zorv_http_downloader::content_data_received(), unable to write all data "
                      "to disk.  Bailing.",
                      LOG_ERROR);
     return 0;
   }
-  d->received_bytes = d->received_bytes > INT_MAX - count ? INT_MAX : d->received_bytes + count;
-  d->report_progress();
+  received_bytes = received_bytes > INT_MAX - count ? INT_MAX : received_bytes + count;
+  report_progress();
   return go_on;
 }
 
-int zorv_http_downloader::callback_content_body_get_tx_data(zorv_http_data_processor_oline *, void *, char *, int)
+int zorv_http_downloader::content_body_get_tx_data(zorv_http_data_processor_oline *, char *, int)
 {
-  download_message("Error in zorv_http_downloader::callback_content_body_get_tx_data(), this callback should never "
+  download_message("Error in zorv_http_downloader::content_body_get_tx_data(), this callback should never "
                    "be invoked.",
                    LOG_MISUSE);
   return -1;

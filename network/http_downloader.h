@@ -4,61 +4,33 @@
 #include <netinet/in.h>
 #include <stdio.h>
 
+#include "http_body_sink.h"
+#include "http_processor_events.h"
 #include "tcp_socket.h"
 #include "text_buffer.h"
-
-class zorv_http_data_processor_oline;
-
-// Receives the body in pieces; non-zero means go on.
-typedef int (*http_download_data_callback)(void *user_data, const char *bytes, int count);
-// Called with 0 before the first body bytes, then with the running total;
-// expected is the response's content length or -1.
-typedef void (*http_download_progress_callback)(void *user_data, int received, int expected);
 
 #define HTTP_DOWNLOAD_WAIT_MS 5000
 #define HTTP_DOWNLOAD_PIECE 8192
 
 // Fetches one resource with an HTTP/1.1 GET over a blocking TCP
-// connection (TLS optional) and writes the body to a file or to a data
-// callback. Blocks the calling thread; one downloader per thread.
+// connection (TLS optional) and writes the body to a file or to the body
+// sink it was made with. Blocks the calling thread; one downloader per
+// thread.
 //
 //   zorv_http_downloader d;
 //   if (d.set_connection("example.host", 80, 0))
 //     ok = d.download_to_file("example.host", "/path/file.ogg", "file.ogg.tmp");
 //
-// For callback mode set data_callback (and optionally progress_callback
-// and user_data) and call download(host, path).
-class zorv_http_downloader
+// For the body in pieces, make it with a body sink and call
+// download(host, path).
+class zorv_http_downloader : private zorv_http_processor_events
 {
  public:
-  int use_tls;
-  int port;
-  struct sockaddr_in address;
-  zorv_text_buffer destination_file_name;
-  FILE *output_file;
-  int expected_bytes;
-  int received_bytes;
-  zorv_tcp_socket socket;
-  http_download_data_callback data_callback;
-  http_download_progress_callback progress_callback;
-  void *user_data;
-  long long started_ms;
-  // A server that neither sends nor takes bytes for this long ends the
-  // download as failed; 0 or below waits without limit.
-  int idle_limit_ms;
-  // A body longer than this many bytes ends the download as failed (a
-  // file download leaves nothing behind); below 0 takes any length.
-  int body_limit;
-  // The whole download, connect included, must end within this many ms;
-  // 0 or below sets no overall limit.
-  int deadline_ms;
-  // The response head was accepted (status 200) in this download.
-  int response_accepted;
-  // The response ended as its head said (length reached or last chunk).
-  int message_completed;
-
-  zorv_http_downloader();
-  ~zorv_http_downloader();
+  // A file download that reports its progress to events (none: unheard).
+  explicit zorv_http_downloader(zorv_http_download_events *events = nullptr);
+  // A download whose body, and progress, go to sink.
+  explicit zorv_http_downloader(zorv_http_body_sink *sink);
+  ~zorv_http_downloader() override;
   zorv_http_downloader(const zorv_http_downloader &) = delete;
   zorv_http_downloader &operator=(const zorv_http_downloader &) = delete;
 
@@ -72,16 +44,45 @@ class zorv_http_downloader
   // 1 on success, 0 on failure (reported to the debug log, category 11).
   int download(const char *host, const char *path);
 
-  // The processor's callbacks.
-  static void callback_close_connection(zorv_http_data_processor_oline *processor, void *self);
-  static int callback_message_received(zorv_http_data_processor_oline *processor, void *self);
-  static int callback_message_complete(zorv_http_data_processor_oline *processor, void *self);
-  static int callback_content_data_received(zorv_http_data_processor_oline *processor, void *self,
-                                            const char *bytes, int count);
-  static int callback_content_body_get_tx_data(zorv_http_data_processor_oline *processor, void *self,
-                                               char *buffer, int maximum);
+  // A body longer than this many bytes ends the download as failed (a file
+  // download leaves nothing behind); below 0 (the default) takes any length.
+  void set_body_limit(int bytes) { body_limit = bytes; }
+  // The whole download, connect included, must end within this many ms; 0
+  // or below (the default) sets no overall limit.
+  void set_deadline_ms(int ms) { deadline_ms = ms; }
+  // The connection, closed between downloads.
+  const zorv_tcp_socket &connection() const { return socket; }
 
  private:
+  int use_tls;
+  int port;
+  struct sockaddr_in address;
+  zorv_text_buffer destination_file_name;
+  FILE *output_file;
+  int expected_bytes;
+  int received_bytes;
+  zorv_tcp_socket socket;
+  long long started_ms;
+  // A server that neither sends nor takes bytes for this long ends the
+  // download as failed.
+  int idle_limit_ms;
+  int body_limit;
+  int deadline_ms;
+  // The response head was accepted (status 200) in this download.
+  int response_accepted;
+  // The response ended as its head said (length reached or last chunk).
+  int message_completed;
+
+  zorv_http_download_events *const events;
+  zorv_http_body_sink *const sink;
+
+  // The processor's events.
+  void close_connection(zorv_http_data_processor_oline *processor) override;
+  int message_received(zorv_http_data_processor_oline *processor) override;
+  int message_complete(zorv_http_data_processor_oline *processor) override;
+  int content_data_received(zorv_http_data_processor_oline *processor, const char *bytes, int count) override;
+  int content_body_get_tx_data(zorv_http_data_processor_oline *processor, char *buffer, int maximum) override;
+
   int send_request(zorv_http_data_processor_oline *processor);
   int receive_response(zorv_http_data_processor_oline *processor);
   int read_failed();

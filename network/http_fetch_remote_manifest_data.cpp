@@ -1,7 +1,8 @@
 #include "http_fetch_remote_manifest_data.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include <new>
 
 #include "debug_log.h"
 #include "file_updater.h"
@@ -11,9 +12,9 @@
 // Window bits that accept either a gzip or a zlib header.
 #define INFLATE_ANY_HEADER (15 + 32)
 
-http_fetch_remote_manifest_data::http_fetch_remote_manifest_data()
-    : stream_open(0), stream_ended(0), line_length(0), entries(NULL), tail(&entries), count(0), inflated_bytes(0),
-      failed(0), deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS), block(NULL), file_progress(NULL), user_data(NULL)
+http_fetch_remote_manifest_data::http_fetch_remote_manifest_data(zorv_http_download_events *progress_events)
+    : progress(progress_events), stream_open(0), stream_ended(0), line_length(0), entries(nullptr), tail(&entries),
+      count(0), inflated_bytes(0), failed(0), deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS)
 {
   memset(&stream, 0, sizeof stream);
   line[0] = 0;
@@ -23,7 +24,6 @@ http_fetch_remote_manifest_data::~http_fetch_remote_manifest_data()
 {
   if (stream_open)
     inflateEnd(&stream);
-  free(block);
   free_entries();
 }
 
@@ -97,67 +97,67 @@ int http_fetch_remote_manifest_data::add_text(const char *bytes, int n)
   return 1;
 }
 
-int http_fetch_remote_manifest_data::download_data_callback(void *self, const char *bytes, int n)
+int http_fetch_remote_manifest_data::body_received(const char *bytes, int n)
 {
-  http_fetch_remote_manifest_data *data = (http_fetch_remote_manifest_data *)self;
-  if (data->stream_ended || n <= 0)
+  if (stream_ended || n <= 0)
     return 1;
-  data->stream.next_in = (Bytef *)bytes;
-  data->stream.avail_in = (uInt)n;
+  stream.next_in = (Bytef *)bytes;
+  stream.avail_in = (uInt)n;
   for (;;)
   {
-    data->stream.next_out = data->block;
-    data->stream.avail_out = INFLATE_BLOCK;
-    int result = inflate(&data->stream, Z_NO_FLUSH);
+    stream.next_out = block.get();
+    stream.avail_out = INFLATE_BLOCK;
+    int result = inflate(&stream, Z_NO_FLUSH);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
     {
-      debug_message("Error in http_fetch_remote_manifest_data::download_data_callback(), ZLip inflate failed?",
+      debug_message("Error in http_fetch_remote_manifest_data::body_received(), ZLip inflate failed?",
                     LOG_ERROR, LOG_CAT_MANIFEST);
       return 0;
     }
-    int produced = INFLATE_BLOCK - (int)data->stream.avail_out;
-    if (produced > 0 && !data->add_text((const char *)data->block, produced))
+    int produced = INFLATE_BLOCK - (int)stream.avail_out;
+    if (produced > 0 && !add_text((const char *)block.get(), produced))
       return 0;
     if (result == Z_STREAM_END)
     {
-      data->stream_ended = 1;
+      stream_ended = 1;
       return 1;
     }
     // Needs more input: this piece is used up.
-    if (result == Z_BUF_ERROR || (data->stream.avail_in == 0 && data->stream.avail_out != 0))
+    if (result == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out != 0))
       return 1;
   }
 }
 
-void http_fetch_remote_manifest_data::progress_handler(void *self, int received, int expected)
+void http_fetch_remote_manifest_data::download_progress(int received, int expected)
 {
-  http_fetch_remote_manifest_data *data = (http_fetch_remote_manifest_data *)self;
   // The whole body is here: a last line without its line feed still counts.
-  if (received == expected && !data->failed && !data->add_text("\n", 1))
-    data->failed = 1;
-  if (data->file_progress)
-    data->file_progress(data->user_data, received, expected);
+  if (received == expected && !failed && !add_text("\n", 1))
+    failed = 1;
+  if (progress)
+    progress->download_progress(received, expected);
 }
 
-int http_fetch_remote_manifest_data::fetch(const char *host, int port, const char *path)
+int http_fetch_remote_manifest_data::begin()
 {
   reset();
   if (!block)
-    block = (unsigned char *)malloc(INFLATE_BLOCK);
+    block.reset(new (std::nothrow) unsigned char[INFLATE_BLOCK]);
   if (stream_open)
     inflateEnd(&stream);
   memset(&stream, 0, sizeof stream);
   stream_open = block && inflateInit2(&stream, INFLATE_ANY_HEADER) == Z_OK;
-  if (!stream_open)
+  return stream_open;
+}
+
+int http_fetch_remote_manifest_data::fetch(const char *host, int port, const char *path)
+{
+  if (!begin())
     return -1;
 
   int ok;
   {
-    zorv_http_downloader downloader;
-    downloader.data_callback = download_data_callback;
-    downloader.progress_callback = progress_handler;
-    downloader.user_data = this;
-    downloader.deadline_ms = deadline_ms;
+    zorv_http_downloader downloader(static_cast<zorv_http_body_sink *>(this));
+    downloader.set_deadline_ms(deadline_ms);
     ok = downloader.set_connection(host, port, 0) && downloader.download(host, path);
   }
   inflateEnd(&stream);

@@ -7,6 +7,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "string_helpers.h"
@@ -125,13 +127,8 @@ int parse_manifest_line(const char *source_name, const char *line, manifest_entr
   if (!*p)
     return syntax_error(source_name, " - missing file name for line:", line);
 
-  char *hash_copy = (char *)malloc((size_t)hash_length + 1);
-  if (!hash_copy)
-    return 0;
-  memcpy(hash_copy, hash, (size_t)hash_length);
-  hash_copy[hash_length] = 0;
-  *out = manifest_entry_create(p, hash_copy, size);
-  free(hash_copy);
+  std::string hash_copy(hash, (size_t)hash_length);
+  *out = manifest_entry_create(p, hash_copy.c_str(), size);
   return *out ? 1 : 0;
 }
 

@@ -25,8 +25,9 @@ unsigned packet_managers_destroyed() { return destroyed_managers; }
 unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 zorv_socket_packet_manager::zorv_socket_packet_manager(zorv_packet_manager_events *events)
-    : transaction_timeout(TRANSACTION_TIMEOUT_TICKS), next_sequence((uint16_t)zorv_random_number(65535)),
-      last_incoming_sequence(0), pending(NULL), events(events), requests_answered(0), requests_dropped(0), request_second(-1), requests_this_second(0)
+    : next_sequence((uint16_t)zorv_random_number(65535)), last_incoming_sequence(0), pending(nullptr), events(events),
+      requests_answered(0), requests_dropped(0), transaction_timeout(TRANSACTION_TIMEOUT_TICKS), request_second(-1),
+      requests_this_second(0)
 {
   if (next_sequence == 0)
     next_sequence = 1;

@@ -23,7 +23,6 @@ struct zorv_socket_buffer;
 class zorv_socket_packet_manager
 {
  public:
-  int transaction_timeout;
   uint16_t next_sequence;
   uint16_t last_incoming_sequence;
   zorv_socket_packet_transaction *pending;
@@ -36,9 +35,6 @@ class zorv_socket_packet_manager
   // Requests answered and dropped over the cap, for the whole connection.
   long long requests_answered;
   long long requests_dropped;
-  long long request_second;
-  int requests_this_second;
-  zorv_repeat_limiter unauthenticated_limit, sequence_limit, unknown_ack_limit, request_cap_limit;
 
   explicit zorv_socket_packet_manager(zorv_packet_manager_events *events);
   ~zorv_socket_packet_manager();
@@ -83,6 +79,12 @@ class zorv_socket_packet_manager
   void set_server_nonce(const char *text);
 
  private:
+  int transaction_timeout;
+  // The second the requests are counted in, and how many came in it.
+  long long request_second;
+  int requests_this_second;
+  zorv_repeat_limiter unauthenticated_limit, sequence_limit, unknown_ack_limit, request_cap_limit;
+
   void handle_request(zorv_socket_packet_buffer *packet);
   int request_within_cap();
   void handle_reply(zorv_socket_packet_buffer *packet);

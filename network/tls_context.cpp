@@ -31,6 +31,12 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "string_helpers.h"
@@ -44,7 +50,6 @@ const char *cipher_with_anonymous = "aNULL:HIGH:@STRENGTH";
 
 struct extra_chain_file
 {
-  extra_chain_file *next;
   char path[SSL_PATH_SIZE];
 };
 
@@ -56,7 +61,7 @@ struct tls_settings
   const char *cipher_list = cipher_high_no_anonymous;
   char client_cipher_list[64] = "";
   char chain_file[SSL_PATH_SIZE] = "";
-  extra_chain_file *extra_chain_files = NULL;  // newest first
+  std::vector<extra_chain_file> extra_chain_files;  // in the order added; loaded newest first
   char certificate_file[SSL_PATH_SIZE] = "";
   char private_key_file[SSL_PATH_SIZE] = "";
   char trusted_ca_file[SSL_PATH_SIZE] = "";
@@ -99,7 +104,7 @@ int load_chain_files(SSL_CTX *ctx)
   if (SSL_CTX_load_verify_locations(ctx, settings.chain_file, NULL) != 1)
     return report_with_path("Error in init_ssl(), unable to load server certificate chain from file '%s'.",
                             settings.chain_file);
-  for (extra_chain_file *e = settings.extra_chain_files; e; e = e->next)
+  for (auto e = settings.extra_chain_files.rbegin(); e != settings.extra_chain_files.rend(); ++e)
     if (SSL_CTX_load_verify_locations(ctx, e->path, NULL) != 1)
       return report_with_path("Error in init_ssl(), unable to load server extra certificate chain from file '%s'.",
                               e->path);
@@ -167,9 +172,9 @@ int load_static_private_key(SSL_CTX *ctx)
 // A missing file is reported but does not stop the start-up: connections to
 // a server that only it would vouch for then fail their check.
 // The file's text, read whole through a check of what it is: a FIFO or a
-// device named there never blocks the start. 1 and *text (free it) with
-// *length, or 0 with the reason in problem.
-int read_trusted_ca_text(const char *path, char **text, long *length, zorv_text_buffer *problem)
+// device named there never blocks the start. 1 and *text with *length, or 0
+// with the reason in problem.
+int read_trusted_ca_text(const char *path, std::unique_ptr<char[]> *text, long *length, zorv_text_buffer *problem)
 {
   int fd = zorv_open_regular_for_reading(path, SSL_TRUSTED_CA_FILE_LIMIT, 0, problem);
   if (fd < 0)
@@ -178,12 +183,12 @@ int read_trusted_ca_text(const char *path, char **text, long *length, zorv_text_
       problem->append("there is no such file");
     return 0;
   }
-  char *buffer = (char *)malloc(SSL_TRUSTED_CA_FILE_LIMIT + 1);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[SSL_TRUSTED_CA_FILE_LIMIT + 1]);
   long used = 0;
   ssize_t got = 1;
   while (buffer && used <= SSL_TRUSTED_CA_FILE_LIMIT && got > 0)
   {
-    got = read(fd, buffer + used, SSL_TRUSTED_CA_FILE_LIMIT + 1 - used);
+    got = read(fd, buffer.get() + used, SSL_TRUSTED_CA_FILE_LIMIT + 1 - used);
     if (got > 0)
       used += got;
     else if (got < 0 && errno == EINTR)
@@ -196,11 +201,8 @@ int read_trusted_ca_text(const char *path, char **text, long *length, zorv_text_
   else if (used > SSL_TRUSTED_CA_FILE_LIMIT)
     problem->append_format("it is larger than %d KB", SSL_TRUSTED_CA_FILE_LIMIT / 1024);
   if (problem->length)
-  {
-    free(buffer);
     return 0;
-  }
-  *text = buffer;
+  *text = std::move(buffer);
   *length = used;
   return 1;
 }
@@ -229,12 +231,11 @@ int add_trusted_certificates(SSL_CTX *ctx, const char *text, long length)
 void load_trusted_ca_file(SSL_CTX *ctx)
 {
   settings.trusted_ca_problem.clear();
-  char *text = NULL;
+  std::unique_ptr<char[]> text;
   long length = 0;
   if (read_trusted_ca_text(settings.trusted_ca_file, &text, &length, &settings.trusted_ca_problem) &&
-      add_trusted_certificates(ctx, text, length) == 0)
+      add_trusted_certificates(ctx, text.get(), length) == 0)
     settings.trusted_ca_problem.append("it holds no certificate in PEM form");
-  free(text);
   if (settings.trusted_ca_problem.length)
     report_with_path("Error in init_ssl(), unable to load trusted CA file '%s': %s.", settings.trusted_ca_file,
                      settings.trusted_ca_problem.text);
@@ -409,10 +410,9 @@ void ssl_add_extra_chain_file(const char *path)
 {
   if (!path)
     return;
-  extra_chain_file *e = new extra_chain_file;
-  copy_path(e->path, path);
-  e->next = settings.extra_chain_files;
-  settings.extra_chain_files = e;
+  extra_chain_file e;
+  copy_path(e.path, path);
+  settings.extra_chain_files.push_back(e);
 }
 
 void ssl_set_certificate_file(const char *path) { copy_path(settings.certificate_file, path); }

@@ -96,7 +96,6 @@ void automap_arrow_points(int s, int angle, zorv_point out[7])
 zorv_automap_renderer::zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       host(host),
-      map_bitmap(NULL),
       compass_shown(0),
       hovered(0)
 {
@@ -105,12 +104,12 @@ zorv_automap_renderer::zorv_automap_renderer(panel_host &host, wxWindow *parent,
   rebuild_map_bitmap();
 }
 
-zorv_automap_renderer::~zorv_automap_renderer() { delete map_bitmap; }
+zorv_automap_renderer::~zorv_automap_renderer() {}
 
 void zorv_automap_renderer::rebuild_map_bitmap()
 {
-  delete map_bitmap;
-  map_bitmap = new zorv_bitmap(map_extent() + 1, map_extent() + 1);
+  map_bitmap.reset();  // the old picture goes before the new one is made
+  map_bitmap = std::make_unique<zorv_bitmap>(map_extent() + 1, map_extent() + 1);
   map_bitmap->Clear(rgb_black);
 }
 

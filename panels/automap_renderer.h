@@ -1,6 +1,8 @@
 #ifndef PANELS_AUTOMAP_RENDERER_H
 #define PANELS_AUTOMAP_RENDERER_H
 
+#include <memory>
+
 #include "automap_model.h"
 #include "embedded_window.h"
 #include "zorv_bitmap.h"
@@ -70,7 +72,7 @@ class zorv_automap_renderer : public zorv_embedded_window
 
   panel_host &host;
   zorv_automap_model model;
-  zorv_bitmap *map_bitmap;
+  std::unique_ptr<zorv_bitmap> map_bitmap;
   int compass_shown;
   int hovered;
   int render_pending = 0;  // blocks were taken since the picture was drawn

@@ -24,13 +24,13 @@ void append_spaced(zorv_text_buffer *out, const char *text, int count)
     out->append_char(text[i] == '\t' || text[i] == '\n' ? ' ' : text[i]);
 }
 
-void split_second_line(const char *rest, fkey_fit_function fit, void *context, zorv_text_buffer *line2)
+void split_second_line(const char *rest, const zorv_label_fit &fit, zorv_text_buffer *line2)
 {
   while (*rest && is_blank(*rest))
     rest++;
   if (!*rest)
     return;
-  int fitted = fit(context, rest);
+  int fitted = fit.fitting_length(rest);
   int length = fitted < FKEY_LINE2_MAX ? fitted : FKEY_LINE2_MAX;
   int available = (int)strlen(rest);
   if (length > available)
@@ -49,14 +49,22 @@ void split_second_line(const char *rest, fkey_fit_function fit, void *context, z
   line2->append(line);
 }
 
-int font_fit(void *context, const char *text)
+// The button font's fit for a width in pixels.
+class font_fit : public zorv_label_fit
 {
-  int width = *(int *)context;
-  return button_font_large ? fit_text(*button_font_large, text, width) : (int)strlen(text);
-}
+ public:
+  explicit font_fit(int pixels) : width(pixels) {}
+  int fitting_length(const char *text) const override
+  {
+    return button_font_large ? fit_text(*button_font_large, text, width) : (int)strlen(text);
+  }
+
+ private:
+  int width;
+};
 }  // namespace
 
-void fkey_split_label(const char *caption, fkey_fit_function fit, void *context, zorv_text_buffer *line1,
+void fkey_split_label(const char *caption, const zorv_label_fit &fit, zorv_text_buffer *line1,
                       zorv_text_buffer *line2)
 {
   line1->clear();
@@ -64,7 +72,7 @@ void fkey_split_label(const char *caption, fkey_fit_function fit, void *context,
   if (!caption || !*caption)
     return;
   int length = (int)strlen(caption);
-  int n = fit(context, caption);
+  int n = fit.fitting_length(caption);
   if (n > length)
     n = length;
   if (n < 1)
@@ -94,7 +102,7 @@ void fkey_split_label(const char *caption, fkey_fit_function fit, void *context,
     append_spaced(line1, caption, p);
     rest = caption + p;
   }
-  split_second_line(rest, fit, context, line2);
+  split_second_line(rest, fit, line2);
 }
 
 int fkey_tag_button_number(const char *tag_name, long *bogus)
@@ -167,7 +175,7 @@ void zorv_fkey_button::set_active(int flag)
 void zorv_fkey_button::split_label(const char *caption)
 {
   int width = back_buffer ? back_buffer->GetWidth() : GetSize().x;
-  fkey_split_label(caption, font_fit, &width, &line1, &line2);
+  fkey_split_label(caption, font_fit(width), &line1, &line2);
 }
 
 void zorv_fkey_button::on_resize(bool)

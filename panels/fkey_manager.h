@@ -2,6 +2,7 @@
 #define PANELS_FKEY_MANAGER_H
 
 #include "buttons.h"
+#include "label_fit.h"
 #include "panel_group.h"
 #include "text_buffer.h"
 
@@ -9,11 +10,8 @@
 #define FKEY_LABEL_SIZE 401  // 400 characters and the NUL
 #define FKEY_LINE2_MAX 98
 
-// How many leading characters of a text fit the button's width.
-typedef int (*fkey_fit_function)(void *context, const char *text);
-
 // Splits a caption into the two lines that fit the button.
-void fkey_split_label(const char *caption, fkey_fit_function fit, void *context, zorv_text_buffer *line1,
+void fkey_split_label(const char *caption, const zorv_label_fit &fit, zorv_text_buffer *line1,
                       zorv_text_buffer *line2);
 
 // The number a "bf" tag addresses (1..8), 0 for the keys without a button

@@ -107,7 +107,6 @@ zorv_group_display::zorv_group_display(panel_host &host, wxWindow *parent, wxWin
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       host(host),
       placement_mode(0),
-      members(NULL),
       full_row_height(24),
       short_row_height(13),
       has_tip(0)
@@ -117,58 +116,45 @@ zorv_group_display::zorv_group_display(panel_host &host, wxWindow *parent, wxWin
   button_font_changed();
 }
 
-zorv_group_display::~zorv_group_display() { delete_members(); }
-
-void zorv_group_display::delete_members()
-{
-  while (members)
-  {
-    zorv_group_member *next = members->next;
-    delete members;
-    members = next;
-  }
-}
+zorv_group_display::~zorv_group_display() {}
 
 void zorv_group_display::clear()
 {
   Hide();
-  delete_members();
+  members.clear();
 }
 
 int zorv_group_display::member_count() const
 {
-  int n = 0;
-  for (zorv_group_member *m = members; m; m = m->next)
-    n++;
-  return n;
+  return (int)members.size();
 }
 
-zorv_group_member *zorv_group_display::parse_update_line(const char *line)
+const zorv_group_member *zorv_group_display::member(int index) const
 {
-  zorv_group_member *m = new zorv_group_member();
-  m->next = NULL;
+  return index >= 0 && index < (int)members.size() ? &members[(size_t)index] : nullptr;
+}
+
+int zorv_group_display::parse_update_line(const char *line, zorv_group_member *out)
+{
   int offset = 0;
-  if (parse_group_line(line, m, &offset))
-    return m;
-  delete m;
+  if (parse_group_line(line, out, &offset))
+    return 1;
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("zorv_group_display::parse_update_line() - bad value at offset %d.\n", offset);
-  return NULL;
+  return 0;
 }
 
 int zorv_group_display::parse_update(const char *text)
 {
-  delete_members();
-  zorv_group_member **tail = &members;
+  members.clear();
   for (const char *line = (text && text[0]) ? text : NULL; line; line = next_group_line(line))
   {
-    zorv_group_member *m = parse_update_line(line);
-    if (!m)
+    zorv_group_member m = zorv_group_member();
+    if (!parse_update_line(line, &m))
       break;
-    *tail = m;
-    tail = &m->next;
+    members.push_back(m);
   }
-  if (!members)
+  if (members.empty())
   {
     Hide();
     return 0;
@@ -181,11 +167,11 @@ int zorv_group_display::parse_update(const char *text)
 
 int zorv_group_display::get_needed_height() const
 {
-  if (!members)
+  if (members.empty())
     return 1;
   int64_t f = 0, s = 0;
-  for (zorv_group_member *m = members; m; m = m->next)
-    (m->type == 0 ? f : s)++;
+  for (const zorv_group_member &m : members)
+    (m.type == 0 ? f : s)++;
   int64_t n = f * full_row_height + s * short_row_height + f + s + 1 + (s > 0 ? 6 : 0);
   return n > 30000 ? 30000 : (int)n;
 }
@@ -223,12 +209,13 @@ void zorv_group_display::draw(zorv_bitmap &surface)
   int W = surface.GetWidth(), H = surface.GetHeight();
   surface.Clear(rgb_black);
   int y = 1, second_block = 0;
-  for (zorv_group_member *m = members; m; m = m->next)
+  for (const zorv_group_member &member : members)
   {
+    const zorv_group_member *m = &member;
     if (m->type == 2 && !second_block)
     {
       second_block = 1;
-      if (m != members)
+      if (m != &members.front())
       {
         surface.DrawLine(2, y + 1, W - 3, y + 1, panel_frame_color());
         y++;
@@ -405,8 +392,9 @@ const zorv_group_member *zorv_group_display::member_at(int pointer_y) const
   if (n < 0)
     return NULL;
   int top = 0, second_block = 0;
-  for (zorv_group_member *m = members; m; m = m->next)
+  for (const zorv_group_member &member : members)
   {
+    const zorv_group_member *m = &member;
     int h = row_height(*m, full_row_height, short_row_height);
     if (m->type == 2 && !second_block)
     {

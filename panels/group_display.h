@@ -1,6 +1,8 @@
 #ifndef PANELS_GROUP_DISPLAY_H
 #define PANELS_GROUP_DISPLAY_H
 
+#include <vector>
+
 #include "embedded_window.h"
 #include "rgb_color.h"
 #include "text_buffer.h"
@@ -17,7 +19,6 @@ struct zorv_group_member
   int values[GROUP_MEMBER_VALUES];  // health, its maximum, mana, its maximum, moves, its maximum
   int type;  // 0 full row, 1 short row, 2 short row that starts the second block
   zorv_text_buffer name;
-  zorv_group_member *next;
 };
 
 // One member from one line: 1 and the member, or 0 with the offset
@@ -54,12 +55,12 @@ class zorv_group_display : public zorv_embedded_window
 
   // The "group" tag; 1 when the display's height changed.
   int parse_update(const char *text);
-  // One member from one line, or NULL.
-  zorv_group_member *parse_update_line(const char *line);
   int get_needed_height() const;
   int fit_height();
   void button_font_changed();
   int member_count() const;
+  // The member at index (from 0), or NULL past the last.
+  const zorv_group_member *member(int index) const;
 
   // One member's row; group_mode and inverted are the host's
   // group_display() and group_inverted_bars().
@@ -74,12 +75,14 @@ class zorv_group_display : public zorv_embedded_window
 
   panel_host &host;
   int placement_mode;
-  zorv_group_member *members;
   int full_row_height;
   int short_row_height;
 
  private:
-  void delete_members();
+  // One member from one line into out; 0 (logged) for a bad line.
+  int parse_update_line(const char *line, zorv_group_member *out);
+
+  std::vector<zorv_group_member> members;
   int has_tip;
 
   wxDECLARE_EVENT_TABLE();

@@ -297,7 +297,6 @@ void zorv_vitals_bar::draw(zorv_bitmap &s)
     memcpy(me.values, values->vitals, sizeof(me.values));
     me.type = 0;
     me.name.set("Health");
-    me.next = NULL;
     zorv_group_display::draw_member(me, s, 1, 1, W - 2, H - 2, display_mode, host.group_display(),
                                     host.group_inverted_bars());
     draw_bevel_frame(s, current_button_theme ? current_button_theme->colors[THEME_PANEL_FRAME] : rgb_grey, W, H);

@@ -29,14 +29,22 @@ namespace
 // Written at start-up before the updater thread starts.
 char web_host[SOUNDPACK_WEB_HOST_SIZE] = "localhost";
 int web_port = FILE_UPDATER_PORT;
-// The names the filter left alone in this round, the updater thread's own
-// (the updater's filter is called without user data).
-int filter_refusals = 0;
-
-// One update round: the updater hands it to the progress report.
-struct soundpack_round
+// One update round, the updater's events: its messages, its progress once
+// a second, and the names it must leave alone.
+class soundpack_round : public zorv_file_updater_events
 {
+ public:
+  explicit soundpack_round(time_t now) : last_progress_second(now), filter_refusals(0) {}
+  void updater_message(const char *text) override;
+  void total_progress(double done, double total) override;
+  int keep_file(const char *name, manifest_entry *remote) override;
+  void restart_progress(time_t now) { last_progress_second = now; }
+  // What the filter left alone past the names it logged one by one.
+  void report_refusals();
+
+ private:
   time_t last_progress_second;
+  int filter_refusals;
 };
 
 // A stop the player should know about, handed from the updater thread to
@@ -76,7 +84,7 @@ void opened_path(zorv_text_buffer *path, zorv_opened_path_id id)
 }
 
 // Messages carry names from the downloaded list: control bytes go escaped.
-void updater_message(void *, const char *text)
+void soundpack_round::updater_message(const char *text)
 {
   if (!log_at_least(3))
     return;
@@ -85,15 +93,12 @@ void updater_message(void *, const char *text)
   zorv_client_debug_log("%s\n", shown.text);
 }
 
-void updater_file_progress(void *, int, int) {}
-
-void updater_total_progress(void *user_data, double done, double total)
+void soundpack_round::total_progress(double done, double total)
 {
-  soundpack_round *round = static_cast<soundpack_round *>(user_data);
-  time_t now = time(NULL);
-  if (now == round->last_progress_second)
+  time_t now = time(nullptr);
+  if (now == last_progress_second)
     return;
-  round->last_progress_second = now;
+  last_progress_second = now;
   if (total <= 0)
     total = 1;
   if (log_at_least(3))
@@ -101,7 +106,7 @@ void updater_total_progress(void *user_data, double done, double total)
 }
 
 // The lock file and the player's own sounds are never the list's to write.
-int updater_filter(const char *name, manifest_entry *)
+int soundpack_round::keep_file(const char *name, manifest_entry *)
 {
   if (strcmp(name, "download.lck") != 0 && strncmp(name, "custom/", 7) != 0)
     return 1;
@@ -112,6 +117,12 @@ int updater_filter(const char *name, manifest_entry *)
     zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", shown.text);
   }
   return 0;
+}
+
+void soundpack_round::report_refusals()
+{
+  if (filter_refusals > SOUNDPACK_FILTER_MESSAGES && log_at_least(2))
+    zorv_client_debug_log("Soundpack update leaves %d more names alone.\n", filter_refusals - SOUNDPACK_FILTER_MESSAGES);
 }
 
 // A file the updater needs that something else stands at: every round
@@ -148,12 +159,9 @@ int update_with_lock(const char *directory)
   opened_path(&manifest, OPENED_SOUNDPACK_MANIFEST);
   opened_path(&exclude, OPENED_SOUNDPACK_EXCLUDE);
   opened_path(&temporary, OPENED_SOUNDPACK_TEMPORARY);
-  soundpack_round round = {time(NULL)};
-  zorv_file_updater updater;
+  soundpack_round round(time(nullptr));
+  zorv_file_updater updater(&round);
   updater.verbose = 0;
-  updater.user_data = &round;
-  updater.message_callback = updater_message;
-  updater.filter_callback = updater_filter;
   updater.port = web_port;
   if (!updater.set_destination_path(directory))
   {
@@ -175,13 +183,9 @@ int update_with_lock(const char *directory)
   if (!updater.load_manifest(manifest.text) && log_at_least(3))
     zorv_client_debug_log("Error loading manifest file '%s', creating new.\n", manifest.text);
   updater.load_exclude_manifest(exclude.text);
-  updater.file_progress_callback = updater_file_progress;
-  updater.total_progress_callback = updater_total_progress;
-  round.last_progress_second = time(NULL);
-  filter_refusals = 0;
+  round.restart_progress(time(nullptr));
   int result = updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz");
-  if (filter_refusals > SOUNDPACK_FILTER_MESSAGES && log_at_least(2))
-    zorv_client_debug_log("Soundpack update leaves %d more names alone.\n", filter_refusals - SOUNDPACK_FILTER_MESSAGES);
+  round.report_refusals();
   if (result >= 6 && result <= 8)
     report_stop(updater, result);
   if (result != 0)

@@ -2,6 +2,8 @@
 
 #include <limits.h>
 
+#include <utility>
+
 #include <wx/dcmemory.h>
 
 #include "bitmap_pixels.h"
@@ -17,19 +19,10 @@ zorv_glyph_font::zorv_glyph_font(int point_size, wxFontFamily family, wxFontStyl
                                  bool underlined, const wxString &face_name, wxFontEncoding encoding)
     : wxFont(point_size, family, style, weight, underlined, face_name, encoding)
 {
-  for (int i = 0; i < ZORV_GLYPH_SLOTS; i++)
-    glyphs[i] = NULL;
   RenderGlyphs();
 }
 
-zorv_glyph_font::~zorv_glyph_font()
-{
-  for (int i = 0; i < ZORV_GLYPH_SLOTS; i++)
-  {
-    delete glyphs[i];
-    glyphs[i] = NULL;
-  }
-}
+zorv_glyph_font::~zorv_glyph_font() {}
 
 // Each glyph is exactly the toolkit's extent of its one character, drawn
 // white on black so its green byte reads as coverage. All of them are
@@ -41,7 +34,7 @@ void zorv_glyph_font::RenderGlyphs()
 {
   glyph_sheet sheet;
   lay_out_sheet(&sheet);
-  zorv_bitmap *drawn = new zorv_bitmap(sheet.width, sheet.height);
+  std::unique_ptr<zorv_bitmap> drawn = std::make_unique<zorv_bitmap>(sheet.width, sheet.height);
   drawn->Clear(rgb_black);
   wxMemoryDC dc(*drawn);
   dc.SetFont(*this);
@@ -60,25 +53,23 @@ void zorv_glyph_font::RenderGlyphs()
   for (int code = 32; code <= 126; code++)
   {
     const wxRect &box = sheet.boxes[code];
-    zorv_bitmap *glyph = NULL;
+    std::unique_ptr<zorv_bitmap> glyph;
     if (!box.IsEmpty())  // the toolkit cannot make an empty bitmap
     {
-      glyph = new zorv_bitmap(box.width, box.height);
+      glyph = std::make_unique<zorv_bitmap>(box.width, box.height);
       glyph->DrawBitmapIgnoreAlpha(*drawn, -box.x, -box.y);
     }
-    delete glyphs[code];
-    glyphs[code] = glyph;
+    glyphs[code] = std::move(glyph);
     read_coverage(code);
   }
-  delete drawn;
 }
 
 // Rows no wider than GLYPH_SHEET_ROW_WIDTH (a glyph wider than that has a
 // row of its own), each as tall as its tallest glyph.
 void zorv_glyph_font::lay_out_sheet(glyph_sheet *sheet)
 {
-  zorv_bitmap *measure_bitmap = new zorv_bitmap(16, 16);
-  wxMemoryDC measure(*measure_bitmap);
+  zorv_bitmap measure_bitmap(16, 16);
+  wxMemoryDC measure(measure_bitmap);
   measure.SetFont(*this);
   int x = 0, y = 0, row_height = 0;
   sheet->width = sheet->height = 1;
@@ -100,7 +91,6 @@ void zorv_glyph_font::lay_out_sheet(glyph_sheet *sheet)
     sheet->height = y + row_height > sheet->height ? y + row_height : sheet->height;
   }
   measure.SelectObject(wxNullBitmap);
-  delete measure_bitmap;
 }
 
 void zorv_glyph_font::read_coverage(int code)
@@ -148,7 +138,7 @@ void zorv_glyph_font::SetFromFont(const wxFont &font)
 
 int zorv_glyph_font::GetGlyphExtent(int code, int *width, int *height) const
 {
-  const zorv_bitmap *g = (code >= 32 && code <= 126) ? glyphs[code] : NULL;
+  const zorv_bitmap *g = (code >= 32 && code <= 126) ? glyphs[code].get() : NULL;
   int w = g ? g->GetWidth() : 0, h = g ? g->GetHeight() : 0;
   if (width)
     *width = w;
@@ -165,7 +155,7 @@ int zorv_glyph_font::GetTextExtent(const char *text, int *width, int *height) co
   int h = 0;
   for (const unsigned char *p = (const unsigned char *)text; *p; p++)
   {
-    const zorv_bitmap *g = glyphs[*p & 127];
+    const zorv_bitmap *g = glyphs[*p & 127].get();
     if (!g)
       continue;
     w += g->GetWidth();

@@ -1,6 +1,7 @@
 #ifndef DISPLAY_TOOLKIT_GLYPH_FONT_H
 #define DISPLAY_TOOLKIT_GLYPH_FONT_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/font.h>
@@ -46,7 +47,7 @@ class zorv_glyph_font : public wxFont
   // The glyph of a 7-bit code, or NULL.
   const zorv_bitmap *glyph(int code) const
   {
-    return code >= 0 && code < ZORV_GLYPH_SLOTS ? glyphs[code] : NULL;
+    return code >= 0 && code < ZORV_GLYPH_SLOTS ? glyphs[code].get() : NULL;
   }
   // The coverage of a 7-bit code's glyph, or NULL when it has none.
   const zorv_glyph_coverage *coverage(int code) const
@@ -71,7 +72,7 @@ class zorv_glyph_font : public wxFont
   void lay_out_sheet(glyph_sheet *sheet);
   void read_coverage(int code);
 
-  zorv_bitmap *glyphs[ZORV_GLYPH_SLOTS];
+  std::unique_ptr<zorv_bitmap> glyphs[ZORV_GLYPH_SLOTS];
   zorv_glyph_coverage coverages[ZORV_GLYPH_SLOTS];
 };
 

@@ -90,7 +90,7 @@ TEST_F(TagTextBounds, GroupMemberNameStaysInsideItsRow)
   zorv_bitmap no_name(300, 100), long_name(300, 100);
   d->draw(no_name);
   d->parse_update(("100 120 50 80 30 40 " + long_text + "\n").c_str());
-  ASSERT_EQ(5999, d->members->name.length);
+  ASSERT_EQ(5999, d->member(0)->name.length);
   d->draw(long_name);
   // The name takes its line of the row; the bars below it and the frame
   // around the display are untouched.

@@ -16,9 +16,15 @@ zorv_event_queue *queue_under_test;
 
 void record_null() { calls.push_back("null"); }
 void record_int(int v) { calls.push_back("i" + std::to_string(v)); }
-void record_ptr(void *p) { calls.push_back(p == &calls ? "v-ok" : "v-bad"); }
 void record_text(const char *t) { calls.push_back(std::string("c:") + t); }
 void record_texts(const char *a, const char *b) { calls.push_back(std::string("cc:") + a + "," + b); }
+// An event with state of its own: it records into the list it was made with.
+struct record_into : zorv_event_base
+{
+  explicit record_into(std::vector<std::string> *l) : list(l) {}
+  void call_callback() override { list->push_back("object"); }
+  std::vector<std::string> *list;
+};
 void add_from_callback(int v)
 {
   calls.push_back("adder" + std::to_string(v));
@@ -49,11 +55,11 @@ TEST(TimedEvents, ArgumentsAndCopiedTexts)
   std::string a = "first", b = "second";
   q.add(new zorv_event_c1_c2(record_texts, a.c_str(), b.c_str()), 0);
   q.add(new zorv_event_c1(record_text, a.c_str()), 0);
-  q.add(new zorv_event_v1(record_ptr, &calls), 0);
+  q.add(new record_into(&calls), 0);
   a = "changed";  // the events hold copies
   b = "changed";
   q.run();
-  EXPECT_EQ((std::vector<std::string>{"v-ok", "c:first", "cc:first,second"}), calls);
+  EXPECT_EQ((std::vector<std::string>{"object", "c:first", "cc:first,second"}), calls);
 }
 
 TEST(TimedEvents, EventAddedFromCallbackRunsNextTime)

@@ -13,13 +13,18 @@
 
 namespace
 {
-int fixed_fit(void *context, const char *text)
+struct fixed_fit : zorv_label_fit
 {
-  int n = *(int *)context, length = (int)strlen(text);
-  if (length < n)
-    n = length;
-  return n < 1 ? 1 : n;
-}
+  int units;
+  explicit fixed_fit(int n) : units(n) {}
+  int fitting_length(const char *text) const override
+  {
+    int n = units, length = (int)strlen(text);
+    if (length < n)
+      n = length;
+    return n < 1 ? 1 : n;
+  }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -40,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
   int width = size > 0 ? 1 + data[0] % 60 : 10;
   zorv_text_buffer line1, line2;
-  fkey_split_label(text.c_str(), fixed_fit, &width, &line1, &line2);
+  fkey_split_label(text.c_str(), fixed_fit(width), &line1, &line2);
   if ((int)strlen(line2.text) > FKEY_LINE2_MAX)
     __builtin_trap();
 

@@ -9,31 +9,29 @@
 
 namespace
 {
-struct fuzz_state
+struct fuzz_state : zorv_http_processor_events
 {
   long body = 0;
+
+  int message_received(zorv_http_data_processor_oline *) override { return 1; }
+  int message_complete(zorv_http_data_processor_oline *) override { return 1; }
+  int content_data_received(zorv_http_data_processor_oline *p, const char *bytes, int count) override
+  {
+    if (count <= 0 || !bytes)
+      abort();
+    body += count;
+    // Known lengths are never overrun.
+    if (!p->incoming_chunked && p->content_length >= 0 && p->body_received + count > p->content_length)
+      abort();
+    return 1;
+  }
+  int content_body_get_tx_data(zorv_http_data_processor_oline *, char *buffer, int maximum) override
+  {
+    int n = maximum < 3 ? maximum : 3;
+    memset(buffer, 'b', (size_t)n);
+    return n;
+  }
 };
-
-int accept_head(zorv_http_data_processor_oline *, void *) { return 1; }
-
-int take_body(zorv_http_data_processor_oline *p, void *u, const char *bytes, int count)
-{
-  if (count <= 0 || !bytes)
-    abort();
-  fuzz_state *s = (fuzz_state *)u;
-  s->body += count;
-  // Known lengths are never overrun.
-  if (!p->incoming_chunked && p->content_length >= 0 && p->body_received + count > p->content_length)
-    abort();
-  return 1;
-}
-
-int give_body(zorv_http_data_processor_oline *, void *, char *buffer, int maximum)
-{
-  int n = maximum < 3 ? maximum : 3;
-  memset(buffer, 'b', (size_t)n);
-  return n;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -43,12 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   int server = data[0] & 1;
   int piece = (data[0] >> 1) + 1;
   fuzz_state state;
-  zorv_http_data_processor_oline p;
-  p.callbacks.user_data = &state;
-  p.callbacks.message_received = accept_head;
-  p.callbacks.message_complete = accept_head;
-  p.callbacks.content_data_received = take_body;
-  p.callbacks.content_body_get_tx_data = give_body;
+  zorv_http_data_processor_oline p(&state);
   p.chunked_output_allowed = data[0] >> 7;
   if (!server)
     p.start_http_GET("fuzz.test", "/a b");

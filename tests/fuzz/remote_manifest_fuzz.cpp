@@ -18,23 +18,10 @@ static void feed(http_fetch_remote_manifest_data *data, const uint8_t *bytes, si
   for (size_t at = 0; at < size; at += (size_t)piece)
   {
     int n = (int)(size - at < (size_t)piece ? size - at : (size_t)piece);
-    if (!http_fetch_remote_manifest_data::download_data_callback(data, (const char *)bytes + at, n))
+    if (!data->body_received((const char *)bytes + at, n))
       return;
   }
-  http_fetch_remote_manifest_data::progress_handler(data, (int)size, (int)size);
-}
-
-static void start(http_fetch_remote_manifest_data *data)
-{
-  data->free_entries();
-  if (!data->block)
-    data->block = (unsigned char *)malloc(65536);
-  if (data->stream_open)
-    inflateEnd(&data->stream);
-  memset(&data->stream, 0, sizeof data->stream);
-  data->stream_open = inflateInit2(&data->stream, 15 + 32) == Z_OK;
-  data->stream_ended = 0;
-  data->line_length = 0;
+  data->download_progress((int)size, (int)size);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -48,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
   static http_fetch_remote_manifest_data data;
 
   // As it came (mostly not a compressed stream at all).
-  start(&data);
+  data.begin();
   feed(&data, bytes, size, piece);
 
   // The same bytes as a well-formed zlib stream: every line gets parsed.
@@ -56,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
   std::vector<Bytef> packed(packed_size);
   if (compress(packed.data(), &packed_size, bytes, (uLong)size) == Z_OK)
   {
-    start(&data);
+    data.begin();
     feed(&data, packed.data(), packed_size, piece);
     int counted = 0;
-    for (manifest_entry *e = data.entries; e; e = e->next)
+    for (manifest_entry *e = data.first_entry(); e; e = e->next)
       counted++;
-    if (counted != data.count)
+    if (counted != data.entry_count())
       abort();
   }
   return 0;

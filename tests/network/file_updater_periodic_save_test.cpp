@@ -18,7 +18,7 @@ namespace
 const std::string H = "0123456789abcdef0123456789abcdef";
 
 // What the test saw after each installed file.
-struct run_watch
+struct run_watch : zorv_file_updater_events
 {
   zorv_file_updater *updater = nullptr;
   std::string manifest_path;
@@ -30,19 +30,18 @@ struct run_watch
   // minutes, without the test lasting them.
   std::vector<int> age_after;
 
-  static void on_total(void *self, double, double)
+  void total_progress(double, double) override
   {
-    run_watch *w = (run_watch *)self;
-    if (w->updater->files_updated == w->seen_updated)
+    if (updater->files_updated == seen_updated)
       return;  // progress within a file
-    w->seen_updated = w->updater->files_updated;
+    seen_updated = updater->files_updated;
     qel_file_manifest saved;
-    int n = saved.load_file(w->manifest_path.c_str());
-    w->on_disk.push_back(n < 0 ? 0 : n);
-    if (std::find(w->age_after.begin(), w->age_after.end(), w->seen_updated) != w->age_after.end())
-      w->updater->last_save_time -= FILE_UPDATER_SAVE_SECONDS + 1;
+    int n = saved.load_file(manifest_path.c_str());
+    on_disk.push_back(n < 0 ? 0 : n);
+    if (std::find(age_after.begin(), age_after.end(), seen_updated) != age_after.end())
+      updater->last_save_time -= FILE_UPDATER_SAVE_SECONDS + 1;
   }
-  static void on_message(void *self, const char *text) { ((run_watch *)self)->messages.push_back(text); }
+  void updater_message(const char *text) override { messages.push_back(text); }
   int count(const std::string &text) const { return (int)std::count(messages.begin(), messages.end(), text); }
 };
 }  // namespace
@@ -81,16 +80,13 @@ TEST(FileUpdaterPeriodicSave, ManifestIsSavedEveryTenSecondsDuringTheRunAndAtThe
     http_file_server server(www, dir.path());
     ASSERT_NE(0, server.port);
 
-    zorv_file_updater u;
     run_watch w;
+    zorv_file_updater u(&w);
     w.updater = &u;
     w.manifest_path = dest + "/update_manifest.lst";
     w.age_after = k.age_after;
     u.port = server.port;
     u.verbose = 1;
-    u.user_data = &w;
-    u.total_progress_callback = run_watch::on_total;
-    u.message_callback = run_watch::on_message;
     ASSERT_EQ(1, u.set_destination_path(dest.c_str()));
     ASSERT_EQ(1, u.set_temporary_file((dest + "/tmp/update.tmp").c_str()));
     u.load_manifest(w.manifest_path.c_str());

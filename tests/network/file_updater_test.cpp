@@ -33,12 +33,28 @@ std::string line(const std::string &hash, int size, const std::string &name)
   return hash + " " + std::to_string(size) + " " + name + "\n";
 }
 
-class FileUpdater : public LogCapture
+// The fixture is the updaters' events: it records messages and totals,
+// keeps every file unless told to keep none, and asks the disk it is given.
+class FileUpdater : public LogCapture, public zorv_file_updater_events
 {
  protected:
   std::string www, dest, manifest_path, temp_path, exclude_path;
   std::vector<std::string> messages;
   std::vector<std::pair<double, double>> totals;
+  int keep_none = 0;
+  long long (*disk)(const char *) = file_updater_free_space;
+  // Each download's reports that it had all its bytes: the list's, then each file's.
+  std::vector<int> downloads_done;
+
+  void updater_message(const char *text) override { messages.push_back(text); }
+  void download_progress(int received, int expected) override
+  {
+    if (received == expected)
+      downloads_done.push_back(received);
+  }
+  void total_progress(double done, double total) override { totals.push_back({done, total}); }
+  int keep_file(const char *, manifest_entry *) override { return !keep_none; }
+  long long free_space(const char *directory) override { return disk(directory); }
 
   void SetUp() override
   {
@@ -62,19 +78,12 @@ class FileUpdater : public LogCapture
   {
     ASSERT_TRUE(write_compressed_list(www + "/soundpack/file_manifest_audio.txt.gz", list, kind));
   }
-  static void on_message(void *self, const char *text) { ((FileUpdater *)self)->messages.push_back(text); }
-  static void on_total(void *self, double done, double total)
-  {
-    ((FileUpdater *)self)->totals.push_back({done, total});
-  }
-  // A configured updater as the soundpack sets one up.
+  // A configured updater as the soundpack sets one up (made with the fixture
+  // as its events).
   void prepare(zorv_file_updater *u, int port, int verbose = 0)
   {
     u->verbose = verbose;
     u->port = port;
-    u->user_data = this;
-    u->message_callback = on_message;
-    u->total_progress_callback = on_total;
     ASSERT_EQ(1, u->set_destination_path(dest.c_str()));
     ASSERT_EQ(1, u->set_temporary_file(temp_path.c_str()));
     u->load_manifest(manifest_path.c_str());
@@ -118,7 +127,7 @@ TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
   http_file_server server(www, dir.path());
   ASSERT_NE(0, server.port);
 
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
 
@@ -157,6 +166,23 @@ TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
     EXPECT_LE(t.first, t.second);
 }
 
+// The owner hears every download's progress through its events: the remote
+// list's, then each file's, in the order fetched.
+TEST_F(FileUpdater, EachDownloadsProgressReachesTheOwner)
+{
+  serve("a.ogg", "alpha");
+  serve("b.ogg", "bravo!!");
+  publish(line(H, 5, "a.ogg") + line(H, 7, "b.ogg"));
+  int list_size = (int)read_file(www + "/soundpack/file_manifest_audio.txt.gz").size();
+  http_file_server server(www, dir.path());
+  zorv_file_updater u(this);
+  prepare(&u, server.port);
+  ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
+  EXPECT_EQ((std::vector<int>{list_size, 5, 7}), downloads_done);
+  ASSERT_FALSE(totals.empty());
+  EXPECT_EQ(12.0, totals.back().second);
+}
+
 TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersCounts)
 {
   serve("a.ogg", "alpha");
@@ -165,14 +191,14 @@ TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersC
   publish(line(H, 5, "a.ogg") + line(H, 5, "b.ogg"), "zlib");
   http_file_server server(www, dir.path());
   {
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
     EXPECT_EQ(2, u.files_updated);
   }
   size_t after_first = server.requests().size();
   {
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port, 1);
     EXPECT_EQ(2, u.entries_remaining);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
@@ -183,7 +209,7 @@ TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersC
 
   publish(line(H, 5, "a.ogg") + line(changed, 5, "b.ogg"), "zlib");
   messages.clear();
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port, 1);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_EQ(1, u.files_updated);
@@ -215,30 +241,29 @@ TEST_F(FileUpdater, ListFailuresEndTheRunWithFour)
   {
     publish(c.list);
     messages.clear();
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
-    u.filter_callback = [](const char *, manifest_entry *) { return 0; };  // fetch nothing
+    keep_none = 1;  // fetch nothing
     EXPECT_EQ(c.result, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.list;
     EXPECT_EQ(c.entries, u.records_retrieved);
   }
 
+  keep_none = 0;
   // Nothing listening, and a list that is not compressed.
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, 1);
   messages.clear();
   EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_TRUE(said("Error fetching update file 'file_manifest_audio.txt.gz' from remote server, aborting update."));
   serve("plain.txt", line(H, 5, "a.ogg"));
-  zorv_file_updater plain;
+  zorv_file_updater plain(this);
   prepare(&plain, server.port);
   EXPECT_EQ(4, plain.run_update("127.0.0.1", "/soundpack", "plain.txt"));
 }
 
 TEST_F(FileUpdater, MissingSetupGivesItsCode)
 {
-  zorv_file_updater u;
-  u.user_data = this;
-  u.message_callback = on_message;
+  zorv_file_updater u(this);
   EXPECT_EQ(3, u.run_update("127.0.0.1", "/soundpack", "x"));
   u.load_manifest(manifest_path.c_str());
   EXPECT_EQ(1, u.run_update("127.0.0.1", "/soundpack", "x"));
@@ -257,7 +282,7 @@ TEST_F(FileUpdater, ManifestThatCannotBeSavedStopsTheRunAndTheProcessGoesOn)
   serve("a.ogg", "alpha");
   publish(line(H, 5, "a.ogg"));
   http_file_server server(www, dir.path());
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   mkdir(manifest_path.c_str(), 0700);
   write_file(manifest_path + "/keep", "");
@@ -298,7 +323,7 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
   // Two installed files count: 600 + 500 passes 1000.
   publish(line(H, 300, "f0.ogg") + line(H, 300, "f1.ogg"));
   {
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     u.max_total_bytes = 1000;
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
@@ -331,11 +356,11 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
       publish(c.list);
     size_t requests = server.requests().size();
     messages.clear();
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     u.max_total_bytes = c.max_total;
     u.min_free_bytes = c.min_free;
-    u.free_space = c.free_space;
+    disk = c.free_space;
     EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.what;
     EXPECT_EQ(0, std::string(u.stop_message).find(c.message)) << c.what << ": " << u.stop_message;
     EXPECT_TRUE(said(u.stop_message)) << c.what;
@@ -349,9 +374,9 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
 
   // The disk fills after the first file of this run.
   free_space_calls = 0;
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
-  u.free_space = filling_disk;
+  disk = filling_disk;
   messages.clear();
   EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_EQ(2, u.files_updated) << all_messages();
@@ -378,7 +403,7 @@ TEST_F(FileUpdater, ManyTinyEntriesCostABoundedShareEachRun)
     huge += short_hash + " 1 one-byte-" + std::to_string(i) + "\n";
   publish(huge);
   {
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
     EXPECT_EQ(1u, server.requests().size());
@@ -394,7 +419,7 @@ TEST_F(FileUpdater, ManyTinyEntriesCostABoundedShareEachRun)
   {
     size_t requests = server.requests().size();
     size_t log_before = log().size();
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     u.run_max_files = 50;
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
@@ -429,7 +454,7 @@ TEST_F(FileUpdater, RepeatedFailuresAreCountedNotRepeated)
     list += line(H, 1, "missing" + std::to_string(i) + ".ogg");
   publish(list);
   http_file_server server(www, dir.path());
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   EXPECT_EQ(8, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_EQ(10, u.download_failures);
@@ -467,7 +492,7 @@ TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
   publish(line(H, 10, "hostile-flood.ogg") + line(H, 10, "hostile-trickle.ogg") + line(H, 10, "big.ogg") +
           line(H, 5, "crlf.ogg").insert(H.size() + 11, "\r"));
   http_file_server server(www, dir.path());
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   u.file_deadline_ms = 1500;
   auto start = std::chrono::steady_clock::now();
@@ -488,7 +513,7 @@ TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
   EXPECT_TRUE(logged("response longer than allowed"));
 
   // The list itself has its own deadline.
-  zorv_file_updater list;
+  zorv_file_updater list(this);
   prepare(&list, server.port);
   list.list_deadline_ms = 1000;
   start = std::chrono::steady_clock::now();
@@ -511,7 +536,7 @@ TEST_F(FileUpdater, OversizedListsFailTheFetch)
   {
     publish(*list);
     long before = peak_rss_kib();
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
     EXPECT_EQ(0, u.records_retrieved);
@@ -539,20 +564,20 @@ TEST_F(FileUpdater, LongNamesAreRefusedAndBadLinesAreLoggedEscaped)
   publish(line(H, 3, fits) + line(H, 5, long_name));
   http_file_server server(www, dir.path());
   {
-    zorv_file_updater u;
+    zorv_file_updater u(this);
     prepare(&u, server.port);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
     EXPECT_EQ(1, u.files_updated);
     EXPECT_TRUE(said("Refusing file '" + long_name + "' - not a name the updater may write."));
   }
-  zorv_file_updater again;
+  zorv_file_updater again(this);
   prepare(&again, server.port);
   EXPECT_EQ(1, again.entries_remaining);
   ASSERT_EQ(0, again.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_EQ(0, again.files_to_update);
 
   publish(std::string("bad\x1b[2J\rline\n"));
-  zorv_file_updater bad;
+  zorv_file_updater bad(this);
   prepare(&bad, server.port);
   EXPECT_EQ(4, bad.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_TRUE(logged("bad\\x1b[2J\\x0dline\n"));
@@ -568,7 +593,7 @@ TEST_F(FileUpdater, PartlyReadManifestStillFetchesMissingFiles)
   mkdir(dest.c_str(), 0700);
   write_file(manifest_path, line(H, 5, "a.ogg") + "bad line\n");
   http_file_server server(www, dir.path());
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   EXPECT_EQ(1, u.entries_loaded);
   EXPECT_EQ(0, u.entries_remaining);
@@ -600,7 +625,7 @@ TEST_F(FileUpdater, NeverWritesThroughALinkInTheDestination)
   http_file_server server(www, dir.path());
   ASSERT_NE(0, server.port);
 
-  zorv_file_updater u;
+  zorv_file_updater u(this);
   prepare(&u, server.port);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
   EXPECT_EQ(1, u.files_updated) << all_messages();
@@ -652,10 +677,8 @@ TEST_F(FileUpdater, OddThingsAtTheTemporaryFileAreRefusedAtOnce)
     pid_t child = fork();
     if (child == 0)
     {
-      zorv_file_updater u;
+      zorv_file_updater u(this);
       u.port = server.port;
-      u.user_data = this;
-      u.message_callback = on_message;
       u.set_destination_path(dest.c_str());
       int refused = u.set_temporary_file(temp_path.c_str()) == 0;
       u.load_manifest(manifest_path.c_str());

@@ -13,21 +13,21 @@
 namespace
 {
 // Hands out pieces of the listed sizes, then ends the body.
-struct sized_pieces
+struct sized_pieces : zorv_http_processor_events
 {
+  zorv_http_data_processor_oline p{this};
   std::vector<int> sizes;
   size_t next = 0;
   char fill = 'a';
 
-  static int give(zorv_http_data_processor_oline *, void *self, char *buffer, int maximum)
+  int content_body_get_tx_data(zorv_http_data_processor_oline *, char *buffer, int maximum) override
   {
-    sized_pieces *s = (sized_pieces *)self;
-    if (s->next >= s->sizes.size())
+    if (next >= sizes.size())
       return -1;
-    int n = s->sizes[s->next++];
+    int n = sizes[next++];
     if (n > maximum)
       n = maximum;
-    std::string(n, s->fill++).copy(buffer, (size_t)n);
+    std::string(n, fill++).copy(buffer, (size_t)n);
     return n;
   }
 };
@@ -37,17 +37,14 @@ TEST(HttpChunkSizes, WrittenInLowerCaseHexadecimal)
 {
   // Each letter a to f as a whole size, in the middle of one and leading one.
   const std::vector<int> sizes = {0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0x1f, 0xab, 0xcde, 0x1fff, 0x10, 1};
-  http_recorder r(0);
   sized_pieces pieces;
   pieces.sizes = sizes;
-  r.p.callbacks.user_data = &pieces;
-  r.p.callbacks.content_body_get_tx_data = sized_pieces::give;
-  r.p.chunked_output_allowed = 1;
-  ASSERT_EQ(1, r.p.start_http_POST("h", "/", HTTP_CONTENT_TEXT_PLAIN, -1));
+  pieces.p.chunked_output_allowed = 1;
+  ASSERT_EQ(1, pieces.p.start_http_POST("h", "/", HTTP_CONTENT_TEXT_PLAIN, -1));
   std::string out;
   char buffer[1000];
   int n;
-  while ((n = r.p.get_tx_data(buffer, sizeof(buffer))) > 0)
+  while ((n = pieces.p.get_tx_data(buffer, sizeof(buffer))) > 0)
     out.append(buffer, (size_t)n);
   size_t at = out.find("\r\n\r\n");
   ASSERT_NE(std::string::npos, at) << out;

@@ -51,32 +51,31 @@ struct python_http_server
   }
 };
 
-struct progress_log
+struct progress_log : zorv_http_body_sink
 {
   std::vector<std::pair<int, int>> calls;
   std::string data;
   int stop_after = -1;
+
+  void download_progress(int received, int expected) override { calls.push_back({received, expected}); }
+  int body_received(const char *bytes, int count) override
+  {
+    data.append(bytes, (size_t)count);
+    return stop_after < 0 || (int)data.size() < stop_after;
+  }
+  // As the progress events of a file download.
+  zorv_http_download_events *progress() { return this; }
 };
-
-void record_progress(void *user, int received, int expected)
-{
-  ((progress_log *)user)->calls.push_back({received, expected});
-}
-
-int record_data(void *user, const char *bytes, int count)
-{
-  progress_log *log = (progress_log *)user;
-  log->data.append(bytes, (size_t)count);
-  return log->stop_after < 0 || (int)log->data.size() < log->stop_after;
-}
 
 class HttpDownload : public ::testing::Test
 {
  protected:
   python_http_server server;
   temp_dir dir;
-  zorv_http_downloader d;
   progress_log log;
+  // Bodies to files, and bodies to the log.
+  zorv_http_downloader d{log.progress()};
+  zorv_http_downloader body{&log};
   log_mark mark;
 
   void SetUp() override
@@ -84,14 +83,9 @@ class HttpDownload : public ::testing::Test
     ensure_debug_log();
     ASSERT_GT(server.port, 0);
     ASSERT_EQ(1, d.set_connection("127.0.0.1", server.port, 0));
-    d.user_data = &log;
-    d.progress_callback = record_progress;
+    ASSERT_EQ(1, body.set_connection("127.0.0.1", server.port, 0));
   }
-  int fetch(const std::string &path)
-  {
-    d.data_callback = record_data;
-    return d.download("127.0.0.1", path.c_str());
-  }
+  int fetch(const std::string &path) { return body.download("127.0.0.1", path.c_str()); }
   std::string logged() { return mark.since(); }
 };
 
@@ -105,8 +99,8 @@ TEST_F(HttpDownload, FileWithLengthAndProgress)
   EXPECT_EQ(std::make_pair(100000, 100000), log.calls.back());
   for (size_t i = 1; i < log.calls.size(); i++)
     EXPECT_GT(log.calls[i].first, log.calls[i - 1].first);
-  EXPECT_EQ(TCP_STATE_UNCONNECTED, d.socket.state);
-  EXPECT_EQ(-1, d.socket.net.fd);
+  EXPECT_EQ(TCP_STATE_UNCONNECTED, d.connection().state);
+  EXPECT_EQ(-1, d.connection().net.fd);
   // The same downloader goes on with the next file.
   ASSERT_EQ(1, d.download_to_file("127.0.0.1", "/slow?n=3000", file.c_str()));
   EXPECT_EQ(pattern(3000), read_file(file));
@@ -154,16 +148,16 @@ TEST_F(HttpDownload, BadResponsesAndRefusingCallbackFail)
   log.stop_after = 1;
   EXPECT_EQ(0, fetch("/file?n=20000"));
   EXPECT_NE(std::string::npos, logged().find("Error in zorv_http_downloader::download(), http data fetch failed."));
-  // A file download after the callback was set is refused.
-  EXPECT_EQ(0, d.download_to_file("127.0.0.1", "/file", dir.file("x").c_str()));
-  EXPECT_NE(std::string::npos, logged().find("attempt to do file based download after setting data callback."));
+  // A downloader made with a body sink refuses a file download.
+  EXPECT_EQ(0, body.download_to_file("127.0.0.1", "/file", dir.file("x").c_str()));
+  EXPECT_NE(std::string::npos, logged().find("attempt to do file based download with a body sink."));
 }
 
 // A head without end fails the download as soon as it passes a bound,
 // naming it, rather than at the overall deadline.
 TEST_F(HttpDownload, EndlessHeadFailsAtItsBound)
 {
-  d.deadline_ms = 600000;
+  body.set_deadline_ms(600000);
   struct
   {
     const char *path;
@@ -210,7 +204,7 @@ TEST(HttpDownloadSetup, RefusalsAndConnectFailure)
   EXPECT_EQ(0, d.download_to_file("127.0.0.1", "/", dir.file("f").c_str()));
   std::string log = mark.since();
   for (const char *text : {"NULL host name.", "NULL host.", "NULL path.", "NULL destination file name.",
-                           "NULL destination file name and NULL download data callback.", "connect failed."})
+                           "NULL destination file name and no body sink.", "connect failed."})
     EXPECT_NE(std::string::npos, log.find(text)) << text;
 }
 
@@ -242,10 +236,8 @@ TEST(HttpDownloadTls, TrustedServerAndRefusedOne)
   // Without trusting the certificate the connection is refused.
   ssl_set_trusted_ca_file("");
   ASSERT_EQ(1, init_ssl());
-  zorv_http_downloader d;
   progress_log log;
-  d.user_data = &log;
-  d.data_callback = record_data;
+  zorv_http_downloader d(&log);
   ASSERT_EQ(1, d.set_connection("localhost", server.port, 1));
   EXPECT_EQ(0, d.download("localhost", "/file?n=5000"));
 

@@ -10,7 +10,7 @@ namespace
 {
 // Serves one connection: GET gets a text naming the path, POST gets its
 // body echoed, after a 100 continue when the client waits for one.
-struct one_shot_server
+struct one_shot_server : zorv_http_processor_events
 {
   loopback_listener listener;
   std::thread worker;
@@ -33,40 +33,41 @@ struct one_shot_server
     p->send_response(200, HTTP_CONTENT_TEXT_PLAIN, (int)reply.size(), "OK");
   }
 
+  void close_connection(zorv_http_data_processor_oline *) override { closed = 1; }
+  int message_received(zorv_http_data_processor_oline *pr) override
+  {
+    if (strcmp(pr->method, "GET") == 0)
+      answer(pr, std::string("path=") + pr->path + " query=" + pr->query);
+    return 1;
+  }
+  int message_complete(zorv_http_data_processor_oline *pr) override
+  {
+    if (strcmp(pr->method, "POST") == 0)
+      answer(pr, "got " + post_body);
+    return 1;
+  }
+  int content_data_received(zorv_http_data_processor_oline *, const char *b, int n) override
+  {
+    post_body.append(b, (size_t)n);
+    return 1;
+  }
+  int content_body_get_tx_data(zorv_http_data_processor_oline *, char *buf, int max) override
+  {
+    size_t n = reply.size() - reply_at;
+    if (n == 0)
+      return -1;
+    n = n < (size_t)max ? n : (size_t)max;
+    reply.copy(buf, n, reply_at);
+    reply_at += n;
+    return (int)n;
+  }
+
   void serve()
   {
     int fd = listener.accept_one(10000);
     if (fd < 0)
       return;
-    zorv_http_data_processor_oline p;
-    p.callbacks.user_data = this;
-    p.callbacks.close_connection = [](zorv_http_data_processor_oline *, void *u) { ((one_shot_server *)u)->closed = 1; };
-    p.callbacks.message_received = [](zorv_http_data_processor_oline *pr, void *u) {
-      one_shot_server *s = (one_shot_server *)u;
-      if (strcmp(pr->method, "GET") == 0)
-        s->answer(pr, std::string("path=") + pr->path + " query=" + pr->query);
-      return 1;
-    };
-    p.callbacks.message_complete = [](zorv_http_data_processor_oline *pr, void *u) {
-      one_shot_server *s = (one_shot_server *)u;
-      if (strcmp(pr->method, "POST") == 0)
-        s->answer(pr, "got " + s->post_body);
-      return 1;
-    };
-    p.callbacks.content_data_received = [](zorv_http_data_processor_oline *, void *u, const char *b, int n) {
-      ((one_shot_server *)u)->post_body.append(b, (size_t)n);
-      return 1;
-    };
-    p.callbacks.content_body_get_tx_data = [](zorv_http_data_processor_oline *, void *u, char *buf, int max) {
-      one_shot_server *s = (one_shot_server *)u;
-      size_t n = s->reply.size() - s->reply_at;
-      if (n == 0)
-        return -1;
-      n = n < (size_t)max ? n : (size_t)max;
-      s->reply.copy(buf, n, s->reply_at);
-      s->reply_at += n;
-      return (int)n;
-    };
+    zorv_http_data_processor_oline p(this);
     double end = monotonic_seconds() + 10;
     while (!closed && monotonic_seconds() < end)
     {

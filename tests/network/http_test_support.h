@@ -1,4 +1,4 @@
-// A processor with recording callbacks for the HTTP tests and fuzz targets.
+// A processor with recording events for the HTTP tests and fuzz targets.
 #ifndef TESTS_NETWORK_HTTP_TEST_SUPPORT_H
 #define TESTS_NETWORK_HTTP_TEST_SUPPORT_H
 
@@ -7,9 +7,9 @@
 
 #include "http_data_processor_oline.h"
 
-struct http_recorder
+struct http_recorder : zorv_http_processor_events
 {
-  zorv_http_data_processor_oline p;
+  zorv_http_data_processor_oline p{this};
   std::string body;
   std::vector<int> statuses;
   int heads = 0;
@@ -21,37 +21,36 @@ struct http_recorder
   size_t tx_at = 0;
   int tx_end = 1;
 
-  explicit http_recorder(int client)
+  explicit http_recorder(int client) { p.client_mode = client; }
+
+  void close_connection(zorv_http_data_processor_oline *) override { closes++; }
+  int message_received(zorv_http_data_processor_oline *pr) override
   {
-    p.callbacks.user_data = this;
-    p.callbacks.close_connection = [](zorv_http_data_processor_oline *, void *u) { self(u)->closes++; };
-    p.callbacks.message_received = [](zorv_http_data_processor_oline *pr, void *u) {
-      self(u)->heads++;
-      self(u)->statuses.push_back(pr->status);
-      return self(u)->accept_head;
-    };
-    p.callbacks.message_complete = [](zorv_http_data_processor_oline *, void *u) {
-      self(u)->completes++;
-      return 1;
-    };
-    p.callbacks.content_data_received = [](zorv_http_data_processor_oline *, void *u, const char *b, int n) {
-      self(u)->body.append(b, (size_t)n);
-      return self(u)->accept_data;
-    };
-    p.callbacks.content_body_get_tx_data = [](zorv_http_data_processor_oline *, void *u, char *buf, int max) {
-      http_recorder *r = self(u);
-      if (r->tx_at >= r->tx_body.size())
-        return r->tx_end ? -1 : 0;
-      size_t n = r->tx_body.size() - r->tx_at;
-      if (n > (size_t)max)
-        n = (size_t)max;
-      r->tx_body.copy(buf, n, r->tx_at);
-      r->tx_at += n;
-      return (int)n;
-    };
-    p.client_mode = client;
+    heads++;
+    statuses.push_back(pr->status);
+    return accept_head;
   }
-  static http_recorder *self(void *u) { return (http_recorder *)u; }
+  int message_complete(zorv_http_data_processor_oline *) override
+  {
+    completes++;
+    return 1;
+  }
+  int content_data_received(zorv_http_data_processor_oline *, const char *b, int n) override
+  {
+    body.append(b, (size_t)n);
+    return accept_data;
+  }
+  int content_body_get_tx_data(zorv_http_data_processor_oline *, char *buf, int max) override
+  {
+    if (tx_at >= tx_body.size())
+      return tx_end ? -1 : 0;
+    size_t n = tx_body.size() - tx_at;
+    if (n > (size_t)max)
+      n = (size_t)max;
+    tx_body.copy(buf, n, tx_at);
+    tx_at += n;
+    return (int)n;
+  }
 
   int feed(const std::string &bytes) { return p.process_rx_data(bytes.data(), (int)bytes.size()); }
   // Feeds one byte at a time; the last result.

@@ -10,14 +10,19 @@
 
 namespace
 {
-// Every character takes one unit; context holds the units that fit.
-int fixed_fit(void *context, const char *text)
+// Every character takes one unit; units of them fit.
+struct fixed_fit : zorv_label_fit
 {
-  int n = *(int *)context, length = (int)strlen(text);
-  if (length < n)
-    n = length;
-  return n < 1 ? 1 : n;
-}
+  int units;
+  explicit fixed_fit(int n) : units(n) {}
+  int fitting_length(const char *text) const override
+  {
+    int n = units, length = (int)strlen(text);
+    if (length < n)
+      n = length;
+    return n < 1 ? 1 : n;
+  }
+};
 
 struct split_result
 {
@@ -27,7 +32,7 @@ struct split_result
 split_result split(const char *caption, int width)
 {
   zorv_text_buffer a, b;
-  fkey_split_label(caption, fixed_fit, &width, &a, &b);
+  fkey_split_label(caption, fixed_fit(width), &a, &b);
   return {a.text, b.text};
 }
 }  // namespace

@@ -43,7 +43,7 @@ void add_application_icon(const wxIcon &icon)
   icon_bundle_set = 1;
 }
 
-const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : NULL; }
+const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : nullptr; }
 
 int ssl_boot_check()
 {
@@ -148,7 +148,7 @@ bool zorv_app::Initialize(int &argc, wxChar **argv)
     fflush(stdout);
     exit(0);
   }
-  int set_here = getenv("GDK_GL") == NULL && setenv("GDK_GL", "disable", 0) == 0;
+  int set_here = getenv("GDK_GL") == nullptr && setenv("GDK_GL", "disable", 0) == 0;
   bool ok = wxApp::Initialize(argc, argv);
   if (set_here)
     unsetenv("GDK_GL");
@@ -201,7 +201,7 @@ bool zorv_app::OnInit()
   create_program_fonts();
   load_system_config();
   read_command_line(argc, argv);
-  if (!zorv_server_main_boot(&hooks, NULL, 0))
+  if (!zorv_server_main_boot(&hooks, nullptr, 0))
   {
     if (zorv_get_log_level() > 0)
       zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");

@@ -28,7 +28,7 @@ void watch_pad(zorv_direction_buttons *watched)
 }  // namespace
 
 automap_panels::automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output)
-    : window(window), host(host), output(output), automap(NULL), directions(NULL), map_frame(NULL)
+    : window(window), host(host), output(output), automap(nullptr), directions(nullptr), map_frame(nullptr)
 {
 }
 
@@ -65,14 +65,14 @@ void automap_panels::automap_dock()
     {
       reparent_panel(panel, &window);
       if (output && output->automap_panel == panel)
-        output->automap_panel = NULL;
+        output->automap_panel = nullptr;
     }
     if (map_frame)
       map_frame->Hide();
     return;
   }
   if (output && output->automap_panel == panel)
-    output->automap_panel = NULL;
+    output->automap_panel = nullptr;
   if (!map_frame)
     return;
   reparent_panel(panel, map_frame);

@@ -20,7 +20,7 @@ class zorv_output_window;
 class automap_panels final : public map_tags
 {
  public:
-  // parent: the main window; output: the panel set's main output, NULL
+  // parent: the main window; output: the panel set's main output, nullptr
   // until it is made.
   automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output);
   automap_panels(const automap_panels &) = delete;

@@ -38,7 +38,7 @@ struct chat_panel_set
 }  // namespace
 
 chat_panels::chat_panels(panel_host &host, wxWindow &parent, channel_divert &divert)
-    : host(host), parent(parent), divert(divert), channel_window(NULL), fkey_manager(NULL), hint_buttons(NULL)
+    : host(host), parent(parent), divert(divert), channel_window(nullptr), fkey_manager(nullptr), hint_buttons(nullptr)
 {
 }
 

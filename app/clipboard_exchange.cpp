@@ -76,7 +76,7 @@ void set_clipboard_data(const wxString &text)
 
 void resize_debug_function(const char *label, int end, int a, int b)
 {
-  fflush(NULL);
+  fflush(nullptr);
   if (!label)
     label = "(null)";
   if (end)
@@ -92,7 +92,7 @@ void resize_debug_function(const char *label, int end, int a, int b)
   }
   if (resize_depth < 0)
     printf("Error in resize_debug_function(), negative depth %d?\n", resize_depth);
-  fflush(NULL);
+  fflush(nullptr);
 }
 
 void resize_debug_window(const char *label, int end, wxWindow *window)

@@ -42,7 +42,7 @@ int word_matches(const char *line, const command_entry &e)
   return word_prefix_length_min(line, e.word, e.minimum) != 0;
 }
 
-int number_argument(const char *argument) { return argument ? (int)strtol(argument, NULL, 10) : 0; }
+int number_argument(const char *argument) { return argument ? (int)strtol(argument, nullptr, 10) : 0; }
 
 const char *const command_help_lines[] = {
     "\nVClient Control Commands -------------------------------",

@@ -78,13 +78,13 @@ zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(menu_host &host)
     : zorv_confirm_dialog(host, "Quit Brenmoor?",
                           "Your new character is not yet fully created.\nIf you quit now, your work may be "
                           "lost.\n\nAre you sure?",
-                          "Save and &Quit", NULL, 0)
+                          "Save and &Quit", nullptr, 0)
 {
 }
 
 zorv_save_quit_dialog::zorv_save_quit_dialog(menu_host &host)
     : zorv_confirm_dialog(host, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
-                          NULL, 1)
+                          nullptr, 1)
 {
 }
 
@@ -98,7 +98,7 @@ zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(menu_host &host)
 zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(menu_host &host)
     : zorv_confirm_dialog(host, "Disconnect Warning",
                           "If you disconnect now, your new character may be lost!\n\nAre you sure?", "&Disconnect",
-                          NULL, 0)
+                          nullptr, 0)
 {
 }
 

@@ -13,7 +13,7 @@ class menu_host;
 class zorv_confirm_dialog : public wxDialog
 {
  public:
-  // buttons: the OK label, the No label (NULL for none), the Cancel label.
+  // buttons: the OK label, the No label (nullptr for none), the Cancel label.
   zorv_confirm_dialog(menu_host &host, const char *title, const char *message, const char *ok_label,
                       const char *no_label, int row_border);
 

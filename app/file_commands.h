@@ -39,7 +39,7 @@ class file_commands
   void menu_exit();
   void verify_program_exit();
 
-  // ---- the dialogs (NULL before create_dialogs) ----
+  // ---- the dialogs (nullptr before create_dialogs) ----
   wxDialog *newbie_quit_dialog() { return newbie_quit; }
   wxDialog *save_quit_dialog() { return save_quit; }
   wxDialog *pgm_exit_dialog() { return pgm_exit; }

@@ -57,7 +57,7 @@ game_session::game_session(session_host &host, tag_dispatcher &tags, command_scr
       password_mode(0),
       first_tick_done(0),
       settings_fresh(0),
-      target(NULL),
+      target(nullptr),
       dispatcher(tags),
       entry(*this, screen)
 {

@@ -52,7 +52,7 @@ class game_session : public remote_server_listener,
   void start();
 
   // ---- The connection -------------------------------------------------
-  // NULL before start.
+  // nullptr before start.
   remote_server *connection() { return link.get(); }
   int is_connected() override;
   void send_line(const char *text) override;
@@ -106,7 +106,7 @@ class game_session : public remote_server_listener,
   int channel_divert_active() const override { return divert_active; }
   void set_channel_divert_active(int value) override { divert_active = value; }
   // Where received text goes when no divert runs (a popup or the main
-  // output); NULL: the main output.
+  // output); nullptr: the main output.
   zorv_ansi_display *output_target() const override { return target; }
   void set_output_target(zorv_ansi_display *display) override { target = display; }
   const zorv_rx_state &parser_state() const { return rx_state; }

@@ -62,7 +62,7 @@ int menu_web_page_address(int id, char *url, int url_size, const char **message)
 void help_commands::menu_web_page(int id)
 {
   char url[WEB_PAGE_URL_SIZE];
-  const char *message = NULL;
+  const char *message = nullptr;
   if (!menu_web_page_address(id, url, sizeof(url), &message))
     return;
   if (!host.launch_pending_url(url))

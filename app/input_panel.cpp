@@ -6,7 +6,7 @@
 #include "line_edit.h"
 
 input_panel::input_panel(panel_host &host, wxWindow &parent)
-    : host(host), parent(parent), input_window(NULL), input_line(NULL)
+    : host(host), parent(parent), input_window(nullptr), input_line(nullptr)
 {
 }
 

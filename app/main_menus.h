@@ -44,7 +44,7 @@ class main_menus
   // Builds the menus into the menu bar, sets every mark from the current
   // record and builds the confirmation dialogs.
   void attach();
-  // The window's menu bar (NULL before attach); the frame owns it once set.
+  // The window's menu bar (nullptr before attach); the frame owns it once set.
   wxMenuBar *bar() { return menu_bar; }
 
   // ---- menu ids ----

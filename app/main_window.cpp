@@ -41,7 +41,7 @@ wxEND_EVENT_TABLE()
 
 zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
     : window_host_holder(*this),
-      zorv_frame(NULL, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
+      zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
       game_host(*this, parts),
       game(game_host, dispatcher, game_host),
@@ -60,7 +60,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
   Bind(wxEVT_MENU, &zorv_mw::menu_event, this, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
-  background = NULL;
+  background = nullptr;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;

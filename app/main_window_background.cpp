@@ -17,7 +17,7 @@
 
 namespace
 {
-wxFont *link_font = NULL;
+wxFont *link_font = nullptr;
 
 // The window is painted again for every small change inside it (a caret's
 // blink in the input line repaints what lies under it): what the corner
@@ -27,8 +27,8 @@ struct link_corner_cache
   wxString address;
   wxCoord width = 0, height = 0;
   int measured = 0;
-  const zorv_bitmap *logo_source = NULL;
-  wxBitmap *logo = NULL;
+  const zorv_bitmap *logo_source = nullptr;
+  wxBitmap *logo = nullptr;
 };
 link_corner_cache corner;
 
@@ -110,7 +110,7 @@ void zorv_mw::rebuild_background(int force)
   }
   // A new picture keeps at least the old size, so a theme change does not shrink it.
   delete background;
-  background = NULL;
+  background = nullptr;
   background_width = background_side(w, old_w);
   background_height = background_side(h, old_h);
   background = new zorv_bitmap(background_width, background_height);

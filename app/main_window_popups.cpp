@@ -16,10 +16,10 @@ wxMenu *popups_menu(zorv_mw &mw, int *index)
 {
   wxMenuBar *bar = mw.GetMenuBar();
   if (!bar)
-    return NULL;
+    return nullptr;
   int i = bar->FindMenu("&Popups");
   if (i == wxNOT_FOUND)
-    return NULL;
+    return nullptr;
   if (index)
     *index = i;
   return bar->GetMenu(i);
@@ -28,7 +28,7 @@ wxMenu *popups_menu(zorv_mw &mw, int *index)
 
 void zorv_mw::add_popup_menu_item(const char *name)
 {
-  wxMenu *menu = popups_menu(*this, NULL);
+  wxMenu *menu = popups_menu(*this, nullptr);
   if (!menu)
     return;
   if (menu->FindItem(MENU_ID_NOT_CONNECTED))
@@ -64,7 +64,7 @@ void zorv_mw::reset_popups_menu()
 
 void zorv_mw::check_popup_menu_item(const char *name, int flag)
 {
-  wxMenu *menu = popups_menu(*this, NULL);
+  wxMenu *menu = popups_menu(*this, nullptr);
   if (!menu || !name)
     return;
   wxString text = wxString::FromAscii(name);
@@ -92,8 +92,8 @@ void zorv_mw::popup_menu_command(int id)
     popups->reset_window_positions();
     return;
   }
-  wxMenu *menu = popups_menu(*this, NULL);
-  wxMenuItem *item = menu ? menu->FindItem(id) : NULL;
+  wxMenu *menu = popups_menu(*this, nullptr);
+  wxMenuItem *item = menu ? menu->FindItem(id) : nullptr;
   if (!item)
     return;
   zorv_popup_window *w = popups->find_window(item->GetItemLabel().ToAscii());

@@ -281,7 +281,7 @@ void main_window_timers::shutdown_step()
     if (zorv_log_verbose())
       zorv_client_debug_log("main_window_timers::shutdown_step - exit forced.\n");
     // At once: the window may be half torn down, so no destructors run.
-    fflush(NULL);
+    fflush(nullptr);
     _exit(config_save_incomplete() ? 1 : 0);
   }
   // The files are written one tick before the window goes: writing them
@@ -329,7 +329,7 @@ void main_window_timers::exit_for_signal(int signal_number)
   parts.save_popup_geometry();
   config_save_in_batches(0);
   parts.save_system_config();
-  fflush(NULL);
+  fflush(nullptr);
   zorv_server_main_exit_for_signal(signal_number);
 }
 

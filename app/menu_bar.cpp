@@ -34,10 +34,10 @@ void build_menu_bar(wxMenuBar *bar)
     return;
   int count = 0;
   const menu_row *rows = menu_bar_rows(&count);
-  wxMenu *top = NULL;
-  const char *top_label = NULL;
-  wxMenu *sub = NULL;
-  const char *sub_label = NULL;
+  wxMenu *top = nullptr;
+  const char *top_label = nullptr;
+  wxMenu *sub = nullptr;
+  const char *sub_label = nullptr;
   for (int i = 0; i < count; i++)
   {
     const menu_row &row = rows[i];
@@ -57,7 +57,7 @@ void build_menu_bar(wxMenuBar *bar)
     {
       if (top && sub)
         top->AppendSubMenu(sub, sub_label);
-      sub = NULL;
+      sub = nullptr;
     }
     else if (sub || top)
       add_row(sub ? sub : top, row);

@@ -31,7 +31,7 @@ const menu_row *menu_bar_rows(int *count);
 // Fills the (empty) menu bar from the rows.
 void build_menu_bar(wxMenuBar *bar);
 // Sets the check of an item of the menu bar: a check item takes the value,
-// a radio item is selected when checked is 1. A bar not built yet (NULL)
+// a radio item is selected when checked is 1. A bar not built yet (nullptr)
 // has nothing to mark.
 void menu_bar_mark_item(wxMenuBar *bar, int id, int checked);
 // Items 71 to 75 follow the automap's visibility.

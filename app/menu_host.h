@@ -17,9 +17,9 @@ class menu_host
   virtual void begin_system_message() = 0;
   virtual void say(const char *text) = 0;
   virtual void redraw_output() = 0;
-  // Where the client's messages go (NULL before it exists).
+  // Where the client's messages go (nullptr before it exists).
   virtual zorv_ansi_display *output_target() = 0;
-  // The main output itself (NULL before it exists).
+  // The main output itself (nullptr before it exists).
   virtual zorv_ansi_display *main_display() = 0;
   virtual void clear_channel_window() = 0;
 

@@ -57,8 +57,8 @@ int switch_panel(config_store &config, int panel, const char *rest, void (config
 int config_tag_panel_of(const char *text, const char **rest)
 {
   if (rest)
-    *rest = NULL;
-  const char *word = text ? first_word(text) : NULL;
+    *rest = nullptr;
+  const char *word = text ? first_word(text) : nullptr;
   if (!word)
   {
     config_log(2, "Warning in panel_config_commands::config_cmd_process() - got null string?\n");
@@ -93,7 +93,7 @@ int config_tag_action_of(int panel, const char *rest)
 
 void panel_config_commands::config_cmd_process(const char *data)
 {
-  const char *rest = NULL;
+  const char *rest = nullptr;
   int panel = config_tag_panel_of(data, &rest);
   if (panel < 0 || !rest)
     return;

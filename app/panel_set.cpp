@@ -60,7 +60,7 @@ panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, ch
                      zorv_vitals_values &vitals)
     : window(window),
       host(host),
-      output(NULL),
+      output(nullptr),
       output_writer(output),
       input_side(host, window),
       map_side(window, host, output),

@@ -20,7 +20,7 @@ struct zorv_vitals_values;
 // Every panel of the main window by its own class: the main output, the
 // input line, the automap side, the status side and the chat side. The
 // panels are windows (or hold windows) of the main window and go with it;
-// this set makes them and reaches them. A panel not built yet is NULL and
+// this set makes them and reaches them. A panel not built yet is nullptr and
 // the layout leaves its place empty.
 class panel_set
 {

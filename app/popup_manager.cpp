@@ -24,14 +24,14 @@ namespace
 #define POPUP_MAX_ROWS 1000
 
 // Copies one line, at most limit characters of it; the start of the next
-// one, or NULL when no line feed ends it.
+// one, or nullptr when no line feed ends it.
 const char *take_line(const char *p, zorv_text_buffer *out, int limit = POPUP_FIELD_MAX)
 {
   out->clear();
   for (; *p && *p != '\n'; p++)
     if (out->length < limit)
       out->append_char(*p);
-  return *p == '\n' ? p + 1 : NULL;
+  return *p == '\n' ? p + 1 : nullptr;
 }
 
 int bounded_number(const char *text, const char **end, int limit)
@@ -97,7 +97,7 @@ int parse_window_create(const char *data, popup_create_request *out)
 }
 
 zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_host &host, wxWindow *parent_window)
-    : zorv_panel_group(parent_window), owner(owner), host(host), shown_list(NULL), menu_only_list(NULL),
+    : zorv_panel_group(parent_window), owner(owner), host(host), shown_list(nullptr), menu_only_list(nullptr),
       refusal_logged(0)
 {
 }
@@ -236,7 +236,7 @@ void zorv_popup_manager::size_all_for_text()
 zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
 {
   if (!name)
-    return NULL;
+    return nullptr;
   // Names are kept cut; a longer one asked for finds the popup it made.
   size_t length = strnlen(name, POPUP_NAME_MAX + 1);
   if (length > POPUP_NAME_MAX)
@@ -245,13 +245,13 @@ zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
     for (zorv_popup_button *b = list; b; b = b->next)
       if (b->window && strncmp(b->label, name, length) == 0 && b->label[length] == '\0')
         return b->window;
-  return NULL;
+  return nullptr;
 }
 
 zorv_ansi_display *zorv_popup_manager::find_window_display(const char *name) const
 {
   zorv_popup_window *w = find_window(name);
-  return w ? w->display : NULL;
+  return w ? w->display : nullptr;
 }
 
 void zorv_popup_manager::toggle_window(int n)

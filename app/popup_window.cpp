@@ -49,7 +49,7 @@ void screen_size(int *w, int *h)
 int frame_screen_place(wxWindow *window, int *x, int *y)
 {
   GtkWidget *widget = window->GetHandle();
-  GdkWindow *g = widget ? gtk_widget_get_window(widget) : NULL;
+  GdkWindow *g = widget ? gtk_widget_get_window(widget) : nullptr;
   if (!g || !GDK_IS_X11_WINDOW(g))
     return 0;
   Display *d = GDK_WINDOW_XDISPLAY(g);
@@ -60,7 +60,7 @@ int frame_screen_place(wxWindow *window, int *x, int *y)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   if (extents != None &&
       XGetWindowProperty(d, w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
           Success &&
@@ -149,7 +149,7 @@ wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
 wxEND_EVENT_TABLE()
 
 zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *parent, const char *name)
-    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.panels_host()), window(NULL), next(NULL)
+    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.panels_host()), window(nullptr), next(nullptr)
 {
   toggle = 1;
   set_label(name);
@@ -160,8 +160,8 @@ zorv_popup_button::~zorv_popup_button()
   if (window)
   {
     zorv_popup_window *w = window;
-    window = NULL;
-    w->button = NULL;
+    window = nullptr;
+    w->button = nullptr;
     w->Destroy();
   }
 }
@@ -223,7 +223,7 @@ void zorv_popup_button::toggle_state()
 void zorv_popup_button::unlink_window(zorv_popup_window *target)
 {
   if (target == window)
-    window = NULL;
+    window = nullptr;
   else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::unlink_window(), bad target?\n");
 }
@@ -257,8 +257,8 @@ wxEND_EVENT_TABLE()
 zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title, const wxPoint &position)
     : zorv_frame(parent, wxID_ANY, title, position, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
-      display(NULL),
-      button(NULL),
+      display(nullptr),
+      button(nullptr),
       placing(0),
       place_x(0),
       place_y(0),
@@ -458,7 +458,7 @@ void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
 int zorv_popup_window::size_for_text(int columns, int rows)
 {
   int w, h;
-  popup_text_size(display ? display->textctrl->font : NULL, columns, rows, &w, &h);
+  popup_text_size(display ? display->textctrl->font : nullptr, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
   if (!want_width && GetClientSize() == wxSize(w, h))
     return 0;

@@ -31,7 +31,7 @@ int64_t read_request(Display *display, Window window, Atom property)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   int64_t number = -1;
   if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
                          &count, &after, &data) == Success &&
@@ -113,7 +113,7 @@ int chooser_name_pending(GtkWindow *window)
   if (!g_object_get_data(G_OBJECT(window), chooser_hooked_key))
   {
     g_object_set_data(G_OBJECT(window), chooser_hooked_key, GINT_TO_POINTER(1));
-    g_signal_connect(window, "selection-changed", G_CALLBACK(chooser_selection_changed), NULL);
+    g_signal_connect(window, "selection-changed", G_CALLBACK(chooser_selection_changed), nullptr);
   }
   return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(window), chooser_pending_key));
 }
@@ -143,7 +143,7 @@ quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_s
       wake(wake), wake_context(wake_context), filter_installed(0), main_marked(0)
 {
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
-    clocks[i] = NULL;
+    clocks[i] = nullptr;
   report_path.clear();
   const char *path = getenv(QUIET_PROBE_ENV);
   if (path && *path)
@@ -153,7 +153,7 @@ quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_s
 quiet_probe::~quiet_probe()
 {
   if (filter_installed)
-    gdk_window_remove_filter(NULL, request_filter, this);
+    gdk_window_remove_filter(nullptr, request_filter, this);
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
     if (clocks[i])
     {
@@ -171,7 +171,7 @@ void quiet_probe::count_frames_of_windows()
   for (GList *w = windows; w; w = w->next)
   {
     GdkWindow *gdk_window = gtk_widget_get_window(GTK_WIDGET(w->data));
-    GdkFrameClock *clock = gdk_window ? gdk_window_get_frame_clock(gdk_window) : NULL;
+    GdkFrameClock *clock = gdk_window ? gdk_window_get_frame_clock(gdk_window) : nullptr;
     int known = 0, free_slot = -1;
     for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS && clock; i++)
     {
@@ -192,15 +192,15 @@ void quiet_probe::install_filter()
 {
   if (filter_installed || !GDK_IS_X11_DISPLAY(gdk_display_get_default()))
     return;
-  gdk_window_add_filter(NULL, request_filter, this);
+  gdk_window_add_filter(nullptr, request_filter, this);
   filter_installed = 1;
 }
 
 void quiet_probe::mark_main_window()
 {
-  wxWindow *top = wxTheApp ? wxTheApp->GetTopWindow() : NULL;
-  GtkWidget *widget = top ? top->GetHandle() : NULL;
-  GdkWindow *window = widget ? gtk_widget_get_window(widget) : NULL;
+  wxWindow *top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  GtkWidget *widget = top ? top->GetHandle() : nullptr;
+  GdkWindow *window = widget ? gtk_widget_get_window(widget) : nullptr;
   if (main_marked || !window || !GDK_IS_X11_WINDOW(window))
     return;
   Display *display = GDK_WINDOW_XDISPLAY(window);
@@ -315,8 +315,8 @@ int quiet_probe::write_answer()
   answer.append_format("%lld %lld %lld %lld %lld %lld %lld menus", (long long)requested, (long long)ticks,
                        (long long)frames, (long long)ticks_at_request, (long long)frames_at_request,
                        (long long)longest_cpu_us, (long long)longest_own_us);
-  wxFrame *main_window = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : NULL;
-  wxMenuBar *bar = main_window ? main_window->GetMenuBar() : NULL;
+  wxFrame *main_window = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : nullptr;
+  wxMenuBar *bar = main_window ? main_window->GetMenuBar() : nullptr;
   for (size_t i = 0; bar && i < bar->GetMenuCount(); i++)
     append_menu_states(bar->GetMenu(i), &answer);
   answer.append_char('\n');
@@ -328,7 +328,7 @@ int quiet_probe::write_answer()
   zorv_text_buffer temporary;
   temporary.clear();
   temporary.append_format("%s.new", report_path.text);
-  int fd = zorv_open_regular_for_writing(temporary.text, O_TRUNC, 0600, NULL);
+  int fd = zorv_open_regular_for_writing(temporary.text, O_TRUNC, 0600, nullptr);
   if (fd < 0)
     return 0;
   int ok = write(fd, text, length) == length;

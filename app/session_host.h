@@ -19,7 +19,7 @@ class session_host
   virtual void set_message_color(int bold_yellow) = 0;
   // Draws the main output now.
   virtual void refresh_main_output() = 0;
-  // The main output (NULL before it exists): where text goes when no
+  // The main output (nullptr before it exists): where text goes when no
   // popup takes it.
   virtual zorv_ansi_display *main_output() = 0;
   // Around one received piece: the redraws the tags ask for wait for its

@@ -21,10 +21,10 @@ status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &po
       popups(popups),
       output(output),
       figures(vitals),
-      status(NULL),
-      vitals(NULL),
-      group(NULL),
-      popups_made(NULL)
+      status(nullptr),
+      vitals(nullptr),
+      group(nullptr),
+      popups_made(nullptr)
 {
 }
 
@@ -44,7 +44,7 @@ void status_panels::build()
 void status_panels::destroy_popup_manager()
 {
   delete popups_made;
-  popups_made = NULL;
+  popups_made = nullptr;
 }
 
 void status_panels::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)
@@ -193,5 +193,5 @@ void status_panels::group_display_dock()
   if (group->GetParent() != &parent)
     reparent_panel(group, &parent);
   if (output && output->group_display == group)
-    output->group_display = NULL;
+    output->group_display = nullptr;
 }

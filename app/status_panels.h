@@ -23,7 +23,7 @@ class zorv_status_bar;
 class status_panels final : public status_tags
 {
  public:
-  // output: the panel set's main output, NULL until it is made.
+  // output: the panel set's main output, nullptr until it is made.
   // vitals: the figures the vitals bar draws (the game session's).
   status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
                 zorv_vitals_values &vitals);

@@ -75,7 +75,7 @@ int next_word_number(const char **cursor, int *value)
   const char *p = first_word(*cursor);
   if (!p)
     return 0;
-  *value = number_at(p, NULL);
+  *value = number_at(p, nullptr);
   while (*p && !is_word_separator(*p))
     p++;
   *cursor = p;
@@ -90,9 +90,9 @@ tag_kind classify_tag(const char *name)
   for (const named_tag &t : tag_table)
     if (strcmp(name, t.name) == 0)
       return t.kind;
-  if (name[0] == 'b' && name[1] == 'f' && number_at(name + 2, NULL) > 0)
+  if (name[0] == 'b' && name[1] == 'f' && number_at(name + 2, nullptr) > 0)
     return TAG_FKEY_BUTTON;
-  if (name[0] == 'b' && name[1] && number_at(name + 1, NULL) > 0)
+  if (name[0] == 'b' && name[1] && number_at(name + 1, nullptr) > 0)
     return TAG_HINT_BUTTON;
   return TAG_UNKNOWN;
 }
@@ -161,7 +161,7 @@ int parse_enemyhp_tag(zorv_vitals_values *v, const char *data, int *has_name)
   const char *p = first_word(data ? data : "");
   if (!p)
     return 0;
-  v->enemy_percent = number_at(p, NULL);
+  v->enemy_percent = number_at(p, nullptr);
   const char *name = next_arg(p);
   if (!name)
     return 0;

@@ -20,7 +20,7 @@ void toolkit_turn::tick_done(int64_t now_ms)
   if (stopped || source || now_ms - last_turn_ms < spacing_ms())
     return;
   last_turn_ms = now_ms;
-  source = g_idle_add_full(TOOLKIT_TURN_PRIORITY, (GSourceFunc)turn_taken, this, NULL);
+  source = g_idle_add_full(TOOLKIT_TURN_PRIORITY, (GSourceFunc)turn_taken, this, nullptr);
 }
 
 int toolkit_turn::tick_may_run()

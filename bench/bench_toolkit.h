@@ -28,7 +28,7 @@ inline int run_display_benchmarks(int argc, char **argv, const char *program, in
   if (!bench_display_present(program))
     return 1;
   static char name[] = "bench";
-  static char *wx_argv[] = {name, NULL};
+  static char *wx_argv[] = {name, nullptr};
   int wx_argc = 1;
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(wx_argc, wx_argv))
@@ -38,7 +38,7 @@ inline int run_display_benchmarks(int argc, char **argv, const char *program, in
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  text_font = NULL;
+  text_font = nullptr;
   delete bench_font(font_size);
   wxEntryCleanup();
   return 0;

@@ -55,7 +55,7 @@ class copy_only_panel : public zorv_embedded_window
 
 void BM_CopyBackBufferToWindow(benchmark::State &state)
 {
-  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(width + 20, height + 40));
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(width + 20, height + 40));
   copy_only_panel *panel = new copy_only_panel(frame);
   panel->back_buffer->Clear(rgb_color{20, 60, 90});
   frame->Show();

@@ -52,7 +52,7 @@ std::string coloured_lines(int count)
 // caller's to delete.
 zorv_textctrl *output_with_lines(panel_host &host, int lines, int shown, wxFrame **frame)
 {
-  *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
+  *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
   zorv_ansi_display *display = new zorv_ansi_display(host, *frame, wxID_ANY, "output");
   display->set_font(bench_font(8));
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);

@@ -72,7 +72,7 @@ pid_t start_program(const std::vector<std::string> &args, const std::string &hom
   std::vector<char *> argv;
   for (const std::string &a : args)
     argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(NULL);
+  argv.push_back(nullptr);
   execv(argv[0], argv.data());
   _exit(127);
 }
@@ -84,17 +84,17 @@ void stop_program(pid_t pid)
   kill(pid, SIGTERM);
   for (int i = 0; i < 50; i++)
   {
-    if (waitpid(pid, NULL, WNOHANG) == pid)
+    if (waitpid(pid, nullptr, WNOHANG) == pid)
       return;
     usleep(100000);
   }
   kill(pid, SIGKILL);
-  waitpid(pid, NULL, 0);
+  waitpid(pid, nullptr, 0);
 }
 
 Window find_named(Display *d, Window w, const char *name, int depth)
 {
-  char *title = NULL;
+  char *title = nullptr;
   if (XFetchName(d, w, &title) && title)
   {
     int match = strcmp(title, name) == 0;
@@ -104,7 +104,7 @@ Window find_named(Display *d, Window w, const char *name, int depth)
   }
   if (depth == 0)
     return 0;
-  Window root, parent, *children = NULL;
+  Window root, parent, *children = nullptr;
   unsigned count = 0;
   Window found = 0;
   if (XQueryTree(d, w, &root, &parent, &children, &count))
@@ -122,7 +122,7 @@ struct session
 {
   std::string dir, record;
   pid_t server = 0, client = 0;
-  Display *display = NULL;
+  Display *display = nullptr;
   Window window = 0;
   std::string error;
 
@@ -190,7 +190,7 @@ struct session
     client = start_program({program && program[0] ? program : BRENMOOR_BINARY}, dir + "/home", dir + "/client.log");
     if (!wait_for("_vClient", 30))
       return fail("the client did not log in to the test game server");
-    display = XOpenDisplay(NULL);
+    display = XOpenDisplay(nullptr);
     if (!display)
       return fail("cannot open the display");
     int event_base, error_base, major, minor;

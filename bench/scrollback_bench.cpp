@@ -71,8 +71,8 @@ void use_font(zorv_scrollback_model &model, int width, int height)
 {
   int widths[256], h = 0;
   for (int c = 0; c < 256; c++)
-    bench_font(8)->GetGlyphExtent(c, &widths[c], NULL);
-  bench_font(8)->GetGlyphExtent('f', NULL, &h);
+    bench_font(8)->GetGlyphExtent(c, &widths[c], nullptr);
+  bench_font(8)->GetGlyphExtent('f', nullptr, &h);
   model.set_metrics(widths, h);
   model.set_window_size(width, height);
 }
@@ -140,7 +140,7 @@ void BM_FullRepaint(benchmark::State &state)
   panel_settings settings = {};
   settings.url_hotlinking = 1;
   panel_host_defaults host(settings);
-  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
   zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
   display->set_font(bench_font(8));
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);

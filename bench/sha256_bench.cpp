@@ -37,7 +37,7 @@ static void BM_Sha256OpenSSL(benchmark::State &state)
   EVP_MD_CTX *ctx = EVP_MD_CTX_new();
   for (auto _ : state)
   {
-    EVP_DigestInit_ex(ctx, EVP_sha256(), NULL);
+    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
     EVP_DigestUpdate(ctx, data.data(), data.size());
     EVP_DigestFinal_ex(ctx, digest, &length);
     benchmark::DoNotOptimize(digest[0]);

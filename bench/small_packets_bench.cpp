@@ -106,7 +106,7 @@ void BM_SmallPackets(benchmark::State &state)
   std::string wire = framed(text, packets, way == 2 ? per_large_packet : 1);
   panel_settings settings = {};
   panel_host_defaults host(settings);
-  wxFrame *frame = new wxFrame(NULL, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
   long long pieces = 0;
   for (auto _ : state)
   {

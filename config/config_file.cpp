@@ -16,7 +16,7 @@
 #include "config_log.h"
 #include "xml_writer.h"
 
-zorv_config_file_output::zorv_config_file_output() : file(NULL), error(0) {}
+zorv_config_file_output::zorv_config_file_output() : file(nullptr), error(0) {}
 
 zorv_config_file_output::~zorv_config_file_output() { abandon(); }
 
@@ -70,7 +70,7 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
   error = writer->write_failed ? (error ? error : EIO) : 0;
   if (error == 0 && (fflush(file) != 0 || fsync(fileno(file)) != 0))
     error = errno ? errno : EIO;
-  file = NULL;
+  file = nullptr;
   if (!writer->close_file() && error == 0)
     error = errno ? errno : EIO;
   int ok = error == 0;
@@ -94,7 +94,7 @@ void zorv_config_file_output::abandon()
   if (file)
   {
     fclose(file);
-    file = NULL;
+    file = nullptr;
   }
   if (temporary.length > 0)
   {
@@ -227,19 +227,19 @@ FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem)
 {
   int fd = zorv_open_regular_for_reading(path, CONFIG_FILE_READ_LIMIT, 0, problem);
   if (fd < 0)
-    return NULL;
+    return nullptr;
   bounded_input *in = (bounded_input *)malloc(sizeof(bounded_input));
   if (in)
     *in = bounded_input{fd, CONFIG_FILE_READ_LIMIT};
-  cookie_io_functions_t io = {bounded_read, NULL, NULL, bounded_close};
-  FILE *file = in ? fopencookie(in, "rb", io) : NULL;
+  cookie_io_functions_t io = {bounded_read, nullptr, nullptr, bounded_close};
+  FILE *file = in ? fopencookie(in, "rb", io) : nullptr;
   if (!file)
   {
     if (problem)
       problem->append_format("it cannot be read: %s", strerror(in ? errno : ENOMEM));
     free(in);
     close(fd);
-    return NULL;
+    return nullptr;
   }
   return file;
 }

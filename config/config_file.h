@@ -57,9 +57,9 @@ int config_name_is_file_safe(const char *name);
 int config_save_target(const char *path, zorv_text_buffer *target, zorv_text_buffer *refusal);
 
 // The configuration directory followed by the parts given (any of them
-// NULL for none); 0 when there is no configuration directory or the path
+// nullptr for none); 0 when there is no configuration directory or the path
 // does not fit.
-int config_path(zorv_text_buffer *out, const char *part1, const char *part2 = NULL, const char *part3 = NULL);
+int config_path(zorv_text_buffer *out, const char *part1, const char *part2 = nullptr, const char *part3 = nullptr);
 // The path of the character's record, from the table of opened files.
 int character_record_path(zorv_text_buffer *out, const char *name);
 
@@ -68,8 +68,8 @@ int character_record_path(zorv_text_buffer *out, const char *name);
 
 // Opens a configuration file for reading (close-on-exec): only a regular
 // file of at most CONFIG_FILE_READ_LIMIT bytes, and never waiting on a FIFO
-// or device put at its name. NULL otherwise, with the reason in problem
+// or device put at its name. nullptr otherwise, with the reason in problem
 // (when given; empty when there is no such file).
-FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem = NULL);
+FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem = nullptr);
 
 #endif

@@ -18,7 +18,7 @@ long files_compared = 0;
 long config_files_written() { return files_written; }
 long config_files_compared() { return files_compared; }
 
-config_file_text::config_file_text() : file(NULL), text(NULL), length(0) {}
+config_file_text::config_file_text() : file(nullptr), text(nullptr), length(0) {}
 
 config_file_text::~config_file_text()
 {
@@ -32,20 +32,20 @@ int config_file_text::open()
   if (file)
     return 1;
   file = open_memstream(&text, &length);
-  return file != NULL;
+  return file != nullptr;
 }
 
 int config_file_text::finish(zorv_xml_file_writer *writer)
 {
   if (!file || !writer || writer->file != file)
     return 0;
-  file = NULL;
-  return writer->close_file() && text != NULL;
+  file = nullptr;
+  return writer->close_file() && text != nullptr;
 }
 
 int config_file_text::matches(const char *path) const
 {
-  FILE *in = text ? config_open_for_reading(path) : NULL;
+  FILE *in = text ? config_open_for_reading(path) : nullptr;
   if (!in)
     return 0;
   files_compared++;

@@ -165,7 +165,7 @@ int is_temporary_name(const char *name, int character_file)
 // Removes the file when no save holds its lock and it is old enough.
 int remove_if_abandoned(const char *path, time_t now)
 {
-  int fd = zorv_open_regular_for_reading(path, LLONG_MAX, 1, NULL);
+  int fd = zorv_open_regular_for_reading(path, LLONG_MAX, 1, nullptr);
   if (fd < 0)
     return 0;
   struct stat st;
@@ -345,7 +345,7 @@ int config_set_aside(const char *path, const char *reason, const char *instead)
     return 0;
   }
   char stamp[32];
-  time_t now = time(NULL);
+  time_t now = time(nullptr);
   struct tm local;
   localtime_r(&now, &local);
   strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
@@ -405,9 +405,9 @@ int config_take_notices(zorv_text_buffer *out)
 int config_remove_stale_temporaries()
 {
   zorv_text_buffer folder;
-  time_t now = time(NULL);
+  time_t now = time(nullptr);
   int removed = 0;
-  if (config_path(&folder, NULL))
+  if (config_path(&folder, nullptr))
     removed += remove_temporaries_in(folder.text, 0, now);
   if (config_path(&folder, "/char_configs"))
     removed += remove_temporaries_in(folder.text, 1, now);

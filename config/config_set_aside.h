@@ -16,7 +16,7 @@ struct zorv_text_buffer;
 // Set-aside copies kept per file.
 #define CONFIG_SET_ASIDE_KEEP 3
 
-// Opens a configuration file for reading. NULL when it cannot be read:
+// Opens a configuration file for reading. nullptr when it cannot be read:
 // with problem empty when there is no such file, else with the reason
 // (the file then exists and should be set aside).
 FILE *config_open_checked(const char *path, zorv_text_buffer *problem);
@@ -58,7 +58,7 @@ void config_forget_notices();
 // the same way: it is never written over without a copy kept. The notice
 // ends with what the client goes on with: instead (a sentence without its
 // full stop), or "the default settings are used".
-int config_set_aside(const char *path, const char *reason, const char *instead = NULL);
+int config_set_aside(const char *path, const char *reason, const char *instead = nullptr);
 
 // The notices not yet shown, appended to out; the list is emptied. 1 when
 // there were any.

@@ -126,7 +126,7 @@ const char *menu_id_name(int id)
   for (const menu_id_entry &entry : entries)
     if (entry.id == id)
       return entry.name;
-  return NULL;
+  return nullptr;
 }
 
 int menu_id_of_name(const char *name)

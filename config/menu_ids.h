@@ -161,7 +161,7 @@ struct menu_id_entry
 // Every named id once, in increasing order (the settings' added check
 // items last); *count gets their number.
 const menu_id_entry *menu_id_table(int *count);
-// The name of an id ("MENU_ID_POPUP_FIRST" for 94); NULL for an id the
+// The name of an id ("MENU_ID_POPUP_FIRST" for 94); nullptr for an id the
 // table does not name (95 to 108 are popups by position).
 const char *menu_id_name(int id);
 // The id of a name from the table, or 0.

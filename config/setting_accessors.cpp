@@ -70,7 +70,7 @@ popup_geometry get_popup_geometry(const char *name)
   result.x = 48;
   result.y = 48;
   VConfig *record = current();
-  for (const popup_geometry *p = record ? record->popups : NULL; p; p = p->next)
+  for (const popup_geometry *p = record ? record->popups : nullptr; p; p = p->next)
     if (strcmp(p->name, result.name) == 0)
     {
       result.x = p->x;
@@ -81,7 +81,7 @@ popup_geometry get_popup_geometry(const char *name)
       result.height = p->height;
       break;
     }
-  result.next = NULL;
+  result.next = nullptr;
   return result;
 }
 

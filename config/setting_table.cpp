@@ -24,16 +24,16 @@ const setting_info *setting_table(int *count)
   return rows;
 }
 
-const setting_info *setting_at(int id) { return id >= 0 && id < SETTING_COUNT ? &rows[id] : NULL; }
+const setting_info *setting_at(int id) { return id >= 0 && id < SETTING_COUNT ? &rows[id] : nullptr; }
 
 const setting_info *setting_row_by_tag(const char *tag)
 {
   if (!tag)
-    return NULL;
+    return nullptr;
   for (const setting_info &row : rows)
     if (strcmp(row.tag, tag) == 0)
       return &row;
-  return NULL;
+  return nullptr;
 }
 
 int setting_checked_value(const setting_info &row, int value)

@@ -19,16 +19,16 @@ struct setting_info
   int when;     // setting_when
   int menu;     // setting_menu
   int menu_id;  // 0 without a check item
-  const char *command;  // the check item's toggle command, or NULL
+  const char *command;  // the check item's toggle command, or nullptr
   int report;   // 1: carried by the status report
   int effect;   // setting_effect
 };
 
 // Every setting in the order of the file; *count gets their number.
 const setting_info *setting_table(int *count);
-// The row of SETTING_<field>; NULL for anything else.
+// The row of SETTING_<field>; nullptr for anything else.
 const setting_info *setting_at(int id);
-// The row of a leaf's name (exact); NULL when no setting has it.
+// The row of a leaf's name (exact); nullptr when no setting has it.
 const setting_info *setting_row_by_tag(const char *tag);
 // The value a read from a file keeps (the row's check).
 int setting_checked_value(const setting_info &row, int value);

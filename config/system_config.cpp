@@ -53,7 +53,7 @@ const system_number_row system_numbers[] = {
 // No records, no identifier, every number at its default.
 zorv_system_config fresh_system_config()
 {
-  zorv_system_config c = zorv_system_config{NULL, NULL, NULL, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0};
+  zorv_system_config c = zorv_system_config{nullptr, nullptr, nullptr, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0};
   for (const system_number_row &row : system_numbers)
     c.*row.value = row.default_value;
   return c;
@@ -134,7 +134,7 @@ void write_system_values(zorv_xml_writer *writer)
   }
 }
 
-// The slot text a vote_menu tag names, or NULL.
+// The slot text a vote_menu tag names, or nullptr.
 char **vote_menu_text(const char *tag)
 {
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)
@@ -147,7 +147,7 @@ char **vote_menu_text(const char *tag)
     if (same_word(tag, name))
       return &system_config.vote_menu[n].url;
   }
-  return NULL;
+  return nullptr;
 }
 
 int *system_number(const char *tag)
@@ -155,7 +155,7 @@ int *system_number(const char *tag)
   for (const system_number_row &row : system_numbers)
     if (same_word(tag, row.tag))
       return &(system_config.*row.value);
-  return NULL;
+  return nullptr;
 }
 
 void load_xml_system_config(zorv_xml_reader *reader, zorv_text_buffer *previous_name)
@@ -191,7 +191,7 @@ void load_xml_system_config(zorv_xml_reader *reader, zorv_text_buffer *previous_
       }
     }
     else if (same_word(tag, "single_config"))
-      VConfig::load_xml_single_system_config(reader, NULL);
+      VConfig::load_xml_single_system_config(reader, nullptr);
     else if (same_word(tag, "bootloader_version"))
       reader->read_data(text, sizeof(text));
     else if (same_word(tag, "autoupdate_executable1_state") || same_word(tag, "autoupdate_executable2_state"))
@@ -244,7 +244,7 @@ int save_system_config()
   if (saved <= 0)
     ok = 0;
   if (written)
-    fflush(NULL);
+    fflush(nullptr);
   // A file left as it is (held) is not waiting: no later save writes it.
   system_config.save_incomplete = waiting > 0 || config_not_saved_count() != failed_before;
   return ok && !waiting;
@@ -385,9 +385,9 @@ int set_uuid(const char *text)
   }
   safe_strcpy(system_config.uuid, text, CLIENT_UUID_SIZE);
   config_log(3, "Changed uuid to '%s'.\n", system_config.uuid);
-  system_config.uuid_create_time = (int)time(NULL);
-  system_config.last_voting_reminder_time = (int)time(NULL);
-  system_config.last_voting_time = (int)time(NULL);
+  system_config.uuid_create_time = (int)time(nullptr);
+  system_config.last_voting_reminder_time = (int)time(nullptr);
+  system_config.last_voting_time = (int)time(nullptr);
   return 1;
 }
 

@@ -86,7 +86,7 @@ const char *get_client_uuid();
 // previous_name. 1 when the whole file was read; 0, with the reason in
 // problem (when given), when its declaration is bad, it ends inside an
 // element or it holds no system_config_list. What could be read is kept.
-int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = NULL);
+int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_text_buffer *problem = nullptr);
 // Character files looked for on disk so far (each a try of both places).
 long config_char_file_lookups();
 // The listing of the character files on disk is taken again when next needed.

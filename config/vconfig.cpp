@@ -32,10 +32,10 @@ namespace {
 // button font's description between them; init sets them from the fonts in
 // use, so they have no default of their own.
 const setting_info font_size_row = {"font_size", "FontSize", &VConfig::font_size, SETTING_RANGE, 0,
-                                    FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 0, 0, 0, NULL, 0, 0};
+                                    FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 0, 0, 0, nullptr, 0, 0};
 // A damaged file must not ask for a button font no one can read.
 const setting_info button_font_size_row = {"button_font_size", "ButtonFontSize", &VConfig::button_font_size,
-                                           SETTING_CLAMP, 0, FONT_SIZE_MIN, FONT_SIZE_MAX, 0, 0, 0, 0, NULL, 0, 0};
+                                           SETTING_CLAMP, 0, FONT_SIZE_MIN, FONT_SIZE_MAX, 0, 0, 0, 0, nullptr, 0, 0};
 
 const setting_info *settings(int *count) { return setting_table(count); }
 
@@ -126,7 +126,7 @@ void VConfig::copy_from(const VConfig *other)
   for (const popup_geometry *p = other->popups; p && kept < POPUP_RECORD_LIMIT; p = p->next, kept++)
   {
     popup_geometry *copy = new popup_geometry(*p);
-    copy->next = NULL;
+    copy->next = nullptr;
     *end = copy;
     end = &copy->next;
   }
@@ -261,7 +261,7 @@ void VConfig::read_popup_list(zorv_xml_reader *reader)
       else
         reader->skip_data();
     }
-    p->next = NULL;
+    p->next = nullptr;
     *end = p;
     end = &p->next;
   }
@@ -290,7 +290,7 @@ int VConfig::read_field(zorv_xml_reader *reader, const char *tag)
         font_colors_setting = old.scheme;
       return 1;
     }
-  int *number = same_word(tag, "font_size") ? &font_size : same_word(tag, "button_font_size") ? &button_font_size : NULL;
+  int *number = same_word(tag, "font_size") ? &font_size : same_word(tag, "button_font_size") ? &button_font_size : nullptr;
   int count = 0;
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count && !number; i++)
@@ -311,7 +311,7 @@ void VConfig::read_xml(zorv_xml_reader *reader)
     char **text_field = same_word(tag, "name")          ? &name
                         : same_word(tag, "font")        ? &font
                         : same_word(tag, "button_font") ? &button_font
-                                                        : NULL;
+                                                        : nullptr;
     if (text_field)
     {
       if (reader->read_data(text, sizeof(text)) && config_text_reads_back(text, sizeof(text)))
@@ -347,7 +347,7 @@ const char *folder_problem(const char *folder)
     return "its folder cannot be written";
   }
   zorv_text_buffer parent;
-  config_path(&parent, NULL);
+  config_path(&parent, nullptr);
   return access(parent.text, W_OK | X_OK) != 0 ? strerror(errno) : "its folder cannot be made";
 }
 }  // namespace
@@ -386,6 +386,6 @@ int VConfig::save_char_file() const
   if (ok < 0)
     config_log(1, "Unable to save config file '%s'.\n", path.text);
   if (written)
-    fflush(NULL);
+    fflush(nullptr);
   return ok > 0;
 }

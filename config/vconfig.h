@@ -35,7 +35,7 @@ struct popup_geometry
 class VConfig
 {
  public:
-  char *name;  // NULL or "" for the unnamed default record
+  char *name;  // nullptr or "" for the unnamed default record
   char *font;
   int font_size;
   char *button_font;

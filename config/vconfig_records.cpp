@@ -28,7 +28,7 @@ VConfig *VConfig::find(const char *name)
   for (VConfig *record = system_config.records; record; record = record->next)
     if (record->has_name(name))
       return record;
-  return NULL;
+  return nullptr;
 }
 
 VConfig *VConfig::add(const VConfig *record)
@@ -80,7 +80,7 @@ void drop_record(VConfig *record)
 {
   if (!record || record == system_config.current_char_cfg)
     return;
-  VConfig *before = NULL;
+  VConfig *before = nullptr;
   for (VConfig *at = system_config.records; at && at != record; at = at->next)
     before = at;
   if (before)
@@ -150,7 +150,7 @@ int load_char_file(const char *path, const char *name)
   // settings in use when it logs in (the defaults before any login).
   if (problem.length)
     config_set_aside(path, problem.text, "the character starts again from the settings in use at its login");
-  return file != NULL || problem.length;
+  return file != nullptr || problem.length;
 }
 
 // A file of the character's name in the configuration folder itself, where
@@ -192,7 +192,7 @@ VConfig *VConfig::get_or_load(const char *name)
   if (!config_path(&old_path, "/", name, ".cfg") || !character_record_path(&path, name))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
-    return NULL;
+    return nullptr;
   }
   // The older place first: when both files exist the older one wins. The
   // client's own files sit there too and are never a character's (a game
@@ -209,7 +209,7 @@ VConfig *VConfig::get_or_load(const char *name)
   if (!older && !load_char_file(path.text, name))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
-    return NULL;
+    return nullptr;
   }
   VConfig *record = find(name);
   // The older file goes only once its record is safe in the new place.
@@ -233,7 +233,7 @@ VConfig *VConfig::find_or_load(const char *name)
   {
     config_log(2, "VConfig::find_or_load() - '%s' is not usable as a file name, kept in memory only.\n",
                name ? name : "");
-    return NULL;
+    return nullptr;
   }
   return get_or_load(name);
 }
@@ -268,7 +268,7 @@ namespace
 int count_char_files()
 {
   zorv_text_buffer path;
-  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text) : NULL;
+  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text) : nullptr;
   if (!dir)
     return 0;
   int count = 0;
@@ -295,7 +295,7 @@ int listing_complete = 0;
 int list_stems(const char *folder)
 {
   zorv_text_buffer path;
-  DIR *dir = config_path(&path, folder) ? opendir(path.text) : NULL;
+  DIR *dir = config_path(&path, folder) ? opendir(path.text) : nullptr;
   if (!dir)
     return 1;
   int complete = 1;
@@ -324,7 +324,7 @@ int may_be_on_disk(const char *name)
   if (!listing_taken)
   {
     listed_names.clear();
-    listing_complete = list_stems("/char_configs") && list_stems(NULL);
+    listing_complete = list_stems("/char_configs") && list_stems(nullptr);
     std::sort(listed_names.begin(), listed_names.end());
     listing_taken = 1;
   }

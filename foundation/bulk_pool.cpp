@@ -44,7 +44,7 @@ static void *link_records(char *block, int n, int size)
 {
   for (int i = 0; i < n - 1; i++)
     *(void **)(block + (size_t)i * size) = block + (size_t)(i + 1) * size;
-  *(void **)(block + (size_t)(n - 1) * size) = NULL;
+  *(void **)(block + (size_t)(n - 1) * size) = nullptr;
   return block;
 }
 

@@ -12,7 +12,7 @@
 
 // Cuts a new block into records of object_size bytes (rounded up as above)
 // and returns the first of them, linked in address order, the last one's
-// link NULL. block_bytes / size records are made, at least one. When the
+// link nullptr. block_bytes / size records are made, at least one. When the
 // block cannot be allocated a single record is tried; when that fails too
 // the process exits with status 1.
 void *zorv_bulk_allocate(int object_size, const char *type_name, int block_bytes);
@@ -21,7 +21,7 @@ void *zorv_bulk_allocate(int object_size, const char *type_name, int block_bytes
 int zorv_bulk_record_size(int object_size);
 
 // Process-wide totals of the bulk allocator: bytes and blocks. Either output
-// may be NULL.
+// may be nullptr.
 void zorv_bulk_allocator_statistics(long long *total_bytes, long long *blocks);
 
 // One pool per record type, usually a global:
@@ -35,7 +35,7 @@ struct zorv_bulk_pool
   int object_size;
 
   zorv_bulk_pool(const char *type_name_in, int block_bytes_in, int object_size_in)
-      : free_head(NULL), type_name(type_name_in), block_bytes(block_bytes_in), object_size(object_size_in)
+      : free_head(nullptr), type_name(type_name_in), block_bytes(block_bytes_in), object_size(object_size_in)
   {
   }
   zorv_bulk_pool(const zorv_bulk_pool &) = delete;

@@ -12,8 +12,8 @@
 #include "string_helpers.h"
 #include "text_buffer.h"
 
-static char *config_directory = NULL;
-static char *start_directory = NULL;
+static char *config_directory = nullptr;
+static char *start_directory = nullptr;
 
 static void config_message(const char *text, int bits) { debug_message(text, bits, LOG_CAT_CONFIG_DIR); }
 
@@ -90,7 +90,7 @@ int zorv_client_check_config_directory(const char *path, int follow_link, zorv_t
   if (path && (missing(path) || make_private_directory(path, follow_link, problem)))
   {
     int was_missing = missing(path);
-    if (!zorv_create_and_check_writeable_directory(path, 0700, NULL))
+    if (!zorv_create_and_check_writeable_directory(path, 0700, nullptr))
       problem->append_format(was_missing ? "it cannot be created: %s" : "it cannot be written to: %s",
                              strerror(errno));
     else

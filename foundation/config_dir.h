@@ -10,7 +10,7 @@ struct zorv_text_buffer;
 // skipped (when given) gets a line for every candidate passed over before
 // the winner, naming it and why it was not used (the player's records stay
 // there unused, so they are told).
-int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer *skipped = 0);
+int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer *skipped = nullptr);
 // Makes the chosen directory the working directory.
 int zorv_client_cd_to_config_directory();
 const char *zorv_client_get_config_directory();
@@ -21,6 +21,6 @@ const char *zorv_client_get_start_directory();
 // may read it) and writable. With follow_link, a link of ours to such a
 // directory counts too (the HOME candidate only). problem (when given)
 // says why one did not count, in words for the player.
-int zorv_client_check_config_directory(const char *path, int follow_link = 0, zorv_text_buffer *problem = 0);
+int zorv_client_check_config_directory(const char *path, int follow_link = 0, zorv_text_buffer *problem = nullptr);
 
 #endif

@@ -41,8 +41,8 @@ struct client_debug_logfile_state
 {
   zorv_signal_safe_logfile logfile;
   std::atomic<int> open_failed{0};
-  char *autoopen_name = NULL;
-  char *explicit_path = NULL;
+  char *autoopen_name = nullptr;
+  char *explicit_path = nullptr;
   // Bytes in the file: counted from its size at open, grown by each write.
   std::atomic<long long> size{0};
   std::recursive_mutex lock;
@@ -81,7 +81,7 @@ int move_to_previous(client_debug_logfile_state &s)
   zorv_text_buffer previous;
   if (!previous_path(s.explicit_path, &previous) || rename(s.explicit_path, previous.text) != 0)
     return 0;
-  int fresh = zorv_open_regular_for_writing(s.explicit_path, O_APPEND | O_EXCL, 0600, NULL);
+  int fresh = zorv_open_regular_for_writing(s.explicit_path, O_APPEND | O_EXCL, 0600, nullptr);
   if (fresh < 0)
     return 0;
   int fd = s.logfile.fd;
@@ -142,7 +142,7 @@ const char *set_name(const char *name, int autoopen, const char *refusal)
   if (s.logfile.fd >= 0)
   {
     debug_message(refusal, 4, 80);
-    return NULL;
+    return nullptr;
   }
   free_string(&s.explicit_path);
   free_string(&s.autoopen_name);
@@ -206,7 +206,7 @@ void debug_dump_text(const char *bytes, int count)
       }
     }
   }
-  fflush(NULL);
+  fflush(nullptr);
 }
 
 void zorv_client_debug_log(const char *format, ...)

@@ -123,7 +123,7 @@ void zorv_client_debug_logfile_close();
 int zorv_client_debug_logfile_is_open();
 const char *zorv_client_get_autoopen_debug_logfile_name();
 const char *zorv_client_get_debug_logfile_name();
-// The path set so far (NULL when none), without opening the file.
+// The path set so far (nullptr when none), without opening the file.
 const char *zorv_client_debug_logfile_path();
 int zorv_client_debug_logfile_open_failed();
 // Looks, without opening it, at what stands at the logfile's path: 1 when

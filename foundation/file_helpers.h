@@ -26,7 +26,7 @@ int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_t
 // -1 when the lock is held elsewhere or the file cannot be opened. problem
 // (when given) then says why the file could not be opened, in words for
 // the player, and stays empty when only the lock was taken.
-int zorv_lock_file_open(const char *path, zorv_text_buffer *problem = 0);
+int zorv_lock_file_open(const char *path, zorv_text_buffer *problem = nullptr);
 // Releases the lock and closes; 1 when the unlock succeeded.
 int zorv_lock_file_close(int fd);
 

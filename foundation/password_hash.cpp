@@ -170,19 +170,19 @@ void report_extract(const char *function, const char *problem)
   debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
 }
 
-// The position of the last ':' of a full hash, or NULL after a report.
+// The position of the last ':' of a full hash, or nullptr after a report.
 const char *last_colon(const char *full_hash, const char *function)
 {
   if (!full_hash)
   {
     report_extract(function, "NULL");
-    return NULL;
+    return nullptr;
   }
   const char *colon = strrchr(full_hash, ':');
   if (!colon || colon == full_hash)
   {
     report_extract(function, "malformed");
-    return NULL;
+    return nullptr;
   }
   return colon;
 }

@@ -14,7 +14,7 @@
 #define ZORV_PASSWORD_MAX_LENGTH 255
 #define ZORV_PASSWORD_MIN_DIGITS 32
 
-// Appends "00:20:" + salt + ":" + 32 digits. NULL salt or password counts as
+// Appends "00:20:" + salt + ":" + 32 digits. nullptr salt or password counts as
 // "(null)". 0 (nothing appended) for a salt holding ':' or an over-long
 // password.
 int zorv_make_password_hash(zorv_text_buffer *out, const char *salt, const char *password);

@@ -21,7 +21,7 @@ zorv_pointer_array::~zorv_pointer_array()
 
 int zorv_pointer_array::grow()
 {
-  void **bigger = NULL;
+  void **bigger = nullptr;
   if (capacity <= INT_MAX / 2)
     bigger = (void **)malloc(sizeof(void *) * (size_t)capacity * 2);
   if (!bigger)
@@ -42,7 +42,7 @@ int zorv_pointer_array::grow()
 void **zorv_pointer_array::add(void *pointer)
 {
   if (count >= capacity && !grow())
-    return NULL;
+    return nullptr;
   items[count++] = pointer;
   return items;
 }

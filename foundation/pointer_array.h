@@ -22,7 +22,7 @@ class zorv_pointer_array
   zorv_pointer_array &operator=(zorv_pointer_array &&) = delete;
 
   // Stores the pointer at the end, doubling the storage when it is full.
-  // Returns items; NULL (after a report) when the array could not grow, in
+  // Returns items; nullptr (after a report) when the array could not grow, in
   // which case nothing changed.
   void **add(void *pointer);
   // Removes the entry at index, moving the later ones down. 1 when removed,

@@ -78,7 +78,7 @@ static int spawn_browser(const char *url, pid_t *pid)
   char program[] = "firefox";
   char argument[max_url_length + 1];
   snprintf(argument, sizeof(argument), "%s", url);
-  char *argv[] = {program, argument, NULL};
+  char *argv[] = {program, argument, nullptr};
   int error = posix_spawnp(pid, program, &actions, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
@@ -154,7 +154,7 @@ static void trying_report(const char *prefix, const char *path)
   line.append(path);
   line.append("'");
   debug_message(line.text, LOG_INFO, LOG_CAT_UTIL);
-  fflush(NULL);
+  fflush(nullptr);
 }
 
 int zorv_fork_exec(const char *path, char *const argv[])

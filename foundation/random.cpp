@@ -1,4 +1,5 @@
 #include "random.h"
+#include "threads.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -175,7 +176,7 @@ void zorv_random::append_base32(zorv_text_buffer *buffer, int count)
 
 // ---- the process-wide instance ----
 
-static pthread_mutex_t global_mutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_mutex_t global_mutex = zorv_mutex_initializer();
 static zorv_random global_random;
 static int global_seeded = 0;
 

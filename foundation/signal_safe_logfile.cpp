@@ -13,7 +13,7 @@ static const int recursion_limit = 25;
 int zorv_signal_safe_logfile::open_with(const char *path, int mode)
 {
   close();
-  fd = zorv_open_regular_for_writing(path, O_APPEND, mode, NULL);
+  fd = zorv_open_regular_for_writing(path, O_APPEND, mode, nullptr);
   return fd >= 0;
 }
 

@@ -11,13 +11,13 @@ void free_string(char **text)
   if (!text || !*text)
     return;
   free(*text);
-  *text = NULL;
+  *text = nullptr;
 }
 
 char *safe_strdup(const char *text)
 {
   if (!text)
-    return NULL;
+    return nullptr;
   return strdup(text);
 }
 

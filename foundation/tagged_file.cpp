@@ -96,7 +96,7 @@ long long row_number(const char *row_text)
 {
   if (!row_text)
     return -1;
-  char *end = NULL;
+  char *end = nullptr;
   long long row = strtoll(row_text, &end, 10);
   if (end == row_text || row < 0 || row > INT_MAX)
     return -1;
@@ -358,7 +358,7 @@ void extra_desc_append(extra_desc **head, extra_desc *record)
     return;
   while (*head)
     head = &(*head)->next;
-  record->next = NULL;
+  record->next = nullptr;
   *head = record;
 }
 
@@ -425,7 +425,7 @@ int fget_extra_list(FILE *file, extra_desc **head)
   char *tag = tag_buffer.get(), *text = text_buffer.get();
   int records = 0;
   char previous = 0;
-  extra_desc *current = NULL;
+  extra_desc *current = nullptr;
   while (tag && text && file && fget_tag(file, tag, TAG_TEXT_SIZE) && strcasecmp(tag, "end") != 0)
   {
     char kind = tag[0];

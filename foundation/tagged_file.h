@@ -61,7 +61,7 @@ void fput_extra_list(FILE *file, const extra_desc *list);
 void fget_keyword_list(FILE *file, extra_desc **head);
 
 // 1 when prefix is a leading part of text (an empty prefix always); 0 for
-// NULL.
+// nullptr.
 int text_starts_with(const char *text, const char *prefix);
 
 // Called after an invalid tag is reported; the application may define its

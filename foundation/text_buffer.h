@@ -23,7 +23,7 @@ struct zorv_text_buffer
   void clear() { length = 0; text[0] = 0; }
   int is_full() const { return length >= ZORV_TEXT_BUFFER_SIZE; }
 
-  // Appends a NUL-terminated text; NULL appends "(null)". Sets the full mark
+  // Appends a NUL-terminated text; nullptr appends "(null)". Sets the full mark
   // when the text does not fit.
   void append(const char *src);
   // Appends one character; the character that would reach 6000 is lost and

@@ -4,8 +4,8 @@
 
 zorv_thread_blocker::zorv_thread_blocker() : unblock_count(0)
 {
-  pthread_mutex_init(&mutex, NULL);
-  pthread_cond_init(&condition, NULL);
+  pthread_mutex_init(&mutex, nullptr);
+  pthread_cond_init(&condition, nullptr);
 }
 
 zorv_thread_blocker::~zorv_thread_blocker()

@@ -14,7 +14,7 @@ int zorv_sleep_ms(int milliseconds)
   struct timespec ts;
   ts.tv_sec = milliseconds / 1000;
   ts.tv_nsec = (long)(milliseconds % 1000) * 1000000L;
-  return nanosleep(&ts, NULL);
+  return nanosleep(&ts, nullptr);
 }
 
 struct thread_start
@@ -58,7 +58,7 @@ int zorv_thread_create(const char *name, zorv_thread_function function, int argu
   return 1;
 }
 
-static pthread_mutex_t global_lock_mutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_mutex_t global_lock_mutex = zorv_mutex_initializer();
 static int global_lock_held = 0;
 static int global_lock_fd = -1;
 

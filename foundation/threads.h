@@ -16,4 +16,16 @@ int zorv_thread_create(const char *name, zorv_thread_function function, int argu
 int zorv_global_lock_take(const char *path);
 int zorv_global_lock_release();
 
+// The value a process-wide mutex starts with, fixed before any code runs:
+// the C library's initializer spells its null pointers 0, which the
+// program's build warns of.
+constexpr pthread_mutex_t zorv_mutex_initializer()
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wzero-as-null-pointer-constant"
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+#pragma GCC diagnostic pop
+  return mutex;
+}
+
 #endif

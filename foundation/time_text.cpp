@@ -12,7 +12,7 @@
 int zorv_gettimeofday_seconds()
 {
   struct timeval tv;
-  if (gettimeofday(&tv, NULL) != 0)
+  if (gettimeofday(&tv, nullptr) != 0)
   {
     debug_message("Error in zorv_gettimeofday_seconds(), syscall failed.", LOG_MISUSE, LOG_CAT_UTIL);
     return 0;
@@ -23,7 +23,7 @@ int zorv_gettimeofday_seconds()
 int64_t zorv_gettimeofday_useconds()
 {
   struct timeval tv;
-  if (gettimeofday(&tv, NULL) != 0)
+  if (gettimeofday(&tv, nullptr) != 0)
   {
     debug_message("Error in zorv_gettimeofday_useconds(), syscall failed.", LOG_MISUSE, LOG_CAT_UTIL);
     return 0;
@@ -151,7 +151,7 @@ static int period_error(zorv_text_buffer *message, const char *text)
   return 0;
 }
 
-// Skips "and" words; NULL at the end of the text.
+// Skips "and" words; nullptr at the end of the text.
 static const char *skip_and(const char *word)
 {
   while (word && same_word(word, "and"))

@@ -33,10 +33,10 @@ void zorv_event_c1_c2::call_callback()
     callback(arg1.c_str(), arg2.c_str());
 }
 
-zorv_event_queue::zorv_event_queue() : main_head(0), incoming_head(0), incoming_tail(0)
+zorv_event_queue::zorv_event_queue() : main_head(nullptr), incoming_head(nullptr), incoming_tail(nullptr)
 {
-  pthread_mutex_init(&main_mutex, NULL);
-  pthread_mutex_init(&incoming_mutex, NULL);
+  pthread_mutex_init(&main_mutex, nullptr);
+  pthread_mutex_init(&incoming_mutex, nullptr);
 }
 
 static void delete_list(zorv_event_base *event)
@@ -80,7 +80,7 @@ int zorv_event_queue::empty()
 {
   pthread_mutex_lock(&main_mutex);
   pthread_mutex_lock(&incoming_mutex);
-  int result = main_head == NULL && incoming_head == NULL;
+  int result = main_head == nullptr && incoming_head == nullptr;
   pthread_mutex_unlock(&incoming_mutex);
   pthread_mutex_unlock(&main_mutex);
   return result;
@@ -95,7 +95,7 @@ void zorv_event_queue::run()
   {
     incoming_tail->next = main_head;
     main_head = incoming_head;
-    incoming_head = incoming_tail = 0;
+    incoming_head = incoming_tail = nullptr;
   }
   pthread_mutex_unlock(&incoming_mutex);
   zorv_event_base **link = &main_head;

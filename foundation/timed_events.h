@@ -15,7 +15,7 @@ class zorv_event_base
   zorv_event_base *next;
   int64_t due;  // microseconds since the epoch
 
-  zorv_event_base() : next(0), due(0) {}
+  zorv_event_base() : next(nullptr), due(0) {}
   virtual void call_callback() = 0;
   virtual ~zorv_event_base() {}
 
@@ -51,7 +51,7 @@ class zorv_event_c1 : public zorv_event_base
 {
  public:
   typedef void (*function)(const char *);
-  zorv_event_c1(function f, const char *a);  // keeps a copy of the text (NULL as empty)
+  zorv_event_c1(function f, const char *a);  // keeps a copy of the text (nullptr as empty)
   void call_callback() override;
 
  private:

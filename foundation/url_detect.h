@@ -9,7 +9,7 @@ int is_url_char(char c);
 int has_url_scheme(const char *text);
 // Finds the web address around line[offset] and appends it to buffer; its
 // first and last positions in the line go to start and end (each may be
-// NULL). 0, with the buffer as it was, when there is none.
+// nullptr). 0, with the buffer as it was, when there is none.
 int url_at_offset(zorv_text_buffer *buffer, const char *line, int offset, int *start, int *end);
 
 #endif

@@ -389,7 +389,7 @@ const transliteration *find_range(uint32_t code_point)
     else
       return &table[mid];
   }
-  return NULL;
+  return nullptr;
 }
 
 inline int is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
@@ -415,7 +415,7 @@ const char *utf8_decode_char(const char *text, uint32_t *code_point)
   if (a == 0)
   {
     *code_point = 0;
-    return NULL;
+    return nullptr;
   }
   if (a < 0x80)
     *code_point = a;
@@ -457,7 +457,7 @@ const char *unicode_to_ascii(uint32_t code_point)
 {
   const transliteration *t = find_range(code_point);
   if (!t)
-    return NULL;
+    return nullptr;
   if (!t->pairs)
     return t->text;
   uint32_t k = code_point - t->first;
@@ -474,15 +474,15 @@ template <typename Emit>
 static void convert(const char *text, Emit emit)
 {
   uint32_t cp;
-  while (text && (text = utf8_decode_char(text, &cp)) != NULL && cp != 0)
+  while (text && (text = utf8_decode_char(text, &cp)) != nullptr && cp != 0)
   {
     if (cp >= 32 && cp <= 126)
-      emit((char)cp, (const char *)NULL);
+      emit((char)cp, (const char *)nullptr);
     else if (cp < 128)
     {
       char c = ascii_control_class(cp);
       if (c)
-        emit(c, (const char *)NULL);
+        emit(c, (const char *)nullptr);
     }
     else
     {
@@ -490,7 +490,7 @@ static void convert(const char *text, Emit emit)
       if (replacement)
         emit(0, replacement);
       else
-        emit('.', (const char *)NULL);
+        emit('.', (const char *)nullptr);
     }
   }
 }

@@ -11,7 +11,7 @@
 // becomes its plain form and everything else becomes '.'.
 
 // Decodes one sequence at text into *code_point and returns the position
-// after it; NULL at the terminating NUL. Broken sequences decode leniently
+// after it; nullptr at the terminating NUL. Broken sequences decode leniently
 // and never read past the NUL.
 const char *utf8_decode_char(const char *text, uint32_t *code_point);
 
@@ -19,7 +19,7 @@ const char *utf8_decode_char(const char *text, uint32_t *code_point);
 // or 0 when it is dropped.
 char ascii_control_class(uint32_t code_point);
 
-// The replacement text for a code point of 128 or more, or NULL.
+// The replacement text for a code point of 128 or more, or nullptr.
 const char *unicode_to_ascii(uint32_t code_point);
 
 // Appends the converted text to out (within the buffer's limits).

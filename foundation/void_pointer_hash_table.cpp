@@ -57,7 +57,7 @@ static void hash_report(const char *text, int bits)
 zorv_void_pointer_hash_table::zorv_void_pointer_hash_table(zorv_hash_thing_function hash_thing_in,
                                                            zorv_hash_key_function hash_key_in,
                                                            zorv_hash_compare_function compare_in)
-    : hash_thing(hash_thing_in), hash_key(hash_key_in), compare(compare_in), buckets(NULL), capacity(0),
+    : hash_thing(hash_thing_in), hash_key(hash_key_in), compare(compare_in), buckets(nullptr), capacity(0),
       mask(0), count(0)
 {
   buckets = (zorv_void_pointer_hash_node **)calloc(HASH_INITIAL_CAPACITY, sizeof(*buckets));
@@ -74,12 +74,12 @@ zorv_void_pointer_hash_table::~zorv_void_pointer_hash_table()
 {
   delete_nodes();
   free(buckets);
-  buckets = NULL;
+  buckets = nullptr;
   capacity = 0;
   mask = 0;
-  hash_thing = NULL;
-  hash_key = NULL;
-  compare = NULL;
+  hash_thing = nullptr;
+  hash_key = nullptr;
+  compare = nullptr;
 }
 
 void zorv_void_pointer_hash_table::delete_nodes()
@@ -93,7 +93,7 @@ void zorv_void_pointer_hash_table::delete_nodes()
       free(node);
       node = next;
     }
-    buckets[b] = NULL;
+    buckets[b] = nullptr;
   }
   count = 0;
 }
@@ -104,7 +104,7 @@ void zorv_void_pointer_hash_table::expand_hash_table()
 {
   if (!buckets)
     return;
-  zorv_void_pointer_hash_node **bigger = NULL;
+  zorv_void_pointer_hash_node **bigger = nullptr;
   long long new_capacity = (long long)capacity * 2;
   if (new_capacity <= (1 << 30))
     bigger = (zorv_void_pointer_hash_node **)calloc((size_t)new_capacity, sizeof(*bigger));
@@ -174,11 +174,11 @@ int zorv_void_pointer_hash_table::add(void *thing)
 void *zorv_void_pointer_hash_table::find(const void *key) const
 {
   if (!buckets || !hash_key || !compare)
-    return NULL;
+    return nullptr;
   for (zorv_void_pointer_hash_node *node = buckets[hash_key(key) & (uint32_t)mask]; node; node = node->next)
     if (compare(node->thing, key))
       return node->thing;
-  return NULL;
+  return nullptr;
 }
 
 int zorv_void_pointer_hash_table::remove(const void *thing)
@@ -201,7 +201,7 @@ int zorv_void_pointer_hash_table::remove(const void *thing)
 void zorv_void_pointer_hash_table_contents::release()
 {
   free(things);
-  things = NULL;
+  things = nullptr;
   count = 0;
 }
 

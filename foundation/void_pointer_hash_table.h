@@ -43,7 +43,7 @@ class zorv_void_pointer_hash_table
   // 1 when added; 0 for a record already in the table (reported) or when no
   // node could be allocated.
   int add(void *thing);
-  // The first record whose compare with key is non-zero, or NULL.
+  // The first record whose compare with key is non-zero, or nullptr.
   void *find(const void *key) const;
   // 1 when the record was in the table and is now removed, else 0.
   int remove(const void *thing);
@@ -62,7 +62,7 @@ struct zorv_void_pointer_hash_table_contents
   void **things;
   int count;
 
-  zorv_void_pointer_hash_table_contents() : things(NULL), count(0) {}
+  zorv_void_pointer_hash_table_contents() : things(nullptr), count(0) {}
   ~zorv_void_pointer_hash_table_contents() { release(); }
   zorv_void_pointer_hash_table_contents(const zorv_void_pointer_hash_table_contents &) = delete;
   zorv_void_pointer_hash_table_contents &operator=(const zorv_void_pointer_hash_table_contents &) = delete;

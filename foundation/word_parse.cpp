@@ -46,9 +46,9 @@ static const char *skip_word(const char *p)
 const char *first_word(const char *text)
 {
   if (!text)
-    return NULL;
+    return nullptr;
   text = skip_separators(text);
-  return *text ? text : NULL;
+  return *text ? text : nullptr;
 }
 
 const char *next_arg(const char *text)
@@ -56,10 +56,10 @@ const char *next_arg(const char *text)
   if (!text)
   {
     debug_message("Error in next_arg(), NULL pointer passed in.", 256, 1);
-    return NULL;
+    return nullptr;
   }
   const char *p = skip_separators(skip_word(skip_separators(text)));
-  return *p ? p : NULL;
+  return *p ? p : nullptr;
 }
 
 char *next_arg(char *text) { return (char *)next_arg((const char *)text); }
@@ -69,7 +69,7 @@ const char *next_arg_eol(const char *text)
   if (!text)
   {
     debug_message("Error in next_arg_eol(), NULL pointer passed in.", 256, 1);
-    return NULL;
+    return nullptr;
   }
   const char *p = text;
   while (*p == ' ')
@@ -78,7 +78,7 @@ const char *next_arg_eol(const char *text)
     p++;
   while (*p == ' ')
     p++;
-  return (*p && *p != '\n') ? p : NULL;
+  return (*p && *p != '\n') ? p : nullptr;
 }
 
 char *next_arg_eol(char *text) { return (char *)next_arg_eol((const char *)text); }
@@ -88,7 +88,7 @@ const char *last_arg(const char *text)
   if (!text)
   {
     debug_message("Error in last_arg(), NULL pointer passed in.", 256, 1);
-    return NULL;
+    return nullptr;
   }
   const char *last = text;
   for (const char *p = next_arg(text); p; p = next_arg(p))
@@ -128,7 +128,7 @@ int parse_integer_fits(const char *text, int *out)
   if (!starts_number)
     return 0;
   errno = 0;
-  long long value = strtoll(text, NULL, 10);
+  long long value = strtoll(text, nullptr, 10);
   int fits = errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
   if (value > INT_MAX)
     value = INT_MAX;
@@ -337,19 +337,19 @@ const char *strip_option(const char *list, zorv_text_buffer *out, const char *pa
   if (found)
     *found = 0;
   if (!list || !*list || !out)
-    return NULL;
+    return nullptr;
   out->clear();
   if (!pattern || !find_option(list, out, pattern, OPTION_ANYWHERE | OPTION_ABBREVIATE))
     return list;
   if (found)
     *found = 1;
-  return out->length ? out->text : NULL;
+  return out->length ? out->text : nullptr;
 }
 
 const char *strip_force_option(const char *list, zorv_text_buffer *out, int *found)
 {
   if (!out)
-    return NULL;
+    return nullptr;
   out->clear();
   if (find_option(list, out, "force", OPTION_AT_END))
   {
@@ -404,7 +404,7 @@ int star_match(const char *text, const char *pattern)
     size_t seg_len = (size_t)(next_star - segment);
     if (seg_len)
     {
-      const char *hit = NULL;
+      const char *hit = nullptr;
       for (const char *p = text; *p; p++)
         if (strncmp(p, segment, seg_len) == 0)
         {
@@ -450,7 +450,7 @@ const char *add_remove_keyword_line(const char *keyword, char **list)
   if (!keyword || !list)
   {
     debug_message("Error in add_remove_keyword_line(), null dest?", 4, 1);
-    return NULL;
+    return nullptr;
   }
   const char *key = first_word(keyword);
   if (!key)

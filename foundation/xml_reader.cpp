@@ -417,7 +417,7 @@ void zorv_xml_reader::skip_data()
 namespace
 {
 // Reads one "name = \"value\"" item of the declaration; returns the position
-// after it, or NULL after the named report.
+// after it, or nullptr after the named report.
 const char *header_item(const char *p, const char *name, int *seen)
 {
   p += strlen(name);
@@ -429,7 +429,7 @@ const char *header_item(const char *p, const char *name, int *seen)
   {
     msg.append_format("%s.", name);
     XML_REPORT(msg.text, LOG_NOTE);
-    return NULL;
+    return nullptr;
   }
   p++;
   while (is_space(*p))
@@ -438,14 +438,14 @@ const char *header_item(const char *p, const char *name, int *seen)
   {
     msg.append_format("opening %s quote.", name);
     XML_REPORT(msg.text, LOG_NOTE);
-    return NULL;
+    return nullptr;
   }
   const char *close = strchr(p + 1, '"');
   if (!close)
   {
     msg.append_format("closing %s quote.", name);
     XML_REPORT(msg.text, LOG_NOTE);
-    return NULL;
+    return nullptr;
   }
   *seen = 1;
   for (p = close + 1; is_space(*p);)
@@ -499,4 +499,4 @@ zorv_xml_file_reader::zorv_xml_file_reader(FILE *file_in) : file(file_in)
 
 int zorv_xml_file_reader::read_char() { return file ? fgetc(file) : -1; }
 
-zorv_xml_file_reader::~zorv_xml_file_reader() { file = NULL; }
+zorv_xml_file_reader::~zorv_xml_file_reader() { file = nullptr; }

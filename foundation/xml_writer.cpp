@@ -54,7 +54,7 @@ void zorv_xml_writer::write_string(const char *text)
   }
   int replaced = 0;
   uint32_t cp;
-  while ((text = utf8_decode_char(text, &cp)) != NULL)
+  while ((text = utf8_decode_char(text, &cp)) != nullptr)
   {
     if (cp >= 32 && cp <= 126)
     {
@@ -63,7 +63,7 @@ void zorv_xml_writer::write_string(const char *text)
     }
     replaced = 1;
     char control = cp < 128 ? ascii_control_class(cp) : 0;
-    const char *ascii = cp >= 128 ? unicode_to_ascii(cp) : NULL;
+    const char *ascii = cp >= 128 ? unicode_to_ascii(cp) : nullptr;
     if (control >= 32)
       write_escaped_char(control);
     else if (ascii)
@@ -185,10 +185,10 @@ int zorv_xml_file_writer::close_file()
   int ok = !write_failed && fflush(file) == 0 && !ferror(file);
   if (fclose(file) != 0)
     ok = 0;
-  file = NULL;
+  file = nullptr;
   if (!ok)
     XML_REPORT("Error in zorv_xml_file_writer::close_file(), the file was not written completely.\n", LOG_ERROR);
   return ok;
 }
 
-zorv_xml_file_writer::~zorv_xml_file_writer() { file = NULL; }
+zorv_xml_file_writer::~zorv_xml_file_writer() { file = nullptr; }

@@ -22,9 +22,9 @@ class zorv_xml_writer
   zorv_xml_writer &operator=(const zorv_xml_writer &) = delete;
 
   void write_header();
-  void write_tag(const char *name, int newline, const char *attributes = NULL);
-  void write_empty_tag(const char *name, const char *attributes = NULL);
-  void end_tag(const char *expected_name = NULL, int indent = 1);
+  void write_tag(const char *name, int newline, const char *attributes = nullptr);
+  void write_empty_tag(const char *name, const char *attributes = nullptr);
+  void end_tag(const char *expected_name = nullptr, int indent = 1);
   void write_string(const char *text);
   void write_cdata(const unsigned char *bytes, int count);
   void write_indent();

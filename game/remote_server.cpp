@@ -33,8 +33,8 @@ remote_server::~remote_server()
   if (connection)
   {
     zorv_server_socket_remote_connection *sock = connection;
-    connection = NULL;
-    sock->entry = NULL;
+    connection = nullptr;
+    sock->entry = nullptr;
     sock->close_delayed("client exit");
   }
 }
@@ -153,8 +153,8 @@ void remote_server::close_at_exit()
   zorv_server_socket_remote_connection *sock = connection;
   debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
                        sock->get_name());
-  connection = NULL;
-  sock->entry = NULL;
+  connection = nullptr;
+  sock->entry = nullptr;
   sock->close_at_exit();
 }
 
@@ -197,7 +197,7 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
 void remote_server::handle_incoming_web_login_token(zorv_socket_packet_buffer *packet)
 {
   char name[WEB_TOKEN_LINE_SIZE], public_key[WEB_TOKEN_LINE_SIZE], private_key[WEB_TOKEN_LINE_SIZE];
-  const char *missing = NULL;
+  const char *missing = nullptr;
   if (!packet->get_line(name, sizeof(name)))
     missing = "name";
   else if (!packet->get_line(public_key, sizeof(public_key)))

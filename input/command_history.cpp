@@ -13,7 +13,7 @@ zorv_command_history::zorv_command_history() : position(1), current(0)
   for (int s = 0; s < HISTORY_SETS; s++)
   {
     for (int i = 0; i < HISTORY_SLOTS; i++)
-      sets[s].slots[i] = NULL;
+      sets[s].slots[i] = nullptr;
     sets[s].slots[0] = safe_strdup("");
     sets[s].slots[1] = safe_strdup("");
     sets[s].saved_position = 1;
@@ -99,7 +99,7 @@ void zorv_command_history::select_set(int n)
 const char *zorv_command_history::entry(int i) const
 {
   if (i < 1 || i + 1 > HISTORY_OLDEST)
-    return NULL;
+    return nullptr;
   return sets[current].slots[i + 1];
 }
 

@@ -12,7 +12,7 @@
 // One command-history set. Slot 0 is always an empty text (the blank line
 // below the one being edited), slot 1 keeps the edited line while older
 // entries are shown, slots 2..99 hold sent lines, newest first. Absent
-// slots are NULL.
+// slots are nullptr.
 struct history_set
 {
   char *slots[HISTORY_SLOTS];
@@ -37,7 +37,7 @@ class zorv_command_history
   // Newer entry: 0 nothing, 1 show *show, 2 clear the line.
   int down(const char *edited, const char **show);
   void select_set(int n);
-  // The i-th newest entry (1 the newest) of the current set, or NULL.
+  // The i-th newest entry (1 the newest) of the current set, or nullptr.
   const char *entry(int i) const;
 
   history_set sets[HISTORY_SETS];

@@ -6,7 +6,7 @@
 
 zorv_input_window::zorv_input_window(panel_host &host, wxWindow *parent, const wxString &name)
     : zorv_embedded_window(parent, wxID_ANY, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      line_edit(NULL)
+      line_edit(nullptr)
 {
   line_edit = new zorv_line_edit(host, this, name + " input window");
   on_resize(true);
@@ -27,7 +27,7 @@ void zorv_input_window::draw(zorv_bitmap &surface)
   int w = surface.GetWidth(), h = surface.GetHeight();
   surface.Clear(rgb_black);
   if (flash_remaining == 0)
-    draw_frame_edges(surface, w, h, FRAME_EDGES_ALL, NULL);
+    draw_frame_edges(surface, w, h, FRAME_EDGES_ALL, nullptr);
   else
     draw_frame_edges(surface, w, h, FRAME_EDGES_ALL, flash_remaining & 1 ? &rgb_white : &rgb_black);
 }

@@ -109,7 +109,7 @@ void zorv_line_edit::history_up()
   }
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
-  const char *show = NULL;
+  const char *show = nullptr;
   if (history.up(edited.text, &show))
     show_history_text(show);
 }
@@ -124,7 +124,7 @@ void zorv_line_edit::history_down()
   }
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
-  const char *show = NULL;
+  const char *show = nullptr;
   int result = history.down(edited.text, &show);
   if (result == 2)
     clear_line();

@@ -191,11 +191,11 @@ int common_key(panel_host &host, const line_key_input &key, line_edit_target *ta
 const char *keypad_walk_command(int key_code)
 {
   if (key_code < KEYPAD_WALK_FIRST || key_code > KEYPAD_WALK_LAST)
-    return NULL;
+    return nullptr;
   for (const walk_entry &e : walk_table)
     if (e.code == key_code)
       return e.command;
-  return NULL;
+  return nullptr;
 }
 
 void line_key_state_init(line_key_state *state)

@@ -26,7 +26,7 @@ class panel_host;
 #define KEYPAD_WALK_FIRST 305
 #define KEYPAD_WALK_LAST 390
 
-// The walking command of a key code, or NULL (also outside 305..390).
+// The walking command of a key code, or nullptr (also outside 305..390).
 const char *keypad_walk_command(int key_code);
 
 // One key-down as the map sees it, with the line's state at that moment.

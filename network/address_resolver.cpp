@@ -63,8 +63,8 @@ int resolve_ipv4_host(const char *host, struct sockaddr_in *out)
   struct addrinfo hints;
   memset(&hints, 0, sizeof(hints));
   hints.ai_family = AF_INET;
-  struct addrinfo *found = NULL;
-  if (getaddrinfo(host, NULL, &hints, &found) != 0 || !found)
+  struct addrinfo *found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
     return 0;
   int ok = 0;
   if (found->ai_addr && found->ai_addrlen >= sizeof(struct sockaddr_in))

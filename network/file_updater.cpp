@@ -30,7 +30,7 @@
 
 #define UPDATER_DIRECTORY_MODE 0700
 
-static int now_seconds() { return (int)time(NULL); }
+static int now_seconds() { return (int)time(nullptr); }
 
 // ---- Construction and messages ----
 
@@ -131,7 +131,7 @@ void zorv_file_updater::mark_manifest_saved()
 
 int zorv_file_updater::check_destination_path()
 {
-  return destination_path && zorv_create_and_check_writeable_directory(destination_path, UPDATER_DIRECTORY_MODE, NULL);
+  return destination_path && zorv_create_and_check_writeable_directory(destination_path, UPDATER_DIRECTORY_MODE, nullptr);
 }
 
 int zorv_file_updater::set_destination_path(const char *directory)
@@ -152,19 +152,19 @@ int zorv_file_updater::check_temporary_file()
   int fd;
   if (base && strncmp(temporary_file_name, destination_path, base) == 0 && temporary_file_name[base] == '/')
   {
-    const char *leaf = NULL;
+    const char *leaf = nullptr;
     int folder = zorv_open_folder_beneath(destination_path, temporary_file_name + base + 1, UPDATER_DIRECTORY_MODE,
                                           &leaf);
     if (folder < 0)
       return 0;
-    fd = zorv_open_regular_for_writing_at(folder, leaf, O_TRUNC, 0600, NULL);
+    fd = zorv_open_regular_for_writing_at(folder, leaf, O_TRUNC, 0600, nullptr);
     close(folder);
   }
   else
   {
-    if (!zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, NULL))
+    if (!zorv_recursive_mkdir(temporary_file_name, UPDATER_DIRECTORY_MODE, nullptr))
       return 0;
-    fd = zorv_open_regular_for_writing(temporary_file_name, O_TRUNC, 0600, NULL);
+    fd = zorv_open_regular_for_writing(temporary_file_name, O_TRUNC, 0600, nullptr);
   }
   if (fd < 0)
     return 0;
@@ -483,7 +483,7 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
   // Everything under the destination is reached through real folders: a
   // folder there that is a link (to the player's music elsewhere, say) is
   // never written through.
-  const char *leaf = NULL;
+  const char *leaf = nullptr;
   int folder = zorv_open_folder_beneath(destination_path, entry->name, UPDATER_DIRECTORY_MODE, &leaf);
   if (folder < 0)
   {

@@ -43,7 +43,7 @@ forked_process_slot *slot_with_pid(pid_t pid)
   for (forked_process_slot &slot : slots)
     if (slot.name[0] && slot.pid == pid)
       return &slot;
-  return NULL;
+  return nullptr;
 }
 
 void print_wait_problem(const char *what, int pid, int error, int status)
@@ -89,7 +89,7 @@ int forked_process_name_in_use(const char *name)
 forked_process_slot *forked_process_get(int index)
 {
   if (index < 0 || index >= FORKED_PROCESS_SLOTS || !slots[index].name[0])
-    return NULL;
+    return nullptr;
   return &slots[index];
 }
 
@@ -104,7 +104,7 @@ int forked_process_count()
 
 int start_forked_process(const char *name)
 {
-  fflush(NULL);
+  fflush(nullptr);
   if (!name)
     name = "(unknown)";
   if (forked_process_name_in_use(name))
@@ -128,7 +128,7 @@ int start_forked_process(const char *name)
     pid_t pid = fork();
     if (pid > 0)
       slot.pid = pid;
-    sigprocmask(SIG_SETMASK, &previous, NULL);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (pid == 0)
       return 0;
     if (pid < 0)

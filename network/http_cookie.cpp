@@ -64,7 +64,7 @@ zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char 
   for (zorv_http_cookie *c = list; c; c = c->next)
     if (same_word(c->key, wanted))
       return c;
-  return NULL;
+  return nullptr;
 }
 
 void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,

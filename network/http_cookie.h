@@ -19,7 +19,7 @@ struct zorv_http_cookie
   char domain[HTTP_COOKIE_DOMAIN_SIZE];
   char value[HTTP_COOKIE_VALUE_SIZE];
 
-  // NULL empties the field (1); a text too long for it leaves the field
+  // nullptr empties the field (1); a text too long for it leaves the field
   // unchanged and gives 0 after a report.
   int set_key(const char *text);
   int set_domain(const char *text);
@@ -34,7 +34,7 @@ struct zorv_http_cookie
 // at the front of the list, then stores value, domain, max age and secure.
 void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,
                                int max_age, int secure);
-// The first cookie with that key, or NULL.
+// The first cookie with that key, or nullptr.
 zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char *key);
 void zorv_http_cookie_list_free(zorv_http_cookie **list);
 

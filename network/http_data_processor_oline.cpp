@@ -116,7 +116,7 @@ void zorv_http_data_processor_oline::reset()
   body_received = 0;
   in_trailer = 0;
   head_bytes = 0;
-  rx_failure = NULL;
+  rx_failure = nullptr;
   sent_method[0] = 0;
   clear_line();
   previous_byte = 0;
@@ -124,8 +124,8 @@ void zorv_http_data_processor_oline::reset()
   reset_message();
   outgoing.release_chunks();
   // Cookie lists are emptied, not freed: reset also serves a fresh processor.
-  incoming_cookies = NULL;
-  outgoing_cookies = NULL;
+  incoming_cookies = nullptr;
+  outgoing_cookies = nullptr;
 }
 
 void zorv_http_data_processor_oline::reset_message()
@@ -258,7 +258,7 @@ void zorv_http_data_processor_oline::save_head_flags(int *saved) const
 int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_buffer *head, int fields_clean,
                                                const int *saved_flags)
 {
-  const char *fault = !fields_clean ? "(), control byte in a header field." : head->is_full() ? "(), head too long." : NULL;
+  const char *fault = !fields_clean ? "(), control byte in a header field." : head->is_full() ? "(), head too long." : nullptr;
   if (fault)
   {
     chunked_output_active = saved_flags[0];
@@ -395,7 +395,7 @@ int zorv_http_data_processor_oline::queue_fixed_response(const char *operation, 
 
 int zorv_http_data_processor_oline::send_response_100()
 {
-  return queue_fixed_response("send_response_100", " 100 continue", NULL);
+  return queue_fixed_response("send_response_100", " 100 continue", nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_301(const char *location)
@@ -422,26 +422,26 @@ int zorv_http_data_processor_oline::send_response_400(const char *reason_text)
   if (!check_idle("send_response_400"))
     return 0;
   close_requested = 1;
-  return queue_fixed_response("send_response_400", start.text, NULL);
+  return queue_fixed_response("send_response_400", start.text, nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_413(const char *reason_text)
 {
   zorv_text_buffer start;
   start_with_reason(&start, " 413 ", reason_text, "Content Body Too Large");
-  return queue_fixed_response("send_response_413", start.text, NULL);
+  return queue_fixed_response("send_response_413", start.text, nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_415(const char *reason_text)
 {
   zorv_text_buffer start;
   start_with_reason(&start, " 415 ", reason_text, "Content Body in Unsupported Format");
-  return queue_fixed_response("send_response_415", start.text, NULL);
+  return queue_fixed_response("send_response_415", start.text, nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_501()
 {
-  return queue_fixed_response("send_response_501", " 501 Unimplemented", NULL);
+  return queue_fixed_response("send_response_501", " 501 Unimplemented", nullptr);
 }
 
 // ---- Bodies and the queue ----

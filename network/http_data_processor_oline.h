@@ -41,10 +41,10 @@ int parse_content_type(const char *value);
 // Outgoing bodies are pulled from the owner in pieces of at most this size.
 #define HTTP_TX_PIECE 8192
 
-// Copies at most size - 1 characters and always ends with NUL (NULL copies
+// Copies at most size - 1 characters and always ends with NUL (nullptr copies
 // as empty); texts from the network are cut to their field this way.
 void http_copy_text(char *dest, const char *src, int size);
-// 1 when the text (NULL too) holds no control byte or DEL, so that it cannot
+// 1 when the text (nullptr too) holds no control byte or DEL, so that it cannot
 // end a header line or start another.
 int http_field_is_clean(const char *text);
 
@@ -75,7 +75,7 @@ class zorv_http_data_processor_oline
   char sent_method[HTTP_SHORT_TEXT_SIZE];
   char line[HTTP_LINE_SIZE];
   int line_length;
-  // Why received data failed the message (a bound passed), or NULL.
+  // Why received data failed the message (a bound passed), or nullptr.
   const char *rx_failure;
   int version_code;
   int content_type_code;

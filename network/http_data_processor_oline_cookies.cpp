@@ -26,13 +26,13 @@ void zorv_http_data_processor_oline::set_incoming_cookie(const char *key, const 
 const char *zorv_http_data_processor_oline::get_incoming_cookie(const char *key)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(incoming_cookies, key);
-  return cookie ? cookie->value : NULL;
+  return cookie ? cookie->value : nullptr;
 }
 
 const char *zorv_http_data_processor_oline::get_outgoing_cookie(const char *key)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(outgoing_cookies, key);
-  return cookie ? cookie->value : NULL;
+  return cookie ? cookie->value : nullptr;
 }
 
 void zorv_http_data_processor_oline::remove_incoming_cookie(const char *key)

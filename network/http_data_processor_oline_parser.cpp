@@ -375,7 +375,7 @@ int zorv_http_data_processor_oline::header_line_parse(const char *text)
     if (!value || !parse_integer(value, &length) || length < 0)
     {
       http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad content length, line: ",
-                   text, NULL, LOG_PROTOCOL);
+                   text, nullptr, LOG_PROTOCOL);
       return 1;
     }
     content_length = length;
@@ -386,7 +386,7 @@ int zorv_http_data_processor_oline::header_line_parse(const char *text)
     if (!value)
     {
       http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad content type line: ",
-                   text, NULL, LOG_PROTOCOL);
+                   text, nullptr, LOG_PROTOCOL);
       return 2;
     }
     http_copy_text(content_type, value, HTTP_CONTENT_TYPE_SIZE);
@@ -411,7 +411,7 @@ int zorv_http_data_processor_oline::parse_connection_field(const char *whole, co
   if (!value)
   {
     http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad Connection: line: ", whole,
-                 NULL, LOG_PROTOCOL);
+                 nullptr, LOG_PROTOCOL);
     return 2;
   }
   zorv_text_buffer words;
@@ -431,14 +431,14 @@ int zorv_http_data_processor_oline::parse_connection_field(const char *whole, co
     else if (!same_word(w, "te") && !same_word(w, "keep-alive"))
       http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got questionable Connection: "
                    "line: ",
-                   whole, NULL, LOG_NOTE);
+                   whole, nullptr, LOG_NOTE);
   }
   return 0;
 }
 
 int zorv_http_data_processor_oline::parse_expect_field(const char *whole, const char *value)
 {
-  for (const char *w = value ? first_word(value) : NULL; w; w = next_arg(w))
+  for (const char *w = value ? first_word(value) : nullptr; w; w = next_arg(w))
   {
     char word[HTTP_SHORT_TEXT_SIZE];
     copy_word(word, w, sizeof(word));
@@ -451,7 +451,7 @@ int zorv_http_data_processor_oline::parse_expect_field(const char *whole, const 
       return 0;
     }
   }
-  http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad Expect: line: ", whole, NULL,
+  http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad Expect: line: ", whole, nullptr,
                LOG_PROTOCOL);
   return 2;
 }
@@ -461,7 +461,7 @@ int zorv_http_data_processor_oline::parse_transfer_encoding_field(const char *wh
   if (!value)
   {
     http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got bad transfer encoding line: ",
-                 whole, NULL, LOG_PROTOCOL);
+                 whole, nullptr, LOG_PROTOCOL);
     return 2;
   }
   zorv_text_buffer words;
@@ -501,7 +501,7 @@ int zorv_http_data_processor_oline::parse_response_line(const char *text)
   p = skip_blanks(p);
   if (*p < '0' || *p > '9')
     return 0;
-  char *end = NULL;
+  char *end = nullptr;
   long value = strtol(p, &end, 10);
   if (value <= 0 || value > INT_MAX)
     return 0;
@@ -570,7 +570,7 @@ int zorv_http_data_processor_oline::try_extract_http_version_number(const char *
     return 10;
   if (same_word(number, "1.1"))
     return 11;
-  double value = strtod(number, NULL);
+  double value = strtod(number, nullptr);
   if (value <= 0)
     return 20;
   if (value < 1.0 - 0.000001)

@@ -60,7 +60,7 @@ void zorv_http_downloader::close_output_file()
 {
   if (output_file)
     fclose(output_file);
-  output_file = NULL;
+  output_file = nullptr;
 }
 
 int zorv_http_downloader::wait_ms()
@@ -120,7 +120,7 @@ int zorv_http_downloader::set_connection(const char *host, int port_number, int 
 
 int zorv_http_downloader::download_to_file(const char *host, const char *path, const char *file_name)
 {
-  const char *refusal = NULL;
+  const char *refusal = nullptr;
   if (!host)
     refusal = "Error in zorv_http_downloader::download(), NULL host.";
   else if (!path)
@@ -328,8 +328,8 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
     }
     // Close-on-exec, never through a link put at the name, never waiting on
     // a FIFO or device there.
-    int fd = zorv_open_regular_for_writing(destination_file_name.text, O_TRUNC, 0600, NULL);
-    output_file = fd >= 0 ? fdopen(fd, "wb") : NULL;
+    int fd = zorv_open_regular_for_writing(destination_file_name.text, O_TRUNC, 0600, nullptr);
+    output_file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!output_file && fd >= 0)
       close(fd);
     if (!output_file)

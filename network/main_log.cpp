@@ -9,7 +9,7 @@
 
 namespace
 {
-zorv_signal_safe_logfile *main_logfile = NULL;
+zorv_signal_safe_logfile *main_logfile = nullptr;
 int uses_stdout = 0;
 
 void write_stdout(const char *text)

@@ -13,7 +13,7 @@ int main_log_uses_stdout();
 // "<14-digit timestamp>: text\n" (not for signal handlers).
 void main_log_timestamped(const char *text);
 
-// Opens the main logfile (standard output when path is NULL or cannot be
+// Opens the main logfile (standard output when path is nullptr or cannot be
 // opened) and writes the boot banner.
 void zorv_server_main_open_logfile(const char *path);
 // Makes an open logfile the main logfile; the framework then owns it.

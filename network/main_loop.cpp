@@ -13,7 +13,7 @@
 #include "timed_events.h"
 #include "tls_context.h"
 
-const char *volatile main_loop_section = NULL;
+const char *volatile main_loop_section = nullptr;
 volatile int zorv_server_main_running = 0;
 
 namespace
@@ -159,7 +159,7 @@ int zorv_server_main_run(zorv_main_loop_hooks *program_hooks, void *argument, in
     return 1;
   while (zorv_server_main_running == 1)
     zorv_server_main_loop_pass();
-  fflush(NULL);
+  fflush(nullptr);
   return hooks->server_main_shutdown();
 }
 
@@ -167,7 +167,7 @@ void zorv_server_main_stop() { zorv_server_main_running = 0; }
 
 int zorv_server_main_shutdown()
 {
-  fflush(NULL);
+  fflush(nullptr);
   return hooks->server_main_shutdown();
 }
 

@@ -31,7 +31,7 @@ void install(int signal_number, void (*handler)(int))
   // No deferral: a second fault or alarm while a report is being written
   // must reach the secondary handler instead of killing the process.
   action.sa_flags = SA_RESTART | SA_NODEFER;
-  sigaction(signal_number, &action, NULL);
+  sigaction(signal_number, &action, nullptr);
 }
 
 // The child handler is not re-entered: one run collects every child.
@@ -41,7 +41,7 @@ void install_child_handler()
   action.sa_handler = child_handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-  sigaction(SIGCHLD, &action, NULL);
+  sigaction(SIGCHLD, &action, nullptr);
 }
 
 void report(const char *first_line, const char *last_line)

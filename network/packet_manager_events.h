@@ -25,7 +25,7 @@ class zorv_packet_manager_events
   virtual void username_received(const char *username) = 0;
   virtual void server_auth_failed(const char *reason) = 0;
   virtual void server_auth_succeeded(const char *username) = 0;
-  // The connection's name for the warnings about its transactions; NULL
+  // The connection's name for the warnings about its transactions; nullptr
   // when it has none.
   virtual const char *connection_name() = 0;
 };

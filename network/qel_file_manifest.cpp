@@ -34,14 +34,14 @@ manifest_entry *manifest_entry_create(const char *name, const char *hash, int si
 {
   manifest_entry *entry = (manifest_entry *)calloc(1, sizeof(manifest_entry));
   if (!entry)
-    return NULL;
+    return nullptr;
   entry->name = safe_strdup(name ? name : "");
   entry->hash = safe_strdup(hash ? hash : "");
   entry->size = size;
   if (!entry->name || !entry->hash)
   {
     manifest_entry_free(entry);
-    return NULL;
+    return nullptr;
   }
   return entry;
 }
@@ -58,7 +58,7 @@ void manifest_entry_free(manifest_entry *entry)
 void manifest_entry_free_list(manifest_entry **head)
 {
   manifest_entry *entry = *head;
-  *head = NULL;
+  *head = nullptr;
   while (entry)
   {
     manifest_entry *next = entry->next;
@@ -80,7 +80,7 @@ static const char *skip_blanks(const char *p)
 
 int manifest_entry_fits_line(const manifest_entry *entry)
 {
-  int length = snprintf(NULL, 0, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name);
+  int length = snprintf(nullptr, 0, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name);
   // The reader keeps at most MANIFEST_LINE_SIZE - 2 characters of a line
   // (the length counts the line feed).
   return length >= 0 && length - 1 <= MANIFEST_LINE_SIZE - 2;
@@ -102,7 +102,7 @@ static int syntax_error(const char *source_name, const char *what, const char *l
 
 int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out)
 {
-  *out = NULL;
+  *out = nullptr;
   if (!line)
     return 1;
   const char *p = skip_blanks(line);
@@ -136,8 +136,8 @@ int parse_manifest_line(const char *source_name, const char *line, manifest_entr
 // are read (a FIFO put there would block the updater for good).
 static FILE *open_list(const char *path)
 {
-  int fd = zorv_open_regular_for_reading(path, MANIFEST_FILE_READ_LIMIT, 0, NULL);
-  FILE *file = fd >= 0 ? fdopen(fd, "rb") : NULL;
+  int fd = zorv_open_regular_for_reading(path, MANIFEST_FILE_READ_LIMIT, 0, nullptr);
+  FILE *file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
   if (!file && fd >= 0)
     close(fd);
   return file;
@@ -176,7 +176,7 @@ static int entry_has_name(const void *thing, const void *key)
   return strcmp(((const manifest_entry *)thing)->name, (const char *)key) == 0;
 }
 
-qel_file_manifest::qel_file_manifest() : entries(NULL), index(hash_entry, hash_name, entry_has_name) {}
+qel_file_manifest::qel_file_manifest() : entries(nullptr), index(hash_entry, hash_name, entry_has_name) {}
 
 qel_file_manifest::~qel_file_manifest() { destroy(); }
 
@@ -223,7 +223,7 @@ int qel_file_manifest::load_file(const char *path)
 
 manifest_entry *qel_file_manifest::find(const char *name) const
 {
-  return name ? (manifest_entry *)index.find(name) : NULL;
+  return name ? (manifest_entry *)index.find(name) : nullptr;
 }
 
 void qel_file_manifest::add_or_replace(const manifest_entry *entry)

@@ -25,7 +25,7 @@ void manifest_entry_free_list(manifest_entry **head);
 // 1 when the entry's saved line reads back whole into a line buffer.
 int manifest_entry_fits_line(const manifest_entry *entry);
 
-// One line "hash size name": 1 with *out NULL for an empty or comment line,
+// One line "hash size name": 1 with *out nullptr for an empty or comment line,
 // 1 with a new entry for a good line, 0 after a report for a bad one. The
 // source name goes into the report.
 int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out);

@@ -9,7 +9,7 @@
 #include "string_helpers.h"
 #include "word_parse.h"
 
-zorv_remote_server_entry *remote_server_list = NULL;
+zorv_remote_server_entry *remote_server_list = nullptr;
 
 namespace
 {
@@ -23,7 +23,7 @@ void copy_cut(char *field, const char *text, size_t size)
 }  // namespace
 
 zorv_remote_server_entry::zorv_remote_server_entry()
-    : next(NULL), connection(NULL), flags(0), stored_hash(0), port(-1),
+    : next(nullptr), connection(nullptr), flags(0), stored_hash(0), port(-1),
       reconnect_interval(REMOTE_SERVER_RECONNECT_INTERVAL), tick_counter(0)
 {
   copy_cut(name, "(no name)", sizeof(name));
@@ -51,7 +51,7 @@ zorv_remote_server_entry::~zorv_remote_server_entry()
   }
   // A connection that outlives its entry must not call back into it.
   if (connection && connection->entry == this)
-    connection->entry = NULL;
+    connection->entry = nullptr;
   secure_wipe(password, sizeof(password));
 }
 
@@ -96,10 +96,10 @@ int zorv_remote_server_entry::start_connection()
   // Failed at once (0) or refused (negative): the socket never entered the
   // world, so it is destroyed here.
   connection_status_report(CONNECTION_STATUS_FAILED, "Initial Connect Failure");
-  sock->close_delayed(NULL);
+  sock->close_delayed(nullptr);
   if (connection == sock)
-    connection = NULL;
-  sock->entry = NULL;
+    connection = nullptr;
+  sock->entry = nullptr;
   zorv_server_socket::destroy_socket(sock);
   return result;
 }
@@ -107,10 +107,10 @@ int zorv_remote_server_entry::start_connection()
 void zorv_remote_server_entry::close_connection(const char *reason)
 {
   zorv_server_socket_remote_connection *sock = connection;
-  connection = NULL;
+  connection = nullptr;
   if (sock)
   {
-    sock->entry = NULL;
+    sock->entry = nullptr;
     sock->close_delayed(reason);
   }
   if (flags & REMOTE_SERVER_OUTGOING)
@@ -175,7 +175,7 @@ const char *zorv_remote_server_entry::status_text()
   return "(unconnected)";
 }
 
-const char *zorv_remote_server_entry::peer_address() { return connection ? connection->address_text : NULL; }
+const char *zorv_remote_server_entry::peer_address() { return connection ? connection->address_text : nullptr; }
 
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {
@@ -189,34 +189,34 @@ uint16_t zorv_remote_server_entry::last_incoming_sequence()
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending : NULL;
+  return connection ? connection->manager.pending : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)
 {
   if (!text)
-    return NULL;
+    return nullptr;
   for (zorv_remote_server_entry *e = remote_server_list; e; e = e->next)
     if (list_has_word(e->name, text))
       return e;
   int position = 0;
   if (!parse_integer(text, &position))
-    return NULL;
+    return nullptr;
   int at = 1;
   for (zorv_remote_server_entry *e = remote_server_list; e; e = e->next, at++)
     if (at == position)
       return e;
-  return NULL;
+  return nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find_by_id(const char *text)
 {
   if (!text)
-    return NULL;
+    return nullptr;
   for (zorv_remote_server_entry *e = remote_server_list; e; e = e->next)
     if (same_word(e->id, text))
       return e;
-  return NULL;
+  return nullptr;
 }
 
 namespace

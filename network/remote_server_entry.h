@@ -91,7 +91,7 @@ class zorv_remote_server_entry
   zorv_socket_packet_transaction *pending_transactions();
 };
 
-// The registry's first entry (NULL when empty).
+// The registry's first entry (nullptr when empty).
 extern zorv_remote_server_entry *remote_server_list;
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text);

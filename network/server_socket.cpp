@@ -12,8 +12,8 @@ int socket_trace_switch_second = 0;
 
 namespace
 {
-zorv_server_socket *world = NULL;
-zorv_server_socket *destruct_chain = NULL;
+zorv_server_socket *world = nullptr;
+zorv_server_socket *destruct_chain = nullptr;
 int destruct_lock = 0;
 fd_set read_set;
 fd_set except_set;
@@ -33,7 +33,7 @@ int unlink_from(zorv_server_socket **head, zorv_server_socket *sock)
     if (*link == sock)
     {
       *link = sock->next;
-      sock->next = NULL;
+      sock->next = nullptr;
       return 1;
     }
   }
@@ -84,7 +84,7 @@ int collect_readable()
       {
         socket_debug(sock, "zorv_server_socket::read_sockets() - closing timer 0.");
         *link = sock->next;
-        sock->next = NULL;
+        sock->next = nullptr;
         zorv_server_socket::destroy_socket(sock);
         continue;
       }
@@ -103,7 +103,7 @@ int collect_readable()
 }  // namespace
 
 zorv_server_socket::zorv_server_socket()
-    : next(NULL), kind_flags(0), close_deadline(0), port(0), reference_count(0), connect_deadline(0), ssl(NULL)
+    : next(nullptr), kind_flags(0), close_deadline(0), port(0), reference_count(0), connect_deadline(0), ssl(nullptr)
 {
   address_text[0] = 0;
   network_socket_init(&net);
@@ -114,9 +114,9 @@ zorv_server_socket::~zorv_server_socket()
   if (ssl)
   {
     SSL_free(ssl);
-    ssl = NULL;
+    ssl = nullptr;
   }
-  next = NULL;
+  next = nullptr;
   if (!destruct_lock)
     debug_message("CRITICAL ERROR - SOCKET DESTRUCT OUT OF LOCK.", LOG_ERROR, LOG_CAT_SOCKETS);
   network_socket_close(&net);
@@ -139,7 +139,7 @@ void zorv_server_socket::add_to_worldend(zorv_server_socket *sock)
   zorv_server_socket **link = &world;
   while (*link)
     link = &(*link)->next;
-  sock->next = NULL;
+  sock->next = nullptr;
   *link = sock;
 }
 
@@ -185,7 +185,7 @@ void zorv_server_socket::run_destruct_chain()
     if (sock->reference_count < 0)
       report_count("Error in zorv_server_socket::run_destruct_chain(), got ref count of %d.", sock->reference_count);
     *link = sock->next;
-    sock->next = NULL;
+    sock->next = nullptr;
     delete_under_lock(sock);
   }
 }
@@ -203,7 +203,7 @@ void zorv_server_socket::decrement_reference_count(zorv_server_socket *sock)
 void zorv_server_socket::read_sockets()
 {
   int count = collect_readable();
-  if (select_retry(count, &read_set, NULL, &except_set, 0) < 0)
+  if (select_retry(count, &read_set, nullptr, &except_set, 0) < 0)
   {
     debug_message("Error in read_sockets(), select call failed.", LOG_ERROR, LOG_CAT_SOCKETS);
     return;
@@ -215,7 +215,7 @@ void zorv_server_socket::read_sockets()
   {
     zorv_server_socket *following = sock->next;
     int fd = sock->net.fd;
-    if (fd >= 0 && !sock->close_deadline && socket_descriptor_fits(NULL, fd))
+    if (fd >= 0 && !sock->close_deadline && socket_descriptor_fits(nullptr, fd))
     {
       if (sock->ssl && SSL_pending(sock->ssl) > 0)
         sock->read_fd();
@@ -239,11 +239,11 @@ int on_destruct_chain(zorv_server_socket *sock)
 void close_world_descriptors()
 {
   zorv_server_socket *sock = world;
-  world = NULL;
+  world = nullptr;
   while (sock)
   {
     zorv_server_socket *following = sock->next;
-    sock->next = NULL;
+    sock->next = nullptr;
     network_socket_close(&sock->net);
     sock = following;
   }
@@ -251,15 +251,15 @@ void close_world_descriptors()
 
 zorv_server_socket *socket_as_kind(zorv_server_socket *sock, int kind)
 {
-  return (sock && (sock->kind_flags & kind)) ? sock : NULL;
+  return (sock && (sock->kind_flags & kind)) ? sock : nullptr;
 }
 
 zorv_server_socket *next_socket_of_kind(zorv_server_socket *after, int kind)
 {
-  for (zorv_server_socket *s = after ? after->next : NULL; s; s = s->next)
+  for (zorv_server_socket *s = after ? after->next : nullptr; s; s = s->next)
     if (s->kind_flags & kind)
       return s;
-  return NULL;
+  return nullptr;
 }
 
 zorv_server_socket *first_socket_of_kind(int kind)
@@ -267,7 +267,7 @@ zorv_server_socket *first_socket_of_kind(int kind)
   for (zorv_server_socket *s = world; s; s = s->next)
     if (s->kind_flags & kind)
       return s;
-  return NULL;
+  return nullptr;
 }
 
 int socket_descriptor_fits(zorv_server_socket *sock, int fd)

@@ -24,7 +24,7 @@ class zorv_server_socket
   zorv_network_socket net;
   int reference_count;
   int connect_deadline;
-  SSL *ssl;  // owned; NULL for a plain socket
+  SSL *ssl;  // owned; nullptr for a plain socket
 
   zorv_server_socket();
   virtual const char *get_name() = 0;
@@ -45,7 +45,7 @@ class zorv_server_socket
   static void read_sockets();
 };
 
-// The first socket of the world (NULL when empty).
+// The first socket of the world (nullptr when empty).
 zorv_server_socket *socket_world_head();
 int on_destruct_chain(zorv_server_socket *sock);
 // Empties the world and closes every descriptor in it; the objects stay.

@@ -74,7 +74,7 @@ int zorv_server_socket_packet_base::resume_held_input() { return 0; }
 const char *zorv_server_socket_packet_base::get_overflow_error()
 {
   if (!manager.framer.store_failed)
-    return NULL;
+    return nullptr;
   manager.framer.store_failed = 0;
   return "unable to store packet, out of space";
 }

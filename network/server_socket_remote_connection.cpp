@@ -14,7 +14,7 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_remote_connection::zorv_server_socket_remote_connection(const char *kind)
-    : zorv_server_socket_packet_base(0), entry(NULL), kind_name(safe_strdup(kind))
+    : zorv_server_socket_packet_base(0), entry(nullptr), kind_name(safe_strdup(kind))
 {
 }
 
@@ -53,7 +53,7 @@ void zorv_server_socket_remote_connection::start_connection_success()
     close_delayed("no credentials available");
     return;
   }
-  report_connection_status(CONNECTION_STATUS_AUTHORIZING, NULL);
+  report_connection_status(CONNECTION_STATUS_AUTHORIZING, nullptr);
 }
 
 void zorv_server_socket_remote_connection::start_connection_failed(const char *reason)
@@ -73,11 +73,11 @@ void zorv_server_socket_remote_connection::report_connection_accepted()
 void zorv_server_socket_remote_connection::unbind_and_notify(const char *reason)
 {
   zorv_remote_server_entry *bound = entry;
-  entry = NULL;
+  entry = nullptr;
   // An entry that has moved on to another connection keeps it.
   if (!bound || (bound->connection && bound->connection != this))
     return;
-  bound->set_socket(NULL);
+  bound->set_socket(nullptr);
   bound->close_connection(reason);
 }
 
@@ -143,7 +143,7 @@ void zorv_server_socket_remote_connection::report_client_auth_failure(const char
 {
   socket_message(reason ? reason : "(null)", LOG_MISUSE);
   report_connection_status(CONNECTION_STATUS_REJECTED, reason);
-  close_delayed(NULL);
+  close_delayed(nullptr);
 }
 
 void zorv_server_socket_remote_connection::report_client_auth_success()
@@ -153,11 +153,11 @@ void zorv_server_socket_remote_connection::report_client_auth_success()
     socket_message("Error in zorv_server_socket_remote_connection::report_client_auth_success(), NULL server?",
                    LOG_MISUSE);
     report_connection_status(CONNECTION_STATUS_REJECTED, "Internal Error");
-    close_delayed(NULL);
+    close_delayed(nullptr);
     return;
   }
   report_line(LOG_INFO, "%s connection for '%s' from [%s] confirmed.", kind_text(), get_name(), address_text);
-  report_connection_status(CONNECTION_STATUS_CONFIRMED, NULL);
+  report_connection_status(CONNECTION_STATUS_CONFIRMED, nullptr);
 }
 
 zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_username(const char *username)
@@ -174,8 +174,8 @@ zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_u
                   address_text);
       manager.cancel_handshake();
       report_connection_status(CONNECTION_STATUS_REJECTED, "Server Down for Maintenance");
-      close_delayed(NULL);
-      return NULL;
+      close_delayed(nullptr);
+      return nullptr;
     }
     return e;
   }
@@ -183,8 +183,8 @@ zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_u
               address_text, shown);
   manager.cancel_handshake();
   report_connection_status(CONNECTION_STATUS_REJECTED, "Invalid Login");
-  close_delayed(NULL);
-  return NULL;
+  close_delayed(nullptr);
+  return nullptr;
 }
 
 void zorv_server_socket_remote_connection::handle_incoming_username(const char *username)
@@ -212,14 +212,14 @@ void zorv_server_socket_remote_connection::report_server_auth_success(const char
   {
     report_line(LOG_INFO, "%s connection for '%s' from [%s] success, replacing existing connection.", kind_text(),
                 found->name, address_text);
-    old->entry = NULL;
-    found->set_socket(NULL);
+    old->entry = nullptr;
+    found->set_socket(nullptr);
     old->close_delayed("replaced by a new connection");
   }
   found->set_socket(this);
   entry = found;
   report_line(LOG_INFO, "%s connection for '%s' from [%s] confirmed.", kind_text(), found->name, address_text);
-  report_connection_status(CONNECTION_STATUS_CONFIRMED, NULL);
+  report_connection_status(CONNECTION_STATUS_CONFIRMED, nullptr);
 }
 
 void zorv_server_socket_remote_connection::report_connection_status(int code, const char *reason)

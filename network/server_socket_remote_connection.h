@@ -46,7 +46,7 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   // flag; 0 without an entry.
   virtual int get_client_auth_info(zorv_text_buffer *username, zorv_text_buffer *password, int *stored_hash);
 
-  // Accepting side: the entry for an incoming user name, or NULL after the
+  // Accepting side: the entry for an incoming user name, or nullptr after the
   // refusal was reported and the connection closed.
   zorv_remote_server_entry *find_entry_for_username(const char *username);
 

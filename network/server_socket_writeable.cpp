@@ -31,7 +31,7 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_writeable::zorv_server_socket_writeable(int port_number, int use_tls)
-    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(NULL), transport_broken(0), handshake_deadline(0)
+    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(nullptr), transport_broken(0), handshake_deadline(0)
 {
   kind_flags = SOCKET_KIND_WRITEABLE;
   port = port_number;
@@ -44,7 +44,7 @@ zorv_server_socket_writeable::~zorv_server_socket_writeable()
 {
   if (requeued)
     socket_buffer_release(requeued);
-  requeued = NULL;
+  requeued = nullptr;
 }
 
 void zorv_server_socket_writeable::start_connection_success()
@@ -191,15 +191,15 @@ void zorv_server_socket_writeable::accept_fd_completed()
   if (SSL_set_cipher_list(ssl, ssl_get_cipher_list()) != 1)
   {
     socket_message("Error in accept_fd_completed, unable to set cipher list?", LOG_ERROR);
-    transport_failed(NULL);
+    transport_failed(nullptr);
     return;
   }
   if (SSL_set_fd(ssl, net.fd) != 1)
   {
     socket_message("Error in zorv_server_socket_writeable::accept_fd_completed(), no ssl context?", LOG_ERROR);
     SSL_free(ssl);
-    ssl = NULL;
-    transport_failed(NULL);
+    ssl = nullptr;
+    transport_failed(nullptr);
     return;
   }
   state = SOCKET_STATE_SSL_ACCEPTING;
@@ -348,7 +348,7 @@ zorv_socket_buffer *zorv_server_socket_writeable::next_outgoing_buffer()
   if (requeued)
   {
     zorv_socket_buffer *buffer = requeued;
-    requeued = NULL;
+    requeued = nullptr;
     return buffer;
   }
   return get_next_outgoing_buffer();

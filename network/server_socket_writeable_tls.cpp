@@ -47,7 +47,7 @@ int zorv_server_socket_writeable::make_ssl_capable()
   }
   SSL_CTX *context = ssl_get_context();
   ERR_clear_error();
-  ssl = context ? SSL_new(context) : NULL;
+  ssl = context ? SSL_new(context) : nullptr;
   if (!ssl)
   {
     report_ssl_error(0, "Unable to allocate SSL struct in zorv_server_socket_writeable::make_ssl_capable()!",
@@ -66,7 +66,7 @@ int zorv_server_socket_writeable::remove_ssl_capable()
     return 0;
   }
   SSL_free(ssl);
-  ssl = NULL;
+  ssl = nullptr;
   return 1;
 }
 
@@ -100,7 +100,7 @@ void zorv_server_socket_writeable::start_ssl_connect()
   {
     socket_message("Error in zorv_server_socket_writeable::start_ssl_connect(), set_fd failed?", LOG_ERROR);
     SSL_free(ssl);
-    ssl = NULL;
+    ssl = nullptr;
     start_connection_failed("ssl set fd failed");
   }
 }
@@ -151,7 +151,7 @@ void zorv_server_socket_writeable::ssl_try_accept()
   int code = SSL_get_error(ssl, result);
   if (code == SSL_ERROR_NONE || code == SSL_ERROR_ZERO_RETURN)
   {
-    transport_failed(NULL);
+    transport_failed(nullptr);
     return;
   }
   if (code == SSL_ERROR_SYSCALL)
@@ -166,7 +166,7 @@ void zorv_server_socket_writeable::ssl_try_accept()
   {
     report_ssl_error(code, "Unexpected ssl close in zorv_server_socket_writeable::ssl_try_accept(), bailing.",
                      LOG_INFO);
-    transport_failed(NULL);
+    transport_failed(nullptr);
     return;
   }
   if (is_want_code(code))
@@ -182,7 +182,7 @@ void zorv_server_socket_writeable::ssl_accept_failed_with_library_error(int code
     int reason = ERR_GET_REASON(entry);
     if (ERR_GET_LIB(entry) == ERR_LIB_SSL && (reason == SSL_R_HTTP_REQUEST || reason == SSL_R_HTTPS_PROXY_REQUEST))
     {
-      transport_failed(NULL);
+      transport_failed(nullptr);
       return;
     }
     if (ERR_GET_LIB(entry) == ERR_LIB_SSL &&
@@ -191,7 +191,7 @@ void zorv_server_socket_writeable::ssl_accept_failed_with_library_error(int code
       socket_message("Error in zorv_server_socket_writeable::ssl_try_accept(), got suspected protocol version "
                      "failure.",
                      LOG_INFO);
-      transport_failed(NULL);
+      transport_failed(nullptr);
       return;
     }
   }
@@ -199,7 +199,7 @@ void zorv_server_socket_writeable::ssl_accept_failed_with_library_error(int code
                    "Unknown ssl error in zorv_server_socket_writeable::ssl_try_accept(), bailing.  Failure string "
                    "was:",
                    LOG_INFO);
-  transport_failed(NULL);
+  transport_failed(nullptr);
 }
 
 void zorv_server_socket_writeable::read_failed_tls(int result, int errno_code)
@@ -256,7 +256,7 @@ void zorv_server_socket_writeable::read_failed_tls(int result, int errno_code)
   if (state == SOCKET_STATE_SSL_CONNECTING)
     start_connection_failed("unknown read failure, ssl other");
   else
-    transport_failed(NULL);
+    transport_failed(nullptr);
 }
 
 void zorv_server_socket_writeable::mark_outqueue_empty()

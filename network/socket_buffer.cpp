@@ -20,7 +20,7 @@ const int write_attempts = 5;
 zorv_socket_buffer *socket_buffer_take()
 {
   zorv_socket_buffer *buffer = (zorv_socket_buffer *)buffer_pool().take();
-  buffer->next = NULL;
+  buffer->next = nullptr;
   buffer->stored_length = 0;
   buffer->written_position = 0;
   return buffer;

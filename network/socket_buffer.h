@@ -29,7 +29,7 @@ struct zorv_socket_buffer
 // Buffers come from a pool and go back to it; a taken buffer is empty.
 zorv_socket_buffer *socket_buffer_take();
 void socket_buffer_release(zorv_socket_buffer *buffer);
-// Releases every buffer of the chain and clears the head; NULL is ignored.
+// Releases every buffer of the chain and clears the head; nullptr is ignored.
 void socket_buffer_release_chain(zorv_socket_buffer **head);
 
 #endif

@@ -11,7 +11,7 @@ namespace
 {
 // The free list is shared by the GUI thread and the soundpack updater.
 std::mutex chunk_lock;
-private_socket_queue_buffer *free_chunks = NULL;
+private_socket_queue_buffer *free_chunks = nullptr;
 
 void warn(const char *text) { debug_message(text, LOG_MISUSE, LOG_CAT_PACKET); }
 
@@ -22,7 +22,7 @@ const char *const read_block_more = "Warning in zorv_socket_data_queue::read_blo
 
 private_socket_queue_buffer *private_socket_queue_buffer::get_buffer()
 {
-  private_socket_queue_buffer *chunk = NULL;
+  private_socket_queue_buffer *chunk = nullptr;
   {
     std::lock_guard<std::mutex> guard(chunk_lock);
     if (free_chunks)
@@ -37,7 +37,7 @@ private_socket_queue_buffer *private_socket_queue_buffer::get_buffer()
   {
     chunk->stored_length = 0;
     chunk->read_position = 0;
-    chunk->next = NULL;
+    chunk->next = nullptr;
     chunk->data[0] = 0;
   }
   return chunk;
@@ -51,7 +51,7 @@ void private_socket_queue_buffer::release_buffer(private_socket_queue_buffer *ch
 }
 
 zorv_socket_data_queue::zorv_socket_data_queue(int limit)
-    : head(NULL), write_chunk(NULL), chunk_limit(limit), chunk_count(0), limit_reached(0)
+    : head(nullptr), write_chunk(nullptr), chunk_limit(limit), chunk_count(0), limit_reached(0)
 {
 }
 
@@ -108,7 +108,7 @@ int zorv_socket_data_queue::write_data(const void *bytes, int count)
     stored += n;
     // A full chunk is never written again: the next byte starts a new one.
     if (write_chunk->stored_length >= SOCKET_QUEUE_CHUNK_DATA)
-      write_chunk = NULL;
+      write_chunk = nullptr;
   }
   return stored;
 }
@@ -152,11 +152,11 @@ int zorv_socket_data_queue::drop_consumed_head(const char *null_error, const cha
   }
   head = done->next;
   if (write_chunk == done)
-    write_chunk = NULL;
+    write_chunk = nullptr;
   private_socket_queue_buffer::release_buffer(done);
   chunk_count--;
   limit_reached = 0;
-  return head_is_readable(NULL);
+  return head_is_readable(nullptr);
 }
 
 int zorv_socket_data_queue::read_block(void *destination, int maximum)
@@ -299,7 +299,7 @@ void zorv_socket_data_queue::release_chunks()
 void zorv_socket_data_queue::queue_clear()
 {
   release_chunks();
-  write_chunk = NULL;
+  write_chunk = nullptr;
   chunk_count = 0;
   limit_reached = 0;
 }

@@ -14,7 +14,7 @@ struct private_socket_queue_buffer
   private_socket_queue_buffer *next;
   unsigned char data[SOCKET_QUEUE_CHUNK_DATA];
 
-  // A cleared chunk from the free list or the heap; NULL when memory ran out.
+  // A cleared chunk from the free list or the heap; nullptr when memory ran out.
   static private_socket_queue_buffer *get_buffer();
   static void release_buffer(private_socket_queue_buffer *chunk);
 };

@@ -26,14 +26,14 @@ void *zorv_socket_packet_buffer::operator new(size_t size)
 void zorv_socket_packet_buffer::operator delete(void *record) { packet_pool().give_back(record); }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(int type)
-    : next(NULL), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE),
+    : next(nullptr), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE),
       length(PACKET_HEADER_SIZE)
 {
   set_type(type);
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int count)
-    : next(NULL), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
+    : next(nullptr), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
 {
   memset(inline_data, 0, 4);
   write_data(bytes, count);
@@ -49,7 +49,7 @@ zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int coun
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const zorv_socket_packet_buffer &other)
-    : next(NULL), data(inline_data), capacity(other.capacity), read_position(other.read_position),
+    : next(nullptr), data(inline_data), capacity(other.capacity), read_position(other.read_position),
       length(other.length)
 {
   if (other.data != other.inline_data)

@@ -58,7 +58,7 @@ class zorv_socket_packet_buffer
   int grow();
 };
 
-// Deletes every packet of the chain and clears the head; NULL is ignored.
+// Deletes every packet of the chain and clears the head; nullptr is ignored.
 void release_packet_chain(zorv_socket_packet_buffer **head);
 
 #endif

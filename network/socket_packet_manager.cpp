@@ -41,7 +41,7 @@ zorv_socket_packet_manager::~zorv_socket_packet_manager()
   {
     zorv_socket_packet_transaction *t = pending;
     pending = t->next;
-    t->next = NULL;
+    t->next = nullptr;
     debug_message_format(
         LOG_NOTE, LOG_CAT_PACKET,
         "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
@@ -69,17 +69,17 @@ void zorv_socket_packet_manager::queue_packet(zorv_socket_packet_buffer *packet)
 zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
 {
   if (!framer.has_pending_output())
-    return NULL;
+    return nullptr;
   zorv_socket_buffer *buffer = socket_buffer_take();
   if (!buffer)
-    return NULL;
-  buffer->next = NULL;
+    return nullptr;
+  buffer->next = nullptr;
   buffer->stored_length = 0;
   buffer->written_position = 0;
   if (framer.fill_socket_buffer(buffer) <= 0)
   {
     socket_buffer_release(buffer);
-    return NULL;
+    return nullptr;
   }
   return buffer;
 }
@@ -89,10 +89,10 @@ zorv_socket_packet_buffer *zorv_socket_packet_manager::next_incoming_packet()
   // One thread runs the passes, so one area serves every connection.
   static unsigned char area[FRAME_BUFFER_SIZE];
   if (!unframer.frame_ready())
-    return NULL;
+    return nullptr;
   int count = unframer.get_frame(area, (int)sizeof(area));
   if (count <= 0)
-    return NULL;
+    return nullptr;
   return new zorv_socket_packet_buffer(area, count);
 }
 
@@ -104,7 +104,7 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
   // The pass's time budget, not a count, ends the pump: a flood is taken in
   // as fast as it can be handled, and no peer holds the main loop longer
   // than the budget and one packet.
-  while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != NULL)
+  while ((handled == 0 || !pass_budget_spent()) && (packet = next_incoming_packet()) != nullptr)
   {
     handled++;
     packets_handed_on++;
@@ -160,7 +160,7 @@ void zorv_socket_packet_manager::second_tick()
       continue;
     }
     *link = t->next;
-    t->next = NULL;
+    t->next = nullptr;
     t->process_callback(TRANSACTION_STATUS_TIMEOUT);
     delete t;
     if (destroyed_managers != destroyed_before)
@@ -184,7 +184,7 @@ void zorv_socket_packet_manager::queue_transaction(zorv_socket_packet_transactio
   transaction->next = pending;
   pending = transaction;
   zorv_socket_packet_buffer *request = transaction->outgoing;
-  transaction->outgoing = NULL;
+  transaction->outgoing = nullptr;
   queue_packet(request);
 }
 
@@ -193,7 +193,7 @@ void zorv_socket_packet_manager::finish_transaction(zorv_socket_packet_transacti
   if (!transaction)
     return;
   zorv_socket_packet_buffer *reply = transaction->outgoing;
-  transaction->outgoing = NULL;
+  transaction->outgoing = nullptr;
   if (reply)
   {
     if (!success)
@@ -281,7 +281,7 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
 
 const char *zorv_socket_packet_manager::connection_name()
 {
-  const char *name = events ? events->connection_name() : NULL;
+  const char *name = events ? events->connection_name() : nullptr;
   return name ? name : "(unnamed connection)";
 }
 
@@ -296,7 +296,7 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
     if (t->sequence != sequence)
       continue;
     *link = t->next;
-    t->next = NULL;
+    t->next = nullptr;
     delete t->incoming;
     t->incoming = packet;
     t->process_callback(packet->get_type() == PACKET_TYPE_TRANSACTION_SUCCESS ? TRANSACTION_STATUS_SUCCESS

@@ -28,7 +28,7 @@ class zorv_socket_packet_manager
   zorv_socket_packet_transaction *pending;
   zorv_socket_packet_framer framer;
   zorv_socket_packet_unframer unframer;
-  // Where what arrives goes; NULL for a manager that only frames or
+  // Where what arrives goes; nullptr for a manager that only frames or
   // unframes (nothing it receives is handed on).
   zorv_packet_manager_events *const events;
   zorv_socket_auth_state auth;
@@ -49,7 +49,7 @@ class zorv_socket_packet_manager
   // more until the pass's budget is used (pass_budget.h). Stops after the
   // packet that made *closing non-zero (the owner started to close), when
   // given.
-  int pump_incoming(const int *closing = NULL);
+  int pump_incoming(const int *closing = nullptr);
   void handle_incoming_packet(zorv_socket_packet_buffer *packet);
   void second_tick();
 

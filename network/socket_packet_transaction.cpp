@@ -15,7 +15,7 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 }
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
-    : incoming(NULL), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(NULL),
+    : incoming(nullptr), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(nullptr),
       sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
@@ -23,7 +23,7 @@ zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
 }
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(zorv_socket_packet_buffer *request)
-    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(NULL),
+    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(nullptr),
       sequence(0), transaction_type(0), age(0), deferred_reply(0)
 {
   request->read_position = PACKET_HEADER_SIZE;

@@ -27,7 +27,7 @@ zorv_socket_packet_unframer::zorv_socket_packet_unframer() : incoming(-1), disca
 
 const char *zorv_socket_packet_unframer::refusal_name(int kind)
 {
-  return kind >= 0 && kind < UNFRAMER_REFUSAL_KINDS ? refusal_names[kind] : NULL;
+  return kind >= 0 && kind < UNFRAMER_REFUSAL_KINDS ? refusal_names[kind] : nullptr;
 }
 
 void zorv_socket_packet_unframer::reset_state()

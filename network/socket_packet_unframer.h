@@ -55,7 +55,7 @@ class zorv_socket_packet_unframer
   // Inflates the content after the type byte in place; its new size or 0.
   int zlib_decompress(int content_length);
 
-  // A short name of each kind ("bad size", ...); NULL past the last.
+  // A short name of each kind ("bad size", ...); nullptr past the last.
   static const char *refusal_name(int kind);
 
  private:

@@ -39,7 +39,7 @@ int collect_writeable()
 void write_sockets()
 {
   int count = collect_writeable();
-  if (select_retry(count, NULL, &write_set, &write_except_set, 0) < 0)
+  if (select_retry(count, nullptr, &write_set, &write_except_set, 0) < 0)
   {
     debug_message("Error in write_sockets(), select call failed.", LOG_ERROR, LOG_CAT_SOCKETS);
     return;
@@ -50,7 +50,7 @@ void write_sockets()
     // The handler may move this socket out of the world.
     zorv_server_socket_writeable *following = next_writeable(s);
     int fd = s->net.fd;
-    if (fd >= 0 && !s->transport_broken && socket_descriptor_fits(NULL, fd))
+    if (fd >= 0 && !s->transport_broken && socket_descriptor_fits(nullptr, fd))
     {
       if (FD_ISSET(fd, &write_except_set))
         s->transport_failed("write select exception");
@@ -109,5 +109,5 @@ zorv_server_socket_writeable *find_writeable_by_descriptor(int fd)
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
     if (s->net.fd == fd)
       return s;
-  return NULL;
+  return nullptr;
 }

@@ -63,7 +63,7 @@ int is_unexpected_eof()
 }  // namespace
 
 zorv_tcp_socket::zorv_tcp_socket()
-    : ssl(NULL), ssl_wanted(0), state(TCP_STATE_UNCONNECTED), last_error(0), handshake_timeout_ms(0)
+    : ssl(nullptr), ssl_wanted(0), state(TCP_STATE_UNCONNECTED), last_error(0), handshake_timeout_ms(0)
 {
   network_socket_init(&net);
   memset(&net.address, 0, sizeof(net.address));
@@ -78,7 +78,7 @@ zorv_tcp_socket::~zorv_tcp_socket()
     network_socket_close(&net);
   }
   SSL_free(ssl);
-  ssl = NULL;
+  ssl = nullptr;
 }
 
 int zorv_tcp_socket::enable_ssl()
@@ -101,7 +101,7 @@ int zorv_tcp_socket::disable_ssl()
   }
   ssl_wanted = 0;
   SSL_free(ssl);
-  ssl = NULL;
+  ssl = nullptr;
   return 1;
 }
 
@@ -323,7 +323,7 @@ int zorv_tcp_socket::ssl_try_connect(int blocking)
     state = TCP_STATE_CONNECTED;
     return 1;
   }
-  const char *failure = NULL;
+  const char *failure = nullptr;
   if (state != TCP_STATE_CONNECTING)
     failure = "Error in zorv_tcp_socket::ssl_try_connect(), socket not in connecting state.";
   else
@@ -331,7 +331,7 @@ int zorv_tcp_socket::ssl_try_connect(int blocking)
     SSL_free(ssl);
     ERR_clear_error();
     SSL_CTX *context = ssl_get_context();
-    ssl = context ? SSL_new(context) : NULL;
+    ssl = context ? SSL_new(context) : nullptr;
     if (!ssl)
     {
       tcp_message("Unable to allocate SSL struct in zorv_tcp_socket::ssl_try_connect(), did you run "

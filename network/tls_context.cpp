@@ -66,11 +66,11 @@ struct tls_settings
   char private_key_file[SSL_PATH_SIZE] = "";
   char trusted_ca_file[SSL_PATH_SIZE] = "";
   zorv_text_buffer trusted_ca_problem;
-  const char *static_certificate = NULL;
-  const char *static_private_key = NULL;
+  const char *static_certificate = nullptr;
+  const char *static_private_key = nullptr;
   void (*context_hook)() = no_context_work;
-  pem_password_cb *passphrase_callback = NULL;
-  SSL_CTX *context = NULL;
+  pem_password_cb *passphrase_callback = nullptr;
+  SSL_CTX *context = nullptr;
 };
 
 tls_settings settings;
@@ -101,11 +101,11 @@ int load_chain_files(SSL_CTX *ctx)
 {
   if (!settings.chain_file[0])
     return 1;
-  if (SSL_CTX_load_verify_locations(ctx, settings.chain_file, NULL) != 1)
+  if (SSL_CTX_load_verify_locations(ctx, settings.chain_file, nullptr) != 1)
     return report_with_path("Error in init_ssl(), unable to load server certificate chain from file '%s'.",
                             settings.chain_file);
   for (auto e = settings.extra_chain_files.rbegin(); e != settings.extra_chain_files.rend(); ++e)
-    if (SSL_CTX_load_verify_locations(ctx, e->path, NULL) != 1)
+    if (SSL_CTX_load_verify_locations(ctx, e->path, nullptr) != 1)
       return report_with_path("Error in init_ssl(), unable to load server extra certificate chain from file '%s'.",
                               e->path);
   return 1;
@@ -129,7 +129,7 @@ int load_static_certificate(SSL_CTX *ctx)
   if (!settings.static_certificate)
     return 1;
   BIO *bio = BIO_new_mem_buf(settings.static_certificate, -1);
-  X509 *cert = bio ? PEM_read_bio_X509(bio, NULL, NULL, NULL) : NULL;
+  X509 *cert = bio ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
   BIO_free(bio);
   if (!cert)
   {
@@ -151,7 +151,7 @@ int load_static_private_key(SSL_CTX *ctx)
   if (!settings.static_private_key)
     return 1;
   BIO *bio = BIO_new_mem_buf(settings.static_private_key, -1);
-  EVP_PKEY *key = bio ? PEM_read_bio_PrivateKey(bio, NULL, settings.passphrase_callback, NULL) : NULL;
+  EVP_PKEY *key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, settings.passphrase_callback, nullptr) : nullptr;
   BIO_free(bio);
   if (!key)
   {
@@ -212,7 +212,7 @@ int read_trusted_ca_text(const char *path, std::unique_ptr<char[]> *text, long *
 int add_trusted_certificates(SSL_CTX *ctx, const char *text, long length)
 {
   BIO *bio = BIO_new_mem_buf(text, (int)length);
-  STACK_OF(X509_INFO) *infos = bio ? PEM_X509_INFO_read_bio(bio, NULL, NULL, NULL) : NULL;
+  STACK_OF(X509_INFO) *infos = bio ? PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr) : nullptr;
   X509_STORE *store = SSL_CTX_get_cert_store(ctx);
   int added = 0;
   for (int i = 0; infos && store && i < sk_X509_INFO_num(infos); i++)
@@ -288,30 +288,30 @@ struct dh_group
   EVP_PKEY *cached;
 };
 
-dh_group dh_groups[] = {{512, NULL}, {768, NULL}, {1024, NULL}, {1536, NULL},
-                        {2048, NULL}, {3072, NULL}, {4096, NULL}};
+dh_group dh_groups[] = {{512, nullptr}, {768, nullptr}, {1024, nullptr}, {1536, nullptr},
+                        {2048, nullptr}, {3072, nullptr}, {4096, nullptr}};
 
 BIGNUM *dh_prime(int bits)
 {
-  BIGNUM *p = NULL;
+  BIGNUM *p = nullptr;
   switch (bits)
   {
     case 512:
-      return BN_hex2bn(&p, dh512_prime_hex) ? p : NULL;
+      return BN_hex2bn(&p, dh512_prime_hex) ? p : nullptr;
     case 768:
-      return BN_get_rfc2409_prime_768(NULL);
+      return BN_get_rfc2409_prime_768(nullptr);
     case 1024:
-      return BN_get_rfc2409_prime_1024(NULL);
+      return BN_get_rfc2409_prime_1024(nullptr);
     case 1536:
-      return BN_get_rfc3526_prime_1536(NULL);
+      return BN_get_rfc3526_prime_1536(nullptr);
     case 2048:
-      return BN_get_rfc3526_prime_2048(NULL);
+      return BN_get_rfc3526_prime_2048(nullptr);
     case 3072:
-      return BN_get_rfc3526_prime_3072(NULL);
+      return BN_get_rfc3526_prime_3072(nullptr);
     case 4096:
-      return BN_get_rfc3526_prime_4096(NULL);
+      return BN_get_rfc3526_prime_4096(nullptr);
   }
-  return NULL;
+  return nullptr;
 }
 
 EVP_PKEY *build_dh_parameters(int bits)
@@ -319,16 +319,16 @@ EVP_PKEY *build_dh_parameters(int bits)
   BIGNUM *p = dh_prime(bits);
   BIGNUM *g = BN_new();
   OSSL_PARAM_BLD *builder = OSSL_PARAM_BLD_new();
-  OSSL_PARAM *params = NULL;
-  EVP_PKEY_CTX *pctx = NULL;
-  EVP_PKEY *pkey = NULL;
+  OSSL_PARAM *params = nullptr;
+  EVP_PKEY_CTX *pctx = nullptr;
+  EVP_PKEY *pkey = nullptr;
   if (p && g && builder && BN_set_word(g, 2) && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_FFC_P, p) &&
       OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_FFC_G, g) &&
-      (params = OSSL_PARAM_BLD_to_param(builder)) != NULL &&
-      (pctx = EVP_PKEY_CTX_new_from_name(NULL, "DH", NULL)) != NULL && EVP_PKEY_fromdata_init(pctx) == 1)
+      (params = OSSL_PARAM_BLD_to_param(builder)) != nullptr &&
+      (pctx = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr)) != nullptr && EVP_PKEY_fromdata_init(pctx) == 1)
   {
     if (EVP_PKEY_fromdata(pctx, &pkey, EVP_PKEY_KEY_PARAMETERS, params) != 1)
-      pkey = NULL;
+      pkey = nullptr;
   }
   EVP_PKEY_CTX_free(pctx);
   OSSL_PARAM_free(params);
@@ -366,7 +366,7 @@ void ssl_report_failure(const char *text)
 int init_ssl()
 {
   signal(SIGPIPE, SIG_IGN);
-  if (OPENSSL_init_ssl(0, NULL) != 1)
+  if (OPENSSL_init_ssl(0, nullptr) != 1)
   {
     ssl_report_failure("Error in init_ssl(), unable to allocate method?");
     return 0;
@@ -455,19 +455,19 @@ EVP_PKEY *get_tmp_dh_callback(SSL *ssl, int export_flag, int key_length)
   snprintf(message, sizeof(message), "Warning in get_tmp_dh_callback(), unsupported key length %4d, export %d.",
            key_length, export_flag);
   debug_message(message, LOG_PROTOCOL, LOG_CAT_TLS);
-  return NULL;
+  return nullptr;
 }
 
 int ssl_prepare_client_connection(SSL *ssl, const char *host)
 {
   if (!ssl || !host || !host[0])
     return 0;
-  SSL_set_verify(ssl, SSL_VERIFY_PEER, NULL);
+  SSL_set_verify(ssl, SSL_VERIFY_PEER, nullptr);
   X509_VERIFY_PARAM *param = SSL_get0_param(ssl);
   X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
   if (is_ip_address(host))
-    return X509_VERIFY_PARAM_set1_host(param, NULL, 0) == 1 && X509_VERIFY_PARAM_set1_ip_asc(param, host) == 1;
-  return X509_VERIFY_PARAM_set1_ip(param, NULL, 0) == 1 && SSL_set1_host(ssl, host) == 1 &&
+    return X509_VERIFY_PARAM_set1_host(param, nullptr, 0) == 1 && X509_VERIFY_PARAM_set1_ip_asc(param, host) == 1;
+  return X509_VERIFY_PARAM_set1_ip(param, nullptr, 0) == 1 && SSL_set1_host(ssl, host) == 1 &&
          SSL_set_tlsext_host_name(ssl, host) == 1;
 }
 

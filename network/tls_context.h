@@ -12,7 +12,7 @@
 // after a rebuild use the new context.
 int init_ssl();
 
-// The current context (NULL before the first successful init_ssl) and the
+// The current context (nullptr before the first successful init_ssl) and the
 // cipher list every connection sets.
 SSL_CTX *ssl_get_context();
 const char *ssl_get_cipher_list();
@@ -25,7 +25,7 @@ void ssl_use_ciphers_high_no_anonymous();
 void ssl_use_ciphers_high();
 void ssl_use_ciphers_with_anonymous();
 
-// Certificate and key sources of the accepting side; a NULL path counts as
+// Certificate and key sources of the accepting side; a nullptr path counts as
 // empty, longer paths are cut to 511 characters.
 void ssl_set_certificate_chain_file(const char *path);
 void ssl_add_extra_chain_file(const char *path);
@@ -55,7 +55,7 @@ void ssl_set_context_hook(void (*hook)());
 void ssl_set_passphrase_callback(pem_password_cb *callback);
 
 // Diffie-Hellman parameters of a supported size (512, 768, 1024, 1536, 2048,
-// 3072, 4096 bits) with generator 2, built once and cached; NULL otherwise.
+// 3072, 4096 bits) with generator 2, built once and cached; nullptr otherwise.
 // The accepting side's context picks its groups itself (dh auto); these stay
 // for code that wants a fixed group.
 EVP_PKEY *get_tmp_dh_callback(SSL *ssl, int export_flag, int key_length);

@@ -200,9 +200,9 @@ zorv_automap_model::~zorv_automap_model() {}
 const automap_cell *zorv_automap_model::room(int c, int r) const
 {
   if (c < 0 || c >= AUTOMAP_GRID || r < 0 || r >= AUTOMAP_GRID)
-    return NULL;
+    return nullptr;
   const automap_cell &cell = grid[r][c];
-  return cell.f[2] != 0 ? &cell : NULL;
+  return cell.f[2] != 0 ? &cell : nullptr;
 }
 
 int zorv_automap_model::legal_zoom(int value)

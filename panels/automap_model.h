@@ -94,7 +94,7 @@ class zorv_automap_model
 
   automap_cell &cell(int c, int r) { return grid[r][c]; }
   const automap_cell &cell(int c, int r) const { return grid[r][c]; }
-  // The room at (c, r) when it lies in the grid and has a seed, else NULL.
+  // The room at (c, r) when it lies in the grid and has a seed, else nullptr.
   const automap_cell *room(int c, int r) const;
   int is_moving() const { return dx != 0 || dy != 0 || effect_counter != 0; }
 
@@ -113,8 +113,8 @@ class zorv_automap_model
   void clear_state();  // offsets, effect and grid
   void empty_queue();
   int queue_length() const { return queue_count; }
-  // The block that waits longest, or NULL.
-  const automap_queue_entry *queue_front() const { return queue_count ? &queue[queue_first] : NULL; }
+  // The block that waits longest, or nullptr.
+  const automap_queue_entry *queue_front() const { return queue_count ? &queue[queue_first] : nullptr; }
   // Blocks dropped from a full queue so far.
   long queue_dropped() const { return dropped; }
   // z forced odd, never below 5 nor above the record's range.

@@ -76,7 +76,7 @@ const char *automap_sector_command(int sector)
 {
   static const char *const words[10] = {"east", "southeast", "south", "southwest", "west",
                                         "northwest", "north", "northeast", "down", "up"};
-  return sector >= 1 && sector <= 10 ? words[sector - 1] : NULL;
+  return sector >= 1 && sector <= 10 ? words[sector - 1] : nullptr;
 }
 
 void automap_arrow_points(int s, int angle, zorv_point out[7])

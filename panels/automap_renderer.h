@@ -18,7 +18,7 @@ class wxMouseEvent;
 
 // The sector of view position (x, y) in a view of side S with cell size z.
 int automap_sector_at(int x, int y, int S, int z);
-// The walking word of a sector 1..10, else NULL.
+// The walking word of a sector 1..10, else nullptr.
 const char *automap_sector_command(int sector);
 // The seven points of a compass arrow of size s at angle a (degrees
 // clockwise from up), relative to its centre.

@@ -46,22 +46,22 @@ void stored_name(const char *name, char *out)
 zorv_channel_window::zorv_channel_window(panel_host &host, wxWindow *parent_window)
     : zorv_panel_group(parent_window),
       host(host),
-      channels(NULL),
-      current(NULL),
-      blank_tab(NULL),
-      blank_pane(NULL),
-      divert_channel(NULL),
-      all_channel(NULL),
-      other_current(NULL),
+      channels(nullptr),
+      current(nullptr),
+      blank_tab(nullptr),
+      blank_pane(nullptr),
+      divert_channel(nullptr),
+      all_channel(nullptr),
+      other_current(nullptr),
       shown_page(0),
-      page_switch_button(NULL),
+      page_switch_button(nullptr),
       channel_count(0),
       refusal_logged(0)
 {
-  page_switch_button = new zorv_channel_page_button(parent_window, this, NULL);
+  page_switch_button = new zorv_channel_page_button(parent_window, this, nullptr);
   page_switch_button->toggle = 1;
   page_switch_button->set_state(BUTTON_STATE_NORMAL);
-  blank_tab = new zorv_channel_tab(parent_window, this, NULL);
+  blank_tab = new zorv_channel_tab(parent_window, this, nullptr);
   blank_tab->set_current(true);
   blank_tab->Show(false);
   blank_tab->set_label("(no channel)");
@@ -87,13 +87,13 @@ zorv_channel_window::~zorv_channel_window()
 channel_entry *zorv_channel_window::find_channel(const char *name)
 {
   if (!name)
-    return NULL;
+    return nullptr;
   char wanted[CHANNEL_NAME_SIZE];
   stored_name(name, wanted);
   for (channel_entry *c = channels; c; c = c->next)
     if (strcmp(c->name, wanted) == 0)
       return c;
-  return NULL;
+  return nullptr;
 }
 
 int zorv_channel_window::count_channels() const
@@ -109,7 +109,7 @@ channel_entry *zorv_channel_window::first_on_page(int page)
   for (channel_entry *c = channels; c; c = c->next)
     if (c->page == page)
       return c;
-  return NULL;
+  return nullptr;
 }
 
 channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
@@ -117,7 +117,7 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
   channel_entry *entry = new channel_entry;
   stored_name(name, entry->name);
   entry->page = shown_page;
-  entry->next = NULL;
+  entry->next = nullptr;
   entry->tab_fits = 0;
   entry->tab = new zorv_channel_tab(parent, this, entry);
   entry->tab->Show(false);
@@ -165,7 +165,7 @@ void zorv_channel_window::set_divert_channel(const char *name)
 {
   if (!name)
   {
-    divert_channel = NULL;
+    divert_channel = nullptr;
     return;
   }
   if (!all_channel)
@@ -186,7 +186,7 @@ void zorv_channel_window::clear_divert_channel()
 {
   if (!divert_channel)
     log_repeated_error(&clear_without_divert, "Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
-  divert_channel = NULL;
+  divert_channel = nullptr;
 }
 
 void zorv_channel_window::deliver(channel_entry *channel, const char *text, int length)
@@ -237,7 +237,7 @@ void zorv_channel_window::remove_all_channels()
   }
   channel_count = 0;
   refusal_logged = 0;
-  current = other_current = divert_channel = all_channel = NULL;
+  current = other_current = divert_channel = all_channel = nullptr;
   set_visible(visible);
 }
 

@@ -107,7 +107,7 @@ void fkey_split_label(const char *caption, const zorv_label_fit &fit, zorv_text_
 
 int fkey_tag_button_number(const char *tag_name, long *bogus)
 {
-  long n = (tag_name && strlen(tag_name) >= 2) ? strtol(tag_name + 2, NULL, 10) : 0;
+  long n = (tag_name && strlen(tag_name) >= 2) ? strtol(tag_name + 2, nullptr, 10) : 0;
   if (n >= 1 && n <= FKEY_BUTTON_COUNT)
     return (int)n;
   if (n >= 9 && n <= 12)
@@ -129,7 +129,7 @@ zorv_fkey_button::zorv_fkey_button(panel_host &host, wxWindow *parent, int butto
   key_label.clear();
   line1.clear();
   line2.clear();
-  setup(NULL, 0, 0);
+  setup(nullptr, 0, 0);
 }
 
 void zorv_fkey_button::mark_stale()
@@ -222,13 +222,13 @@ void zorv_fkey_button::regenerate()
     int key_height = 0;
     if (button_font_small)
     {
-      button_font_small->GetTextExtent(key_label.text, NULL, &key_height);
+      button_font_small->GetTextExtent(key_label.text, nullptr, &key_height);
       surface.DrawTextTransparent(*button_font_small, key_label.text, 2, 2, rgb_white);
     }
     if (active && button_font_large)
     {
       int k = key_height + 1, t = 0;
-      button_font_large->GetTextExtent(line1.text, NULL, &t);
+      button_font_large->GetTextExtent(line1.text, nullptr, &t);
       surface.DrawTextTransparent(*button_font_large, line1.text, 2, k, theme->colors[looks[i].caption]);
       surface.DrawTextTransparent(*button_font_large, line2.text, 2, k + t - 1, theme->colors[looks[i].caption]);
     }

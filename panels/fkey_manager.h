@@ -25,7 +25,7 @@ class zorv_fkey_button : public zorv_image_button
   zorv_fkey_button(panel_host &host, wxWindow *parent, int number);
 
   void setup(const char *caption, int active_flag, int label_set_flag);
-  void clear() { setup(NULL, 0, 0); }
+  void clear() { setup(nullptr, 0, 0); }
   void set_active(int flag);
   void split_label(const char *caption);
   // Draws the looks again at once; a setup, an activation or a resize only

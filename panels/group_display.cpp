@@ -84,7 +84,7 @@ const char *next_group_line(const char *line)
   while (*p && *p != '\n')
     p++;
   if (*p == '\0' || p[1] == '\0')
-    return NULL;
+    return nullptr;
   return p + 1;
 }
 
@@ -147,7 +147,7 @@ int zorv_group_display::parse_update_line(const char *line, zorv_group_member *o
 int zorv_group_display::parse_update(const char *text)
 {
   members.clear();
-  for (const char *line = (text && text[0]) ? text : NULL; line; line = next_group_line(line))
+  for (const char *line = (text && text[0]) ? text : nullptr; line; line = next_group_line(line))
   {
     zorv_group_member m = zorv_group_member();
     if (!parse_update_line(line, &m))
@@ -390,7 +390,7 @@ const zorv_group_member *zorv_group_display::member_at(int pointer_y) const
 {
   int n = pointer_y - 1;
   if (n < 0)
-    return NULL;
+    return nullptr;
   int top = 0, second_block = 0;
   for (const zorv_group_member &member : members)
   {
@@ -405,7 +405,7 @@ const zorv_group_member *zorv_group_display::member_at(int pointer_y) const
       return m;
     top += h + 1;
   }
-  return NULL;
+  return nullptr;
 }
 
 void zorv_group_display::mouse_event_handler(wxMouseEvent &event)

@@ -24,7 +24,7 @@ struct zorv_group_member
 // One member from one line: 1 and the member, or 0 with the offset
 // (0..5) of the first missing or bad number in *bad_offset.
 int parse_group_line(const char *line, zorv_group_member *out, int *bad_offset);
-// The line after this one, or NULL at the end of the text.
+// The line after this one, or nullptr at the end of the text.
 const char *next_group_line(const char *line);
 
 // Everything draw_bar needs besides the surface.
@@ -59,7 +59,7 @@ class zorv_group_display : public zorv_embedded_window
   int fit_height();
   void button_font_changed();
   int member_count() const;
-  // The member at index (from 0), or NULL past the last.
+  // The member at index (from 0), or nullptr past the last.
   const zorv_group_member *member(int index) const;
 
   // One member's row; group_mode and inverted are the host's
@@ -70,7 +70,7 @@ class zorv_group_display : public zorv_embedded_window
 
   void focus_handler(wxFocusEvent &event);
   void mouse_event_handler(wxMouseEvent &event);
-  // The member whose row holds the pointer's y, or NULL.
+  // The member whose row holds the pointer's y, or nullptr.
   const zorv_group_member *member_at(int y) const;
 
   panel_host &host;

@@ -34,7 +34,7 @@ void zorv_hint_button::hint_click_handler(wxCommandEvent &event)
 
 int hint_tag_button_number(const char *tag_name, long *bogus)
 {
-  char *end = NULL;
+  char *end = nullptr;
   long n = (tag_name && tag_name[0]) ? strtol(tag_name + 1, &end, 10) : 0;
   if (n >= 1 && n <= HINT_BUTTON_COUNT)
     return (end && *end == 't') ? 0 : (int)n;

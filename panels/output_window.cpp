@@ -10,13 +10,13 @@ namespace
 // The two panels that can float over the main output.
 int automap_cell_size(zorv_embedded_window *automap)
 {
-  zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : NULL;
+  zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : nullptr;
   return panel ? panel->renderer.model.z : 8;
 }
 
 int group_member_count(zorv_embedded_window *group)
 {
-  zorv_group_display *panel = group ? dynamic_cast<zorv_group_display *>(group) : NULL;
+  zorv_group_display *panel = group ? dynamic_cast<zorv_group_display *>(group) : nullptr;
   return panel ? panel->member_count() : 0;
 }
 
@@ -27,7 +27,7 @@ int group_needed_height(zorv_embedded_window *group)
 }  // namespace
 
 zorv_output_window::zorv_output_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_ansi_display(host, parent, id, name), automap_panel(NULL), group_display(NULL)
+    : zorv_ansi_display(host, parent, id, name), automap_panel(nullptr), group_display(nullptr)
 {
 }
 
@@ -90,7 +90,7 @@ int match_from(const char *p, const char *line, int at, int wildcard, zorv_text_
       return 0;
   if (!*p)
     return 1;
-  zorv_text_buffer *out = wildcard < 4 && matches ? matches[wildcard] : NULL;
+  zorv_text_buffer *out = wildcard < 4 && matches ? matches[wildcard] : nullptr;
   if (!p[1])
   {
     int end = at;

@@ -21,7 +21,7 @@ class zorv_output_window : public zorv_ansi_display
 };
 
 // Matches a pattern with '*' wildcards against a line; the text matched by
-// the first four wildcards goes into the four buffers (each may be NULL).
+// the first four wildcards goes into the four buffers (each may be nullptr).
 // A trailing '*' takes the rest of the line up to a line feed. 1 on a match.
 int wildcard_match(const char *pattern, const char *line, zorv_text_buffer *matches[4]);
 

@@ -38,7 +38,7 @@ void ping_ring_add(ping_ring *r, int ms)
 
 void parse_status_icons(const char *data, int flags[STATUS_ICONS])
 {
-  int ended = data == NULL;
+  int ended = data == nullptr;
   for (int i = 0; i < STATUS_ICONS; i++)
   {
     if (!ended && data[i] == '\0')
@@ -107,7 +107,7 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 zorv_status_bar::zorv_status_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_status_panel(host, parent, id, name), text_color(rgb_black), sky_view(NULL)
+    : zorv_status_panel(host, parent, id, name), text_color(rgb_black), sky_view(nullptr)
 {
   time_text.clear();
   sky_view = new zorv_sky_display(host, this, id, name);
@@ -203,14 +203,14 @@ const char *zorv_status_bar::tip_at(int x) const
 {
   for (int i = 0; i < STATUS_ICONS; i++)
     if (x >= 2 + 18 * i && x <= 2 + 18 * i + 17)
-      return icon_flags[i] ? status_icon_tips[i] : NULL;
+      return icon_flags[i] ? status_icon_tips[i] : nullptr;
   if (x >= g.ping_left && x <= g.ping_right)
     return "This is the round trip server ping time.\nValues above 500 ms indicate network lag.";
   if (x >= g.time_left && x <= g.time_right)
     return "This is the in-game time of day.";
   if (x >= g.lock_left && x <= g.lock_right && !output_is_following())
     return "Scrolling is locked (click to unlock).";
-  return NULL;
+  return nullptr;
 }
 
 void zorv_status_bar::mouse_event_handler(wxMouseEvent &event)

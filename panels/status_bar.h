@@ -69,7 +69,7 @@ class zorv_status_bar : public zorv_status_panel
   void set_status_icons(const char *data);
   void update_sky_display(const char *data);
   void mouse_event_handler(wxMouseEvent &event);
-  // The tooltip for a pointer at x, NULL for none; 1 in *unlock when a
+  // The tooltip for a pointer at x, nullptr for none; 1 in *unlock when a
   // left press there ends the scroll lock.
   const char *tip_at(int x) const;
 

@@ -26,7 +26,7 @@ void zorv_status_panel::draw_border(zorv_bitmap &surface, int width, int height)
     draw_frame_edges(surface, width, height, border_edges | STATUS_EDGE_TOP, &color);
     return;
   }
-  draw_frame_edges(surface, width, height, border_edges, NULL);
+  draw_frame_edges(surface, width, height, border_edges, nullptr);
 }
 
 void zorv_status_panel::button_font_changed()
@@ -47,7 +47,7 @@ void zorv_status_panel::set_tip(const char *tip)
     return;
   if (tip && has_tip && strcmp(tip, current_tip.text) == 0)
     return;
-  has_tip = tip != NULL;
+  has_tip = tip != nullptr;
   current_tip.set(tip ? tip : "");
   if (tip)
     SetToolTip(tip);

@@ -31,7 +31,7 @@ class zorv_status_panel : public zorv_embedded_window
   void draw_border(zorv_bitmap &surface, int width, int height);
   void button_font_changed();
   void focus_handler(wxFocusEvent &event);
-  // Sets the tooltip only when it changes; NULL removes it.
+  // Sets the tooltip only when it changes; nullptr removes it.
   void set_tip(const char *tip);
   // The main output's scroll lock: 1 while it follows new text, and the
   // end of the lock (the status bar's icon drawn again).

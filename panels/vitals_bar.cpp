@@ -330,7 +330,7 @@ const char *zorv_vitals_bar::tip_at(int x, int y) const
     return "Your current enemy's health.";
   if (exp_shown == 1 && within(x, y, l.exp_x, l.row2_y, bw, bh))
     return "Your accumulated experience towards your next level.";
-  return NULL;
+  return nullptr;
 }
 
 void zorv_vitals_bar::mouse_event_handler(wxMouseEvent &event) { set_tip(tip_at(event.GetX(), event.GetY())); }

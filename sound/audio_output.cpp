@@ -14,7 +14,7 @@
 #define AUDIO_FRAMES_PER_BUFFER 1024
 #define AUDIO_CHANNELS 2
 
-PaStream *audio_stream = NULL;
+PaStream *audio_stream = nullptr;
 std::atomic<int> audio_startup_pending(0);
 
 // The sound libraries under PortAudio write their probing of absent cards
@@ -83,7 +83,7 @@ static int open_and_start_stream(const char **message, int *code)
   output.channelCount = AUDIO_CHANNELS;
   output.sampleFormat = paInt16;
   output.suggestedLatency = info->defaultLowOutputLatency;
-  output.hostApiSpecificStreamInfo = NULL;
+  output.hostApiSpecificStreamInfo = nullptr;
   if (zorv_log_verbose())
   {
     zorv_client_debug_log("Requested output latency = %.4f seconds.\n", output.suggestedLatency);
@@ -91,8 +91,8 @@ static int open_and_start_stream(const char **message, int *code)
   }
 
   quiet_stderr quiet;
-  err = Pa_OpenStream(&audio_stream, NULL, &output, AUDIO_SAMPLE_RATE, AUDIO_FRAMES_PER_BUFFER,
-                      paClipOff | paDitherOff, audio_stream_callback, NULL);
+  err = Pa_OpenStream(&audio_stream, nullptr, &output, AUDIO_SAMPLE_RATE, AUDIO_FRAMES_PER_BUFFER,
+                      paClipOff | paDitherOff, audio_stream_callback, nullptr);
   if (err != paNoError)
     return *message = "unable to open stream", *code = err, 0;
   err = Pa_StartStream(audio_stream);
@@ -149,7 +149,7 @@ int start_audio()
   report_audio_error("start_audio_internal", message, code);
   audio_startup_pending = 0;
   audio_enabled = 0;
-  audio_stream = NULL;
+  audio_stream = nullptr;
   return 0;
 }
 
@@ -169,7 +169,7 @@ void release_audio()
     report_audio_error("release_audio", "unable to close stream", err);
     return;
   }
-  audio_stream = NULL;
+  audio_stream = nullptr;
   // A stream closed before its first callback must not block the next start.
   audio_startup_pending = 0;
 }

@@ -9,7 +9,7 @@
 // 1024 frames per buffer, filled by the mixer. audio_enabled (mixer.h) is
 // the on/off switch shared with the sound lists.
 
-// The open stream, or NULL. Only the GUI thread touches it.
+// The open stream, or nullptr. Only the GUI thread touches it.
 extern PaStream *audio_stream;
 // 1 from a successful start until the first callback; a second start in
 // that window is refused. Written by the audio thread as well.

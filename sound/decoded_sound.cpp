@@ -55,8 +55,8 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
     return OGG_DECODE_TOO_LARGE;
   }
   // A FIFO or device named like a sound never blocks the game's window.
-  int fd = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, NULL);
-  FILE *file = fd >= 0 ? fdopen(fd, "rb") : NULL;
+  int fd = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, nullptr);
+  FILE *file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
   if (!file && fd >= 0)
     close(fd);
   if (!file)
@@ -67,7 +67,7 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
     return OGG_DECODE_CANNOT_OPEN;
   }
   OggVorbis_File vf;
-  if (ov_open(file, &vf, NULL, 0) < 0)
+  if (ov_open(file, &vf, nullptr, 0) < 0)
   {
     debug_message_format(LOG_PROTOCOL, LOG_CAT_OGG,
                          "Warning in zorv_ogg_decode_from_file_to_memory() - not an Ogg bitstream?");

@@ -1,4 +1,5 @@
 #include "mixer.h"
+#include "threads.h"
 
 #include <pthread.h>
 
@@ -10,17 +11,17 @@ namespace
 {
 // Statically initialized and never destroyed: the audio thread may still
 // run the mixer while the process exits, so the mutexes must outlive it.
-pthread_mutex_t playing_mutex = PTHREAD_MUTEX_INITIALIZER;
-pthread_mutex_t finished_mutex = PTHREAD_MUTEX_INITIALIZER;
-sound_node *playing_sound_list = NULL;
-sound_node *finished_sound_list = NULL;
+pthread_mutex_t playing_mutex = zorv_mutex_initializer();
+pthread_mutex_t finished_mutex = zorv_mutex_initializer();
+sound_node *playing_sound_list = nullptr;
+sound_node *finished_sound_list = nullptr;
 
 // Unlinks and deletes every node of the list under its mutex.
 void delete_all(sound_node **list, pthread_mutex_t *mutex)
 {
   pthread_mutex_lock(mutex);
   sound_node *node = *list;
-  *list = NULL;
+  *list = nullptr;
   pthread_mutex_unlock(mutex);
   while (node)
   {

@@ -1,4 +1,5 @@
 #include "sound_cache.h"
+#include "threads.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,7 +29,7 @@ struct sound_record_list
 // Made on first use (on the GUI thread) and kept until exit.
 sound_record_list &record_list()
 {
-  static sound_record_list list = {NULL, PTHREAD_MUTEX_INITIALIZER, 0, 0, 0};
+  static sound_record_list list = {nullptr, zorv_mutex_initializer(), 0, 0, 0};
   return list;
 }
 
@@ -133,7 +134,7 @@ static int take_pcm_bytes(int byte_size)
 static int unusable(sound_record *record, zorv_decoded_sound *decoded)
 {
   free(decoded->data);
-  decoded->data = NULL;
+  decoded->data = nullptr;
   record->state = SOUND_UNUSABLE;
   return 1;
 }
@@ -141,12 +142,12 @@ static int unusable(sound_record *record, zorv_decoded_sound *decoded)
 int zorv_soundpack::load_from_file(sound_record *record, const char *path)
 {
   // Only a regular file is a sound; a FIFO there would block the window.
-  int probe = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, NULL);
+  int probe = zorv_open_regular_for_reading(path, SOUND_FILE_READ_LIMIT, 0, nullptr);
   if (probe < 0)
     return 0;
   close(probe);
   int verbose = log_at_least(2);
-  zorv_decoded_sound decoded = {NULL, 0, 0, 0};
+  zorv_decoded_sound decoded = {nullptr, 0, 0, 0};
   int result = zorv_ogg_decode_from_file_to_memory(path, SOUND_DECODE_LIMIT, &decoded);
   if (result == OGG_DECODE_CANNOT_OPEN)
   {
@@ -272,7 +273,7 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
     if (log_at_least(2))
       zorv_client_debug_log_limited(&limiter, "zorv_soundpack::get_sound_data() - refusing sound name '%.200s'.\n",
                                     name ? name : "(null)");
-    return NULL;
+    return nullptr;
   }
   zorv_text_buffer key;
   const zorv_opened_path &sound_file = zorv_opened_paths()[OPENED_SOUND_FILE];
@@ -281,10 +282,10 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
   if (!record)
   {
     cache_full("records");
-    return NULL;
+    return nullptr;
   }
   if (record->state == SOUND_UNUSABLE)
-    return NULL;
+    return nullptr;
   if (record->state == SOUND_LOADED)
     return record;
   if (record->state == SOUND_LOADED_CUSTOM)
@@ -297,7 +298,7 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
     // Nothing to keep: the next request searches again, and names the game
     // makes up leave no trace.
     sound_record_forget(record);
-    return NULL;
+    return nullptr;
   }
   if (record->state == SOUND_LOADED)
   {
@@ -307,5 +308,5 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
   }
   if (log_at_least(3))
     zorv_client_debug_log("zorv_soundpack::get_sound_data() - file '%s' failed decode.\n", record->key);
-  return NULL;
+  return nullptr;
 }

@@ -39,7 +39,7 @@ struct sound_record
 };
 
 // The record for key under the list's mutex, made (not loaded) when new;
-// when the list is full an unusable record makes room. NULL when it is
+// when the list is full an unusable record makes room. nullptr when it is
 // full of usable ones or no memory is left.
 sound_record *sound_record_find_or_add(const char *key);
 // Unlinks and frees a record that holds no PCM (its file was not found).

@@ -7,7 +7,7 @@
 
 void sound_playout_lock_init(sound_playout_lock *lock)
 {
-  pthread_mutex_init(&lock->mutex, NULL);
+  pthread_mutex_init(&lock->mutex, nullptr);
   lock->count = 0;
 }
 

@@ -10,7 +10,7 @@
 class sound_node
 {
  public:
-  sound_node() : next(NULL) {}
+  sound_node() : next(nullptr) {}
   // Writes one stereo pair; non-zero while the node goes on, 0 when it is
   // finished (the pair written by that call is then not used).
   virtual int get_sample(int16_t *left, int16_t *right) = 0;

@@ -226,7 +226,7 @@ int zorv_soundpack::run_update_round()
 {
   zorv_text_buffer directory, lock;
   soundpack_path(&directory, "");
-  if (!zorv_create_and_check_writeable_directory(directory.text, 0700, NULL))
+  if (!zorv_create_and_check_writeable_directory(directory.text, 0700, nullptr))
   {
     if (log_at_least(1))
       zorv_client_debug_log("Unable to create soundpack directory '%s'.\n", directory.text);

@@ -13,7 +13,7 @@ class zorv_soundpack
   // The web server the soundpack comes from (the client's settings give it;
   // until then localhost on port 80).
   static void set_web_server(const char *host, int port);
-  // The record to play for a sound name, decoding it on first use; NULL when
+  // The record to play for a sound name, decoding it on first use; nullptr when
   // there is none (yet) or the name is refused.
   static sound_record *get_sound_data(const char *name);
   // 0 when the file cannot be opened; 1 when it was (state 3 or 99 then).

@@ -60,7 +60,7 @@ zorv_ansi_display::zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindo
 zorv_ansi_display::~zorv_ansi_display()
 {
   // The children go with the window; the text side no longer reports.
-  text.owner = NULL;
+  text.owner = nullptr;
 }
 
 void zorv_ansi_display::clear()
@@ -176,7 +176,7 @@ void zorv_ansi_display::lay_out_thumb()
   GtkAllocation place = {at.x, at.y, size.x, size.y};
   // The toolkit asks for a size request before an allocation.
   GtkRequisition wanted;
-  gtk_widget_get_preferred_size(bar, &wanted, NULL);
+  gtk_widget_get_preferred_size(bar, &wanted, nullptr);
   gtk_widget_size_allocate(bar, &place);
 }
 

@@ -112,7 +112,7 @@ void zorv_ansi_text::process_ansi_code(int value, int final_byte)
       zorv_client_debug_log("process_ansi_code(2) - ignoring unhandled code %d.\n", final_byte);
     return;
   }
-  const zorv_ansi_code *code = NULL;
+  const zorv_ansi_code *code = nullptr;
   for (int i = 0; i < zorv_ansi_code_count && !code; i++)
     if (zorv_ansi_codes[i].value == value)
       code = &zorv_ansi_codes[i];

@@ -34,7 +34,7 @@ colorflash_segment *new_segment(const rgb_color &c, int duration)
   s->b = c.b;
   s->duration = duration;
   s->position = 0;
-  s->next = 0;
+  s->next = nullptr;
   return s;
 }
 
@@ -110,9 +110,9 @@ rgb_color GetColorFromHexString(const char *text)
 
 int zorv_color_flash::parse(const char *text)
 {
-  const char *start_word = text ? first_word(text) : NULL;
-  const char *end_word = start_word ? next_arg(start_word) : NULL;
-  const char *duration_word = end_word ? next_arg(end_word) : NULL;
+  const char *start_word = text ? first_word(text) : nullptr;
+  const char *end_word = start_word ? next_arg(start_word) : nullptr;
+  const char *duration_word = end_word ? next_arg(end_word) : nullptr;
   rgb_color start = GetColorFromHexString(start_word);
   rgb_color end = GetColorFromHexString(end_word);
   int duration = 0;
@@ -215,16 +215,16 @@ static void copy_ahead(const colorflash_record *from, colorflash_record **to, in
   for (; from; from = from->next, to = &(*to)->next)
   {
     colorflash_record *record = new colorflash_record(*from);
-    record->next = 0;
+    record->next = nullptr;
     colorflash_segment **link = &record->first_segment;
     int n = 0;
     for (const colorflash_segment *s = from->first_segment; s && n <= limit; s = s->next, n++)
     {
       *link = new colorflash_segment(*s);
-      (*link)->next = 0;
+      (*link)->next = nullptr;
       link = &(*link)->next;
     }
-    *link = 0;
+    *link = nullptr;
     *to = record;
   }
 }

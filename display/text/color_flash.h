@@ -35,7 +35,7 @@ struct colorflash_record
 class zorv_color_flash
 {
  public:
-  zorv_color_flash() : flash_list(0) {}
+  zorv_color_flash() : flash_list(nullptr) {}
   ~zorv_color_flash() { clear(); }
   zorv_color_flash(const zorv_color_flash &) = delete;
   zorv_color_flash &operator=(const zorv_color_flash &) = delete;
@@ -51,7 +51,7 @@ class zorv_color_flash
   // the list still running after each: the steps a sleeping tick may skip
   // and run later without anything on the screen coming late.
   int steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const;
-  bool running() const { return flash_list != 0; }
+  bool running() const { return flash_list != nullptr; }
   void clear();
   // Flashes in the list, and their segments still to run.
   int count() const;

@@ -99,7 +99,7 @@ const char *render_get_html_color(int color_code, int attribute)
 
 void save_html_log(zorv_ansi_text &text, FILE *file)
 {
-  time_t now = time(NULL);
+  time_t now = time(nullptr);
   char when[64];
   if (!ctime_r(&now, when))
     snprintf(when, sizeof(when), "\n");
@@ -204,7 +204,7 @@ void temporary_name(const char *target, zorv_text_buffer *out)
 int write_whole(zorv_ansi_text &text, int fd, int format)
 {
   log_sink sink = {fd, 0};
-  cookie_io_functions_t io = {NULL, sink_write, NULL, NULL};
+  cookie_io_functions_t io = {nullptr, sink_write, nullptr, nullptr};
   FILE *file = fopencookie(&sink, "w", io);
   if (!file)
     return errno ? errno : ENOMEM;

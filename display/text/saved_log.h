@@ -28,8 +28,8 @@ void save_text_log(zorv_ansi_text &text, FILE *file);
 // (0600); a replaced one keeps its permissions. 1 when the whole file is
 // in place; 0 with problem (when given) saying why, in words for the
 // player ("it could not be written: No space left on device").
-int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem = 0);
-int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem = 0);
+int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem = nullptr);
+int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem = nullptr);
 
 // The style class of a colour code and attribute ("bred", "dwhite",
 // "green", ..., or "bogus" for a code outside the table).

@@ -10,6 +10,7 @@
 //   Selection and memory    selecting, the selected text, the bytes in use
 
 #include "scrollback_model.h"
+#include "threads.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -66,11 +67,11 @@ struct cached_block
 const int cached_blocks_max = 8;
 cached_block cached_blocks[cached_blocks_max];
 int cached_block_count = 0;
-pthread_mutex_t cached_blocks_lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_mutex_t cached_blocks_lock = zorv_mutex_initializer();
 
 void *take_cached_block(size_t bytes)
 {
-  void *block = NULL;
+  void *block = nullptr;
   pthread_mutex_lock(&cached_blocks_lock);
   for (int i = cached_block_count - 1; i >= 0 && !block; i--)
     if (cached_blocks[i].bytes == bytes)
@@ -102,7 +103,7 @@ void *zorv_storage_block_alloc(size_t bytes, int populate, const char *what)
   if (block)
     return block;
   int flags = MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0);
-  block = mmap(NULL, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (block == MAP_FAILED)
     zorv_storage_out_of_memory(what);
   return block;
@@ -148,7 +149,7 @@ zorv_scrollback_model::zorv_scrollback_model()
       reset_line(0),
       reset_hidden(0)
 {
-  pthread_mutex_init(&text_mutex, NULL);
+  pthread_mutex_init(&text_mutex, nullptr);
   for (int i = 0; i < 256; i++)
     char_width[i] = 0;
   start_line(0, 0);
@@ -289,7 +290,7 @@ void zorv_scrollback_model::store_run(const char *given, int length, uint32_t rg
   int n = length - skipped, plain = 1;
   lock();
   int count = chunks.size();
-  zorv_textctrl_chunk *last = count ? &chunks[count - 1] : NULL;
+  zorv_textctrl_chunk *last = count ? &chunks[count - 1] : nullptr;
   uint8_t style = zorv_pack_style(attribute, color_code);
   if (last && !skipped && last->flags == flags && last->color == rgb && last->style == style && last->text + last->length + 1 == text.end() && text.room() > n &&
       last->length < ZORV_TEXTCTRL_TEXT_MAX)

@@ -204,7 +204,7 @@ class zorv_scrollback_model
   int line_count() const { return lines.size(); }
   const zorv_textctrl_line *line_at(int line) const
   {
-    return line >= 0 && line < lines.size() ? &lines[line] : NULL;
+    return line >= 0 && line < lines.size() ? &lines[line] : nullptr;
   }
   int chunk_count() const { return chunks.size(); }
   const zorv_textctrl_chunk &chunk_at(int i) const { return chunks[i]; }

@@ -32,7 +32,7 @@ class zorv_paged_array
     page_records = 1 << page_shift
   };
 
-  zorv_paged_array() : pages(NULL), page_count(0), page_slots(0), count(0) {}
+  zorv_paged_array() : pages(nullptr), page_count(0), page_slots(0), count(0) {}
   ~zorv_paged_array() { release(); }
   zorv_paged_array(const zorv_paged_array &) = delete;
   zorv_paged_array &operator=(const zorv_paged_array &) = delete;
@@ -79,7 +79,7 @@ class zorv_paged_array
     for (int i = 0; i < page_count; i++)
       zorv_storage_block_free(pages[i], sizeof(T) * page_records);
     free(pages);
-    pages = NULL;
+    pages = nullptr;
     page_count = page_slots = count = 0;
   }
   long long memory_bytes() const
@@ -119,7 +119,7 @@ class zorv_text_store
     block_bytes = 1 << 20
   };
 
-  zorv_text_store() : blocks(NULL), block_count(0), block_slots(0), used(block_bytes) {}
+  zorv_text_store() : blocks(nullptr), block_count(0), block_slots(0), used(block_bytes) {}
   ~zorv_text_store() { release(); }
   zorv_text_store(const zorv_text_store &) = delete;
   zorv_text_store &operator=(const zorv_text_store &) = delete;
@@ -133,7 +133,7 @@ class zorv_text_store
   }
   void commit(int bytes) { used += bytes; }
   // Where the next text goes when it fits in the current block.
-  const char *end() const { return block_count ? blocks[block_count - 1] + used : NULL; }
+  const char *end() const { return block_count ? blocks[block_count - 1] + used : nullptr; }
   int room() const { return block_bytes - used; }
   // Takes back the last bytes committed (the caller writes over them).
   char *uncommit(int bytes)
@@ -176,7 +176,7 @@ class zorv_text_store
     for (int i = 0; i < block_count; i++)
       zorv_storage_block_free(blocks[i], block_bytes);
     free(blocks);
-    blocks = NULL;
+    blocks = nullptr;
     block_count = block_slots = 0;
     used = block_bytes;
   }

@@ -64,8 +64,8 @@ zorv_textctrl::zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, 
                              const wxPoint &position, const wxSize &size, long style)
     : zorv_embedded_window(parent, id, name, position, size, style),
       host(host),
-      owner(NULL),
-      font(NULL),
+      owner(nullptr),
+      font(nullptr),
       url_click_pending(0),
       drag_scroll_speed(0),
       dragging(0),
@@ -111,9 +111,9 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
   font = new_font;
   int widths[256];
   for (int c = 0; c < 256; c++)
-    new_font->GetGlyphExtent(c, &widths[c], NULL);
+    new_font->GetGlyphExtent(c, &widths[c], nullptr);
   int height = 0;
-  new_font->GetGlyphExtent('f', NULL, &height);
+  new_font->GetGlyphExtent('f', nullptr, &height);
   if (host.compact_mode())
     height--;
   model.set_metrics(widths, height);
@@ -334,7 +334,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
   {
     erase_rows(surface, (int)row_extent.size());
     if (font)
-      draw_rows(surface, NULL, (int)row_extent.size());
+      draw_rows(surface, nullptr, (int)row_extent.size());
   }
   else if (rows > 0)
   {
@@ -342,7 +342,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
       move_rows_up(surface, shift);
     erase_rows(surface, rows);
     if (font)
-      draw_rows(surface, NULL, rows);
+      draw_rows(surface, nullptr, rows);
   }
   remember_painted();
   if (!colorflash.running() && layer.width > 0)
@@ -526,7 +526,7 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int c
   bitmap_pixels px(surface);
   if (!to_layer && !px.ok())
     return;
-  const bitmap_pixels *to_px = to_layer ? NULL : &px;
+  const bitmap_pixels *to_px = to_layer ? nullptr : &px;
   if (model.top_anchored)
   {
     if (h <= 0)
@@ -571,7 +571,7 @@ void zorv_textctrl::draw_line(const bitmap_pixels *px, glyph_layer *to_layer, in
       if (!glyph || w <= 0)
         continue;
       int offset = first + i;
-      const rgb_color *bg = offset >= from && offset <= to ? &selection_bg : NULL;
+      const rgb_color *bg = offset >= from && offset <= to ? &selection_bg : nullptr;
       if (to_layer)
         to_layer->add_glyph(*glyph, x, y, fg, bg);
       else
@@ -763,7 +763,7 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
   // scroll: the control is redrawn when the colour it shows changes (a
   // slow flash repeats its colour for many steps), and then only its
   // background is painted again under the glyph layer.
-  flash_step(elapsed_ms, NULL, 0);
+  flash_step(elapsed_ms, nullptr, 0);
   if (colorflash.running())
   {
     model.set_background(colorflash.step(model.base_background));

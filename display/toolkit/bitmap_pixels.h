@@ -34,7 +34,7 @@ class bitmap_pixels
   ~bitmap_pixels();
   bitmap_pixels(const bitmap_pixels &) = delete;
   bitmap_pixels &operator=(const bitmap_pixels &) = delete;
-  bool ok() const { return base != NULL; }
+  bool ok() const { return base != nullptr; }
   unsigned char *at(long long x, long long y) const { return base + (ptrdiff_t)y * stride + (ptrdiff_t)x * 4; }
   int row_stride() const { return stride; }
   int width;

@@ -10,7 +10,7 @@
 #include "sound_node.h"
 #include "themes.h"
 
-// Copies at most BUTTON_TEXT_SIZE - 1 characters; NULL counts as empty.
+// Copies at most BUTTON_TEXT_SIZE - 1 characters; nullptr counts as empty.
 static void copy_button_text(char *dest, const char *src)
 {
   size_t n = src ? strnlen(src, BUTTON_TEXT_SIZE - 1) : 0;

@@ -33,7 +33,7 @@
 //              SETTING_CLICKED  marked by the menu sync only (the click marks it)
 //              SETTING_OWN      as SETTING_CLICKED, and its item runs a command of its own
 //   id       the check item's menu id, or 0
-//   command  the name of the item's command (a toggle), or NULL
+//   command  the name of the item's command (a toggle), or nullptr
 //   report   1: the status report carries it, so the setter raises a new one
 //   effect   what applies it on screen after a change (setting_effect below)
 //
@@ -60,7 +60,7 @@
     MENU_ID_DIRECTION_BUTTONS, "menu_toggle_direction_buttons", 1, SETTING_EFFECT_PANELS)                              \
   X(fkey_button_display, FkeyButtonDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK,              \
     MENU_ID_FKEY_BUTTONS, "menu_toggle_fkey_buttons", 1, SETTING_EFFECT_PANELS)                                        \
-  X(button_tooltips, ButtonTooltips, SETTING_FLAG, 0, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 0,           \
+  X(button_tooltips, ButtonTooltips, SETTING_FLAG, 0, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 0,           \
     SETTING_EFFECT_NONE)                                                                                               \
   X(status_bar, StatusBar, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK, MENU_ID_STATUS_BAR,           \
     "menu_toggle_status_bar", 1, SETTING_EFFECT_STATUS_BAR)                                                            \
@@ -70,14 +70,14 @@
     "menu_toggle_exp_bar", 1, SETTING_EFFECT_VITALS_EXP)                                                               \
   X(hpbar_enable, HpbarEnable, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK, MENU_ID_HP_BAR,           \
     "menu_toggle_hp_bar", 1, SETTING_EFFECT_VITALS_HP)                                                                 \
-  X(hp_display, HpDisplay, SETTING_FLAG, 0, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 0,                     \
+  X(hp_display, HpDisplay, SETTING_FLAG, 0, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 0,                     \
     SETTING_EFFECT_NONE)                                                                                               \
   X(enemy_hpbar_enable, EnemyHpbarEnable, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK,                \
     MENU_ID_ENEMY_BAR, "menu_toggle_enemy_hp_bar", 1, SETTING_EFFECT_VITALS_ENEMY)                                     \
-  X(enemy_hp_display, EnemyHpDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 0,          \
+  X(enemy_hp_display, EnemyHpDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 0,          \
     SETTING_EFFECT_NONE)                                                                                               \
   X(group_status_display, GroupStatusDisplay, SETTING_RANGE, 1, 0, 2, 0, SETTING_IF_CHANGED, SETTING_NO_MENU, 0,      \
-    NULL, 1, SETTING_EFFECT_GROUP_DISPLAY)                                                                             \
+    nullptr, 1, SETTING_EFFECT_GROUP_DISPLAY)                                                                             \
   X(group_status_inverted_bars, GroupStatusInvertedBars, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_KEPT,      \
     MENU_ID_BAR_INVERT, "menu_toggle_bar_invert", 0, SETTING_EFFECT_REPAINT)                                           \
   X(popup_display, PopupDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK, MENU_ID_POPUP_BUTTONS,  \
@@ -86,28 +86,28 @@
     MENU_ID_LOCKING_SCROLLBACK, "menu_toggle_locking_scrollback", 0, SETTING_EFFECT_NONE)                              \
   X(mw_scrollbar_enable, MwScrollbarEnable, SETTING_FLAG, 1, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CHECK,              \
     MENU_ID_MAIN_SCROLLBAR, "menu_toggle_main_scrollbar", 0, SETTING_EFFECT_SCROLLBAR)                                 \
-  X(current_layout, CurrentLayout, SETTING_CLAMP, 2, 0, 2, 0, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, NULL, 1,        \
+  X(current_layout, CurrentLayout, SETTING_CLAMP, 2, 0, 2, 0, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, nullptr, 1,        \
     SETTING_EFFECT_LAYOUT)                                                                                             \
-  X(current_theme, CurrentTheme, SETTING_ANY, 1, 0, 0, 0, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, NULL, 1,            \
+  X(current_theme, CurrentTheme, SETTING_ANY, 1, 0, 0, 0, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, nullptr, 1,            \
     SETTING_EFFECT_BUTTON_THEME)                                                                                       \
   X(current_background_theme, CurrentBackgroundTheme, SETTING_ANY, 2, 0, 0, 0, SETTING_IF_CHANGED, SETTING_NO_MENU,   \
-    0, NULL, 1, SETTING_EFFECT_BACKGROUND_THEME)                                                                       \
-  X(font_colors_setting, FontColorsSetting, SETTING_RANGE, 0, 0, 3, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 1,   \
+    0, nullptr, 1, SETTING_EFFECT_BACKGROUND_THEME)                                                                       \
+  X(font_colors_setting, FontColorsSetting, SETTING_RANGE, 0, 0, 3, 0, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 1,   \
     SETTING_EFFECT_COLOR_SCHEME)                                                                                       \
-  X(theme_bg_setting, ThemeBgSetting, SETTING_RANGE, 3, 0, 5, 3, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, NULL, 1,     \
+  X(theme_bg_setting, ThemeBgSetting, SETTING_RANGE, 3, 0, 5, 3, SETTING_IF_CHANGED, SETTING_NO_MENU, 0, nullptr, 1,     \
     SETTING_EFFECT_BACKGROUND_STYLE)                                                                                   \
-  X(automap_docked, AutomapDocked, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_OWN, MENU_ID_DOCKED_MAP, NULL,   \
+  X(automap_docked, AutomapDocked, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_OWN, MENU_ID_DOCKED_MAP, nullptr,   \
     1, SETTING_EFFECT_NONE)                                                                                            \
-  X(automap_display, AutomapDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_OWN, MENU_ID_AUTOMAP, NULL, 1, \
+  X(automap_display, AutomapDisplay, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_OWN, MENU_ID_AUTOMAP, nullptr, 1, \
     SETTING_EFFECT_NONE)                                                                                               \
-  X(automap_size, AutomapSize, SETTING_RANGE, 9, 1, 400, 9, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 0,              \
+  X(automap_size, AutomapSize, SETTING_RANGE, 9, 1, 400, 9, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 0,              \
     SETTING_EFFECT_NONE)                                                                                               \
-  X(input_height, InputHeight, SETTING_RANGE, 48, 24, 800, 48, SETTING_ALWAYS, SETTING_NO_MENU, 0, NULL, 0,           \
+  X(input_height, InputHeight, SETTING_RANGE, 48, 24, 800, 48, SETTING_ALWAYS, SETTING_NO_MENU, 0, nullptr, 0,           \
     SETTING_EFFECT_NONE)                                                                                               \
   X(channel_window_enable, ChannelWindowEnable, SETTING_FLAG, 0, 0, 1, 0, SETTING_IF_CHANGED, SETTING_CLICKED,        \
     MENU_ID_CHANNEL_WINDOW, "menu_toggle_channel_window", 1, SETTING_EFFECT_CHANNEL_WINDOW)                            \
   X(channel_window_height, ChannelWindowHeight, SETTING_RANGE, 25, 10, 80, 25, SETTING_ALWAYS, SETTING_NO_MENU, 0,    \
-    NULL, 0, SETTING_EFFECT_NONE)                                                                                      \
+    nullptr, 0, SETTING_EFFECT_NONE)                                                                                      \
   X(channel_window_dupe, ChannelWindowDupe, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_CLICKED,                \
     MENU_ID_CHANNEL_DUPE, "menu_toggle_channel_dupe", 1, SETTING_EFFECT_NONE)                                          \
   X(colorflash_enable, ColorflashEnable, SETTING_FLAG, 1, 0, 1, 0, SETTING_ALWAYS, SETTING_CHECK,                     \

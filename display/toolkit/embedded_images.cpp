@@ -6,9 +6,9 @@
 #include "embedded_image_data.h"
 #include "zorv_bitmap.h"
 
-zorv_bitmap *logo_image = NULL;
-zorv_bitmap *scroll_lock_image = NULL;
-zorv_bitmap *status_icons[STATUS_ICON_COUNT] = {NULL, NULL, NULL, NULL, NULL};
+zorv_bitmap *logo_image = nullptr;
+zorv_bitmap *scroll_lock_image = nullptr;
+zorv_bitmap *status_icons[STATUS_ICON_COUNT] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 static zorv_bitmap *decode_png(const unsigned char *data, unsigned int size)
 {
@@ -25,7 +25,7 @@ void load_embedded_images()
       &status_icon_1_png_size, &status_icon_2_png_size, &status_icon_3_png_size, &status_icon_4_png_size,
       &status_icon_5_png_size};
   for (int i = 0; i < STATUS_ICON_COUNT; i++)
-    status_icons[i] = NULL;
+    status_icons[i] = nullptr;
   logo_image = decode_png(logo_png, logo_png_size);
   scroll_lock_image = decode_png(scroll_lock_png, scroll_lock_png_size);
   for (int i = 0; i < STATUS_ICON_COUNT; i++)

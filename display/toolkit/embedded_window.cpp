@@ -7,14 +7,14 @@
 
 namespace
 {
-zorv_embedded_window *animation_head = NULL;
+zorv_embedded_window *animation_head = nullptr;
 
 // The running pass of run_animations: the window whose callback runs (reset
-// to NULL when that window is destroyed inside it) and the one visited next
+// to nullptr when that window is destroyed inside it) and the one visited next
 // (moved on when that one leaves the registry). A callback may thus destroy
 // itself or any other window without the pass touching freed memory.
-zorv_embedded_window *pass_current = NULL;
-zorv_embedded_window *pass_next = NULL;
+zorv_embedded_window *pass_current = nullptr;
+zorv_embedded_window *pass_next = nullptr;
 
 // Unlinks the window; false when it was not in the registry.
 bool unlink_animated(zorv_embedded_window *window)
@@ -26,7 +26,7 @@ bool unlink_animated(zorv_embedded_window *window)
     *link = window->next_animated;
     if (pass_next == window)
       pass_next = window->next_animated;
-    window->next_animated = NULL;
+    window->next_animated = nullptr;
     return true;
   }
   return false;
@@ -42,8 +42,8 @@ wxEND_EVENT_TABLE()
 zorv_embedded_window::zorv_embedded_window(wxWindow *parent, wxWindowID id, const wxString &name,
                                            const wxPoint &position, const wxSize &size, long style)
     : wxWindow(parent, id, position, size, style, name),
-      back_buffer(NULL),
-      next_animated(NULL),
+      back_buffer(nullptr),
+      next_animated(nullptr),
       flash_shown(0),
       flash_remaining(0),
       flash_elapsed(0),
@@ -56,9 +56,9 @@ zorv_embedded_window::~zorv_embedded_window()
 {
   unlink_animated(this);
   if (pass_current == this)
-    pass_current = NULL;
+    pass_current = nullptr;
   delete back_buffer;
-  back_buffer = NULL;
+  back_buffer = nullptr;
 }
 
 int zorv_embedded_window::animation_callback(int elapsed_ms)
@@ -158,8 +158,8 @@ void zorv_embedded_window::run_animations(int elapsed_ms)
     if (pass_current && !keep)
       unlink_animated(window);
   }
-  pass_current = NULL;
-  pass_next = NULL;
+  pass_current = nullptr;
+  pass_next = nullptr;
 }
 
 void zorv_embedded_window::start_flash()
@@ -254,7 +254,7 @@ void zorv_embedded_window::release_back_buffers(wxWindow *window)
   if (panel)
   {
     delete panel->back_buffer;
-    panel->back_buffer = NULL;
+    panel->back_buffer = nullptr;
   }
   for (wxWindow *child : window->GetChildren())
     release_back_buffers(child);

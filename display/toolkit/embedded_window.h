@@ -44,7 +44,7 @@ class zorv_embedded_window : public wxWindow
   virtual void set_size(int w, int h);
   virtual void force_resize();
 
-  void Refresh(bool erase_background = true, const wxRect *rect = NULL) override;
+  void Refresh(bool erase_background = true, const wxRect *rect = nullptr) override;
 
   // A repaint of the whole window without erasing the background.
   void invalidate();
@@ -64,7 +64,7 @@ class zorv_embedded_window : public wxWindow
   // (when given) tells whether the shown step moved, so the panel redrew;
   // with redraw 0 the counter only keeps time and the caller redraws.
   void start_flash();
-  int flash_step(int elapsed_ms, int *changed = NULL, int redraw = 1);
+  int flash_step(int elapsed_ms, int *changed = nullptr, int redraw = 1);
   // How many of the next flash steps keep the shown step, at most limit:
   // what a panel whose animation is the border flash alone answers.
   int flash_steps_unchanged(int elapsed_ms, int limit) const;
@@ -74,7 +74,7 @@ class zorv_embedded_window : public wxWindow
   // is next painted, so a hidden window holds no pixels.
   static void release_back_buffers(wxWindow *window);
 
-  zorv_bitmap *back_buffer;  // NULL while released
+  zorv_bitmap *back_buffer;  // nullptr while released
   zorv_embedded_window *next_animated;
   int flash_shown;
   int flash_remaining;

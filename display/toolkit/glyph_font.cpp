@@ -10,10 +10,10 @@
 #include "rgb_color.h"
 #include "zorv_bitmap.h"
 
-zorv_glyph_font *text_font = NULL;
+zorv_glyph_font *text_font = nullptr;
 int text_font_size = 8;
-zorv_glyph_font *button_font_small = NULL;
-zorv_glyph_font *button_font_large = NULL;
+zorv_glyph_font *button_font_small = nullptr;
+zorv_glyph_font *button_font_large = nullptr;
 
 zorv_glyph_font::zorv_glyph_font(int point_size, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
                                  bool underlined, const wxString &face_name, wxFontEncoding encoding)
@@ -138,7 +138,7 @@ void zorv_glyph_font::SetFromFont(const wxFont &font)
 
 int zorv_glyph_font::GetGlyphExtent(int code, int *width, int *height) const
 {
-  const zorv_bitmap *g = (code >= 32 && code <= 126) ? glyphs[code].get() : NULL;
+  const zorv_bitmap *g = (code >= 32 && code <= 126) ? glyphs[code].get() : nullptr;
   int w = g ? g->GetWidth() : 0, h = g ? g->GetHeight() : 0;
   if (width)
     *width = w;

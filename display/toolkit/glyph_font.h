@@ -44,20 +44,20 @@ class zorv_glyph_font : public wxFont
   // Takes face name, style, underline, weight and size (not the family).
   void SetFromFont(const wxFont &font);
 
-  // The glyph of a 7-bit code, or NULL.
+  // The glyph of a 7-bit code, or nullptr.
   const zorv_bitmap *glyph(int code) const
   {
-    return code >= 0 && code < ZORV_GLYPH_SLOTS ? glyphs[code].get() : NULL;
+    return code >= 0 && code < ZORV_GLYPH_SLOTS ? glyphs[code].get() : nullptr;
   }
-  // The coverage of a 7-bit code's glyph, or NULL when it has none.
+  // The coverage of a 7-bit code's glyph, or nullptr when it has none.
   const zorv_glyph_coverage *coverage(int code) const
   {
-    return code >= 0 && code < ZORV_GLYPH_SLOTS && glyphs[code] ? &coverages[code] : NULL;
+    return code >= 0 && code < ZORV_GLYPH_SLOTS && glyphs[code] ? &coverages[code] : nullptr;
   }
   // Width and height of one glyph; 0 and 0 outside 32 to 126. Returns the height.
   int GetGlyphExtent(int code, int *width, int *height) const;
   // Sum of the glyph widths of the text's bytes (by their low 7 bits) and
-  // the height of the last glyph found. NULL text returns 0 and leaves the
+  // the height of the last glyph found. nullptr text returns 0 and leaves the
   // outputs alone. Returns the height.
   int GetTextExtent(const char *text, int *width, int *height) const;
 

@@ -52,7 +52,7 @@ const gtk_calls *load_gtk_calls()
     if (!all && zorv_get_log_level() > 0)
       zorv_client_debug_log("Error in load_gtk_calls() - the toolkit's text view calls are missing.\n");
   }
-  return state == 1 ? &calls : NULL;
+  return state == 1 ? &calls : nullptr;
 }
 
 // The buffer and primary clipboard of a realized GTK text view, or 0.

@@ -14,7 +14,7 @@ int glyph_text_fit(const zorv_glyph_font &font, const char *text, int width)
   for (; text[n]; n++)
   {
     int w = 0;
-    font.GetGlyphExtent((unsigned char)text[n] & 127, &w, NULL);
+    font.GetGlyphExtent((unsigned char)text[n] & 127, &w, nullptr);
     if (used + w > width)
       break;
     used += w;

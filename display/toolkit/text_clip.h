@@ -7,7 +7,7 @@ class zorv_bitmap;
 class zorv_glyph_font;
 
 // How many leading bytes of the text fit in width pixels of the font
-// (bytes without a glyph take no room); 0 for a NULL text or no room.
+// (bytes without a glyph take no room); 0 for a nullptr text or no room.
 int glyph_text_fit(const zorv_glyph_font &font, const char *text, int width);
 
 // Draws over the existing pixels the leading part of the text that fits

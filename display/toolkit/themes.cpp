@@ -181,8 +181,8 @@ const background_theme *background_theme_red, *background_theme_brown, *backgrou
     *background_theme_ygreen, *background_theme_green, *background_theme_cyan, *background_theme_blue,
     *background_theme_purple, *background_theme_grey;
 
-const button_theme *current_button_theme = NULL;
-const background_theme *current_background_theme = NULL;
+const button_theme *current_button_theme = nullptr;
+const background_theme *current_background_theme = nullptr;
 
 void create_all_themes()
 {

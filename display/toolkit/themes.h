@@ -55,7 +55,7 @@ extern const background_theme *background_theme_red, *background_theme_brown, *b
     *background_theme_ygreen, *background_theme_green, *background_theme_cyan, *background_theme_blue,
     *background_theme_purple, *background_theme_grey;
 
-// The themes in force; NULL until the first switch.
+// The themes in force; nullptr until the first switch.
 extern const button_theme *current_button_theme;
 extern const background_theme *current_background_theme;
 

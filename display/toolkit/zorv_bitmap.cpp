@@ -54,7 +54,7 @@ const int format_argb32 = 0;
 // it stands, where the raw pixel access of a toolkit bitmap would convert
 // the whole surface on every paint.
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
-    : width(0), height(0), context(NULL), base(NULL), stride(0)
+    : width(0), height(0), context(nullptr), base(nullptr), stride(0)
 {
   if (!bitmap.IsOk() || bitmap.GetDepth() != 32)
     return;
@@ -66,7 +66,7 @@ bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
       cairo_image_surface_get_format(surface) != format_argb32)
   {
     cairo_destroy(context);
-    context = NULL;
+    context = nullptr;
     return;
   }
   cairo_surface_flush(surface);
@@ -86,7 +86,7 @@ bitmap_pixels::~bitmap_pixels()
 
 bool zorv_bitmap::paint_onto(cairo_t *cr) const
 {
-  cairo_t *own = IsOk() && cr ? CairoCreate() : NULL;
+  cairo_t *own = IsOk() && cr ? CairoCreate() : nullptr;
   if (!own)
     return false;
   cairo_save(cr);
@@ -104,7 +104,7 @@ bool zorv_bitmap::paint_onto(cairo_t *cr) const
 bool zorv_bitmap::paint_onto(cairo_t *) const { return false; }
 
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
-    : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(NULL), stride(0)
+    : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(nullptr), stride(0)
 {
   if (!bitmap.IsOk() || !data)
     return;
@@ -490,7 +490,7 @@ void zorv_bitmap::DrawText(const zorv_glyph_font &font, const char *text, int x,
 void zorv_bitmap::DrawTextTransparent(const zorv_glyph_font &font, const char *text, int x, int y,
                                       const rgb_color &foreground)
 {
-  draw_text(font, text, x, y, foreground, NULL);
+  draw_text(font, text, x, y, foreground, nullptr);
 }
 
 void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x, int y,

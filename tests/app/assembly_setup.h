@@ -57,7 +57,7 @@ inline void boot_main_loop_once()
   static int booted = 0;
   if (!booted)
   {
-    ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
+    ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
   }
 }
 

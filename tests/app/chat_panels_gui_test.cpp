@@ -89,5 +89,5 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   mw->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER);
   EXPECT_EQ(0, channels()->count_channels());
   // No display: the flash is dropped, not a crash.
-  textctrl_parse_colorflash(NULL, "ff0000 000000 5");
+  textctrl_parse_colorflash(nullptr, "ff0000 000000 5");
 }

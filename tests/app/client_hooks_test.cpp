@@ -61,7 +61,7 @@ TEST(ClientHooks, SignalReportsUseTheBootedHooksUntilTheyAreGone)
       {
         dup2(2, 1);
         client_hooks hooks;
-        if (!zorv_server_main_boot(&hooks, NULL, 0))
+        if (!zorv_server_main_boot(&hooks, nullptr, 0))
           _exit(99);
         if (zorv_server_main_hooks() != &hooks)
           _exit(98);
@@ -74,7 +74,7 @@ TEST(ClientHooks, SignalReportsUseTheBootedHooksUntilTheyAreGone)
         dup2(2, 1);
         {
           client_hooks hooks;
-          if (!zorv_server_main_boot(&hooks, NULL, 0))
+          if (!zorv_server_main_boot(&hooks, nullptr, 0))
             _exit(99);
         }
         raise(SIGQUIT);

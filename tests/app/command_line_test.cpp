@@ -112,6 +112,6 @@ TEST(CommandLine, APasswordIsNeitherEchoedNorRunAsACommandWord)
 TEST(CommandLine, WithoutALineNothingHappens)
 {
   entry_parts p;
-  EXPECT_EQ(0, p.entry.process(NULL, 1, LINE_FROM_PLAYER));
+  EXPECT_EQ(0, p.entry.process(nullptr, 1, LINE_FROM_PLAYER));
   EXPECT_TRUE(p.log.take().empty());
 }

@@ -31,7 +31,7 @@ TEST_F(DebugFileChange, WithoutANamedLogAFailedChangeAsksForAnotherName)
 {
   if (zorv_client_debug_logfile_is_open())
     zorv_client_debug_logfile_close();
-  zorv_client_set_debug_logfile_name(NULL);
+  zorv_client_set_debug_logfile_name(nullptr);
   ASSERT_EQ(nullptr, zorv_client_get_debug_logfile_name());
 
   std::string nowhere = dir.file("no-such-folder/debug.log");

@@ -101,8 +101,8 @@ TEST(GameSession, WhatTheConnectionReportsReachesTheScreen)
       {"login refused", CONNECTION_STATUS_REJECTED, "Invalid Login", {"say Unable to log in to the game server.\n", "say "}},
       {"broken server", CONNECTION_STATUS_REJECTED, "Login Failed",
        {"say Sorry, remote server appears to be broken.\n", "say Please try again later.\n", "say "}},
-      {"authorizing", CONNECTION_STATUS_AUTHORIZING, NULL, {}},
-      {"confirmed", CONNECTION_STATUS_CONFIRMED, NULL, {"end channel divert", "refresh main", "history 1"}},
+      {"authorizing", CONNECTION_STATUS_AUTHORIZING, nullptr, {}},
+      {"confirmed", CONNECTION_STATUS_CONFIRMED, nullptr, {"end channel divert", "refresh main", "history 1"}},
   };
   for (const auto &c : cases)
   {
@@ -117,7 +117,7 @@ TEST(GameSession, AConfirmedConnectionStartsTheStreamAfresh)
   session_parts p;
   p.receive(";chdiv;tells;chdiv;half a tag;sx;1 2");
   p.log.take();
-  p.session.connection_status(CONNECTION_STATUS_CONFIRMED, NULL);
+  p.session.connection_status(CONNECTION_STATUS_CONFIRMED, nullptr);
   EXPECT_EQ(0, p.session.channel_divert_active());
   p.log.take();
   // The half tag of the last connection is gone: its end is text now.

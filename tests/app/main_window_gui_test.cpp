@@ -124,7 +124,7 @@ class MainWindow : public ::testing::Test
     static int booted = 0;
     if (!booted)
     {
-      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
+      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
     }
     const char *p = getenv("PATH");
     old_path = p ? p : "";
@@ -193,7 +193,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->session().set_status_report_pending(1);
   mw->timers().queue_message("hello ");
-  mw->timers().queue_message(NULL);
+  mw->timers().queue_message(nullptr);
   mw->timers().open_url("http://first.example/");
   mw->timers().open_url("http://localhost/second");  // no browser on PATH: the apology follows
   partial_line = 1;
@@ -289,7 +289,7 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
   // An address the browser must not get is a failed launch.
   EXPECT_EQ(0, mw->timers().launch_pending_url("-remote evil"));
   EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("-remote evil"));
-  EXPECT_EQ(0, mw->timers().launch_pending_url(NULL));
+  EXPECT_EQ(0, mw->timers().launch_pending_url(nullptr));
   EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("going to:\n\n(null)\n\n"));
 }
 
@@ -406,7 +406,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   panel->SetFocus();
   pump_until([&] { return wxWindow::FindFocus() == panel; });
 
-  EXPECT_EQ(0, mw->host.transfer_focus_main(NULL));
+  EXPECT_EQ(0, mw->host.transfer_focus_main(nullptr));
   EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
   EXPECT_EQ(1, mw->timers().refocus_pending());
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
@@ -422,7 +422,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   EXPECT_EQ(0, mw->host.transfer_focus_main(inside));
   EXPECT_EQ(0, mw->timers().refocus_pending());
   // A window outside the main window: its parent takes the focus.
-  wxFrame *other = new wxFrame(NULL, wxID_ANY, "other");
+  wxFrame *other = new wxFrame(nullptr, wxID_ANY, "other");
   wxWindow *child = new wxWindow(other, wxID_ANY);
   EXPECT_EQ(1, mw->host.transfer_focus_main(child));
   EXPECT_EQ(0, mw->timers().refocus_pending());

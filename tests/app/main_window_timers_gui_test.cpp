@@ -496,7 +496,7 @@ TEST_F(MainWindowTimers, TicksThatHandOnTheGamesTextAreNotQuiet)
   game.rs.close_connection("test over");
   EXPECT_TRUE(ticks_until([&] {
     server.pass_work();
-    return socket_world_head() == NULL;
+    return socket_world_head() == nullptr;
   }, "both ends closed"));
 }
 
@@ -539,7 +539,7 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   const int TICKS = 30;
   double allowed = test_wait_seconds(60), end = monotonic_seconds() + allowed;
   while (ticks < TICKS && monotonic_seconds() < end)
-    g_main_context_iteration(NULL, TRUE);
+    g_main_context_iteration(nullptr, TRUE);
   timers.stop();
   host.on_connection_tick = nullptr;
   ASSERT_EQ(TICKS, ticks) << "the ticks stopped";
@@ -603,7 +603,7 @@ TEST_F(MainWindowTimers, ToolkitTurnsAreSpacedByWhatTheyCost)
   const int TICKS = 60;
   double end = monotonic_seconds() + test_wait_seconds(60);
   while (ticks < TICKS && monotonic_seconds() < end)
-    g_main_context_iteration(NULL, TRUE);
+    g_main_context_iteration(nullptr, TRUE);
   timers.stop();
   ticking = 0;
   host.on_connection_tick = nullptr;

@@ -73,14 +73,14 @@ TEST(MenuIdTables, EveryIdTheMenusUseIsNamed)
   for (int i = 0; i < count; i++)
     if (rows[i].kind >= MENU_ROW_PLAIN)
     {
-      EXPECT_NE((const char *)NULL, menu_id_name(rows[i].id)) << rows[i].label;
+      EXPECT_NE((const char *)nullptr, menu_id_name(rows[i].id)) << rows[i].label;
     }
   for (int id = MENU_ID_WEB_FIRST; id <= MENU_ID_WEB_LAST; id++)
   {
-    EXPECT_EQ(1, menu_web_page_address(id, NULL, 0, NULL)) << menu_id_name(id);
+    EXPECT_EQ(1, menu_web_page_address(id, nullptr, 0, nullptr)) << menu_id_name(id);
   }
-  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_FIRST - 1, NULL, 0, NULL));
-  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_LAST + 1, NULL, 0, NULL));
+  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_FIRST - 1, nullptr, 0, nullptr));
+  EXPECT_EQ(0, menu_web_page_address(MENU_ID_WEB_LAST + 1, nullptr, 0, nullptr));
 
   int toggle_count = 0;
   const menu_toggle *toggles = menu_toggle_table(&toggle_count);
@@ -100,7 +100,7 @@ TEST(MenuIdTables, EveryIdTheMenusUseIsNamed)
   std::set<std::string> commands;
   for (int i = 0; i < toggle_count; i++)
   {
-    EXPECT_NE((const char *)NULL, menu_id_name(toggles[i].id)) << toggles[i].command;
+    EXPECT_NE((const char *)nullptr, menu_id_name(toggles[i].id)) << toggles[i].command;
     EXPECT_TRUE(ids.insert(toggles[i].id).second) << toggles[i].command;
     EXPECT_TRUE(commands.insert(toggles[i].command).second) << toggles[i].command;
     EXPECT_EQ(0, std::string(toggles[i].command).rfind("menu_toggle_", 0)) << toggles[i].command;

@@ -139,20 +139,20 @@ TEST(WebPages, AddressesFromTheTwoBases)
   for (const auto &c : cases)
   {
     char url[256];
-    const char *message = NULL;
+    const char *message = nullptr;
     ASSERT_EQ(1, menu_web_page_address(c.id, url, sizeof(url), &message)) << c.id;
     EXPECT_STREQ(c.url, url);
     ASSERT_NE(nullptr, message);
     EXPECT_EQ('\n', message[0]);
   }
   char url[256];
-  EXPECT_EQ(0, menu_web_page_address(78, url, sizeof(url), NULL));
-  EXPECT_EQ(0, menu_web_page_address(93, url, sizeof(url), NULL));
+  EXPECT_EQ(0, menu_web_page_address(78, url, sizeof(url), nullptr));
+  EXPECT_EQ(0, menu_web_page_address(93, url, sizeof(url), nullptr));
   // A long base is cut, never overrun.
   snprintf(client_settings.help_server_base_url, sizeof(client_settings.help_server_base_url), "%s",
            std::string(400, 'h').c_str());
   char small[32];
-  ASSERT_EQ(1, menu_web_page_address(91, small, sizeof(small), NULL));
+  ASSERT_EQ(1, menu_web_page_address(91, small, sizeof(small), nullptr));
   EXPECT_EQ(31u, strlen(small));
   client_settings_defaults(&client_settings);
 }
@@ -171,19 +171,19 @@ TEST(ConfigTagWords, PanelsAndActions)
       {"  hint_buttons\tflash now", CONFIG_TAG_HINT_BUTTONS, CONFIG_TAG_FLASH, "flash now"},
       {"fkey_buttons flash", CONFIG_TAG_FKEY_BUTTONS, CONFIG_TAG_BAD, "flash"},
       {"status_bar flash", CONFIG_TAG_STATUS_BAR, CONFIG_TAG_FLASH, "flash"},
-      {"popup_buttons", CONFIG_TAG_POPUP_BUTTONS, CONFIG_TAG_NONE, NULL},
-      {"popup_buttons   ", CONFIG_TAG_POPUP_BUTTONS, CONFIG_TAG_NONE, NULL},
+      {"popup_buttons", CONFIG_TAG_POPUP_BUTTONS, CONFIG_TAG_NONE, nullptr},
+      {"popup_buttons   ", CONFIG_TAG_POPUP_BUTTONS, CONFIG_TAG_NONE, nullptr},
       {"main_window enable", CONFIG_TAG_MAIN_WINDOW, CONFIG_TAG_BAD, "enable"},
       {"main_window Flash", CONFIG_TAG_MAIN_WINDOW, CONFIG_TAG_FLASH, "Flash"},
       {"input_window flash", CONFIG_TAG_INPUT_WINDOW, CONFIG_TAG_FLASH, "flash"},
       {"direction_buttons enable", CONFIG_TAG_DIRECTION_BUTTONS, CONFIG_TAG_ENABLE, "enable"},
       {"exp_bar flash", CONFIG_TAG_EXP_BAR, CONFIG_TAG_BAD, "flash"},
       {"exp_bar enabled", CONFIG_TAG_EXP_BAR, CONFIG_TAG_BAD, "enabled"},
-      {"automapx enable", -1, CONFIG_TAG_NONE, NULL},
-      {"status", -1, CONFIG_TAG_NONE, NULL},
-      {"", -1, CONFIG_TAG_NONE, NULL},
-      {" \t\n", -1, CONFIG_TAG_NONE, NULL},
-      {NULL, -1, CONFIG_TAG_NONE, NULL},
+      {"automapx enable", -1, CONFIG_TAG_NONE, nullptr},
+      {"status", -1, CONFIG_TAG_NONE, nullptr},
+      {"", -1, CONFIG_TAG_NONE, nullptr},
+      {" \t\n", -1, CONFIG_TAG_NONE, nullptr},
+      {nullptr, -1, CONFIG_TAG_NONE, nullptr},
   };
   for (const auto &c : cases)
   {
@@ -207,9 +207,9 @@ TEST(ConfigTagWords, MessagesNameTheRestOfTheText)
   zorv_client_set_debug_logfile_name(log.c_str());
   zorv_set_log_level(2);
   config_tag_action_of(CONFIG_TAG_MAIN_WINDOW, "enable");
-  config_tag_panel_of("weather sunny", NULL);
-  config_tag_panel_of("", NULL);
-  config_tag_action_of(CONFIG_TAG_POPUP_BUTTONS, NULL);  // nothing after the word: silent
+  config_tag_panel_of("weather sunny", nullptr);
+  config_tag_panel_of("", nullptr);
+  config_tag_action_of(CONFIG_TAG_POPUP_BUTTONS, nullptr);  // nothing after the word: silent
   zorv_set_log_level(1);
   if (zorv_client_debug_logfile_is_open())
     zorv_client_debug_logfile_close();

@@ -249,7 +249,7 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
   // Words a panel does not take change nothing.
   mw->the_menus().panel_config().config_cmd_process("exp_bar flash");
   mw->the_menus().panel_config().config_cmd_process("popup_buttons");
-  mw->the_menus().panel_config().config_cmd_process(NULL);
+  mw->the_menus().panel_config().config_cmd_process(nullptr);
   EXPECT_EQ(1, r->exp_display);
   EXPECT_EQ(1, r->popup_display);
 }
@@ -311,10 +311,10 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     const char *title;
     const char *ok;
     const char *no;
-  } cases[] = {{mw->the_menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", NULL},
-               {mw->the_menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", NULL},
+  } cases[] = {{mw->the_menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", nullptr},
+               {mw->the_menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", nullptr},
                {mw->the_menus().file().pgm_exit_dialog(), "Logoff Warning", "&Logoff", "&Exit Program"},
-               {mw->the_menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", NULL},
+               {mw->the_menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", nullptr},
                {mw->the_menus().file().disconnect_dialog(), "Disconnect Warning", "&Logoff", "&Disconnect"}};
   for (const auto &c : cases)
   {
@@ -326,7 +326,7 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     ASSERT_NE(nullptr, ok);
     EXPECT_EQ(c.ok, ok->GetLabel());
     wxWindow *no = c.dialog->FindWindow(wxID_NO);
-    EXPECT_EQ(c.no != NULL, no != NULL);
+    EXPECT_EQ(c.no != nullptr, no != nullptr);
     if (c.no && no)
     {
       EXPECT_EQ(c.no, no->GetLabel());

@@ -55,6 +55,6 @@ TEST(PopupLogic, PositionsOffTheDisplayReset)
     EXPECT_EQ(c.want_y, y) << c.y;
   }
   int w, h;
-  popup_text_size(NULL, 1000000, 1000000, &w, &h);
+  popup_text_size(nullptr, 1000000, 1000000, &w, &h);
   EXPECT_LE(w, 8192);
 }

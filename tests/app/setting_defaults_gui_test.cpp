@@ -40,7 +40,7 @@ struct setting_row
 {
   const char *tag;     // in the record (or the system file)
   int system;          // 1: kept in the system file, not the record
-  const char *status;  // its field of the status report, or NULL
+  const char *status;  // its field of the status report, or nullptr
   std::vector<value_item> menu;  // empty: no menu item shows it
   // 1: "Use Default Preferences" leaves its mark as it was (the theme, style
   // and font-colour radios keep theirs until their own command or the next
@@ -105,7 +105,7 @@ const std::vector<setting_row> &rows()
       // their own command or the next login sets them.
       int keeps = s.effect == SETTING_EFFECT_BUTTON_THEME || s.effect == SETTING_EFFECT_BACKGROUND_THEME ||
                   s.effect == SETTING_EFFECT_BACKGROUND_STYLE || s.effect == SETTING_EFFECT_COLOR_SCHEME;
-      all.push_back({s.tag, 0, s.report ? s.tag : NULL, menu, keeps});
+      all.push_back({s.tag, 0, s.report ? s.tag : nullptr, menu, keeps});
     }
     return all;
   }();

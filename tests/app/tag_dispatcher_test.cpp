@@ -107,7 +107,7 @@ struct dispatcher_parts : recorded_game
 // member each.
 std::vector<std::string> printed_tag_names()
 {
-  char *text = NULL;
+  char *text = nullptr;
   size_t size = 0;
   FILE *out = open_memstream(&text, &size);
   print_tag_tables(out);

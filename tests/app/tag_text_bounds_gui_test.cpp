@@ -94,7 +94,7 @@ TEST_F(TagTextBounds, GroupMemberNameStaysInsideItsRow)
   d->draw(long_name);
   // The name takes its line of the row; the bars below it and the frame
   // around the display are untouched.
-  int name_height = button_font_large->GetTextExtent("W", NULL, NULL);
+  int name_height = button_font_large->GetTextExtent("W", nullptr, nullptr);
   EXPECT_GT(differing_columns(no_name, long_name, 0, 299), 200);
   EXPECT_EQ(0, differing_columns(no_name, long_name, 299, 299));
   EXPECT_EQ(0, differing_columns(no_name, long_name, 0, 0));

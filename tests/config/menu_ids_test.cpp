@@ -42,17 +42,17 @@ TEST(MenuIds, NamesRoundTripAndCoverEveryId)
     const char *name = menu_id_name(id);
     if (id > MENU_ID_POPUP_FIRST && id < MENU_ID_POPUP_LAST)
     {
-      EXPECT_EQ(NULL, name) << id;
+      EXPECT_EQ(nullptr, name) << id;
       continue;
     }
-    ASSERT_NE((const char *)NULL, name) << id;
+    ASSERT_NE((const char *)nullptr, name) << id;
     EXPECT_EQ(id, menu_id_of_name(name)) << name;
   }
-  EXPECT_EQ(NULL, menu_id_name(0));
-  EXPECT_EQ(NULL, menu_id_name(MENU_ID_LAST + 1));
-  EXPECT_EQ(NULL, menu_id_name(MENU_ID_SETTING_ITEMS_END));
+  EXPECT_EQ(nullptr, menu_id_name(0));
+  EXPECT_EQ(nullptr, menu_id_name(MENU_ID_LAST + 1));
+  EXPECT_EQ(nullptr, menu_id_name(MENU_ID_SETTING_ITEMS_END));
   EXPECT_EQ(0, menu_id_of_name("MENU_ID_NOTHING"));
-  EXPECT_EQ(0, menu_id_of_name(NULL));
+  EXPECT_EQ(0, menu_id_of_name(nullptr));
   // A few by their numbers: the numbers are fixed.
   EXPECT_EQ(1, menu_id_of_name("MENU_ID_CONNECT"));
   EXPECT_EQ(34, menu_id_of_name("MENU_ID_ENABLE_SOUNDS"));

@@ -231,7 +231,7 @@ TEST_F(ConfigTest, ARecordReadInPartIsNotUsedAndTheNoticeSaysWhatIs)
     int input_height;    // what the login shows
     int status_bar;
   } cases[] = {
-      {"at start-up", NULL, 48, 1},
+      {"at start-up", nullptr, 48, 1},
       {"switched to from Tarn", "Tarn", 55, 0},
   };
   for (const part_case &c : cases)
@@ -269,7 +269,7 @@ TEST_F(ConfigTest, AnUnreadableFileThatCannotBeSetAsideIsNeverWrittenOver)
   write_char_file("Ghost", junk);
   // Every name a set-aside copy of this second and the next could take is
   // taken already.
-  time_t now = time(NULL);
+  time_t now = time(nullptr);
   for (time_t t = now; t <= now + 2; t++)
   {
     char stamp[32];

@@ -98,7 +98,7 @@ std::string run_in_child(const std::function<std::string()> &body)
   while ((got = read(fds[0], block, sizeof block)) > 0)
     text.append(block, (size_t)got);
   close(fds[0]);
-  waitpid(pid, NULL, 0);
+  waitpid(pid, nullptr, 0);
   return text;
 }
 
@@ -220,7 +220,7 @@ TEST_F(ConfigTest, AFailedSaveIsToldOnceAndTheNextSaveWritesTheChanges)
     const char *reason;
   } cases[] = {
       {"a folder the player may not write", []() {
-         if (setgroups(0, NULL) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+         if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
            _exit(9);
        },
        "Permission denied"},

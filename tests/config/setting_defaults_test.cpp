@@ -54,7 +54,7 @@ TEST(SettingDefaults, TagsWithoutADefault)
   EXPECT_FALSE(record_setting_default("button_font_size", &value));
   EXPECT_FALSE(record_setting_default("button_font", &value));
   EXPECT_FALSE(record_setting_default("no_such_setting", &value));
-  EXPECT_FALSE(record_setting_default(NULL, &value));
+  EXPECT_FALSE(record_setting_default(nullptr, &value));
   EXPECT_FALSE(record_setting_default("system_audio_enable", &value));
   EXPECT_FALSE(system_setting_default("hint_button_enable", &value));
   EXPECT_EQ(-1, value);

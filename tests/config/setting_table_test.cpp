@@ -228,7 +228,7 @@ TEST(SettingTable, ColumnsAgree)
       EXPECT_NE(nullptr, menu_id_name(rows[i].menu_id));
     }
     int toggled = rows[i].menu == SETTING_CHECK || rows[i].menu == SETTING_KEPT || rows[i].menu == SETTING_CLICKED;
-    EXPECT_EQ(toggled, rows[i].command != NULL);
+    EXPECT_EQ(toggled, rows[i].command != nullptr);
     if (rows[i].menu != SETTING_NO_MENU)
     {
       EXPECT_EQ(SETTING_FLAG, rows[i].check) << "a check item shows a flag";
@@ -250,7 +250,7 @@ TEST(SettingTable, ColumnsAgree)
   EXPECT_EQ(nullptr, setting_at(-1));
   EXPECT_EQ(nullptr, setting_at(SETTING_COUNT));
   EXPECT_EQ(nullptr, setting_row_by_tag("font_size"));
-  EXPECT_EQ(nullptr, setting_row_by_tag(NULL));
+  EXPECT_EQ(nullptr, setting_row_by_tag(nullptr));
 }
 
 namespace

@@ -507,7 +507,7 @@ TEST_F(ConfigTest, UuidFromTheGame)
   EXPECT_STREQ("12345678901234567890123456789012", get_client_uuid());
   set_uuid("");
   EXPECT_EQ(0, strncmp(get_client_uuid(), "DFLT", 4));
-  set_uuid(NULL);
+  set_uuid(nullptr);
   EXPECT_EQ(32u, strlen(get_client_uuid()));
 }
 
@@ -553,7 +553,7 @@ TEST_F(ConfigTest, CharacterFilesAreWrittenWhenTheSystemFileCannotBe)
   ASSERT_EQ(0, chmod(home.path().c_str(), 0755));
   ASSERT_EQ(0, chown(file("char_configs").c_str(), 65534, 65534));
   int status = run_in_child([]() {
-    if (setgroups(0, NULL) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
       return 2;
     return save_system_config() ? 0 : 1;
   });

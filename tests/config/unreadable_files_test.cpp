@@ -247,7 +247,7 @@ TEST_F(ConfigTest, StartUpRemovesOnlyAbandonedTemporaryFiles)
     write_file(file(f.name), "<single_config>");
     if (f.old)
     {
-      struct timespec times[2] = {{time(NULL) - 3600, 0}, {time(NULL) - 3600, 0}};
+      struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
       ASSERT_EQ(0, utimensat(AT_FDCWD, file(f.name).c_str(), times, 0));
     }
   }

@@ -231,6 +231,6 @@ TEST_F(ConfigTest, CopyReplacesTextsNumbersAndPopups)
   EXPECT_EQ(nullptr, b.popups->next);
   EXPECT_TRUE(b.has_name("A"));
   VConfig unnamed;
-  EXPECT_TRUE(unnamed.has_name(NULL));
+  EXPECT_TRUE(unnamed.has_name(nullptr));
   EXPECT_TRUE(unnamed.has_name(""));
 }

@@ -38,7 +38,7 @@ unsigned long settled_dialog(program_session &s, const char *title)
 }
 
 // Opens a dialog with the keys (with the window's close button when keys is
-// NULL) and waits until it has settled; its id, or 0.
+// nullptr) and waits until it has settled; its id, or 0.
 unsigned long open_dialog(program_session &s, const char *keys, const char *title)
 {
   if (keys ? !s.key(keys) : !s.close_request())
@@ -89,7 +89,7 @@ TEST(CharacterCreationEndToEnd, HelpItemsExplainAndQuitAsksWithTheNewbieDialogs)
   EXPECT_GT(disconnect_height, 0);
   EXPECT_LT(disconnect_height, quit_height);
   ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();
-  dialog = open_dialog(s, NULL, "Quit Brenmoor?");
+  dialog = open_dialog(s, nullptr, "Quit Brenmoor?");
   ASSERT_NE(0ul, dialog) << s.context();
   EXPECT_EQ(0ul, s.find_window("Logoff Warning"));
   ASSERT_TRUE(cancel_dialog(s, dialog, "Quit Brenmoor?")) << s.context();

@@ -52,14 +52,14 @@ TEST(GameSession, SilentServerFailsAtTheConnectDeadlineAndTheProgramStaysUsable)
                                                  std::to_string(silent.port) + "</game_port>\n</client_settings>\n");
   ASSERT_TRUE(s.start_program()) << s.context();
   // The program connects on its first tick, once its window is up.
-  time_t start = time(NULL);
+  time_t start = time(nullptr);
   std::string log_file = s.config_file("vclient_log.txt");
   ASSERT_TRUE(wait_until([&] { return read_file(log_file).find("TLS handshake timed out") != std::string::npos; },
                          session_seconds(30)))
       << read_file(log_file) << s.context();
   // The program's own timer: it gives up at its deadline, not at a later
   // one (a busy machine adds moments, not the deadline again).
-  EXPECT_TRUE(within_reference("giving up on the silent server", (double)(time(NULL) - start),
+  EXPECT_TRUE(within_reference("giving up on the silent server", (double)(time(nullptr) - start),
                                "the program's connect deadline", SOCKET_CONNECT_TIMEOUT, 2));
   EXPECT_NE(std::string::npos, read_file(log_file).find("failed, reason 'TLS handshake timed out'"))
       << read_file(log_file);

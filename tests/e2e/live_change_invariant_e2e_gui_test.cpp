@@ -140,7 +140,7 @@ int is_open_menu(Display *display, Window w)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   int menu = 0;
   if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
                          &type, &format, &count, &after, &data) == Success &&
@@ -159,10 +159,10 @@ int is_open_menu(Display *display, Window w)
 std::vector<unsigned long> open_menus()
 {
   std::vector<unsigned long> out;
-  Display *display = XOpenDisplay(NULL);
+  Display *display = XOpenDisplay(nullptr);
   if (!display)
     return out;
-  Window root = 0, parent = 0, *children = NULL;
+  Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
     for (unsigned i = 0; i < count; i++)
@@ -520,7 +520,7 @@ const menu_entry *entry_of(const std::vector<menu_entry> &entries, int id)
   for (const menu_entry &e : entries)
     if (e.id == id)
       return &e;
-  return NULL;
+  return nullptr;
 }
 
 // The check and radio items whose states differ between two answers of
@@ -834,8 +834,8 @@ void run_check_items(invariant_chain &c, const std::vector<menu_entry> &entries,
 void run_choice(invariant_chain &c, const std::vector<const menu_entry *> &items)
 {
   picture before = c.fresh;
-  const menu_entry *first = NULL;
-  const menu_entry *previous = NULL;
+  const menu_entry *first = nullptr;
+  const menu_entry *previous = nullptr;
   for (const menu_entry *e : items)
   {
     int shown = 0;
@@ -1166,7 +1166,7 @@ int off_default(const table_setting &t)
 // meet in mixtures that change from seed to seed.
 // The records' fields; the setting named by leave_out (when given) stays
 // at its default in every one.
-std::vector<std::string> generated_fields(unsigned seed, int records, const char *leave_out = NULL)
+std::vector<std::string> generated_fields(unsigned seed, int records, const char *leave_out = nullptr)
 {
   std::vector<std::string> fields(records);
   for (const table_setting &t : table_settings)
@@ -1255,7 +1255,7 @@ namespace
 class edge_reservation
 {
  public:
-  edge_reservation() : display(XOpenDisplay(NULL)), window(0)
+  edge_reservation() : display(XOpenDisplay(nullptr)), window(0)
   {
     if (!display)
       return;
@@ -1330,7 +1330,7 @@ class edge_reservation
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
-    unsigned char *data = NULL;
+    unsigned char *data = nullptr;
     int is = 0;
     if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
                            False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&

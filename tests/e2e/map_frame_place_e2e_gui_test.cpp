@@ -18,13 +18,13 @@ namespace
 // The window manager's frame around a window: left, right, top, bottom.
 int frame_extents(unsigned long window, long out[4])
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = XOpenDisplay(nullptr);
   if (!display)
     return 0;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   int found = XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
                                  XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
               data && format == 32 && count == 4;

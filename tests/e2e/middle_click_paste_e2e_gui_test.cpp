@@ -30,7 +30,7 @@ struct primary_offer
       int null_fd = open("/dev/null", O_WRONLY);
       dup2(null_fd, 1);
       dup2(null_fd, 2);
-      execl("/usr/bin/xclip", "xclip", "-quiet", "-i", "-selection", "primary", file.c_str(), (char *)NULL);
+      execl("/usr/bin/xclip", "xclip", "-quiet", "-i", "-selection", "primary", file.c_str(), (char *)nullptr);
       _exit(127);
     }
   }
@@ -39,7 +39,7 @@ struct primary_offer
     if (pid > 0)
     {
       kill(pid, SIGTERM);
-      waitpid(pid, NULL, 0);
+      waitpid(pid, nullptr, 0);
     }
   }
 };

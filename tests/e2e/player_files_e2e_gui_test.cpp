@@ -48,7 +48,7 @@ int exists(const std::string &path)
 
 void make_old(const std::string &path, int seconds)
 {
-  struct timespec then[2] = {{time(NULL) - seconds, 0}, {time(NULL) - seconds, 0}};
+  struct timespec then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
   utimensat(AT_FDCWD, path.c_str(), then, AT_SYMLINK_NOFOLLOW);
 }
 

@@ -24,7 +24,7 @@ unsigned long window_manager_check_window(Display *display)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   unsigned long w = 0;
   if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
                          0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
@@ -40,11 +40,11 @@ unsigned long window_manager_check_window(Display *display)
 // keyboard.
 int popup_shown()
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = XOpenDisplay(nullptr);
   if (!display)
     return 0;
   Window root_back, parent;
-  Window *children = NULL;
+  Window *children = nullptr;
   unsigned count = 0;
   int shown = 0;
   XErrorHandler earlier = XSetErrorHandler(ignore_x_error);

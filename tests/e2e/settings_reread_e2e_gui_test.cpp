@@ -14,7 +14,7 @@ namespace
 struct first_settings
 {
   const char *name;
-  const char *file;  // the settings file at start-up; NULL: none
+  const char *file;  // the settings file at start-up; nullptr: none
   // Asks for the connect once the file is right; 1 when the keys went.
   int (*connect)(program_session &s);
 };
@@ -24,7 +24,7 @@ int type_connect(program_session &s) { return s.type("connect") && s.key("Return
 int menu_connect(program_session &s) { return s.key("alt+f c"); }
 
 const first_settings cases[] = {
-    {"no settings file, connect typed", NULL, type_connect},
+    {"no settings file, connect typed", nullptr, type_connect},
     {"a port where nothing listens, File > Connect",
      "<client_settings>\n<game_host>127.0.0.1</game_host>\n<game_port>1</game_port>\n</client_settings>\n",
      menu_connect},

@@ -93,7 +93,7 @@ std::string kept_log_then_more_text(program_session &s, const std::string &keep)
 int limit_program_files(program_session &s, rlim_t bytes)
 {
   struct rlimit limit = {bytes ? bytes : RLIM_INFINITY, RLIM_INFINITY};
-  return prlimit(s.program_pid(), RLIMIT_FSIZE, &limit, NULL) == 0;
+  return prlimit(s.program_pid(), RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 }  // namespace
 

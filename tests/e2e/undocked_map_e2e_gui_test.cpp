@@ -18,13 +18,13 @@ namespace
 // first; -1 when it is not found.
 int stacking_index(unsigned long window)
 {
-  Display *display = XOpenDisplay(NULL);
+  Display *display = XOpenDisplay(nullptr);
   if (!display)
     return -1;
   Window root = DefaultRootWindow(display), top = window;
   for (;;)
   {
-    Window r = 0, parent = 0, *children = NULL;
+    Window r = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, top, &r, &parent, &children, &count))
     {
@@ -38,7 +38,7 @@ int stacking_index(unsigned long window)
     top = parent;
   }
   int index = -1;
-  Window r = 0, parent = 0, *children = NULL;
+  Window r = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (top && XQueryTree(display, root, &r, &parent, &children, &count))
     for (unsigned i = 0; i < count; i++)

@@ -61,7 +61,7 @@ TEST(UnreadableSettingsEndToEnd, DamagedSystemFileIsKeptAsideAndThePlayerIsTold)
   s.write_config_file("brenmoor.cfg", damaged);
   // What a save killed half-way left, an hour ago.
   s.write_config_file(".brenmoor.cfg.saving-Ab3dEf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<syst");
-  struct timespec hour_ago[2] = {{time(NULL) - 3600, 0}, {time(NULL) - 3600, 0}};
+  struct timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
   ASSERT_EQ(0, utimensat(AT_FDCWD, s.config_file(".brenmoor.cfg.saving-Ab3dEf").c_str(), hour_ago, 0));
 
   ASSERT_TRUE(s.start_program()) << s.context();

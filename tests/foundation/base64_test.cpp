@@ -41,8 +41,8 @@ TEST(Base64, KnownTexts)
   zorv_text_buffer b;
   EXPECT_EQ(1, zorv_base64_encode_string(&b, "Aladdin:open sesame"));
   EXPECT_STREQ("QWxhZGRpbjpvcGVuIHNlc2FtZQ==", b.text);
-  EXPECT_EQ(0, zorv_base64_encode_string(&b, NULL));
-  EXPECT_EQ(0, zorv_base64_encode(&b, NULL, 3));
+  EXPECT_EQ(0, zorv_base64_encode_string(&b, nullptr));
+  EXPECT_EQ(0, zorv_base64_encode(&b, nullptr, 3));
 }
 
 // Many random inputs against Python's base64 module, both ways.
@@ -87,7 +87,7 @@ TEST(Base64, AgreesWithPython)
 TEST(Base64, DecodeLimits)
 {
   unsigned char out[8];
-  EXPECT_EQ(0, zorv_base64_decode(out, 8, NULL));
+  EXPECT_EQ(0, zorv_base64_decode(out, 8, nullptr));
   EXPECT_EQ(0, zorv_base64_decode(out, 8, ""));
   EXPECT_EQ(0, zorv_base64_decode(out, 8, "=abc"));
   EXPECT_EQ(2, zorv_base64_decode(out, 8, "aGk="));
@@ -109,7 +109,7 @@ TEST(Base64, DecodeLimits)
   EXPECT_EQ(1, zorv_base64_decode_append(&b, "aA=="));  // one byte: 5998
   EXPECT_EQ(0, zorv_base64_decode_append(&b, "aGk="));  // stops at 5999
   EXPECT_EQ(5999, b.length);
-  EXPECT_EQ(0, zorv_base64_decode_append(&b, NULL));
+  EXPECT_EQ(0, zorv_base64_decode_append(&b, nullptr));
 
   // Encoding into a nearly full buffer keeps what fits and says so.
   b.length = 5990;

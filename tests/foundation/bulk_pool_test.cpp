@@ -83,7 +83,7 @@ TEST(BulkPool, AllocateCutsBlockIntoAlignedLinkedRecords)
     // the leak checker stays quiet.
     free(head);
   }
-  zorv_bulk_allocator_statistics(NULL, NULL);
+  zorv_bulk_allocator_statistics(nullptr, nullptr);
 }
 
 TEST(BulkPool, ReportsEachRefill)

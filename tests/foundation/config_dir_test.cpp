@@ -220,7 +220,7 @@ TEST_F(ConfigDir, MissingHomeTriesNothing)
   EXPECT_EQ(0, count_entries(work.path()));
   EXPECT_EQ(0, mode_of("/tmp/" + base));
   EXPECT_NE(std::string::npos, log().find("unable to fetch home directory - please set HOME environment variable"));
-  EXPECT_EQ(0, zorv_client_set_up_config_directory(NULL));
+  EXPECT_EQ(0, zorv_client_set_up_config_directory(nullptr));
 }
 
 TEST_F(ConfigDir, EnteringAVanishedDirectoryIsReported)
@@ -245,11 +245,11 @@ TEST(FileHelpers, RecursiveMkdir)
     const char *made[3];
     const char *not_made;
   } cases[] = {
-      {d + "/a/b/c", 1, {"a", "a/b", NULL}, "a/b/c"},
-      {d + "/a/b/c/", 1, {"a/b/c", NULL, NULL}, NULL},
-      {d + "//x//y/", 1, {"x", "x/y", NULL}, NULL},
-      {d + "\\p\\q\\r", 1, {"p", "p/q", NULL}, "p/q/r"},
-      {d + "/a/b/c/", 1, {"a/b/c", NULL, NULL}, NULL},  // existing: no error
+      {d + "/a/b/c", 1, {"a", "a/b", nullptr}, "a/b/c"},
+      {d + "/a/b/c/", 1, {"a/b/c", nullptr, nullptr}, nullptr},
+      {d + "//x//y/", 1, {"x", "x/y", nullptr}, nullptr},
+      {d + "\\p\\q\\r", 1, {"p", "p/q", nullptr}, "p/q/r"},
+      {d + "/a/b/c/", 1, {"a/b/c", nullptr, nullptr}, nullptr},  // existing: no error
   };
   for (auto &c : cases)
   {
@@ -271,8 +271,8 @@ TEST(FileHelpers, RecursiveMkdir)
   char cwd[4096];
   ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
   ASSERT_EQ(0, chdir(d.c_str()));
-  EXPECT_EQ(1, zorv_recursive_mkdir("rel/one/", 0700, NULL));
-  EXPECT_EQ(1, zorv_recursive_mkdir("lone", 0700, NULL));
+  EXPECT_EQ(1, zorv_recursive_mkdir("rel/one/", 0700, nullptr));
+  EXPECT_EQ(1, zorv_recursive_mkdir("lone", 0700, nullptr));
   ASSERT_EQ(0, chdir(cwd));
   EXPECT_TRUE(S_ISDIR(mode_of(dir.file("rel/one"))));
   EXPECT_EQ(0, mode_of(dir.file("lone")));
@@ -282,13 +282,13 @@ TEST(FileHelpers, RecursiveMkdir)
   zorv_text_buffer error;
   EXPECT_EQ(0, zorv_recursive_mkdir((d + "/file/sub/").c_str(), 0700, &error));
   EXPECT_EQ(d + "/file/sub", std::string(error.text));
-  EXPECT_EQ(0, zorv_recursive_mkdir(NULL, 0700, NULL));
+  EXPECT_EQ(0, zorv_recursive_mkdir(nullptr, 0700, nullptr));
 
   // Too long for the text buffer: refused, nothing cut short is created.
   std::string long_name(5990, 'n');
   error.clear();
   EXPECT_EQ(0, zorv_recursive_mkdir((d + "/" + long_name + "/").c_str(), 0700, &error));
-  EXPECT_EQ(0, zorv_recursive_mkdir((d + "/" + std::string(7000, 'm') + "/x").c_str(), 0700, NULL));
+  EXPECT_EQ(0, zorv_recursive_mkdir((d + "/" + std::string(7000, 'm') + "/x").c_str(), 0700, nullptr));
   EXPECT_EQ(5, count_entries(d));  // a p x rel file: nothing from the two above
 }
 
@@ -296,7 +296,7 @@ TEST(FileHelpers, WriteableDirectoryIsPrivateAndLeavesNoProbe)
 {
   temp_dir dir;
   std::string made = dir.file("one/two");
-  EXPECT_EQ(1, zorv_create_and_check_writeable_directory(made.c_str(), 0777, NULL));
+  EXPECT_EQ(1, zorv_create_and_check_writeable_directory(made.c_str(), 0777, nullptr));
   EXPECT_EQ((mode_t)(S_IFDIR | 0700), mode_of(made));
   EXPECT_EQ(0, count_entries(made));
 
@@ -304,13 +304,13 @@ TEST(FileHelpers, WriteableDirectoryIsPrivateAndLeavesNoProbe)
   zorv_text_buffer error;
   EXPECT_EQ(0, zorv_create_and_check_writeable_directory(dir.file("plain/sub").c_str(), 0700, &error));
   EXPECT_EQ(dir.file("plain/sub"), std::string(error.text));
-  EXPECT_EQ(0, zorv_create_and_check_writeable_directory(NULL, 0700, NULL));
+  EXPECT_EQ(0, zorv_create_and_check_writeable_directory(nullptr, 0700, nullptr));
 
   // An empty path probes the working directory.
   char cwd[4096];
   ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
   ASSERT_EQ(0, chdir(made.c_str()));
-  EXPECT_EQ(1, zorv_create_and_check_writeable_directory("", 0700, NULL));
+  EXPECT_EQ(1, zorv_create_and_check_writeable_directory("", 0700, nullptr));
   ASSERT_EQ(0, chdir(cwd));
   EXPECT_EQ(0, count_entries(made));
 }
@@ -327,18 +327,18 @@ TEST(FileHelpers, FileStatus)
   EXPECT_EQ(0, info.is_directory);
   EXPECT_EQ(1, info.is_regular_file);
   EXPECT_EQ(1234, info.size);
-  EXPECT_LE(std::abs(info.mtime - (int)time(NULL)), 5);
+  EXPECT_LE(std::abs(info.mtime - (int)time(nullptr)), 5);
   ASSERT_EQ(1, zorv_filename_get_file_info(dir.path().c_str(), &info));
   EXPECT_EQ(1, info.is_directory);
   EXPECT_EQ(0, info.is_regular_file);
-  EXPECT_EQ(0, zorv_filename_get_file_info(dir.path().c_str(), NULL));
+  EXPECT_EQ(0, zorv_filename_get_file_info(dir.path().c_str(), nullptr));
 
   EXPECT_EQ(1, zorv_file_exists(dir.file("f").c_str()));
   EXPECT_EQ(1, zorv_is_regular_file(dir.file("f").c_str()));
   EXPECT_EQ(0, zorv_is_directory(dir.file("f").c_str()));
   EXPECT_EQ(1, zorv_is_directory(dir.path().c_str()));
   EXPECT_EQ(0, zorv_file_exists(dir.file("missing").c_str()));
-  EXPECT_EQ(0, zorv_file_exists(NULL));
+  EXPECT_EQ(0, zorv_file_exists(nullptr));
 }
 
 TEST(FileHelpers, SafeRelativeNames)
@@ -349,7 +349,7 @@ TEST(FileHelpers, SafeRelativeNames)
     int ok;
   } cases[] = {
       {"sounds/rain.ogg", 1}, {"a", 1}, {"a/b/c", 1}, {".hidden/x", 1}, {"..x/y..", 1}, {"a b/c-d_e", 1},
-      {NULL, 0}, {"", 0}, {"/etc/passwd", 0}, {"../x", 0}, {"a/../b", 0}, {"a/..", 0}, {"./a", 0},
+      {nullptr, 0}, {"", 0}, {"/etc/passwd", 0}, {"../x", 0}, {"a/../b", 0}, {"a/..", 0}, {"./a", 0},
       {"a/./b", 0}, {"a//b", 0}, {"a/", 0}, {"a\\b", 0}, {"..\\x", 0}, {"a\nb", 0}, {"a\tb", 0},
       {"a\x7f", 0}, {"\x01", 0}, {".", 0}, {"..", 0},
   };

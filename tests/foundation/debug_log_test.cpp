@@ -101,8 +101,8 @@ TEST_F(DebugLog, FailedOpenIsTriedOnceUntilRenamed)
 TEST_F(DebugLog, RenamingWhileOpenIsRefused)
 {
   debug_message("one", 2, 1);
-  EXPECT_EQ(NULL, zorv_client_set_debug_logfile_name(dir.file("other.txt").c_str()));
-  EXPECT_EQ(NULL, zorv_client_set_autoopen_debug_logfile_name("other"));
+  EXPECT_EQ(nullptr, zorv_client_set_debug_logfile_name(dir.file("other.txt").c_str()));
+  EXPECT_EQ(nullptr, zorv_client_set_autoopen_debug_logfile_name("other"));
   debug_message("two", 2, 1);
   EXPECT_NE(std::string::npos, log().find("one\n"));
   EXPECT_NE(std::string::npos, log().find("two\n"));
@@ -195,7 +195,7 @@ TEST(SignalSafeLogfile, OneWritePerLineAndNumbers)
   EXPECT_EQ(1, log.write_int(0));
   EXPECT_EQ(1, log.write(" "));
   EXPECT_EQ(1, log.write_int(2147483647));
-  EXPECT_EQ(1, log.write(NULL));
+  EXPECT_EQ(1, log.write(nullptr));
   log.close();
   EXPECT_EQ("-2147483648 0 2147483647(null)", read_file(dir.file("l.txt")));
   EXPECT_EQ(-1, log.close());

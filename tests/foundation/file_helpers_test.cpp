@@ -47,10 +47,10 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
   {
     const char *name;
     int no_follow;
-    const char *problem;  // NULL: opened
+    const char *problem;  // nullptr: opened
   } cases[] = {
-      {"plain.cfg", 0, NULL},
-      {"link.cfg", 0, NULL},
+      {"plain.cfg", 0, nullptr},
+      {"link.cfg", 0, nullptr},
       {"missing.cfg", 0, ""},
       {"folder.cfg/inner.cfg", 0, ""},
       {"plain.cfg/inner.cfg", 0, ""},
@@ -82,7 +82,7 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
       EXPECT_STREQ(c.problem, problem.text);
     }
   }
-  EXPECT_EQ(-1, zorv_open_regular_for_reading(NULL, 1024, 0, NULL));
+  EXPECT_EQ(-1, zorv_open_regular_for_reading(nullptr, 1024, 0, nullptr));
 
   // The limit is the largest size read: exactly it opens, a byte more not.
   for (int size : {limit - 1, limit, limit + 1})
@@ -112,7 +112,7 @@ TEST(FileHelpers, OpenFolderBeneathWalksRealFoldersOnly)
   temp_dir dir, elsewhere;
   std::string base = dir.file("base");
   mkdir(base.c_str(), 0700);
-  const char *leaf = NULL;
+  const char *leaf = nullptr;
   int fd = zorv_open_folder_beneath(base.c_str(), "a/b c/d.ogg", 0700, &leaf);
   ASSERT_GE(fd, 0);
   EXPECT_STREQ("d.ogg", leaf);
@@ -168,10 +168,10 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
   struct open_case
   {
     const char *name;
-    const char *problem;  // NULL: opened
+    const char *problem;  // nullptr: opened
   } cases[] = {
-      {"plain", NULL},
-      {"missing", NULL},
+      {"plain", nullptr},
+      {"missing", nullptr},
       {"folder", "it cannot be opened: Is a directory"},
       {"fifo", "it is a named pipe (FIFO), not a regular file"},
       {"read-fifo", "it is a named pipe (FIFO), not a regular file"},

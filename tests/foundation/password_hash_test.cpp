@@ -34,7 +34,7 @@ TEST_F(PasswordHash, MakeCheckAndSplitRoundTrip)
   EXPECT_EQ(1, zorv_check_password_hash(full.text, "s3cret pass"));
   EXPECT_EQ(0, zorv_check_password_hash(full.text, "s3cret pasS"));
   EXPECT_EQ(0, zorv_check_password_hash(full.text, ""));
-  EXPECT_EQ(0, zorv_check_password_hash(full.text, NULL));
+  EXPECT_EQ(0, zorv_check_password_hash(full.text, nullptr));
 
   zorv_text_buffer h1, final_hash, again;
   EXPECT_EQ(1, zorv_password_extract_h1_header(&h1, full.text));
@@ -45,7 +45,7 @@ TEST_F(PasswordHash, MakeCheckAndSplitRoundTrip)
   EXPECT_EQ(std::string::npos, log().find(final_hash.text));
 
   zorv_text_buffer nulls;
-  EXPECT_EQ(1, zorv_make_password_hash(&nulls, NULL, NULL));
+  EXPECT_EQ(1, zorv_make_password_hash(&nulls, nullptr, nullptr));
   EXPECT_EQ(1, zorv_check_password_hash(nulls.text, "(null)"));
 }
 
@@ -119,8 +119,8 @@ TEST_F(PasswordHash, RefusedHeadersNeverLeakDigests)
   }
   EXPECT_EQ(std::string::npos, log().find("abcdef0123"));
   zorv_text_buffer out;
-  EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, NULL, "pw"));
-  EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, "00:20:s", NULL));
+  EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, nullptr, "pw"));
+  EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, "00:20:s", nullptr));
   EXPECT_NE(std::string::npos, log().find("from_h1(), NULL h1."));
   EXPECT_NE(std::string::npos, log().find("from_h1(), NULL password."));
 }
@@ -128,7 +128,7 @@ TEST_F(PasswordHash, RefusedHeadersNeverLeakDigests)
 TEST_F(PasswordHash, ExtractEdges)
 {
   zorv_text_buffer out;
-  EXPECT_EQ(0, zorv_password_extract_h1_header(&out, NULL));
+  EXPECT_EQ(0, zorv_password_extract_h1_header(&out, nullptr));
   EXPECT_EQ(0, zorv_password_extract_h1_header(&out, "nocolon"));
   EXPECT_EQ(0, zorv_password_extract_h1_header(&out, ":abc"));
   EXPECT_EQ(0, zorv_password_extract_final_hash(&out, ":abc"));
@@ -197,7 +197,7 @@ TEST_F(PasswordHash, WeakPasswords)
     const char *password;
     int ok;
   } cases[] = {
-      {"abcde", 0},     {"", 0},           {NULL, 0},          {"password", 0},   {"qwertyuiop", 0},
+      {"abcde", 0},     {"", 0},           {nullptr, 0},          {"password", 0},   {"qwertyuiop", 0},
       {"PASSWORD", 1},  {"Password", 1},   {"trustno1", 0},    {"x7!kQ2p", 1},    {"123456", 0},
       {"scooter", 0},    {"abcdef", 1},
   };

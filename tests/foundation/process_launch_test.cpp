@@ -95,7 +95,7 @@ TEST_F(BrowserLaunch, OnlyPlainWebAddressesAreStarted)
 {
   install_stub();
   const char *refused[] = {
-      NULL, "", "-P default", "--new-instance", "example.com", "www.example.com", "file:///etc/passwd",
+      nullptr, "", "-P default", "--new-instance", "example.com", "www.example.com", "file:///etc/passwd",
       "javascript:alert(1)", "http://a b", "http://a\tb", "http://a\nb", "http://a\x7f", "HTTP://example.com",
   };
   for (const char *url : refused)
@@ -128,7 +128,7 @@ TEST(ProcessLaunch, BootFileSizeCheck)
   EXPECT_EQ(1, zorv_is_boot_file_bad(dir.file("small").c_str()));
   EXPECT_EQ(0, zorv_is_boot_file_bad(dir.file("big").c_str()));
   EXPECT_EQ(1, zorv_is_boot_file_bad(dir.file("missing").c_str()));
-  EXPECT_EQ(1, zorv_is_boot_file_bad(NULL));
+  EXPECT_EQ(1, zorv_is_boot_file_bad(nullptr));
 }
 
 TEST(ProcessLaunch, ForkExecRunsTheImageWithoutWaiting)
@@ -138,7 +138,7 @@ TEST(ProcessLaunch, ForkExecRunsTheImageWithoutWaiting)
   write_file(script, "#!/bin/sh\necho \"$1 $2\" > '" + dir.file("ran") + "'\n");
   chmod(script.c_str(), 0750);
   char arg0[] = "image", arg1[] = "one", arg2[] = "two words";
-  char *argv[] = {arg0, arg1, arg2, NULL};
+  char *argv[] = {arg0, arg1, arg2, nullptr};
   ASSERT_EQ(1, zorv_fork_exec(script.c_str(), argv));
   for (int i = 0; i < 500 && read_file(dir.file("ran")).empty(); i++)
     usleep(10000);
@@ -166,9 +166,9 @@ TEST(ProcessLaunch, BootExecReplacesTheProcess)
   if (pid == 0)
   {
     char arg0[] = "sh", arg1[] = "-c", arg2[] = "exit 7";
-    char *argv[] = {arg0, arg1, arg2, NULL};
+    char *argv[] = {arg0, arg1, arg2, nullptr};
     char bad0[] = "none";
-    char *bad[] = {bad0, NULL};
+    char *bad[] = {bad0, nullptr};
     if (zorv_boot_exec(dir.file("missing").c_str(), bad) != 0)
       _exit(3);
     zorv_boot_exec("/bin/sh", argv);

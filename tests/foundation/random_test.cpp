@@ -192,15 +192,15 @@ TEST(Random, ProcessWideInstanceServesSeveralThreads)
         return (void *)1;
       zorv_random_dice(2, 6);
     }
-    return NULL;
+    return nullptr;
   };
   pthread_t threads[4];
   for (pthread_t &t : threads)
-    ASSERT_EQ(0, pthread_create(&t, NULL, worker, NULL));
+    ASSERT_EQ(0, pthread_create(&t, nullptr, worker, nullptr));
   for (pthread_t &t : threads)
   {
     void *bad;
     pthread_join(t, &bad);
-    EXPECT_EQ(NULL, bad);
+    EXPECT_EQ(nullptr, bad);
   }
 }

@@ -199,7 +199,7 @@ TEST(TaggedFile, BlocksAndRows)
 
 TEST(TaggedFile, ExtraListRoundTrip)
 {
-  extra_desc *list = NULL;
+  extra_desc *list = nullptr;
   extra_desc *a = extra_desc_alloc();
   a->e_values[0] = 1;
   a->e_values[2] = 5;
@@ -221,7 +221,7 @@ TEST(TaggedFile, ExtraListRoundTrip)
     text += (char)ch;
   EXPECT_EQ("#E 1 0 5\n#S short\n#L long text\nsecond line;\n#A alias\n#S again\n#E 0\n#end\n", text);
   rewind(f);
-  extra_desc *back = NULL;
+  extra_desc *back = nullptr;
   EXPECT_EQ(3, fget_extra_list(f, &back));
   fclose(f);
   ASSERT_NE(nullptr, back);
@@ -234,7 +234,7 @@ TEST(TaggedFile, ExtraListRoundTrip)
   EXPECT_EQ(nullptr, back->next->next->s_text);
   EXPECT_EQ(nullptr, back->next->next->next);
 
-  extra_desc *copy = NULL;
+  extra_desc *copy = nullptr;
   extra_desc_copy_list(&copy, back);
   extra_desc_copy_list(&copy, copy);  // onto itself: unchanged
   ASSERT_NE(nullptr, copy);
@@ -257,7 +257,7 @@ TEST(TaggedFile, ExtraListTagOrderAndErrors)
   temp_dir dir;
   std::string log = dir.file("log.txt");
   zorv_client_set_debug_logfile_name(log.c_str());
-  extra_desc *list = NULL;
+  extra_desc *list = nullptr;
   {
     mem_file m("#S one\n#S two\n#A three\n#S three-s\n#L three-l;\n#Q bad\n#S never\n");
     EXPECT_EQ(3, fget_extra_list(m.f, &list));
@@ -283,6 +283,6 @@ TEST(TaggedFile, ExtraListTagOrderAndErrors)
   mem_file m("prefix and more\nnext\n");
   EXPECT_EQ(1, fget_line_starts_with(m.f, "prefix"));
   EXPECT_EQ(0, fget_line_starts_with(m.f, "prefix"));
-  EXPECT_EQ(0, text_starts_with(NULL, ""));
+  EXPECT_EQ(0, text_starts_with(nullptr, ""));
   EXPECT_EQ(1, text_starts_with("abc", ""));
 }

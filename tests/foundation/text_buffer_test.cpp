@@ -83,7 +83,7 @@ TEST(TextBuffer, BoundedAppendStopsAt5998WithoutFullMark)
 TEST(TextBuffer, WordLineAndNull)
 {
   zorv_text_buffer b;
-  b.append(NULL);
+  b.append(nullptr);
   EXPECT_STREQ("(null)", b.text);
   EXPECT_EQ(6, b.length);
   b.set_word("look\tnorth");
@@ -133,6 +133,6 @@ TEST(TextBuffer, EscapedAppendShowsControlBytesAndStopsAt5999)
   EXPECT_EQ(5999, full.length);
   EXPECT_FALSE(full.is_full());
   b.clear();
-  b.append_escaped(NULL);
+  b.append_escaped(nullptr);
   EXPECT_STREQ("(null)", b.text);
 }

@@ -11,7 +11,7 @@
 
 TEST(TimeText, ClockAgreesWithTheSystem)
 {
-  time_t before = time(NULL);
+  time_t before = time(nullptr);
   int seconds = zorv_gettimeofday_seconds();
   int64_t micro = zorv_gettimeofday_useconds();
   EXPECT_GE(seconds, (int)before);
@@ -111,7 +111,7 @@ TEST(TimeText, ParseTimePeriod)
       {"", 0, 0, "Invalid time specified.  Format should be similar to:\n3 years, 2 months, 16 days, 7 hours, 4 minutes"},
       {"4 fortnights", 0, 0,
        "What time period would you like?  I can handle seconds, minutes,\nhour, days, weeks, months, and years."},
-      {NULL, 0, 0, "You must specify a time string."},
+      {nullptr, 0, 0, "You must specify a time string."},
   };
   for (auto &c : cases)
   {

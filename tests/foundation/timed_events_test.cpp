@@ -97,13 +97,13 @@ TEST(TimedEvents, ManyThreadsAdd)
   auto adder = [](void *) -> void * {
     for (int i = 0; i < 500; i++)
       queue_under_test->add(new zorv_event_i1(record_int, i), 0);
-    return NULL;
+    return nullptr;
   };
   pthread_t threads[4];
   for (pthread_t &t : threads)
-    ASSERT_EQ(0, pthread_create(&t, NULL, adder, NULL));
+    ASSERT_EQ(0, pthread_create(&t, nullptr, adder, nullptr));
   for (pthread_t &t : threads)
-    pthread_join(t, NULL);
+    pthread_join(t, nullptr);
   q.run();
   EXPECT_EQ(2000u, calls.size());
 }

@@ -10,7 +10,7 @@
 namespace
 {
 // The URL found when clicking at offset, or "-" for none.
-std::string detect(const std::string &line, int offset, int *start = NULL, int *end = NULL)
+std::string detect(const std::string &line, int offset, int *start = nullptr, int *end = nullptr)
 {
   zorv_text_buffer out;
   if (!url_at_offset(&out, line.c_str(), offset, start, end))
@@ -39,7 +39,7 @@ TEST(UrlDetect, UrlCharactersAndSchemes)
   EXPECT_EQ(0, has_url_scheme("HTTP://x"));
   EXPECT_EQ(0, has_url_scheme("http:/x"));
   EXPECT_EQ(0, has_url_scheme("file://x"));
-  EXPECT_EQ(0, has_url_scheme(NULL));
+  EXPECT_EQ(0, has_url_scheme(nullptr));
 }
 
 TEST(UrlDetect, BracketedPathWithExtraBracketWhereverClicked)
@@ -119,22 +119,22 @@ TEST(UrlDetect, OffsetsOutsideTheLineAndBlanks)
   EXPECT_EQ("-", detect(line, 11));  // the space
   EXPECT_EQ("-", detect("", 0));
   zorv_text_buffer out;
-  EXPECT_EQ(0, url_at_offset(&out, NULL, 0, NULL, NULL));
-  EXPECT_EQ(0, url_at_offset(NULL, "example.com", 0, NULL, NULL));
+  EXPECT_EQ(0, url_at_offset(&out, nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(0, url_at_offset(nullptr, "example.com", 0, nullptr, nullptr));
 }
 
 TEST(UrlDetect, AppendsToWhatTheBufferHolds)
 {
   zorv_text_buffer out;
   out.set("http://");
-  ASSERT_EQ(1, url_at_offset(&out, "example.com", 3, NULL, NULL));
+  ASSERT_EQ(1, url_at_offset(&out, "example.com", 3, nullptr, nullptr));
   EXPECT_STREQ("http://example.com", out.text);
   out.set("keep");
-  EXPECT_EQ(0, url_at_offset(&out, "v1.5", 0, NULL, NULL));
+  EXPECT_EQ(0, url_at_offset(&out, "v1.5", 0, nullptr, nullptr));
   EXPECT_STREQ("keep", out.text);
   // A URL longer than the buffer keeps 5999 characters.
   std::string long_url = "http://example.com/" + std::string(7000, 'a');
   out.clear();
-  EXPECT_EQ(1, url_at_offset(&out, long_url.c_str(), 30, NULL, NULL));
+  EXPECT_EQ(1, url_at_offset(&out, long_url.c_str(), 30, nullptr, nullptr));
   EXPECT_EQ(5999, out.length);
 }

@@ -62,14 +62,14 @@ TEST(Utf8ToAscii, TableRows)
       {0x0139, "L"},   {0x0148, "n"},   {0x0149, "n"},   {0x014A, "N"},    {0x0151, "o"},   {0x0152, "OE"},
       {0x0154, "R"},   {0x0160, "S"},   {0x0161, "s"},   {0x0176, "Y"},    {0x0177, "y"},   {0x0178, "Y"},
       {0x017E, "z"},   {0x017F, "f"},   {0x0181, "B"},   {0x0182, "b"},    {0x01A0, "O"},   {0x01A3, "q"},
-      {0x01A4, "P"},   {0x01AA, NULL},  {0x01C0, "|"},   {0x01C1, "||"},   {0x01C2, NULL},  {0x01C5, "Dz"},
+      {0x01A4, "P"},   {0x01AA, nullptr},  {0x01C0, "|"},   {0x01C1, "||"},   {0x01C2, nullptr},  {0x01C5, "Dz"},
       {0x01CD, "A"},   {0x01DC, "u"},   {0x0200, "A"},   {0x021A, "T"},    {0x021B, "t"},   {0x0224, "Z"},
-      {0x0233, "y"},   {0x023F, "s"},   {0x0240, NULL},  {0x02B5, NULL},   {0x02BA, "\""},  {0x02CD, "_"},
-      {0x02F8, ":"},   {0x035A, "(inf)"}, {0x0374, "'"}, {0x037E, ";"},    {0x0391, NULL},  {0x0416, NULL},
+      {0x0233, "y"},   {0x023F, "s"},   {0x0240, nullptr},  {0x02B5, nullptr},   {0x02BA, "\""},  {0x02CD, "_"},
+      {0x02F8, ":"},   {0x035A, "(inf)"}, {0x0374, "'"}, {0x037E, ";"},    {0x0391, nullptr},  {0x0416, nullptr},
       {0x04D0, "A"},   {0x04D3, "a"},   {0x04D4, "AE"},  {0x04E7, "o"},    {0x2013, "-"},   {0x2016, "||"},
-      {0x2019, "'"},   {0x201E, "\""},  {0x2022, "*"},   {0x2023, NULL},   {0x2026, "..."}, {0x2030, "%."},
+      {0x2019, "'"},   {0x201E, "\""},  {0x2022, "*"},   {0x2023, nullptr},   {0x2026, "..."}, {0x2030, "%."},
       {0x203C, "!!"},  {0x2049, "!?"},  {0x205A, ":"},   {0x20A4, "L"},    {0x20AC, "EU"},  {0x2122, "TM"},
-      {0x2123, NULL},  {0x4E2D, NULL},  {0x1F600, NULL},
+      {0x2123, nullptr},  {0x4E2D, nullptr},  {0x1F600, nullptr},
   };
   for (auto &r : rows)
   {
@@ -146,7 +146,7 @@ TEST(Utf8ToAscii, PlainBufferLimits)
   buf[0] = 'z';
   EXPECT_EQ(0, utf8_to_ascii_buffer("abc", buf, 0));
   EXPECT_EQ('z', buf[0]);
-  EXPECT_EQ(0, utf8_to_ascii_buffer("abc", NULL, 5));
+  EXPECT_EQ(0, utf8_to_ascii_buffer("abc", nullptr, 5));
   EXPECT_EQ(6, utf8_to_ascii_buffer("M\xC3\xBCsli", buf, sizeof(buf)));
   EXPECT_STREQ("Muesli", buf);
 }

@@ -18,7 +18,7 @@ TEST(WordParse, NextAndLastArg)
   EXPECT_EQ("<NULL>", str(next_arg("   ")));
   EXPECT_EQ("<NULL>", str(next_arg("")));
   EXPECT_EQ("b\nc", str(next_arg("a\tb\nc")));
-  EXPECT_EQ("<NULL>", str(next_arg((const char *)NULL)));
+  EXPECT_EQ("<NULL>", str(next_arg((const char *)nullptr)));
   const char *one = "look";
   EXPECT_EQ(one, last_arg(one));
   EXPECT_EQ("c", str(last_arg("a b\tc")));
@@ -36,7 +36,7 @@ TEST(WordParse, CompareAndPrefixTable)
   EXPECT_EQ(0, word_equal_nocase("nor", "north"));
   EXPECT_EQ(1, word_equal_nocase("a\tx", "A\ny"));
   EXPECT_EQ(0, word_equal_nocase("a\r", "a"));  // carriage return is a word character
-  EXPECT_EQ(0, same_word(NULL, "x"));
+  EXPECT_EQ(0, same_word(nullptr, "x"));
   EXPECT_EQ(1, word_equal_nocase("", " "));
   std::string long_a(500, 'a');
   EXPECT_EQ(0, word_equal_nocase(long_a.c_str(), long_a.c_str()));  // 400 characters at most
@@ -69,7 +69,7 @@ TEST(WordParse, ParseInteger)
   EXPECT_EQ(0, parse_integer(" 3", &v));
   EXPECT_EQ(1, parse_integer("99999999999999999999", &v));
   EXPECT_EQ(2147483647, v);
-  EXPECT_EQ(1, parse_integer("7", NULL));
+  EXPECT_EQ(1, parse_integer("7", nullptr));
 
   // Telling numbers that fit from clamped ones.
   struct
@@ -96,19 +96,19 @@ TEST(WordParse, ListFunctionsArgumentOrders)
 {
   EXPECT_EQ(1, prefix_in_word_list("north south", "so"));
   EXPECT_EQ(0, prefix_in_word_list("north south", "east"));
-  EXPECT_EQ(0, prefix_in_word_list(NULL, "so"));
+  EXPECT_EQ(0, prefix_in_word_list(nullptr, "so"));
   EXPECT_EQ(1, prefix_in_word_list_min("debugf", "debuglevel debugfilename", 5));
   EXPECT_EQ(0, prefix_in_word_list_min("de", "debuglevel", 5));
   EXPECT_EQ(1, all_prefixes_in_word_list("red blue", "r b"));
   EXPECT_EQ(0, all_prefixes_in_word_list("red blue", "r g"));
-  EXPECT_EQ(1, all_prefixes_in_word_list("red", NULL));
-  EXPECT_EQ(0, all_prefixes_in_word_list(NULL, "r"));
+  EXPECT_EQ(1, all_prefixes_in_word_list("red", nullptr));
+  EXPECT_EQ(0, all_prefixes_in_word_list(nullptr, "r"));
   EXPECT_EQ(1, word_in_list("BLUE", "red blue"));
   EXPECT_EQ(0, word_in_list("blu", "red blue"));
   EXPECT_EQ(1, list_has_word("red blue", "Red"));
   EXPECT_EQ(1, all_words_in_list("red blue green", "green red"));
   EXPECT_EQ(0, all_words_in_list("red blue", "green"));
-  EXPECT_EQ(0, all_words_in_list("red", NULL));
+  EXPECT_EQ(0, all_words_in_list("red", nullptr));
 }
 
 TEST(WordParse, DashedOptions)
@@ -159,7 +159,7 @@ TEST(WordParse, FindOptionTable)
   out.set("keep ");
   find_option("x y", &out, "x", OPTION_AT_START);
   EXPECT_STREQ("keep y", out.text);  // appends, does not clear
-  EXPECT_EQ(0, extract_option(NULL, &out, "x", OPTION_ANYWHERE));
+  EXPECT_EQ(0, extract_option(nullptr, &out, "x", OPTION_ANYWHERE));
   EXPECT_STREQ("", out.text);
 }
 
@@ -174,9 +174,9 @@ TEST(WordParse, StripOptions)
   const char *plain = "drop sword";
   EXPECT_EQ(plain, strip_force_option(plain, &out, &found));
   EXPECT_EQ(0, found);
-  EXPECT_EQ(NULL, strip_option("-force", &out, "-force", &found));
+  EXPECT_EQ(nullptr, strip_option("-force", &out, "-force", &found));
   EXPECT_EQ(1, found);
-  EXPECT_EQ(NULL, strip_option("", &out, "-force", &found));
+  EXPECT_EQ(nullptr, strip_option("", &out, "-force", &found));
   EXPECT_EQ(0, found);
 }
 
@@ -189,7 +189,7 @@ TEST(WordParse, RemoveWordsRemovesEveryOccurrence)
   remove_words("alpha beta", &b, "gamma");
   EXPECT_STREQ("alpha beta", b.text);
   b.clear();
-  remove_words(NULL, &b, "x");
+  remove_words(nullptr, &b, "x");
   EXPECT_STREQ("(null)", b.text);
 }
 
@@ -214,7 +214,7 @@ TEST(WordParse, NameMatchesKeywords)
   EXPECT_EQ(1, name_matches_keywords("a ~Rred-hot sword", "hot"));
   EXPECT_EQ(0, name_matches_keywords("a ~Rred sword", "Rred"));
   EXPECT_EQ(0, name_matches_keywords("a sword", "shield"));
-  EXPECT_EQ(1, name_matches_keywords(NULL, "x"));
+  EXPECT_EQ(1, name_matches_keywords(nullptr, "x"));
 }
 
 TEST(WordParse, SafeStrcpy)
@@ -224,9 +224,9 @@ TEST(WordParse, SafeStrcpy)
   EXPECT_STREQ("abc", dest);
   EXPECT_EQ(1, safe_strcpy(dest, "abc", 4));
   EXPECT_STREQ("abc", dest);
-  EXPECT_EQ(0, safe_strcpy(dest, NULL, 4));
+  EXPECT_EQ(0, safe_strcpy(dest, nullptr, 4));
   EXPECT_STREQ("", dest);
-  EXPECT_EQ(0, safe_strcpy(NULL, "a", 4));
+  EXPECT_EQ(0, safe_strcpy(nullptr, "a", 4));
   EXPECT_EQ(0, safe_strcpy(dest, "a", 0));
   EXPECT_EQ(0, safe_strcpy_quiet(dest, "secret", 4));
   EXPECT_STREQ("sec", dest);
@@ -241,14 +241,14 @@ TEST(WordParse, AddRemoveKeywordLine)
   EXPECT_STREQ("sword shield", list);
   EXPECT_STREQ("Keyword removed.", add_remove_keyword_line("SWORD", &list));
   EXPECT_STREQ("Keyword removed.", add_remove_keyword_line("shield", &list));
-  EXPECT_EQ(NULL, list);
+  EXPECT_EQ(nullptr, list);
   EXPECT_STREQ("List is already empty.", add_remove_keyword_line("null", &list));
   EXPECT_STREQ("Keyword added.", add_remove_keyword_line("axe extra", &list));
   EXPECT_STREQ("axe", list);
   EXPECT_STREQ("No keyword given.", add_remove_keyword_line("  ", &list));
   EXPECT_STREQ("axe", list);
   EXPECT_STREQ("List deleted.", add_remove_keyword_line("NULL", &list));
-  EXPECT_EQ(NULL, list);
-  EXPECT_EQ(NULL, add_remove_keyword_line(NULL, &list));
+  EXPECT_EQ(nullptr, list);
+  EXPECT_EQ(nullptr, add_remove_keyword_line(nullptr, &list));
   free_string(&list);
 }

@@ -26,7 +26,7 @@ class Xml : public LogCapture
     zorv_xml_file_reader *reader;
     explicit source(const std::string &text)
     {
-      f = fmemopen(NULL, text.size() + 1, "w+");
+      f = fmemopen(nullptr, text.size() + 1, "w+");
       fwrite(text.data(), 1, text.size(), f);
       rewind(f);
       reader = new zorv_xml_file_reader(f);
@@ -214,8 +214,8 @@ TEST_F(Xml, DeclarationChecks)
     int ok;
     const char *warning;
   } cases[] = {
-      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", 1, NULL},
-      {"<?XML encoding = \"x\"   version=\"1\" ?>", 1, NULL},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", 1, nullptr},
+      {"<?XML encoding = \"x\"   version=\"1\" ?>", 1, nullptr},
       {"<?xml version=\"1.0\"?>", 0, "didn't get encoding."},
       {"<?xml encoding=\"a\"?>", 0, "didn't get version."},
       {"<?xml ?>", 0, "didn't get either version or encoding."},
@@ -225,7 +225,7 @@ TEST_F(Xml, DeclarationChecks)
       {"<?xml version \"1.0\"", 0, "'version' tag found, but no version."},
       {"<?xml version=\"1.0\" encoding=\"abc", 0, "'encoding' tag found, but no closing encoding quote."},
       {"<?xml version=\"1.0\" standalone=\"yes\"?>", 0, "unknown tag found."},
-      {NULL, 0, "missing opening"},
+      {nullptr, 0, "missing opening"},
   };
   for (auto &c : cases)
   {
@@ -413,15 +413,15 @@ TEST_F(Xml, MalformedInputGivesErrorsWithoutCrash)
   }
   {
     source s("<a>");
-    EXPECT_EQ(0, s.reader->read_tag(NULL, 10));
+    EXPECT_EQ(0, s.reader->read_tag(nullptr, 10));
     EXPECT_EQ(0, s.reader->read_tag(tag, 0));
-    EXPECT_EQ(0, s.reader->read_data((char *)NULL, 10));
-    EXPECT_EQ(0, s.reader->read_data((int *)NULL));
-    EXPECT_EQ(0, s.reader->read_cdata(NULL, 10));
+    EXPECT_EQ(0, s.reader->read_data((char *)nullptr, 10));
+    EXPECT_EQ(0, s.reader->read_data((int *)nullptr));
+    EXPECT_EQ(0, s.reader->read_cdata(nullptr, 10));
     EXPECT_TRUE(logged("read_tag(), NULL dest?"));
     EXPECT_TRUE(logged("read_tag(), dest is too small?"));
   }
-  zorv_xml_file_reader none(NULL);
+  zorv_xml_file_reader none(nullptr);
   EXPECT_EQ(0, none.read_tag(tag, sizeof(tag)));
   EXPECT_TRUE(logged("zorv_xml_file_reader::zorv_xml_file_reader(), NULL file handle."));
 }
@@ -438,8 +438,8 @@ TEST_F(Xml, WriterMisuseAndWrongEndTag)
   w.write_empty_tag("empty", "a=\"1\"");
   w.end_tag();
   w.end_tag();
-  w.write_tag(NULL, 0);
-  w.write_string(NULL);
+  w.write_tag(nullptr, 0);
+  w.write_string(nullptr);
   EXPECT_EQ(1, w.close_file());
   EXPECT_EQ("<outer>\n  <inner>v</inner>\n  <empty a=\"1\" />\n</outer>\n</_BOGUS_ENDING_TAG_>\n", read_file(path));
   EXPECT_TRUE(logged("tried to close wrong tag."));

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  FILE *f = fmemopen(NULL, size + 1, "w+");
+  FILE *f = fmemopen(nullptr, size + 1, "w+");
   if (!f)
     return 0;
   fwrite(data, 1, size, f);

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  FILE *f = fmemopen(NULL, size + 1, "w+");
+  FILE *f = fmemopen(nullptr, size + 1, "w+");
   if (!f)
     return 0;
   fwrite(data, 1, size, f);
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (config_next_tag(&reader, tag, sizeof(tag)))
     {
       if (same_word(tag, "single_config"))
-        VConfig::load_xml_single_system_config(&reader, NULL);
+        VConfig::load_xml_single_system_config(&reader, nullptr);
       else
         reader.skip_data();
     }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
   memcpy(text, data, size);
   text[size] = 0;
-  const char *rest = NULL;
+  const char *rest = nullptr;
   int panel = config_tag_panel_of(text, &rest);
   if (panel < -1 || panel >= CONFIG_TAG_PANEL_COUNT)
     abort();

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (end == std::string::npos)
       end = text.size();
     std::string line = text.substr(start, end - start);
-    manifest_entry *entry = NULL;
+    manifest_entry *entry = nullptr;
     if (parse_manifest_line("downloaded data", line.c_str(), &entry) && entry)
     {
       if (strlen(entry->hash) < 10 || entry->size < 0 || !entry->name[0])
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   qel_file_manifest manifest;
   manifest.load_file(scratch_path());
   for (manifest_entry *e = manifest.entries; e; e = e->next)
-    if (manifest.find(e->name) == NULL)
+    if (manifest.find(e->name) == nullptr)
       abort();
   manifest.drop_missing_files("/nonexistent-brenmoor-dir");
   if (manifest.entries)
     abort();
-  manifest_entry *excluded = NULL;
+  manifest_entry *excluded = nullptr;
   read_exclude_list(scratch_path(), &excluded);
   manifest_entry_free_list(&excluded);
   return 0;

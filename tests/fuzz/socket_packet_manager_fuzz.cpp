@@ -41,7 +41,7 @@ void feed(zorv_socket_packet_manager *m, const uint8_t *data, size_t size)
 // Answers every login with the same password and takes every request.
 struct fuzz_events : public zorv_packet_manager_events
 {
-  zorv_socket_packet_manager *manager = NULL;
+  zorv_socket_packet_manager *manager = nullptr;
   void packet_received(zorv_socket_packet_buffer *) override {}
   int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
   void client_auth_failed(const char *) override {}
@@ -49,7 +49,7 @@ struct fuzz_events : public zorv_packet_manager_events
   void username_received(const char *user) override { manager->send_nonce_response_password(user, "password"); }
   void server_auth_failed(const char *) override {}
   void server_auth_succeeded(const char *) override {}
-  const char *connection_name() override { return NULL; }
+  const char *connection_name() override { return nullptr; }
 };
 }  // namespace
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::string text((const char *)data, size);
   const char *p = text.c_str();
 
-  for (const char *line = p[0] ? p : NULL; line; line = next_group_line(line))
+  for (const char *line = p[0] ? p : nullptr; line; line = next_group_line(line))
   {
     zorv_group_member m;
     int offset = -1;

@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  FILE *f = fmemopen(NULL, size + 1, "w+");
+  FILE *f = fmemopen(nullptr, size + 1, "w+");
   if (!f)
     return 0;
   fwrite(data, 1, size, f);
-  extra_desc *list = NULL;
+  extra_desc *list = nullptr;
   rewind(f);
   fget_extra_list(f, &list);
   FILE *out = fopen("/dev/null", "w");

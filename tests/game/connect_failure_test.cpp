@@ -34,7 +34,7 @@ TEST(ConnectFailure, ReasonsBecomeCauses)
       {CONNECTION_STATUS_FAILED, "Login Failed", "the server ended the connection during the login", 0},
       // Unknown reasons pass as they are; none at all still says something.
       {CONNECTION_STATUS_FAILED, "remote host unreachable", "remote host unreachable", 1},
-      {CONNECTION_STATUS_FAILED, NULL, "the connection failed", 1},
+      {CONNECTION_STATUS_FAILED, nullptr, "the connection failed", 1},
       {CONNECTION_STATUS_REJECTED, "", "the login failed", 1},
   };
   for (const auto &c : cases)
@@ -46,7 +46,7 @@ TEST(ConnectFailure, ReasonsBecomeCauses)
     EXPECT_EQ(c.network, connect_failure_blames_network(c.reason));
     // Only a certificate no authority vouched for has the trusted
     // certificate file as its remedy.
-    EXPECT_EQ(strstr(c.cause, "not trusted") != NULL, connect_failure_is_untrusted_certificate(c.reason));
+    EXPECT_EQ(strstr(c.cause, "not trusted") != nullptr, connect_failure_is_untrusted_certificate(c.reason));
   }
 }
 
@@ -55,7 +55,7 @@ TEST(ConnectFailure, OnlyARefusedLoginIsTheAccountsFaultAndTheLineNamesThePlace)
   EXPECT_EQ(1, connect_failure_is_refused_login(CONNECTION_STATUS_REJECTED, "Invalid Login"));
   EXPECT_EQ(0, connect_failure_is_refused_login(CONNECTION_STATUS_REJECTED, "Bad Password Hash"));
   EXPECT_EQ(0, connect_failure_is_refused_login(CONNECTION_STATUS_FAILED, "Invalid Login"));
-  EXPECT_EQ(0, connect_failure_is_refused_login(CONNECTION_STATUS_REJECTED, NULL));
+  EXPECT_EQ(0, connect_failure_is_refused_login(CONNECTION_STATUS_REJECTED, nullptr));
   zorv_text_buffer line;
   connect_failure_line("game.example", 4000, "connection refused", &line);
   EXPECT_STREQ("Game server at game.example port 4000: connection refused.", line.text);

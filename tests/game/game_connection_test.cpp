@@ -109,7 +109,7 @@ class GameConnection : public ::testing::Test
     ssl_use_test_certificates(test_certificates().dir.path());
     ASSERT_EQ(1, init_ssl());
   }
-  void TearDown() override { run_passes_until([] { return socket_world_head() == NULL; }, 0.2); }
+  void TearDown() override { run_passes_until([] { return socket_world_head() == nullptr; }, 0.2); }
   // The client's tick work (flush) and the server's work on every pass.
   bool pump(test_game_server *server, game_client *client, const std::function<bool()> &done, double seconds = 10)
   {
@@ -259,7 +259,7 @@ TEST_F(GameConnection, HostChecksAndLookupFailure)
     port = closed_port.port;
   }
   client.rs.start_packet_connect("127.0.0.1", port, password);
-  pump(NULL, &client, [&] { return !client.statuses.empty(); }, 5);
+  pump(nullptr, &client, [&] { return !client.statuses.empty(); }, 5);
   EXPECT_EQ((std::vector<int>{1}), client.statuses);
 }
 
@@ -275,10 +275,10 @@ TEST_F(GameConnection, SilentServerFailsTheHandshakeAtTheConnectDeadline)
   zorv_server_main_update_clock();
   game_client client;
   ASSERT_GT(client.rs.start_packet_connect("127.0.0.1", silent.port, password), 0);
-  pump(NULL, &client, [&] { return !client.statuses.empty(); }, 0.2);
+  pump(nullptr, &client, [&] { return !client.statuses.empty(); }, 0.2);
   EXPECT_TRUE(client.statuses.empty());
   zorv_server_main_pin_clock(start + SOCKET_CONNECT_TIMEOUT, 0);
-  bool failed = pump(NULL, &client, [&] { return !client.statuses.empty(); }, 5);
+  bool failed = pump(nullptr, &client, [&] { return !client.statuses.empty(); }, 5);
   zorv_server_main_unpin_clock();
   zorv_server_main_update_clock();
   ASSERT_TRUE(failed);

@@ -80,12 +80,12 @@ TEST(FunctionKeys, PrefixFollowsTheModifiers)
   struct
   {
     int code, mods;
-    const char *expected;  // NULL: declined
+    const char *expected;  // nullptr: declined
   } cases[] = {
       {KEY_F1, 0, "f01"},         {KEY_F12, 0, "f12"},           {KEY_F1, CTRL, "cf01"},
-      {KEY_F1 + 4, SHIFT, "sf05"}, {KEY_F12, SHIFT, "sf12"},       {KEY_F1 + 4, ALT, NULL},
+      {KEY_F1 + 4, SHIFT, "sf05"}, {KEY_F12, SHIFT, "sf12"},       {KEY_F1 + 4, ALT, nullptr},
       {KEY_F1 + 4, ALT | CTRL, "cf05"}, {KEY_F1 + 2, META, "cf03"}, {KEY_F1 + 4, CTRL | SHIFT, "cf05"},
-      {KEY_F1 - 1, 0, NULL},      {KEY_F12 + 1, 0, NULL},
+      {KEY_F1 - 1, 0, nullptr},      {KEY_F12 + 1, 0, nullptr},
   };
   for (auto &c : cases)
   {

@@ -51,26 +51,26 @@ TEST_F(FileManifest, LineFormatCases)
   {
     const char *line;
     int ok;          // parse result
-    const char *name;  // NULL: no entry
+    const char *name;  // nullptr: no entry
     const char *hash;
     int size;
     const char *error;  // the report for a bad line
   } cases[] = {
-      {"", 1, NULL, NULL, 0, NULL},
-      {"   \t", 1, NULL, NULL, 0, NULL},
-      {"  # a comment", 1, NULL, NULL, 0, NULL},
-      {"0123456789 12 a.ogg", 1, "a.ogg", "0123456789", 12, NULL},
+      {"", 1, nullptr, nullptr, 0, nullptr},
+      {"   \t", 1, nullptr, nullptr, 0, nullptr},
+      {"  # a comment", 1, nullptr, nullptr, 0, nullptr},
+      {"0123456789 12 a.ogg", 1, "a.ogg", "0123456789", 12, nullptr},
       {" \t0123456789abcdefXYZ   +  combat/big hit.ogg  ", 1, "combat/big hit.ogg  ", "0123456789abcdefXYZ", 0,
-       NULL},
-      {"0123456789 +7 x", 1, "x", "0123456789", 7, NULL},
-      {"0123456789 99999999999 x", 1, "x", "0123456789", 2147483647, NULL},
-      {"A123456789 12 a.ogg", 0, NULL, NULL, 0, " - bad or missing hash field for line:"},
-      {"012345678 12 a.ogg", 0, NULL, NULL, 0, " - bad or missing hash field for line:"},
-      {"0123456789", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
-      {"0123456789 size a.ogg", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
-      {"0123456789 -5 a.ogg", 0, NULL, NULL, 0, " - bad or missing file size for line:"},
-      {"0123456789 12", 0, NULL, NULL, 0, " - missing file name for line:"},
-      {"0123456789 12   ", 0, NULL, NULL, 0, " - missing file name for line:"},
+       nullptr},
+      {"0123456789 +7 x", 1, "x", "0123456789", 7, nullptr},
+      {"0123456789 99999999999 x", 1, "x", "0123456789", 2147483647, nullptr},
+      {"A123456789 12 a.ogg", 0, nullptr, nullptr, 0, " - bad or missing hash field for line:"},
+      {"012345678 12 a.ogg", 0, nullptr, nullptr, 0, " - bad or missing hash field for line:"},
+      {"0123456789", 0, nullptr, nullptr, 0, " - bad or missing file size for line:"},
+      {"0123456789 size a.ogg", 0, nullptr, nullptr, 0, " - bad or missing file size for line:"},
+      {"0123456789 -5 a.ogg", 0, nullptr, nullptr, 0, " - bad or missing file size for line:"},
+      {"0123456789 12", 0, nullptr, nullptr, 0, " - missing file name for line:"},
+      {"0123456789 12   ", 0, nullptr, nullptr, 0, " - missing file name for line:"},
   };
   for (auto &c : cases)
   {
@@ -78,7 +78,7 @@ TEST_F(FileManifest, LineFormatCases)
     EXPECT_EQ(c.ok, parse_manifest_line("downloaded data", c.line, &e)) << c.line;
     if (!c.name)
     {
-      EXPECT_TRUE(e == NULL) << c.line;
+      EXPECT_TRUE(e == nullptr) << c.line;
       if (c.error)
       {
         EXPECT_TRUE(logged(std::string("Syntax error in downloaded data") + c.error + "\n" + c.line + "\n"))
@@ -86,7 +86,7 @@ TEST_F(FileManifest, LineFormatCases)
       }
       continue;
     }
-    ASSERT_TRUE(e != NULL) << c.line;
+    ASSERT_TRUE(e != nullptr) << c.line;
     EXPECT_STREQ(c.name, e->name);
     EXPECT_STREQ(c.hash, e->hash);
     EXPECT_EQ(c.size, e->size);
@@ -97,8 +97,8 @@ TEST_F(FileManifest, LineFormatCases)
 TEST_F(FileManifest, SavedFileReadsBackInTheSameOrder)
 {
   qel_file_manifest m;
-  manifest_entry a = {(char *)"weather/light rain.ogg", (char *)hash64.c_str(), 1234, NULL};
-  manifest_entry b = {(char *)"hit.ogg", (char *)"abcdef0123short", 5, NULL};
+  manifest_entry a = {(char *)"weather/light rain.ogg", (char *)hash64.c_str(), 1234, nullptr};
+  manifest_entry b = {(char *)"hit.ogg", (char *)"abcdef0123short", 5, nullptr};
   m.add_or_replace(&a);
   m.add_or_replace(&b);  // added entries go to the front
   std::string path = dir.file("update_manifest.lst");
@@ -110,12 +110,12 @@ TEST_F(FileManifest, SavedFileReadsBackInTheSameOrder)
   qel_file_manifest back;
   EXPECT_EQ(2, back.load_file(path.c_str()));
   EXPECT_EQ(names_of(m), names_of(back));
-  ASSERT_TRUE(back.find("weather/light rain.ogg") != NULL);
+  ASSERT_TRUE(back.find("weather/light rain.ogg") != nullptr);
   EXPECT_EQ(1234, back.find("weather/light rain.ogg")->size);
-  EXPECT_TRUE(back.find("Hit.ogg") == NULL);
+  EXPECT_TRUE(back.find("Hit.ogg") == nullptr);
 
   // Replacing keeps the place; a second load starts anew.
-  manifest_entry b2 = {(char *)"hit.ogg", (char *)"ffffffffff", 9, NULL};
+  manifest_entry b2 = {(char *)"hit.ogg", (char *)"ffffffffff", 9, nullptr};
   back.add_or_replace(&b2);
   EXPECT_EQ((std::vector<std::string>{"hit.ogg|ffffffffff|9", "weather/light rain.ogg|" + hash64 + "|1234"}),
             names_of(back));
@@ -150,13 +150,13 @@ TEST_F(FileManifest, DropMissingFilesKeepsOnlyPresentFilesOfTheListedSize)
                            {"gone.ogg", "1"},  {"dir.ogg", "0"},           {"../outside", "1"}};
   for (auto &r : rows)
   {
-    manifest_entry e = {(char *)r[0], (char *)"0123456789", atoi(r[1]), NULL};
+    manifest_entry e = {(char *)r[0], (char *)"0123456789", atoi(r[1]), nullptr};
     m.add_or_replace(&e);
   }
   EXPECT_EQ(2, m.drop_missing_files(d.c_str()));
   EXPECT_EQ((std::vector<std::string>{"sub/also kept.ogg|0123456789|3", "kept.ogg|0123456789|5"}), names_of(m));
-  EXPECT_TRUE(m.find("short.ogg") == NULL);
-  EXPECT_TRUE(m.find("kept.ogg") != NULL);
+  EXPECT_TRUE(m.find("short.ogg") == nullptr);
+  EXPECT_TRUE(m.find("kept.ogg") != nullptr);
 }
 
 TEST_F(FileManifest, FailedSaveIsReportedAndLeavesNothingBehind)
@@ -168,7 +168,7 @@ TEST_F(FileManifest, FailedSaveIsReportedAndLeavesNothingBehind)
   mkdir(path.c_str(), 0700);
   write_file(path + "/keep", "old contents");
   qel_file_manifest m;
-  manifest_entry e = {(char *)"x", (char *)hash64.c_str(), 1, NULL};
+  manifest_entry e = {(char *)"x", (char *)hash64.c_str(), 1, nullptr};
   m.add_or_replace(&e);
   EXPECT_EQ(0, m.save_file(path.c_str()));
   EXPECT_EQ("old contents", read_file(path + "/keep"));
@@ -182,7 +182,7 @@ TEST_F(FileManifest, ExcludeListNamesKeepTrailingBlanks)
 {
   std::string path = dir.file("update_exclude.lst");
   write_file(path, "# mine\n\n  music/theme.ogg\n\tcombat/hit.ogg  \nlast");
-  manifest_entry *list = NULL;
+  manifest_entry *list = nullptr;
   EXPECT_EQ(3, read_exclude_list(path.c_str(), &list));
   std::vector<std::string> names;
   for (manifest_entry *e = list; e; e = e->next)

@@ -159,8 +159,8 @@ TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
 
   qel_file_manifest saved;
   EXPECT_EQ(3, saved.load_file(manifest_path.c_str()));
-  EXPECT_TRUE(saved.find("sub dir/b c.ogg") != NULL);
-  EXPECT_TRUE(saved.find("wrong.ogg") == NULL);
+  EXPECT_TRUE(saved.find("sub dir/b c.ogg") != nullptr);
+  EXPECT_TRUE(saved.find("wrong.ogg") == nullptr);
   ASSERT_FALSE(totals.empty());
   for (auto &t : totals)
     EXPECT_LE(t.first, t.second);
@@ -272,7 +272,7 @@ TEST_F(FileUpdater, MissingSetupGivesItsCode)
   EXPECT_EQ((std::vector<std::string>{"No manifest filename set.", "No temporary download filename set.",
                                       "No destination path set to store downloaded files."}),
             messages);
-  EXPECT_EQ(0, u.set_destination_path(NULL));
+  EXPECT_EQ(0, u.set_destination_path(nullptr));
 }
 
 // A manifest that cannot be saved (here a folder in its place, as good as a

@@ -273,8 +273,8 @@ TEST_F(FrameCodec, InnerLengthAtTheBundleEnd)
   } rows[] = {
       {"one under", 2, "ab"},  // the byte left cannot hold a length
       {"exact", 3, "abc"},
-      {"one over", 4, NULL},
-      {"two over", 5, NULL},
+      {"one over", 4, nullptr},
+      {"two over", 5, nullptr},
   };
   for (auto &r : rows)
   {

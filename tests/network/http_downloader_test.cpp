@@ -188,11 +188,11 @@ TEST(HttpDownloadSetup, RefusalsAndConnectFailure)
 {
   log_mark mark;
   zorv_http_downloader d;
-  EXPECT_EQ(0, d.set_connection(NULL, 80, 0));
+  EXPECT_EQ(0, d.set_connection(nullptr, 80, 0));
   EXPECT_EQ(0, d.set_connection("127.0.0.1", 70000, 0));
-  EXPECT_EQ(0, d.download_to_file(NULL, "/", "f"));
-  EXPECT_EQ(0, d.download_to_file("h", NULL, "f"));
-  EXPECT_EQ(0, d.download_to_file("h", "/", NULL));
+  EXPECT_EQ(0, d.download_to_file(nullptr, "/", "f"));
+  EXPECT_EQ(0, d.download_to_file("h", nullptr, "f"));
+  EXPECT_EQ(0, d.download_to_file("h", "/", nullptr));
   EXPECT_EQ(0, d.download("h", "/"));
   // A port nobody listens on.
   loopback_listener gone;

@@ -36,7 +36,7 @@ TEST(HttpWriters, EmptyPathKeepOpenAndCredentials)
   http_recorder r(0);
   EXPECT_EQ(1, r.p.set_credentials("user", "pass"));
   r.p.expect_100_on_send = 1;
-  ASSERT_EQ(1, r.p.start_http_HEAD(NULL, ""));
+  ASSERT_EQ(1, r.p.start_http_HEAD(nullptr, ""));
   EXPECT_EQ("HEAD / HTTP/1.1\r\nHost: (null)\r\nContent-Length: 0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"
             "Accept-Encoding: identity\r\nExpect: 100-continue\r\n\r\n",
             r.drain());
@@ -109,7 +109,7 @@ TEST(HttpWriters, FixedResponses)
       {[](zorv_http_data_processor_oline *p) { return p->send_response_100(); }, "HTTP/1.1 100 continue\r\n"},
       {[](zorv_http_data_processor_oline *p) { return p->send_response_301("/new"); },
        "HTTP/1.1 301 Moved Permanently\r\nLocation: /new\r\n"},
-      {[](zorv_http_data_processor_oline *p) { return p->send_response_413(NULL); },
+      {[](zorv_http_data_processor_oline *p) { return p->send_response_413(nullptr); },
        "HTTP/1.1 413 Content Body Too Large\r\n"},
       {[](zorv_http_data_processor_oline *p) { return p->send_response_415(""); },
        "HTTP/1.1 415 Content Body in Unsupported Format\r\n"},
@@ -122,7 +122,7 @@ TEST(HttpWriters, FixedResponses)
     EXPECT_EQ(std::string(c.start) + "Content-Length: 0\r\n\r\n", r.drain()) << c.start;
   }
   http_recorder r(0);
-  ASSERT_EQ(1, r.p.send_response_400(NULL));
+  ASSERT_EQ(1, r.p.send_response_400(nullptr));
   EXPECT_EQ("HTTP/1.1 400 Bad request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", r.drain());
   EXPECT_EQ(1, r.closes);
 }
@@ -203,7 +203,7 @@ TEST(HttpCookies, IncomingHeaderWithPrefix)
   p.remove_incoming_cookie("SID");
   EXPECT_EQ(nullptr, p.get_incoming_cookie("sid"));
   EXPECT_EQ(0, p.parse_cookie_header(""));
-  EXPECT_EQ(0, p.parse_cookie_header(NULL));
+  EXPECT_EQ(0, p.parse_cookie_header(nullptr));
 }
 
 TEST(HttpCookies, EmptyPrefixLeadingSemicolonAndValues)
@@ -218,8 +218,8 @@ TEST(HttpCookies, EmptyPrefixLeadingSemicolonAndValues)
 TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
 {
   zorv_http_data_processor_oline p;
-  p.set_outgoing_cookie("Key", "1", NULL, 5, 0);
-  p.set_outgoing_cookie("KEY", "2", NULL, 5, 0);
+  p.set_outgoing_cookie("Key", "1", nullptr, 5, 0);
+  p.set_outgoing_cookie("KEY", "2", nullptr, 5, 0);
   EXPECT_STREQ("2", p.get_outgoing_cookie("key"));
   ASSERT_NE(nullptr, p.outgoing_cookies);
   EXPECT_EQ(nullptr, p.outgoing_cookies->next);
@@ -231,7 +231,7 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   EXPECT_EQ(0, c->set_key(std::string(64, 'k').c_str()));
   EXPECT_EQ(0, c->set_domain(std::string(64, 'd').c_str()));
   EXPECT_EQ(0, zorv_http_cookie::set_cookie_prefix(&p, std::string(32, 'p').c_str()));
-  EXPECT_EQ(1, c->set_domain(NULL));
+  EXPECT_EQ(1, c->set_domain(nullptr));
   EXPECT_TRUE(logged("Error in zorv_http_cookie::set_key() - incoming string '" + std::string(64, 'k') +
                      "' too long."));
   EXPECT_TRUE(logged("Error in zorv_http_cookie::set_value() - incoming string too long."));
@@ -361,7 +361,7 @@ TEST_F(LogCapture, HttpClientRejectsBadStartLinesAndLengths)
       {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "got bad content length, line: Content-Length: -1"},
       {"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n", "got bad content length"},
       // A request line where a response was expected.
-      {"GET / HTTP/1.1\r\n\r\n", NULL},
+      {"GET / HTTP/1.1\r\n\r\n", nullptr},
   };
   for (auto &c : cases)
   {
@@ -466,7 +466,7 @@ TEST_F(LogCapture, HttpReceivedLinesAndHeadsHaveBounds)
           {
             EXPECT_EQ(1, result);
             EXPECT_EQ("ok", c.body);
-            EXPECT_EQ(NULL, c.p.rx_failure);
+            EXPECT_EQ(nullptr, c.p.rx_failure);
           }
           else
           {

@@ -19,7 +19,7 @@ void boot_for_death(int shutdown_action = TEST_SHUTDOWN_RETURN)
   dup2(2, 1);
   test_hooks_reset();
   test_hooks.signal_shutdown_action = shutdown_action;
-  if (!zorv_server_main_boot(&test_hooks, NULL, 0))
+  if (!zorv_server_main_boot(&test_hooks, nullptr, 0))
     _exit(99);
   zorv_server_main_defer_termination_signals(0);
 }

@@ -37,7 +37,7 @@ TEST_F(MainLoop, BootRunsHooksInOrderAndSetsTheMask)
 {
   log_mark mark;
   pin(2000000000);
-  ASSERT_EQ(1, zorv_server_main_boot(&test_hooks, NULL, 0));
+  ASSERT_EQ(1, zorv_server_main_boot(&test_hooks, nullptr, 0));
   restore_default_signals();
   EXPECT_STREQ("pre_startup startup", test_hooks.trace);
   EXPECT_EQ(1, zorv_server_main_running);
@@ -52,7 +52,7 @@ TEST_F(MainLoop, BootRunsHooksInOrderAndSetsTheMask)
 TEST_F(MainLoop, PassOrderAndOncePerSecondWork)
 {
   pin(2000000000);
-  zorv_server_main_boot(&test_hooks, NULL, 0);
+  zorv_server_main_boot(&test_hooks, nullptr, 0);
   restore_default_signals();
   test_hooks_reset();
   zorv_server_main_loop_pass();
@@ -90,7 +90,7 @@ TEST_F(MainLoop, RunLoopEndsAfterStopWithTheShutdownResult)
 {
   test_hooks.shutdown_result = 42;
   zorv_server_main_add_timed_event(new zorv_event_null(zorv_server_main_stop), 0);
-  EXPECT_EQ(42, zorv_server_main_run(&test_hooks, NULL, 0));
+  EXPECT_EQ(42, zorv_server_main_run(&test_hooks, nullptr, 0));
   restore_default_signals();
   EXPECT_EQ(0, zorv_server_main_running);
   EXPECT_NE(nullptr, strstr(test_hooks.trace, "loop_start"));
@@ -176,9 +176,9 @@ TEST(MainLoopBoot, FailedTlsStartupLeavesNoHandlers)
         ensure_debug_log();
         ssl_set_certificate_chain_file("/nonexistent/chain.pem");
         log_mark mark;
-        int booted = zorv_server_main_boot(&test_hooks, NULL, 0);
+        int booted = zorv_server_main_boot(&test_hooks, nullptr, 0);
         struct sigaction action;
-        sigaction(SIGTERM, NULL, &action);
+        sigaction(SIGTERM, nullptr, &action);
         std::string log = mark.since();
         fprintf(stderr, "%s", log.c_str());
         int named = log.find("unable to load server certificate chain from file '/nonexistent/chain.pem'.") !=

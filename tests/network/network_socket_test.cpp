@@ -97,7 +97,7 @@ TEST(NetworkSocket, LoopbackReadWriteAndErrors)
   FD_ZERO(&reads);
   FD_SET(pair.server.fd, &reads);
   timeval wait = {5, 0};
-  EXPECT_EQ(1, network_select(pair.server.fd + 1, &reads, NULL, NULL, &wait));
+  EXPECT_EQ(1, network_select(pair.server.fd + 1, &reads, nullptr, nullptr, &wait));
   EXPECT_EQ(5, network_socket_read(&pair.server, buf, sizeof(buf)));
   EXPECT_EQ(1, pair.server.set_blocking());
   EXPECT_FALSE(fcntl(pair.server.fd, F_GETFL) & O_NONBLOCK);

@@ -22,8 +22,8 @@ TEST_F(PacketBuffer, TypeAndPayloadLayout)
   EXPECT_EQ(4352, p->get_type());
   p->set_type(0xfffe);
   EXPECT_EQ(0xfffe, p->get_type());
-  EXPECT_EQ(0, p->write_string(NULL));
-  EXPECT_EQ(0, p->write_data(NULL, 3));
+  EXPECT_EQ(0, p->write_string(nullptr));
+  EXPECT_EQ(0, p->write_data(nullptr, 3));
 
   EXPECT_EQ(1, p->write_at_location(0x41, 0));
   EXPECT_EQ(6, p->length);
@@ -73,7 +73,7 @@ TEST_F(PacketBuffer, RawConstructorAndReaders)
   EXPECT_EQ(2, short_one.length);
   EXPECT_EQ(5, short_one.get_type());
   EXPECT_TRUE(logged("raw constructor, data len of 1 is too short."));
-  zorv_socket_packet_buffer none(NULL, -4);
+  zorv_socket_packet_buffer none(nullptr, -4);
   EXPECT_EQ(0, none.get_type());
   EXPECT_EQ(0, none.get_byte());
 
@@ -106,5 +106,5 @@ TEST(PacketChain, ReleasesEveryPacket)
   head->next->write_data(std::string(5000, 'g').data(), 5000);
   release_packet_chain(&head);
   EXPECT_EQ(nullptr, head);
-  release_packet_chain(NULL);
+  release_packet_chain(nullptr);
 }

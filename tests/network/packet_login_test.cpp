@@ -62,7 +62,7 @@ class PacketLogin : public tls_loopback_test
   {
     zorv_server_main_unpin_clock();
     // Let closing sockets finish before the next test.
-    run_passes_until([] { return socket_world_head() == NULL; }, 0.2);
+    run_passes_until([] { return socket_world_head() == nullptr; }, 0.2);
   }
   // Passes (with the server's work, when there is a server) until done.
   // The deadline is generous: the peer may be a separate interpreter on a
@@ -97,7 +97,7 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
     zorv_server_socket_remote_connection *s =
         static_cast<zorv_server_socket_remote_connection *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
     for (; s; s = static_cast<zorv_server_socket_remote_connection *>(next_socket_of_kind(s, SOCKET_KIND_WRITEABLE)))
-      if (s->entry == NULL && s->state == SOCKET_STATE_CONNECTED && strcmp(s->kind_name, "VClient") == 0 &&
+      if (s->entry == nullptr && s->state == SOCKET_STATE_CONNECTED && strcmp(s->kind_name, "VClient") == 0 &&
           s != client.connection)
       {
         EXPECT_FALSE(s->manager.manager_is_authenticated());
@@ -110,7 +110,7 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
   zorv_socket_packet_manager &manager = client.connection->manager;
-  ASSERT_TRUE(manager.events != NULL);
+  ASSERT_TRUE(manager.events != nullptr);
   EXPECT_STREQ("brenmoor", manager.events->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
@@ -243,7 +243,7 @@ TEST_F(PacketLogin, RegistryOrderLookupsAndPacketsWithoutConnection)
   for (zorv_remote_server_entry *e = remote_server_list; e != &second; e = e->next)
     position++;
   EXPECT_EQ(&second, zorv_remote_server_find(std::to_string(position).c_str()));
-  EXPECT_EQ(nullptr, zorv_remote_server_find(NULL));
+  EXPECT_EQ(nullptr, zorv_remote_server_find(nullptr));
   EXPECT_EQ(32u, strlen(first.id));
   EXPECT_EQ(&first, zorv_remote_server_find_by_id(first.id));
   EXPECT_STREQ("(unconnected)", first.status_text());
@@ -265,13 +265,13 @@ TEST_F(PacketLogin, TestGameServerProgramPlaysItsScriptAndRecordsLines)
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
   client_entry client(atoi(banner.c_str() + 10), password);
   ASSERT_GT(client.start_connection(), 0);
-  ASSERT_TRUE(pump(NULL, [&] { return client.text.find("Hello there\n") != std::string::npos; }));
+  ASSERT_TRUE(pump(nullptr, [&] { return client.text.find("Hello there\n") != std::string::npos; }));
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   client.send_game_text("look\n");
-  ASSERT_TRUE(pump(NULL, [&] { return client.text.find("bye\n") != std::string::npos; }));
+  ASSERT_TRUE(pump(nullptr, [&] { return client.text.find("bye\n") != std::string::npos; }));
   EXPECT_EQ(1, client.token_packets);
   EXPECT_STREQ("Aldric", zorv_web_login_token_name());
-  ASSERT_TRUE(pump(NULL, [&] { return !client.closes.empty(); }));
+  ASSERT_TRUE(pump(nullptr, [&] { return !client.closes.empty(); }));
   EXPECT_STREQ("", zorv_web_login_token_name());  // cleared when the connection closed
   EXPECT_EQ("look\n", read_file(dir.file("record.txt")));
   int status = -1;
@@ -315,7 +315,7 @@ TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
   ASSERT_EQ(0u, banner.find("LISTENING ")) << banner;
   client_entry client(atoi(banner.c_str() + 10), password);
   ASSERT_GT(client.start_connection(), 0);
-  ASSERT_TRUE(pump(NULL, [&] { return client.text.find("ready\n") != std::string::npos; }))
+  ASSERT_TRUE(pump(nullptr, [&] { return client.text.find("ready\n") != std::string::npos; }))
       << read_available(child.out, 100);
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   // Many small lines in one pass, then one that compresses well.
@@ -323,7 +323,7 @@ TEST_F(PacketLogin, ClientInteroperatesWithIndependentPythonPeer)
     client.send_game_text("line " + std::to_string(i) + "\n");
   client.send_game_text(std::string(3000, 'z') + "\n");
   client.send_game_text("quit\n");
-  ASSERT_TRUE(pump(NULL, [&] { return client.text.find("bye ") != std::string::npos; }))
+  ASSERT_TRUE(pump(nullptr, [&] { return client.text.find("bye ") != std::string::npos; }))
       << read_available(child.out, 100);
   // The peer answers with the number of lines and a digest of what it got.
   std::string expected;

@@ -24,7 +24,7 @@ struct pair_reader
     fcntl(pair[0], F_SETFL, fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     c = new zorv_server_socket_remote_connection("reader");
     SSL_free(c->ssl);
-    c->ssl = NULL;
+    c->ssl = nullptr;
     c->net.fd = pair[0];
     c->state = SOCKET_STATE_CONNECTED;
     peer = pair[1];

@@ -23,7 +23,7 @@ class PacketStoreFailure : public tls_loopback_test
  protected:
   void TearDown() override
   {
-    run_passes_until([] { return socket_world_head() == NULL; }, 0.2);
+    run_passes_until([] { return socket_world_head() == nullptr; }, 0.2);
   }
   bool pump(test_game_server &server, const std::function<bool()> &done)
   {

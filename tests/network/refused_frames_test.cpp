@@ -82,7 +82,7 @@ class RefusedFrames : public LogCapture
 
 TEST_F(RefusedFrames, EveryKindIsPassedOverInTheSamePumpWithABoundedLog)
 {
-  ASSERT_EQ(NULL, zorv_socket_packet_unframer::refusal_name(UNFRAMER_REFUSAL_KINDS));
+  ASSERT_EQ(nullptr, zorv_socket_packet_unframer::refusal_name(UNFRAMER_REFUSAL_KINDS));
   std::string good_packet("\x00\x11well", 6);
   std::string good = frame_of_body('\0' + good_packet);
   for (int kind = 0; kind < UNFRAMER_REFUSAL_KINDS; kind++)

@@ -32,7 +32,7 @@ TEST_F(SocketBuffer, PoolRecyclesAndFillTakesWhatFits)
   c->next = b;
   socket_buffer_release_chain(&c);
   EXPECT_EQ(nullptr, c);
-  socket_buffer_release_chain(NULL);
+  socket_buffer_release_chain(nullptr);
 }
 
 TEST_F(SocketBuffer, TryWriteOverLoopback)
@@ -44,7 +44,7 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   ASSERT_EQ(1, writer.set_nonblocking());
 
   zorv_socket_buffer *buffer = socket_buffer_take();
-  EXPECT_EQ(0, buffer->try_write(NULL, &writer));
+  EXPECT_EQ(0, buffer->try_write(nullptr, &writer));
   EXPECT_TRUE(logged("data size was zero?  xlen was 0."));
 
   // Fill the socket until the system refuses more.
@@ -54,12 +54,12 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   {
     buffer->stored_length = SOCKET_BUFFER_DATA;
     buffer->written_position = 0;
-    result = buffer->try_write(NULL, &writer);
+    result = buffer->try_write(nullptr, &writer);
   }
   ASSERT_EQ(1, result);
   short position = buffer->written_position;
   // Nothing more fits: "would block" leaves the position where it was.
-  EXPECT_EQ(1, buffer->try_write(NULL, &writer));
+  EXPECT_EQ(1, buffer->try_write(nullptr, &writer));
   EXPECT_EQ(position, buffer->written_position);
 
   // Once the reader has drained the socket the rest goes out.
@@ -69,7 +69,7 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   }
   for (int i = 0; i < 100 && result == 1; i++)
   {
-    result = buffer->try_write(NULL, &writer);
+    result = buffer->try_write(nullptr, &writer);
     while (read(fds[1], sink, sizeof(sink)) == (ssize_t)sizeof(sink))
     {
     }
@@ -78,7 +78,7 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
 
   close(fds[1]);
   buffer->written_position = 0;
-  EXPECT_EQ(-1, buffer->try_write(NULL, &writer));
+  EXPECT_EQ(-1, buffer->try_write(nullptr, &writer));
   close(fds[0]);
   socket_buffer_release(buffer);
 }

@@ -23,12 +23,12 @@ namespace
 {
 struct recorder : public zorv_packet_manager_events
 {
-  zorv_socket_packet_manager *manager = NULL;
+  zorv_socket_packet_manager *manager = nullptr;
   std::vector<std::string> events;
   std::vector<std::string> packets;
   std::string server_password;    // answered with send_nonce_response_password
   std::string server_hash;        // or with send_nonce_response_hpass
-  const char *name = NULL;        // the connection's name
+  const char *name = nullptr;        // the connection's name
   int accept_transactions = 1;
   int defer = 0;
   int packet_delay_us = 0;  // each packet costs this long to handle
@@ -121,7 +121,7 @@ struct pair : public LogCapture
   // The bytes of the next packet the manager sends.
   std::string next_packet_from(zorv_socket_packet_manager *m, int *type)
   {
-    zorv_socket_packet_manager sink(NULL);
+    zorv_socket_packet_manager sink(nullptr);
     carry(m, &sink);
     zorv_socket_packet_buffer *p = sink.next_incoming_packet();
     if (!p)
@@ -133,7 +133,7 @@ struct pair : public LogCapture
   }
   void deliver(zorv_socket_packet_manager *to, int type, const std::string &payload)
   {
-    zorv_socket_packet_manager source(NULL);
+    zorv_socket_packet_manager source(nullptr);
     zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(type);
     p->write_data(payload.data(), (int)payload.size());
     source.queue_packet(p);
@@ -197,7 +197,7 @@ TEST_F(pair, MismatchedLabelsFailAndLabelSettersCheckTheForm)
   EXPECT_EQ(0, zorv_set_auth_server_label("srv"));
   EXPECT_EQ(0, zorv_set_auth_server_label("srvx:"));
   EXPECT_EQ(0, zorv_set_auth_client_label("clnt;"));
-  EXPECT_EQ(0, zorv_set_auth_client_label(NULL));
+  EXPECT_EQ(0, zorv_set_auth_client_label(nullptr));
   EXPECT_STREQ("srv:", zorv_auth_server_label());
   EXPECT_EQ(1, zorv_set_auth_server_label("abc:"));
   EXPECT_EQ(1, zorv_set_auth_client_label("abcd:"));
@@ -354,7 +354,7 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   EXPECT_EQ(1u, log.size());
   // The second stays pending; destroying the connection completes it.
   delete client;
-  client = NULL;
+  client = nullptr;
   EXPECT_EQ(2u, log.size());
   EXPECT_EQ("/3/", log[1].substr(log[1].find('/')));
   server->finish_transaction(s.deferred[1], 0);
@@ -391,7 +391,7 @@ TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
 {
   s.server_password = "pw";
   login("pw", 0);
-  zorv_socket_packet_manager source(NULL);
+  zorv_socket_packet_manager source(nullptr);
   auto queue_text = [&](int count, const std::string &text) {
     for (int i = 0; i < count; i++)
     {

@@ -126,7 +126,7 @@ TEST(AddressResolver, DottedQuads)
                {"0000001.0000002.3.4", 0}};
   for (auto &c : cases)
     EXPECT_EQ(c.ok, is_dotted_quad(c.text)) << c.text;
-  EXPECT_EQ(0, is_dotted_quad(NULL));
+  EXPECT_EQ(0, is_dotted_quad(nullptr));
 }
 
 TEST(AddressResolver, ResolvesQuadsAndLocalNames)
@@ -141,6 +141,6 @@ TEST(AddressResolver, ResolvesQuadsAndLocalNames)
   EXPECT_EQ(htons(1234), a.sin_port);
   ASSERT_EQ(1, resolve_ipv4_host("localhost", &a));
   EXPECT_EQ(127, ntohl(a.sin_addr.s_addr) >> 24);
-  EXPECT_EQ(0, resolve_ipv4_host(NULL, &a));
+  EXPECT_EQ(0, resolve_ipv4_host(nullptr, &a));
 }
 }  // namespace

@@ -116,12 +116,12 @@ namespace
 bool context_trusts(const std::string &pem_file)
 {
   FILE *f = fopen(pem_file.c_str(), "r");
-  X509 *certificate = f ? PEM_read_X509(f, NULL, NULL, NULL) : NULL;
+  X509 *certificate = f ? PEM_read_X509(f, nullptr, nullptr, nullptr) : nullptr;
   if (f)
     fclose(f);
   X509_STORE_CTX *check = X509_STORE_CTX_new();
   bool trusted = certificate && check &&
-                 X509_STORE_CTX_init(check, SSL_CTX_get_cert_store(ssl_get_context()), certificate, NULL) == 1 &&
+                 X509_STORE_CTX_init(check, SSL_CTX_get_cert_store(ssl_get_context()), certificate, nullptr) == 1 &&
                  X509_verify_cert(check) == 1;
   X509_STORE_CTX_free(check);
   X509_free(certificate);
@@ -171,7 +171,7 @@ TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
 {
   tls_server server(certificates().file("server.pem"), certificates().file("server.key"));
   ASSERT_GT(server.port, 0);
-  const char *hosts[] = {NULL, "localhost"};  // the dotted quad, then a name (sent as SNI)
+  const char *hosts[] = {nullptr, "localhost"};  // the dotted quad, then a name (sent as SNI)
   for (const char *host : hosts)
   {
     test_connection *c = connect_to(server.port, host);
@@ -200,7 +200,7 @@ TEST_F(Tls, ClientRefusesServersThatFailTheCheck)
     const char *verify_host;
     const char *reason;
   } cases[] = {
-      {"self.pem", "self.key", NULL, "certificate check failed: self-signed certificate"},
+      {"self.pem", "self.key", nullptr, "certificate check failed: self-signed certificate"},
       {"self.pem", "self.key", "localhost", "certificate check failed: self-signed certificate"},
       {"server.pem", "server.key", "wrong.example", "certificate check failed: hostname mismatch"},
       {"server.pem", "server.key", "127.0.0.2", "certificate check failed: IP address mismatch"},
@@ -375,7 +375,7 @@ TEST(TlsContext, SettingsAndDiffieHellmanCache)
   EXPECT_EQ(callback, SSL_CTX_get_default_passwd_cb(ssl_get_context()));
   ASSERT_EQ(1, init_ssl());
   EXPECT_EQ(callback, SSL_CTX_get_default_passwd_cb(ssl_get_context()));
-  ssl_set_passphrase_callback(NULL);
+  ssl_set_passphrase_callback(nullptr);
 
   EXPECT_STREQ("HIGH:@STRENGTH:!aNULL", ssl_get_cipher_list());
   EXPECT_TRUE(SSL_CTX_get_options(ssl_get_context()) & SSL_OP_NO_SSLv3);
@@ -384,15 +384,15 @@ TEST(TlsContext, SettingsAndDiffieHellmanCache)
   EXPECT_STREQ("aNULL:HIGH:@STRENGTH:!aNULL", ssl_get_client_cipher_list());
   ssl_use_ciphers_high_no_anonymous();
 
-  EVP_PKEY *first = get_tmp_dh_callback(NULL, 0, 2048);
+  EVP_PKEY *first = get_tmp_dh_callback(nullptr, 0, 2048);
   ASSERT_NE(nullptr, first);
   EXPECT_EQ(2048, EVP_PKEY_get_bits(first));
-  EXPECT_EQ(first, get_tmp_dh_callback(NULL, 0, 2048)) << "built once";
-  EVP_PKEY *small = get_tmp_dh_callback(NULL, 1, 512);
+  EXPECT_EQ(first, get_tmp_dh_callback(nullptr, 0, 2048)) << "built once";
+  EVP_PKEY *small = get_tmp_dh_callback(nullptr, 1, 512);
   ASSERT_NE(nullptr, small);
   EXPECT_EQ(512, EVP_PKEY_get_bits(small));
   log_mark mark;
-  EXPECT_EQ(nullptr, get_tmp_dh_callback(NULL, 0, 999));
+  EXPECT_EQ(nullptr, get_tmp_dh_callback(nullptr, 0, 999));
   EXPECT_NE(std::string::npos, mark.since().find("requested short key length  999, export 0."));
   EXPECT_NE(std::string::npos, mark.since().find("unsupported key length  999, export 0."));
 }

@@ -125,11 +125,11 @@ TEST(AutomapData, ShortRoomGroupsEndTheRowAndBlankLinesMakeNoRows)
 TEST(AutomapData, EmptyOrNullTextsAreHarmless)
 {
   zorv_automap_model m;
-  m.parse_block(NULL, 40);
+  m.parse_block(nullptr, 40);
   m.parse_block("", 0);
   m.parse_block("H", -5);  // a bad length reads nothing
   EXPECT_EQ(0, m.dx);
-  m.queue_socket_data(NULL, 10);
+  m.queue_socket_data(nullptr, 10);
   EXPECT_EQ(1, m.queue_length());
   EXPECT_EQ(0, m.queue_front()->length);
 }
@@ -210,7 +210,7 @@ TEST(AutomapData, AnEndlessStreamOfBlocksStaysWithinItsBounds)
   EXPECT_EQ(AUTOMAP_BACKLOG_MAX, fastest);
   m.empty_queue();
   EXPECT_EQ(0, m.queue_length());
-  EXPECT_EQ(NULL, m.queue_front());
+  EXPECT_EQ(nullptr, m.queue_front());
 }
 
 TEST(AutomapData, LongQueuedTextsAreCut)
@@ -262,7 +262,7 @@ TEST(AutomapData, WalkFailuresShakeOnlyForGoodValues)
     EXPECT_EQ(c.dy, m.dy) << c.text;
   }
   zorv_automap_model m;
-  EXPECT_EQ(0, m.walkfail(NULL));
+  EXPECT_EQ(0, m.walkfail(nullptr));
   m.dy = 4;  // during a slide
   EXPECT_EQ(0, m.walkfail("1"));
   EXPECT_EQ(0, m.dx);

@@ -201,7 +201,7 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
   std::string long_name(7000, 'x');
   panel->set_area_name(long_name.c_str());
   EXPECT_EQ(5999, panel->area_name.length);
-  panel->set_area_name(NULL);
+  panel->set_area_name(nullptr);
   EXPECT_STREQ("(null)", panel->area_name.text);
 
   int W = panel->get_width(), H = panel->get_height();

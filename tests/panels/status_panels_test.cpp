@@ -26,7 +26,7 @@ TEST(StatusBarLogic, IconsFromTheirCharacters)
   EXPECT_EQ("10000", flags_of("1"));
   EXPECT_EQ("01101", flags_of("01101"));
   EXPECT_EQ("00000", flags_of(""));
-  EXPECT_EQ("00000", flags_of(NULL));
+  EXPECT_EQ("00000", flags_of(nullptr));
   EXPECT_EQ("10001", flags_of("1xyz1trailing"));
 }
 
@@ -143,10 +143,10 @@ TEST(GroupLogic, LinesOfTheGroupTag)
       {"1 2 3 4 5 6 .Pet\r\n", 1, 1, "Pet"},
       {"1 2 3 4 5 6 -", 1, 2, ""},
       {"1 2 3 4 5 6 Name\r", 1, 0, "Name\r"},
-      {"1 2 3 4 5", 0, 5, NULL},
-      {"1 2 x 4 5 6", 0, 2, NULL},
-      {"", 0, 0, NULL},
-      {"1 2 3 4 5\n6 Tarn", 0, 5, NULL},
+      {"1 2 3 4 5", 0, 5, nullptr},
+      {"1 2 x 4 5 6", 0, 2, nullptr},
+      {"", 0, 0, nullptr},
+      {"1 2 3 4 5\n6 Tarn", 0, 5, nullptr},
   };
   for (const group_case &c : cases)
   {

@@ -82,15 +82,15 @@ TEST_F(AudioOutput, CallbackMixesInterleavedPairsAndEndsOnceAudioIsOff)
   std::vector<int16_t> pcm = {1000, -2000, 3000, -4000};  // two stereo pairs
   audio_enabled = 1;
   audio_startup_pending = 1;
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), NULL);
+  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
   std::vector<int16_t> out(2 * 1024, 77);
-  EXPECT_EQ(paContinue, audio_stream_callback(NULL, out.data(), 1024, NULL, 0, NULL));
+  EXPECT_EQ(paContinue, audio_stream_callback(nullptr, out.data(), 1024, nullptr, 0, nullptr));
   EXPECT_EQ(0, audio_startup_pending.load());
   EXPECT_EQ((std::vector<int16_t>{1000, -2000, 3000, -4000, 0, 0}), std::vector<int16_t>(out.begin(), out.begin() + 6));
   EXPECT_EQ(0, out[2047]);
 
   audio_enabled = 0;
-  EXPECT_EQ(paComplete, audio_stream_callback(NULL, out.data(), 1024, NULL, 0, NULL));
+  EXPECT_EQ(paComplete, audio_stream_callback(nullptr, out.data(), 1024, nullptr, 0, nullptr));
   drain_sound_lists();
 }
 
@@ -101,7 +101,7 @@ TEST_F(AudioOutput, NoDeviceLeavesAudioOffWithTheShortReport)
   EXPECT_EQ(0, start_audio());
   EXPECT_EQ(0, audio_enabled.load());
   EXPECT_EQ(0, audio_startup_pending.load());
-  EXPECT_TRUE(audio_stream == NULL);
+  EXPECT_TRUE(audio_stream == nullptr);
   EXPECT_TRUE(logged("Error in start_audio_internal() - no device available.\n")) << log();
   EXPECT_EQ(0, playing_sound_count());
 }
@@ -117,7 +117,7 @@ TEST_F(AudioOutput, StartTwiceIsRefusedAndTheStreamKeepsRunning)
 {
   use_file_device();
   ASSERT_EQ(1, start_audio()) << log();
-  ASSERT_TRUE(audio_stream != NULL);
+  ASSERT_TRUE(audio_stream != nullptr);
   EXPECT_TRUE(logged("Requested output latency = "));
   EXPECT_TRUE(logged("1024 frames per buffer.\n."));
   // Before the first callback the start is "in progress"; a fast audio
@@ -138,23 +138,23 @@ TEST_F(AudioOutput, PlayedSoundReachesTheDeviceAndStopSilencesTheRest)
   ASSERT_EQ(1, start_audio()) << log();
   // A quarter of full scale for a fifth of a second.
   static std::vector<int16_t> pcm(2 * 8820, 8192);
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), NULL);
+  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
   for (int i = 0; i < 400 && playing_sound_count() > 0; i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(0, playing_sound_count());
   stop_audio();
   EXPECT_EQ(0, audio_enabled.load());
-  EXPECT_TRUE(audio_stream == NULL);
+  EXPECT_TRUE(audio_stream == nullptr);
   EXPECT_EQ(0, finished_sound_count());
 
   double peak = sox_maximum_amplitude(raw_path);
   EXPECT_NEAR(8192.0 / 32768.0, peak, 0.001) << read_file(raw_path).size();
 
   // Off again: a new sound is deleted unplayed and the callback says complete.
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), NULL);
+  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
   EXPECT_EQ(0, playing_sound_count());
   std::vector<int16_t> out(2 * 16);
-  EXPECT_EQ(paComplete, audio_stream_callback(NULL, out.data(), 16, NULL, 0, NULL));
+  EXPECT_EQ(paComplete, audio_stream_callback(nullptr, out.data(), 16, nullptr, 0, nullptr));
 }
 
 // Switched off before the device ever asked for a buffer: the next start
@@ -175,7 +175,7 @@ TEST_F(AudioOutput, ReleaseClosesTheStreamButLeavesAudioEnabled)
   use_file_device();
   ASSERT_EQ(1, start_audio());
   release_audio();
-  EXPECT_TRUE(audio_stream == NULL);
+  EXPECT_TRUE(audio_stream == nullptr);
   EXPECT_EQ(1, audio_enabled.load());
   release_audio();  // nothing left to release
   audio_enabled = 0;

@@ -77,7 +77,7 @@ TEST_F(Soundpack, TagPlaysItsFirstWordAndAllowsThreePlayoutsAtATime)
   EXPECT_TRUE(logged("zorv_soundpack::get_sound_data() - loaded sound 'soundpack/combat/hit.ogg'.\n"));
   EXPECT_TRUE(logged("unable to open custom soundpack file 'soundpack/combat/hit.ogg'"));
   sound_record *record = zorv_soundpack::get_sound_data("combat/hit");
-  ASSERT_TRUE(record != NULL);
+  ASSERT_TRUE(record != nullptr);
   EXPECT_STREQ("soundpack/combat/hit.ogg", record->key);
   EXPECT_EQ(SOUND_LOADED, record->state);
   EXPECT_EQ(1, record->channels);
@@ -104,12 +104,12 @@ TEST_F(Soundpack, CustomCopyTakesPrecedenceByTheNameAfterTheFirstSlash)
   make_ogg(pack("custom/kick.ogg"), 0.1, 44100, 2);
   make_ogg(pack("custom/b/c.ogg"), 0.1);
   sound_record *kick = zorv_soundpack::get_sound_data("combat/kick");
-  ASSERT_TRUE(kick != NULL);
+  ASSERT_TRUE(kick != nullptr);
   EXPECT_EQ(SOUND_LOADED_CUSTOM, kick->state);
   EXPECT_EQ(2, kick->channels);
   EXPECT_TRUE(logged("zorv_soundpack::get_sound_data() - got custom sound 'combat/kick'.\n"));
   sound_record *abc = zorv_soundpack::get_sound_data("a/b/c");
-  ASSERT_TRUE(abc != NULL);
+  ASSERT_TRUE(abc != nullptr);
   EXPECT_EQ(SOUND_LOADED_CUSTOM, abc->state);
   zorv_soundpack::parse_audio_tag("combat/kick");
   EXPECT_EQ(1, playing_sound_count());
@@ -118,7 +118,7 @@ TEST_F(Soundpack, CustomCopyTakesPrecedenceByTheNameAfterTheFirstSlash)
   write_file(pack("custom/bell.ogg"), "not an ogg file");
   make_ogg(pack("misc/bell.ogg"), 0.1);
   sound_record *bell = zorv_soundpack::get_sound_data("misc/bell");
-  ASSERT_TRUE(bell != NULL);
+  ASSERT_TRUE(bell != nullptr);
   EXPECT_EQ(SOUND_LOADED, bell->state);
 }
 
@@ -139,19 +139,19 @@ TEST_F(Soundpack, UnusableFilesAreTriedOnceAndMissingOnesEveryTime)
   };
   for (auto &c : cases)
   {
-    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == NULL) << c.name;
-    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == NULL) << c.name;
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == nullptr) << c.name;
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(c.name) == nullptr) << c.name;
     EXPECT_EQ(1, count_logged(c.message)) << c.name << "\n" << log();
     zorv_soundpack::parse_audio_tag(c.name);
   }
   EXPECT_EQ(0, playing_sound_count());
   EXPECT_EQ(4, count_logged("failed decode.\n"));
 
-  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == NULL);
-  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == NULL);
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == nullptr);
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") == nullptr);
   EXPECT_EQ(2, count_logged("zorv_soundpack::get_sound_data() - file 'soundpack/nowhere.ogg' not found.\n"));
   make_ogg(pack("nowhere.ogg"), 0.1);  // arrives later: found at the next request
-  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != NULL);
+  EXPECT_TRUE(zorv_soundpack::get_sound_data("nowhere") != nullptr);
 }
 
 // A sound file is read up to 64 MiB: a few seconds of noise (far over
@@ -169,7 +169,7 @@ TEST_F(Soundpack, SoundFilesUpToTheirReadLimitPlay)
   zorv_soundpack::parse_audio_tag("weather/storm");
   EXPECT_EQ(1, playing_sound_count()) << log();
   sound_record *storm = zorv_soundpack::get_sound_data("weather/storm");
-  ASSERT_TRUE(storm != NULL);
+  ASSERT_TRUE(storm != nullptr);
   EXPECT_EQ(SOUND_LOADED, storm->state);
   EXPECT_EQ(9 * 44100 * 2 * 2, storm->byte_size);
 
@@ -187,7 +187,7 @@ TEST_F(Soundpack, SoundFilesUpToTheirReadLimitPlay)
     make_ogg(path, 0.1);
     ASSERT_EQ(0, truncate(path.c_str(), c.size));
     sound_record *record = zorv_soundpack::get_sound_data((std::string("padded/") + c.name).c_str());
-    EXPECT_EQ(c.played, record != NULL) << log();
+    EXPECT_EQ(c.played, record != nullptr) << log();
     if (record)
     {
       EXPECT_EQ(SOUND_LOADED, record->state);
@@ -199,7 +199,7 @@ TEST_F(Soundpack, SoundFilesUpToTheirReadLimitPlay)
 TEST_F(Soundpack, NamesTheGameMakesUpLeaveNoRecords)
 {
   make_ogg(pack("real.ogg"), 0.1);
-  ASSERT_TRUE(zorv_soundpack::get_sound_data("real") != NULL);
+  ASSERT_TRUE(zorv_soundpack::get_sound_data("real") != nullptr);
   int records = sound_record_count();
   zorv_set_log_level(0);  // each miss is a log line of its own at level 1
   long before = resident_memory_kib();
@@ -224,12 +224,12 @@ TEST_F(Soundpack, UnusableRecordsMakeRoomWithinTheCap)
     write_file(pack("broken/" + std::to_string(i) + ".ogg"), "not an ogg file");
   zorv_set_log_level(0);
   for (int i = 0; i < SOUND_RECORD_MAX + 50; i++)
-    EXPECT_TRUE(zorv_soundpack::get_sound_data(("broken/" + std::to_string(i)).c_str()) == NULL);
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(("broken/" + std::to_string(i)).c_str()) == nullptr);
   zorv_set_log_level(3);
   EXPECT_LE(sound_record_count(), SOUND_RECORD_MAX);
   make_ogg(pack("after.ogg"), 0.1);
   sound_record *after = zorv_soundpack::get_sound_data("after");
-  ASSERT_TRUE(after != NULL);
+  ASSERT_TRUE(after != nullptr);
   EXPECT_EQ(SOUND_LOADED, after->state);
   EXPECT_LE(sound_record_count(), SOUND_RECORD_MAX);
   EXPECT_FALSE(logged("sound cache full"));
@@ -241,10 +241,10 @@ TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
   make_ogg("/tmp/brenmoor-abs-" + std::to_string(getpid()) + ".ogg", 0.1);
   int records = sound_record_count();
   std::string absolute = "/tmp/brenmoor-abs-" + std::to_string(getpid());
-  const char *names[] = {"../escape", absolute.c_str(), "a//b", "./x", "x/..", "back\\slash", "", NULL};
+  const char *names[] = {"../escape", absolute.c_str(), "a//b", "./x", "x/..", "back\\slash", "", nullptr};
   for (const char *name : names)
   {
-    EXPECT_TRUE(zorv_soundpack::get_sound_data(name) == NULL) << (name ? name : "(null)");
+    EXPECT_TRUE(zorv_soundpack::get_sound_data(name) == nullptr) << (name ? name : "(null)");
     zorv_soundpack::parse_audio_tag(name);
   }
   zorv_soundpack::parse_audio_tag(" leading-blank");
@@ -259,7 +259,7 @@ TEST_F(Soundpack, UnsafeNamesNeverBecomePaths)
 TEST_F(Soundpack, DecoderResultsAndFades)
 {
   make_ogg(pack("one.ogg"), 1.0);
-  zorv_decoded_sound s = {NULL, 0, 0, 0};
+  zorv_decoded_sound s = {nullptr, 0, 0, 0};
   EXPECT_EQ(OGG_DECODE_TOO_LARGE, zorv_ogg_decode_from_file_to_memory(pack("one.ogg").c_str(), 1023, &s));
   EXPECT_EQ(OGG_DECODE_CANNOT_OPEN, zorv_ogg_decode_from_file_to_memory(pack("none.ogg").c_str(), 100000, &s));
   write_file(pack("bad.ogg"), std::string(5000, 'x'));

@@ -33,7 +33,7 @@ class http_file_server
     if (pid == 0)
     {
       execlp("python3", "python3", script.c_str(), folder.c_str(), port_file.c_str(), request_log.c_str(),
-             (char *)NULL);
+             (char *)nullptr);
       _exit(127);
     }
     // A busy machine may take many seconds to start the interpreter: wait
@@ -53,7 +53,7 @@ class http_file_server
     if (pid > 0)
     {
       kill(pid, SIGTERM);
-      waitpid(pid, NULL, 0);
+      waitpid(pid, nullptr, 0);
     }
   }
   std::vector<std::string> requests() const

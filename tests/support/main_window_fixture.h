@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test
     static int booted = 0;
     if (!booted)
     {
-      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, NULL, 0));
+      ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
     }
     said.clear();
     parts.capture = capture_output;

@@ -57,7 +57,7 @@ long window_pid(Display *display, Window w)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   long pid = -1;
   if (XGetWindowProperty(display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
           Success &&
@@ -98,7 +98,7 @@ int window_has_property(Display *display, Window w, const char *name)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   int has = XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False, AnyPropertyType, &type,
                                &format, &count, &after, &data) == Success &&
             data && count == 1;
@@ -111,7 +111,7 @@ int window_has_property(Display *display, Window w, const char *name)
 // program's windows are then the frames' children, not the root's.
 void collect_windows(Display *display, Window parent, int depth, pid_t pid, std::vector<top_window> *out)
 {
-  Window root = 0, up = 0, *children = NULL;
+  Window root = 0, up = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, parent, &root, &up, &children, &count))
     return;
@@ -131,7 +131,7 @@ void collect_windows(Display *display, Window parent, int depth, pid_t pid, std:
         collect_windows(display, children[i], depth + 1, pid, out);
       continue;
     }
-    char *name = NULL;
+    char *name = nullptr;
     std::string title;
     if (XFetchName(display, children[i], &name) && name)
     {
@@ -162,7 +162,7 @@ void frame_extents(Display *display, Window w, long extents[4])
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
                          XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
       data && count == 4 && format == 32)
@@ -181,7 +181,7 @@ Window running_window_manager(Display *display)
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char *data = NULL;
+  unsigned char *data = nullptr;
   Window wm = 0;
   if (XGetWindowProperty(display, DefaultRootWindow(display),
                          XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
@@ -320,7 +320,7 @@ void program_session::stop(pid_t *pid)
   if (*pid <= 0)
     return;
   kill(*pid, SIGKILL);
-  waitpid(*pid, NULL, 0);
+  waitpid(*pid, nullptr, 0);
   *pid = -1;
 }
 
@@ -381,7 +381,7 @@ int program_session::wait_script_reaches(const std::string &wait_text, double se
   return wait_until(
       [&] {
         std::string done = read_file(work.file("progress.txt"));
-        return !done.empty() && strtoul(done.c_str(), NULL, 10) >= at;
+        return !done.empty() && strtoul(done.c_str(), nullptr, 10) >= at;
       },
       seconds, "the server's script to reach a wait step");
 }
@@ -508,7 +508,7 @@ screen_shot program_session::shot(unsigned long of_window) const
   if (!display)
     return s;
   XWindowAttributes a;
-  XImage *image = NULL;
+  XImage *image = nullptr;
   // A dialog or popup may be gone by the time it is asked about: no shot
   // then, rather than the X library ending the test.
   XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
@@ -632,7 +632,7 @@ std::string program_session::title(unsigned long of_window) const
   Display *display = test_display();
   if (!display)
     return text;
-  char *name = NULL;
+  char *name = nullptr;
   if (XFetchName(display, of_window ? of_window : main_window, &name) && name)
   {
     text = name;

@@ -36,7 +36,7 @@ struct screen_shot
 // Polls cond every 40 ms until it holds or the seconds have run out, and
 // never past the test's own deadline (test_deadline.h); what names the
 // wait in the test's failure messages when it runs out.
-int wait_until(const std::function<int()> &cond, double seconds, const char *what = NULL);
+int wait_until(const std::function<int()> &cond, double seconds, const char *what = nullptr);
 
 // The text of the first element of that name in a configuration file; empty
 // when there is none.
@@ -179,7 +179,7 @@ class program_session
   // The main window (or the given one) as it is on the screen.
   screen_shot shot(unsigned long of_window = 0) const;
   // Takes shots until one satisfies cond; the last one in *last.
-  int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = NULL);
+  int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = nullptr);
 
   // A mapped top-level window of the program with that exact title; 0 when
   // there is none.

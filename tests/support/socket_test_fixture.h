@@ -84,7 +84,7 @@ inline void ensure_booted()
   static int booted = 0;
   ensure_debug_log();
   if (!booted)
-    booted = zorv_server_main_boot(&test_hooks, NULL, 0);
+    booted = zorv_server_main_boot(&test_hooks, nullptr, 0);
   restore_default_signals();
 }
 
@@ -153,17 +153,17 @@ struct test_connection : public zorv_server_socket_writeable
     do_transport_failed_close(reason);
   }
   void report_connection_accepted() override { accepted++; }
-  const char *get_overflow_error() override { return NULL; }
+  const char *get_overflow_error() override { return nullptr; }
   zorv_socket_buffer *get_next_outgoing_buffer() override
   {
     buffers_asked++;
     if (outgoing.queue_is_empty())
-      return NULL;
+      return nullptr;
     zorv_socket_buffer *buffer = socket_buffer_take();
     if (buffer->fill_from_queue(&outgoing) <= 0)
     {
       socket_buffer_release(buffer);
-      return NULL;
+      return nullptr;
     }
     return buffer;
   }
@@ -207,7 +207,7 @@ struct loopback_listener
     struct pollfd p = {fd, POLLIN, 0};
     if (poll(&p, 1, milliseconds) <= 0)
       return -1;
-    return accept4(fd, NULL, NULL, SOCK_CLOEXEC);
+    return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
   }
   // Accepts the next connection into a socket the way an accepting server
   // does (descriptor and peer address); 1 when one came.
@@ -279,7 +279,7 @@ struct piped_child
       std::vector<char *> argv;
       for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
-      argv.push_back(NULL);
+      argv.push_back(nullptr);
       execvp(argv[0], argv.data());
       _exit(127);
     }
@@ -297,7 +297,7 @@ struct piped_child
     if (pid > 0)
     {
       kill(pid, SIGTERM);
-      waitpid(pid, NULL, 0);
+      waitpid(pid, nullptr, 0);
     }
   }
   void write_text(const std::string &text)

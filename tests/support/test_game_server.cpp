@@ -299,9 +299,9 @@ int test_game_entry::process_received_transaction(zorv_socket_packet_transaction
   {
     transaction->deferred_reply = 1;
     delete transaction->incoming;
-    transaction->incoming = NULL;
+    transaction->incoming = nullptr;
     delete transaction->outgoing;
-    transaction->outgoing = NULL;
+    transaction->outgoing = nullptr;
     // Never answered: the requester gives up on its own.
     static std::vector<zorv_socket_packet_transaction *> *held = new std::vector<zorv_socket_packet_transaction *>;
     held->push_back(transaction);

@@ -51,7 +51,7 @@ int parse(int argc, char **argv, options *o)
   for (int i = 1; i < argc; i++)
   {
     std::string a = argv[i];
-    const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+    const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value)
       return 0;
     if (a == "--cert")
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
   }
   ssl_set_certificate_file(o.cert.c_str());
   ssl_set_private_key_file(o.key.c_str());
-  if (!zorv_server_main_boot(&test_hooks, NULL, 0))
+  if (!zorv_server_main_boot(&test_hooks, nullptr, 0))
   {
     fprintf(stderr, "test_game_server: boot failed\n");
     return 1;

@@ -123,7 +123,7 @@ std::vector<char *> pointers_to(std::vector<std::string> &texts)
   std::vector<char *> out;
   for (std::string &t : texts)
     out.push_back(&t[0]);
-  out.push_back(NULL);
+  out.push_back(nullptr);
   return out;
 }
 }  // namespace
@@ -152,7 +152,7 @@ pid_t spawn_child(const std::string &program, const std::vector<std::string> &ar
   if (!cwd.empty())
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = -1;
-  int failed = posix_spawn(&pid, program.c_str(), &actions, NULL, argv.data(), envp.data());
+  int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : pid;
 }

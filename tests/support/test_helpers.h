@@ -21,7 +21,7 @@ class child_signal_default
     plain.sa_handler = SIG_DFL;
     sigaction(SIGCHLD, &plain, &earlier);
   }
-  ~child_signal_default() { sigaction(SIGCHLD, &earlier, NULL); }
+  ~child_signal_default() { sigaction(SIGCHLD, &earlier, nullptr); }
   child_signal_default(const child_signal_default &) = delete;
   child_signal_default &operator=(const child_signal_default &) = delete;
 

@@ -24,7 +24,7 @@ class test_state_guard : public ::testing::EmptyTestEventListener
   int log_level = 1;
   int log_open = 0;
   int clock_pinned = 0;
-  zorv_remote_server_entry *registry = NULL;
+  zorv_remote_server_entry *registry = nullptr;
   // Environment variables tests set: their values and whether each was set.
   static constexpr const char *variables[2] = {"HOME", "TZ"};
   std::string values[2];
@@ -42,7 +42,7 @@ class test_state_guard : public ::testing::EmptyTestEventListener
     for (int i = 0; i < 2; i++)
     {
       const char *value = getenv(variables[i]);
-      set[i] = value != NULL;
+      set[i] = value != nullptr;
       values[i] = value ? value : "";
     }
   }
@@ -56,7 +56,7 @@ class test_state_guard : public ::testing::EmptyTestEventListener
     {
       if (zorv_client_debug_logfile_is_open())
         zorv_client_debug_logfile_close();
-      zorv_client_set_debug_logfile_name(log_name.empty() ? NULL : log_name.c_str());
+      zorv_client_set_debug_logfile_name(log_name.empty() ? nullptr : log_name.c_str());
     }
     zorv_set_log_level(log_level);
     // A clock pinned in the past and let go would stay there until the

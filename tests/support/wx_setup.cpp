@@ -14,7 +14,7 @@ class wx_environment : public ::testing::Environment
   void SetUp() override
   {
     static char name[] = "brenmoor_gui_test";
-    static char *argv[] = {name, NULL};
+    static char *argv[] = {name, nullptr};
     static int argc = 1;
     wxApp::SetInstance(new wxApp);
     ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";

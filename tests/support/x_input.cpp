@@ -70,7 +70,7 @@ int x_input::connect()
 {
   if (display)
     return 1;
-  display = XOpenDisplay(NULL);
+  display = XOpenDisplay(nullptr);
   if (!display)
     return fail("cannot open the display");
   int event_base, error_base, major, minor;
@@ -168,7 +168,7 @@ int x_input::type(const std::string &text, int delay_ms)
     KeySym sym = char_sym(c);
     if (sym == NoSymbol)
       return fail("no key types the character " + std::to_string(c));
-    if (!press_keysym(sym, NULL, 0, delay_ms))
+    if (!press_keysym(sym, nullptr, 0, delay_ms))
       return 0;
   }
   return 1;

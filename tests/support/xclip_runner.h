@@ -40,7 +40,7 @@ inline std::string xclip(const std::vector<const char *> &args, const std::strin
     argv.push_back((char *)"xclip");
     for (const char *a : args)
       argv.push_back((char *)a);
-    argv.push_back(NULL);
+    argv.push_back(nullptr);
     execvp("xclip", argv.data());
     _exit(127);
   }

@@ -568,7 +568,7 @@ namespace
 // part; frame_only compares only the outer two pixels on every side.
 std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer, int width = -1, bool frame_only = false)
 {
-  Display *x = XOpenDisplay(NULL);
+  Display *x = XOpenDisplay(nullptr);
   if (!x)
     return "no display";
   wxPoint at = window->GetScreenPosition();
@@ -604,7 +604,7 @@ std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer, int w
 // The colour of one pixel of window on the screen, as 0xrrggbb.
 unsigned screen_pixel(wxWindow *window, int x, int y)
 {
-  Display *d = XOpenDisplay(NULL);
+  Display *d = XOpenDisplay(nullptr);
   if (!d)
     return 0xdeadbeef;
   wxPoint at = window->GetScreenPosition();

@@ -41,7 +41,7 @@ TEST(ColorFlash, HexColours)
   } cases[] = {
       {"ff8000", {255, 128, 0}}, {"FfA0b1 trailing", {255, 160, 177}}, {"00ff00x", {0, 255, 0}},
       {"fff", {0, 0, 0}},        {"fff 000000 40", {0, 0, 0}},          {"12345g", {0, 0, 0}},
-      {NULL, {0, 0, 0}},
+      {nullptr, {0, 0, 0}},
   };
   for (const auto &c : cases)
     EXPECT_TRUE(same(c.want, GetColorFromHexString(c.text))) << (c.text ? c.text : "(null)");

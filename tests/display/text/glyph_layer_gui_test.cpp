@@ -74,7 +74,7 @@ TEST(GlyphLayer, GivesThePixelsOfTheGlyphsBlittedOverEachBackground)
     glyph_layer layer;
     layer.begin(w, h);
     for (const placed &p : c.glyphs)
-      layer.add_glyph(glyph, p.x, p.y, p.fg, p.selected ? &selection : NULL);
+      layer.add_glyph(glyph, p.x, p.y, p.fg, p.selected ? &selection : nullptr);
     layer.finish();
     EXPECT_EQ(c.exact, layer.exact);
     for (rgb_color background : {rgb_color{0, 0, 0}, rgb_color{255, 128, 0}, rgb_color{16, 32, 64}})
@@ -85,7 +85,7 @@ TEST(GlyphLayer, GivesThePixelsOfTheGlyphsBlittedOverEachBackground)
         bitmap_pixels px(drawn);
         ASSERT_TRUE(px.ok());
         for (const placed &p : c.glyphs)
-          blit_glyph(px, glyph, p.x, p.y, p.fg, p.selected ? &selection : NULL);
+          blit_glyph(px, glyph, p.x, p.y, p.fg, p.selected ? &selection : nullptr);
       }
       composed.Clear(rgb_color{9, 9, 9});
       int done;
@@ -107,7 +107,7 @@ TEST(GlyphLayer, RefusesASurfaceOfAnotherSize)
   zorv_glyph_coverage glyph = ramp_glyph(5, 6, 0);
   glyph_layer layer;
   layer.begin(20, 10);
-  layer.add_glyph(glyph, 2, 2, rgb_white, NULL);
+  layer.add_glyph(glyph, 2, 2, rgb_white, nullptr);
   layer.finish();
   zorv_bitmap other(21, 10);
   bitmap_pixels px(other);

@@ -167,7 +167,7 @@ TEST(SavedLog, UnwritablePathIsReportedAsFailure)
   EXPECT_EQ(0, save_log_file(f.text, f.dir.file("missing/dir/log.html").c_str(), SAVED_LOG_HTML));
   EXPECT_EQ(0, save_log_file(f.text, "", SAVED_LOG_TEXT));
   EXPECT_EQ(0, save_log_file(f.text, "/dev/full", SAVED_LOG_TEXT));
-  EXPECT_EQ(0, save_log_file((zorv_ansi_display *)NULL, f.dir.file("x").c_str(), SAVED_LOG_TEXT));
+  EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT));
 }
 
 namespace
@@ -238,7 +238,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   EXPECT_NE(0, access(f.dir.file("gone").c_str(), F_OK));
   EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
   zorv_text_buffer problem;
-  EXPECT_EQ(0, save_log_file((zorv_ansi_display *)NULL, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
+  EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
   EXPECT_STREQ("there is no log to save", problem.text);
 }
 

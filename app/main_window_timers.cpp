@@ -33,8 +33,8 @@ main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window
       save_clock(&owner, MW_SAVE_TIMER_ID),
       ping_clock(&owner, MW_PING_TIMER_ID),
       pace(*this, tick_clock, MW_TICK_MS, IDLE_SLEEP_TICK_MS),
-      toolkit(run_owed_tick, this),
-      probe(wake_for_probe, this, *this),
+      toolkit(*this),
+      probe(*this),
       ping_sent_at(0),
       ping_in_flight(0),
       countdown(0),
@@ -72,7 +72,7 @@ void main_window_timers::on_tick_timer()
     tick();
 }
 
-void main_window_timers::run_owed_tick(void *timers) { ((main_window_timers *)timers)->tick(); }
+void main_window_timers::run_owed_tick() { tick(); }
 
 void main_window_timers::tick()
 {
@@ -210,10 +210,7 @@ void main_window_timers::tick_now()
   tick();
 }
 
-void main_window_timers::wake_for_probe(void *timers)
-{
-  ((main_window_timers *)timers)->pace.wake();
-}
+void main_window_timers::wake_for_request() { pace.wake(); }
 
 int main_window_timers::write_screen_log(const char *path) { return parts.output_save_log(path); }
 

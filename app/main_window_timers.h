@@ -46,7 +46,7 @@ class wxEvtHandler;
 // whose timer events it handles: the timers' events go to owner, the ping
 // to the game session as its line_sender; what it asks of the window, the
 // game and the program's parts goes to each of them as it was given.
-class main_window_timers : private tick_waker, private quiet_probe_screen, public ping_tags
+class main_window_timers : private tick_waker, private owed_tick, private quiet_probe_host, public ping_tags
 {
  public:
   // session and game: the game session itself (game: where the ping goes).
@@ -146,7 +146,8 @@ class main_window_timers : private tick_waker, private quiet_probe_screen, publi
   long failures_seen = 0;
   int exit_held = 0;
 
-  static void run_owed_tick(void *timers);
+  // The toolkit had its turn: the tick it held back runs.
+  void run_owed_tick() override;
   void follow_save_result();
   // The client's own messages as one system message, drawn at once.
   void show_messages(const char *text);
@@ -163,7 +164,8 @@ class main_window_timers : private tick_waker, private quiet_probe_screen, publi
   int release_and_save();
   // A watched socket woke the sleeping tick.
   void tick_now() override;
-  static void wake_for_probe(void *timers);
+  // A test asked whether the program is done: the tick runs soon.
+  void wake_for_request() override;
   // A test asked what the main output shows.
   int write_screen_log(const char *path) override;
 };

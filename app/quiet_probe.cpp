@@ -137,10 +137,10 @@ int window_quiet(GtkWindow *window, int paints)
 }
 }  // namespace
 
-quiet_probe::quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_screen &screen)
+quiet_probe::quiet_probe(quiet_probe_host &host)
     : requested(0), answered(0), ticks(0), frames(0), ticks_at_request(0), frames_at_request(0), tick_start{-1, 0, 0},
-      longest_cpu_us(0), longest_own_us(0), while_playing(0), wants_screen(0), screen(screen),
-      wake(wake), wake_context(wake_context), filter_installed(0), main_marked(0)
+      longest_cpu_us(0), longest_own_us(0), while_playing(0), wants_screen(0), host(host),
+      filter_installed(0), main_marked(0)
 {
   for (int i = 0; i < QUIET_PROBE_MAX_CLOCKS; i++)
     clocks[i] = nullptr;
@@ -219,8 +219,7 @@ void quiet_probe::note_request(int64_t number, int playing, int screen_wanted)
   frames_at_request = frames;
   while_playing = playing;
   wants_screen = screen_wanted;
-  if (wake)
-    wake(wake_context);
+  host.wake_for_request();
 }
 
 // A popup still asking the window manager for its place moves again soon.
@@ -343,7 +342,7 @@ int quiet_probe::write_screen()
   zorv_text_buffer path;
   path.clear();
   path.append_format("%s%s", report_path.text, QUIET_PROBE_SCREEN_SUFFIX);
-  return !path.is_full() && screen.write_screen_log(path.text);
+  return !path.is_full() && host.write_screen_log(path.text);
 }
 
 // Bytes that came after the tick's read are work for the next tick.

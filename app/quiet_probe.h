@@ -58,22 +58,24 @@
 #define QUIET_PROBE_MAIN_PROPERTY "BRENMOOR_MAIN_WINDOW"
 #define QUIET_PROBE_MAX_CLOCKS 16
 
-// Where a screen request's text comes from: the main output's owner.
-class quiet_probe_screen
+// What the probe asks of the program: the main output's owner writes a
+// screen request's text, and the tick's owner runs the tick soon after a
+// request comes in.
+class quiet_probe_host
 {
  public:
   // Writes the main output's HTML log to path; 1 when it was written whole.
   virtual int write_screen_log(const char *path) = 0;
+  virtual void wake_for_request() = 0;
 
  protected:
-  ~quiet_probe_screen() = default;
+  ~quiet_probe_host() = default;
 };
 
 class quiet_probe
 {
  public:
-  // wake: called when a request comes in, so that the tick runs soon.
-  quiet_probe(void (*wake)(void *), void *wake_context, quiet_probe_screen &screen);
+  explicit quiet_probe(quiet_probe_host &host);
   ~quiet_probe();
   quiet_probe(const quiet_probe &) = delete;
   quiet_probe &operator=(const quiet_probe &) = delete;
@@ -118,9 +120,7 @@ class quiet_probe
   // The request waiting allows effects still playing; or wants the screen.
   int while_playing;
   int wants_screen;
-  quiet_probe_screen &screen;
-  void (*wake)(void *);
-  void *wake_context;
+  quiet_probe_host &host;
   int filter_installed;
   int main_marked;
   void mark_main_window();

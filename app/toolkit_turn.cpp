@@ -8,8 +8,8 @@
 // held events and the paint all come first.
 #define TOOLKIT_TURN_PRIORITY (GDK_PRIORITY_REDRAW + 1)
 
-toolkit_turn::toolkit_turn(tick_function run_tick, void *tick_argument)
-    : run(run_tick), argument(tick_argument), source(0), last_turn_ms(0), last_cost_ms(0), owed(0), stopped(0)
+toolkit_turn::toolkit_turn(owed_tick &tick)
+    : tick(tick), source(0), last_turn_ms(0), last_cost_ms(0), owed(0), stopped(0)
 {
 }
 
@@ -58,7 +58,7 @@ int toolkit_turn::turn_taken(void *self)
   if (turn->owed && !turn->stopped)
   {
     turn->owed = 0;
-    turn->run(turn->argument);
+    turn->tick.run_owed_tick();
   }
   return G_SOURCE_REMOVE;
 }

@@ -1,6 +1,7 @@
 #ifndef APP_TOOLKIT_TURN_H
 #define APP_TOOLKIT_TURN_H
 
+#include "owed_tick.h"
 #include <stdint.h>
 
 // The toolkit's turn between two ticks. GTK paints, lays out and, while a
@@ -29,8 +30,7 @@
 class toolkit_turn
 {
  public:
-  typedef void (*tick_function)(void *argument);
-  toolkit_turn(tick_function run_tick, void *argument);
+  explicit toolkit_turn(owed_tick &tick);
   ~toolkit_turn();
   toolkit_turn(const toolkit_turn &) = delete;
   toolkit_turn &operator=(const toolkit_turn &) = delete;
@@ -49,8 +49,7 @@ class toolkit_turn
  private:
   static int turn_taken(void *self);
 
-  tick_function run;
-  void *argument;
+  owed_tick &tick;
   unsigned source;      // the toolkit's pending turn, 0 when taken
   int64_t last_turn_ms;  // when the last turn was asked for
   int64_t last_cost_ms;  // from asking for the last turn to its end

@@ -54,7 +54,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       menu_set(menu_host_side, config, effects),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
-                 game),
+                 game, config.view()),
       parts_attached(parts, panel_parts, game, menu_set)
 {
   // The check items of settings added after the fixed ids, beside the

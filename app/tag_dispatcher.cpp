@@ -15,7 +15,6 @@
 #include "status_panels.h"
 #include "system_config.h"
 #include "tag_receivers.h"
-#include "vconfig.h"
 #include "word_parse.h"
 
 namespace
@@ -200,7 +199,7 @@ void tag_dispatcher::enemy_display(const char *data)
   {
     routing.vitals().enemy_percent = -1;
     routing.vitals().enemy_name.set("(no enemy)");
-    if (VConfig::GetEnemyHpbarEnable())
+    if (settings.enemy_hpbar_enable())
       receivers.status.vitals_changed();
     else
       receivers.status.show_vitals_enemy(0);
@@ -210,8 +209,8 @@ void tag_dispatcher::enemy_display(const char *data)
   if (parse_enemyhp_tag(&routing.vitals(), data, &has_name))
     receivers.status.vitals_changed();
   if (has_name)
-    receivers.status.show_vitals_bar(VConfig::GetEnemyHpbarEnable() || VConfig::GetHpbarEnable() ||
-                                     VConfig::GetExpDisplay());
+    receivers.status.show_vitals_bar(settings.enemy_hpbar_enable() || settings.hpbar_enable() ||
+                                     settings.exp_display());
 }
 
 void tag_dispatcher::dirs_tag(const char *data)
@@ -243,7 +242,7 @@ void tag_dispatcher::route_received_text(const char *run, int length)
     return;
   }
   receivers.chat.channel_text(run, length);
-  if ((!VConfig::GetChannelWindowEnable() || VConfig::GetChannelWindowDupe()) && main)
+  if ((!settings.channel_window_enable() || settings.channel_window_dupe()) && main)
     receivers.displays.text_to(main, run, length);
 }
 
@@ -288,7 +287,7 @@ void tag_dispatcher::event_tag(const char *data)
   switch (classify_event(data))
   {
     case EVENT_COLORFLASH:
-      if (VConfig::GetColorflashEnable())
+      if (settings.colorflash_enable())
       {
         const char *rest = next_arg(data);
         receivers.displays.colorflash(routing.output_target(), rest ? rest : "");
@@ -366,7 +365,7 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
     case TAG_ENEMYHP: enemy_display(data); break;
     case TAG_GROUP: receivers.window.group_update(data); break;
     case TAG_XPP:
-      if (parse_xpp_tag(&routing.vitals(), data) && VConfig::GetExpDisplay())
+      if (parse_xpp_tag(&routing.vitals(), data) && settings.exp_display())
         receivers.status.vitals_changed();
       break;
     case TAG_EVENT: event_tag(data); break;
@@ -375,7 +374,7 @@ void tag_dispatcher::process_tagged_data(const char *name, const char *data, int
         receivers.status.vitals_changed();
       break;
     case TAG_SOUND:
-      if (VConfig::GetSystemAudio())
+      if (settings.system_audio())
         receivers.audio.sound(data);
       break;
     case TAG_WINDOW_CREATE: receivers.status.create_popup(data); break;

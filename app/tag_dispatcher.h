@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "debug_log.h"
+#include "settings_view.h"
 #include "tag_receivers.h"
 #include "text_buffer.h"
 #include "vitals_values.h"
@@ -75,12 +76,16 @@ class zorv_ansi_display;
 // Each tag of the game stream to the panel, setting or sound it names, and
 // plain text to the output it is routed to. Given the game session's
 // routing state (game state, figures, output target, divert), which it keeps,
-// and the receivers, each side by the part that does its work; the session
-// hands it what the stream parser finds.
+// and the receivers, each side by the part that does its work, and the
+// settings in force, which it reads; the session hands it what the stream
+// parser finds.
 class tag_dispatcher
 {
  public:
-  tag_dispatcher(const tag_receivers &receivers, routing_state &routing) : receivers(receivers), routing(routing) {}
+  tag_dispatcher(const tag_receivers &receivers, routing_state &routing, const settings_view &settings)
+      : receivers(receivers), routing(routing), settings(settings)
+  {
+  }
   tag_dispatcher(const tag_dispatcher &) = delete;
   tag_dispatcher &operator=(const tag_dispatcher &) = delete;
   void process_tagged_data(const char *name, const char *data, int length);
@@ -91,6 +96,7 @@ class tag_dispatcher
  private:
   tag_receivers receivers;
   routing_state &routing;
+  const settings_view &settings;
   // Warnings the game can bring once per tag: one a second of each kind.
   zorv_repeat_limiter bad_dirs_logged;
   zorv_repeat_limiter unhandled_event_logged;

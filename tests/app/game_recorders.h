@@ -228,7 +228,8 @@ struct recorded_game
   recording_screen screen{log};
   game_session session{host, dispatcher, screen};
   // Made after the session, whose routing state it is given.
-  tag_dispatcher dispatcher{receivers.sides(), session};
+  settings_view settings;
+  tag_dispatcher dispatcher{receivers.sides(), session, settings};
 };
 
 #endif

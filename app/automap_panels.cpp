@@ -10,7 +10,7 @@
 #include "main_window_parts.h"
 #include "automap_frame.h"
 #include "output_window.h"
-#include "vconfig.h"
+#include "panel_host.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ void automap_panels::build(view_commands &view)
   directions = pad;
   map_frame = new zorv_automap_frame(window, view, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   automap = new zorv_automap_window(host, &window, wxID_ANY, "main automap");
-  automap->set_zoom(VConfig::GetAutomapSize());
+  automap->set_zoom(host.stored_automap_cell_size());
 
   automap_dock();
   show_automap();

@@ -5,13 +5,13 @@
 #include <wx/menu.h>
 
 #include "debug_log.h"
+#include "panel_host.h"
 #include "panel_reparent.h"
 #include "group_display.h"
 #include "output_window.h"
 #include "popup_manager.h"
 #include "status_bar.h"
 #include "sky_display.h"
-#include "vconfig.h"
 #include "vitals_bar.h"
 
 status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &popups,
@@ -33,11 +33,11 @@ void status_panels::build()
   status = new zorv_status_bar(host, &parent, wxID_ANY, "status bar");
   vitals = new zorv_vitals_bar(host, &parent, wxID_ANY, "vitals bar", figures);
   vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
-  vitals->hp_bars = VConfig::GetHpbarEnable() != 0;
-  vitals->exp_shown = VConfig::GetExpDisplay() != 0;
-  vitals->enemy_shown = VConfig::GetEnemyHpbarEnable() != 0;
+  vitals->hp_bars = host.hp_bars() != 0;
+  vitals->exp_shown = host.exp_shown() != 0;
+  vitals->enemy_shown = host.enemy_bar() != 0;
   group = new zorv_group_display(host, &parent, wxID_ANY, "group display");
-  group->placement_mode = VConfig::GetCurrentLayout() == 0 ? 2 : 1;
+  group->placement_mode = host.current_layout() == 0 ? 2 : 1;
   popups_made = new zorv_popup_manager(popups, host, &parent);
 }
 
@@ -179,13 +179,13 @@ void status_panels::group_display_dock()
 {
   if (!group)
     return;
-  if (VConfig::GetCurrentLayout() == 0 && output)
+  if (host.current_layout() == 0 && output)
   {
     group->placement_mode = 2;
     if (group->GetParent() != output->textctrl)
       reparent_panel(group, output->textctrl);
     output->group_display = group;
-    group->Show(VConfig::GetGroupStatusDisplay() != 0 && group->member_count() > 0);
+    group->Show(host.group_display() != 0 && group->member_count() > 0);
     output->on_resize(false);
     return;
   }

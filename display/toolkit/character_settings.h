@@ -132,7 +132,10 @@
   X(cmd_pushthrough, cmd_pushthrough)                                                                                  \
   X(keypad_walking, keypad_walking)                                                                                    \
   X(locking_scrollback_enable, locking_scrollback_enable)                                                              \
-  X(stored_automap_cell_size, automap_size)
+  X(stored_automap_cell_size, automap_size)                                                                            \
+  X(hp_bars, hpbar_enable)                                                                                             \
+  X(exp_shown, exp_display)                                                                                            \
+  X(enemy_bar, enemy_hpbar_enable)
 
 enum setting_check
 {

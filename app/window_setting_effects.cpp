@@ -55,11 +55,7 @@ void window_setting_effects::set_vitals_enemy(int on)
   mw.panels().status().status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on);
 }
 
-void window_setting_effects::show_vitals_bar(int on)
-{
-  if (mw.panels().status().vitals_bar())
-    mw.panels().status().vitals_bar()->Show(on != 0);
-}
+void window_setting_effects::show_vitals_bar(int on) { mw.panels().status().show_vitals_bar(on); }
 
 void window_setting_effects::hide_group_display()
 {

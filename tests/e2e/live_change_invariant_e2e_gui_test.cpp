@@ -946,8 +946,7 @@ int begin_chain(program_session &s, invariant_chain &c)
   // A sound device, as a player's machine has: Enable Sounds then starts
   // the sound at once, where without one it says why in the main output,
   // which a fresh start does not show.
-  write_file(s.dir() + "/home/.asoundrc",
-             "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  format \"raw\"\n}\n");
+  s.give_sound_device();
   steady_caret(s);
   return c.begin(tarn_record);
 }

@@ -216,8 +216,7 @@ TEST(PlayerFilesEndToEnd, FloodOfGameTextDoesNotFloodTheLog)
                              "\n" + login_script));
   std::string log = s.config_file("vclient_log.txt");
   s.write_config_file("vclient_log.txt", "EARLIER SESSION: the line the player looks for\n");
-  write_file(s.dir() + "/home/.asoundrc",
-             "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  format \"raw\"\n}\n");
+  s.give_sound_device();
   ASSERT_TRUE(s.start_program({"BRENMOOR_DEBUG_LEVEL=2"})) << s.context();
   // The login came after the flood: the flood has been read.
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(60))) << s.context();

@@ -338,6 +338,12 @@ void program_session::write_config_file(const std::string &name, const std::stri
   write_file(config_file(name), text);
 }
 
+void program_session::give_sound_device()
+{
+  write_file(work.file("home/.asoundrc"), std::string("pcm_type.paced_sound {\n  lib \"") + PACED_SOUND_LIBRARY +
+                                              "\"\n}\npcm.!default {\n  type paced_sound\n}\n");
+}
+
 int program_session::start_server(const std::string &script)
 {
   test_certificate_dir &certs = test_certificates();

@@ -73,6 +73,11 @@ class program_session
   // A path in the program's configuration directory (HOME/.Brenmoor).
   std::string config_file(const std::string &name) const;
   void write_config_file(const std::string &name, const std::string &text);
+  // Gives the program a sound device, as a player's machine has one: the
+  // default ALSA device of the session's HOME takes what is played and
+  // throws it away at a real card's pace (tests/support/paced_sound_device.c;
+  // ALSA's own null device would take it as fast as the program renders).
+  void give_sound_device();
 
   // Starts the test game server with the script (lines as
   // test_parse_script reads them) and writes the program's settings so

@@ -239,6 +239,11 @@ void game_session::socket_tick()
     link->flush_outgoing();
 }
 
+int game_session::client_line(const char *line, int local_echo)
+{
+  return entry.process(line, local_echo, LINE_FROM_CLIENT);
+}
+
 void game_session::report_status(int status, const char *reason)
 {
   zorv_text_buffer cause;

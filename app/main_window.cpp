@@ -11,6 +11,7 @@
 #include "idle_wakeup.h"
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "file_commands.h"
 #include "glyph_font.h"
 #include "input_window.h"
 #include "line_edit.h"
@@ -50,12 +51,11 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
       panel_parts(*this, *this, host, game, game.vitals()),
       menu_host_side(*this),
       gathered(*this),
-      clock(*this, *this, game, parts, gathered, game),
+      clock(*this, *this, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game),
       menu_set(menu_host_side, config, effects),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
-                 game, config.view()),
-      parts_attached(parts, panel_parts, game, menu_set)
+                 game, config.view())
 {
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
@@ -223,17 +223,17 @@ void zorv_mw::destroy_window() { Destroy(); }
 // Never erased by the toolkit: the paint handler covers the whole area.
 void zorv_mw::erase_handler(wxEraseEvent &) {}
 
-void zorv_mw::say(const char *text)
-{
-  parts.output_add_text(text ? text : "(null)");
-}
+void zorv_mw::say(const char *text) { panel_parts.output_side().say(text); }
 
 void zorv_mw::begin_system_message()
 {
-  parts.output_begin_system_message();
+  panel_parts.output_side().begin_system_message();
   // The stream parser keeps its state: a tag split across two packets must
   // still arrive whole when the client prints a message in between.
 }
+
+// The File menu's question, asked for the clock's close request.
+void zorv_mw::verify_program_exit() { menu_set.file().verify_program_exit(); }
 
 
 int zorv_mw::transfer_focus_main(wxWindow *window)

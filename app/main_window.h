@@ -24,7 +24,8 @@
 //                                              entry's screen
 //   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
 //   main_output_side    main_output_side.h/.cpp  the displays as the tags act on them (the tags'
-//                                              display side)
+//                                              display side); the client's one route to the
+//                                              main output (client_output.h)
 //   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame (map side)
 //   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
 //                                              (status side)
@@ -32,7 +33,8 @@
 //   input_panel         input_panel.h/.cpp     input window and input line
 //   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit;
 //                                              given clock_window (the window), clock_game (the
-//                                              session) and the window's parts
+//                                              session), client_output (the main output side),
+//                                              clock_panels (the status side) and the parts
 //   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
@@ -56,7 +58,8 @@
 // (say, character_named, show_playing_panels, group_update); the gathered
 // effects' host (set_title, layout_and_refresh, apply_record,
 // group_display_dock, save_config); the clock's window (constructed,
-// fit_first_window, focus_input_line, destroy_window); popup_menu_command and
+// fit_first_window, focus_input_line, destroy_window, verify_program_exit,
+// which asks its File menu); popup_menu_command and
 // the popup_owner items (add_popup_menu_item, check_popup_menu_item,
 // reset_popups_menu, release_output_target). The tests alone read
 // background_bitmap, background_size, saved_client_size, popup_menu_items
@@ -90,7 +93,7 @@
 //   panel_config_commands  config_cmd_process (the tags' config side) and its parse_cmd_*
 //   automap_panels      dock_automap (automap_dock)
 //   status_panels       dock_group_display (group_display_dock)
-//   main_window_parts   refresh_status_bar (status_bar_refresh)
+//   status_panels       refresh_status_bar (add_ping_sample, the clock's)
 //   input_panel         print_history (input_line_print_history)
 //   window_panel_host   the panels' services: scroll_up, scroll_down, page_up,
 //                       page_down, lock_scrollback, unlock_scrollback,
@@ -188,6 +191,7 @@ class zorv_mw : public window_host_holder,
   void fit_first_window() override;
   // The window goes (the toolkit destroys it when its events are over).
   void destroy_window() override;
+  void verify_program_exit() override;
   // The client size last laid out (-1 before the first).
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
@@ -272,8 +276,6 @@ class zorv_mw : public window_host_holder,
   // Each tag to its receiver: made last, when every receiver exists; the
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;
-  // The parts act on the pieces above while this lives.
-  main_window_parts_attachment parts_attached;
 
   zorv_bitmap *background;
   int background_width;

@@ -74,7 +74,7 @@ void window_game_host::show_disconnected_panels()
   mw.panels().chat().clear_hint_buttons();
   mw.panels().chat().hint_buttons_set_disconnected_defaults();
   mw.panels().automap().automap_clear();
-  parts.destroy_popup_windows();
+  mw.panels().status().destroy_popup_windows();
   mw.layout_panels();
   mw.Refresh(true);
 }

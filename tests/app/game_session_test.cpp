@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "color_scheme.h"
 #include "game_recorders.h"
 #include "game_session.h"
 #include "server_socket_remote_connection.h"
@@ -14,6 +15,9 @@ using lines = std::vector<std::string>;
 
 namespace
 {
+// The colours of the session's messages: bold yellow, plain white.
+const std::string yellow = "colors 1 " + std::to_string(ANSI_CODE_YELLOW);
+const std::string white = "colors 0 " + std::to_string(ANSI_CODE_WHITE);
 struct session_parts : recorded_game
 {
 
@@ -76,10 +80,10 @@ TEST(GameSession, PasswordModeFollowsTheGameAndTheInputLine)
                    "piece begins", "bell", "text main ok", "password off", "piece ends"}),
             p.log.take());
   // The input line's own password mode counts too.
-  p.host.echo_allowed = 0;
+  p.peers.echo_allowed = 0;
   EXPECT_EQ(1, p.session.game_password_mode());
   // Logging in leaves password mode.
-  p.host.echo_allowed = 1;
+  p.peers.echo_allowed = 1;
   p.receive("\xff\xfe\x01;slogin;Tarn;elogin;");
   EXPECT_EQ(0, p.session.game_password_mode());
   EXPECT_EQ(GAME_STATE_PLAYING, p.session.game_state());
@@ -102,7 +106,7 @@ TEST(GameSession, WhatTheConnectionReportsReachesTheScreen)
       {"broken server", CONNECTION_STATUS_REJECTED, "Login Failed",
        {"say Sorry, remote server appears to be broken.\n", "say Please try again later.\n", "say "}},
       {"authorizing", CONNECTION_STATUS_AUTHORIZING, nullptr, {}},
-      {"confirmed", CONNECTION_STATUS_CONFIRMED, nullptr, {"end channel divert", "refresh main", "history 1"}},
+      {"confirmed", CONNECTION_STATUS_CONFIRMED, nullptr, {"end channel divert", "redraw", "history 1"}},
   };
   for (const auto &c : cases)
   {
@@ -135,10 +139,10 @@ TEST(GameSession, AClosedConnectionResetsTheGameAndSaysGoodbye)
   p.log.take();
 
   p.session.connection_closed("Connection closed by the game.");
-  EXPECT_EQ((lines{"end channel divert", "history 0", "reset game panels", "color white", "say \n", "say \n",
+  EXPECT_EQ((lines{"end channel divert", "history 0", "reset game panels", white, "say \n", "say \n",
                    "say Connection closed by the game.", "say \n", "say \n", "say To log in again, type '",
-                   "color yellow", "say connect", "color white", "say ' or use the ", "color yellow",
-                   "say File / Connect", "color white", "say  menu option.\n", "say \n", "refresh main",
+                   yellow, "say connect", white, "say ' or use the ", yellow,
+                   "say File / Connect", white, "say  menu option.\n", "say \n", "redraw",
                    "disconnected panels"}),
             p.log.take());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, p.session.game_state());

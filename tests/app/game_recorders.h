@@ -44,13 +44,14 @@ struct display_handles
 
 // Every peer of the session and its command entry as one recorder: the
 // main output, the input line, the chat side and the window. The chat
-// side's part of a received piece (its panes' redraw) is not logged: the
-// main output's "piece begins" and "piece ends" mark the piece.
+// side's part of a received piece (its panes' redraw) is counted, not
+// logged: the main output's "piece begins" and "piece ends" mark the piece.
 struct recording_peers final : client_output, input_line_modes, session_chat, session_window, command_window
 {
   game_log &log;
   display_handles &displays;
   int echo_allowed = 1;
+  int chat_pieces_begun = 0, chat_pieces_ended = 0;
   recording_peers(game_log &log, display_handles &displays) : log(log), displays(displays) {}
   // The peers as the session is given them.
   session_peers sides() { return session_peers{*this, *this, *this, *this, *this}; }
@@ -83,8 +84,8 @@ struct recording_peers final : client_output, input_line_modes, session_chat, se
   {
     log.add(channel ? std::string("channel divert ") + channel : std::string("end channel divert"));
   }
-  void channel_window_clear_changed_flags() override {}
-  void channel_window_refresh_changed_panes() override {}
+  void channel_window_clear_changed_flags() override { chat_pieces_begun++; }
+  void channel_window_refresh_changed_panes() override { chat_pieces_ended++; }
   void channel_window_remove_all() override { log.add("clear channels"); }
 
   void bell() override { log.add("bell"); }

@@ -37,7 +37,8 @@ TEST(GameSession, APacketsTextAndTagsReachTheirReceiversInOrder)
   EXPECT_EQ((lines{"piece begins", "text main You see", "vitals changed", "text main  a door.", "map areaname Old Road",
                    "text popup Hi there", "refresh popup", "follow end popup", "text main \n", "piece ends"}),
             p.log.take());
-  // The figures are the session's own: the vitals bar reads them from it.
+  // The figures are those the session was given: the vitals bar draws them.
+  EXPECT_EQ(&p.vitals, &p.session.vitals());
   EXPECT_EQ(10, p.session.vitals().vitals[0]);
   EXPECT_EQ(60, p.session.vitals().vitals[5]);
   EXPECT_EQ(p.displays.main(), p.session.output_target());
@@ -52,6 +53,9 @@ TEST(GameSession, ATagSplitOverTwoPiecesArrivesOnceWhole)
   EXPECT_EQ((lines{"piece begins", "text main a", "piece ends", "piece begins", "group 1 2 3", "text main b",
                    "piece ends"}),
             p.log.take());
+  // The channel panes a piece changed are drawn once, at its end.
+  EXPECT_EQ(2, p.peers.chat_pieces_begun);
+  EXPECT_EQ(2, p.peers.chat_pieces_ended);
 }
 
 TEST(GameSession, TheMainOutputsRedrawWaitsForTheEndOfThePiece)

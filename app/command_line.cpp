@@ -10,7 +10,6 @@
 #include "client_output.h"
 #include "debug_log.h"
 #include "text_buffer.h"
-#include "vconfig.h"
 #include "word_parse.h"
 
 namespace
@@ -137,9 +136,9 @@ int command_line::port_argument(const char *argument, int *port)
 
 void command_line::local_echo(const char *line)
 {
-  int separator = VConfig::GetCmdSeparator();
+  int separator = settings.cmd_separator();
   reset_main_colors();
-  if (VConfig::GetLocalEcho())
+  if (settings.local_echo())
   {
     output.say("\n");
     if (separator && line[0])

@@ -48,6 +48,7 @@ disconnected_word find_disconnected_word(const char *line);
 #define LINE_FROM_GAME 2
 
 #include "session_peers.h"
+#include "settings_view.h"
 
 class command_game;
 
@@ -77,6 +78,10 @@ class command_line
   input_line_modes &input;
   session_chat &chat;
   command_window &window;
+  // The local echo and the command separator, read on every line. Its own
+  // copy of the configuration's view: the session that makes this entry is
+  // made before the configuration store.
+  settings_view settings;
 
   int port_argument(const char *argument, int *port);
   void local_echo(const char *line);

@@ -69,8 +69,8 @@ class game_session : public remote_server_listener,
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
   void socket_tick() override;
-  // The one entry of a line the client makes itself (the status report, a
-  // menu's or a panel's command): the command entry, as from the client.
+  // The entry of a line the client makes itself (the clock's status report,
+  // a panel's command): the command entry, as from the client.
   int client_line(const char *line, int local_echo) override;
   void reset_connection_state();
   void report_status(int status, const char *reason);

@@ -21,6 +21,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "client_output.h"
+#include "color_scheme.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "idle_wakeup.h"
@@ -160,6 +162,36 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ(300000, mw->timers().save_timer().GetInterval());
   ASSERT_NE(nullptr, mw->panels().input().window());
   EXPECT_EQ("main input window", mw->panels().input().window()->GetName());
+}
+
+// Until the session's start makes the main output, what the client writes
+// there (a message, the "//" commands' colours and clears, the clock's line
+// and log) does nothing, and the log is not written.
+TEST_F(MainWindow, BeforeTheMainOutputIsMadeTheClientsWritingDoesNothing)
+{
+  zorv_mw *bare = new zorv_mw(parts, "Bare", wxDefaultPosition, wxSize(640, 480));
+  bare->delayed_initialization();
+  ASSERT_EQ(nullptr, bare->panels().main_output());
+  client_output &output = bare->panels().output_side();
+  bare->say("hello");
+  bare->say(nullptr);
+  bare->begin_system_message();
+  bare->redraw_output();
+  output.set_output_colors(1, ANSI_CODE_YELLOW);
+  output.reset_output_colors();
+  output.clear_output();
+  output.fill_output();
+  output.unlock_scrollback();
+  output.begin_received_piece();
+  output.end_received_piece();
+  output.flush_line();
+  EXPECT_EQ(nullptr, output.main_output());
+  EXPECT_EQ(0, output.has_partial_line());
+  temp_dir dir;
+  EXPECT_EQ(0, output.save_log(dir.file("log.html").c_str()));
+  EXPECT_NE(0, access(dir.file("log.html").c_str(), F_OK));
+  bare->timers().tick_timer().Stop();
+  delete bare;
 }
 
 // The soundpack updater's thread leaves a stopped update for the player:

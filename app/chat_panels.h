@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "chat_tags.h"
+#include "session_peers.h"
 
 class channel_divert;
 class panel_host;
@@ -16,7 +17,7 @@ class zorv_hint_buttons;
 // the main window: their creation, the tags' chat side and the entry points
 // the connection flows and the settings' effects call. Each entry does
 // nothing while its panel is not built. Owned by the panel set.
-class chat_panels final : public chat_tags
+class chat_panels final : public chat_tags, public session_chat
 {
  public:
   // divert: switched off when the channels are gone.
@@ -37,7 +38,7 @@ class chat_panels final : public chat_tags
   static void print_tags(FILE *out);
 
   // ---- Hint buttons ----
-  void clear_hint_buttons();
+  void clear_hint_buttons() override;
   void hint_button(const char *name, const char *data) override;
   void hint_buttons_set_disconnected_defaults();
   void hint_buttons_flash();
@@ -50,9 +51,9 @@ class chat_panels final : public chat_tags
   void start_channel_divert(const char *channel) override;
   void stop_channel_divert() override;
   void channel_text(const char *run, int length) override;
-  void channel_window_clear_changed_flags();
-  void channel_window_refresh_changed_panes();
-  void channel_window_remove_all();
+  void channel_window_clear_changed_flags() override;
+  void channel_window_refresh_changed_panes() override;
+  void channel_window_remove_all() override;
 
   // The text font in force, for the channel window's panes.
   void chat_panels_apply_text_font();

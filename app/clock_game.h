@@ -13,6 +13,11 @@ class clock_game
   virtual void set_status_report_pending(int value) = 0;
   // The connection ends in order, with the TLS close alert.
   virtual void close_for_exit() = 0;
+  // The tick's connection step: the first connects, every one flushes what
+  // waits.
+  virtual void socket_tick() = 0;
+  // A line the client makes (the status report) into the command entry.
+  virtual int client_line(const char *line, int local_echo) = 0;
 };
 
 #endif

@@ -2,8 +2,9 @@
 #define APP_CLOCK_WINDOW_H
 
 // What the main window's clock asks of the window itself; the window does
-// it. (What it asks of the game is clock_game, of the rest of the program
-// the window's parts.)
+// it. (What it asks of the game is clock_game, of the main output
+// client_output, of the panels clock_panels, of the rest of the program the
+// window's parts.)
 class clock_window
 {
  public:
@@ -15,6 +16,9 @@ class clock_window
   virtual void focus_input_line() = 0;
   // The window goes (the toolkit destroys it when its events are over).
   virtual void destroy_window() = 0;
+  // A close request the player may refuse: the exit question (its File
+  // menu's).
+  virtual void verify_program_exit() = 0;
 };
 
 #endif

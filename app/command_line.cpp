@@ -7,10 +7,9 @@
 
 #include "color_scheme.h"
 #include "command_game.h"
-#include "command_screen.h"
+#include "client_output.h"
 #include "debug_log.h"
 #include "text_buffer.h"
-#include "vconfig.h"
 #include "word_parse.h"
 
 namespace
@@ -129,35 +128,35 @@ int command_line::port_argument(const char *argument, int *port)
   text.append("\nPort ");
   text.append(word.length > 20 ? "number" : word.text);
   text.append(" is out of range: give a port from 1 to 65535.\n");
-  screen.begin_system_message();
-  screen.say(text.text);
-  screen.redraw_output();
+  output.begin_system_message();
+  output.say(text.text);
+  output.redraw();
   return 0;
 }
 
 void command_line::local_echo(const char *line)
 {
-  int separator = VConfig::GetCmdSeparator();
+  int separator = settings.cmd_separator();
   reset_main_colors();
-  if (VConfig::GetLocalEcho())
+  if (settings.local_echo())
   {
-    screen.say("\n");
+    output.say("\n");
     if (separator && line[0])
-      screen.say("\n");
+      output.say("\n");
     set_colors(1, ANSI_CODE_YELLOW);
-    screen.say(">");
+    output.say(">");
     set_colors(0, ANSI_CODE_WHITE);
-    screen.say(line);
+    output.say(line);
     set_colors(1, ANSI_CODE_YELLOW);
-    screen.say("<");
+    output.say("<");
   }
   if (separator && line[0])
   {
     set_colors(1, ANSI_CODE_WHITE);
-    screen.say("\n-------------------------------------------------------------------------");
+    output.say("\n-------------------------------------------------------------------------");
   }
   reset_main_colors();
-  screen.redraw_output();
+  output.redraw();
 }
 
 void command_line::run_client_command(client_command command, const char *line)
@@ -166,42 +165,42 @@ void command_line::run_client_command(client_command command, const char *line)
   switch (command)
   {
     case CMD_COMMANDS: show_client_commands(); break;
-    case CMD_HELP: screen.show_keyboard_help(); break;
-    case CMD_VERSION: screen.show_version(); break;
+    case CMD_HELP: window.show_keyboard_help(); break;
+    case CMD_VERSION: window.show_version(); break;
     case CMD_BREAK: send_break(); break;
-    case CMD_HISTORY: screen.print_history(); break;
+    case CMD_HISTORY: input.input_line_print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: screen.shut_down(); break;
+    case CMD_EXIT: window.shut_down(); break;
     case CMD_DISCONNECT: game.disconnect("Disconnecting."); break;
     case CMD_CLEAR:
-      screen.clear_output();
-      screen.redraw_output();
+      output.clear_output();
+      output.redraw();
       break;
     case CMD_CHANCLEAR:
     case CMD_CCLEAR:
-      screen.clear_channel_windows();
-      screen.redraw_output();
+      chat.channel_window_remove_all();
+      output.redraw();
       break;
-    case CMD_PING: screen.send_ping(); break;
+    case CMD_PING: window.send_ping(); break;
     case CMD_ECHO:
-      screen.say("\n");
+      output.say("\n");
       if (argument)
-        screen.say(argument);
-      screen.redraw_output();
+        output.say(argument);
+      output.redraw();
       break;
     case CMD_DEBUGLEVEL: set_debug_level(argument); break;
     case CMD_DEBUGFILENAME: set_debug_filename(argument); break;
     case CMD_DEBUGFILL:
-      screen.fill_output();
-      screen.redraw_output();
+      output.fill_output();
+      output.redraw();
       break;
     case CMD_ICONS:
       game.dispatch_tag("icons", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      screen.redraw_output();
+      output.redraw();
       break;
     case CMD_SOUNDTEST:
       game.dispatch_tag("sound", argument ? argument : "", argument ? (int)strlen(argument) : 0);
-      screen.redraw_output();
+      output.redraw();
       break;
     case CMD_COLORFLASH:
       if (argument)
@@ -210,9 +209,9 @@ void command_line::run_client_command(client_command command, const char *line)
       {
         reset_main_colors();
         for (const char *text : colorflash_syntax)
-          screen.say(text);
+          output.say(text);
       }
-      screen.redraw_output();
+      output.redraw();
       break;
     default:
       break;
@@ -261,7 +260,7 @@ int command_line::process(const char *line, int echo, int source)
     case WORD_CONNECT:
     case WORD_SSL: game.connect_to_server(port); break;
     case WORD_QUIT:
-    case WORD_EXIT: screen.shut_down(); break;
+    case WORD_EXIT: window.shut_down(); break;
     default: break;
   }
   return 1;
@@ -273,7 +272,7 @@ void command_line::show_client_commands()
   say("\n");
   for (const char *text : command_help_lines)
     say(text);
-  screen.redraw_output();
+  output.redraw();
 }
 
 void command_line::show_debug_settings()
@@ -308,7 +307,7 @@ void command_line::set_debug_level(const char *argument)
     say("\n");
     say("To change the debug level, you must give a number between 0 and 3.\n");
     say("\n");
-    screen.redraw_output();
+    output.redraw();
     return;
   }
   int old_level = zorv_get_log_level();
@@ -319,7 +318,7 @@ void command_line::set_debug_level(const char *argument)
   say("\n");
   say(text.text);
   say("\n");
-  screen.redraw_output();
+  output.redraw();
 }
 
 static const char *change_debug_file(const char *argument)
@@ -350,29 +349,29 @@ void command_line::set_debug_filename(const char *argument)
     say("\n");
     say("You must give a filename to change the debug file.\n");
     say("\n");
-    screen.redraw_output();
+    output.redraw();
     return;
   }
   say("\n");
   say(change_debug_file(argument));
   say("\n");
-  screen.redraw_output();
+  output.redraw();
 }
 
-void command_line::reset_main_colors() { screen.reset_colors(); }
+void command_line::reset_main_colors() { output.reset_output_colors(); }
 
-void command_line::set_colors(int attribute, int color) { screen.set_colors(attribute, color); }
+void command_line::set_colors(int attribute, int color) { output.set_output_colors(attribute, color); }
 
-void command_line::say(const char *text) { screen.say(text); }
+void command_line::say(const char *text) { output.say(text); }
 
 void command_line::send_break()
 {
   game.send_line("\x03");
-  screen.unlock_scrollback();
+  output.unlock_scrollback();
 }
 
 void command_line::send_abort()
 {
   game.send_line("\x1a");
-  screen.unlock_scrollback();
+  output.unlock_scrollback();
 }

@@ -47,15 +47,21 @@ disconnected_word find_disconnected_word(const char *line);
 #define LINE_FROM_CLIENT 1
 #define LINE_FROM_GAME 2
 
+#include "session_peers.h"
+#include "settings_view.h"
+
 class command_game;
-class command_screen;
 
 // The one entry of every line that leaves the client, and the client's own
-// "//" commands. Owned by the game session, which is its game.
+// "//" commands. Owned by the game session, which is its game; what the
+// commands show or do goes to the part that does it (session_peers.h).
 class command_line
 {
  public:
-  command_line(command_game &game, command_screen &screen) : game(game), screen(screen) {}
+  command_line(command_game &game, const session_peers &peers)
+      : game(game), output(peers.output), input(peers.input), chat(peers.chat), window(peers.commands)
+  {
+  }
   int process(const char *line, int echo, int source);
   // The break (ctrl-C) and abort (ctrl-Z) characters, and the view follows
   // the text again.
@@ -68,7 +74,14 @@ class command_line
 
  private:
   command_game &game;
-  command_screen &screen;
+  client_output &output;
+  input_line_modes &input;
+  session_chat &chat;
+  command_window &window;
+  // The local echo and the command separator, read on every line. Its own
+  // copy of the configuration's view: the session that makes this entry is
+  // made before the configuration store.
+  settings_view settings;
 
   int port_argument(const char *argument, int *port);
   void local_echo(const char *line);

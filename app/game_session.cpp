@@ -6,14 +6,15 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "client_output.h"
 #include "client_settings.h"
 #include "config_dir.h"
+#include "color_scheme.h"
 #include "connect_failure.h"
 #include "debug_log.h"
 #include "main_loop.h"
 #include "pass_budget.h"
 #include "remote_server.h"
-#include "session_host.h"
 #include "stream_parser.h"
 #include "system_config.h"
 #include "tag_dispatcher.h"
@@ -49,17 +50,18 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 
 }  // namespace
 
-game_session::game_session(session_host &host, tag_dispatcher &tags, command_screen &screen)
-    : host(host),
+game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals)
+    : peers(peers),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
       divert_active(0),
       password_mode(0),
       first_tick_done(0),
       settings_fresh(0),
+      vitals_figures(vitals),
       target(nullptr),
       dispatcher(tags),
-      entry(*this, screen)
+      entry(*this, peers)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;
@@ -74,7 +76,7 @@ void game_session::start()
   settings_fresh = 1;
   if (link)
     return;
-  link.reset(new remote_server(*this));
+  link = std::make_unique<remote_server>(*this);
   link->set_name("brenmoor");
   link->port = 0;
   link->flags &= ~REMOTE_SERVER_AUTO_RECONNECT;
@@ -99,7 +101,7 @@ void game_session::dispatch_tag(const char *name, const char *data, int length)
   dispatcher.process_tagged_data(name, data, length);
 }
 
-void game_session::stream_bell() { host.bell(); }
+void game_session::stream_bell() { peers.window.bell(); }
 
 int game_session::stream_pause() { return pass_budget_spent(); }
 
@@ -113,12 +115,12 @@ void game_session::stream_password_mode(int on)
 
 // The input line decides once it exists: its password mode is the one the
 // player sees.
-int game_session::game_password_mode() { return password_mode || !host.input_echo_allowed(); }
+int game_session::game_password_mode() { return password_mode || !peers.input.input_line_echo_allowed(); }
 
 void game_session::say_colored(int bold_yellow, const char *text)
 {
-  host.set_message_color(bold_yellow);
-  host.say(text);
+  peers.output.set_output_colors(bold_yellow ? 1 : 0, bold_yellow ? ANSI_CODE_YELLOW : ANSI_CODE_WHITE);
+  peers.output.say(text);
 }
 
 int game_session::is_connected() { return link && link->is_connected(); }
@@ -145,10 +147,10 @@ void game_session::send_raw(const char *data, int length)
 
 void game_session::connect_to_server(int port)
 {
-  host.clear_hint_buttons();
-  host.begin_system_message();
-  host.say("\n");
-  host.say("Connecting to server...\n");
+  peers.chat.clear_hint_buttons();
+  peers.output.begin_system_message();
+  peers.output.say("\n");
+  peers.output.say("Connecting to server...\n");
   if (!link)
     return;
   // A player who wrote or mended the settings file after start-up need not
@@ -174,7 +176,7 @@ void game_session::connect_to_server(int port)
     if (message.length > 0 && message.text[message.length - 1] == '\n')
       message.text[--message.length] = 0;
     disconnect(message.text);
-    host.refresh_main_output();
+    peers.output.redraw();
   }
 }
 
@@ -199,7 +201,7 @@ void game_session::reset_connection_state()
   // A divert never outlives its connection: the next session's text, its
   // login prompt first, goes to the output.
   divert_active = 0;
-  host.end_channel_divert();
+  peers.chat.start_channel_divert(nullptr);
   if (link)
     link->clear_outgoing();
 }
@@ -207,25 +209,25 @@ void game_session::reset_connection_state()
 void game_session::on_disconnected(const char *message)
 {
   reset_connection_state();
-  host.select_history_set(0);
+  peers.input.input_line_select_history_set(0);
   state = GAME_STATE_NOT_LOGGED_IN;
   vitals_values_reset(&vitals_figures);
-  host.reset_game_panels();
+  peers.window.reset_game_panels();
   say_colored(0, "\n");
-  host.say("\n");
-  host.say(message ? message : "");
-  host.say("\n");
-  host.say("\n");
-  host.say("To log in again, type '");
+  peers.output.say("\n");
+  peers.output.say(message ? message : "");
+  peers.output.say("\n");
+  peers.output.say("\n");
+  peers.output.say("To log in again, type '");
   say_colored(1, "connect");
   say_colored(0, "' or use the ");
   say_colored(1, "File / Connect");
   say_colored(0, " menu option.\n");
-  host.say("\n");
-  host.refresh_main_output();
+  peers.output.say("\n");
+  peers.output.redraw();
   // No text may go on to a display that is about to be destroyed.
-  target = host.main_output();
-  host.show_disconnected_panels();
+  target = peers.output.main_output();
+  peers.window.show_disconnected_panels();
 }
 
 void game_session::socket_tick()
@@ -237,6 +239,11 @@ void game_session::socket_tick()
   }
   if (link)
     link->flush_outgoing();
+}
+
+int game_session::client_line(const char *line, int local_echo)
+{
+  return entry.process(line, local_echo, LINE_FROM_CLIENT);
 }
 
 void game_session::report_status(int status, const char *reason)
@@ -251,10 +258,10 @@ void game_session::report_status(int status, const char *reason)
     case CONNECTION_STATUS_FAILED:
       if (zorv_log_verbose())
         zorv_client_debug_log("connect status failed\n");
-      host.say("Unable to connect to remote server.\n");
+      peers.output.say("Unable to connect to remote server.\n");
       if (connect_failure_blames_network(reason))
-        host.say("Please check your network connection.\n");
-      host.say(cause.text);
+        peers.output.say("Please check your network connection.\n");
+      peers.output.say(cause.text);
       break;
     case CONNECTION_STATUS_AUTHORIZING:
       if (zorv_log_verbose())
@@ -265,13 +272,13 @@ void game_session::report_status(int status, const char *reason)
         zorv_client_debug_log("connect status auth failed\n");
       // A login turned down is the account's password, not a broken server.
       if (connect_failure_is_refused_login(status, reason))
-        host.say("Unable to log in to the game server.\n");
+        peers.output.say("Unable to log in to the game server.\n");
       else
       {
-        host.say("Sorry, remote server appears to be broken.\n");
-        host.say("Please try again later.\n");
+        peers.output.say("Sorry, remote server appears to be broken.\n");
+        peers.output.say("Please try again later.\n");
       }
-      host.say(cause.text);
+      peers.output.say(cause.text);
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {
@@ -281,8 +288,8 @@ void game_session::report_status(int status, const char *reason)
       zorv_text_buffer line;
       line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
       send_line(line.text);
-      host.refresh_main_output();
-      host.select_history_set(1);
+      peers.output.redraw();
+      peers.input.input_line_select_history_set(1);
       break;
     }
     default:
@@ -292,23 +299,25 @@ void game_session::report_status(int status, const char *reason)
 
 int game_session::process_rx_text(const char *bytes, int length)
 {
-  host.begin_received_piece();
+  peers.output.begin_received_piece();
+  peers.chat.channel_window_clear_changed_flags();
   in_parse = 1;
   int taken = stream_parse(&rx_state, bytes, length, *this);
   in_parse = 0;
-  host.end_received_piece();
+  peers.output.end_received_piece();
+  peers.chat.channel_window_refresh_changed_panes();
   return taken;
 }
 
 void game_session::enter_password_mode()
 {
   password_mode = 1;
-  host.set_input_password_mode(1);
+  peers.input.input_line_set_password_mode(1);
 }
 
 void game_session::leave_password_mode()
 {
   password_mode = 0;
-  host.set_input_password_mode(0);
+  peers.input.input_line_set_password_mode(0);
 }
 

@@ -9,12 +9,11 @@
 #include "status_report_flag.h"
 #include "command_line.h"
 #include "remote_server_listener.h"
+#include "session_peers.h"
 #include "stream_parser.h"
 #include "tag_dispatcher.h"
 
-class command_screen;
 class remote_server;
-class session_host;
 class zorv_ansi_display;
 
 // Game states.
@@ -26,9 +25,10 @@ class zorv_ansi_display;
 // The main window's side of the game: the connection (its only owner), the
 // stream parser's state, the game state, password mode, where received text
 // goes, and the command entry. It listens to the connection it makes and to
-// the stream parser; what it shows goes to its host, the tags and text it
-// finds to the tag dispatcher it is given. Owned by the main window; built
-// without one by a test.
+// the stream parser; what it shows goes to the part that does it (its
+// session_peers: the main output, the input line, the chat side, the
+// window), the tags and text it finds to the tag dispatcher it is given.
+// Owned by the main window; built without one by a test.
 class game_session : public remote_server_listener,
                      public zorv_stream_sink,
                      public command_game,
@@ -39,8 +39,10 @@ class game_session : public remote_server_listener,
  public:
   // tags: the dispatcher of what the parser finds. It is given the session
   // as its routing state, so it may be made after the session: the session
-  // uses it only once text arrives.
-  game_session(session_host &host, tag_dispatcher &tags, command_screen &screen);
+  // uses it only once text arrives. vitals: the figures the tags write and
+  // the vitals bar draws (the window's, so its panels are made before the
+  // session).
+  game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -66,7 +68,10 @@ class game_session : public remote_server_listener,
   void close_for_exit() override;
   void on_disconnected(const char *message);
   // The tick's step: the first connects, every one flushes what waits.
-  void socket_tick();
+  void socket_tick() override;
+  // The entry of a line the client makes itself (the clock's status report,
+  // a panel's command): the command entry, as from the client.
+  int client_line(const char *line, int local_echo) override;
   void reset_connection_state();
   void report_status(int status, const char *reason);
   // The bytes taken (stream_parse).
@@ -118,7 +123,7 @@ class game_session : public remote_server_listener,
   command_line &commands() { return entry; }
 
  private:
-  session_host &host;
+  session_peers peers;
   std::unique_ptr<remote_server> link;
   zorv_rx_state rx_state;
   int state;
@@ -128,7 +133,7 @@ class game_session : public remote_server_listener,
   int first_tick_done;
   int in_parse = 0;
   int settings_fresh;  // start-up read the settings file and no connect has used it yet
-  zorv_vitals_values vitals_figures{};
+  zorv_vitals_values &vitals_figures;
   zorv_ansi_display *target;
   tag_dispatcher &dispatcher;
   command_line entry;

@@ -1,6 +1,8 @@
 #ifndef APP_INPUT_PANEL_H
 #define APP_INPUT_PANEL_H
 
+#include "session_peers.h"
+
 class panel_host;
 class wxWindow;
 class zorv_input_window;
@@ -8,7 +10,7 @@ class zorv_line_edit;
 
 // The main window's input window with its input line, and the entry points
 // the connection flows and the command entry call. Owned by the panel set.
-class input_panel
+class input_panel final : public input_line_modes
 {
  public:
   input_panel(panel_host &host, wxWindow &parent);
@@ -21,12 +23,12 @@ class input_panel
   zorv_line_edit *line() { return input_line; }
 
   // Command-history set 0 (disconnected), 1 (logging in), 2 (playing).
-  void input_line_select_history_set(int set);
-  void input_line_print_history();
-  void input_line_set_password_mode(int on);
+  void input_line_select_history_set(int set) override;
+  void input_line_print_history() override;
+  void input_line_set_password_mode(int on) override;
   // 1 while the input line lets the command entry echo a line (it is not
   // in password mode); 1 before the line exists.
-  int input_line_echo_allowed();
+  int input_line_echo_allowed() override;
 
  private:
   panel_host &host;

@@ -3,6 +3,7 @@
 
 #include "ansi_display.h"
 #include "output_window.h"
+#include "saved_log.h"
 #include "textctrl.h"
 
 namespace
@@ -65,3 +66,78 @@ void main_output_side::colorflash(zorv_ansi_display *display, const char *data)
 {
   textctrl_parse_colorflash(display, data);
 }
+
+// ---- The client's own writing ----
+
+void main_output_side::say(const char *text)
+{
+  if (output)
+    output->add_text(text ? text : "(null)");
+}
+
+void main_output_side::begin_system_message()
+{
+  if (!output)
+    return;
+  output->unlock_scrollback();
+  output->reset_colors();
+  output->add_text("\n");
+}
+
+void main_output_side::redraw()
+{
+  if (output)
+    output->refresh_text();
+}
+
+void main_output_side::set_output_colors(int attribute, int color)
+{
+  if (output)
+    output->set_color(attribute, color);
+}
+
+void main_output_side::reset_output_colors()
+{
+  if (output)
+    output->reset_colors();
+}
+
+void main_output_side::clear_output()
+{
+  if (output)
+    output->clear();
+}
+
+void main_output_side::fill_output()
+{
+  if (output)
+    output->stress_test();
+}
+
+void main_output_side::unlock_scrollback()
+{
+  if (output)
+    output->unlock_scrollback();
+}
+
+void main_output_side::begin_received_piece()
+{
+  if (output)
+    output->text.text_pending_refresh = 0;
+}
+
+void main_output_side::end_received_piece()
+{
+  if (output && output->text.text_pending_refresh)
+    output->refresh_text();
+}
+
+int main_output_side::has_partial_line() { return output ? output->has_partial_line() : 0; }
+
+void main_output_side::flush_line()
+{
+  if (output)
+    output->flush_line();
+}
+
+int main_output_side::save_log(const char *path) { return output ? save_log_file(output, path, SAVED_LOG_HTML) : 0; }

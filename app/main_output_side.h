@@ -1,6 +1,7 @@
 #ifndef APP_MAIN_OUTPUT_SIDE_H
 #define APP_MAIN_OUTPUT_SIDE_H
 
+#include "client_output.h"
 #include "display_tags.h"
 
 class zorv_output_window;
@@ -9,9 +10,9 @@ class zorv_output_window;
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data);
 
 // The displays as the tags act on them: the main output (nullptr before it
-// exists) and the popups the dispatcher routes text to. Owned by the panel
-// set.
-class main_output_side final : public display_tags
+// exists) and the popups the dispatcher routes text to; and the main output
+// as the client writes to it (client_output.h). Owned by the panel set.
+class main_output_side final : public display_tags, public client_output
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -31,6 +32,21 @@ class main_output_side final : public display_tags
   void release(zorv_ansi_display *display) override;
   void follow_end(zorv_ansi_display *display) override;
   void colorflash(zorv_ansi_display *display, const char *data) override;
+
+  // ---- The client's own writing ----
+  void say(const char *text) override;
+  void begin_system_message() override;
+  void redraw() override;
+  void set_output_colors(int attribute, int color) override;
+  void reset_output_colors() override;
+  void clear_output() override;
+  void fill_output() override;
+  void unlock_scrollback() override;
+  void begin_received_piece() override;
+  void end_received_piece() override;
+  int has_partial_line() override;
+  void flush_line() override;
+  int save_log(const char *path) override;
 
  private:
   zorv_output_window *const &output;

@@ -5,13 +5,16 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "color_scheme.h"
 #include "configured_themes.h"
 #include "idle_wakeup.h"
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "file_commands.h"
 #include "glyph_font.h"
+#include "help_commands.h"
 #include "input_window.h"
 #include "line_edit.h"
 #include "main_layout.h"
@@ -43,19 +46,18 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
     : window_host_holder(*this),
       zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
-      game_host(*this, parts),
-      game(game_host, dispatcher, game_host),
+      panel_parts(*this, *this, host, game, vitals_figures),
+      game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), *this, *this}, dispatcher,
+           vitals_figures),
       effects(*this, game),
       config(effects),
-      panel_parts(*this, *this, host, game, game.vitals()),
       menu_host_side(*this),
       gathered(*this),
-      clock(*this, *this, game, parts, gathered, game),
+      clock(*this, *this, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game),
       menu_set(menu_host_side, config, effects),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
-                 game, config.view()),
-      parts_attached(parts, panel_parts, game, menu_set)
+                 game, config.view())
 {
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
@@ -223,17 +225,17 @@ void zorv_mw::destroy_window() { Destroy(); }
 // Never erased by the toolkit: the paint handler covers the whole area.
 void zorv_mw::erase_handler(wxEraseEvent &) {}
 
-void zorv_mw::say(const char *text)
-{
-  parts.output_add_text(text ? text : "(null)");
-}
+void zorv_mw::say(const char *text) { panel_parts.output_side().say(text); }
 
 void zorv_mw::begin_system_message()
 {
-  parts.output_begin_system_message();
+  panel_parts.output_side().begin_system_message();
   // The stream parser keeps its state: a tag split across two packets must
   // still arrive whole when the client prints a message in between.
 }
+
+// The File menu's question, asked for the clock's close request.
+void zorv_mw::verify_program_exit() { menu_set.file().verify_program_exit(); }
 
 
 int zorv_mw::transfer_focus_main(wxWindow *window)
@@ -437,6 +439,37 @@ void zorv_mw::group_update(const char *data)
     layout_panels();
   }
 }
+
+// ---- What the game session asks of the window itself ----
+
+void zorv_mw::bell() { wxBell(); }
+
+void zorv_mw::reset_game_panels()
+{
+  SetTitle("Brenmoor");
+  show_automap();
+  panel_parts.chat().fkey_manager_set_active(0);
+  panel_parts.status().status_bar_reset();
+  panel_parts.status().vitals_bar_reset();
+  panel_parts.status().vitals_changed();
+  panel_parts.status().group_display_reset();
+}
+
+void zorv_mw::show_disconnected_panels()
+{
+  panel_parts.automap().direction_buttons_enable(0);
+  panel_parts.chat().clear_hint_buttons();
+  panel_parts.chat().hint_buttons_set_disconnected_defaults();
+  panel_parts.automap().automap_clear();
+  panel_parts.status().destroy_popup_windows();
+  layout_panels();
+  Refresh(true);
+}
+
+void zorv_mw::show_keyboard_help() { menu_set.help().show_keyboard_help(); }
+void zorv_mw::show_version() { menu_set.help().show_version(); }
+void zorv_mw::send_ping() { clock.send_ping(); }
+void zorv_mw::shut_down() { clock.system_shutdown_handler(); }
 
 // ---- The menus ----
 

@@ -5,8 +5,8 @@
 //
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below; itself the
-//                                              tags' window side, the gathered effects' host and
-//                                              the clock's window
+//                                              tags' window side, the gathered effects' host,
+//                                              the clock's window and the session's window
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
@@ -20,11 +20,14 @@
 //                                              sound_tags, ping_tags, config_tags,
 //                                              config_save_request; panel_tags.h: a panel side's rows
 //   command_line        command_line.h/.cpp    every line that leaves; the "//" commands
-//   window_game_host    window_game_host.h/.cpp  the window as the session's host and the command
-//                                              entry's screen
+//   session_peers       session_peers.h        what the session and its command entry are given:
+//                                              client_output (main output side), input_line_modes
+//                                              (input_panel), session_chat (chat_panels),
+//                                              session_window and command_window (the window)
 //   panel_set           panel_set.h/.cpp       every panel by its class; the main output; placing
 //   main_output_side    main_output_side.h/.cpp  the displays as the tags act on them (the tags'
-//                                              display side)
+//                                              display side); the client's one route to the
+//                                              main output (client_output.h)
 //   automap_panels      automap_panels.h/.cpp  direction pad, automap panel, map frame (map side)
 //   status_panels       status_panels.h/.cpp   status bar, vitals bar, group display, popups
 //                                              (status side)
@@ -32,7 +35,8 @@
 //   input_panel         input_panel.h/.cpp     input window and input line
 //   main_window_timers  main_window_timers.h/.cpp  tick, pace, ping, saves, shutdown, signal exit;
 //                                              given clock_window (the window), clock_game (the
-//                                              session) and the window's parts
+//                                              session), client_output (the main output side),
+//                                              clock_panels (the status side) and the parts
 //   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
 //   config_store        config/config_store.h  every change of a setting
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
@@ -56,13 +60,17 @@
 // (say, character_named, show_playing_panels, group_update); the gathered
 // effects' host (set_title, layout_and_refresh, apply_record,
 // group_display_dock, save_config); the clock's window (constructed,
-// fit_first_window, focus_input_line, destroy_window); popup_menu_command and
+// fit_first_window, focus_input_line, destroy_window, verify_program_exit,
+// which asks its File menu); the session's window (bell, reset_game_panels,
+// show_disconnected_panels) and its command entry's (show_keyboard_help,
+// show_version: its help menu's; send_ping, shut_down: its clock's);
+// popup_menu_command and
 // the popup_owner items (add_popup_menu_item, check_popup_menu_item,
 // reset_popups_menu, release_output_target). The tests alone read
 // background_bitmap, background_size, saved_client_size, popup_menu_items
 // and set set_constructed. The others are their owners',
 // called there and nowhere through the window:
-//   game_session        is_connected, send_line, send_raw, connect_to_server (the
+//   game_session        is_connected, send_line, send_raw, client_line, connect_to_server (the
 //                       typed "ssl_connect" too), disconnect, on_disconnected,
 //                       socket_tick, reset_connection_state, enter_password_mode,
 //                       leave_password_mode; socket_process_rx_text is its
@@ -90,7 +98,7 @@
 //   panel_config_commands  config_cmd_process (the tags' config side) and its parse_cmd_*
 //   automap_panels      dock_automap (automap_dock)
 //   status_panels       dock_group_display (group_display_dock)
-//   main_window_parts   refresh_status_bar (status_bar_refresh)
+//   status_panels       refresh_status_bar (add_ping_sample, the clock's)
 //   input_panel         print_history (input_line_print_history)
 //   window_panel_host   the panels' services: scroll_up, scroll_down, page_up,
 //                       page_down, lock_scrollback, unlock_scrollback,
@@ -114,8 +122,8 @@
 #include "popup_manager.h"
 #include "tag_dispatcher.h"
 #include "tag_receivers.h"
+#include "session_peers.h"
 #include "window_menu_host.h"
-#include "window_game_host.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -139,7 +147,9 @@ class zorv_mw : public window_host_holder,
                 public popup_owner,
                 public window_tags,
                 public deferred_effects_host,
-                public clock_window
+                public clock_window,
+                public session_window,
+                public command_window
 {
  public:
   // ---- Construction ----
@@ -188,6 +198,7 @@ class zorv_mw : public window_host_holder,
   void fit_first_window() override;
   // The window goes (the toolkit destroys it when its events are over).
   void destroy_window() override;
+  void verify_program_exit() override;
   // The client size last laid out (-1 before the first).
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 
@@ -201,6 +212,16 @@ class zorv_mw : public window_host_holder,
   void show_playing_panels() override;
   // A changed group display is docked again and laid out.
   void group_update(const char *data) override;
+
+  // ---- What the game session asks of the window itself (session_peers.h) ----
+  void bell() override;
+  void reset_game_panels() override;
+  void show_disconnected_panels() override;
+  // The "//" commands' help, version, ping and exit: its menus' and clock's.
+  void show_keyboard_help() override;
+  void show_version() override;
+  void send_ping() override;
+  void shut_down() override;
 
   // ---- What the effects gathered in a tick finally do (deferred_effects.h) ----
   void set_title(const char *title) override;
@@ -254,14 +275,17 @@ class zorv_mw : public window_host_holder,
 
  private:
   main_window_parts &parts;
-  // The window's side of the game session: its host and its command
-  // entry's screen.
-  window_game_host game_host;
+  // The health, experience and enemy figures: the tags write them through
+  // the session, the vitals bar draws them.
+  zorv_vitals_values vitals_figures{};
+  // Made before the session, which is given its main output, input line and
+  // chat side. It is handed the session as its channel divert, which only
+  // the removal of every channel uses.
+  panel_set panel_parts;
   game_session game;
   // Made after the session, whose status report flag the effects are given.
   window_setting_effects effects;
   config_store config;
-  panel_set panel_parts;
   // The window's side of its menus.
   window_menu_host menu_host_side;
   // Made before the clock, which is given it.
@@ -272,8 +296,6 @@ class zorv_mw : public window_host_holder,
   // Each tag to its receiver: made last, when every receiver exists; the
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;
-  // The parts act on the pieces above while this lives.
-  main_window_parts_attachment parts_attached;
 
   zorv_bitmap *background;
   int background_width;

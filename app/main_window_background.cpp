@@ -190,4 +190,4 @@ void zorv_mw::link_click_handler(wxMouseEvent &event)
   redraw_output();
 }
 
-void zorv_mw::redraw_output() { parts.output_redraw(); }
+void zorv_mw::redraw_output() { panel_parts.output_side().redraw(); }

@@ -15,6 +15,8 @@
 #include "main_window_timers.h"
 
 #include "deferred_effects.h"
+#include "client_output.h"
+#include "clock_panels.h"
 #include "line_sender.h"
 #include "main_window_parts.h"
 #include "socket_packet_manager.h"
@@ -23,9 +25,12 @@
 #include "time_text.h"
 
 main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session,
-                                       main_window_parts &parts, deferred_effects &deferred, line_sender &game)
+                                       client_output &output, clock_panels &panels, main_window_parts &parts,
+                                       deferred_effects &deferred, line_sender &game)
     : window(window),
       session(session),
+      output(output),
+      panels(panels),
       parts(parts),
       deferred(deferred),
       game(game),
@@ -39,7 +44,6 @@ main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window
       ping_in_flight(0),
       countdown(0),
       messages_dirty(0),
-      connection_started(0),
       refocus(0),
       url_pending(0),
       partial_ticks(0)
@@ -96,8 +100,7 @@ void main_window_timers::tick()
     window.focus_input_line();
     refocus = 0;
   }
-  parts.connection_tick(!connection_started);
-  connection_started = 1;
+  session.socket_tick();
   // The tags read now may ask for the same costly effect many times over:
   // each is done once, right after the reading.
   deferred.start_gathering();
@@ -122,9 +125,9 @@ void main_window_timers::tick()
 
 void main_window_timers::show_messages(const char *text)
 {
-  parts.output_begin_system_message();
-  parts.output_add_text(text);
-  parts.output_redraw();
+  output.begin_system_message();
+  output.say(text);
+  output.redraw();
 }
 
 void main_window_timers::show_messages_now()
@@ -150,11 +153,11 @@ void main_window_timers::run_waiting_work()
     url_pending = 0;
     launch_pending_url(url);
   }
-  if (parts.output_has_partial_line())
+  if (output.has_partial_line())
   {
     if (++partial_ticks >= MW_PARTIAL_LINE_TICKS)
     {
-      parts.output_flush_line();
+      output.flush_line();
       partial_ticks = 0;
     }
   }
@@ -177,7 +180,7 @@ void main_window_timers::pace_ticks(int active)
   int count = 0;
   int done_but_timed = !active && !refocus && !messages_dirty && !url_pending &&
                        !(session.is_playing() && session.status_report_pending()) && countdown == 0 &&
-                       !parts.output_has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
+                       !output.has_partial_line() && zorv_server_main_quiet(fds, TICK_SLEEP_MAX_SOURCES, &count);
   // Done but for the effects that play out on their own (animations).
   int done_but_effects = done_but_timed && !deferred.save_waiting();
   int quiet = done_but_effects && !zorv_embedded_window::animations_running();
@@ -212,7 +215,7 @@ void main_window_timers::tick_now()
 
 void main_window_timers::wake_for_request() { pace.wake(); }
 
-int main_window_timers::write_screen_log(const char *path) { return parts.output_save_log(path); }
+int main_window_timers::write_screen_log(const char *path) { return output.save_log(path); }
 
 // The soundpack updater runs on its own thread: what it has to tell the
 // player waits for the tick and joins the client's messages. So does a
@@ -262,7 +265,7 @@ int main_window_timers::release_and_save()
   // What the log held back of the last warnings is told before the end.
   zorv_repeat_limiters_flush(1);
   parts.release_audio();
-  parts.destroy_popup_windows();
+  panels.destroy_popup_windows();
   config_save_in_batches(0);
   deferred.save_config_now();
   return !config_save_incomplete();
@@ -323,7 +326,7 @@ void main_window_timers::exit_for_signal(int signal_number)
   if (zorv_get_log_level() > 0)
     zorv_client_debug_log("zorv_mw - signal %d: saving the configuration before the exit.\n", signal_number);
   session.close_for_exit();
-  parts.save_popup_geometry();
+  panels.save_popup_places();
   config_save_in_batches(0);
   parts.save_system_config();
   fflush(nullptr);
@@ -342,7 +345,7 @@ void main_window_timers::close_handler(wxCloseEvent &event)
   if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    parts.verify_program_exit();
+    window.verify_program_exit();
     return;
   }
   release_and_save();
@@ -373,13 +376,12 @@ void main_window_timers::ping_reply()
   }
   ping_in_flight = 0;
   int ms = ping_round_trip_ms(zorv_gettimeofday_useconds(), ping_sent_at);
-  parts.status_bar_ping_sample(ms);
-  parts.status_bar_refresh();
+  panels.add_ping_sample(ms);
 }
 
 void main_window_timers::on_save_timer(wxTimerEvent &)
 {
-  parts.save_popup_geometry();
+  panels.save_popup_places();
   deferred.save_config_now();
 }
 
@@ -390,7 +392,7 @@ void main_window_timers::send_client_status()
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  parts.process_command_line(line.text, 0);
+  session.client_line(line.text, 0);
 }
 
 void main_window_timers::open_url(const char *address)

@@ -15,6 +15,8 @@
 #include "tick_waker.h"
 #include "toolkit_turn.h"
 
+class client_output;
+class clock_panels;
 class deferred_effects;
 class line_sender;
 class main_window_parts;
@@ -45,13 +47,17 @@ class wxEvtHandler;
 // countdown and the exit for a termination signal. Owned by the window,
 // whose timer events it handles: the timers' events go to owner, the ping
 // to the game session as its line_sender; what it asks of the window, the
-// game and the program's parts goes to each of them as it was given.
+// game, the main output, the panels and the program's parts goes to each of
+// them as it was given.
 class main_window_timers : private tick_waker, private owed_tick, private quiet_probe_host, public ping_tags
 {
  public:
   // session and game: the game session itself (game: where the ping goes).
-  main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session, main_window_parts &parts,
-                     deferred_effects &deferred, line_sender &game);
+  // output: the main output as the client writes to it; panels: the
+  // popups and the status bar; parts: the program's own (audio, browser,
+  // the system file, the saves).
+  main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session, client_output &output,
+                     clock_panels &panels, main_window_parts &parts, deferred_effects &deferred, line_sender &game);
   main_window_timers(const main_window_timers &) = delete;
   main_window_timers &operator=(const main_window_timers &) = delete;
 
@@ -116,6 +122,8 @@ class main_window_timers : private tick_waker, private owed_tick, private quiet_
  private:
   clock_window &window;
   clock_game &session;
+  client_output &output;
+  clock_panels &panels;
   main_window_parts &parts;
   deferred_effects &deferred;
   line_sender &game;
@@ -132,8 +140,6 @@ class main_window_timers : private tick_waker, private owed_tick, private quiet_
   int countdown;
   zorv_text_buffer messages;
   int messages_dirty;
-  // The first tick's connection step connects.
-  int connection_started;
   int refocus;
   char url[PENDING_URL_SIZE];
   int url_pending;

@@ -195,3 +195,25 @@ void status_panels::group_display_dock()
   if (output && output->group_display == group)
     output->group_display = nullptr;
 }
+
+// ---- The clock's ----
+
+void status_panels::save_popup_places()
+{
+  if (popups_made)
+    popups_made->save_window_geometry();
+}
+
+void status_panels::destroy_popup_windows()
+{
+  if (popups_made)
+    popups_made->destroy_all();
+}
+
+void status_panels::add_ping_sample(int milliseconds)
+{
+  if (!status)
+    return;
+  status->add_ping_sample(milliseconds);
+  status->invalidate();
+}

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "status_tags.h"
+#include "clock_panels.h"
 #include "vitals_bar.h"
 
 class panel_host;
@@ -20,7 +21,7 @@ class zorv_status_bar;
 // of the main window: their creation, the tags' status side and the entry
 // points the connection flows and the settings' effects call. Each entry
 // does nothing while its panel is not built. Owned by the panel set.
-class status_panels final : public status_tags
+class status_panels final : public status_tags, public clock_panels
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -38,6 +39,11 @@ class status_panels final : public status_tags
   zorv_vitals_bar *vitals_bar() { return vitals; }
   zorv_group_display *group_display() { return group; }
   zorv_popup_manager *popup_manager() { return popups_made; }
+
+  // ---- The clock's (clock_panels.h); also the one save of the popups' places ----
+  void save_popup_places() override;
+  void destroy_popup_windows() override;
+  void add_ping_sample(int milliseconds) override;
 
   // ---- Group display; docked into the main output in the Embedded layout ----
   // 1 when the display changed: the caller docks it again and lays out.

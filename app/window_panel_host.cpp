@@ -30,7 +30,7 @@ void window_panel_host::send_client_line(const char *line, int local_echo)
 {
   if (!attached)
     return;
-  mw.session().commands().process(line, local_echo, LINE_FROM_CLIENT);
+  mw.session().client_line(line, local_echo);
 }
 
 void window_panel_host::send_game_line(const char *line, int local_echo)

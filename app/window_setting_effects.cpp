@@ -76,11 +76,7 @@ void window_setting_effects::show_automap(int) { mw.show_automap(); }
 void window_setting_effects::flash_hint_buttons() { mw.panels().chat().hint_buttons_flash(); }
 void window_setting_effects::flash_popup_buttons() { mw.panels().status().popup_manager_flash_buttons(); }
 
-void window_setting_effects::save_popup_places()
-{
-  if (mw.panels().status().popup_manager())
-    mw.panels().status().popup_manager()->save_window_geometry();
-}
+void window_setting_effects::save_popup_places() { mw.panels().status().save_popup_places(); }
 
 void window_setting_effects::place_popups_from_record()
 {

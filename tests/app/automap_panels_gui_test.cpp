@@ -17,8 +17,6 @@ namespace
 {
 class AutomapAttach : public MainWindowTest
 {
- protected:
-  AutomapAttach() { capture_output = true; }
 };
 }  // namespace
 

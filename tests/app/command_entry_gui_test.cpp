@@ -18,8 +18,6 @@ class CommandEntry : public MainWindowTest
 {
  protected:
   temp_dir dir;
-
-  CommandEntry() { capture_output = true; }
 };
 }  // namespace
 

@@ -19,8 +19,9 @@ struct entry_parts
   fresh_record record;
   game_log log;
   recording_game game{log};
-  recording_screen screen{log};
-  command_line entry{game, screen};
+  display_handles displays;
+  recording_peers peers{log, displays};
+  command_line entry{game, peers.sides()};
 };
 }  // namespace
 

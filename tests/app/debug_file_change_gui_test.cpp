@@ -16,7 +16,6 @@ class DebugFileChange : public MainWindowTest
 {
  protected:
   temp_dir dir;
-  DebugFileChange() { capture_output = true; }
   void TearDown() override
   {
     if (zorv_client_debug_logfile_is_open())

@@ -10,10 +10,10 @@
 
 #include "automap_panels.h"
 #include "chat_panels.h"
+#include "client_output.h"
 #include "command_game.h"
-#include "command_screen.h"
 #include "game_session.h"
-#include "session_host.h"
+#include "session_peers.h"
 #include "status_panels.h"
 #include "system_config.h"
 #include "tag_dispatcher.h"
@@ -42,28 +42,59 @@ struct display_handles
   std::string name(zorv_ansi_display *d) { return d == main() ? "main" : d == popup() ? "popup" : "?"; }
 };
 
-struct recording_session_host final : session_host
+// Every peer of the session and its command entry as one recorder: the
+// main output, the input line, the chat side and the window. The chat
+// side's part of a received piece (its panes' redraw) is counted, not
+// logged: the main output's "piece begins" and "piece ends" mark the piece.
+struct recording_peers final : client_output, input_line_modes, session_chat, session_window, command_window
 {
   game_log &log;
   display_handles &displays;
   int echo_allowed = 1;
-  recording_session_host(game_log &log, display_handles &displays) : log(log), displays(displays) {}
+  int chat_pieces_begun = 0, chat_pieces_ended = 0;
+  recording_peers(game_log &log, display_handles &displays) : log(log), displays(displays) {}
+  // The peers as the session is given them.
+  session_peers sides() { return session_peers{*this, *this, *this, *this, *this}; }
 
-  void begin_system_message() override { log.add("system message"); }
-  void say(const char *text) override { log.add(std::string("say ") + text); }
-  void set_message_color(int bold_yellow) override { log.add(bold_yellow ? "color yellow" : "color white"); }
-  void refresh_main_output() override { log.add("refresh main"); }
   zorv_ansi_display *main_output() override { return displays.main(); }
+  void say(const char *text) override { log.add(std::string("say ") + text); }
+  void begin_system_message() override { log.add("system message"); }
+  void redraw() override { log.add("redraw"); }
+  void set_output_colors(int attribute, int color) override
+  {
+    log.add("colors " + std::to_string(attribute) + " " + std::to_string(color));
+  }
+  void reset_output_colors() override { log.add("reset colors"); }
+  void clear_output() override { log.add("clear output"); }
+  void fill_output() override { log.add("fill output"); }
+  void unlock_scrollback() override { log.add("unlock scrollback"); }
   void begin_received_piece() override { log.add("piece begins"); }
   void end_received_piece() override { log.add("piece ends"); }
-  void bell() override { log.add("bell"); }
-  int input_echo_allowed() override { return echo_allowed; }
-  void set_input_password_mode(int on) override { log.add(on ? "password on" : "password off"); }
-  void select_history_set(int set) override { log.add("history " + std::to_string(set)); }
+  int has_partial_line() override { return 0; }
+  void flush_line() override { log.add("flush line"); }
+  int save_log(const char *) override { return 0; }
+
+  int input_line_echo_allowed() override { return echo_allowed; }
+  void input_line_set_password_mode(int on) override { log.add(on ? "password on" : "password off"); }
+  void input_line_select_history_set(int set) override { log.add("history " + std::to_string(set)); }
+  void input_line_print_history() override { log.add("history"); }
+
   void clear_hint_buttons() override { log.add("clear hints"); }
-  void end_channel_divert() override { log.add("end channel divert"); }
+  void start_channel_divert(const char *channel) override
+  {
+    log.add(channel ? std::string("channel divert ") + channel : std::string("end channel divert"));
+  }
+  void channel_window_clear_changed_flags() override { chat_pieces_begun++; }
+  void channel_window_refresh_changed_panes() override { chat_pieces_ended++; }
+  void channel_window_remove_all() override { log.add("clear channels"); }
+
+  void bell() override { log.add("bell"); }
   void reset_game_panels() override { log.add("reset game panels"); }
   void show_disconnected_panels() override { log.add("disconnected panels"); }
+  void show_keyboard_help() override { log.add("keyboard help"); }
+  void show_version() override { log.add("version"); }
+  void send_ping() override { log.add("ping"); }
+  void shut_down() override { log.add("shut down"); }
 };
 
 // Every side of the tags' receivers as one recorder.
@@ -157,29 +188,6 @@ struct recording_receivers final : display_tags,
   void request_config_save() override { log.add("identity changed"); }
 };
 
-struct recording_screen final : command_screen
-{
-  game_log &log;
-  explicit recording_screen(game_log &log) : log(log) {}
-  void begin_system_message() override { log.add("system message"); }
-  void say(const char *text) override { log.add(std::string("say ") + text); }
-  void redraw_output() override { log.add("redraw"); }
-  void reset_colors() override { log.add("reset colors"); }
-  void set_colors(int attribute, int color) override
-  {
-    log.add("colors " + std::to_string(attribute) + " " + std::to_string(color));
-  }
-  void clear_output() override { log.add("clear output"); }
-  void fill_output() override { log.add("fill output"); }
-  void unlock_scrollback() override { log.add("unlock scrollback"); }
-  void clear_channel_windows() override { log.add("clear channels"); }
-  void show_keyboard_help() override { log.add("keyboard help"); }
-  void show_version() override { log.add("version"); }
-  void print_history() override { log.add("history"); }
-  void send_ping() override { log.add("ping"); }
-  void shut_down() override { log.add("shut down"); }
-};
-
 // The game as the command entry sees it.
 struct recording_game final : command_game
 {
@@ -223,10 +231,10 @@ struct recorded_game
   fresh_record record;
   game_log log;
   display_handles displays;
-  recording_session_host host{log, displays};
+  recording_peers peers{log, displays};
   recording_receivers receivers{log, displays};
-  recording_screen screen{log};
-  game_session session{host, dispatcher, screen};
+  zorv_vitals_values vitals{};
+  game_session session{peers.sides(), dispatcher, vitals};
   // Made after the session, whose routing state it is given.
   settings_view settings;
   tag_dispatcher dispatcher{receivers.sides(), session, settings};

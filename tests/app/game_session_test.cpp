@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "color_scheme.h"
 #include "game_recorders.h"
 #include "game_session.h"
 #include "server_socket_remote_connection.h"
@@ -14,6 +15,9 @@ using lines = std::vector<std::string>;
 
 namespace
 {
+// The colours of the session's messages: bold yellow, plain white.
+const std::string yellow = "colors 1 " + std::to_string(ANSI_CODE_YELLOW);
+const std::string white = "colors 0 " + std::to_string(ANSI_CODE_WHITE);
 struct session_parts : recorded_game
 {
 
@@ -33,7 +37,8 @@ TEST(GameSession, APacketsTextAndTagsReachTheirReceiversInOrder)
   EXPECT_EQ((lines{"piece begins", "text main You see", "vitals changed", "text main  a door.", "map areaname Old Road",
                    "text popup Hi there", "refresh popup", "follow end popup", "text main \n", "piece ends"}),
             p.log.take());
-  // The figures are the session's own: the vitals bar reads them from it.
+  // The figures are those the session was given: the vitals bar draws them.
+  EXPECT_EQ(&p.vitals, &p.session.vitals());
   EXPECT_EQ(10, p.session.vitals().vitals[0]);
   EXPECT_EQ(60, p.session.vitals().vitals[5]);
   EXPECT_EQ(p.displays.main(), p.session.output_target());
@@ -48,6 +53,9 @@ TEST(GameSession, ATagSplitOverTwoPiecesArrivesOnceWhole)
   EXPECT_EQ((lines{"piece begins", "text main a", "piece ends", "piece begins", "group 1 2 3", "text main b",
                    "piece ends"}),
             p.log.take());
+  // The channel panes a piece changed are drawn once, at its end.
+  EXPECT_EQ(2, p.peers.chat_pieces_begun);
+  EXPECT_EQ(2, p.peers.chat_pieces_ended);
 }
 
 TEST(GameSession, TheMainOutputsRedrawWaitsForTheEndOfThePiece)
@@ -76,10 +84,10 @@ TEST(GameSession, PasswordModeFollowsTheGameAndTheInputLine)
                    "piece begins", "bell", "text main ok", "password off", "piece ends"}),
             p.log.take());
   // The input line's own password mode counts too.
-  p.host.echo_allowed = 0;
+  p.peers.echo_allowed = 0;
   EXPECT_EQ(1, p.session.game_password_mode());
   // Logging in leaves password mode.
-  p.host.echo_allowed = 1;
+  p.peers.echo_allowed = 1;
   p.receive("\xff\xfe\x01;slogin;Tarn;elogin;");
   EXPECT_EQ(0, p.session.game_password_mode());
   EXPECT_EQ(GAME_STATE_PLAYING, p.session.game_state());
@@ -102,7 +110,7 @@ TEST(GameSession, WhatTheConnectionReportsReachesTheScreen)
       {"broken server", CONNECTION_STATUS_REJECTED, "Login Failed",
        {"say Sorry, remote server appears to be broken.\n", "say Please try again later.\n", "say "}},
       {"authorizing", CONNECTION_STATUS_AUTHORIZING, nullptr, {}},
-      {"confirmed", CONNECTION_STATUS_CONFIRMED, nullptr, {"end channel divert", "refresh main", "history 1"}},
+      {"confirmed", CONNECTION_STATUS_CONFIRMED, nullptr, {"end channel divert", "redraw", "history 1"}},
   };
   for (const auto &c : cases)
   {
@@ -135,10 +143,10 @@ TEST(GameSession, AClosedConnectionResetsTheGameAndSaysGoodbye)
   p.log.take();
 
   p.session.connection_closed("Connection closed by the game.");
-  EXPECT_EQ((lines{"end channel divert", "history 0", "reset game panels", "color white", "say \n", "say \n",
+  EXPECT_EQ((lines{"end channel divert", "history 0", "reset game panels", white, "say \n", "say \n",
                    "say Connection closed by the game.", "say \n", "say \n", "say To log in again, type '",
-                   "color yellow", "say connect", "color white", "say ' or use the ", "color yellow",
-                   "say File / Connect", "color white", "say  menu option.\n", "say \n", "refresh main",
+                   yellow, "say connect", white, "say ' or use the ", yellow,
+                   "say File / Connect", white, "say  menu option.\n", "say \n", "redraw",
                    "disconnected panels"}),
             p.log.take());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, p.session.game_state());

@@ -1,5 +1,6 @@
-// The main window on the real toolkit: the tick's order of work with
-// stand-ins for the parts built elsewhere, ping, focus, close and the
+// The main window on the real toolkit: the tick's order of work with its
+// own main output, session and panels and stand-ins for the program's parts
+// (the system file, the browser, the audio), ping, focus, close and the
 // shutdown countdown.
 // Index, in file order: the window's name; the tick (the updater's notice,
 // its order, partial lines, sleeping and waking); the browser; the ping;
@@ -20,6 +21,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "client_output.h"
+#include "color_scheme.h"
 #include "debug_log.h"
 #include "embedded_window.h"
 #include "idle_wakeup.h"
@@ -28,10 +31,12 @@
 #include "main_loop.h"
 #include "test_main_hooks.h"
 #include "automap_panel.h"
+#include "main_output_text.h"
 #include "main_window.h"
 #include "main_window_parts.h"
 #include "process_launch.h"
 #include "server_socket.h"
+#include "status_bar.h"
 #include "soundpack.h"
 #include "system_config.h"
 #include "test_helpers.h"
@@ -43,8 +48,6 @@
 namespace
 {
 std::vector<std::string> trace;
-int partial_line = 0;
-std::vector<int> ping_samples;
 
 void note(const std::string &what) { trace.push_back(what); }
 
@@ -65,28 +68,10 @@ class stand_in_panel : public zorv_embedded_window
   }
 };
 
-// Stands in for the parts built elsewhere: notes each call.
+// Stands in for the program's own parts: notes each call.
 struct stand_in_parts final : main_window_parts
 {
-  int connection_noted = 1;
-  int verified = 0;
   int log_instead = 0;  // write the shutdown's steps to the debug log
-  void output_add_text(const char *t) override { note(std::string("text ") + t); }
-  void output_begin_system_message() override { note("begin"); }
-  void output_redraw() override { note("redraw"); }
-  int output_has_partial_line() override { return partial_line; }
-  void output_flush_line() override { note("flush line"), partial_line = 0; }
-  int output_save_log(const char *) override { return 0; }
-  void connection_tick(int first) override
-  {
-    if (connection_noted)
-      note(first ? "connect" : "connection");
-  }
-  void process_command_line(const char *line, int echo) override
-  {
-    note(std::string("command ") + line + (echo ? " echo" : " quiet"));
-  }
-  void verify_program_exit() override { verified++; }
   int save_system_config() override
   {
     if (log_instead)
@@ -105,10 +90,6 @@ struct stand_in_parts final : main_window_parts
       note("release audio");
   }
   void sound(const char *data) override { note(std::string("sound ") + data); }
-  void save_popup_geometry() override { note("save popups"); }
-  void destroy_popup_windows() override { note("destroy popups"); }
-  void status_bar_ping_sample(int ms) override { ping_samples.push_back(ms); }
-  void status_bar_refresh() override {}
 };
 
 class MainWindow : public ::testing::Test
@@ -118,6 +99,8 @@ class MainWindow : public ::testing::Test
   std::string old_path;
   stand_in_parts parts;
   zorv_mw *mw = nullptr;
+  // What the window's main output received since the last clear.
+  output_said said{mw};
 
   void SetUp() override
   {
@@ -132,16 +115,29 @@ class MainWindow : public ::testing::Test
     setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
     reset_system_config();  // what earlier tests of this program left
     trace.clear();
-    ping_samples.clear();
-    partial_line = 0;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
+    // The main output, without the connection start-up would make.
+    mw->panels().make_main_output();
+    mw->layout_panels();
   }
   void TearDown() override
   {
     setenv("PATH", old_path.c_str(), 1);
     delete mw;
   }
+  // The first tick's connection step, out of the way: with no connection
+  // made it only says so.
+  void first_tick()
+  {
+    mw->timers().tick();
+    ASSERT_EQ("\n\nConnecting to server...\n", said.text());
+    said.clear();
+    trace.clear();
+  }
+  // A line without its newline yet, as a prompt leaves it.
+  void prompt(zorv_mw *window, const char *text) { window->panels().main_output()->add_text(text); }
+  int partial_line() { return mw->panels().main_output()->has_partial_line(); }
   std::string joined()
   {
     std::string all;
@@ -168,21 +164,51 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
   EXPECT_EQ("main input window", mw->panels().input().window()->GetName());
 }
 
+// Until the session's start makes the main output, what the client writes
+// there (a message, the "//" commands' colours and clears, the clock's line
+// and log) does nothing, and the log is not written.
+TEST_F(MainWindow, BeforeTheMainOutputIsMadeTheClientsWritingDoesNothing)
+{
+  zorv_mw *bare = new zorv_mw(parts, "Bare", wxDefaultPosition, wxSize(640, 480));
+  bare->delayed_initialization();
+  ASSERT_EQ(nullptr, bare->panels().main_output());
+  client_output &output = bare->panels().output_side();
+  bare->say("hello");
+  bare->say(nullptr);
+  bare->begin_system_message();
+  bare->redraw_output();
+  output.set_output_colors(1, ANSI_CODE_YELLOW);
+  output.reset_output_colors();
+  output.clear_output();
+  output.fill_output();
+  output.unlock_scrollback();
+  output.begin_received_piece();
+  output.end_received_piece();
+  output.flush_line();
+  EXPECT_EQ(nullptr, output.main_output());
+  EXPECT_EQ(0, output.has_partial_line());
+  temp_dir dir;
+  EXPECT_EQ(0, output.save_log(dir.file("log.html").c_str()));
+  EXPECT_NE(0, access(dir.file("log.html").c_str(), F_OK));
+  bare->timers().tick_timer().Stop();
+  delete bare;
+}
+
 // The soundpack updater's thread leaves a stopped update for the player:
 // the next tick shows it in the main output, and the same stop again is not
 // shown again.
 TEST_F(MainWindow, TickShowsTheSoundpackUpdatersNoticeOnce)
 {
-  parts.connection_noted = 0;
+  ASSERT_NO_FATAL_FAILURE(first_tick());
   const char *text = "Soundpack update stopped: a test of the notice.\n";
   std::thread([&] { zorv_soundpack::post_notice(text); }).join();
   mw->timers().tick();
-  EXPECT_EQ("begin\ntext \nSoundpack update stopped: a test of the notice.\n\nredraw\n", joined());
-  trace.clear();
+  EXPECT_EQ("\n\nSoundpack update stopped: a test of the notice.\n", said.text());
+  said.clear();
   zorv_soundpack::post_notice(text);
   mw->timers().tick();
   mw->timers().tick();
-  EXPECT_EQ("", joined());
+  EXPECT_EQ("", said.text());
 }
 
 TEST_F(MainWindow, TickDoesItsWorkInOrder)
@@ -196,43 +222,38 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
   mw->timers().queue_message(nullptr);
   mw->timers().open_url("http://first.example/");
   mw->timers().open_url("http://localhost/second");  // no browser on PATH: the apology follows
-  partial_line = 1;
   mw->timers().tick();
-  EXPECT_EQ("connect\nsocket pass\nanimate 20\ncommand vclstatus 11011111111121101101  1  2  3 quiet\n"
-            "begin\ntext hello (null)\nredraw\n",
-            joined());
-  EXPECT_EQ(0, mw->session().status_report_pending());
+  EXPECT_EQ("socket pass\nanimate 20\n", joined());
+  // The connection's step (it says it connects) came before the messages.
+  EXPECT_EQ("\n\nConnecting to server...\n\nhello (null)", said.text());
+  EXPECT_EQ(0, mw->session().status_report_pending()) << "the status report went";
   // The failed launch came after the flush: its apology waits for the next tick.
   EXPECT_EQ(1, mw->timers().messages_waiting());
 
   trace.clear();
+  said.clear();
   mw->timers().tick();
-  EXPECT_EQ("connection\nanimate 20\nbegin\n"
-            "text \n\nSorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently "
-            "trust.\nYou can try to get to the link manually by going to:\n\nhttp://localhost/second\n\n\nredraw\n",
-            joined());
-
-  // The prompt waited since the first tick: the third tick hands it on.
-  trace.clear();
-  mw->timers().tick();
-  EXPECT_EQ("connection\nanimate 20\nflush line\n", joined());
+  EXPECT_EQ("animate 20\n", joined());
+  EXPECT_EQ("\n\n\nSorry, but I can't seem invoke the FireFox browser.  This is the only browser I currently "
+            "trust.\nYou can try to get to the link manually by going to:\n\nhttp://localhost/second\n\n",
+            said.text());
   delete panel;
 }
 
 TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
 {
-  parts.connection_noted = 0;
-  partial_line = 1;
+  ASSERT_NO_FATAL_FAILURE(first_tick());
+  prompt(mw, "prompt> ");
   mw->timers().tick();
   mw->timers().tick();
-  partial_line = 0;  // a newline arrived
+  prompt(mw, "\n");  // a newline arrived
   mw->timers().tick();
-  partial_line = 1;
+  prompt(mw, "prompt> ");
   mw->timers().tick();
   mw->timers().tick();
-  EXPECT_EQ(std::string::npos, joined().find("flush line"));
+  EXPECT_EQ(1, partial_line()) << "two ticks since the newline";
   mw->timers().tick();
-  EXPECT_EQ("flush line\n", joined());
+  EXPECT_EQ(0, partial_line()) << "the third tick hands the line on";
 }
 
 // With nothing to do the tick falls asleep to the slow pace; work waiting
@@ -241,6 +262,7 @@ TEST_F(MainWindow, PartialLineWaitsThreeConsecutiveTicks)
 TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
 {
   ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket";
+  ASSERT_NO_FATAL_FAILURE(first_tick());
   mw->timers().wake_ticks();  // the count of quiet ticks is the program's, not this window's
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP - 1; i++)
     mw->timers().tick();
@@ -250,11 +272,11 @@ TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
   EXPECT_EQ(IDLE_SLEEP_TICK_MS, mw->timers().tick_timer().GetInterval());
   mw->timers().tick();  // a slow tick that finds nothing stays asleep
   EXPECT_TRUE(mw->timers().pacing().asleep());
-  partial_line = 1;  // a prompt waits for its third tick
+  prompt(mw, "prompt> ");  // a prompt waits for its third tick
   mw->timers().tick();
   EXPECT_FALSE(mw->timers().pacing().asleep());
   EXPECT_EQ(MW_TICK_MS, mw->timers().tick_timer().GetInterval());
-  partial_line = 0;
+  prompt(mw, "\n");
   for (int i = 0; i < IDLE_TICKS_BEFORE_SLEEP; i++)
     mw->timers().tick();
   ASSERT_TRUE(mw->timers().pacing().asleep());
@@ -266,9 +288,10 @@ TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
   mw->timers().pacing().sleep(&pair[0], 1);
   ASSERT_TRUE(mw->timers().pacing().asleep());
   trace.clear();
+  zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
   ASSERT_EQ(1, write(pair[1], "x", 1));
   EXPECT_TRUE(pump_until([&] { return !mw->timers().pacing().asleep(); }));
-  EXPECT_EQ("connection", trace.empty() ? "" : trace[0]) << "the woken tick ran at once";
+  EXPECT_EQ("socket pass", trace.empty() ? "" : trace[0]) << "the woken tick ran at once";
   EXPECT_EQ(MW_TICK_MS, mw->timers().tick_timer().GetInterval());
   close(pair[0]);
   close(pair[1]);
@@ -295,12 +318,13 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
 
 TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
 {
+  zorv_status_bar *bar = mw->panels().status().status_bar();
+  ASSERT_NE(nullptr, bar);
   mw->timers().ping_reply();  // nothing in flight since start-up
   mw->timers().send_ping();
   mw->session().set_game_state(GAME_STATE_LOGGING_OFF);
   mw->timers().send_ping();
-  EXPECT_TRUE(trace.empty());
-  EXPECT_TRUE(ping_samples.empty());
+  EXPECT_EQ(0, bar->pings.count);
   EXPECT_EQ(0, mw->timers().last_ping_time()) << "no ping leaves while not playing";
 
   // The line itself goes to the game session (the clock's own test sees it).
@@ -310,11 +334,11 @@ TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
   EXPECT_GE(mw->timers().last_ping_time(), before);
   mw->timers().last_ping_time() -= 1234567;  // as if sent 1.23 s ago
   mw->timers().ping_reply();
-  ASSERT_EQ(1u, ping_samples.size());
-  EXPECT_GE(ping_samples[0], 1234);
-  EXPECT_LT(ping_samples[0], 1234 + 5000);
+  ASSERT_EQ(1, bar->pings.count) << "the round trip is on the status bar";
+  EXPECT_GE(bar->pings.samples[0], 1234);
+  EXPECT_LT(bar->pings.samples[0], 1234 + 5000);
   mw->timers().ping_reply();  // a second reply to the same ping
-  EXPECT_EQ(1u, ping_samples.size());
+  EXPECT_EQ(1, bar->pings.count);
 }
 
 TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)
@@ -322,26 +346,27 @@ TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)
   wxTimer timer;
   wxTimerEvent event(timer);
   mw->save_timer_handler(event);
-  EXPECT_EQ("save popups\nsave config\n", joined());
+  EXPECT_EQ("save config\n", joined());
 }
 
 TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
 {
-  // A close request asks for confirmation first; the countdown starts only
-  // once the player confirms.
+  // A close request goes to the File menu's exit question, which, with no
+  // game to leave, starts the countdown without asking; the window stays
+  // until the countdown ends.
   EXPECT_FALSE(mw->Close(false));
-  EXPECT_EQ(1, parts.verified);
-  EXPECT_EQ(0, mw->timers().shutdown_countdown());
+  EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
+  EXPECT_TRUE(trace.empty()) << joined();
+  mw->timers().set_shutdown_countdown(0);
 
   // A close that cannot be refused runs the orderly exit, audio included.
   trace.clear();
   EXPECT_TRUE(mw->Close(true));
-  EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
+  EXPECT_EQ("release audio\nsave config\n", joined());
 }
 
 TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
 {
-  parts.connection_noted = 0;
   mw->timers().system_shutdown_handler();
   for (int i = 0; i < 5; i++)
     mw->timers().tick();
@@ -352,7 +377,7 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
   EXPECT_TRUE(trace.empty()) << joined();
   // The next tick writes the files, the one after lets the window go.
   mw->timers().tick();
-  EXPECT_EQ("release audio\ndestroy popups\nsave config\n", joined());
+  EXPECT_EQ("release audio\nsave config\n", joined());
   mw->timers().set_shutdown_countdown(0);
 }
 
@@ -373,7 +398,6 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
           zorv_client_debug_logfile_close();
         zorv_client_set_debug_logfile_name(log_path.c_str());
         zorv_set_log_level(2);
-        parts.connection_noted = 0;
         parts.log_instead = 1;
         mw->timers().system_shutdown_handler();
         // No event loop runs here, so the destroyed window lingers and the
@@ -456,10 +480,14 @@ TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
 {
   zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
   other->delayed_initialization();
-  parts.connection_noted = 0;
+  other->panels().make_main_output();
+  // Each window's first tick (its connection step) done; then a prompt in both.
+  ASSERT_NO_FATAL_FAILURE(first_tick());
+  other->timers().tick();
+  prompt(mw, "prompt> ");
+  prompt(other, "prompt> ");
   mw->timers().open_url("http://localhost/first-only");  // no browser on PATH: the apology follows
   mw->timers().set_refocus_pending(1);
-  partial_line = 1;
   other->timers().system_shutdown_handler();
   other->timers().tick();
   EXPECT_EQ(1, mw->timers().url_waiting());

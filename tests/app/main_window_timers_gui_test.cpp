@@ -27,6 +27,8 @@
 #include "tls_context.h"
 #include "idle_wakeup.h"
 #include "line_sender.h"
+#include "client_output.h"
+#include "clock_panels.h"
 #include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
@@ -36,8 +38,14 @@
 
 namespace
 {
-// The window, the game and the program's parts as the clock is given them.
-class recording_host : public clock_window, public clock_game, public main_window_parts, public line_sender
+// The window, the game, the main output, the panels and the program's parts
+// as the clock is given them.
+class recording_host : public clock_window,
+                       public clock_game,
+                       public client_output,
+                       public clock_panels,
+                       public main_window_parts,
+                       public line_sender
 {
  public:
   std::vector<std::string> done;
@@ -46,6 +54,7 @@ class recording_host : public clock_window, public clock_game, public main_windo
   int report_pending = 0;
   int partial = 0;
   int browser_starts = 0;
+  int connected_once = 0;
   std::vector<int> pings;
 
   void note(const std::string &what) { done.push_back(what); }
@@ -54,18 +63,27 @@ class recording_host : public clock_window, public clock_game, public main_windo
   void focus_input_line() override { note("focus"); }
   void destroy_window() override { note("destroy window"); }
   void verify_program_exit() override { note("verify exit"); }
-  void output_begin_system_message() override {}
-  void output_add_text(const char *text) override { note(std::string("show ") + text); }
-  void output_redraw() override {}
-  int output_has_partial_line() override { return partial; }
-  void output_flush_line() override { note("flush line"); }
-  int output_save_log(const char *) override { return 0; }
+  zorv_ansi_display *main_output() override { return nullptr; }
+  void begin_system_message() override {}
+  void say(const char *text) override { note(std::string("show ") + text); }
+  void redraw() override {}
+  void set_output_colors(int, int) override {}
+  void reset_output_colors() override {}
+  void clear_output() override {}
+  void fill_output() override {}
+  void unlock_scrollback() override {}
+  void begin_received_piece() override {}
+  void end_received_piece() override {}
+  int has_partial_line() override { return partial; }
+  void flush_line() override { note("flush line"); }
+  int save_log(const char *) override { return 0; }
   // The connection's work of a tick, where a test has one.
   std::function<void()> on_connection_tick;
-  void connection_tick(int first_tick) override
+  void socket_tick() override
   {
-    if (first_tick)
+    if (!connected_once)
       note("connect");
+    connected_once = 1;
     if (on_connection_tick)
       on_connection_tick();
   }
@@ -74,10 +92,13 @@ class recording_host : public clock_window, public clock_game, public main_windo
   void set_status_report_pending(int value) override { report_pending = value; }
   // The game session's side: where the ping goes.
   void send_line(const char *line) override { note(std::string("game ") + line); }
-  void process_command_line(const char *line, int) override { note("client " + std::string(line).substr(0, 9)); }
+  int client_line(const char *line, int) override
+  {
+    note("client " + std::string(line).substr(0, 9));
+    return 1;
+  }
   void close_for_exit() override { note("close connection"); }
-  void status_bar_ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
-  void status_bar_refresh() override {}
+  void add_ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
   int start_audio() override { return 1; }
   void sound(const char *) override {}
   int start_browser(const char *url) override
@@ -86,7 +107,7 @@ class recording_host : public clock_window, public clock_game, public main_windo
     return browser_starts;
   }
   void release_audio() override { note("release audio"); }
-  void save_popup_geometry() override { note("popup geometry"); }
+  void save_popup_places() override { note("popup geometry"); }
   void destroy_popup_windows() override { note("destroy popups"); }
   int save_system_config() override
   {
@@ -136,7 +157,7 @@ class MainWindowTimers : public ::testing::Test
   recording_host host;
   saving_host saves{host};
   deferred_effects deferred{saves};
-  main_window_timers timers{owner, host, host, host, deferred, host};
+  main_window_timers timers{owner, host, host, host, host, host, deferred, host};
 
   void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
   void TearDown() override { timers.stop(); }

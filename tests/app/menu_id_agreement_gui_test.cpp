@@ -28,18 +28,11 @@
 
 namespace
 {
-// The program's own parts, without the output text.
-struct quiet_parts final : client_parts
-{
-  void output_add_text(const char *) override {}
-  void process_command_line(const char *, int) override {}
-};
-
 class MenuIdAgreement : public ::testing::Test
 {
  protected:
   zorv_mw *mw = nullptr;
-  quiet_parts parts;
+  client_parts parts;
 
   void SetUp() override
   {

@@ -31,6 +31,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "client_parts.h"
+#include "main_output_text.h"
 #include "main_menus.h"
 #include "output_window.h"
 #include "system_config.h"
@@ -41,8 +42,6 @@
 
 namespace
 {
-std::string said;
-std::vector<std::string> lines;
 
 // The class's own static table (the accessor is protected; a member
 // pointer taken through a subclass may be called on any handler).
@@ -64,31 +63,24 @@ int count_entries(wxEvtHandler *handler)
   return n;
 }
 
-// The program's own parts, with the output text and the client's lines kept.
-struct watched_parts final : client_parts
-{
-  void output_add_text(const char *t) override { said += t; }
-  void process_command_line(const char *line, int echo) override
-  {
-    lines.push_back(std::string(line) + (echo ? " +echo" : ""));
-  }
-};
-
 class Menus : public ::testing::Test
 {
  protected:
   zorv_mw *mw = nullptr;
+  // What the main output received since the last clear.
+  output_said said{mw};
 
-  watched_parts parts;
+  client_parts parts;
 
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(boot_main_loop_once());
     std::string config_dir;
     ASSERT_NO_FATAL_FAILURE(use_test_config_directory(&config_dir));
-    said.clear();
-    lines.clear();
     mw = open_fresh_window(parts);
+    // The main output the menus' messages go to, as start-up makes it.
+    mw->start_game_session();
+    said.clear();
   }
   void TearDown() override { close_fresh_window(mw); }
   // Lines of the keyboard help: the dash stands in column 18.
@@ -257,14 +249,14 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 {
   mw->the_menus().help().show_keyboard_help();
-  EXPECT_EQ(19u, help_lines(said)) << said;
+  EXPECT_EQ(19u, help_lines(said.text())) << said;
   EXPECT_EQ(std::string::npos, said.find("F1-F12"));
-  EXPECT_EQ(2u, count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
-                    count_of(said, "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
+  EXPECT_EQ(2u, count_of(said.text(), "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
+                    count_of(said.text(), "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
   mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->the_menus().help().show_keyboard_help();
-  EXPECT_EQ(20u, help_lines(said));
+  EXPECT_EQ(20u, help_lines(said.text()));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
   mw->session().set_game_state(GAME_STATE_NOT_LOGGED_IN);

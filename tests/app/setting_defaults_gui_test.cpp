@@ -20,6 +20,8 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "client_parts.h"
+#include "client_status.h"
+#include "text_buffer.h"
 #include "menu_ids.h"
 #include "program_session.h"
 #include "setting_table.h"
@@ -120,13 +122,10 @@ int table_default(const setting_row &row)
   return found ? value : -1;
 }
 
-std::vector<std::string> lines;
-
-// The program's own parts; the client's lines are kept, and the audio
-// output starts (the machine may have none, which would turn sounds off).
+// The program's own parts; the audio output starts (the machine may have
+// none, which would turn sounds off).
 struct watched_parts final : client_parts
 {
-  void process_command_line(const char *line, int) override { lines.push_back(line); }
   int start_audio() override { return 1; }
   void release_audio() override {}
 };
@@ -142,17 +141,19 @@ class SettingDefaults : public ::testing::Test
   {
     ASSERT_NO_FATAL_FAILURE(boot_main_loop_once());
     ASSERT_NO_FATAL_FAILURE(use_test_config_directory(&dir));
-    lines.clear();
     mw = open_fresh_window(parts);
   }
   void TearDown() override { close_fresh_window(mw); }
   // The current record as its file would hold it.
   std::string record_text();
+  // The status report the clock sends for the settings in force.
   std::string status_report()
   {
-    lines.clear();
-    mw->timers().send_client_status();
-    return lines.empty() ? "" : lines.back();
+    zorv_mw_settings settings;
+    mw_read_settings(&settings);
+    zorv_text_buffer line;
+    build_client_status_line(settings, &line);
+    return line.text;
   }
 };
 // The record's leaves as written, text kept in memory.

@@ -11,32 +11,20 @@
 #include "test_main_hooks.h"
 #include "main_window.h"
 #include "client_parts.h"
+#include "main_output_text.h"
 #include "remote_server.h"
 #include "system_config.h"
 
 // A real main window with the game session attached, disconnected (no
 // events are pumped, so its timers never run). The framework is booted once
-// per process. A fixture that sets capture_output in its constructor gets
-// the window's output text in said instead of the output window.
+// per process. said reads what the window's main output received since the
+// window was made (or since said.clear()).
 class MainWindowTest : public ::testing::Test
 {
  protected:
-  static inline std::string said;
-  // The program's own parts, with the output text kept when asked for.
-  struct capturing_parts : client_parts
-  {
-    bool capture = false;
-    void output_add_text(const char *text) override
-    {
-      if (capture)
-        said += text;
-      else
-        client_parts::output_add_text(text);
-    }
-  };
-  capturing_parts parts;
+  client_parts parts;
   zorv_mw *mw = nullptr;
-  bool capture_output = false;
+  output_said said{mw};
 
   void SetUp() override
   {
@@ -45,8 +33,6 @@ class MainWindowTest : public ::testing::Test
     {
       ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
     }
-    said.clear();
-    parts.capture = capture_output;
     mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
     mw->start_game_session();

@@ -50,11 +50,12 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 
 }  // namespace
 
-game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals)
+game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
+                           channel_divert &divert)
     : peers(peers),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
-      divert_active(0),
+      divert(divert),
       password_mode(0),
       first_tick_done(0),
       settings_fresh(0),
@@ -200,7 +201,7 @@ void game_session::reset_connection_state()
   stream_parser_reset(&rx_state, 1);
   // A divert never outlives its connection: the next session's text, its
   // login prompt first, goes to the output.
-  divert_active = 0;
+  divert.set_channel_divert_active(0);
   peers.chat.start_channel_divert(nullptr);
   if (link)
     link->clear_outgoing();

@@ -41,8 +41,10 @@ class game_session : public remote_server_listener,
   // as its routing state, so it may be made after the session: the session
   // uses it only once text arrives. vitals: the figures the tags write and
   // the vitals bar draws (the window's, so its panels are made before the
-  // session).
-  game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals);
+  // session). divert: whether a channel diverts received text (also the
+  // window's, for the same reason); a new connection clears it.
+  game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
+               channel_divert &divert);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -108,8 +110,8 @@ class game_session : public remote_server_listener,
   int status_report_pending() const override { return report_pending; }
   void set_status_report_pending(int value) override { report_pending = value; }
   // Received text goes to the channel window while a channel divert runs.
-  int channel_divert_active() const override { return divert_active; }
-  void set_channel_divert_active(int value) override { divert_active = value; }
+  int channel_divert_active() const override { return divert.channel_divert_active(); }
+  void set_channel_divert_active(int value) override { divert.set_channel_divert_active(value); }
   // Where received text goes when no divert runs (a popup or the main
   // output); nullptr: the main output.
   zorv_ansi_display *output_target() const override { return target; }
@@ -128,7 +130,7 @@ class game_session : public remote_server_listener,
   zorv_rx_state rx_state;
   int state;
   int report_pending;
-  int divert_active;
+  channel_divert &divert;
   int password_mode;
   int first_tick_done;
   int in_parse = 0;

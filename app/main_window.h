@@ -112,6 +112,7 @@
 #include "config_store.h"
 #include "deferred_effects.h"
 #include "window_host_holder.h"
+#include "channel_divert_flag.h"
 #include "game_session.h"
 #include "window_setting_effects.h"
 #include "main_window_parts.h"
@@ -278,9 +279,11 @@ class zorv_mw : public window_host_holder,
   // The health, experience and enemy figures: the tags write them through
   // the session, the vitals bar draws them.
   zorv_vitals_values vitals_figures{};
+  // Whether a channel diverts received text: the chat side and the session
+  // are each given it.
+  channel_divert_flag divert_flag;
   // Made before the session, which is given its main output, input line and
-  // chat side. It is handed the session as its channel divert, which only
-  // the removal of every channel uses.
+  // chat side.
   panel_set panel_parts;
   game_session game;
   // Made after the session, whose status report flag the effects are given.

@@ -12,6 +12,7 @@
 #include "chat_panels.h"
 #include "client_output.h"
 #include "command_game.h"
+#include "channel_divert_flag.h"
 #include "game_session.h"
 #include "session_peers.h"
 #include "status_panels.h"
@@ -234,7 +235,8 @@ struct recorded_game
   recording_peers peers{log, displays};
   recording_receivers receivers{log, displays};
   zorv_vitals_values vitals{};
-  game_session session{peers.sides(), dispatcher, vitals};
+  channel_divert_flag divert;
+  game_session session{peers.sides(), dispatcher, vitals, divert};
   // Made after the session, whose routing state it is given.
   settings_view settings;
   tag_dispatcher dispatcher{receivers.sides(), session, settings};

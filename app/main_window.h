@@ -5,8 +5,8 @@
 //
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below; itself the
-//                                              tags' window side, the gathered effects' host and
-//                                              the clock's window
+//                                              tags' window side, the gathered effects' host,
+//                                              the clock's window and the menus' output and window
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
@@ -40,7 +40,10 @@
 //                       (its command classes)
 //   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
 //                       window_host_holder.h (a base, so it outlives the window's members)
-//   window_menu_host    window_menu_host.h/.cpp  the window's side of its menus
+//   menu_peers          menu_peers.h           the menus' sides, each its own header: menu_output,
+//                                              menu_window (the window), menu_panels, panel_flashes
+//                                              (panel_set), menu_game (game_session), menu_clock
+//                                              (main_window_timers)
 //
 // The window's named entry points and where each lives. zorv_mw keeps those
 // the program calls on it: the event handlers (OnResize, OnTimer,
@@ -58,7 +61,9 @@
 // group_display_dock, save_config); the clock's window (constructed,
 // fit_first_window, focus_input_line, destroy_window); popup_menu_command and
 // the popup_owner items (add_popup_menu_item, check_popup_menu_item,
-// reset_popups_menu, release_output_target). The tests alone read
+// reset_popups_menu, release_output_target); the menus' window
+// (dialog_parent, layout_panels, popup_menu_command) and output
+// (begin_system_message, say, redraw_output). The tests alone read
 // background_bitmap, background_size, saved_client_size, popup_menu_items
 // and set set_constructed. The others are their owners',
 // called there and nowhere through the window:
@@ -110,11 +115,12 @@
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
+#include "menu_output.h"
+#include "menu_window.h"
 #include "panel_set.h"
 #include "popup_manager.h"
 #include "tag_dispatcher.h"
 #include "tag_receivers.h"
-#include "window_menu_host.h"
 #include "window_game_host.h"
 #include "zorv_frame.h"
 
@@ -139,7 +145,9 @@ class zorv_mw : public window_host_holder,
                 public popup_owner,
                 public window_tags,
                 public deferred_effects_host,
-                public clock_window
+                public clock_window,
+                public menu_output,
+                public menu_window
 {
  public:
   // ---- Construction ----
@@ -169,7 +177,7 @@ class zorv_mw : public window_host_holder,
   // ---- Layout, themes and fonts ----
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
-  void layout_panels();
+  void layout_panels() override;
   void apply_themes(int rebuild);
   // The text font to the main output, the input line, the popups and the
   // channel window, laid out again on the new character grid.
@@ -193,7 +201,7 @@ class zorv_mw : public window_host_holder,
 
   // ---- The main output ----
   void say(const char *text) override;
-  void begin_system_message();
+  void begin_system_message() override;
 
   // ---- What the tags ask of the window itself ----
   // The title and the record of the character the game logged in.
@@ -232,7 +240,7 @@ class zorv_mw : public window_host_holder,
   // ---- Popups (main_window_popups.cpp) ----
   // A Popups menu item: the window it names shown or hidden, or every
   // window's position reset.
-  void popup_menu_command(int id);
+  void popup_menu_command(int id) override;
   int popup_menu_items() const { return popup_menu_item_count; }
   void add_popup_menu_item(const char *name) override;
   void reset_popups_menu() override;
@@ -244,9 +252,11 @@ class zorv_mw : public window_host_holder,
   void menu_event(wxCommandEvent &event);
   // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
+  // The menus' dialogs are the window's children.
+  wxWindow &dialog_parent() override { return *this; }
 
   // ---- The main output and the background (main_window_background.cpp) ----
-  void redraw_output();
+  void redraw_output() override;
   void rebuild_background(int force);
   void link_click_handler(wxMouseEvent &event);
   zorv_bitmap *background_bitmap() { return background; }
@@ -262,8 +272,6 @@ class zorv_mw : public window_host_holder,
   window_setting_effects effects;
   config_store config;
   panel_set panel_parts;
-  // The window's side of its menus.
-  window_menu_host menu_host_side;
   // Made before the clock, which is given it.
   deferred_effects gathered;
   main_window_timers clock;

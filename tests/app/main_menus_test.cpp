@@ -136,6 +136,7 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
       {MENU_ID_BASIC_COMMANDS, PLAYING, {"send help"}, ""},
       {MENU_ID_MORE_COMMANDS, PLAYING, {"send help me"}, ""},
       {MENU_ID_ABOUT, OFFLINE, {"begin", "redraw"}, "Unable to retrieve server version."},
+      {MENU_ID_ABOUT, LOGGING_IN, {"begin", "redraw"}, "Unable to retrieve server version."},
       {MENU_ID_ABOUT, PLAYING, {"begin", "send version", "redraw"}, "Brenmoor Client Version: "},
       {MENU_ID_CLEAR_SCROLLBACK, PLAYING, {"clear channels", "begin", "redraw"}, "Scrollback cleared."},
       {MENU_ID_POPUP_FIRST, PLAYING, {"popup " + std::to_string(MENU_ID_POPUP_FIRST)}, ""},

@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "debug_log.h"
-#include "menu_host.h"
+#include "menu_peers.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ void trace(const char *line)
 
 void zorv_confirm_dialog::client_line(const char *line, int echo)
 {
-  host.client_line(line, echo);
+  game.client_line(line, echo);
 }
 
 void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
@@ -32,10 +32,10 @@ void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
   client_line(quit, echo_last);
 }
 
-zorv_confirm_dialog::zorv_confirm_dialog(menu_host &host, const char *title, const char *message,
+zorv_confirm_dialog::zorv_confirm_dialog(wxWindow &parent, menu_game &game, const char *title, const char *message,
                                          const char *ok_label, const char *no_label, int row_border)
-    : wxDialog(&host.window(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
-      host(host)
+    : wxDialog(&parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+      game(game)
 {
   wxBoxSizer *box = new wxBoxSizer(wxVERTICAL);
   box->Add(new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
@@ -74,42 +74,45 @@ wxBEGIN_EVENT_TABLE(zorv_disconnect_dialog, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(menu_host &host)
-    : zorv_confirm_dialog(host, "Quit Brenmoor?",
+zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock)
+    : zorv_confirm_dialog(parent, game, "Quit Brenmoor?",
                           "Your new character is not yet fully created.\nIf you quit now, your work may be "
                           "lost.\n\nAre you sure?",
-                          "Save and &Quit", nullptr, 0)
+                          "Save and &Quit", nullptr, 0),
+      clock(clock)
 {
 }
 
-zorv_save_quit_dialog::zorv_save_quit_dialog(menu_host &host)
-    : zorv_confirm_dialog(host, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
+zorv_save_quit_dialog::zorv_save_quit_dialog(wxWindow &parent, menu_game &game)
+    : zorv_confirm_dialog(parent, game, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
                           nullptr, 1)
 {
 }
 
-zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(menu_host &host)
-    : zorv_confirm_dialog(host, "Logoff Warning",
+zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock)
+    : zorv_confirm_dialog(parent, game, "Logoff Warning",
                           "You are currently connected to the game.\n\nLog off and save your character?", "&Logoff",
-                          "&Exit Program", 1)
+                          "&Exit Program", 1),
+      clock(clock)
 {
 }
 
-zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(menu_host &host)
-    : zorv_confirm_dialog(host, "Disconnect Warning",
+zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(wxWindow &parent, menu_game &game)
+    : zorv_confirm_dialog(parent, game, "Disconnect Warning",
                           "If you disconnect now, your new character may be lost!\n\nAre you sure?", "&Disconnect",
                           nullptr, 0)
 {
 }
 
-zorv_disconnect_dialog::zorv_disconnect_dialog(menu_host &host)
-    : zorv_confirm_dialog(host, "Disconnect Warning",
+zorv_disconnect_dialog::zorv_disconnect_dialog(wxWindow &parent, menu_game &game, menu_output &messages)
+    : zorv_confirm_dialog(parent, game, "Disconnect Warning",
                           "You are currently connected to the game.\n\nIf possible, you should 'recall' and "
                           "'quit'\nto log off your character instead of disconnecting.\nOtherwise, your character "
                           "may be stranded in\nthe game world without you controlling it.\n\nTo try to log off the "
                           "game, click the 'Logoff' button.\nIf you really just want to disconnect, click "
                           "'Disconnect'.",
-                          "&Logoff", "&Disconnect", 0)
+                          "&Logoff", "&Disconnect", 0),
+      messages(messages)
 {
 }
 
@@ -130,7 +133,7 @@ void zorv_pgm_exit_dialog::logoff_handler(wxCommandEvent &)
 void zorv_pgm_exit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_pgm_exit_dialog::quit_handler()\n");
-  host.system_shutdown_handler();
+  clock.system_shutdown_handler();
   Hide();
 }
 
@@ -139,11 +142,11 @@ void zorv_disconnect_dialog::logoff_handler(wxCommandEvent &)
   trace("zorv_disconnect_dialog::logoff_handler()\n");
   // The connection may have dropped while the dialog was up: "quit" would
   // then leave the program instead of the game.
-  if (!host.is_connected())
+  if (!game.is_connected())
   {
-    host.begin_system_message();
-    host.say("\nYou are not connected to the server.\n");
-    host.redraw_output();
+    messages.begin_system_message();
+    messages.say("\nYou are not connected to the server.\n");
+    messages.redraw_output();
   }
   else
     logoff_sequence("quit", 1);
@@ -167,6 +170,6 @@ void zorv_newbie_disconnect_dialog::disconnect_handler(wxCommandEvent &)
 void zorv_newbie_quit_dialog::quit_handler(wxCommandEvent &)
 {
   trace("zorv_newbie_quit_dialog::quit_handler()\n");
-  host.system_shutdown_handler();
+  clock.system_shutdown_handler();
   Hide();
 }

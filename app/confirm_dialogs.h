@@ -3,44 +3,48 @@
 
 #include <wx/dialog.h>
 
-class menu_host;
+class menu_clock;
+class menu_game;
+class menu_output;
 
 // The five confirmation dialogs of connecting, disconnecting and leaving:
 // built hidden once, shown without a modal loop, hidden by their buttons.
 // The standard button ids carry the roles: OK 5100, No 5104, Cancel 5101.
-// Each is a child of the main window; its buttons use the window's command
-// entry and shutdown through the menus' host.
+// Each is a child of the main window; its buttons send their lines through
+// the game session's command entry, and those that leave the program end it
+// through the window's clock. Each is given only what its buttons use.
 class zorv_confirm_dialog : public wxDialog
 {
  public:
   // buttons: the OK label, the No label (nullptr for none), the Cancel label.
-  zorv_confirm_dialog(menu_host &host, const char *title, const char *message, const char *ok_label,
+  zorv_confirm_dialog(wxWindow &parent, menu_game &game, const char *title, const char *message, const char *ok_label,
                       const char *no_label, int row_border);
 
  protected:
-  // A line of the client's own through the window's command entry.
+  // A line of the client's own through the session's command entry.
   void client_line(const char *line, int echo);
   // An empty line, then recall and quit twice: the character is logged off
   // even when the first pair is swallowed by a prompt.
   void logoff_sequence(const char *quit, int echo_last);
 
-  menu_host &host;
+  menu_game &game;
 };
 
 class zorv_newbie_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_quit_dialog(menu_host &host);
+  zorv_newbie_quit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock);
   void quit_handler(wxCommandEvent &event);
 
  private:
+  menu_clock &clock;
   wxDECLARE_EVENT_TABLE();
 };
 
 class zorv_save_quit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_save_quit_dialog(menu_host &host);
+  zorv_save_quit_dialog(wxWindow &parent, menu_game &game);
   void logoff_handler(wxCommandEvent &event);
 
  private:
@@ -50,18 +54,19 @@ class zorv_save_quit_dialog : public zorv_confirm_dialog
 class zorv_pgm_exit_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_pgm_exit_dialog(menu_host &host);
+  zorv_pgm_exit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock);
   void logoff_handler(wxCommandEvent &event);
   void quit_handler(wxCommandEvent &event);
 
  private:
+  menu_clock &clock;
   wxDECLARE_EVENT_TABLE();
 };
 
 class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_newbie_disconnect_dialog(menu_host &host);
+  zorv_newbie_disconnect_dialog(wxWindow &parent, menu_game &game);
   void disconnect_handler(wxCommandEvent &event);
 
  private:
@@ -71,11 +76,13 @@ class zorv_newbie_disconnect_dialog : public zorv_confirm_dialog
 class zorv_disconnect_dialog : public zorv_confirm_dialog
 {
  public:
-  explicit zorv_disconnect_dialog(menu_host &host);
+  // messages: where it says the connection dropped while it was up.
+  zorv_disconnect_dialog(wxWindow &parent, menu_game &game, menu_output &messages);
   void logoff_handler(wxCommandEvent &event);
   void disconnect_handler(wxCommandEvent &event);
 
  private:
+  menu_output &messages;
   wxDECLARE_EVENT_TABLE();
 };
 

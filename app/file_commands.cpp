@@ -9,7 +9,7 @@
 #include "confirm_dialogs.h"
 #include "debug_log.h"
 #include "main_window.h"
-#include "menu_host.h"
+#include "menu_peers.h"
 #include "saved_log.h"
 #include "text_conversion.h"
 
@@ -26,58 +26,59 @@ void file_commands::create_dialogs()
 {
   if (newbie_quit)
     return;
-  newbie_quit = new zorv_newbie_quit_dialog(host);
-  save_quit = new zorv_save_quit_dialog(host);
-  pgm_exit = new zorv_pgm_exit_dialog(host);
-  newbie_disconnect = new zorv_newbie_disconnect_dialog(host);
-  disconnect = new zorv_disconnect_dialog(host);
+  wxWindow &parent = window.dialog_parent();
+  newbie_quit = new zorv_newbie_quit_dialog(parent, game, clock);
+  save_quit = new zorv_save_quit_dialog(parent, game);
+  pgm_exit = new zorv_pgm_exit_dialog(parent, game, clock);
+  newbie_disconnect = new zorv_newbie_disconnect_dialog(parent, game);
+  disconnect = new zorv_disconnect_dialog(parent, game, messages);
 }
 
-void file_commands::raise(wxDialog *dialog) { wx_center_on_parent(&host.window(), dialog); }
+void file_commands::raise(wxDialog *dialog) { wx_center_on_parent(&window.dialog_parent(), dialog); }
 
 void file_commands::menu_connect()
 {
-  if (host.is_connected())
+  if (game.is_connected())
   {
-    host.begin_system_message();
-    host.say("\nYou are already connected to the server.\n");
+    messages.begin_system_message();
+    messages.say("\nYou are already connected to the server.\n");
   }
   else
-    host.client_line("connect", 0);
-  host.redraw_output();
+    game.client_line("connect", 0);
+  messages.redraw_output();
 }
 
 void file_commands::menu_disconnect()
 {
-  if (!host.is_connected())
+  if (!game.is_connected())
   {
-    host.begin_system_message();
-    host.say("\nYou are not connected to the server.\n");
+    messages.begin_system_message();
+    messages.say("\nYou are not connected to the server.\n");
   }
-  else if (host.is_creating() || host.is_playing())
+  else if (game.is_creating() || game.is_playing())
     verify_disconnect();
   else
-    host.client_line("//disconnect", 0);
-  host.redraw_output();
+    game.client_line("//disconnect", 0);
+  messages.redraw_output();
 }
 
 void file_commands::verify_disconnect()
 {
   trace("file_commands::verify_disconnect\n");
-  if (!host.is_connected())
+  if (!game.is_connected())
     return;
-  raise(host.is_creating() ? newbie_disconnect : disconnect);
+  raise(game.is_creating() ? newbie_disconnect : disconnect);
 }
 
 void file_commands::menu_file_save_and_quit()
 {
   trace("file_commands::menu_file_save_and_quit()\n");
-  if (host.is_connected() && host.is_creating())
+  if (game.is_connected() && game.is_creating())
     raise(newbie_quit);
-  else if (host.is_connected() && host.is_playing())
+  else if (game.is_connected() && game.is_playing())
     raise(save_quit);
   else
-    host.system_shutdown_handler();
+    clock.system_shutdown_handler();
 }
 
 void file_commands::menu_exit() { verify_program_exit(); }
@@ -85,43 +86,43 @@ void file_commands::menu_exit() { verify_program_exit(); }
 void file_commands::verify_program_exit()
 {
   trace("file_commands::verify_program_exit()\n");
-  if (host.is_connected() && host.is_creating())
+  if (game.is_connected() && game.is_creating())
   {
     trace("file_commands::verify_program_exit() - raising dialog for newbie create mode\n");
     raise(newbie_quit);
   }
-  else if (host.is_connected() && host.is_playing())
+  else if (game.is_connected() && game.is_playing())
   {
-    host.client_line("quit -check", 0);
+    game.client_line("quit -check", 0);
     raise(pgm_exit);
   }
   else
-    host.system_shutdown_handler();
+    clock.system_shutdown_handler();
 }
 
 void file_commands::menu_clear_scrollback()
 {
   // The main output, even while the game sends its text to a popup.
-  zorv_ansi_display *output = host.main_display();
+  zorv_ansi_display *output = panels.main_display();
   if (output)
     output->clear();
-  host.clear_channel_window();
-  host.begin_system_message();
-  host.say("\n");
-  host.say("\n");
-  host.say("Scrollback cleared.\n");
-  host.say("\n");
-  host.redraw_output();
+  panels.clear_channel_window();
+  messages.begin_system_message();
+  messages.say("\n");
+  messages.say("\n");
+  messages.say("Scrollback cleared.\n");
+  messages.say("\n");
+  messages.redraw_output();
 }
 
 int file_commands::write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem)
 {
-  return save_log_file(host.main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML, problem);
+  return save_log_file(panels.main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML, problem);
 }
 
 void file_commands::menu_save_logfile()
 {
-  wxFileDialog dialog(&host.window(), "Save Logfile", "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
+  wxFileDialog dialog(&window.dialog_parent(), "Save Logfile", "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   chooser_enter_guard enter_saves(dialog);
   if (dialog.ShowModal() != wxID_OK)
@@ -140,19 +141,19 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
   zorv_text_buffer problem;
   if (write_saved_log(name.data(), plain_text, &problem))
   {
-    host.say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
-    host.say(shown.text);
-    host.say("'.\n\n");
+    messages.say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
+    messages.say(shown.text);
+    messages.say("'.\n\n");
   }
   else
   {
     // Which file and why: the player can free the disk or pick another
     // name, and the file saved there before is still whole.
-    host.say("\n\nError - unable to save file '");
-    host.say(shown.text);
-    host.say("': ");
-    host.say(problem.text);
-    host.say(".\nLogfile was not saved!\n\n");
+    messages.say("\n\nError - unable to save file '");
+    messages.say(shown.text);
+    messages.say("': ");
+    messages.say(problem.text);
+    messages.say(".\nLogfile was not saved!\n\n");
   }
-  host.redraw_output();
+  messages.redraw_output();
 }

@@ -1,7 +1,11 @@
 #ifndef APP_FILE_COMMANDS_H
 #define APP_FILE_COMMANDS_H
 
-class menu_host;
+class menu_clock;
+class menu_game;
+class menu_output;
+class menu_panels;
+class menu_window;
 class wxDialog;
 class wxString;
 struct zorv_text_buffer;
@@ -12,7 +16,10 @@ struct zorv_text_buffer;
 class file_commands
 {
  public:
-  explicit file_commands(menu_host &host) : host(host) {}
+  file_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock, menu_window &window)
+      : messages(messages), panels(panels), game(game), clock(clock), window(window)
+  {
+  }
   file_commands(const file_commands &) = delete;
   file_commands &operator=(const file_commands &) = delete;
 
@@ -50,7 +57,11 @@ class file_commands
   // Centred on the window and shown without a modal loop.
   void raise(wxDialog *dialog);
 
-  menu_host &host;
+  menu_output &messages;
+  menu_panels &panels;
+  menu_game &game;
+  menu_clock &clock;
+  menu_window &window;
   wxDialog *newbie_quit = nullptr;
   wxDialog *save_quit = nullptr;
   wxDialog *pgm_exit = nullptr;

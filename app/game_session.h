@@ -5,6 +5,7 @@
 
 #include "clock_game.h"
 #include "command_game.h"
+#include "menu_game.h"
 #include "routing_state.h"
 #include "status_report_flag.h"
 #include "command_line.h"
@@ -34,7 +35,8 @@ class game_session : public remote_server_listener,
                      public command_game,
                      public routing_state,
                      public status_report_flag,
-                     public clock_game
+                     public clock_game,
+                     public menu_game
 {
  public:
   // tags: the dispatcher of what the parser finds. It is given the session
@@ -103,6 +105,7 @@ class game_session : public remote_server_listener,
   void set_game_state(int value) override { state = value; }
   int playing() const { return state == GAME_STATE_PLAYING; }
   int is_playing() override { return playing(); }
+  int is_creating() override { return state == GAME_STATE_CREATING; }
   // The health, experience and enemy figures as the game last sent them:
   // the tag dispatcher writes them, the vitals bar draws them.
   zorv_vitals_values &vitals() override { return vitals_figures; }
@@ -123,6 +126,7 @@ class game_session : public remote_server_listener,
 
   tag_dispatcher &tags() { return dispatcher; }
   command_line &commands() { return entry; }
+  // A line of the client's own (a menu's, a dialog's) through the command entry.
 
  private:
   session_peers peers;

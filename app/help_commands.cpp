@@ -8,7 +8,7 @@
 #include "app.h"
 #include "client_settings.h"
 #include "config_dir.h"
-#include "menu_host.h"
+#include "menu_peers.h"
 #include "menu_ids.h"
 #include "remote_server.h"
 
@@ -65,22 +65,22 @@ void help_commands::menu_web_page(int id)
   const char *message = nullptr;
   if (!menu_web_page_address(id, url, sizeof(url), &message))
     return;
-  if (!host.launch_pending_url(url))
+  if (!clock.launch_pending_url(url))
     return;
-  host.begin_system_message();
-  host.say("\n");
-  host.say(message);
-  host.say("\n");
-  host.redraw_output();
+  messages.begin_system_message();
+  messages.say("\n");
+  messages.say(message);
+  messages.say("\n");
+  messages.redraw_output();
 }
 
 void help_commands::print_separator_line()
 {
   // The rule is said to the main output, and coloured there.
-  zorv_ansi_display *output = host.main_display();
+  zorv_ansi_display *output = panels.main_display();
   if (output)
     output->set_color(1, 0x33);
-  host.say("\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");
+  messages.say("\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");
   if (output)
     output->set_color(0, 0x37);
 }
@@ -106,39 +106,39 @@ void help_commands::show_keyboard_help()
       "\nControl }         - increase input window size",
       "\nControl 1-9       - quick open/close of popup windows",
       "\nControl-Shift 1-9 - quick enable/disable of various features"};
-  host.begin_system_message();
-  host.say("\n");
+  messages.begin_system_message();
+  messages.say("\n");
   print_separator_line();
-  host.say("\nKeyboard controls you can use with this client:");
-  host.say("\n");
+  messages.say("\nKeyboard controls you can use with this client:");
+  messages.say("\n");
   for (const char *line : before_f_keys)
-    host.say(line);
-  if (host.is_playing())
-    host.say("\nF1-F12            - trigger aliases 'f01' through 'f12'");
-  host.say("\nUp/Down           - look through previous commands");
+    messages.say(line);
+  if (game.is_playing())
+    messages.say("\nF1-F12            - trigger aliases 'f01' through 'f12'");
+  messages.say("\nUp/Down           - look through previous commands");
   print_separator_line();
-  host.say("\n");
-  host.redraw_output();
+  messages.say("\n");
+  messages.redraw_output();
 }
 
 void help_commands::in_game_help(const char *line)
 {
-  if (host.is_connected() && host.is_playing())
+  if (game.is_connected() && game.is_playing())
   {
-    host.send_line(line);
+    game.send_line(line);
     return;
   }
-  host.begin_system_message();
-  host.say("\n");
+  messages.begin_system_message();
+  messages.say("\n");
   print_separator_line();
-  host.say("\n");
-  host.say(host.is_connected() ? "\nSorry, but in-game help isn't available until after you have logged in."
+  messages.say("\n");
+  messages.say(game.is_connected() ? "\nSorry, but in-game help isn't available until after you have logged in."
                              : "\nYou must be connected to the server to view the in-game help.");
-  host.say("\n(The on-line help is the same, you could try there instead.)");
-  host.say("\n");
+  messages.say("\n(The on-line help is the same, you could try there instead.)");
+  messages.say("\n");
   print_separator_line();
-  host.say("\n");
-  host.redraw_output();
+  messages.say("\n");
+  messages.redraw_output();
 }
 
 void help_commands::menu_basic_commands() { in_game_help("help"); }
@@ -146,26 +146,26 @@ void help_commands::menu_more_commands() { in_game_help("help me"); }
 
 void help_commands::show_version()
 {
-  host.begin_system_message();
-  host.say("\n");
+  messages.begin_system_message();
+  messages.say("\n");
   print_separator_line();
-  host.say("\nBrenmoor Client Version: ");
-  host.say(CLIENT_VERSION_TEXT);
+  messages.say("\nBrenmoor Client Version: ");
+  messages.say(CLIENT_VERSION_TEXT);
   if (launcher_version[0])
   {
-    host.say("\nLauncher Version:          ");
-    host.say(launcher_version);
+    messages.say("\nLauncher Version:          ");
+    messages.say(launcher_version);
   }
-  host.say("\nClient config directory:   ");
+  messages.say("\nClient config directory:   ");
   const char *directory = zorv_client_get_config_directory();
-  host.say(directory ? directory : "");
-  host.say("\n");
+  messages.say(directory ? directory : "");
+  messages.say("\n");
   print_separator_line();
-  host.say("\n");
-  if (host.is_connected() && host.is_playing())
-    host.send_line("version");
+  messages.say("\n");
+  if (game.is_connected() && game.is_playing())
+    game.send_line("version");
   else
-    host.say("\nUnable to retrieve server version.");
-  host.redraw_output();
+    messages.say("\nUnable to retrieve server version.");
+  messages.redraw_output();
 }
 

@@ -1,14 +1,20 @@
 #ifndef APP_HELP_COMMANDS_H
 #define APP_HELP_COMMANDS_H
 
-class menu_host;
+class menu_clock;
+class menu_game;
+class menu_output;
+class menu_panels;
 
 // The "Online &Info" and "&Help" menus: the web pages, the keyboard help,
 // the in-game help and the version report.
 class help_commands
 {
  public:
-  explicit help_commands(menu_host &host) : host(host) {}
+  help_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock)
+      : messages(messages), panels(panels), game(game), clock(clock)
+  {
+  }
   help_commands(const help_commands &) = delete;
   help_commands &operator=(const help_commands &) = delete;
 
@@ -24,7 +30,10 @@ class help_commands
   // The game's own help while playing, else the reason it is not there.
   void in_game_help(const char *line);
 
-  menu_host &host;
+  menu_output &messages;
+  menu_panels &panels;
+  menu_game &game;
+  menu_clock &clock;
 };
 
 // The web page of a menu id (79 to 92): 1 and the address (base setting and

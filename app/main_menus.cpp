@@ -45,13 +45,13 @@ const menu_toggle *menu_toggle_table(int *count)
   return toggles.rows;
 }
 
-main_menus::main_menus(menu_host &host, config_store &config, setting_effects &effects)
-    : host(host),
+main_menus::main_menus(const menu_peers &peers, config_store &config, setting_effects &effects)
+    : window(peers.window),
       config(config),
-      file_menu(host),
-      view_menu(host, config, effects),
-      help_menu(host),
-      config_tag(host, config, effects, view_menu)
+      file_menu(peers.output, peers.panels, peers.game, peers.clock, peers.window),
+      view_menu(peers.output, peers.panels, peers.window, config, effects),
+      help_menu(peers.output, peers.panels, peers.game, peers.clock),
+      config_tag(peers.flashes, config, effects, view_menu)
 {
 }
 
@@ -125,7 +125,7 @@ int main_menus::run_range_command(int id)
   else if (between(id, MENU_ID_WEB_FIRST, MENU_ID_WEB_LAST))
     help_menu.menu_web_page(id);
   else if (between(id, MENU_ID_POPUP_FIRST, MENU_ID_POPUP_LAST) || id == MENU_ID_POPUP_RESET)
-    host.popup_menu_command(id);
+    window.popup_menu_command(id);
   else
     return 0;
   return 1;

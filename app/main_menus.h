@@ -8,7 +8,7 @@
 #include "menu_ids.h"
 #include "panel_config_commands.h"
 #include "view_commands.h"
-#include "menu_host.h"
+#include "menu_peers.h"
 
 class config_store;
 class setting_effects;
@@ -32,12 +32,13 @@ const menu_toggle *menu_toggle_table(int *count);
 // its marks and the popup manager), the command of every menu id, the
 // toggles, and the commands the menus share with the keyboard, the "//"
 // commands and the "config" tag. The window owns it and names its menu
-// commands as entry points that call in here; the menus reach the window
-// only through their host.
+// commands as entry points that call in here. The menus reach the rest of
+// the program only through the peers they are given when they are made,
+// each command class through the sides it uses.
 class main_menus
 {
  public:
-  main_menus(menu_host &host, config_store &config, setting_effects &effects);
+  main_menus(const menu_peers &peers, config_store &config, setting_effects &effects);
   main_menus(const main_menus &) = delete;
   main_menus &operator=(const main_menus &) = delete;
 
@@ -78,7 +79,8 @@ class main_menus
   // Commands that take the id, by range; 0 for an id outside them.
   int run_range_command(int id);
 
-  menu_host &host;
+  // The Popups menu's items are the window's.
+  menu_window &window;
   config_store &config;
   wxMenuBar *menu_bar = nullptr;
   file_commands file_menu;

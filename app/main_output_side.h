@@ -3,6 +3,7 @@
 
 #include "client_output.h"
 #include "display_tags.h"
+#include "menu_output.h"
 
 class zorv_output_window;
 
@@ -11,8 +12,9 @@ void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data);
 
 // The displays as the tags act on them: the main output (nullptr before it
 // exists) and the popups the dispatcher routes text to; and the main output
-// as the client writes to it (client_output.h). Owned by the panel set.
-class main_output_side final : public display_tags, public client_output
+// as the client writes to it (client_output.h), the menus' messages among
+// that writing (menu_output.h). Owned by the panel set.
+class main_output_side final : public display_tags, public client_output, public menu_output
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -37,6 +39,7 @@ class main_output_side final : public display_tags, public client_output
   void say(const char *text) override;
   void begin_system_message() override;
   void redraw() override;
+  void redraw_output() override { redraw(); }
   void set_output_colors(int attribute, int color) override;
   void reset_output_colors() override;
   void clear_output() override;

@@ -51,10 +51,9 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
            vitals_figures, divert_flag),
       effects(*this, game),
       config(effects),
-      menu_host_side(*this),
       gathered(*this),
       clock(*this, *this, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game),
-      menu_set(menu_host_side, config, effects),
+      menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, *this}, config, effects),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
                  game, config.view())

@@ -6,7 +6,8 @@
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below; itself the
 //                                              tags' window side, the gathered effects' host,
-//                                              the clock's window and the session's window
+//                                              the clock's window, the session's window and the
+//                                              menus' window
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
@@ -44,7 +45,10 @@
 //                       (its command classes)
 //   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
 //                       window_host_holder.h (a base, so it outlives the window's members)
-//   window_menu_host    window_menu_host.h/.cpp  the window's side of its menus
+//   menu_peers          menu_peers.h           the menus' sides, each its own header: menu_output
+//                                              (main_output_side), menu_window (the window), menu_panels, panel_flashes
+//                                              (panel_set), menu_game (game_session), menu_clock
+//                                              (main_window_timers)
 //
 // The window's named entry points and where each lives. zorv_mw keeps those
 // the program calls on it: the event handlers (OnResize, OnTimer,
@@ -66,7 +70,8 @@
 // show_version: its help menu's; send_ping, shut_down: its clock's);
 // popup_menu_command and
 // the popup_owner items (add_popup_menu_item, check_popup_menu_item,
-// reset_popups_menu, release_output_target). The tests alone read
+// reset_popups_menu, release_output_target); the menus' window
+// (dialog_parent, layout_panels, popup_menu_command). The tests alone read
 // background_bitmap, background_size, saved_client_size, popup_menu_items
 // and set set_constructed. The others are their owners',
 // called there and nowhere through the window:
@@ -119,12 +124,12 @@
 #include "main_window_timers.h"
 #include "main_background.h"
 #include "main_menus.h"
+#include "menu_window.h"
 #include "panel_set.h"
 #include "popup_manager.h"
 #include "tag_dispatcher.h"
 #include "tag_receivers.h"
 #include "session_peers.h"
-#include "window_menu_host.h"
 #include "zorv_frame.h"
 
 class wxDialog;
@@ -150,7 +155,8 @@ class zorv_mw : public window_host_holder,
                 public deferred_effects_host,
                 public clock_window,
                 public session_window,
-                public command_window
+                public command_window,
+                public menu_window
 {
  public:
   // ---- Construction ----
@@ -180,7 +186,7 @@ class zorv_mw : public window_host_holder,
   // ---- Layout, themes and fonts ----
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
-  void layout_panels();
+  void layout_panels() override;
   void apply_themes(int rebuild);
   // The text font to the main output, the input line, the popups and the
   // channel window, laid out again on the new character grid.
@@ -254,7 +260,7 @@ class zorv_mw : public window_host_holder,
   // ---- Popups (main_window_popups.cpp) ----
   // A Popups menu item: the window it names shown or hidden, or every
   // window's position reset.
-  void popup_menu_command(int id);
+  void popup_menu_command(int id) override;
   int popup_menu_items() const { return popup_menu_item_count; }
   void add_popup_menu_item(const char *name) override;
   void reset_popups_menu() override;
@@ -266,6 +272,8 @@ class zorv_mw : public window_host_holder,
   void menu_event(wxCommandEvent &event);
   // The menus, their marks, their dialogs and the command of every id.
   main_menus &the_menus();
+  // The menus' dialogs are the window's children.
+  wxWindow &dialog_parent() override { return *this; }
 
   // ---- The main output and the background (main_window_background.cpp) ----
   void redraw_output();
@@ -289,8 +297,6 @@ class zorv_mw : public window_host_holder,
   // Made after the session, whose status report flag the effects are given.
   window_setting_effects effects;
   config_store config;
-  // The window's side of its menus.
-  window_menu_host menu_host_side;
   // Made before the clock, which is given it.
   deferred_effects gathered;
   main_window_timers clock;

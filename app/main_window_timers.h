@@ -9,6 +9,7 @@
 #include "quiet_probe.h"
 #include "clock_game.h"
 #include "clock_window.h"
+#include "menu_clock.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
 #include "tag_receivers.h"
@@ -49,7 +50,11 @@ class wxEvtHandler;
 // to the game session as its line_sender; what it asks of the window, the
 // game, the main output, the panels and the program's parts goes to each of
 // them as it was given.
-class main_window_timers : private tick_waker, private owed_tick, private quiet_probe_host, public ping_tags
+class main_window_timers : private tick_waker,
+                           private owed_tick,
+                           private quiet_probe_host,
+                           public ping_tags,
+                           public menu_clock
 {
  public:
   // session and game: the game session itself (game: where the ping goes).
@@ -92,7 +97,7 @@ class main_window_timers : private tick_waker, private owed_tick, private quiet_
   void open_url(const char *url);
   int url_waiting() const { return url_pending; }
   // Starts the browser with the URL; on failure queues the apology. 1 on success.
-  int launch_pending_url(const char *url);
+  int launch_pending_url(const char *url) override;
   // A panel gave the focus back to the input line: the next tick does it
   // again, once the click that moved it is over.
   int refocus_pending() const { return refocus; }
@@ -111,7 +116,7 @@ class main_window_timers : private tick_waker, private owed_tick, private quiet_
   int64_t &last_ping_time() { return ping_sent_at; }
 
   // ---- Shutdown ----
-  void system_shutdown_handler();
+  void system_shutdown_handler() override;
   int shutdown_countdown() const { return countdown; }
   void set_shutdown_countdown(int value) { countdown = value; }
   void close_handler(wxCloseEvent &event);

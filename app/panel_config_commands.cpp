@@ -6,7 +6,7 @@
 
 #include "config_log.h"
 #include "config_store.h"
-#include "menu_host.h"
+#include "panel_flashes.h"
 #include "view_commands.h"
 #include "vconfig.h"
 #include "word_parse.h"
@@ -127,7 +127,7 @@ void panel_config_commands::parse_cmd_automap(const char *rest)
     case CONFIG_TAG_FLASH:
       if (!shown)
         view.set_automap_display(1);
-      host.flash_automap();
+      flashes.flash_automap();
       break;
     default: break;
   }
@@ -148,7 +148,7 @@ void panel_config_commands::parse_cmd_fkey_buttons(const char *rest)
 void panel_config_commands::parse_cmd_status_bar(const char *rest)
 {
   if (switch_panel(config, CONFIG_TAG_STATUS_BAR, rest, &config_store::SetHpbarEnable) == CONFIG_TAG_FLASH)
-    host.flash_vitals_bar();
+    flashes.flash_vitals_bar();
 }
 
 void panel_config_commands::parse_cmd_popup_display(const char *rest)
@@ -160,13 +160,13 @@ void panel_config_commands::parse_cmd_popup_display(const char *rest)
 void panel_config_commands::parse_cmd_main_display(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_MAIN_WINDOW, rest) == CONFIG_TAG_FLASH)
-    host.flash_main_output();
+    flashes.flash_main_output();
 }
 
 void panel_config_commands::parse_cmd_input_window(const char *rest)
 {
   if (config_tag_action_of(CONFIG_TAG_INPUT_WINDOW, rest) == CONFIG_TAG_FLASH)
-    host.flash_input_window();
+    flashes.flash_input_window();
 }
 
 void panel_config_commands::parse_cmd_direction_buttons(const char *rest)

@@ -4,7 +4,7 @@
 #include "tag_receivers.h"
 
 class config_store;
-class menu_host;
+class panel_flashes;
 class setting_effects;
 class view_commands;
 
@@ -46,8 +46,10 @@ int config_tag_action_of(int panel, const char *rest);
 class panel_config_commands final : public config_tags
 {
  public:
-  panel_config_commands(menu_host &host, config_store &config, setting_effects &effects, view_commands &view)
-      : host(host), config(config), effects(effects), view(view)
+  // flashes: the panels with no setting to flash through (the hint and
+  // popup buttons flash through the settings' effects).
+  panel_config_commands(panel_flashes &flashes, config_store &config, setting_effects &effects, view_commands &view)
+      : flashes(flashes), config(config), effects(effects), view(view)
   {
   }
   panel_config_commands(const panel_config_commands &) = delete;
@@ -68,7 +70,7 @@ class panel_config_commands final : public config_tags
   void parse_cmd_exp_bar(const char *rest);
 
  private:
-  menu_host &host;
+  panel_flashes &flashes;
   config_store &config;
   setting_effects &effects;
   view_commands &view;

@@ -87,6 +87,35 @@ zorv_output_window *panel_set::make_main_output()
   return output;
 }
 
+// ---- The menus' side ----
+
+zorv_ansi_display *panel_set::main_display() { return output; }
+void panel_set::clear_channel_window() { chat_side.channel_window_remove_all(); }
+
+void panel_set::flash_automap()
+{
+  if (map_side.panel())
+    map_side.panel()->start_flash();
+}
+
+void panel_set::flash_vitals_bar()
+{
+  if (status_side.vitals_bar())
+    status_side.vitals_bar()->start_flash();
+}
+
+void panel_set::flash_main_output()
+{
+  if (output)
+    output->start_flash();
+}
+
+void panel_set::flash_input_window()
+{
+  if (input_side.window())
+    input_side.window()->start_flash();
+}
+
 void panel_set::place(const zorv_mw_settings &s, int W, int H, int game_state)
 {
   zorv_automap_window *automap = map_side.panel();

@@ -5,6 +5,8 @@
 #include "chat_panels.h"
 #include "input_panel.h"
 #include "main_output_side.h"
+#include "menu_panels.h"
+#include "panel_flashes.h"
 #include "status_panels.h"
 
 class channel_divert;
@@ -21,8 +23,10 @@ struct zorv_vitals_values;
 // input line, the automap side, the status side and the chat side. The
 // panels are windows (or hold windows) of the main window and go with it;
 // this set makes them and reaches them. A panel not built yet is nullptr and
-// the layout leaves its place empty.
-class panel_set
+// the layout leaves its place empty. It is the menus' side of the panels:
+// the main output and channel window they act on, and the flashes the
+// "config" tag asks for.
+class panel_set final : public menu_panels, public panel_flashes
 {
  public:
   // window: the main window, parent of every panel; popups: the owner of
@@ -49,6 +53,14 @@ class panel_set
   zorv_output_window *main_output() { return output; }
   // The displays as the tags act on them.
   main_output_side &output_side() { return output_writer; }
+
+  // ---- The menus' side ----
+  zorv_ansi_display *main_display() override;
+  void clear_channel_window() override;
+  void flash_automap() override;
+  void flash_vitals_bar() override;
+  void flash_main_output() override;
+  void flash_input_window() override;
 
   // ---- Layout ----
   // Places every panel for the window's client size: settings in force,

@@ -8,7 +8,7 @@
 #include "color_scheme.h"
 #include "glyph_font.h"
 #include "config_store.h"
-#include "menu_host.h"
+#include "menu_peers.h"
 #include "menu_ids.h"
 #include "vconfig.h"
 
@@ -58,7 +58,7 @@ void view_commands::set_text_font_size(int size)
     text_font->SetPointSize(size);
     effects.glyph_font_changed(text_font);
   }
-  zorv_ansi_display *output = host.main_display();
+  zorv_ansi_display *output = panels.main_display();
   if (output)
     output->unlock_scrollback();
   use_text_font();
@@ -68,7 +68,7 @@ int view_commands::ask_for_font(const wxFont &current, wxFont *chosen)
 {
   wxFontData data;
   data.SetInitialFont(current);
-  wxFontDialog dialog(&host.window(), data);
+  wxFontDialog dialog(&window.dialog_parent(), data);
   if (dialog.ShowModal() != wxID_OK)
     return 0;
   *chosen = dialog.GetFontData().GetChosenFont();
@@ -125,14 +125,14 @@ void view_commands::menu_font_colors(int id)
 
 void view_commands::announce_font_colors(const char *name)
 {
-  host.begin_system_message();
-  host.say("\n");
-  host.say("\n");
-  host.say("Future text will now use ");
-  host.say(name);
-  host.say(" ansi colors.\n");
-  host.say("\n");
-  host.redraw_output();
+  messages.begin_system_message();
+  messages.say("\n");
+  messages.say("\n");
+  messages.say("Future text will now use ");
+  messages.say(name);
+  messages.say(" ansi colors.\n");
+  messages.say("\n");
+  messages.redraw_output();
 }
 
 // ---- fonts ----
@@ -218,25 +218,25 @@ void view_commands::input_height_smaller()
 {
   int height = config.view().input_height() - 12;
   config.SetInputHeight(height <= 23 ? 24 : height);
-  host.layout_panels(1);
+  effects.layout_and_refresh();
 }
 
 void view_commands::input_height_bigger()
 {
   config.SetInputHeight(config.view().input_height() + 12);
-  host.layout_panels(1);
+  effects.layout_and_refresh();
 }
 
 void view_commands::channel_height_bigger()
 {
   int height = config.view().channel_window_height() + 5;
   config.SetChannelWindowHeight(height > 80 ? 80 : height);
-  host.layout_panels(0);
+  window.layout_panels();
 }
 
 void view_commands::channel_height_smaller()
 {
   int height = config.view().channel_window_height() - 5;
   config.SetChannelWindowHeight(height < 10 ? 10 : height);
-  host.layout_panels(0);
+  window.layout_panels();
 }

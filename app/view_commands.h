@@ -2,7 +2,9 @@
 #define APP_VIEW_COMMANDS_H
 
 class config_store;
-class menu_host;
+class menu_output;
+class menu_panels;
+class menu_window;
 class setting_effects;
 class wxFont;
 class wxMenuBar;
@@ -13,8 +15,9 @@ class wxMenuBar;
 class view_commands
 {
  public:
-  view_commands(menu_host &host, config_store &config, setting_effects &effects)
-      : host(host), config(config), effects(effects)
+  view_commands(menu_output &messages, menu_panels &panels, menu_window &window, config_store &config,
+                setting_effects &effects)
+      : messages(messages), panels(panels), window(window), config(config), effects(effects)
   {
   }
   view_commands(const view_commands &) = delete;
@@ -61,7 +64,9 @@ class view_commands
   // the player picked a usable font.
   int ask_for_font(const wxFont &current, wxFont *chosen);
 
-  menu_host &host;
+  menu_output &messages;
+  menu_panels &panels;
+  menu_window &window;
   config_store &config;
   setting_effects &effects;
 };

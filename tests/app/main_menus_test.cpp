@@ -1,6 +1,8 @@
 // The menus built without a window: each File and Help command, reached by
-// its menu id, asks the host for what the game's state calls for. (The
-// commands that raise a confirmation dialog are the window tests'.)
+// its menu id, asks its peers for what the game's state calls for; the
+// Popups items go to the window, the "config" tag's flashes to the panels
+// and the height keys to the layout. (The commands that raise a
+// confirmation dialog are the window tests'.)
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -16,7 +18,13 @@
 
 namespace
 {
-class recording_menu_host : public menu_host
+// Records what the menus ask of every peer, in one list, in order.
+class recording_peers : public menu_output,
+                        public menu_panels,
+                        public panel_flashes,
+                        public menu_game,
+                        public menu_clock,
+                        public menu_window
 {
  public:
   int connected = 0;
@@ -25,48 +33,56 @@ class recording_menu_host : public menu_host
   std::vector<std::string> done;
   std::string said;
 
+  menu_peers peers() { return menu_peers{*this, *this, *this, *this, *this, *this}; }
+
   void begin_system_message() override { done.push_back("begin"); }
   void say(const char *text) override { said += text; }
   void redraw_output() override { done.push_back("redraw"); }
-  zorv_ansi_display *output_target() override { return nullptr; }
   zorv_ansi_display *main_display() override { return nullptr; }
   void clear_channel_window() override { done.push_back("clear channels"); }
+  void flash_automap() override { done.push_back("flash automap"); }
+  void flash_vitals_bar() override { done.push_back("flash vitals bar"); }
+  void flash_main_output() override { done.push_back("flash main output"); }
+  void flash_input_window() override { done.push_back("flash input window"); }
   int is_connected() override { return connected; }
   int is_playing() override { return playing; }
   int is_creating() override { return 0; }
   void send_line(const char *text) override { done.push_back(std::string("send ") + text); }
-  void client_line(const char *line, int) override { done.push_back(std::string("client ") + line); }
+  int client_line(const char *line, int) override
+  {
+    done.push_back(std::string("client ") + line);
+    return 1;
+  }
   void system_shutdown_handler() override { done.push_back("shutdown"); }
   int launch_pending_url(const char *url) override
   {
     done.push_back(std::string("browser ") + url);
     return browser_starts;
   }
-  void popup_menu_command(int) override {}
   // No command in these rows raises a dialog: there is no window to parent one.
-  wxWindow &window() override
+  wxWindow &dialog_parent() override
   {
     fprintf(stderr, "a menu command asked for the window without one\n");
     abort();
   }
-  void layout_panels(int) override {}
-  void flash_automap() override {}
-  void flash_vitals_bar() override {}
-  void flash_main_output() override {}
-  void flash_input_window() override {}
+  void layout_panels() override { done.push_back("layout"); }
+  void popup_menu_command(int id) override { done.push_back("popup " + std::to_string(id)); }
 };
 
-// No setting changes in these rows.
-class no_effects : public setting_effects
+// The settings' effects the menus ask for directly, in the same list as
+// the peers' work; the rest do nothing.
+class recording_effects : public setting_effects
 {
  public:
+  explicit recording_effects(std::vector<std::string> &done) : done(done) {}
+  std::vector<std::string> &done;
   void mark_menu_item(int, int) override {}
   void raise_status_report() override {}
   int is_playing() override { return 0; }
   int start_audio() override { return 0; }
   void stop_audio() override {}
   void glyph_font_changed(zorv_glyph_font *) override {}
-  void layout_and_refresh() override {}
+  void layout_and_refresh() override { done.push_back("layout and refresh"); }
   void apply_text_font() override {}
   void apply_window_fonts() override {}
   void show_status_bar(int) override {}
@@ -84,8 +100,8 @@ class no_effects : public setting_effects
   void set_automap_size(int) override {}
   void enable_map_size_items(int) override {}
   void show_automap(int) override {}
-  void flash_hint_buttons() override {}
-  void flash_popup_buttons() override {}
+  void flash_hint_buttons() override { done.push_back("flash hint buttons"); }
+  void flash_popup_buttons() override { done.push_back("flash popup buttons"); }
   void save_popup_places() override {}
   void place_popups_from_record() override {}
 };
@@ -123,13 +139,20 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
       {MENU_ID_BASIC_COMMANDS, LOGGING_IN, {"begin", "redraw"}, "isn't available until after you have logged in"},
       {MENU_ID_BASIC_COMMANDS, PLAYING, {"send help"}, ""},
       {MENU_ID_MORE_COMMANDS, PLAYING, {"send help me"}, ""},
+      {MENU_ID_ABOUT, OFFLINE, {"begin", "redraw"}, "Unable to retrieve server version."},
+      {MENU_ID_ABOUT, LOGGING_IN, {"begin", "redraw"}, "Unable to retrieve server version."},
+      {MENU_ID_ABOUT, PLAYING, {"begin", "send version", "redraw"}, "Brenmoor Client Version: "},
+      {MENU_ID_CLEAR_SCROLLBACK, PLAYING, {"clear channels", "begin", "redraw"}, "Scrollback cleared."},
+      {MENU_ID_POPUP_FIRST, PLAYING, {"popup " + std::to_string(MENU_ID_POPUP_FIRST)}, ""},
+      {MENU_ID_POPUP_LAST, PLAYING, {"popup " + std::to_string(MENU_ID_POPUP_LAST)}, ""},
+      {MENU_ID_POPUP_RESET, PLAYING, {"popup " + std::to_string(MENU_ID_POPUP_RESET)}, ""},
   };
   for (const menu_case &c : cases)
   {
-    recording_menu_host host;
-    no_effects effects;
+    recording_peers host;
+    recording_effects effects(host.done);
     config_store config(effects);
-    main_menus menus(host, config, effects);
+    main_menus menus(host.peers(), config, effects);
     host.connected = c.stage != OFFLINE;
     host.playing = c.stage == PLAYING;
     EXPECT_EQ(1, menus.run_menu_command(c.id)) << c.id;
@@ -146,10 +169,10 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
 {
   for (int starts = 0; starts <= 1; starts++)
   {
-    recording_menu_host host;
-    no_effects effects;
+    recording_peers host;
+    recording_effects effects(host.done);
     config_store config(effects);
-    main_menus menus(host, config, effects);
+    main_menus menus(host.peers(), config, effects);
     host.browser_starts = starts;
     EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
     ASSERT_FALSE(host.done.empty());
@@ -157,5 +180,67 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
     EXPECT_NE(std::string::npos, host.done[0].find("/?vc")) << "the main page's address";
     EXPECT_EQ(starts ? 3u : 1u, host.done.size());
     EXPECT_EQ(starts != 0, !host.said.empty());
+  }
+}
+
+// The game's "config" tag flashes the panel it names: the four without a
+// setting of their own through the panels' flashes, the hint and popup
+// buttons through the settings' effects; a word without a flash flashes
+// nothing.
+TEST(MainMenus, TheConfigTagFlashesThePanelItNames)
+{
+  const struct
+  {
+    const char *tag;
+    const char *flash;  // nullptr: none
+  } cases[] = {
+      {"automap flash", "flash automap"},
+      {"status_bar flash", "flash vitals bar"},
+      {"main_window flash", "flash main output"},
+      {"input_window flash", "flash input window"},
+      {"hint_buttons flash", "flash hint buttons"},
+      {"popup_buttons flash", "flash popup buttons"},
+      {"status_bar enable", nullptr},
+      {"main_window enable", nullptr},
+      {"fkey_buttons flash", nullptr},
+  };
+  for (const auto &c : cases)
+  {
+    recording_peers host;
+    recording_effects effects(host.done);
+    config_store config(effects);
+    main_menus menus(host.peers(), config, effects);
+    menus.panel_config().config_cmd_process(c.tag);
+    std::vector<std::string> flashes;
+    for (const std::string &done : host.done)
+      if (done.compare(0, 6, "flash ") == 0)
+        flashes.push_back(done);
+    EXPECT_EQ(c.flash ? std::vector<std::string>{c.flash} : std::vector<std::string>{}, flashes) << c.tag;
+  }
+}
+
+// The input line's height keys repaint the whole window after the layout;
+// the channel window's only lay the panels out.
+TEST(MainMenus, HeightKeysLayOutAndOnlyTheInputLinesRepaint)
+{
+  const struct
+  {
+    void (view_commands::*key)();
+    const char *done;
+  } cases[] = {
+      {&view_commands::input_height_bigger, "layout and refresh"},
+      {&view_commands::input_height_smaller, "layout and refresh"},
+      {&view_commands::channel_height_bigger, "layout"},
+      {&view_commands::channel_height_smaller, "layout"},
+  };
+  for (const auto &c : cases)
+  {
+    recording_peers host;
+    recording_effects effects(host.done);
+    config_store config(effects);
+    main_menus menus(host.peers(), config, effects);
+    (menus.view().*c.key)();
+    ASSERT_FALSE(host.done.empty());
+    EXPECT_EQ(c.done, host.done.back());
   }
 }

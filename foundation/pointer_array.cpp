@@ -1,40 +1,28 @@
 #include "pointer_array.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <climits>
+#include <utility>
 
 #include "debug_log.h"
 #include "text_buffer.h"
 
 zorv_pointer_array::zorv_pointer_array() : items(inline_items), capacity(ZORV_POINTER_ARRAY_INLINE), count(0) {}
 
-zorv_pointer_array::~zorv_pointer_array()
-{
-  if (items != inline_items)
-    free(items);
-  items = inline_items;
-  capacity = ZORV_POINTER_ARRAY_INLINE;
-  count = 0;
-}
-
 int zorv_pointer_array::grow()
 {
-  void **bigger = nullptr;
-  if (capacity <= INT_MAX / 2)
-    bigger = (void **)malloc(sizeof(void *) * (size_t)capacity * 2);
-  if (!bigger)
+  if (capacity > INT_MAX / 2)
   {
     zorv_text_buffer msg;
     msg.append_format("Error in zorv_pointer_array::add(), unable to grow the array beyond %d entries.", capacity);
     debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
     return 0;
   }
-  memcpy(bigger, items, sizeof(void *) * (size_t)count);
-  if (items != inline_items)
-    free(items);
-  items = bigger;
+  std::unique_ptr<void *[]> bigger = std::make_unique<void *[]>((size_t)capacity * 2);
+  memcpy(bigger.get(), items, sizeof(void *) * (size_t)count);
+  heap = std::move(bigger);
+  items = heap.get();
   capacity *= 2;
   return 1;
 }

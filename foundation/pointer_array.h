@@ -1,6 +1,8 @@
 #ifndef FOUNDATION_POINTER_ARRAY_H
 #define FOUNDATION_POINTER_ARRAY_H
 
+#include <memory>
+
 #define ZORV_POINTER_ARRAY_INLINE 64
 
 // A growable array of pointers that needs no heap memory for its first 64
@@ -15,7 +17,6 @@ class zorv_pointer_array
   int count;
 
   zorv_pointer_array();
-  ~zorv_pointer_array();
   zorv_pointer_array(const zorv_pointer_array &) = delete;
   zorv_pointer_array &operator=(const zorv_pointer_array &) = delete;
   zorv_pointer_array(zorv_pointer_array &&) = delete;
@@ -30,6 +31,9 @@ class zorv_pointer_array
   int remove_at(int index);
 
  private:
+  // The storage past the inline entries, once the array outgrew them.
+  std::unique_ptr<void *[]> heap;
+
   int grow();
 };
 

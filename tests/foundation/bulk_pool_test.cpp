@@ -216,7 +216,7 @@ TEST(PointerHash, AddFindRemoveAndGrow)
   zorv_void_pointer_hash_table_contents contents;
   contents.add(table);
   ASSERT_EQ(500, contents.count);
-  std::set<void *> got(contents.things, contents.things + contents.count);
+  std::set<void *> got(contents.things.get(), contents.things.get() + contents.count);
   EXPECT_EQ(500u, got.size());
   for (int i = 1; i < 1000; i += 2)
     EXPECT_EQ(1u, got.count(&items[i]));
@@ -227,7 +227,7 @@ TEST(PointerHash, AddFindRemoveAndGrow)
   EXPECT_EQ(nullptr, table.find("item1"));
   contents.add(table);
   EXPECT_EQ(0, contents.count);
-  EXPECT_EQ(nullptr, contents.things);
+  EXPECT_EQ(nullptr, contents.things.get());
 }
 
 TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <sys/socket.h>
 
+#include <memory>
+#include <utility>
+
 #include "address_resolver.h"
 #include "debug_log.h"
 #include "socket_packet_buffer.h"
@@ -127,9 +130,9 @@ void remote_server::flush_outgoing()
 {
   if (outgoing_length <= 0)
     return;
-  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+  auto packet = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
   packet->write_data(outgoing, outgoing_length);
-  write_queue_packet(packet);
+  write_queue_packet(std::move(packet));
   outgoing_length = 0;
 }
 

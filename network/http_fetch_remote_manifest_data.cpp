@@ -141,7 +141,7 @@ int http_fetch_remote_manifest_data::begin()
 {
   reset();
   if (!block)
-    block.reset(new (std::nothrow) unsigned char[INFLATE_BLOCK]);
+    block = std::make_unique<unsigned char[]>(INFLATE_BLOCK);
   if (stream_open)
     inflateEnd(&stream);
   memset(&stream, 0, sizeof stream);

@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+#include <utility>
+
 #include "debug_log.h"
 #include "main_loop.h"
 #include "random.h"
@@ -125,41 +128,35 @@ int zorv_remote_server_entry::is_connected()
 
 int zorv_remote_server_entry::no_login_pending() { return connection && !connection->manager.handshake_pending(); }
 
-void zorv_remote_server_entry::write_queue_packet(zorv_socket_packet_buffer *packet)
+void zorv_remote_server_entry::write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
-  if (!packet)
+  if (!packet || !connection)
     return;
-  if (!connection)
-  {
-    delete packet;
-    return;
-  }
   if (!is_connected())
   {
     entry_message("Error in zorv_remote_server_entry::write_queue_packet(), socket was not connected?", LOG_MISUSE);
-    delete packet;
     return;
   }
-  connection->manager.queue_packet(packet);
+  connection->manager.queue_packet(std::move(packet));
 }
 
-void zorv_remote_server_entry::queue_transaction(zorv_socket_packet_transaction *transaction)
+void zorv_remote_server_entry::queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
 {
   if (!transaction)
     return;
   if (!connection)
   {
     entry_message("Error in zorv_remote_server_entry::queue_transaction(), socket was NULL.", LOG_MISUSE);
-    delete transaction;
     return;
   }
-  connection->manager.queue_transaction(transaction);
+  connection->manager.queue_transaction(std::move(transaction));
 }
 
-void zorv_remote_server_entry::answer_transaction(zorv_socket_packet_transaction *transaction, int accepted)
+void zorv_remote_server_entry::answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
+                                                  int accepted)
 {
   if (connection && transaction)
-    connection->manager.finish_transaction(transaction, accepted);
+    connection->manager.finish_transaction(std::move(transaction), accepted);
 }
 
 const char *zorv_remote_server_entry::status_text()
@@ -189,7 +186,7 @@ uint16_t zorv_remote_server_entry::last_incoming_sequence()
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending : nullptr;
+  return connection ? connection->manager.pending.get() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include "server_socket_remote_connection.h"
 
 // remote_server_flags
@@ -80,10 +82,10 @@ class zorv_remote_server_entry
   int is_connected();
   int no_login_pending();
   // Takes the packet in every case.
-  void write_queue_packet(zorv_socket_packet_buffer *packet);
-  // Takes the transaction: without a connection it is reported and deleted.
-  void queue_transaction(zorv_socket_packet_transaction *transaction);
-  void answer_transaction(zorv_socket_packet_transaction *transaction, int accepted);
+  void write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
+  // Takes the transaction: without a connection it is reported and dropped.
+  void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction);
+  void answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int accepted);
   const char *status_text();
   const char *peer_address();
   uint16_t next_outgoing_sequence();

@@ -3,7 +3,9 @@
 #ifndef TESTS_SUPPORT_RECORDING_CLIENT_ENTRY_H
 #define TESTS_SUPPORT_RECORDING_CLIENT_ENTRY_H
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,9 +50,9 @@ struct recording_client_entry : public zorv_remote_server_entry
   void notify_connection_closed(const char *reason) override { closes.push_back(reason ? reason : ""); }
   void send_game_text(const std::string &bytes)
   {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+    auto p = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
     p->write_data(bytes.data(), (int)bytes.size());
-    write_queue_packet(p);
+    write_queue_packet(std::move(p));
   }
 };
 

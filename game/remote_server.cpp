@@ -70,9 +70,9 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
   return start_connection();
 }
 
-zorv_server_socket_remote_connection *remote_server::create_socket()
+std::unique_ptr<zorv_server_socket_remote_connection> remote_server::create_socket()
 {
-  zorv_server_socket_remote_connection *sock = new zorv_server_socket_remote_connection("VClient");
+  auto sock = std::make_unique<zorv_server_socket_remote_connection>("VClient");
   // The certificate must match the name the player's settings give.
   sock->set_verify_host(verify_host);
   return sock;

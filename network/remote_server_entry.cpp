@@ -60,9 +60,9 @@ zorv_remote_server_entry::~zorv_remote_server_entry()
 
 void zorv_remote_server_entry::connection_status_report(int, const char *) {}
 
-zorv_server_socket_remote_connection *zorv_remote_server_entry::create_socket()
+std::unique_ptr<zorv_server_socket_remote_connection> zorv_remote_server_entry::create_socket()
 {
-  return new zorv_server_socket_remote_connection("Haverno");
+  return std::make_unique<zorv_server_socket_remote_connection>("Haverno");
 }
 
 void zorv_remote_server_entry::notify_connection_closed(const char *) {}
@@ -86,14 +86,15 @@ int zorv_remote_server_entry::start_connection()
     entry_message("Error in zorv_remote_server_entry::start_connection(), socket was not NULL.", LOG_MISUSE);
     connection->close_delayed("haverno forced reconnect");
   }
-  zorv_server_socket_remote_connection *sock = create_socket();
+  std::unique_ptr<zorv_server_socket_remote_connection> made = create_socket();
+  zorv_server_socket_remote_connection *sock = made.get();
   connection = sock;
   sock->entry = this;
   tick_counter = 0;
   int result = sock->start_connection(host, port);
   if (result > 0)
   {
-    zorv_server_socket::add_to_world(sock);
+    zorv_server_socket::add_to_world(std::move(made));
     return result;
   }
   // Failed at once (0) or refused (negative): the socket never entered the
@@ -103,7 +104,7 @@ int zorv_remote_server_entry::start_connection()
   if (connection == sock)
     connection = nullptr;
   sock->entry = nullptr;
-  zorv_server_socket::destroy_socket(sock);
+  zorv_server_socket::destroy_socket(std::move(made));
   return result;
 }
 

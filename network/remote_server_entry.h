@@ -56,7 +56,7 @@ class zorv_remote_server_entry
   // Non-zero accepts the request (reply type 17), 0 refuses it (type 18).
   virtual int process_received_transaction(zorv_socket_packet_transaction *transaction) = 0;
   virtual void connection_status_report(int code, const char *reason);
-  virtual zorv_server_socket_remote_connection *create_socket();
+  virtual std::unique_ptr<zorv_server_socket_remote_connection> create_socket();
   virtual void notify_connection_closed(const char *reason);
   // At the start of every pass: the application's turn to go on with
   // received data it took in only in part (its pass's time ran out). 1

@@ -186,7 +186,7 @@ TEST_F(PacketLogin, HandshakeTimeOutIsCountedInPollTicks)
   ASSERT_GT(client.start_connection(), 0);
   test_connection *peer = new test_connection(0, 1);
   ASSERT_TRUE(listener.accept_into(peer));
-  zorv_server_socket::add_to_world(peer);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(peer));
   peer->accept_fd_completed();
   ASSERT_TRUE(run_passes_until([&] { return client.statuses.size() == 1; }));
   ASSERT_TRUE(client.connection->manager.handshake_pending());

@@ -43,9 +43,9 @@ struct recording_client_entry : public zorv_remote_server_entry
     statuses.push_back(code);
     reasons.push_back(reason ? reason : "");
   }
-  zorv_server_socket_remote_connection *create_socket() override
+  std::unique_ptr<zorv_server_socket_remote_connection> create_socket() override
   {
-    return new zorv_server_socket_remote_connection("VClient");
+    return std::make_unique<zorv_server_socket_remote_connection>("VClient");
   }
   void notify_connection_closed(const char *reason) override { closes.push_back(reason ? reason : ""); }
   void send_game_text(const std::string &bytes)

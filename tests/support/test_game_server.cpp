@@ -82,7 +82,7 @@ int test_listener::accept_pending(const char *kind)
     test_server_connection *conn = new test_server_connection(kind);
     conn->net.fd = client;
     conn->net.address = peer;
-    zorv_server_socket::add_to_world(conn);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(conn));
     conn->accept_fd_completed();
     taken++;
   }

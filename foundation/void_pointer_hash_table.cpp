@@ -60,7 +60,7 @@ zorv_void_pointer_hash_table::zorv_void_pointer_hash_table(zorv_hash_thing_funct
                                                            zorv_hash_compare_function compare_in)
     : hash_thing(hash_thing_in), hash_key(hash_key_in), compare(compare_in),
       buckets(std::make_unique<std::unique_ptr<zorv_void_pointer_hash_node>[]>(HASH_INITIAL_CAPACITY)),
-      capacity(HASH_INITIAL_CAPACITY), mask(HASH_INITIAL_CAPACITY - 1), count(0)
+      bucket_count(HASH_INITIAL_CAPACITY), mask(HASH_INITIAL_CAPACITY - 1), records(0)
 {
 }
 
@@ -68,7 +68,7 @@ zorv_void_pointer_hash_table::~zorv_void_pointer_hash_table()
 {
   delete_nodes();
   buckets.reset();
-  capacity = 0;
+  bucket_count = 0;
   mask = 0;
   hash_thing = nullptr;
   hash_key = nullptr;
@@ -77,13 +77,13 @@ zorv_void_pointer_hash_table::~zorv_void_pointer_hash_table()
 
 void zorv_void_pointer_hash_table::delete_nodes()
 {
-  for (int b = 0; buckets && b < capacity; b++)
+  for (int b = 0; buckets && b < bucket_count; b++)
   {
     // One node at a time: a long chain is not destroyed by recursion.
     while (buckets[b])
       buckets[b] = std::move(buckets[b]->next);
   }
-  count = 0;
+  records = 0;
 }
 
 void zorv_void_pointer_hash_table::clear() { delete_nodes(); }
@@ -92,7 +92,7 @@ void zorv_void_pointer_hash_table::expand_hash_table()
 {
   if (!buckets)
     return;
-  long long new_capacity = (long long)capacity * 2;
+  long long new_capacity = (long long)bucket_count * 2;
   if (new_capacity > (1 << 30))
   {
     zorv_text_buffer msg;
@@ -104,7 +104,7 @@ void zorv_void_pointer_hash_table::expand_hash_table()
   }
   auto bigger = std::make_unique<std::unique_ptr<zorv_void_pointer_hash_node>[]>((size_t)new_capacity);
   int new_mask = (int)new_capacity - 1;
-  for (int b = 0; b < capacity; b++)
+  for (int b = 0; b < bucket_count; b++)
   {
     std::unique_ptr<zorv_void_pointer_hash_node> node = std::move(buckets[b]);
     while (node)
@@ -117,7 +117,7 @@ void zorv_void_pointer_hash_table::expand_hash_table()
     }
   }
   buckets = std::move(bigger);
-  capacity = (int)new_capacity;
+  bucket_count = (int)new_capacity;
   mask = new_mask;
 }
 
@@ -125,7 +125,7 @@ int zorv_void_pointer_hash_table::add(void *thing)
 {
   if (!buckets || !hash_thing)
     return 0;
-  if (count > capacity / 2)
+  if (records > bucket_count / 2)
     expand_hash_table();
   uint32_t h = hash_thing(thing);
   int bucket = (int)(h & (uint32_t)mask);
@@ -147,7 +147,7 @@ int zorv_void_pointer_hash_table::add(void *thing)
   node->hash = h;
   node->next = std::move(buckets[bucket]);
   buckets[bucket] = std::move(node);
-  count++;
+  records++;
   return 1;
 }
 
@@ -171,7 +171,7 @@ int zorv_void_pointer_hash_table::remove(const void *thing)
     if ((*link)->thing == thing)
     {
       *link = std::move((*link)->next);
-      count--;
+      records--;
       return 1;
     }
   return 0;
@@ -195,22 +195,22 @@ static void report_contents_mismatch(int found, int cached)
 void zorv_void_pointer_hash_table_contents::add(const zorv_void_pointer_hash_table &table)
 {
   release();
-  int length = table.count > 0 ? table.count : 0;
+  int length = table.records > 0 ? table.records : 0;
   if (length > 0)
     things = std::make_unique<void *[]>((size_t)length);
   if (!table.buckets)
   {
     if (length)
-      report_contents_mismatch(0, table.count);
+      report_contents_mismatch(0, table.records);
     release();
     return;
   }
   int found = 0;
-  for (int b = 0; b < table.capacity; b++)
+  for (int b = 0; b < table.bucket_count; b++)
     for (const zorv_void_pointer_hash_node *node = table.buckets[b].get(); node; node = node->next.get(), found++)
       if (found < length)
         things[found] = node->thing;
   count = found < length ? found : length;
-  if (found != table.count)
-    report_contents_mismatch(found, table.count);
+  if (found != table.records)
+    report_contents_mismatch(found, table.records);
 }

@@ -28,14 +28,6 @@ struct zorv_void_pointer_hash_node
 class zorv_void_pointer_hash_table
 {
  public:
-  zorv_hash_thing_function hash_thing;
-  zorv_hash_key_function hash_key;
-  zorv_hash_compare_function compare;
-  std::unique_ptr<std::unique_ptr<zorv_void_pointer_hash_node>[]> buckets;
-  int capacity;
-  int mask;
-  int count;
-
   zorv_void_pointer_hash_table(zorv_hash_thing_function hash_thing_in, zorv_hash_key_function hash_key_in,
                                zorv_hash_compare_function compare_in);
   ~zorv_void_pointer_hash_table();
@@ -53,8 +45,21 @@ class zorv_void_pointer_hash_table
   void clear();
   // Doubles the buckets; on failure the old table stays in use.
   void expand_hash_table();
+  // Records in the table, and buckets.
+  int count() const { return records; }
+  int capacity() const { return bucket_count; }
 
  private:
+  friend struct zorv_void_pointer_hash_table_contents;
+
+  zorv_hash_thing_function hash_thing;
+  zorv_hash_key_function hash_key;
+  zorv_hash_compare_function compare;
+  std::unique_ptr<std::unique_ptr<zorv_void_pointer_hash_node>[]> buckets;
+  int bucket_count;  // a power of 2
+  int mask;          // bucket_count - 1
+  int records;
+
   void delete_nodes();
 };
 

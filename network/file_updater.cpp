@@ -393,7 +393,7 @@ int zorv_file_updater::check_sizes(zorv_pointer_array *list)
 {
   long long total = 0;
   long long files = 0;
-  for (const manifest_entry *entry = manifest.entries.get(); entry; entry = entry->next.get())
+  for (const manifest_entry *entry = manifest.first_entry(); entry; entry = entry->next.get())
   {
     total += entry->size;
     files++;

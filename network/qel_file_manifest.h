@@ -39,13 +39,10 @@ int parse_manifest_line(const char *source_name, const char *line, std::unique_p
 int read_exclude_list(const char *path, std::unique_ptr<manifest_entry> *head);
 
 // The files the updater installed in a directory, in a list and indexed by
-// exact name.
+// exact name; the index holds every entry of the list and nothing else.
 class qel_file_manifest
 {
  public:
-  std::unique_ptr<manifest_entry> entries;
-  zorv_void_pointer_hash_table index;
-
   qel_file_manifest();
   ~qel_file_manifest();
   qel_file_manifest(const qel_file_manifest &) = delete;
@@ -68,8 +65,13 @@ class qel_file_manifest
   // after a report (the old file is then untouched).
   int save_file(const char *path);
   int count() const;
+  // The entries in list order (added ones first).
+  const manifest_entry *first_entry() const { return entries.get(); }
 
  private:
+  std::unique_ptr<manifest_entry> entries;
+  zorv_void_pointer_hash_table index;
+
   void add_to_index(manifest_entry *entry);
 };
 

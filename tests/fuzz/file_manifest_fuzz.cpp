@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   fclose(f);
   qel_file_manifest manifest;
   manifest.load_file(scratch_path());
-  for (const manifest_entry *e = manifest.entries.get(); e; e = e->next.get())
+  for (const manifest_entry *e = manifest.first_entry(); e; e = e->next.get())
     if (manifest.find(e->name.c_str()) == nullptr)
       abort();
   manifest.drop_missing_files("/nonexistent-brenmoor-dir");
-  if (manifest.entries)
+  if (manifest.first_entry())
     abort();
   std::unique_ptr<manifest_entry> excluded;
   read_exclude_list(scratch_path(), &excluded);

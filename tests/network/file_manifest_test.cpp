@@ -36,7 +36,7 @@ const std::string header =
 std::vector<std::string> names_of(const qel_file_manifest &m)
 {
   std::vector<std::string> out;
-  for (const manifest_entry *e = m.entries.get(); e; e = e->next.get())
+  for (const manifest_entry *e = m.first_entry(); e; e = e->next.get())
     out.push_back(e->name + "|" + e->hash + "|" + std::to_string(e->size));
   return out;
 }

@@ -363,8 +363,8 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
       break;
   }
 
-  files_to_update = update_list.count;
-  if (update_list.count == 0)
+  files_to_update = update_list.count();
+  if (update_list.count() == 0)
   {
     if (verbose)
       send_message("Everything appears to be up to date already.");
@@ -372,16 +372,16 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
   }
   if (!check_sizes(&update_list))
     return stop_code;
-  if (update_list.count > run_max_files && run_max_files > 0)
+  if (update_list.count() > run_max_files && run_max_files > 0)
   {
-    files_deferred = update_list.count - run_max_files;
-    update_list.count = run_max_files;
+    files_deferred = update_list.count() - run_max_files;
+    update_list.truncate(run_max_files);
     files_to_update = run_max_files;
   }
-  if (update_list.count == 1)
+  if (update_list.count() == 1)
     send_message("One file to update.");
   else
-    send_format("%d files to update.", update_list.count);
+    send_format("%d files to update.", update_list.count());
   if (files_deferred > 0)
     send_format("%d more files wait for a later run.", files_deferred);
   return download_files(host, root_path, &update_list);
@@ -398,9 +398,9 @@ int zorv_file_updater::check_sizes(zorv_pointer_array *list)
     total += entry->size;
     files++;
   }
-  for (int i = 0; i < list->count; i++)
+  for (int i = 0; i < list->count(); i++)
   {
-    const manifest_entry *entry = (const manifest_entry *)list->items[i];
+    const manifest_entry *entry = (const manifest_entry *)list->at(i);
     const manifest_entry *local = manifest.find(entry->name.c_str());
     if (local)
       total -= local->size;
@@ -442,16 +442,16 @@ int zorv_file_updater::download_files(const char *host, const char *root_path, z
   if (!check_destination_path())
     return send_message("Download base path appears to be unwriteable."), 5;
 
-  for (int i = 0; i < list->count; i++)
-    bytes_to_fetch += ((manifest_entry *)list->items[i])->size;
-  files_to_update = list->count;
+  for (int i = 0; i < list->count(); i++)
+    bytes_to_fetch += ((manifest_entry *)list->at(i))->size;
+  files_to_update = list->count();
   mark_manifest_saved();
   if (!check_free_space(bytes_to_fetch))
     return stop_code;
 
-  for (int i = 0; i < list->count && !stop_code; i++)
+  for (int i = 0; i < list->count() && !stop_code; i++)
   {
-    manifest_entry *entry = (manifest_entry *)list->items[i];
+    manifest_entry *entry = (manifest_entry *)list->at(i);
     if (check_free_space(entry->size))
       update_one_file(host, root_path, entry);
   }

@@ -132,32 +132,39 @@ TEST(PointerArray, InlineThenHeapAndRemove)
   zorv_pointer_array a;
   int values[200];
   for (int i = 0; i < 64; i++)
-    EXPECT_EQ(a.inline_items, a.add(&values[i]));
-  EXPECT_EQ(64, a.capacity);
-  void **heap = a.add(&values[64]);
-  ASSERT_NE(nullptr, heap);
-  EXPECT_NE(a.inline_items, heap);
-  EXPECT_EQ(128, a.capacity);
-  EXPECT_EQ(65, a.count);
+  {
+    ASSERT_NE(nullptr, a.add(&values[i]));
+    EXPECT_TRUE(a.is_inline());
+  }
+  EXPECT_EQ(64, a.capacity());
+  ASSERT_NE(nullptr, a.add(&values[64]));
+  EXPECT_FALSE(a.is_inline());
+  EXPECT_EQ(128, a.capacity());
+  EXPECT_EQ(65, a.count());
   for (int i = 65; i < 200; i++)
     a.add(&values[i]);
-  EXPECT_EQ(256, a.capacity);
+  EXPECT_EQ(256, a.capacity());
   for (int i = 0; i < 200; i++)
-    ASSERT_EQ(&values[i], a.items[i]);
+    ASSERT_EQ(&values[i], a.at(i));
 
   EXPECT_EQ(0, a.remove_at(200));
   EXPECT_EQ(0, a.remove_at(-1));
-  EXPECT_EQ(200, a.count);
+  EXPECT_EQ(200, a.count());
   EXPECT_EQ(1, a.remove_at(199));
-  EXPECT_EQ(199, a.count);
-  EXPECT_EQ(&values[198], a.items[198]);
+  EXPECT_EQ(199, a.count());
+  EXPECT_EQ(&values[198], a.at(198));
   EXPECT_EQ(1, a.remove_at(0));
   EXPECT_EQ(1, a.remove_at(50));
-  EXPECT_EQ(197, a.count);
-  EXPECT_EQ(&values[1], a.items[0]);
-  EXPECT_EQ(&values[50], a.items[49]);
-  EXPECT_EQ(&values[52], a.items[50]);
-  EXPECT_EQ(&values[198], a.items[196]);
+  EXPECT_EQ(197, a.count());
+  EXPECT_EQ(&values[1], a.at(0));
+  EXPECT_EQ(&values[50], a.at(49));
+  EXPECT_EQ(&values[52], a.at(50));
+  EXPECT_EQ(&values[198], a.at(196));
+  a.truncate(300);
+  EXPECT_EQ(197, a.count());
+  a.truncate(10);
+  EXPECT_EQ(10, a.count());
+  EXPECT_EQ(&values[10], a.at(9));
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <cstddef>
+#include <new>
 #include <set>
 #include <string>
 
@@ -81,7 +82,7 @@ TEST(BulkPool, AllocateCutsBlockIntoAlignedLinkedRecords)
       EXPECT_EQ(p + c.expected_size, *(void **)p);
     // Records are never given back to the system: free the block here so
     // the leak checker stays quiet.
-    free(head);
+    ::operator delete(head);
   }
   zorv_bulk_allocator_statistics(nullptr, nullptr);
 }
@@ -90,7 +91,7 @@ TEST(BulkPool, ReportsEachRefill)
 {
   LogCapture log;
   void *head = zorv_bulk_allocate(40, "struct extra_desc", 65536);
-  free(head);
+  ::operator delete(head);
   EXPECT_NE(std::string::npos,
             log.text().find("Allocating   1365 objects of size     48 (    65520 bytes), type 'struct extra_desc'"))
       << log.text();
@@ -124,7 +125,7 @@ TEST(BulkPool, GivenBackIsNextTakenAndRefillsWhenEmpty)
   EXPECT_EQ(fifth, pool.take());
   EXPECT_EQ(first, pool.take());
   for (void *b : blocks)
-    free(b);
+    ::operator delete(b);
 }
 
 TEST(PointerArray, InlineThenHeapAndRemove)

@@ -41,8 +41,7 @@ zorv_event_queue::zorv_event_queue() : incoming_tail(nullptr)
   pthread_mutex_init(&incoming_mutex, nullptr);
 }
 
-// One event at a time: a long list is not destroyed by recursion.
-static void delete_list(std::unique_ptr<zorv_event_base> &head)
+void zorv_event_queue::delete_list(std::unique_ptr<zorv_event_base> &head)
 {
   while (head)
     head = std::move(head->next);

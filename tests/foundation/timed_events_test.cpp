@@ -84,7 +84,7 @@ TEST(TimedEvents, DelayBecomesDueTime)
   int64_t before = zorv_gettimeofday_useconds();
   // A delay beyond int milliseconds does not wrap into the past.
   q.add(std::move(owned), (int64_t)3000000 * 1000);
-  EXPECT_GE(e->due, before + (int64_t)3000000 * 1000 * 1000);
+  EXPECT_GE(e->due_time(), before + (int64_t)3000000 * 1000 * 1000);
   calls.clear();
   q.run();
   EXPECT_TRUE(calls.empty());

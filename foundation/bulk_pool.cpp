@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstddef>
+#include <new>
 
 #include "debug_log.h"
 #include "text_buffer.h"
@@ -56,6 +57,11 @@ static void count_block(long long bytes)
 
 static const char failed_head[] = "Error in zorv_bulk_allocate(), malloc failed for ";
 
+// Raw storage for records, from the allocator every new uses; a failure is
+// answered (nullptr) rather than thrown, so that the caller can try less.
+// Blocks are never given back: they live as long as the process.
+static char *raw_block(size_t bytes) { return static_cast<char *>(::operator new(bytes, std::nothrow)); }
+
 void *zorv_bulk_allocate(int object_size, const char *type_name, int block_bytes)
 {
   int size = zorv_bulk_record_size(object_size);
@@ -63,14 +69,14 @@ void *zorv_bulk_allocate(int object_size, const char *type_name, int block_bytes
   if (n < 1)
     n = 1;
   report_block("Allocating ", n, size, type_name, "", LOG_INFO);
-  char *block = (char *)malloc((size_t)n * size);
+  char *block = raw_block((size_t)n * size);
   if (block)
   {
     count_block((long long)n * size);
     return link_records(block, n, size);
   }
   report_block(failed_head, n, size, type_name, ".  Trying single object.", LOG_SERIOUS);
-  block = (char *)malloc(size);
+  block = raw_block((size_t)size);
   if (!block)
   {
     report_block(failed_head, 1, size, type_name, ".  Failing and exiting.", LOG_SERIOUS);

@@ -27,13 +27,9 @@ void zorv_bulk_allocator_statistics(long long *total_bytes, long long *blocks);
 // One pool per record type, usually a global:
 //   zorv_bulk_pool pool("zorv_socket_buffer", 65536, sizeof(zorv_socket_buffer));
 // A pool is used by one thread (or under its owner's lock).
-struct zorv_bulk_pool
+class zorv_bulk_pool
 {
-  void *free_head;
-  const char *type_name;
-  int block_bytes;
-  int object_size;
-
+ public:
   zorv_bulk_pool(const char *type_name_in, int block_bytes_in, int object_size_in)
       : free_head(nullptr), type_name(type_name_in), block_bytes(block_bytes_in), object_size(object_size_in)
   {
@@ -62,6 +58,15 @@ struct zorv_bulk_pool
     *(void **)record = free_head;
     free_head = record;
   }
+
+  // 1 when the next take starts a new block.
+  int is_empty() const { return free_head == nullptr; }
+
+ private:
+  void *free_head;  // the free records, each linked through its first word
+  const char *type_name;
+  int block_bytes;
+  int object_size;
 };
 
 #endif

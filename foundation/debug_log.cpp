@@ -24,6 +24,7 @@
 #include <mutex>
 
 #include "file_helpers.h"
+#include "never_destroyed.h"
 #include "signal_safe_logfile.h"
 #include "string_helpers.h"
 #include "time_text.h"
@@ -48,10 +49,12 @@ struct client_debug_logfile_state
   std::recursive_mutex lock;
 };
 
+// Never destroyed: every layer, thread and signal handler writes to it
+// until the process ends.
 client_debug_logfile_state &state()
 {
-  static client_debug_logfile_state *s = new client_debug_logfile_state;
-  return *s;
+  static zorv_never_destroyed<client_debug_logfile_state> s;
+  return s.get();
 }
 
 // Set once the logfile is closed at exit: what is destroyed after it

@@ -1,58 +1,52 @@
 #include "pointer_array.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <climits>
+#include <utility>
 
 #include "debug_log.h"
 #include "text_buffer.h"
 
-zorv_pointer_array::zorv_pointer_array() : items(inline_items), capacity(ZORV_POINTER_ARRAY_INLINE), count(0) {}
-
-zorv_pointer_array::~zorv_pointer_array()
-{
-  if (items != inline_items)
-    free(items);
-  items = inline_items;
-  capacity = ZORV_POINTER_ARRAY_INLINE;
-  count = 0;
-}
+zorv_pointer_array::zorv_pointer_array() : items(inline_items), room(ZORV_POINTER_ARRAY_INLINE), used(0) {}
 
 int zorv_pointer_array::grow()
 {
-  void **bigger = nullptr;
-  if (capacity <= INT_MAX / 2)
-    bigger = (void **)malloc(sizeof(void *) * (size_t)capacity * 2);
-  if (!bigger)
+  if (room > INT_MAX / 2)
   {
     zorv_text_buffer msg;
-    msg.append_format("Error in zorv_pointer_array::add(), unable to grow the array beyond %d entries.", capacity);
+    msg.append_format("Error in zorv_pointer_array::add(), unable to grow the array beyond %d entries.", room);
     debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
     return 0;
   }
-  memcpy(bigger, items, sizeof(void *) * (size_t)count);
-  if (items != inline_items)
-    free(items);
-  items = bigger;
-  capacity *= 2;
+  std::unique_ptr<void *[]> bigger = std::make_unique<void *[]>((size_t)room * 2);
+  memcpy(bigger.get(), items, sizeof(void *) * (size_t)used);
+  heap = std::move(bigger);
+  items = heap.get();
+  room *= 2;
   return 1;
 }
 
 void **zorv_pointer_array::add(void *pointer)
 {
-  if (count >= capacity && !grow())
+  if (used >= room && !grow())
     return nullptr;
-  items[count++] = pointer;
+  items[used++] = pointer;
   return items;
+}
+
+void zorv_pointer_array::truncate(int n)
+{
+  if (n >= 0 && n < used)
+    used = n;
 }
 
 int zorv_pointer_array::remove_at(int index)
 {
-  if (index < 0 || index >= count)
+  if (index < 0 || index >= used)
     return 0;
-  if (index < count - 1)
-    memmove(items + index, items + index + 1, sizeof(void *) * (size_t)(count - 1 - index));
-  count--;
+  if (index < used - 1)
+    memmove(items + index, items + index + 1, sizeof(void *) * (size_t)(used - 1 - index));
+  used--;
   return 1;
 }

@@ -14,7 +14,9 @@ class zorv_signal_safe_logfile
   std::atomic<int> depth;
   std::atomic<int> write_failed;
 
-  zorv_signal_safe_logfile() : fd(-1), depth(0), write_failed(0) {}
+  // Constant: one made at namespace scope is ready before any code runs,
+  // and (nothing to destroy) stays usable until the process ends.
+  constexpr zorv_signal_safe_logfile() : fd(-1), depth(0), write_failed(0) {}
   zorv_signal_safe_logfile(const zorv_signal_safe_logfile &) = delete;
   zorv_signal_safe_logfile &operator=(const zorv_signal_safe_logfile &) = delete;
 

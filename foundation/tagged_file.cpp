@@ -420,8 +420,8 @@ int fget_extra_list(FILE *file, extra_desc **head)
   if (!head)
     return 0;
   extra_desc_free_list(head);
-  std::unique_ptr<char[]> tag_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
-  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> tag_buffer = std::make_unique<char[]>(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> text_buffer = std::make_unique<char[]>(TAG_TEXT_SIZE);
   char *tag = tag_buffer.get(), *text = text_buffer.get();
   int records = 0;
   char previous = 0;
@@ -468,8 +468,8 @@ void fget_keyword_list(FILE *file, extra_desc **head)
   if (!head)
     return;
   extra_desc_free_list(head);
-  std::unique_ptr<char[]> line_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
-  std::unique_ptr<char[]> text_buffer(new (std::nothrow) char[TAG_TEXT_SIZE]);
+  std::unique_ptr<char[]> line_buffer = std::make_unique<char[]>(TAG_TEXT_SIZE);
+  std::unique_ptr<char[]> text_buffer = std::make_unique<char[]>(TAG_TEXT_SIZE);
   char *line = line_buffer.get(), *text = text_buffer.get();
   while (line && text && file && fget_tag_line(file, line, TAG_TEXT_SIZE) && !word_equal_nocase(line, "END"))
   {

@@ -37,7 +37,7 @@ static void *thread_main(void *data)
 int zorv_thread_create(const char *name, zorv_thread_function function, int argument)
 {
   (void)name;
-  std::unique_ptr<thread_start> start(new (std::nothrow) thread_start);
+  std::unique_ptr<thread_start> start = std::make_unique<thread_start>();
   pthread_attr_t attr;
   int ok = start && function && pthread_attr_init(&attr) == 0;
   if (ok)

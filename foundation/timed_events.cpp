@@ -1,5 +1,7 @@
 #include "timed_events.h"
 
+#include <utility>
+
 #include "time_text.h"
 
 void zorv_event_null::call_callback()
@@ -33,20 +35,16 @@ void zorv_event_c1_c2::call_callback()
     callback(arg1.c_str(), arg2.c_str());
 }
 
-zorv_event_queue::zorv_event_queue() : main_head(nullptr), incoming_head(nullptr), incoming_tail(nullptr)
+zorv_event_queue::zorv_event_queue() : incoming_tail(nullptr)
 {
   pthread_mutex_init(&main_mutex, nullptr);
   pthread_mutex_init(&incoming_mutex, nullptr);
 }
 
-static void delete_list(zorv_event_base *event)
+void zorv_event_queue::delete_list(std::unique_ptr<zorv_event_base> &head)
 {
-  while (event)
-  {
-    zorv_event_base *next = event->next;
-    delete event;
-    event = next;
-  }
+  while (head)
+    head = std::move(head->next);
 }
 
 zorv_event_queue::~zorv_event_queue()
@@ -57,7 +55,7 @@ zorv_event_queue::~zorv_event_queue()
   pthread_mutex_destroy(&incoming_mutex);
 }
 
-void zorv_event_queue::add(zorv_event_base *event, int64_t delay_ms)
+void zorv_event_queue::add(std::unique_ptr<zorv_event_base> event, int64_t delay_ms)
 {
   if (!event)
     return;
@@ -69,10 +67,10 @@ void zorv_event_queue::add(zorv_event_base *event, int64_t delay_ms)
     delay_ms = -max_delay_ms;
   event->due = zorv_gettimeofday_useconds() + delay_ms * 1000;
   pthread_mutex_lock(&incoming_mutex);
-  event->next = incoming_head;
-  incoming_head = event;
   if (!incoming_tail)
-    incoming_tail = event;
+    incoming_tail = event.get();
+  event->next = std::move(incoming_head);
+  incoming_head = std::move(event);
   pthread_mutex_unlock(&incoming_mutex);
 }
 
@@ -93,23 +91,22 @@ void zorv_event_queue::run()
   pthread_mutex_lock(&incoming_mutex);
   if (incoming_head)
   {
-    incoming_tail->next = main_head;
-    main_head = incoming_head;
-    incoming_head = incoming_tail = nullptr;
+    incoming_tail->next = std::move(main_head);
+    main_head = std::move(incoming_head);
+    incoming_tail = nullptr;
   }
   pthread_mutex_unlock(&incoming_mutex);
-  zorv_event_base **link = &main_head;
+  std::unique_ptr<zorv_event_base> *link = &main_head;
   while (*link)
   {
-    zorv_event_base *event = *link;
-    if (event->due > 0 && event->due > now)
+    if ((*link)->due > 0 && (*link)->due > now)
     {
-      link = &event->next;
+      link = &(*link)->next;
       continue;
     }
-    *link = event->next;
+    std::unique_ptr<zorv_event_base> event = std::move(*link);
+    *link = std::move(event->next);
     event->call_callback();
-    delete event;
   }
   pthread_mutex_unlock(&main_mutex);
 }

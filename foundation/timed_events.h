@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 
 // A heap object that is called once its due time has come. An owner with
@@ -12,14 +13,19 @@
 class zorv_event_base
 {
  public:
-  zorv_event_base *next;
-  int64_t due;  // microseconds since the epoch
-
-  zorv_event_base() : next(nullptr), due(0) {}
+  zorv_event_base() : due(0) {}
   virtual void call_callback() = 0;
   virtual ~zorv_event_base() {}
+  // When the event runs, in microseconds since the epoch (set when queued).
+  int64_t due_time() const { return due; }
 
  private:
+  friend class zorv_event_queue;
+
+  // The next event of the queue's list, which owns it.
+  std::unique_ptr<zorv_event_base> next;
+  int64_t due;
+
   zorv_event_base(const zorv_event_base &);
   zorv_event_base &operator=(const zorv_event_base &);
 };
@@ -81,17 +87,20 @@ class zorv_event_queue
  public:
   zorv_event_queue();
   ~zorv_event_queue();
-  void add(zorv_event_base *event, int64_t delay_ms);
+  void add(std::unique_ptr<zorv_event_base> event, int64_t delay_ms);
   void run();
   // 1 when no event waits, due or not.
   int empty();
 
  private:
-  zorv_event_base *main_head;
+  std::unique_ptr<zorv_event_base> main_head;
   pthread_mutex_t main_mutex;
-  zorv_event_base *incoming_head;
-  zorv_event_base *incoming_tail;
+  std::unique_ptr<zorv_event_base> incoming_head;
+  zorv_event_base *incoming_tail;  // the last of incoming_head's list
   pthread_mutex_t incoming_mutex;
+
+  // One event at a time: a long list is not destroyed by recursion.
+  static void delete_list(std::unique_ptr<zorv_event_base> &head);
 
   zorv_event_queue(const zorv_event_queue &);
   zorv_event_queue &operator=(const zorv_event_queue &);

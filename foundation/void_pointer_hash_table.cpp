@@ -1,7 +1,8 @@
 #include "void_pointer_hash_table.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include <utility>
 
 #include "debug_log.h"
 #include "text_buffer.h"
@@ -57,25 +58,17 @@ static void hash_report(const char *text, int bits)
 zorv_void_pointer_hash_table::zorv_void_pointer_hash_table(zorv_hash_thing_function hash_thing_in,
                                                            zorv_hash_key_function hash_key_in,
                                                            zorv_hash_compare_function compare_in)
-    : hash_thing(hash_thing_in), hash_key(hash_key_in), compare(compare_in), buckets(nullptr), capacity(0),
-      mask(0), count(0)
+    : hash_thing(hash_thing_in), hash_key(hash_key_in), compare(compare_in),
+      buckets(std::make_unique<std::unique_ptr<zorv_void_pointer_hash_node>[]>(HASH_INITIAL_CAPACITY)),
+      bucket_count(HASH_INITIAL_CAPACITY), mask(HASH_INITIAL_CAPACITY - 1), records(0)
 {
-  buckets = (zorv_void_pointer_hash_node **)calloc(HASH_INITIAL_CAPACITY, sizeof(*buckets));
-  if (!buckets)
-  {
-    hash_report("Error in zorv_void_pointer_hash_table(), initial table alloc failed.", LOG_SERIOUS);
-    return;
-  }
-  capacity = HASH_INITIAL_CAPACITY;
-  mask = capacity - 1;
 }
 
 zorv_void_pointer_hash_table::~zorv_void_pointer_hash_table()
 {
   delete_nodes();
-  free(buckets);
-  buckets = nullptr;
-  capacity = 0;
+  buckets.reset();
+  bucket_count = 0;
   mask = 0;
   hash_thing = nullptr;
   hash_key = nullptr;
@@ -84,18 +77,13 @@ zorv_void_pointer_hash_table::~zorv_void_pointer_hash_table()
 
 void zorv_void_pointer_hash_table::delete_nodes()
 {
-  for (int b = 0; buckets && b < capacity; b++)
+  for (int b = 0; buckets && b < bucket_count; b++)
   {
-    zorv_void_pointer_hash_node *node = buckets[b];
-    while (node)
-    {
-      zorv_void_pointer_hash_node *next = node->next;
-      free(node);
-      node = next;
-    }
-    buckets[b] = nullptr;
+    // One node at a time: a long chain is not destroyed by recursion.
+    while (buckets[b])
+      buckets[b] = std::move(buckets[b]->next);
   }
-  count = 0;
+  records = 0;
 }
 
 void zorv_void_pointer_hash_table::clear() { delete_nodes(); }
@@ -104,11 +92,8 @@ void zorv_void_pointer_hash_table::expand_hash_table()
 {
   if (!buckets)
     return;
-  zorv_void_pointer_hash_node **bigger = nullptr;
-  long long new_capacity = (long long)capacity * 2;
-  if (new_capacity <= (1 << 30))
-    bigger = (zorv_void_pointer_hash_node **)calloc((size_t)new_capacity, sizeof(*bigger));
-  if (!bigger)
+  long long new_capacity = (long long)bucket_count * 2;
+  if (new_capacity > (1 << 30))
   {
     zorv_text_buffer msg;
     msg.append_format("Error in zorv_void_pointer_hash_table::expand_hash_table(), unable to allocate table of "
@@ -117,22 +102,22 @@ void zorv_void_pointer_hash_table::expand_hash_table()
     hash_report(msg.text, LOG_ERROR);
     return;
   }
+  auto bigger = std::make_unique<std::unique_ptr<zorv_void_pointer_hash_node>[]>((size_t)new_capacity);
   int new_mask = (int)new_capacity - 1;
-  for (int b = 0; b < capacity; b++)
+  for (int b = 0; b < bucket_count; b++)
   {
-    zorv_void_pointer_hash_node *node = buckets[b];
+    std::unique_ptr<zorv_void_pointer_hash_node> node = std::move(buckets[b]);
     while (node)
     {
-      zorv_void_pointer_hash_node *next = node->next;
-      zorv_void_pointer_hash_node **head = &bigger[node->hash & (uint32_t)new_mask];
-      node->next = *head;
-      *head = node;
-      node = next;
+      std::unique_ptr<zorv_void_pointer_hash_node> next = std::move(node->next);
+      std::unique_ptr<zorv_void_pointer_hash_node> &head = bigger[node->hash & (uint32_t)new_mask];
+      node->next = std::move(head);
+      head = std::move(node);
+      node = std::move(next);
     }
   }
-  free(buckets);
-  buckets = bigger;
-  capacity = (int)new_capacity;
+  buckets = std::move(bigger);
+  bucket_count = (int)new_capacity;
   mask = new_mask;
 }
 
@@ -140,12 +125,12 @@ int zorv_void_pointer_hash_table::add(void *thing)
 {
   if (!buckets || !hash_thing)
     return 0;
-  if (count > capacity / 2)
+  if (records > bucket_count / 2)
     expand_hash_table();
   uint32_t h = hash_thing(thing);
   int bucket = (int)(h & (uint32_t)mask);
   int nodes = 0;
-  for (zorv_void_pointer_hash_node *node = buckets[bucket]; node; node = node->next, nodes++)
+  for (zorv_void_pointer_hash_node *node = buckets[bucket].get(); node; node = node->next.get(), nodes++)
     if (node->thing == thing)
     {
       hash_report("Error in zorv_void_pointer_hash_table::add(), attempt to add duplicate thing.", LOG_MISUSE);
@@ -157,17 +142,12 @@ int zorv_void_pointer_hash_table::add(void *thing)
     msg.append_format("Error in zorv_void_pointer_hash_table::add(), found %d things in bucket %d.", nodes, bucket);
     hash_report(msg.text, LOG_HASH_BUCKET);
   }
-  zorv_void_pointer_hash_node *node = (zorv_void_pointer_hash_node *)malloc(sizeof(*node));
-  if (!node)
-  {
-    hash_report("Error in zorv_void_pointer_hash_table::add(), unable to allocate a node.", LOG_SERIOUS);
-    return 0;
-  }
+  auto node = std::make_unique<zorv_void_pointer_hash_node>();
   node->thing = thing;
   node->hash = h;
-  node->next = buckets[bucket];
-  buckets[bucket] = node;
-  count++;
+  node->next = std::move(buckets[bucket]);
+  buckets[bucket] = std::move(node);
+  records++;
   return 1;
 }
 
@@ -175,7 +155,8 @@ void *zorv_void_pointer_hash_table::find(const void *key) const
 {
   if (!buckets || !hash_key || !compare)
     return nullptr;
-  for (zorv_void_pointer_hash_node *node = buckets[hash_key(key) & (uint32_t)mask]; node; node = node->next)
+  for (const zorv_void_pointer_hash_node *node = buckets[hash_key(key) & (uint32_t)mask].get(); node;
+       node = node->next.get())
     if (compare(node->thing, key))
       return node->thing;
   return nullptr;
@@ -185,14 +166,12 @@ int zorv_void_pointer_hash_table::remove(const void *thing)
 {
   if (!buckets || !hash_thing)
     return 0;
-  zorv_void_pointer_hash_node **link = &buckets[hash_thing(thing) & (uint32_t)mask];
+  std::unique_ptr<zorv_void_pointer_hash_node> *link = &buckets[hash_thing(thing) & (uint32_t)mask];
   for (; *link; link = &(*link)->next)
     if ((*link)->thing == thing)
     {
-      zorv_void_pointer_hash_node *gone = *link;
-      *link = gone->next;
-      free(gone);
-      count--;
+      *link = std::move((*link)->next);
+      records--;
       return 1;
     }
   return 0;
@@ -200,8 +179,7 @@ int zorv_void_pointer_hash_table::remove(const void *thing)
 
 void zorv_void_pointer_hash_table_contents::release()
 {
-  free(things);
-  things = nullptr;
+  things.reset();
   count = 0;
 }
 
@@ -217,30 +195,22 @@ static void report_contents_mismatch(int found, int cached)
 void zorv_void_pointer_hash_table_contents::add(const zorv_void_pointer_hash_table &table)
 {
   release();
-  int length = table.count > 0 ? table.count : 0;
+  int length = table.records > 0 ? table.records : 0;
   if (length > 0)
-  {
-    things = (void **)malloc(sizeof(void *) * (size_t)length);
-    if (!things)
-    {
-      hash_report("Error in zorv_void_pointer_hash_table_contents::add(), unable to allocate the snapshot.",
-                  LOG_SERIOUS);
-      return;
-    }
-  }
+    things = std::make_unique<void *[]>((size_t)length);
   if (!table.buckets)
   {
     if (length)
-      report_contents_mismatch(0, table.count);
+      report_contents_mismatch(0, table.records);
     release();
     return;
   }
   int found = 0;
-  for (int b = 0; b < table.capacity; b++)
-    for (zorv_void_pointer_hash_node *node = table.buckets[b]; node; node = node->next, found++)
+  for (int b = 0; b < table.bucket_count; b++)
+    for (const zorv_void_pointer_hash_node *node = table.buckets[b].get(); node; node = node->next.get(), found++)
       if (found < length)
         things[found] = node->thing;
   count = found < length ? found : length;
-  if (found != table.count)
-    report_contents_mismatch(found, table.count);
+  if (found != table.records)
+    report_contents_mismatch(found, table.records);
 }

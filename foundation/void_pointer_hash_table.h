@@ -4,6 +4,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
+
 // Hash functions handed to the table (one-at-a-time mixing, unsigned 32-bit).
 uint32_t zorv_string_hash(const char *text);
 uint32_t zorv_data_hash(const void *bytes, int count);
@@ -15,7 +17,7 @@ typedef int (*zorv_hash_compare_function)(const void *thing, const void *key);
 struct zorv_void_pointer_hash_node
 {
   void *thing;
-  zorv_void_pointer_hash_node *next;
+  std::unique_ptr<zorv_void_pointer_hash_node> next;
   uint32_t hash;
 };
 
@@ -26,14 +28,6 @@ struct zorv_void_pointer_hash_node
 class zorv_void_pointer_hash_table
 {
  public:
-  zorv_hash_thing_function hash_thing;
-  zorv_hash_key_function hash_key;
-  zorv_hash_compare_function compare;
-  zorv_void_pointer_hash_node **buckets;
-  int capacity;
-  int mask;
-  int count;
-
   zorv_void_pointer_hash_table(zorv_hash_thing_function hash_thing_in, zorv_hash_key_function hash_key_in,
                                zorv_hash_compare_function compare_in);
   ~zorv_void_pointer_hash_table();
@@ -51,19 +45,31 @@ class zorv_void_pointer_hash_table
   void clear();
   // Doubles the buckets; on failure the old table stays in use.
   void expand_hash_table();
+  // Records in the table, and buckets.
+  int count() const { return records; }
+  int capacity() const { return bucket_count; }
 
  private:
+  friend struct zorv_void_pointer_hash_table_contents;
+
+  zorv_hash_thing_function hash_thing;
+  zorv_hash_key_function hash_key;
+  zorv_hash_compare_function compare;
+  std::unique_ptr<std::unique_ptr<zorv_void_pointer_hash_node>[]> buckets;
+  int bucket_count;  // a power of 2
+  int mask;          // bucket_count - 1
+  int records;
+
   void delete_nodes();
 };
 
 // A snapshot of a table's records, bucket by bucket.
 struct zorv_void_pointer_hash_table_contents
 {
-  void **things;
+  std::unique_ptr<void *[]> things;
   int count;
 
-  zorv_void_pointer_hash_table_contents() : things(nullptr), count(0) {}
-  ~zorv_void_pointer_hash_table_contents() { release(); }
+  zorv_void_pointer_hash_table_contents() : count(0) {}
   zorv_void_pointer_hash_table_contents(const zorv_void_pointer_hash_table_contents &) = delete;
   zorv_void_pointer_hash_table_contents &operator=(const zorv_void_pointer_hash_table_contents &) = delete;
 

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <sys/socket.h>
 
+#include <memory>
+#include <utility>
+
 #include "address_resolver.h"
 #include "debug_log.h"
 #include "socket_packet_buffer.h"
@@ -67,9 +70,9 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
   return start_connection();
 }
 
-zorv_server_socket_remote_connection *remote_server::create_socket()
+std::unique_ptr<zorv_server_socket_remote_connection> remote_server::create_socket()
 {
-  zorv_server_socket_remote_connection *sock = new zorv_server_socket_remote_connection("VClient");
+  auto sock = std::make_unique<zorv_server_socket_remote_connection>("VClient");
   // The certificate must match the name the player's settings give.
   sock->set_verify_host(verify_host);
   return sock;
@@ -127,9 +130,9 @@ void remote_server::flush_outgoing()
 {
   if (outgoing_length <= 0)
     return;
-  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+  auto packet = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
   packet->write_data(outgoing, outgoing_length);
-  write_queue_packet(packet);
+  write_queue_packet(std::move(packet));
   outgoing_length = 0;
 }
 

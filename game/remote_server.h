@@ -32,7 +32,7 @@ class remote_server : public zorv_remote_server_entry
   void received_packets_done() override;
   int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
   void connection_status_report(int status, const char *reason) override;
-  zorv_server_socket_remote_connection *create_socket() override;
+  std::unique_ptr<zorv_server_socket_remote_connection> create_socket() override;
   void notify_connection_closed(const char *reason) override;
   int resume_held_input() override;
   int holds_input() override { return held_input() > 0; }

@@ -49,7 +49,7 @@ zorv_file_updater::zorv_file_updater(zorv_file_updater_events *owner_events)
       min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), entries_loaded(0),
       entries_remaining(0), records_retrieved(0), files_skipped(0), files_to_update(0), files_updated(0),
       download_failures(0), other_failures(0), bytes_to_fetch(0), bytes_updated(0), files_deferred(0),
-      last_save_time(0), events(owner_events), exclude_list(nullptr), manifest_file_name(nullptr),
+      last_save_time(0), events(owner_events), manifest_file_name(nullptr),
       temporary_file_name(nullptr), destination_path(nullptr), exclude_file_name(nullptr), manifest_dirty(0),
       current_file_bytes(0), bytes_done(0), bytes_done_with_current(0), stop_code(0), failures_in_a_row(0),
       file_messages(0), file_messages_left_out(0)
@@ -223,8 +223,8 @@ int zorv_file_updater::load_exclude_manifest(const char *path)
 
 int zorv_file_updater::is_excluded(const char *name)
 {
-  for (const manifest_entry *entry = exclude_list; entry; entry = entry->next)
-    if (strcmp(entry->name, name) == 0)
+  for (const manifest_entry *entry = exclude_list.get(); entry; entry = entry->next.get())
+    if (strcmp(entry->name.c_str(), name) == 0)
       return 1;
   return 0;
 }
@@ -256,7 +256,7 @@ static void file_path(const char *directory, const char *name, zorv_text_buffer 
 // of the updater's own files.
 int zorv_file_updater::is_refused_name(const manifest_entry *entry)
 {
-  const char *name = entry->name;
+  const char *name = entry->name.c_str();
   if (!zorv_path_is_safe_relative(name) || !manifest_entry_fits_line(entry))
     return 1;
   zorv_text_buffer path, target, own;
@@ -278,32 +278,32 @@ int zorv_file_updater::is_refused_name(const manifest_entry *entry)
 
 int zorv_file_updater::needs_update(manifest_entry *remote)
 {
-  manifest_entry *local = manifest.find(remote->name);
+  manifest_entry *local = manifest.find(remote->name.c_str());
   if (!local)
   {
     if (verbose)
-      send_about_file("File '", remote->name, "' missing, should update.");
+      send_about_file("File '", remote->name.c_str(), "' missing, should update.");
   }
-  else if (local->size != remote->size || strcmp(local->hash, remote->hash) != 0)
+  else if (local->size != remote->size || strcmp(local->hash.c_str(), remote->hash.c_str()) != 0)
   {
     if (verbose)
     {
       zorv_text_buffer text;
       text.append_format("Expected %8d, ", remote->size);
-      text.append(remote->hash);
+      text.append(remote->hash.c_str());
       send_message(text.text);
       text.clear();
       text.append_format("Previous %8d, ", local->size);
-      text.append(local->hash);
+      text.append(local->hash.c_str());
       text.append(" - file '");
-      text.append(remote->name);
+      text.append(remote->name.c_str());
       text.append("'");
       send_message(text.text);
     }
   }
   else
     return 0;
-  return !events || events->keep_file(remote->name, remote);
+  return !events || events->keep_file(remote->name.c_str(), remote);
 }
 
 // ---- A run ----
@@ -347,24 +347,24 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
     send_format("Retrieved %d records from remote server.", retrieved);
 
   zorv_pointer_array update_list;
-  for (manifest_entry *entry = remote.first_entry(); entry; entry = entry->next)
+  for (manifest_entry *entry = remote.first_entry(); entry; entry = entry->next.get())
   {
-    if (is_excluded(entry->name))
+    if (is_excluded(entry->name.c_str()))
     {
-      send_file_message("Skipping file '", entry->name, "'.");
+      send_file_message("Skipping file '", entry->name.c_str(), "'.");
       files_skipped++;
     }
     else if (is_refused_name(entry))
     {
-      send_file_message("Refusing file '", entry->name, "' - not a name the updater may write.");
+      send_file_message("Refusing file '", entry->name.c_str(), "' - not a name the updater may write.");
       files_skipped++;
     }
     else if (needs_update(entry) && !update_list.add(entry))
       break;
   }
 
-  files_to_update = update_list.count;
-  if (update_list.count == 0)
+  files_to_update = update_list.count();
+  if (update_list.count() == 0)
   {
     if (verbose)
       send_message("Everything appears to be up to date already.");
@@ -372,16 +372,16 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
   }
   if (!check_sizes(&update_list))
     return stop_code;
-  if (update_list.count > run_max_files && run_max_files > 0)
+  if (update_list.count() > run_max_files && run_max_files > 0)
   {
-    files_deferred = update_list.count - run_max_files;
-    update_list.count = run_max_files;
+    files_deferred = update_list.count() - run_max_files;
+    update_list.truncate(run_max_files);
     files_to_update = run_max_files;
   }
-  if (update_list.count == 1)
+  if (update_list.count() == 1)
     send_message("One file to update.");
   else
-    send_format("%d files to update.", update_list.count);
+    send_format("%d files to update.", update_list.count());
   if (files_deferred > 0)
     send_format("%d more files wait for a later run.", files_deferred);
   return download_files(host, root_path, &update_list);
@@ -393,15 +393,15 @@ int zorv_file_updater::check_sizes(zorv_pointer_array *list)
 {
   long long total = 0;
   long long files = 0;
-  for (const manifest_entry *entry = manifest.entries; entry; entry = entry->next)
+  for (const manifest_entry *entry = manifest.first_entry(); entry; entry = entry->next.get())
   {
     total += entry->size;
     files++;
   }
-  for (int i = 0; i < list->count; i++)
+  for (int i = 0; i < list->count(); i++)
   {
-    const manifest_entry *entry = (const manifest_entry *)list->items[i];
-    const manifest_entry *local = manifest.find(entry->name);
+    const manifest_entry *entry = (const manifest_entry *)list->at(i);
+    const manifest_entry *local = manifest.find(entry->name.c_str());
     if (local)
       total -= local->size;
     else
@@ -442,16 +442,16 @@ int zorv_file_updater::download_files(const char *host, const char *root_path, z
   if (!check_destination_path())
     return send_message("Download base path appears to be unwriteable."), 5;
 
-  for (int i = 0; i < list->count; i++)
-    bytes_to_fetch += ((manifest_entry *)list->items[i])->size;
-  files_to_update = list->count;
+  for (int i = 0; i < list->count(); i++)
+    bytes_to_fetch += ((manifest_entry *)list->at(i))->size;
+  files_to_update = list->count();
   mark_manifest_saved();
   if (!check_free_space(bytes_to_fetch))
     return stop_code;
 
-  for (int i = 0; i < list->count && !stop_code; i++)
+  for (int i = 0; i < list->count() && !stop_code; i++)
   {
-    manifest_entry *entry = (manifest_entry *)list->items[i];
+    manifest_entry *entry = (manifest_entry *)list->at(i);
     if (check_free_space(entry->size))
       update_one_file(host, root_path, entry);
   }
@@ -479,15 +479,15 @@ void zorv_file_updater::count_failure(int *counter)
 void zorv_file_updater::update_one_file(const char *host, const char *root_path, manifest_entry *entry)
 {
   if (verbose)
-    send_about_file("Updating file '", entry->name, "'.");
+    send_about_file("Updating file '", entry->name.c_str(), "'.");
   // Everything under the destination is reached through real folders: a
   // folder there that is a link (to the player's music elsewhere, say) is
   // never written through.
   const char *leaf = nullptr;
-  int folder = zorv_open_folder_beneath(destination_path, entry->name, UPDATER_DIRECTORY_MODE, &leaf);
+  int folder = zorv_open_folder_beneath(destination_path, entry->name.c_str(), UPDATER_DIRECTORY_MODE, &leaf);
   if (folder < 0)
   {
-    send_file_message("Unable to update file '", entry->name,
+    send_file_message("Unable to update file '", entry->name.c_str(),
                       errno == ELOOP || errno == ENOTDIR ? "' - a folder on its way is a link or not a folder."
                                                          : "' - cannot create directory.");
     count_failure(&other_failures);
@@ -501,7 +501,7 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
   if (!downloaded)
   {
     unlink(temporary_file_name);
-    send_file_message("Unable to update file '", entry->name, "' - download failed.");
+    send_file_message("Unable to update file '", entry->name.c_str(), "' - download failed.");
     count_failure(&download_failures);
   }
   else if (install_download(entry, folder, leaf))
@@ -526,7 +526,7 @@ int zorv_file_updater::install_download(manifest_entry *entry, int folder, const
   if (!zorv_filename_get_file_info(temporary_file_name, &info) || info.size != (int64_t)entry->size)
   {
     unlink(temporary_file_name);
-    send_file_message("Unable to update file '", entry->name, "' - size differs from the list.");
+    send_file_message("Unable to update file '", entry->name.c_str(), "' - size differs from the list.");
     count_failure(&download_failures);
     return 0;
   }
@@ -536,19 +536,19 @@ int zorv_file_updater::install_download(manifest_entry *entry, int folder, const
   if (fstatat(folder, leaf, &old_version, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(old_version.st_mode))
   {
     unlink(temporary_file_name);
-    send_file_message("Unable to update file '", entry->name, "' - it is not a plain file; left alone.");
+    send_file_message("Unable to update file '", entry->name.c_str(), "' - it is not a plain file; left alone.");
     count_failure(&other_failures);
     return 0;
   }
   if (unlinkat(folder, leaf, 0) != 0 && errno != ENOENT)
   {
-    send_file_message("Unable to update file '", entry->name, "' - cannot remove old version.");
+    send_file_message("Unable to update file '", entry->name.c_str(), "' - cannot remove old version.");
     count_failure(&other_failures);
     return 0;
   }
   if (renameat(AT_FDCWD, temporary_file_name, folder, leaf) != 0)
   {
-    send_file_message("Unable to update file '", entry->name, "' - cannot write new version.");
+    send_file_message("Unable to update file '", entry->name.c_str(), "' - cannot write new version.");
     count_failure(&other_failures);
     return 0;
   }
@@ -561,7 +561,7 @@ int zorv_file_updater::download_one(const char *host, const char *root_path, man
   remote_path.append(root_path);
   if (entry->name[0] != '/')
     remote_path.append("/");
-  remote_path.append(entry->name);
+  remote_path.append(entry->name.c_str());
   if (verbose)
     send_about_file("Starting download of file '", remote_path.text, "'.");
   if (remote_path.is_full())

@@ -120,7 +120,7 @@ class zorv_file_updater : private zorv_http_download_events
   void download_progress(int received, int expected) override;
 
   zorv_file_updater_events *const events;
-  manifest_entry *exclude_list;
+  std::unique_ptr<manifest_entry> exclude_list;
   qel_file_manifest manifest;
   char *manifest_file_name;
   char *temporary_file_name;

@@ -1,8 +1,9 @@
 // One cookie and the cookie lists the HTTP processor keeps.
 #include "http_cookie.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include <utility>
 
 #include "debug_log.h"
 #include "http_data_processor_oline.h"
@@ -58,31 +59,27 @@ int zorv_http_cookie::set_cookie_prefix(zorv_http_data_processor_oline *processo
   return set_field(processor->cookie_prefix, sizeof(processor->cookie_prefix), text, "set_cookie_prefix()", 1);
 }
 
-zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char *key)
+zorv_http_cookie *zorv_http_cookie_list_find(const std::unique_ptr<zorv_http_cookie> &list, const char *key)
 {
   const char *wanted = key ? key : "";
-  for (zorv_http_cookie *c = list; c; c = c->next)
+  for (zorv_http_cookie *c = list.get(); c; c = c->next.get())
     if (same_word(c->key, wanted))
       return c;
   return nullptr;
 }
 
-void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,
-                               int max_age, int secure)
+void zorv_http_cookie_list_set(std::unique_ptr<zorv_http_cookie> *list, const char *key, const char *value,
+                               const char *domain, int max_age, int secure)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(*list, key);
   if (!cookie)
   {
-    cookie = (zorv_http_cookie *)calloc(1, sizeof(zorv_http_cookie));
-    if (!cookie)
-    {
-      debug_message("Error in zorv_http_cookie_list_set(), out of memory.", LOG_SERIOUS, LOG_CAT_HTTP);
-      return;
-    }
+    std::unique_ptr<zorv_http_cookie> made = std::make_unique<zorv_http_cookie>();  // every field zero
+    cookie = made.get();
     cookie->secure = 1;
     cookie->max_age = 300;
-    cookie->next = *list;
-    *list = cookie;
+    cookie->next = std::move(*list);
+    *list = std::move(made);
     cookie->set_key(key);
   }
   cookie->set_value(value);
@@ -91,12 +88,9 @@ void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const c
   cookie->max_age = max_age;
 }
 
-void zorv_http_cookie_list_free(zorv_http_cookie **list)
+void zorv_http_cookie_list_free(std::unique_ptr<zorv_http_cookie> *list)
 {
+  // One cookie at a time: a long list is not destroyed by recursion.
   while (*list)
-  {
-    zorv_http_cookie *next = (*list)->next;
-    free(*list);
-    *list = next;
-  }
+    *list = std::move((*list)->next);
 }

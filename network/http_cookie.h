@@ -1,6 +1,8 @@
 #ifndef NETWORK_HTTP_COOKIE_H
 #define NETWORK_HTTP_COOKIE_H
 
+#include <memory>
+
 class zorv_http_data_processor_oline;
 
 #define HTTP_COOKIE_KEY_SIZE 64
@@ -12,7 +14,7 @@ class zorv_http_data_processor_oline;
 // as words ignoring case, so "SID" and "sid" are the same cookie.
 struct zorv_http_cookie
 {
-  zorv_http_cookie *next;
+  std::unique_ptr<zorv_http_cookie> next;  // the rest of the list, owned
   int secure;
   int max_age;
   char key[HTTP_COOKIE_KEY_SIZE];
@@ -32,10 +34,10 @@ struct zorv_http_cookie
 
 // Finds the cookie with that key or puts a new one (secure 1, max age 300)
 // at the front of the list, then stores value, domain, max age and secure.
-void zorv_http_cookie_list_set(zorv_http_cookie **list, const char *key, const char *value, const char *domain,
-                               int max_age, int secure);
+void zorv_http_cookie_list_set(std::unique_ptr<zorv_http_cookie> *list, const char *key, const char *value,
+                               const char *domain, int max_age, int secure);
 // The first cookie with that key, or nullptr.
-zorv_http_cookie *zorv_http_cookie_list_find(zorv_http_cookie *list, const char *key);
-void zorv_http_cookie_list_free(zorv_http_cookie **list);
+zorv_http_cookie *zorv_http_cookie_list_find(const std::unique_ptr<zorv_http_cookie> &list, const char *key);
+void zorv_http_cookie_list_free(std::unique_ptr<zorv_http_cookie> *list);
 
 #endif

@@ -83,7 +83,7 @@ int parse_content_type(const char *value)
 // ---- Life and state ----
 
 zorv_http_data_processor_oline::zorv_http_data_processor_oline(zorv_http_processor_events *owner_events)
-    : incoming_cookies(nullptr), outgoing_cookies(nullptr), events(owner_events)
+    : events(owner_events)
 {
   init();
 }
@@ -123,9 +123,8 @@ void zorv_http_data_processor_oline::reset()
   content_type_code = 0;
   reset_message();
   outgoing.release_chunks();
-  // Cookie lists are emptied, not freed: reset also serves a fresh processor.
-  incoming_cookies = nullptr;
-  outgoing_cookies = nullptr;
+  zorv_http_cookie_list_free(&incoming_cookies);
+  zorv_http_cookie_list_free(&outgoing_cookies);
 }
 
 void zorv_http_data_processor_oline::reset_message()

@@ -91,8 +91,8 @@ class zorv_http_data_processor_oline
   char user_name[HTTP_CREDENTIAL_SIZE];
   char password[HTTP_CREDENTIAL_SIZE];
   char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
-  zorv_http_cookie *incoming_cookies;
-  zorv_http_cookie *outgoing_cookies;
+  std::unique_ptr<zorv_http_cookie> incoming_cookies;
+  std::unique_ptr<zorv_http_cookie> outgoing_cookies;
 
   // Events go to the owner's events object; with none, every head, message
   // end, body byte and outgoing body is refused.

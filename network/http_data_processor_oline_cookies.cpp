@@ -1,7 +1,8 @@
 // The HTTP processor's cookies: "Cookie:" fields of received requests and
 // the "Set-Cookie:" lines of every written head.
-#include <stdlib.h>
 #include <string.h>
+
+#include <utility>
 
 #include "http_cookie.h"
 #include "http_data_processor_oline.h"
@@ -37,13 +38,11 @@ const char *zorv_http_data_processor_oline::get_outgoing_cookie(const char *key)
 
 void zorv_http_data_processor_oline::remove_incoming_cookie(const char *key)
 {
-  for (zorv_http_cookie **link = &incoming_cookies; *link; link = &(*link)->next)
+  for (std::unique_ptr<zorv_http_cookie> *link = &incoming_cookies; *link; link = &(*link)->next)
   {
     if (same_word((*link)->key, key ? key : ""))
     {
-      zorv_http_cookie *gone = *link;
-      *link = gone->next;
-      free(gone);
+      *link = std::move((*link)->next);
       return;
     }
   }
@@ -85,7 +84,7 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
 int zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
 {
   int all_written = 1;
-  for (zorv_http_cookie *c = outgoing_cookies; c; c = c->next)
+  for (const zorv_http_cookie *c = outgoing_cookies.get(); c; c = c->next.get())
   {
     zorv_text_buffer cookie_line;
     cookie_line.append("Set-Cookie: ");

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <new>
+#include <utility>
 
 #include "debug_log.h"
 #include "file_updater.h"
@@ -13,7 +14,7 @@
 #define INFLATE_ANY_HEADER (15 + 32)
 
 http_fetch_remote_manifest_data::http_fetch_remote_manifest_data(zorv_http_download_events *progress_events)
-    : progress(progress_events), stream_open(0), stream_ended(0), line_length(0), entries(nullptr), tail(&entries),
+    : progress(progress_events), stream_open(0), stream_ended(0), line_length(0), tail(&entries),
       count(0), inflated_bytes(0), failed(0), deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS)
 {
   memset(&stream, 0, sizeof stream);
@@ -51,7 +52,7 @@ int http_fetch_remote_manifest_data::end_line()
     line_length--;
   line[line_length] = 0;
   line_length = 0;
-  manifest_entry *entry;
+  std::unique_ptr<manifest_entry> entry;
   if (!parse_manifest_line("downloaded data", line, &entry))
   {
     free_entries();
@@ -59,7 +60,7 @@ int http_fetch_remote_manifest_data::end_line()
   }
   if (entry && count >= FILE_UPDATER_LIST_MAX_ENTRIES)
   {
-    manifest_entry_free(entry);
+    entry.reset();
     debug_message_format(LOG_GIVING_UP, LOG_CAT_MANIFEST, "The downloaded list holds more than %d entries.",
                          FILE_UPDATER_LIST_MAX_ENTRIES);
     free_entries();
@@ -67,8 +68,8 @@ int http_fetch_remote_manifest_data::end_line()
   }
   if (entry)
   {
-    *tail = entry;
-    tail = &entry->next;
+    *tail = std::move(entry);
+    tail = &(*tail)->next;
     count++;
   }
   return 1;
@@ -141,7 +142,7 @@ int http_fetch_remote_manifest_data::begin()
 {
   reset();
   if (!block)
-    block.reset(new (std::nothrow) unsigned char[INFLATE_BLOCK]);
+    block = std::make_unique<unsigned char[]>(INFLATE_BLOCK);
   if (stream_open)
     inflateEnd(&stream);
   memset(&stream, 0, sizeof stream);

@@ -27,7 +27,7 @@ class http_fetch_remote_manifest_data : public zorv_http_body_sink
   // Readies an empty list for a new body; 0 when inflate cannot start.
   int begin();
   // The entries parsed so far, in list order, and how many there are.
-  manifest_entry *first_entry() const { return entries; }
+  manifest_entry *first_entry() const { return entries.get(); }
   int entry_count() const { return count; }
   void free_entries();
   // Hands bytes of the inflated list to the line assembler; 0 after a bad
@@ -48,8 +48,8 @@ class http_fetch_remote_manifest_data : public zorv_http_body_sink
   int stream_ended;
   char line[ZORV_TEXT_BUFFER_SIZE];
   int line_length;
-  manifest_entry *entries;
-  manifest_entry **tail;
+  std::unique_ptr<manifest_entry> entries;
+  std::unique_ptr<manifest_entry> *tail;  // the link the next entry goes into
   int count;
   long long inflated_bytes;
   int failed;  // a line was refused after the download could be stopped

@@ -4,12 +4,18 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 #include "main_loop.h"
 #include "signal_safe_logfile.h"
 
 namespace
 {
-zorv_signal_safe_logfile *main_logfile = nullptr;
+// Signal handlers print to it until the process ends: constant-initialized
+// and trivially destroyed, it is never gone while they may run.
+zorv_signal_safe_logfile main_logfile;
+static_assert(std::is_trivially_destructible<zorv_signal_safe_logfile>::value,
+              "the main logfile must stay usable after the static destructors ran");
 int uses_stdout = 0;
 
 void write_stdout(const char *text)
@@ -26,7 +32,7 @@ void write_stdout(const char *text)
 }
 }  // namespace
 
-int main_log_is_open() { return main_logfile && main_logfile->fd >= 0; }
+int main_log_is_open() { return main_logfile.fd >= 0; }
 int main_log_uses_stdout() { return uses_stdout; }
 
 void main_log_print(const char *text)
@@ -34,7 +40,7 @@ void main_log_print(const char *text)
   if (!text)
     text = "(null)";
   if (main_log_is_open())
-    main_logfile->write(text);
+    main_logfile.write(text);
   else
     write_stdout(text);
 }
@@ -43,7 +49,7 @@ void main_log_print_int(int number)
 {
   if (main_log_is_open())
   {
-    main_logfile->write_int(number);
+    main_logfile.write_int(number);
     return;
   }
   char digits[16];
@@ -69,45 +75,26 @@ void main_log_timestamped(const char *text)
 
 void zorv_server_main_open_logfile(const char *path)
 {
-  if (!main_logfile)
-    main_logfile = new zorv_signal_safe_logfile;
-  if (main_logfile->fd >= 0)
+  if (main_logfile.fd >= 0)
     return;
   uses_stdout = 0;
   if (!path)
   {
     printf("\nNo filename given, assuming use of standard out.\n");
     uses_stdout = 1;
-    main_logfile->open_stdout();
+    main_logfile.open_stdout();
   }
-  else if (!main_logfile->open(path))
+  else if (!main_logfile.open(path))
   {
     printf("\nUnable to open main logfile '%s', attempting to use standard out.\n", path);
     uses_stdout = 1;
-    main_logfile->open_stdout();
+    main_logfile.open_stdout();
   }
-  if (main_logfile->fd < 0)
+  if (main_logfile.fd < 0)
     printf("\nUnable to use standard out.  Attempting to use unsafe printf().\n");
   fflush(stdout);
   main_log_print("\n");
   main_log_print("Boot started.\n");
   main_log_print(zorv_server_main_boot_time_text());
   main_log_print("\n");
-}
-
-void zorv_server_main_use_open_logfile(zorv_signal_safe_logfile *logfile)
-{
-  if (!logfile)
-  {
-    main_log_print("Error in zorv_server_main_use_open_logfile(), null pointer.\n");
-    return;
-  }
-  if (main_logfile)
-  {
-    if (main_logfile->fd >= 0)
-      main_log_print("Error in zorv_server_main_use_open_logfile(), file already open.\n");
-    main_logfile->close();
-    delete main_logfile;
-  }
-  main_logfile = logfile;
 }

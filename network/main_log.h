@@ -1,8 +1,6 @@
 #ifndef NETWORK_MAIN_LOG_H
 #define NETWORK_MAIN_LOG_H
 
-class zorv_signal_safe_logfile;
-
 // The main log output of the framework: crash, lag and stall reports. It
 // writes through the main logfile once one is open, else to standard output
 // with a bare write(), so both paths are safe inside a signal handler.
@@ -16,7 +14,5 @@ void main_log_timestamped(const char *text);
 // Opens the main logfile (standard output when path is nullptr or cannot be
 // opened) and writes the boot banner.
 void zorv_server_main_open_logfile(const char *path);
-// Makes an open logfile the main logfile; the framework then owns it.
-void zorv_server_main_use_open_logfile(zorv_signal_safe_logfile *logfile);
 
 #endif

@@ -171,9 +171,9 @@ int zorv_server_main_shutdown()
   return hooks->server_main_shutdown();
 }
 
-void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds)
+void zorv_server_main_add_timed_event(std::unique_ptr<zorv_event_base> event, int delay_milliseconds)
 {
-  timed_events.add(event, delay_milliseconds);
+  timed_events.add(std::move(event), delay_milliseconds);
 }
 
 

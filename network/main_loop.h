@@ -3,9 +3,10 @@
 
 #include <stdint.h>
 
-#include "main_loop_hooks.h"
+#include <memory>
 
-class zorv_event_base;
+#include "main_loop_hooks.h"
+#include "timed_events.h"
 
 // The step the framework is in, for crash, lag and stall reports.
 extern const char *volatile main_loop_section;
@@ -37,7 +38,7 @@ int zorv_server_main_run(zorv_main_loop_hooks *hooks, void *argument, int flags)
 void zorv_server_main_stop();
 int zorv_server_main_shutdown();
 // The framework's timed-event queue takes ownership of the event.
-void zorv_server_main_add_timed_event(zorv_event_base *event, int delay_milliseconds);
+void zorv_server_main_add_timed_event(std::unique_ptr<zorv_event_base> event, int delay_milliseconds);
 // The main-loop clock: read at boot and at the start of every pass; every
 // network deadline is measured against its seconds.
 void zorv_server_main_update_clock();

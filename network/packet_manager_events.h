@@ -16,7 +16,10 @@ class zorv_packet_manager_events
   // owner that gathers packets passes them on here. Not called once the
   // manager was destroyed meanwhile.
   virtual void pump_finished() {}
-  // Non-zero: the request succeeded (or its reply is deferred).
+  // Non-zero: the request succeeded (or its reply is deferred). The manager
+  // keeps the transaction, except when the receiver set its deferred_reply
+  // and returned non-zero: the receiver then holds it until it hands it back
+  // to the manager's finish_transaction.
   virtual int transaction_received(zorv_socket_packet_transaction *transaction) = 0;
   virtual void client_auth_failed(const char *reason) = 0;
   virtual void client_auth_succeeded(const char *username) = 0;

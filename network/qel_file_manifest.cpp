@@ -7,7 +7,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "debug_log.h"
 #include "file_helpers.h"
@@ -30,41 +32,20 @@ static const char *const manifest_header =
     "# update to download far more things than it needs.\n"
     "\n";
 
-manifest_entry *manifest_entry_create(const char *name, const char *hash, int size)
+std::unique_ptr<manifest_entry> manifest_entry_create(const char *name, const char *hash, int size)
 {
-  manifest_entry *entry = (manifest_entry *)calloc(1, sizeof(manifest_entry));
-  if (!entry)
-    return nullptr;
-  entry->name = safe_strdup(name ? name : "");
-  entry->hash = safe_strdup(hash ? hash : "");
+  std::unique_ptr<manifest_entry> entry = std::make_unique<manifest_entry>();
+  entry->name = name ? name : "";
+  entry->hash = hash ? hash : "";
   entry->size = size;
-  if (!entry->name || !entry->hash)
-  {
-    manifest_entry_free(entry);
-    return nullptr;
-  }
   return entry;
 }
 
-void manifest_entry_free(manifest_entry *entry)
+void manifest_entry_free_list(std::unique_ptr<manifest_entry> *head)
 {
-  if (!entry)
-    return;
-  free_string(&entry->name);
-  free_string(&entry->hash);
-  free(entry);
-}
-
-void manifest_entry_free_list(manifest_entry **head)
-{
-  manifest_entry *entry = *head;
-  *head = nullptr;
-  while (entry)
-  {
-    manifest_entry *next = entry->next;
-    manifest_entry_free(entry);
-    entry = next;
-  }
+  // One entry at a time: a long list is not destroyed by recursion.
+  while (*head)
+    *head = std::move((*head)->next);
 }
 
 static int is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -80,7 +61,7 @@ static const char *skip_blanks(const char *p)
 
 int manifest_entry_fits_line(const manifest_entry *entry)
 {
-  int length = snprintf(nullptr, 0, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name);
+  int length = snprintf(nullptr, 0, MANIFEST_LINE_FORMAT, entry->hash.c_str(), entry->size, entry->name.c_str());
   // The reader keeps at most MANIFEST_LINE_SIZE - 2 characters of a line
   // (the length counts the line feed).
   return length >= 0 && length - 1 <= MANIFEST_LINE_SIZE - 2;
@@ -100,9 +81,9 @@ static int syntax_error(const char *source_name, const char *what, const char *l
   return 0;
 }
 
-int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out)
+int parse_manifest_line(const char *source_name, const char *line, std::unique_ptr<manifest_entry> *out)
 {
-  *out = nullptr;
+  out->reset();
   if (!line)
     return 1;
   const char *p = skip_blanks(line);
@@ -129,7 +110,7 @@ int parse_manifest_line(const char *source_name, const char *line, manifest_entr
 
   std::string hash_copy(hash, (size_t)hash_length);
   *out = manifest_entry_create(p, hash_copy.c_str(), size);
-  return *out ? 1 : 0;
+  return 1;
 }
 
 // The updater's lists are the soundpack folder's files: only regular ones
@@ -143,12 +124,12 @@ static FILE *open_list(const char *path)
   return file;
 }
 
-int read_exclude_list(const char *path, manifest_entry **head)
+int read_exclude_list(const char *path, std::unique_ptr<manifest_entry> *head)
 {
   FILE *file = open_list(path);
   if (!file)
     return -1;
-  manifest_entry **tail = head;
+  std::unique_ptr<manifest_entry> *tail = head;
   while (*tail)
     tail = &(*tail)->next;
   int count = 0;
@@ -158,25 +139,25 @@ int read_exclude_list(const char *path, manifest_entry **head)
     const char *name = skip_blanks(line);
     if (!*name || *name == '#')
       continue;
-    manifest_entry *entry = manifest_entry_create(name, "", 0);
-    if (!entry)
-      break;
-    *tail = entry;
-    tail = &entry->next;
+    *tail = manifest_entry_create(name, "", 0);
+    tail = &(*tail)->next;
     count++;
   }
   fclose(file);
   return count;
 }
 
-static uint32_t hash_entry(const void *thing) { return zorv_string_hash(((const manifest_entry *)thing)->name); }
+static uint32_t hash_entry(const void *thing)
+{
+  return zorv_string_hash(((const manifest_entry *)thing)->name.c_str());
+}
 static uint32_t hash_name(const void *key) { return zorv_string_hash((const char *)key); }
 static int entry_has_name(const void *thing, const void *key)
 {
-  return strcmp(((const manifest_entry *)thing)->name, (const char *)key) == 0;
+  return strcmp(((const manifest_entry *)thing)->name.c_str(), (const char *)key) == 0;
 }
 
-qel_file_manifest::qel_file_manifest() : entries(nullptr), index(hash_entry, hash_name, entry_has_name) {}
+qel_file_manifest::qel_file_manifest() : index(hash_entry, hash_name, entry_has_name) {}
 
 qel_file_manifest::~qel_file_manifest() { destroy(); }
 
@@ -199,12 +180,12 @@ int qel_file_manifest::load_file(const char *path)
   FILE *file = open_list(path);
   if (!file)
     return -1;
-  manifest_entry **tail = &entries;
+  std::unique_ptr<manifest_entry> *tail = &entries;
   int count = 0;
   char line[MANIFEST_LINE_SIZE];
   while (fget_line(file, line, sizeof line))
   {
-    manifest_entry *entry;
+    std::unique_ptr<manifest_entry> entry;
     if (!parse_manifest_line("file manifest", line, &entry))
     {
       count = -1;
@@ -212,9 +193,9 @@ int qel_file_manifest::load_file(const char *path)
     }
     if (!entry)
       continue;
-    *tail = entry;
-    tail = &entry->next;
-    add_to_index(entry);
+    *tail = std::move(entry);
+    add_to_index(tail->get());
+    tail = &(*tail)->next;
     count++;
   }
   fclose(file);
@@ -228,30 +209,25 @@ manifest_entry *qel_file_manifest::find(const char *name) const
 
 void qel_file_manifest::add_or_replace(const manifest_entry *entry)
 {
-  if (!entry || !entry->name)
+  if (!entry)
     return;
-  manifest_entry *old = find(entry->name);
+  manifest_entry *old = find(entry->name.c_str());
   if (old)
   {
-    char *hash = safe_strdup(entry->hash ? entry->hash : "");
-    if (!hash)
-      return;
-    free_string(&old->hash);
-    old->hash = hash;
+    old->hash = entry->hash;
     old->size = entry->size;
     return;
   }
-  manifest_entry *copy = manifest_entry_create(entry->name, entry->hash, entry->size);
-  if (!copy)
-    return;
-  copy->next = entries;
-  entries = copy;
-  add_to_index(copy);
+  std::unique_ptr<manifest_entry> copy =
+      manifest_entry_create(entry->name.c_str(), entry->hash.c_str(), entry->size);
+  copy->next = std::move(entries);
+  entries = std::move(copy);
+  add_to_index(entries.get());
 }
 
 static int file_matches_entry(const char *directory, const manifest_entry *entry)
 {
-  if (!zorv_path_is_safe_relative(entry->name))
+  if (!zorv_path_is_safe_relative(entry->name.c_str()))
     return 0;
   zorv_text_buffer path;
   if (directory && directory[0])
@@ -259,7 +235,7 @@ static int file_matches_entry(const char *directory, const manifest_entry *entry
     path.append(directory);
     path.append("/");
   }
-  path.append(entry->name);
+  path.append(entry->name.c_str());
   zorv_file_info info;
   return !path.is_full() && zorv_filename_get_file_info(path.text, &info) && info.is_regular_file &&
          info.size == (int64_t)entry->size;
@@ -268,19 +244,17 @@ static int file_matches_entry(const char *directory, const manifest_entry *entry
 int qel_file_manifest::drop_missing_files(const char *directory)
 {
   int kept = 0;
-  manifest_entry **link = &entries;
+  std::unique_ptr<manifest_entry> *link = &entries;
   while (*link)
   {
-    manifest_entry *entry = *link;
-    if (file_matches_entry(directory, entry))
+    if (file_matches_entry(directory, link->get()))
     {
       kept++;
-      link = &entry->next;
+      link = &(*link)->next;
       continue;
     }
-    *link = entry->next;
-    index.remove(entry);
-    manifest_entry_free(entry);
+    index.remove(link->get());
+    *link = std::move((*link)->next);
   }
   return kept;
 }
@@ -288,7 +262,7 @@ int qel_file_manifest::drop_missing_files(const char *directory)
 int qel_file_manifest::count() const
 {
   int n = 0;
-  for (const manifest_entry *entry = entries; entry; entry = entry->next)
+  for (const manifest_entry *entry = entries.get(); entry; entry = entry->next.get())
     n++;
   return n;
 }
@@ -297,7 +271,7 @@ static void report_short_hash(const manifest_entry *entry, int length)
 {
   zorv_text_buffer msg;
   msg.append("Error in qel_file_manifest::save_file(), file '");
-  msg.append(entry->name);
+  msg.append(entry->name.c_str());
   msg.append_format("' had short hash len of %d.\n", length);
   debug_message(msg.text, LOG_MANIFEST_HASH, LOG_CAT_MANIFEST);
 }
@@ -309,12 +283,12 @@ static int write_manifest(FILE *file, const manifest_entry *entries)
 {
   int ok = fputs(manifest_header, file) >= 0;
   int short_hashes = 0;
-  for (const manifest_entry *entry = entries; entry && ok; entry = entry->next)
+  for (const manifest_entry *entry = entries; entry && ok; entry = entry->next.get())
   {
-    int length = (int)strlen(entry->hash);
+    int length = (int)entry->hash.size();
     if (length < MANIFEST_SHORT_HASH && short_hashes++ == 0)
       report_short_hash(entry, length);
-    ok = fprintf(file, MANIFEST_LINE_FORMAT, entry->hash, entry->size, entry->name) > 0;
+    ok = fprintf(file, MANIFEST_LINE_FORMAT, entry->hash.c_str(), entry->size, entry->name.c_str()) > 0;
   }
   if (short_hashes > 1)
     debug_message_format(LOG_MANIFEST_HASH, LOG_CAT_MANIFEST,
@@ -359,7 +333,7 @@ int qel_file_manifest::save_file(const char *path)
       close(fd);
     else
     {
-      ok = write_manifest(file, entries);
+      ok = write_manifest(file, entries.get());
       if (fclose(file) != 0)
         ok = 0;
       if (ok && rename(temporary.text, path) != 0)

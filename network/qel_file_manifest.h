@@ -1,22 +1,26 @@
 #ifndef NETWORK_QEL_FILE_MANIFEST_H
 #define NETWORK_QEL_FILE_MANIFEST_H
 
+#include <memory>
+#include <string>
+
 #include "void_pointer_hash_table.h"
 
 // One managed file: its name relative to the destination directory (may
 // hold blanks and '/'), the hash text that identifies its contents and its
-// size in bytes. The texts are owned heap copies.
+// size in bytes; the rest of its list.
 struct manifest_entry
 {
-  char *name;
-  char *hash;
+  std::string name;
+  std::string hash;
   int size;
-  manifest_entry *next;
+  std::unique_ptr<manifest_entry> next;
 };
 
-manifest_entry *manifest_entry_create(const char *name, const char *hash, int size);
-void manifest_entry_free(manifest_entry *entry);
-void manifest_entry_free_list(manifest_entry **head);
+// nullptr texts are taken as empty.
+std::unique_ptr<manifest_entry> manifest_entry_create(const char *name, const char *hash, int size);
+// Frees the list one entry at a time and clears the head.
+void manifest_entry_free_list(std::unique_ptr<manifest_entry> *head);
 
 // Lines of the manifest file and of the remote list are read into buffers
 // of this size.
@@ -28,20 +32,17 @@ int manifest_entry_fits_line(const manifest_entry *entry);
 // One line "hash size name": 1 with *out nullptr for an empty or comment line,
 // 1 with a new entry for a good line, 0 after a report for a bad one. The
 // source name goes into the report.
-int parse_manifest_line(const char *source_name, const char *line, manifest_entry **out);
+int parse_manifest_line(const char *source_name, const char *line, std::unique_ptr<manifest_entry> *out);
 
 // Reads an exclude list (one name per line) onto the end of *head, in file
 // order; the count read, or -1 when the file cannot be opened.
-int read_exclude_list(const char *path, manifest_entry **head);
+int read_exclude_list(const char *path, std::unique_ptr<manifest_entry> *head);
 
 // The files the updater installed in a directory, in a list and indexed by
-// exact name.
+// exact name; the index holds every entry of the list and nothing else.
 class qel_file_manifest
 {
  public:
-  manifest_entry *entries;
-  zorv_void_pointer_hash_table index;
-
   qel_file_manifest();
   ~qel_file_manifest();
   qel_file_manifest(const qel_file_manifest &) = delete;
@@ -64,8 +65,13 @@ class qel_file_manifest
   // after a report (the old file is then untouched).
   int save_file(const char *path);
   int count() const;
+  // The entries in list order (added ones first).
+  const manifest_entry *first_entry() const { return entries.get(); }
 
  private:
+  std::unique_ptr<manifest_entry> entries;
+  zorv_void_pointer_hash_table index;
+
   void add_to_index(manifest_entry *entry);
 };
 

@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+#include <utility>
+
 #include "debug_log.h"
 #include "main_loop.h"
 #include "random.h"
@@ -57,9 +60,9 @@ zorv_remote_server_entry::~zorv_remote_server_entry()
 
 void zorv_remote_server_entry::connection_status_report(int, const char *) {}
 
-zorv_server_socket_remote_connection *zorv_remote_server_entry::create_socket()
+std::unique_ptr<zorv_server_socket_remote_connection> zorv_remote_server_entry::create_socket()
 {
-  return new zorv_server_socket_remote_connection("Haverno");
+  return std::make_unique<zorv_server_socket_remote_connection>("Haverno");
 }
 
 void zorv_remote_server_entry::notify_connection_closed(const char *) {}
@@ -83,14 +86,15 @@ int zorv_remote_server_entry::start_connection()
     entry_message("Error in zorv_remote_server_entry::start_connection(), socket was not NULL.", LOG_MISUSE);
     connection->close_delayed("haverno forced reconnect");
   }
-  zorv_server_socket_remote_connection *sock = create_socket();
+  std::unique_ptr<zorv_server_socket_remote_connection> made = create_socket();
+  zorv_server_socket_remote_connection *sock = made.get();
   connection = sock;
   sock->entry = this;
   tick_counter = 0;
   int result = sock->start_connection(host, port);
   if (result > 0)
   {
-    zorv_server_socket::add_to_world(sock);
+    zorv_server_socket::add_to_world(std::move(made));
     return result;
   }
   // Failed at once (0) or refused (negative): the socket never entered the
@@ -100,7 +104,7 @@ int zorv_remote_server_entry::start_connection()
   if (connection == sock)
     connection = nullptr;
   sock->entry = nullptr;
-  zorv_server_socket::destroy_socket(sock);
+  zorv_server_socket::destroy_socket(std::move(made));
   return result;
 }
 
@@ -125,41 +129,35 @@ int zorv_remote_server_entry::is_connected()
 
 int zorv_remote_server_entry::no_login_pending() { return connection && !connection->manager.handshake_pending(); }
 
-void zorv_remote_server_entry::write_queue_packet(zorv_socket_packet_buffer *packet)
+void zorv_remote_server_entry::write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
-  if (!packet)
+  if (!packet || !connection)
     return;
-  if (!connection)
-  {
-    delete packet;
-    return;
-  }
   if (!is_connected())
   {
     entry_message("Error in zorv_remote_server_entry::write_queue_packet(), socket was not connected?", LOG_MISUSE);
-    delete packet;
     return;
   }
-  connection->manager.queue_packet(packet);
+  connection->manager.queue_packet(std::move(packet));
 }
 
-void zorv_remote_server_entry::queue_transaction(zorv_socket_packet_transaction *transaction)
+void zorv_remote_server_entry::queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
 {
   if (!transaction)
     return;
   if (!connection)
   {
     entry_message("Error in zorv_remote_server_entry::queue_transaction(), socket was NULL.", LOG_MISUSE);
-    delete transaction;
     return;
   }
-  connection->manager.queue_transaction(transaction);
+  connection->manager.queue_transaction(std::move(transaction));
 }
 
-void zorv_remote_server_entry::answer_transaction(zorv_socket_packet_transaction *transaction, int accepted)
+void zorv_remote_server_entry::answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
+                                                  int accepted)
 {
   if (connection && transaction)
-    connection->manager.finish_transaction(transaction, accepted);
+    connection->manager.finish_transaction(std::move(transaction), accepted);
 }
 
 const char *zorv_remote_server_entry::status_text()
@@ -189,7 +187,7 @@ uint16_t zorv_remote_server_entry::last_incoming_sequence()
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending : nullptr;
+  return connection ? connection->manager.pending.get() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)

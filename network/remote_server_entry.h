@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include "server_socket_remote_connection.h"
 
 // remote_server_flags
@@ -54,7 +56,7 @@ class zorv_remote_server_entry
   // Non-zero accepts the request (reply type 17), 0 refuses it (type 18).
   virtual int process_received_transaction(zorv_socket_packet_transaction *transaction) = 0;
   virtual void connection_status_report(int code, const char *reason);
-  virtual zorv_server_socket_remote_connection *create_socket();
+  virtual std::unique_ptr<zorv_server_socket_remote_connection> create_socket();
   virtual void notify_connection_closed(const char *reason);
   // At the start of every pass: the application's turn to go on with
   // received data it took in only in part (its pass's time ran out). 1
@@ -80,10 +82,10 @@ class zorv_remote_server_entry
   int is_connected();
   int no_login_pending();
   // Takes the packet in every case.
-  void write_queue_packet(zorv_socket_packet_buffer *packet);
-  // Takes the transaction: without a connection it is reported and deleted.
-  void queue_transaction(zorv_socket_packet_transaction *transaction);
-  void answer_transaction(zorv_socket_packet_transaction *transaction, int accepted);
+  void write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
+  // Takes the transaction: without a connection it is reported and dropped.
+  void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction);
+  void answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int accepted);
   const char *status_text();
   const char *peer_address();
   uint16_t next_outgoing_sequence();

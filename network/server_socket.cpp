@@ -3,8 +3,12 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+#include <memory>
+#include <utility>
+
 #include "debug_log.h"
 #include "main_loop.h"
+#include "never_destroyed.h"
 #include "text_buffer.h"
 
 int socket_trace_switch = 0;
@@ -12,32 +16,38 @@ int socket_trace_switch_second = 0;
 
 namespace
 {
-zorv_server_socket *world = nullptr;
-zorv_server_socket *destruct_chain = nullptr;
+// The lists own their sockets. Never destroyed: what is still in them at
+// exit stays as it was (no destructor runs after the last pass).
+zorv_never_destroyed<std::unique_ptr<zorv_server_socket>> world;
+zorv_never_destroyed<std::unique_ptr<zorv_server_socket>> destruct_chain;
 int destruct_lock = 0;
 fd_set read_set;
 fd_set except_set;
 
-void delete_under_lock(zorv_server_socket *sock)
+void delete_under_lock(std::unique_ptr<zorv_server_socket> sock)
 {
   destruct_lock = 1;
-  delete sock;
+  sock.reset();
   destruct_lock = 0;
 }
 
-// Unlinks sock from the list at *head; 1 when it was there.
-int unlink_from(zorv_server_socket **head, zorv_server_socket *sock)
+// Takes the socket at *link out of its list and hands it back.
+std::unique_ptr<zorv_server_socket> unlink_at(std::unique_ptr<zorv_server_socket> *link)
 {
-  for (zorv_server_socket **link = head; *link; link = &(*link)->next)
-  {
-    if (*link == sock)
-    {
-      *link = sock->next;
-      sock->next = nullptr;
-      return 1;
-    }
-  }
-  return 0;
+  std::unique_ptr<zorv_server_socket> sock = std::move(*link);
+  *link = std::move(sock->next);
+  return sock;
+}
+
+// Unlinks sock from the list at *head and hands it back; nullptr when it
+// was not there.
+std::unique_ptr<zorv_server_socket> unlink_from(std::unique_ptr<zorv_server_socket> *head,
+                                                const zorv_server_socket *sock)
+{
+  for (std::unique_ptr<zorv_server_socket> *link = head; *link; link = &(*link)->next)
+    if (link->get() == sock)
+      return unlink_at(link);
+  return nullptr;
 }
 
 void report_count(const char *format, ...) ZORV_PRINTF(1, 2);
@@ -74,18 +84,16 @@ int collect_readable()
   FD_ZERO(&except_set);
   int count = 0;
   int now = zorv_server_main_seconds();
-  zorv_server_socket **link = &world;
+  std::unique_ptr<zorv_server_socket> *link = &world.get();
   while (*link)
   {
-    zorv_server_socket *sock = *link;
+    zorv_server_socket *sock = link->get();
     if (sock->close_deadline)
     {
       if (now >= sock->close_deadline)
       {
         socket_debug(sock, "zorv_server_socket::read_sockets() - closing timer 0.");
-        *link = sock->next;
-        sock->next = nullptr;
-        zorv_server_socket::destroy_socket(sock);
+        zorv_server_socket::destroy_socket(unlink_at(link));
         continue;
       }
     }
@@ -103,7 +111,7 @@ int collect_readable()
 }  // namespace
 
 zorv_server_socket::zorv_server_socket()
-    : next(nullptr), kind_flags(0), close_deadline(0), port(0), reference_count(0), connect_deadline(0), ssl(nullptr)
+    : kind_flags(0), close_deadline(0), port(0), reference_count(0), connect_deadline(0), ssl(nullptr)
 {
   address_text[0] = 0;
   network_socket_init(&net);
@@ -116,65 +124,65 @@ zorv_server_socket::~zorv_server_socket()
     SSL_free(ssl);
     ssl = nullptr;
   }
-  next = nullptr;
   if (!destruct_lock)
     debug_message("CRITICAL ERROR - SOCKET DESTRUCT OUT OF LOCK.", LOG_ERROR, LOG_CAT_SOCKETS);
   network_socket_close(&net);
 }
 
-void zorv_server_socket::add_to_world(zorv_server_socket *sock)
+void zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket> sock)
 {
   if (!sock)
     return;
-  socket_debug(sock, "zorv_server_socket::add_to_world()");
-  sock->next = world;
-  world = sock;
+  socket_debug(sock.get(), "zorv_server_socket::add_to_world()");
+  sock->next = std::move(world.get());
+  world.get() = std::move(sock);
 }
 
-void zorv_server_socket::add_to_worldend(zorv_server_socket *sock)
+void zorv_server_socket::add_to_worldend(std::unique_ptr<zorv_server_socket> sock)
 {
   if (!sock)
     return;
-  socket_debug(sock, "zorv_server_socket::add_to_worldend()");
-  zorv_server_socket **link = &world;
+  socket_debug(sock.get(), "zorv_server_socket::add_to_worldend()");
+  std::unique_ptr<zorv_server_socket> *link = &world.get();
   while (*link)
     link = &(*link)->next;
   sock->next = nullptr;
-  *link = sock;
+  *link = std::move(sock);
 }
 
-void zorv_server_socket::destroy_socket(zorv_server_socket *sock)
+void zorv_server_socket::destroy_socket(std::unique_ptr<zorv_server_socket> sock)
 {
   if (!sock)
     return;
   if (sock->reference_count <= 0)
   {
-    socket_debug(sock, "zorv_server_socket::destroy_socket() - immediate destruct.");
-    delete_under_lock(sock);
+    socket_debug(sock.get(), "zorv_server_socket::destroy_socket() - immediate destruct.");
+    delete_under_lock(std::move(sock));
     return;
   }
-  socket_debug(sock, "zorv_server_socket::destroy_socket() - queueing destruct.");
-  sock->next = destruct_chain;
-  destruct_chain = sock;
+  socket_debug(sock.get(), "zorv_server_socket::destroy_socket() - queueing destruct.");
+  sock->next = std::move(destruct_chain.get());
+  destruct_chain.get() = std::move(sock);
 }
 
 void zorv_server_socket::destruct(zorv_server_socket *sock)
 {
   socket_debug(sock, "zorv_server_socket::destruct()");
-  if (!sock || !unlink_from(&world, sock))
+  std::unique_ptr<zorv_server_socket> unlinked = sock ? unlink_from(&world.get(), sock) : nullptr;
+  if (!unlinked)
   {
     debug_message("Error in zorv_server_socket::destruct(), temp==NULL?", LOG_ERROR, LOG_CAT_SOCKETS);
     return;
   }
-  destroy_socket(sock);
+  destroy_socket(std::move(unlinked));
 }
 
 void zorv_server_socket::run_destruct_chain()
 {
-  zorv_server_socket **link = &destruct_chain;
+  std::unique_ptr<zorv_server_socket> *link = &destruct_chain.get();
   while (*link)
   {
-    zorv_server_socket *sock = *link;
+    zorv_server_socket *sock = link->get();
     if (sock->reference_count > 0)
     {
       socket_debug(sock, "zorv_server_socket::run_destruct_chain(), doing nothing.");
@@ -184,9 +192,7 @@ void zorv_server_socket::run_destruct_chain()
     socket_debug(sock, "zorv_server_socket::run_destruct_chain(), final destruct.");
     if (sock->reference_count < 0)
       report_count("Error in zorv_server_socket::run_destruct_chain(), got ref count of %d.", sock->reference_count);
-    *link = sock->next;
-    sock->next = nullptr;
-    delete_under_lock(sock);
+    delete_under_lock(unlink_at(link));
   }
 }
 
@@ -210,10 +216,10 @@ void zorv_server_socket::read_sockets()
   }
   // A handler may take its own socket out of the world (a failed connect
   // is closed at once), so the next one is taken first.
-  zorv_server_socket *sock = world;
+  zorv_server_socket *sock = world.get().get();
   while (sock)
   {
-    zorv_server_socket *following = sock->next;
+    zorv_server_socket *following = sock->next.get();
     int fd = sock->net.fd;
     if (fd >= 0 && !sock->close_deadline && socket_descriptor_fits(nullptr, fd))
     {
@@ -226,27 +232,14 @@ void zorv_server_socket::read_sockets()
   }
 }
 
-zorv_server_socket *socket_world_head() { return world; }
+zorv_server_socket *socket_world_head() { return world.get().get(); }
 
 int on_destruct_chain(zorv_server_socket *sock)
 {
-  for (zorv_server_socket *s = destruct_chain; s; s = s->next)
+  for (const zorv_server_socket *s = destruct_chain.get().get(); s; s = s->next.get())
     if (s == sock)
       return 1;
   return 0;
-}
-
-void close_world_descriptors()
-{
-  zorv_server_socket *sock = world;
-  world = nullptr;
-  while (sock)
-  {
-    zorv_server_socket *following = sock->next;
-    sock->next = nullptr;
-    network_socket_close(&sock->net);
-    sock = following;
-  }
 }
 
 zorv_server_socket *socket_as_kind(zorv_server_socket *sock, int kind)
@@ -256,7 +249,7 @@ zorv_server_socket *socket_as_kind(zorv_server_socket *sock, int kind)
 
 zorv_server_socket *next_socket_of_kind(zorv_server_socket *after, int kind)
 {
-  for (zorv_server_socket *s = after ? after->next : nullptr; s; s = s->next)
+  for (zorv_server_socket *s = after ? after->next.get() : nullptr; s; s = s->next.get())
     if (s->kind_flags & kind)
       return s;
   return nullptr;
@@ -264,7 +257,7 @@ zorv_server_socket *next_socket_of_kind(zorv_server_socket *after, int kind)
 
 zorv_server_socket *first_socket_of_kind(int kind)
 {
-  for (zorv_server_socket *s = world; s; s = s->next)
+  for (zorv_server_socket *s = world.get().get(); s; s = s->next.get())
     if (s->kind_flags & kind)
       return s;
   return nullptr;

@@ -3,6 +3,8 @@
 
 #include <openssl/ssl.h>
 
+#include <memory>
+
 #include "network_socket.h"
 
 #define SOCKET_KIND_OTHER 0x01
@@ -10,13 +12,14 @@
 #define SOCKET_ADDRESS_TEXT_SIZE 20
 
 // The base of every connection. Live sockets sit in one process-wide list,
-// the socket world; nobody deletes one directly: it leaves the world and
-// goes through destroy_socket, which waits on the destruct chain while the
-// reference count is above 0.
+// the socket world, which owns them; nobody deletes one directly: it leaves
+// the world and goes through destroy_socket, which waits on the destruct
+// chain while the reference count is above 0.
 class zorv_server_socket
 {
  public:
-  zorv_server_socket *next;
+  // The rest of the list (world or destruct chain) this socket is in.
+  std::unique_ptr<zorv_server_socket> next;
   int kind_flags;
   char address_text[SOCKET_ADDRESS_TEXT_SIZE];  // dotted quad of the peer
   int close_deadline;                           // clock seconds; 0 = none
@@ -35,9 +38,13 @@ class zorv_server_socket
   zorv_server_socket(const zorv_server_socket &) = delete;
   zorv_server_socket &operator=(const zorv_server_socket &) = delete;
 
-  static void add_to_world(zorv_server_socket *sock);
-  static void add_to_worldend(zorv_server_socket *sock);
-  static void destroy_socket(zorv_server_socket *sock);
+  // The world takes the socket over, at its head or its end.
+  static void add_to_world(std::unique_ptr<zorv_server_socket> sock);
+  static void add_to_worldend(std::unique_ptr<zorv_server_socket> sock);
+  // Ends a socket that is in no list: at once, or from the destruct chain
+  // once its reference count is 0.
+  static void destroy_socket(std::unique_ptr<zorv_server_socket> sock);
+  // Takes the socket out of the world and destroys it (as above).
   static void destruct(zorv_server_socket *sock);
   static void run_destruct_chain();
   static void decrement_reference_count(zorv_server_socket *sock);
@@ -48,8 +55,6 @@ class zorv_server_socket
 // The first socket of the world (nullptr when empty).
 zorv_server_socket *socket_world_head();
 int on_destruct_chain(zorv_server_socket *sock);
-// Empties the world and closes every descriptor in it; the objects stay.
-void close_world_descriptors();
 
 // Lookups by kind bit (SOCKET_KIND_OTHER or SOCKET_KIND_WRITEABLE).
 zorv_server_socket *first_socket_of_kind(int kind);

@@ -1,11 +1,15 @@
 #include "socket_data_queue.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <mutex>
+#include <new>
+#include <type_traits>
 
 #include "debug_log.h"
+
+static_assert(std::is_trivial<private_socket_queue_buffer>::value,
+              "a chunk is raw storage: nothing to construct or destroy");
 
 namespace
 {
@@ -32,7 +36,9 @@ private_socket_queue_buffer *private_socket_queue_buffer::get_buffer()
     }
   }
   if (!chunk)
-    chunk = (private_socket_queue_buffer *)malloc(sizeof(private_socket_queue_buffer));
+    // Raw storage, as for every pool: the chunk is recycled, never freed.
+    chunk = static_cast<private_socket_queue_buffer *>(
+        ::operator new(sizeof(private_socket_queue_buffer), std::nothrow));
   if (chunk)
   {
     chunk->stored_length = 0;

@@ -1,8 +1,9 @@
 #include "socket_packet_buffer.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+
+#include <utility>
 
 #include "bulk_pool.h"
 #include "debug_log.h"
@@ -26,14 +27,13 @@ void *zorv_socket_packet_buffer::operator new(size_t size)
 void zorv_socket_packet_buffer::operator delete(void *record) { packet_pool().give_back(record); }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(int type)
-    : next(nullptr), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE),
-      length(PACKET_HEADER_SIZE)
+    : data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(PACKET_HEADER_SIZE)
 {
   set_type(type);
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int count)
-    : next(nullptr), data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
+    : data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
 {
   memset(inline_data, 0, 4);
   write_data(bytes, count);
@@ -49,30 +49,17 @@ zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int coun
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const zorv_socket_packet_buffer &other)
-    : next(nullptr), data(inline_data), capacity(other.capacity), read_position(other.read_position),
-      length(other.length)
+    : data(inline_data), capacity(other.capacity), read_position(other.read_position), length(other.length)
 {
   if (other.data != other.inline_data)
   {
-    data = (unsigned char *)malloc((size_t)capacity);
-    if (!data)
-    {
-      debug_message("Error in zorv_socket_packet_buffer copy constructor, memory allocation failed.", LOG_SERIOUS,
-                    LOG_CAT_PACKET);
-      data = inline_data;
-      capacity = PACKET_INLINE_SIZE;
-      length = length < capacity ? length : capacity;
-      read_position = read_position < length ? read_position : length;
-    }
+    heap = std::make_unique<unsigned char[]>((size_t)capacity);
+    data = heap.get();
   }
   memcpy(data, other.data, (size_t)length);
 }
 
-zorv_socket_packet_buffer::~zorv_socket_packet_buffer()
-{
-  if (data != inline_data)
-    free(data);
-}
+zorv_socket_packet_buffer::~zorv_socket_packet_buffer() = default;
 
 void zorv_socket_packet_buffer::set_type(int type)
 {
@@ -130,13 +117,10 @@ int zorv_socket_packet_buffer::grow()
   int bigger = capacity * 4;
   if (bigger > PACKET_MAX_CAPACITY - 4)
     bigger = PACKET_MAX_CAPACITY;
-  unsigned char *area = (unsigned char *)malloc((size_t)bigger);
-  if (!area)
-    return 0;
-  memcpy(area, data, (size_t)length);
-  if (data != inline_data)
-    free(data);
-  data = area;
+  std::unique_ptr<unsigned char[]> area = std::make_unique<unsigned char[]>((size_t)bigger);
+  memcpy(area.get(), data, (size_t)length);
+  heap = std::move(area);
+  data = heap.get();
   capacity = bigger;
   return 1;
 }
@@ -181,14 +165,3 @@ int zorv_socket_packet_buffer::write_at_location(unsigned char byte, int offset)
   return 1;
 }
 
-void release_packet_chain(zorv_socket_packet_buffer **head)
-{
-  if (!head)
-    return;
-  while (*head)
-  {
-    zorv_socket_packet_buffer *packet = *head;
-    *head = packet->next;
-    delete packet;
-  }
-}

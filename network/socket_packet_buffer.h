@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <memory>
+
 #define PACKET_INLINE_SIZE 1024
 #define PACKET_MAX_CAPACITY 65536
 #define PACKET_HEADER_SIZE 2
@@ -19,13 +21,13 @@
 
 // One packet: a 16-bit little-endian type, then the payload. Small packets
 // live in the inline area; larger ones grow into a heap area (at most 65536
-// bytes, type included). Objects come from a pool through new and delete.
+// bytes, type included). Objects come from a pool through their class's
+// operator new and delete, which std::make_unique and std::unique_ptr use.
 class zorv_socket_packet_buffer
 {
  public:
-  zorv_socket_packet_buffer *next;
   unsigned char inline_data[PACKET_INLINE_SIZE];
-  unsigned char *data;
+  unsigned char *data;  // inline_data, or the heap area once grown
   int capacity;
   int read_position;
   int length;
@@ -56,9 +58,9 @@ class zorv_socket_packet_buffer
   // Byte at payload offset (index offset + 2), checked against the capacity.
   int write_at_location(unsigned char byte, int offset);
   int grow();
-};
 
-// Deletes every packet of the chain and clears the head; nullptr is ignored.
-void release_packet_chain(zorv_socket_packet_buffer **head);
+ private:
+  std::unique_ptr<unsigned char[]> heap;
+};
 
 #endif

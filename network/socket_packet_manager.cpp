@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "pass_budget.h"
 #include "random.h"
@@ -25,7 +27,7 @@ unsigned packet_managers_destroyed() { return destroyed_managers; }
 unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 zorv_socket_packet_manager::zorv_socket_packet_manager(zorv_packet_manager_events *events)
-    : next_sequence((uint16_t)zorv_random_number(65535)), last_incoming_sequence(0), pending(nullptr), events(events),
+    : next_sequence((uint16_t)zorv_random_number(65535)), last_incoming_sequence(0), events(events),
       requests_answered(0), requests_dropped(0), transaction_timeout(TRANSACTION_TIMEOUT_TICKS), request_second(-1),
       requests_this_second(0)
 {
@@ -39,23 +41,21 @@ zorv_socket_packet_manager::~zorv_socket_packet_manager()
   destroyed_managers++;
   while (pending)
   {
-    zorv_socket_packet_transaction *t = pending;
-    pending = t->next;
-    t->next = nullptr;
+    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(pending);
+    pending = std::move(t->next);
     debug_message_format(
         LOG_NOTE, LOG_CAT_PACKET,
         "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
         "seqno %d, type %d.",
         t->sequence, t->transaction_type);
     t->process_callback(TRANSACTION_STATUS_DESTROYED);
-    delete t;
   }
   framer.outgoing.release_chunks();
   unframer.incoming.release_chunks();
   secure_wipe(&auth, sizeof(auth));
 }
 
-void zorv_socket_packet_manager::queue_packet(zorv_socket_packet_buffer *packet)
+void zorv_socket_packet_manager::queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   if (!packet)
     return;
@@ -63,7 +63,6 @@ void zorv_socket_packet_manager::queue_packet(zorv_socket_packet_buffer *packet)
   // step (the packet socket's overflow check).
   if (!framer.store_frame(packet->data, packet->length))
     framer.store_failed = 1;
-  delete packet;
 }
 
 zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
@@ -84,7 +83,7 @@ zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
   return buffer;
 }
 
-zorv_socket_packet_buffer *zorv_socket_packet_manager::next_incoming_packet()
+std::unique_ptr<zorv_socket_packet_buffer> zorv_socket_packet_manager::next_incoming_packet()
 {
   // One thread runs the passes, so one area serves every connection.
   static unsigned char area[FRAME_BUFFER_SIZE];
@@ -93,14 +92,14 @@ zorv_socket_packet_buffer *zorv_socket_packet_manager::next_incoming_packet()
   int count = unframer.get_frame(area, (int)sizeof(area));
   if (count <= 0)
     return nullptr;
-  return new zorv_socket_packet_buffer(area, count);
+  return std::make_unique<zorv_socket_packet_buffer>(area, count);
 }
 
 int zorv_socket_packet_manager::pump_incoming(const int *closing)
 {
   int handled = 0;
   unsigned destroyed_before = destroyed_managers;
-  zorv_socket_packet_buffer *packet;
+  std::unique_ptr<zorv_socket_packet_buffer> packet;
   // The pass's time budget, not a count, ends the pump: a flood is taken in
   // as fast as it can be handled, and no peer holds the main loop longer
   // than the budget and one packet.
@@ -110,11 +109,11 @@ int zorv_socket_packet_manager::pump_incoming(const int *closing)
     packets_handed_on++;
     if (handshake_pending() || !is_transaction_type(packet->get_type()))
     {
-      handle_incoming_packet(packet);
-      delete packet;
+      handle_incoming_packet(packet.get());
+      packet.reset();
     }
     else
-      handle_transaction_packet(packet);
+      handle_transaction_packet(std::move(packet));
     if (destroyed_managers != destroyed_before || (closing && *closing))
       break;
   }
@@ -149,27 +148,26 @@ void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffe
 void zorv_socket_packet_manager::second_tick()
 {
   unsigned destroyed_before = destroyed_managers;
-  zorv_socket_packet_transaction **link = &pending;
+  std::unique_ptr<zorv_socket_packet_transaction> *link = &pending;
   while (*link)
   {
-    zorv_socket_packet_transaction *t = *link;
-    t->age++;
-    if (t->age <= transaction_timeout)
+    (*link)->age++;
+    if ((*link)->age <= transaction_timeout)
     {
-      link = &t->next;
+      link = &(*link)->next;
       continue;
     }
-    *link = t->next;
-    t->next = nullptr;
+    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(*link);
+    *link = std::move(t->next);
     t->process_callback(TRANSACTION_STATUS_TIMEOUT);
-    delete t;
+    t.reset();
     if (destroyed_managers != destroyed_before)
       return;
   }
   auth_second_tick();
 }
 
-void zorv_socket_packet_manager::queue_transaction(zorv_socket_packet_transaction *transaction)
+void zorv_socket_packet_manager::queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
 {
   if (!transaction)
     return;
@@ -181,45 +179,44 @@ void zorv_socket_packet_manager::queue_transaction(zorv_socket_packet_transactio
   }
   next_sequence = (uint16_t)(next_sequence == 65535 ? 1 : next_sequence + 1);
   transaction->age = 0;
-  transaction->next = pending;
-  pending = transaction;
-  zorv_socket_packet_buffer *request = transaction->outgoing;
-  transaction->outgoing = nullptr;
-  queue_packet(request);
+  std::unique_ptr<zorv_socket_packet_buffer> request = std::move(transaction->outgoing);
+  transaction->next = std::move(pending);
+  pending = std::move(transaction);
+  queue_packet(std::move(request));
 }
 
-void zorv_socket_packet_manager::finish_transaction(zorv_socket_packet_transaction *transaction, int success)
+void zorv_socket_packet_manager::finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
+                                                    int success)
 {
   if (!transaction)
     return;
-  zorv_socket_packet_buffer *reply = transaction->outgoing;
-  transaction->outgoing = nullptr;
+  std::unique_ptr<zorv_socket_packet_buffer> reply = std::move(transaction->outgoing);
   if (reply)
   {
     if (!success)
       reply->set_type(PACKET_TYPE_TRANSACTION_FAILURE);
-    queue_packet(reply);
+    queue_packet(std::move(reply));
   }
-  delete transaction;
 }
 
-int zorv_socket_packet_manager::handle_transaction_packet(zorv_socket_packet_buffer *packet)
+int zorv_socket_packet_manager::handle_transaction_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   int type = packet->get_type();
   if (type == PACKET_TYPE_TRANSACTION_REQUEST)
-    handle_request(packet);
+    handle_request(std::move(packet));
   else if (type == PACKET_TYPE_TRANSACTION_SUCCESS || type == PACKET_TYPE_TRANSACTION_FAILURE)
-    handle_reply(packet);
+    handle_reply(std::move(packet));
   else
     return 0;
   return 1;
 }
 
-int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(zorv_socket_packet_buffer *packet)
+int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(
+    std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   if (handshake_pending())
     return 0;
-  return handle_transaction_packet(packet);
+  return handle_transaction_packet(std::move(packet));
 }
 
 int zorv_socket_packet_manager::request_within_cap()
@@ -243,18 +240,16 @@ int zorv_socket_packet_manager::request_within_cap()
   return 0;
 }
 
-void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packet)
+void zorv_socket_packet_manager::handle_request(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   if (!request_within_cap())
-  {
-    delete packet;
     return;
-  }
-  zorv_socket_packet_transaction *t = new zorv_socket_packet_transaction(packet);
+  std::unique_ptr<zorv_socket_packet_transaction> t =
+      std::make_unique<zorv_socket_packet_transaction>(std::move(packet));
   if (auth.required)
   {
     // A peer whose login failed gets no service.
-    finish_transaction(t, 0);
+    finish_transaction(std::move(t), 0);
     return;
   }
   if (last_incoming_sequence != 0)
@@ -269,14 +264,17 @@ void zorv_socket_packet_manager::handle_request(zorv_socket_packet_buffer *packe
   last_incoming_sequence = t->sequence;
   int accepted = 0;
   if (events)
-    accepted = events->transaction_received(t);
+    accepted = events->transaction_received(t.get());
   else
     debug_message("Error in zorv_socket_packet_manager::handle_request(), transaction "
                   "callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
   if (accepted && t->deferred_reply)
+  {
+    t.release();  // the receiver holds it now, until it calls finish_transaction
     return;
-  finish_transaction(t, accepted);
+  }
+  finish_transaction(std::move(t), accepted);
 }
 
 const char *zorv_socket_packet_manager::connection_name()
@@ -285,23 +283,21 @@ const char *zorv_socket_packet_manager::connection_name()
   return name ? name : "(unnamed connection)";
 }
 
-void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
+void zorv_socket_packet_manager::handle_reply(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   packet->read_position = PACKET_HEADER_SIZE;
-  uint16_t sequence = transaction_read_u16(packet);
-  transaction_read_u16(packet);
-  for (zorv_socket_packet_transaction **link = &pending; *link; link = &(*link)->next)
+  uint16_t sequence = transaction_read_u16(packet.get());
+  transaction_read_u16(packet.get());
+  for (std::unique_ptr<zorv_socket_packet_transaction> *link = &pending; *link; link = &(*link)->next)
   {
-    zorv_socket_packet_transaction *t = *link;
-    if (t->sequence != sequence)
+    if ((*link)->sequence != sequence)
       continue;
-    *link = t->next;
-    t->next = nullptr;
-    delete t->incoming;
-    t->incoming = packet;
-    t->process_callback(packet->get_type() == PACKET_TYPE_TRANSACTION_SUCCESS ? TRANSACTION_STATUS_SUCCESS
-                                                                              : TRANSACTION_STATUS_FAILURE);
-    delete t;
+    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(*link);
+    *link = std::move(t->next);
+    int status = packet->get_type() == PACKET_TYPE_TRANSACTION_SUCCESS ? TRANSACTION_STATUS_SUCCESS
+                                                                       : TRANSACTION_STATUS_FAILURE;
+    t->incoming = std::move(packet);
+    t->process_callback(status);
     return;
   }
   debug_message_limited(
@@ -309,5 +305,4 @@ void zorv_socket_packet_manager::handle_reply(zorv_socket_packet_buffer *packet)
       "Warning in zorv_socket_packet_manager::handle_reply(), '%s' got transaction ack for seqno "
       "%d, but did not find in list.",
       connection_name(), sequence);
-  delete packet;
 }

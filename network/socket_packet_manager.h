@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include "auth_handshake.h"
 #include "socket_packet_buffer.h"
 #include "packet_manager_events.h"
@@ -25,7 +27,8 @@ class zorv_socket_packet_manager
  public:
   uint16_t next_sequence;
   uint16_t last_incoming_sequence;
-  zorv_socket_packet_transaction *pending;
+  // Transactions sent and waiting for their reply, newest first.
+  std::unique_ptr<zorv_socket_packet_transaction> pending;
   zorv_socket_packet_framer framer;
   zorv_socket_packet_unframer unframer;
   // Where what arrives goes; nullptr for a manager that only frames or
@@ -42,9 +45,9 @@ class zorv_socket_packet_manager
   zorv_socket_packet_manager &operator=(const zorv_socket_packet_manager &) = delete;
 
   // Frames the packet and releases it, in every case.
-  void queue_packet(zorv_socket_packet_buffer *packet);
+  void queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
   zorv_socket_buffer *manager_next_outgoing_buffer();
-  zorv_socket_packet_buffer *next_incoming_packet();
+  std::unique_ptr<zorv_socket_packet_buffer> next_incoming_packet();
   // The number of packets handled: at least one when any is ready, then
   // more until the pass's budget is used (pass_budget.h). Stops after the
   // packet that made *closing non-zero (the owner started to close), when
@@ -53,11 +56,15 @@ class zorv_socket_packet_manager
   void handle_incoming_packet(zorv_socket_packet_buffer *packet);
   void second_tick();
 
-  void queue_transaction(zorv_socket_packet_transaction *transaction);
-  void finish_transaction(zorv_socket_packet_transaction *transaction, int success);
-  // 1 when the packet was a transaction packet (it is then taken over).
-  int handle_transaction_packet(zorv_socket_packet_buffer *packet);
-  int handle_transaction_packet_if_authenticated(zorv_socket_packet_buffer *packet);
+  void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction);
+  // Sends the reply of a received request (a failure unless success) and
+  // ends the transaction: the manager's own, or one whose receiver deferred
+  // the reply and held it since (zorv_packet_manager_events).
+  void finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int success);
+  // 1 when the packet was a transaction packet and was handled; 0 (and the
+  // packet is dropped) otherwise.
+  int handle_transaction_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
+  int handle_transaction_packet_if_authenticated(std::unique_ptr<zorv_socket_packet_buffer> packet);
 
   // Handshake (socket_packet_manager_auth.cpp).
   // 1 when no handshake is pending and none has failed or is still owed
@@ -85,9 +92,9 @@ class zorv_socket_packet_manager
   int requests_this_second;
   zorv_repeat_limiter unauthenticated_limit, sequence_limit, unknown_ack_limit, request_cap_limit;
 
-  void handle_request(zorv_socket_packet_buffer *packet);
+  void handle_request(std::unique_ptr<zorv_socket_packet_buffer> packet);
   int request_within_cap();
-  void handle_reply(zorv_socket_packet_buffer *packet);
+  void handle_reply(std::unique_ptr<zorv_socket_packet_buffer> packet);
   const char *connection_name();
   void auth_second_tick();
   void auth_fail(const char *reason);

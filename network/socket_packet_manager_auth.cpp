@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "password_hash.h"
 #include "random.h"
@@ -130,12 +132,12 @@ void zorv_socket_packet_manager::start_client_auth(const char *username, const c
     auth_client_failure("no random source");
     return;
   }
-  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(PACKET_TYPE_AUTH_CLIENT_NONCE);
+  auto packet = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_AUTH_CLIENT_NONCE);
   packet->write_string(auth.client_nonce);
   packet->write_char('\n');
   packet->write_string(auth.username);
   auth.expected_type = PACKET_TYPE_AUTH_SERVER_PROOF;
-  queue_packet(packet);
+  queue_packet(std::move(packet));
 }
 
 // K from the salt and the password into key; 0 for a stored-hash header
@@ -187,9 +189,9 @@ void zorv_socket_packet_manager::handle_server_proof(zorv_socket_packet_buffer *
     auth_client_failure("Invalid Login");
     return;
   }
-  zorv_socket_packet_buffer *reply = new zorv_socket_packet_buffer(PACKET_TYPE_AUTH_CLIENT_PROOF);
+  auto reply = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_AUTH_CLIENT_PROOF);
   reply->write_string(client_proof);
-  queue_packet(reply);
+  queue_packet(std::move(reply));
   char username[AUTH_FIELD_SIZE];
   memcpy(username, auth.username, sizeof(username));
   auth.required = 0;
@@ -278,14 +280,14 @@ void zorv_socket_packet_manager::send_server_proof(const char *username, const c
   set_auth_username(username);
   char proof[65];
   zorv_auth_proof(proof, zorv_auth_server_label(), auth.client_nonce, auth.username, auth.key);
-  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(PACKET_TYPE_AUTH_SERVER_PROOF);
+  auto packet = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_AUTH_SERVER_PROOF);
   packet->write_string(auth.server_nonce);
   packet->write_char('\n');
   packet->write_string(salt);
   packet->write_char('\n');
   packet->write_string(proof);
   auth.expected_type = PACKET_TYPE_AUTH_CLIENT_PROOF;
-  queue_packet(packet);
+  queue_packet(std::move(packet));
 }
 
 void zorv_socket_packet_manager::handle_client_proof(zorv_socket_packet_buffer *packet)

@@ -1,5 +1,7 @@
 #include "socket_packet_transaction.h"
 
+#include <utility>
+
 #include "debug_log.h"
 
 namespace
@@ -15,30 +17,26 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 }
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
-    : incoming(nullptr), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST)), next(nullptr),
-      sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
+    : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
   outgoing->write_data(head, 4);
 }
 
-zorv_socket_packet_transaction::zorv_socket_packet_transaction(zorv_socket_packet_buffer *request)
-    : incoming(request), outgoing(new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_SUCCESS)), next(nullptr),
-      sequence(0), transaction_type(0), age(0), deferred_reply(0)
+zorv_socket_packet_transaction::zorv_socket_packet_transaction(std::unique_ptr<zorv_socket_packet_buffer> request)
+    : incoming(std::move(request)),
+      outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence(0),
+      transaction_type(0), age(0), deferred_reply(0)
 {
-  request->read_position = PACKET_HEADER_SIZE;
-  sequence = transaction_read_u16(request);
-  transaction_type = transaction_read_u16(request);
+  incoming->read_position = PACKET_HEADER_SIZE;
+  sequence = transaction_read_u16(incoming.get());
+  transaction_type = transaction_read_u16(incoming.get());
   unsigned char head[4] = {(unsigned char)(sequence & 0xff), (unsigned char)(sequence >> 8),
                            (unsigned char)(transaction_type & 0xff), (unsigned char)(transaction_type >> 8)};
   outgoing->write_data(head, 4);
 }
 
-zorv_socket_packet_transaction::~zorv_socket_packet_transaction()
-{
-  delete incoming;
-  delete outgoing;
-}
+zorv_socket_packet_transaction::~zorv_socket_packet_transaction() = default;
 
 void zorv_socket_packet_transaction::process_callback(int)
 {

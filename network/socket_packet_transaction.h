@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include "socket_packet_buffer.h"
 
 // Completion status handed to zorv_socket_packet_transaction::process_callback.
@@ -18,9 +20,10 @@
 class zorv_socket_packet_transaction
 {
  public:
-  zorv_socket_packet_buffer *incoming;
-  zorv_socket_packet_buffer *outgoing;
-  zorv_socket_packet_transaction *next;
+  std::unique_ptr<zorv_socket_packet_buffer> incoming;
+  std::unique_ptr<zorv_socket_packet_buffer> outgoing;
+  // The next transaction of the manager's pending list, which owns it.
+  std::unique_ptr<zorv_socket_packet_transaction> next;
   uint16_t sequence;
   uint16_t transaction_type;
   int age;
@@ -30,7 +33,7 @@ class zorv_socket_packet_transaction
   explicit zorv_socket_packet_transaction(int type);
   // A received request (taken over); the reply starts with its first four
   // payload bytes.
-  explicit zorv_socket_packet_transaction(zorv_socket_packet_buffer *request);
+  explicit zorv_socket_packet_transaction(std::unique_ptr<zorv_socket_packet_buffer> request);
   virtual ~zorv_socket_packet_transaction();
   zorv_socket_packet_transaction(const zorv_socket_packet_transaction &) = delete;
   zorv_socket_packet_transaction &operator=(const zorv_socket_packet_transaction &) = delete;

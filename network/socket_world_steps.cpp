@@ -93,7 +93,7 @@ void sweep_sockets_second()
 int socket_world_quiet(int *fds, int max, int *count)
 {
   *count = 0;
-  for (zorv_server_socket *s = socket_world_head(); s; s = s->next)
+  for (zorv_server_socket *s = socket_world_head(); s; s = s->next.get())
   {
     zorv_server_socket_writeable *w = static_cast<zorv_server_socket_writeable *>(socket_as_kind(s, SOCKET_KIND_WRITEABLE));
     if (!w || w->state != SOCKET_STATE_CONNECTED || w->close_deadline || w->transport_broken || w->net.fd < 0 ||

@@ -183,7 +183,7 @@ int read_trusted_ca_text(const char *path, std::unique_ptr<char[]> *text, long *
       problem->append("there is no such file");
     return 0;
   }
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[SSL_TRUSTED_CA_FILE_LIMIT + 1]);
+  std::unique_ptr<char[]> buffer = std::make_unique<char[]>(SSL_TRUSTED_CA_FILE_LIMIT + 1);
   long used = 0;
   ssize_t got = 1;
   while (buffer && used <= SSL_TRUSTED_CA_FILE_LIMIT && got > 0)

@@ -6,9 +6,9 @@
 
 #include "automap_passes.h"
 #include "glyph_font.h"
+#include "mixer.h"
 #include "panel_host.h"
 #include "random.h"
-#include "sound_node.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(zorv_automap_renderer, zorv_embedded_window)
@@ -148,7 +148,7 @@ void zorv_automap_renderer::render_if_pending()
 void zorv_automap_renderer::process_walkfail(const char *text)
 {
   if (model.walkfail(text))
-    new bump_sound();  // queues itself; the sound lists delete it
+    play_sound<bump_sound>();
 }
 
 void zorv_automap_renderer::change_zoom(int z)

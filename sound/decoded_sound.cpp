@@ -1,9 +1,11 @@
 #include "decoded_sound.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+#include <memory>
+#include <utility>
 
 #include <tremor/ivorbisfile.h>
 
@@ -106,12 +108,12 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
     ov_clear(&vf);
     return OGG_DECODE_TOO_LARGE;
   }
-  char *memory = (char *)malloc(size > 0 ? (size_t)size : 1);
-  long total = memory ? read_pcm(&vf, memory, (long)size) : -1;
+  // size counts whole 16-bit samples (frames * channels * 2).
+  std::unique_ptr<int16_t[]> memory = std::make_unique<int16_t[]>(size > 0 ? (size_t)size / 2 : 1);
+  long total = read_pcm(&vf, reinterpret_cast<char *>(memory.get()), (long)size);
   if (total < 0)
   {
     ov_clear(&vf);
-    free(memory);
     return OGG_DECODE_BAD_STREAM;
   }
   if (total != size)
@@ -119,7 +121,7 @@ int zorv_ogg_decode_from_file_to_memory(const char *path, int largest_byte_size,
         LOG_NOTE, LOG_CAT_OGG,
         "Warning in zorv_ogg_decode_from_file_to_memory() - done reading, total size %ld, expected %ld.", total,
         (long)size);
-  out->data = (int16_t *)memory;
+  out->data = std::move(memory);
   out->byte_size = (int)total;
   ov_clear(&vf);
   return OGG_DECODE_OK;

@@ -3,11 +3,13 @@
 
 #include <stdint.h>
 
-// A sound decoded to 16-bit PCM (interleaved when stereo). The caller owns
-// data (free) once the decoder has handed it over.
+#include <memory>
+
+// A sound decoded to 16-bit PCM (interleaved when stereo), holding its
+// samples.
 struct zorv_decoded_sound
 {
-  int16_t *data;
+  std::unique_ptr<int16_t[]> data;
   int byte_size;
   int sample_rate;
   int channels;

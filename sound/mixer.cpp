@@ -3,6 +3,10 @@
 
 #include <pthread.h>
 
+#include <memory>
+#include <utility>
+
+#include "never_destroyed.h"
 #include "sound_node.h"
 
 std::atomic<int> audio_enabled(0);
@@ -10,32 +14,29 @@ std::atomic<int> audio_enabled(0);
 namespace
 {
 // Statically initialized and never destroyed: the audio thread may still
-// run the mixer while the process exits, so the mutexes must outlive it.
+// run the mixer while the process exits, so the mutexes and the lists (each
+// owning its nodes) must outlive it.
 pthread_mutex_t playing_mutex = zorv_mutex_initializer();
 pthread_mutex_t finished_mutex = zorv_mutex_initializer();
-sound_node *playing_sound_list = nullptr;
-sound_node *finished_sound_list = nullptr;
+zorv_never_destroyed<std::unique_ptr<sound_node>> playing_sound_list;
+zorv_never_destroyed<std::unique_ptr<sound_node>> finished_sound_list;
 
-// Unlinks and deletes every node of the list under its mutex.
-void delete_all(sound_node **list, pthread_mutex_t *mutex)
+// Unlinks every node of the list under its mutex, then deletes them.
+void delete_all(std::unique_ptr<sound_node> &list, pthread_mutex_t *mutex)
 {
   pthread_mutex_lock(mutex);
-  sound_node *node = *list;
-  *list = nullptr;
+  std::unique_ptr<sound_node> node = std::move(list);
   pthread_mutex_unlock(mutex);
+  // One node at a time: a long list is not destroyed by recursion.
   while (node)
-  {
-    sound_node *next = node->next;
-    delete node;
-    node = next;
-  }
+    node = std::move(node->next);
 }
 
-int count_list(sound_node *const *list, pthread_mutex_t *mutex)
+int count_list(const std::unique_ptr<sound_node> &list, pthread_mutex_t *mutex)
 {
   pthread_mutex_lock(mutex);
   int n = 0;
-  for (const sound_node *node = *list; node; node = node->next)
+  for (const sound_node *node = list.get(); node; node = node->next.get())
     n++;
   pthread_mutex_unlock(mutex);
   return n;
@@ -44,27 +45,31 @@ int count_list(sound_node *const *list, pthread_mutex_t *mutex)
 // Called with the playing list's mutex held.
 void move_to_finished(sound_node *node)
 {
-  for (sound_node **link = &playing_sound_list; *link; link = &(*link)->next)
+  std::unique_ptr<sound_node> finished;
+  for (std::unique_ptr<sound_node> *link = &playing_sound_list.get(); *link; link = &(*link)->next)
   {
-    if (*link != node)
+    if (link->get() != node)
       continue;
-    *link = node->next;
+    finished = std::move(*link);
+    *link = std::move(finished->next);
     break;
   }
+  if (!finished)
+    return;
   pthread_mutex_lock(&finished_mutex);
-  node->next = finished_sound_list;
-  finished_sound_list = node;
+  finished->next = std::move(finished_sound_list.get());
+  finished_sound_list.get() = std::move(finished);
   pthread_mutex_unlock(&finished_mutex);
 }
 }  // namespace
 
-void queue_sound_node(sound_node *node)
+void queue_sound_node(std::unique_ptr<sound_node> node)
 {
   if (!node)
     return;
   pthread_mutex_lock(&playing_mutex);
-  node->next = playing_sound_list;
-  playing_sound_list = node;
+  node->next = std::move(playing_sound_list.get());
+  playing_sound_list.get() = std::move(node);
   pthread_mutex_unlock(&playing_mutex);
   drain_sound_lists();
 }
@@ -72,18 +77,18 @@ void queue_sound_node(sound_node *node)
 void drain_sound_lists()
 {
   if (audio_enabled.load() == 0)
-    delete_all(&playing_sound_list, &playing_mutex);
-  delete_all(&finished_sound_list, &finished_mutex);
+    delete_all(playing_sound_list.get(), &playing_mutex);
+  delete_all(finished_sound_list.get(), &finished_mutex);
 }
 
 void mix_playing_sounds(int16_t *left, int16_t *right)
 {
   int sum_left = 0, sum_right = 0;
   pthread_mutex_lock(&playing_mutex);
-  sound_node *node = playing_sound_list;
+  sound_node *node = playing_sound_list.get().get();
   while (node)
   {
-    sound_node *next = node->next;
+    sound_node *next = node->next.get();
     int16_t l = 0, r = 0;
     if (node->get_sample(&l, &r))
     {
@@ -130,5 +135,5 @@ int soft_limit_sample(int a)
   return 32767;
 }
 
-int playing_sound_count() { return count_list(&playing_sound_list, &playing_mutex); }
-int finished_sound_count() { return count_list(&finished_sound_list, &finished_mutex); }
+int playing_sound_count() { return count_list(playing_sound_list.get(), &playing_mutex); }
+int finished_sound_count() { return count_list(finished_sound_list.get(), &finished_mutex); }

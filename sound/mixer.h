@@ -4,16 +4,24 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 
-class sound_node;
+#include "sound_node.h"
 
 // 1 while the audio output is switched on. The audio output sets it; the
 // sound lists read it to decide whether queued sounds can ever be heard.
 extern std::atomic<int> audio_enabled;
 
 // Puts a new node at the head of the playing list, then drains the lists.
-// Every node constructor calls it; nobody else needs to.
-void queue_sound_node(sound_node *node);
+// The lists own it from then on.
+void queue_sound_node(std::unique_ptr<sound_node> node);
+// Makes a node and queues it: playing a sound is this one call.
+template <class Node, class... Arguments>
+void play_sound(Arguments &&...arguments)
+{
+  queue_sound_node(std::make_unique<Node>(std::forward<Arguments>(arguments)...));
+}
 // Deletes every finished node, and every playing one too while audio is
 // off. Runs on the thread that queues sounds (the GUI thread), never in the
 // audio callback.

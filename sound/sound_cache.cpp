@@ -2,14 +2,16 @@
 #include "threads.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "config_dir.h"
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "decoded_sound.h"
+#include "never_destroyed.h"
 #include "opened_paths.h"
 #include "soundpack.h"
 #include "string_helpers.h"
@@ -19,18 +21,18 @@ namespace
 {
 struct sound_record_list
 {
-  sound_record *head;
-  pthread_mutex_t mutex;
-  int count;
-  long long pcm_bytes;  // PCM held by the records
-  int full_logged;      // a full cache is reported once; the game may ask for many more sounds
+  std::unique_ptr<sound_record> head;
+  pthread_mutex_t mutex = zorv_mutex_initializer();
+  int count = 0;
+  long long pcm_bytes = 0;  // PCM held by the records
+  int full_logged = 0;      // a full cache is reported once; the game may ask for many more sounds
 };
 
 // Made on first use (on the GUI thread) and kept until exit.
 sound_record_list &record_list()
 {
-  static sound_record_list list = {nullptr, zorv_mutex_initializer(), 0, 0, 0};
-  return list;
+  static zorv_never_destroyed<sound_record_list> list;
+  return list.get();
 }
 
 int log_at_least(int level) { return zorv_get_log_level() >= level; }
@@ -45,28 +47,29 @@ void cache_full(const char *what)
   logged = 1;
 }
 
-// Under the list's mutex: unlinks the record; 1 when it was there.
-int unlink_record(sound_record_list &list, sound_record *record)
+// Under the list's mutex: unlinks the record and hands it back (nullptr
+// when it was not there).
+std::unique_ptr<sound_record> unlink_record(sound_record_list &list, const sound_record *record)
 {
-  for (sound_record **link = &list.head; *link; link = &(*link)->next)
-    if (*link == record)
+  for (std::unique_ptr<sound_record> *link = &list.head; *link; link = &(*link)->next)
+    if (link->get() == record)
     {
-      *link = record->next;
+      std::unique_ptr<sound_record> gone = std::move(*link);
+      *link = std::move(gone->next);
       list.count--;
-      return 1;
+      return gone;
     }
-  return 0;
+  return nullptr;
 }
 
 // Under the list's mutex: frees the first unusable record; 1 when one went.
 int drop_unusable_record(sound_record_list &list)
 {
-  for (sound_record *record = list.head; record; record = record->next)
+  for (sound_record *record = list.head.get(); record; record = record->next.get())
     if (record->state == SOUND_UNUSABLE && !record->data)
     {
-      unlink_record(list, record);
-      pthread_mutex_destroy(&record->playout_lock.mutex);
-      free(record);
+      std::unique_ptr<sound_record> gone = unlink_record(list, record);
+      pthread_mutex_destroy(&gone->playout_lock.mutex);
       return 1;
     }
   return 0;
@@ -77,20 +80,18 @@ sound_record *sound_record_find_or_add(const char *key)
 {
   sound_record_list &list = record_list();
   pthread_mutex_lock(&list.mutex);
-  sound_record *record = list.head;
+  sound_record *record = list.head.get();
   while (record && strcmp(record->key, key) != 0)
-    record = record->next;
+    record = record->next.get();
   if (!record && (list.count < SOUND_RECORD_MAX || drop_unusable_record(list)))
   {
-    record = (sound_record *)calloc(1, sizeof(sound_record));
-    if (record)
-    {
-      safe_strcpy(record->key, key, SOUND_KEY_SIZE);
-      sound_playout_lock_init(&record->playout_lock);
-      record->next = list.head;
-      list.head = record;
-      list.count++;
-    }
+    std::unique_ptr<sound_record> made = std::make_unique<sound_record>();  // every field zero
+    record = made.get();
+    safe_strcpy(record->key, key, SOUND_KEY_SIZE);
+    sound_playout_lock_init(&record->playout_lock);
+    record->next = std::move(list.head);
+    list.head = std::move(made);
+    list.count++;
   }
   pthread_mutex_unlock(&list.mutex);
   return record;
@@ -102,12 +103,10 @@ void sound_record_forget(sound_record *record)
     return;
   sound_record_list &list = record_list();
   pthread_mutex_lock(&list.mutex);
-  int found = unlink_record(list, record);
+  std::unique_ptr<sound_record> gone = unlink_record(list, record);
   pthread_mutex_unlock(&list.mutex);
-  if (!found)
-    return;
-  pthread_mutex_destroy(&record->playout_lock.mutex);
-  free(record);
+  if (gone)
+    pthread_mutex_destroy(&gone->playout_lock.mutex);
 }
 
 int sound_record_count()
@@ -133,8 +132,7 @@ static int take_pcm_bytes(int byte_size)
 
 static int unusable(sound_record *record, zorv_decoded_sound *decoded)
 {
-  free(decoded->data);
-  decoded->data = nullptr;
+  decoded->data.reset();
   record->state = SOUND_UNUSABLE;
   return 1;
 }
@@ -186,7 +184,7 @@ int zorv_soundpack::load_from_file(sound_record *record, const char *path)
   }
   zorv_sound_fade_in(&decoded, SOUND_FADE_MS);
   zorv_sound_fade_out(&decoded, SOUND_FADE_MS);
-  record->data = decoded.data;
+  record->data = std::move(decoded.data);
   record->byte_size = decoded.byte_size;
   record->channels = decoded.channels;
   record->state = SOUND_LOADED;

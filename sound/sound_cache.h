@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <memory>
+
 #include "sound_node.h"
 
 #define SOUND_KEY_SIZE 1000
@@ -25,15 +27,16 @@ enum sound_record_state
   SOUND_UNUSABLE = 99
 };
 
-// One sound asked for by key ("soundpack/" + name + ".ogg"). Records that
-// hold PCM live until exit, so playback nodes may point into them.
+// One sound asked for by key ("soundpack/" + name + ".ogg"). The cache's
+// list owns its records and is never destroyed: records that hold PCM live
+// until exit, so playback nodes may point into them.
 struct sound_record
 {
-  int16_t *data;
+  std::unique_ptr<int16_t[]> data;
   int byte_size;
   int channels;
   char key[SOUND_KEY_SIZE];
-  sound_record *next;
+  std::unique_ptr<sound_record> next;
   int state;
   sound_playout_lock playout_lock;
 };

@@ -28,7 +28,7 @@ static void playout_add(sound_playout_lock *lock, int delta)
   pthread_mutex_unlock(&lock->mutex);
 }
 
-click_sound::click_sound() : remaining(352), total(352), filter_state(0), seed(689052) { queue_sound_node(this); }
+click_sound::click_sound() : remaining(352), total(352), filter_state(0), seed(689052) {}
 
 // Linearly fading noise through a one-pole low-pass.
 int click_sound::get_sample(int16_t *left, int16_t *right)
@@ -44,7 +44,7 @@ int click_sound::get_sample(int16_t *left, int16_t *right)
   return remaining > 0;
 }
 
-bump_sound::bump_sound() : remaining(661), total(661), limit(8192), step(74), value(0) { queue_sound_node(this); }
+bump_sound::bump_sound() : remaining(661), total(661), limit(8192), step(74), value(0) {}
 
 // A triangle wave that overshoots the limit by less than one step before it turns.
 int bump_sound::get_sample(int16_t *left, int16_t *right)
@@ -60,10 +60,7 @@ int bump_sound::get_sample(int16_t *left, int16_t *right)
   return remaining > 0;
 }
 
-noise_sound::noise_sound(int duration_ms) : remaining((int)(duration_ms * (double)SAMPLE_RATE / 1000.0))
-{
-  queue_sound_node(this);
-}
+noise_sound::noise_sound(int duration_ms) : remaining((int)(duration_ms * (double)SAMPLE_RATE / 1000.0)) {}
 
 int noise_sound::get_sample(int16_t *left, int16_t *right)
 {
@@ -80,17 +77,10 @@ static int16_t sample_at(const int16_t *data, int byte_position)
   return (int16_t)(uint16_t)(bytes[0] | (bytes[1] << 8));
 }
 
-mono_pcm_sound::mono_pcm_sound(const int16_t *pcm, int size_bytes, sound_playout_lock *lock, int queue_now)
+mono_pcm_sound::mono_pcm_sound(const int16_t *pcm, int size_bytes, sound_playout_lock *lock)
     : position(0), size(size_bytes), data(pcm), playout_lock(lock)
 {
   playout_add(playout_lock, 1);
-  if (queue_now)
-    queue_sound_node(this);
-}
-
-mono_pcm_sound::mono_pcm_sound(const int16_t *pcm, int size_bytes, sound_playout_lock *lock)
-    : mono_pcm_sound(pcm, size_bytes, lock, 1)
-{
 }
 
 mono_pcm_sound::~mono_pcm_sound() { playout_add(playout_lock, -1); }
@@ -106,9 +96,8 @@ int mono_pcm_sound::get_sample(int16_t *left, int16_t *right)
 }
 
 stereo_pcm_sound::stereo_pcm_sound(const int16_t *pcm, int size_bytes, sound_playout_lock *lock)
-    : mono_pcm_sound(pcm, size_bytes, lock, 0)
+    : mono_pcm_sound(pcm, size_bytes, lock)
 {
-  queue_sound_node(this);
 }
 
 int stereo_pcm_sound::get_sample(int16_t *left, int16_t *right)

@@ -4,19 +4,21 @@
 #include <pthread.h>
 #include <stdint.h>
 
-// One source of stereo samples for the mixer. Creating a node is all a
-// caller does to play a sound: every constructor ends by queueing the node,
-// and the sound lists delete it once it has finished (never the caller).
+#include <memory>
+
+// One source of stereo samples for the mixer. A caller plays a sound by
+// handing a new node to the sound lists (play_sound, mixer.h), which delete
+// it once it has finished.
 class sound_node
 {
  public:
-  sound_node() : next(nullptr) {}
+  sound_node() {}
   // Writes one stereo pair; non-zero while the node goes on, 0 when it is
   // finished (the pair written by that call is then not used).
   virtual int get_sample(int16_t *left, int16_t *right) = 0;
   virtual ~sound_node() {}
 
-  sound_node *next;
+  std::unique_ptr<sound_node> next;  // the rest of the sound list that holds it
 
  private:
   sound_node(const sound_node &) = delete;
@@ -84,10 +86,6 @@ class mono_pcm_sound : public sound_node
   int size;
   const int16_t *data;
   sound_playout_lock *playout_lock;
-
- protected:
-  // For the stereo kind, which queues itself.
-  mono_pcm_sound(const int16_t *data, int size_bytes, sound_playout_lock *lock, int queue_now);
 };
 
 // The same with interleaved left, right pairs.

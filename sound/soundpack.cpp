@@ -320,9 +320,9 @@ void zorv_soundpack::parse_audio_tag(const char *data)
     return;
   }
   if (record->channels == 1)
-    new mono_pcm_sound(record->data, record->byte_size, &record->playout_lock);
+    play_sound<mono_pcm_sound>(record->data.get(), record->byte_size, &record->playout_lock);
   else if (record->channels == 2)
-    new stereo_pcm_sound(record->data, record->byte_size, &record->playout_lock);
+    play_sound<stereo_pcm_sound>(record->data.get(), record->byte_size, &record->playout_lock);
   else if (log_at_least(1))
     zorv_client_debug_log("zorv_soundpack::parse_audio_tag() - data for '%s' has %d channel format?\n",
                           record->key, record->channels);

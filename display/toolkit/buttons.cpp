@@ -6,8 +6,8 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
+#include "mixer.h"
 #include "panel_host.h"
-#include "sound_node.h"
 #include "themes.h"
 
 // Copies at most BUTTON_TEXT_SIZE - 1 characters; nullptr counts as empty.
@@ -143,7 +143,7 @@ void zorv_image_button::mouse_handler(wxMouseEvent &event)
     wxCommandEvent *click = new wxCommandEvent(wxEVT_BUTTON, GetId());
     click->SetEventObject(this);
     GetEventHandler()->QueueEvent(click);
-    new click_sound();
+    play_sound<click_sound>();
   }
   if (r.changed)
     invalidate();

@@ -215,7 +215,7 @@ TEST_F(MainWindow, TickDoesItsWorkInOrder)
 {
   stand_in_panel *panel = new stand_in_panel(mw);
   panel->start_animation();
-  zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
+  zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>([] { note("socket pass"); }), 0);
   mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->session().set_status_report_pending(1);
   mw->timers().queue_message("hello ");

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <cstddef>
+#include <new>
 #include <set>
 #include <string>
 
@@ -81,7 +82,7 @@ TEST(BulkPool, AllocateCutsBlockIntoAlignedLinkedRecords)
       EXPECT_EQ(p + c.expected_size, *(void **)p);
     // Records are never given back to the system: free the block here so
     // the leak checker stays quiet.
-    free(head);
+    ::operator delete(head);
   }
   zorv_bulk_allocator_statistics(nullptr, nullptr);
 }
@@ -90,7 +91,7 @@ TEST(BulkPool, ReportsEachRefill)
 {
   LogCapture log;
   void *head = zorv_bulk_allocate(40, "struct extra_desc", 65536);
-  free(head);
+  ::operator delete(head);
   EXPECT_NE(std::string::npos,
             log.text().find("Allocating   1365 objects of size     48 (    65520 bytes), type 'struct extra_desc'"))
       << log.text();
@@ -111,7 +112,7 @@ TEST(BulkPool, GivenBackIsNextTakenAndRefillsWhenEmpty)
   for (int i = 0; i < 3; i++)
     seen.insert(pool.take());
   EXPECT_EQ(4u, seen.size());
-  EXPECT_EQ(nullptr, pool.free_head);
+  EXPECT_TRUE(pool.is_empty());
   record *fifth = (record *)pool.take();  // a new block
   blocks.insert(fifth);
   EXPECT_EQ(0u, seen.count(fifth));
@@ -124,7 +125,7 @@ TEST(BulkPool, GivenBackIsNextTakenAndRefillsWhenEmpty)
   EXPECT_EQ(fifth, pool.take());
   EXPECT_EQ(first, pool.take());
   for (void *b : blocks)
-    free(b);
+    ::operator delete(b);
 }
 
 TEST(PointerArray, InlineThenHeapAndRemove)
@@ -132,32 +133,39 @@ TEST(PointerArray, InlineThenHeapAndRemove)
   zorv_pointer_array a;
   int values[200];
   for (int i = 0; i < 64; i++)
-    EXPECT_EQ(a.inline_items, a.add(&values[i]));
-  EXPECT_EQ(64, a.capacity);
-  void **heap = a.add(&values[64]);
-  ASSERT_NE(nullptr, heap);
-  EXPECT_NE(a.inline_items, heap);
-  EXPECT_EQ(128, a.capacity);
-  EXPECT_EQ(65, a.count);
+  {
+    ASSERT_NE(nullptr, a.add(&values[i]));
+    EXPECT_TRUE(a.is_inline());
+  }
+  EXPECT_EQ(64, a.capacity());
+  ASSERT_NE(nullptr, a.add(&values[64]));
+  EXPECT_FALSE(a.is_inline());
+  EXPECT_EQ(128, a.capacity());
+  EXPECT_EQ(65, a.count());
   for (int i = 65; i < 200; i++)
     a.add(&values[i]);
-  EXPECT_EQ(256, a.capacity);
+  EXPECT_EQ(256, a.capacity());
   for (int i = 0; i < 200; i++)
-    ASSERT_EQ(&values[i], a.items[i]);
+    ASSERT_EQ(&values[i], a.at(i));
 
   EXPECT_EQ(0, a.remove_at(200));
   EXPECT_EQ(0, a.remove_at(-1));
-  EXPECT_EQ(200, a.count);
+  EXPECT_EQ(200, a.count());
   EXPECT_EQ(1, a.remove_at(199));
-  EXPECT_EQ(199, a.count);
-  EXPECT_EQ(&values[198], a.items[198]);
+  EXPECT_EQ(199, a.count());
+  EXPECT_EQ(&values[198], a.at(198));
   EXPECT_EQ(1, a.remove_at(0));
   EXPECT_EQ(1, a.remove_at(50));
-  EXPECT_EQ(197, a.count);
-  EXPECT_EQ(&values[1], a.items[0]);
-  EXPECT_EQ(&values[50], a.items[49]);
-  EXPECT_EQ(&values[52], a.items[50]);
-  EXPECT_EQ(&values[198], a.items[196]);
+  EXPECT_EQ(197, a.count());
+  EXPECT_EQ(&values[1], a.at(0));
+  EXPECT_EQ(&values[50], a.at(49));
+  EXPECT_EQ(&values[52], a.at(50));
+  EXPECT_EQ(&values[198], a.at(196));
+  a.truncate(300);
+  EXPECT_EQ(197, a.count());
+  a.truncate(10);
+  EXPECT_EQ(10, a.count());
+  EXPECT_EQ(&values[10], a.at(9));
 }
 
 namespace
@@ -184,8 +192,7 @@ TEST(PointerHash, HashFunctionValues)
 TEST(PointerHash, AddFindRemoveAndGrow)
 {
   zorv_void_pointer_hash_table table(hash_named, hash_name_key, compare_named);
-  EXPECT_EQ(256, table.capacity);
-  EXPECT_EQ(255, table.mask);
+  EXPECT_EQ(256, table.capacity());
   static named items[1000];
   for (int i = 0; i < 1000; i++)
   {
@@ -194,14 +201,13 @@ TEST(PointerHash, AddFindRemoveAndGrow)
   }
   for (int i = 0; i < 129; i++)
     ASSERT_EQ(1, table.add(&items[i]));
-  EXPECT_EQ(256, table.capacity);
+  EXPECT_EQ(256, table.capacity());
   ASSERT_EQ(1, table.add(&items[129]));  // count 129 is above 128: doubles first
-  EXPECT_EQ(512, table.capacity);
-  EXPECT_EQ(511, table.mask);
+  EXPECT_EQ(512, table.capacity());
   for (int i = 130; i < 1000; i++)
     ASSERT_EQ(1, table.add(&items[i]));
-  EXPECT_EQ(1000, table.count);
-  EXPECT_EQ(2048, table.capacity);
+  EXPECT_EQ(1000, table.count());
+  EXPECT_EQ(2048, table.capacity());
   for (int i = 0; i < 1000; i++)
     ASSERT_EQ(&items[i], table.find(items[i].name.c_str()));
   EXPECT_EQ(nullptr, table.find("item1000"));
@@ -209,25 +215,25 @@ TEST(PointerHash, AddFindRemoveAndGrow)
   for (int i = 0; i < 1000; i += 2)
     ASSERT_EQ(1, table.remove(&items[i]));
   EXPECT_EQ(0, table.remove(&items[0]));
-  EXPECT_EQ(500, table.count);
+  EXPECT_EQ(500, table.count());
   for (int i = 0; i < 1000; i++)
     ASSERT_EQ(i % 2 ? &items[i] : nullptr, table.find(items[i].name.c_str()));
 
   zorv_void_pointer_hash_table_contents contents;
   contents.add(table);
   ASSERT_EQ(500, contents.count);
-  std::set<void *> got(contents.things, contents.things + contents.count);
+  std::set<void *> got(contents.things.get(), contents.things.get() + contents.count);
   EXPECT_EQ(500u, got.size());
   for (int i = 1; i < 1000; i += 2)
     EXPECT_EQ(1u, got.count(&items[i]));
 
   table.clear();
-  EXPECT_EQ(0, table.count);
-  EXPECT_EQ(2048, table.capacity);
+  EXPECT_EQ(0, table.count());
+  EXPECT_EQ(2048, table.capacity());
   EXPECT_EQ(nullptr, table.find("item1"));
   contents.add(table);
   EXPECT_EQ(0, contents.count);
-  EXPECT_EQ(nullptr, contents.things);
+  EXPECT_EQ(nullptr, contents.things.get());
 }
 
 TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
@@ -237,9 +243,9 @@ TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
   named a{"same", 1}, b{"same", 2};
   EXPECT_EQ(1, table.add(&a));
   EXPECT_EQ(0, table.add(&a));
-  EXPECT_EQ(1, table.count);
+  EXPECT_EQ(1, table.count());
   EXPECT_EQ(1, table.add(&b));  // equal key, different record: both kept
-  EXPECT_EQ(2, table.count);
+  EXPECT_EQ(2, table.count());
   EXPECT_NE(std::string::npos, log.text().find("attempt to add duplicate thing."));
 
   named many[60];
@@ -249,7 +255,7 @@ TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
     ASSERT_EQ(1, table.add(&many[i]));
   }
   EXPECT_NE(std::string::npos, log.text().find("found 51 things in bucket 0."));
-  EXPECT_EQ(62, table.count);
+  EXPECT_EQ(62, table.count());
   EXPECT_EQ(&many[59], table.find("m59"));
   EXPECT_EQ(1, table.remove(&many[30]));
   EXPECT_EQ(nullptr, table.find("m30"));
@@ -258,22 +264,4 @@ TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
   zorv_void_pointer_hash_table_contents contents;
   contents.add(table);
   EXPECT_EQ(61, contents.count);
-}
-
-TEST(PointerHash, ContentsNeverOverrunsOnWrongCount)
-{
-  LogCapture log;
-  zorv_void_pointer_hash_table table(hash_named, hash_name_key, compare_named);
-  named items[10];
-  for (int i = 0; i < 10; i++)
-  {
-    items[i].name = "x" + std::to_string(i);
-    table.add(&items[i]);
-  }
-  table.count = 4;  // a corrupted cached count
-  zorv_void_pointer_hash_table_contents contents;
-  contents.add(table);
-  EXPECT_EQ(4, contents.count);
-  EXPECT_NE(std::string::npos, log.text().find("found 10 things but cached table count was 4."));
-  table.count = 10;
 }

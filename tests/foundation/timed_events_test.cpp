@@ -3,7 +3,9 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "time_text.h"
@@ -28,7 +30,7 @@ struct record_into : zorv_event_base
 void add_from_callback(int v)
 {
   calls.push_back("adder" + std::to_string(v));
-  queue_under_test->add(new zorv_event_i1(record_int, v + 1), 0);
+  queue_under_test->add(std::make_unique<zorv_event_i1>(record_int, v + 1), 0);
 }
 }  // namespace
 
@@ -36,10 +38,10 @@ TEST(TimedEvents, DueEventsRunNewestFirstOthersWait)
 {
   calls.clear();
   zorv_event_queue q;
-  q.add(new zorv_event_i1(record_int, 1), 0);
-  q.add(new zorv_event_i1(record_int, 2), 0);
-  q.add(new zorv_event_i1(record_int, 99), 3600 * 1000);  // an hour away
-  q.add(new zorv_event_null(record_null), -5);
+  q.add(std::make_unique<zorv_event_i1>(record_int, 1), 0);
+  q.add(std::make_unique<zorv_event_i1>(record_int, 2), 0);
+  q.add(std::make_unique<zorv_event_i1>(record_int, 99), 3600 * 1000);  // an hour away
+  q.add(std::make_unique<zorv_event_null>(record_null), -5);
   q.run();
   EXPECT_EQ((std::vector<std::string>{"null", "i2", "i1"}), calls);
   calls.clear();
@@ -53,9 +55,9 @@ TEST(TimedEvents, ArgumentsAndCopiedTexts)
   calls.clear();
   zorv_event_queue q;
   std::string a = "first", b = "second";
-  q.add(new zorv_event_c1_c2(record_texts, a.c_str(), b.c_str()), 0);
-  q.add(new zorv_event_c1(record_text, a.c_str()), 0);
-  q.add(new record_into(&calls), 0);
+  q.add(std::make_unique<zorv_event_c1_c2>(record_texts, a.c_str(), b.c_str()), 0);
+  q.add(std::make_unique<zorv_event_c1>(record_text, a.c_str()), 0);
+  q.add(std::make_unique<record_into>(&calls), 0);
   a = "changed";  // the events hold copies
   b = "changed";
   q.run();
@@ -67,7 +69,7 @@ TEST(TimedEvents, EventAddedFromCallbackRunsNextTime)
   calls.clear();
   zorv_event_queue q;
   queue_under_test = &q;
-  q.add(new zorv_event_i1(add_from_callback, 10), 0);
+  q.add(std::make_unique<zorv_event_i1>(add_from_callback, 10), 0);
   q.run();
   EXPECT_EQ((std::vector<std::string>{"adder10"}), calls);
   q.run();
@@ -77,16 +79,17 @@ TEST(TimedEvents, EventAddedFromCallbackRunsNextTime)
 TEST(TimedEvents, DelayBecomesDueTime)
 {
   zorv_event_queue q;
-  zorv_event_i1 *e = new zorv_event_i1(record_int, 0);
+  std::unique_ptr<zorv_event_i1> owned = std::make_unique<zorv_event_i1>(record_int, 0);
+  zorv_event_i1 *e = owned.get();
   int64_t before = zorv_gettimeofday_useconds();
   // A delay beyond int milliseconds does not wrap into the past.
-  q.add(e, (int64_t)3000000 * 1000);
-  EXPECT_GE(e->due, before + (int64_t)3000000 * 1000 * 1000);
+  q.add(std::move(owned), (int64_t)3000000 * 1000);
+  EXPECT_GE(e->due_time(), before + (int64_t)3000000 * 1000 * 1000);
   calls.clear();
   q.run();
   EXPECT_TRUE(calls.empty());
   // Left on the incoming list: the destructor frees it as well.
-  q.add(new zorv_event_c1(record_text, "never run"), 0);
+  q.add(std::make_unique<zorv_event_c1>(record_text, "never run"), 0);
 }
 
 TEST(TimedEvents, ManyThreadsAdd)
@@ -96,7 +99,7 @@ TEST(TimedEvents, ManyThreadsAdd)
   queue_under_test = &q;
   auto adder = [](void *) -> void * {
     for (int i = 0; i < 500; i++)
-      queue_under_test->add(new zorv_event_i1(record_int, i), 0);
+      queue_under_test->add(std::make_unique<zorv_event_i1>(record_int, i), 0);
     return nullptr;
   };
   pthread_t threads[4];

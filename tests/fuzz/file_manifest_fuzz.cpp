@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "debug_log.h"
@@ -44,12 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (end == std::string::npos)
       end = text.size();
     std::string line = text.substr(start, end - start);
-    manifest_entry *entry = nullptr;
+    std::unique_ptr<manifest_entry> entry;
     if (parse_manifest_line("downloaded data", line.c_str(), &entry) && entry)
     {
-      if (strlen(entry->hash) < 10 || entry->size < 0 || !entry->name[0])
+      if (entry->hash.size() < 10 || entry->size < 0 || !entry->name[0])
         abort();
-      manifest_entry_free(entry);
     }
     start = end + 1;
   }
@@ -61,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   fclose(f);
   qel_file_manifest manifest;
   manifest.load_file(scratch_path());
-  for (manifest_entry *e = manifest.entries; e; e = e->next)
-    if (manifest.find(e->name) == nullptr)
+  for (const manifest_entry *e = manifest.first_entry(); e; e = e->next.get())
+    if (manifest.find(e->name.c_str()) == nullptr)
       abort();
   manifest.drop_missing_files("/nonexistent-brenmoor-dir");
-  if (manifest.entries)
+  if (manifest.first_entry())
     abort();
-  manifest_entry *excluded = nullptr;
+  std::unique_ptr<manifest_entry> excluded;
   read_exclude_list(scratch_path(), &excluded);
   manifest_entry_free_list(&excluded);
   return 0;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     data.begin();
     feed(&data, packed.data(), packed_size, piece);
     int counted = 0;
-    for (manifest_entry *e = data.first_entry(); e; e = e->next)
+    for (manifest_entry *e = data.first_entry(); e; e = e->next.get())
       counted++;
     if (counted != data.entry_count())
       abort();

@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <new>
 
 #include "debug_log.h"
@@ -25,7 +26,7 @@ void feed(zorv_socket_packet_manager *m, const uint8_t *data, size_t size)
     if (n > size - at)
       n = size - at;
     if (n > 0)
-      m->queue_packet(new zorv_socket_packet_buffer(data + at, (int)n));
+      m->queue_packet(std::make_unique<zorv_socket_packet_buffer>(data + at, (int)n));
     at += n;
   }
   // What the manager queued as output comes back to it as input.

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ const std::string header =
 std::vector<std::string> names_of(const qel_file_manifest &m)
 {
   std::vector<std::string> out;
-  for (manifest_entry *e = m.entries; e; e = e->next)
-    out.push_back(std::string(e->name) + "|" + e->hash + "|" + std::to_string(e->size));
+  for (const manifest_entry *e = m.first_entry(); e; e = e->next.get())
+    out.push_back(e->name + "|" + e->hash + "|" + std::to_string(e->size));
   return out;
 }
 
@@ -74,7 +75,7 @@ TEST_F(FileManifest, LineFormatCases)
   };
   for (auto &c : cases)
   {
-    manifest_entry *e = (manifest_entry *)1;
+    std::unique_ptr<manifest_entry> e = manifest_entry_create("left", "over", 1);  // replaced by every parse
     EXPECT_EQ(c.ok, parse_manifest_line("downloaded data", c.line, &e)) << c.line;
     if (!c.name)
     {
@@ -87,10 +88,9 @@ TEST_F(FileManifest, LineFormatCases)
       continue;
     }
     ASSERT_TRUE(e != nullptr) << c.line;
-    EXPECT_STREQ(c.name, e->name);
-    EXPECT_STREQ(c.hash, e->hash);
+    EXPECT_EQ(c.name, e->name);
+    EXPECT_EQ(c.hash, e->hash);
     EXPECT_EQ(c.size, e->size);
-    manifest_entry_free(e);
   }
 }
 
@@ -182,10 +182,10 @@ TEST_F(FileManifest, ExcludeListNamesKeepTrailingBlanks)
 {
   std::string path = dir.file("update_exclude.lst");
   write_file(path, "# mine\n\n  music/theme.ogg\n\tcombat/hit.ogg  \nlast");
-  manifest_entry *list = nullptr;
+  std::unique_ptr<manifest_entry> list;
   EXPECT_EQ(3, read_exclude_list(path.c_str(), &list));
   std::vector<std::string> names;
-  for (manifest_entry *e = list; e; e = e->next)
+  for (const manifest_entry *e = list.get(); e; e = e->next.get())
     names.push_back(e->name);
   EXPECT_EQ((std::vector<std::string>{"music/theme.ogg", "combat/hit.ogg  ", "last"}), names);
   manifest_entry_free_list(&list);

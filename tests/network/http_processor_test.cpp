@@ -221,10 +221,10 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   p.set_outgoing_cookie("Key", "1", nullptr, 5, 0);
   p.set_outgoing_cookie("KEY", "2", nullptr, 5, 0);
   EXPECT_STREQ("2", p.get_outgoing_cookie("key"));
-  ASSERT_NE(nullptr, p.outgoing_cookies);
-  EXPECT_EQ(nullptr, p.outgoing_cookies->next);
+  ASSERT_NE(nullptr, p.outgoing_cookies.get());
+  EXPECT_EQ(nullptr, p.outgoing_cookies->next.get());
 
-  zorv_http_cookie *c = p.outgoing_cookies;
+  zorv_http_cookie *c = p.outgoing_cookies.get();
   std::string long_value = "token" + std::string(300, 'v');
   EXPECT_EQ(0, c->set_value(long_value.c_str()));
   EXPECT_STREQ("2", c->value);

@@ -80,8 +80,8 @@ TEST_F(MainLoop, TimedEventsRunInThePass)
 {
   zorv_server_main_unpin_clock();
   int before = timed_event_runs;
-  zorv_server_main_add_timed_event(new zorv_event_null(count_timed_event), 0);
-  zorv_server_main_add_timed_event(new zorv_event_null(count_timed_event), 60000);
+  zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>(count_timed_event), 0);
+  zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>(count_timed_event), 60000);
   zorv_server_main_loop_pass();
   EXPECT_EQ(before + 1, timed_event_runs);
 }
@@ -89,7 +89,7 @@ TEST_F(MainLoop, TimedEventsRunInThePass)
 TEST_F(MainLoop, RunLoopEndsAfterStopWithTheShutdownResult)
 {
   test_hooks.shutdown_result = 42;
-  zorv_server_main_add_timed_event(new zorv_event_null(zorv_server_main_stop), 0);
+  zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>(zorv_server_main_stop), 0);
   EXPECT_EQ(42, zorv_server_main_run(&test_hooks, nullptr, 0));
   restore_default_signals();
   EXPECT_EQ(0, zorv_server_main_running);

@@ -99,12 +99,3 @@ TEST_F(PacketBuffer, RawConstructorAndReaders)
   EXPECT_EQ(0, r.get_data(out, 8));
 }
 
-TEST(PacketChain, ReleasesEveryPacket)
-{
-  zorv_socket_packet_buffer *head = new zorv_socket_packet_buffer(16);
-  head->next = new zorv_socket_packet_buffer(17);
-  head->next->write_data(std::string(5000, 'g').data(), 5000);
-  release_packet_chain(&head);
-  EXPECT_EQ(nullptr, head);
-  release_packet_chain(nullptr);
-}

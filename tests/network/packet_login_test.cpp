@@ -4,7 +4,9 @@
 // program and an independent Python peer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recording_client_entry.h"
@@ -184,7 +186,7 @@ TEST_F(PacketLogin, HandshakeTimeOutIsCountedInPollTicks)
   ASSERT_GT(client.start_connection(), 0);
   test_connection *peer = new test_connection(0, 1);
   ASSERT_TRUE(listener.accept_into(peer));
-  zorv_server_socket::add_to_world(peer);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(peer));
   peer->accept_fd_completed();
   ASSERT_TRUE(run_passes_until([&] { return client.statuses.size() == 1; }));
   ASSERT_TRUE(client.connection->manager.handshake_pending());
@@ -248,7 +250,7 @@ TEST_F(PacketLogin, RegistryOrderLookupsAndPacketsWithoutConnection)
   EXPECT_EQ(&first, zorv_remote_server_find_by_id(first.id));
   EXPECT_STREQ("(unconnected)", first.status_text());
   first.send_game_text("dropped\n");  // released without a word
-  first.queue_transaction(new zorv_socket_packet_transaction(1));
+  first.queue_transaction(std::make_unique<zorv_socket_packet_transaction>(1));
   EXPECT_EQ(0, first.next_outgoing_sequence());
 }
 

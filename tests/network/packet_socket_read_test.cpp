@@ -3,6 +3,7 @@
 // at the end, what was kept goes to the unframer first.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "server_socket_remote_connection.h"
@@ -33,7 +34,7 @@ struct pair_reader
   {
     if (peer >= 0)
       close(peer);
-    zorv_server_socket::destroy_socket(c);
+    zorv_server_socket::destroy_socket(std::unique_ptr<zorv_server_socket>(c));
   }
   void send(int pieces, int size)
   {

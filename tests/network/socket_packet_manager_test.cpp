@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "auth_handshake.h"
@@ -123,20 +125,18 @@ struct pair : public LogCapture
   {
     zorv_socket_packet_manager sink(nullptr);
     carry(m, &sink);
-    zorv_socket_packet_buffer *p = sink.next_incoming_packet();
+    std::unique_ptr<zorv_socket_packet_buffer> p = sink.next_incoming_packet();
     if (!p)
       return "";
     *type = p->get_type();
-    std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
-    delete p;
-    return payload;
+    return std::string((const char *)p->data + 2, (size_t)(p->length - 2));
   }
   void deliver(zorv_socket_packet_manager *to, int type, const std::string &payload)
   {
     zorv_socket_packet_manager source(nullptr);
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(type);
+    auto p = std::make_unique<zorv_socket_packet_buffer>(type);
     p->write_data(payload.data(), (int)payload.size());
-    source.queue_packet(p);
+    source.queue_packet(std::move(p));
     carry(&source, to);
     to->pump_incoming();
   }
@@ -316,17 +316,17 @@ TEST_F(pair, TransactionsGetReplyFailureAndTimeOut)
   login("pw", 0);
   std::vector<std::string> log;
   client->next_sequence = 65535;
-  recorded_transaction *first = new recorded_transaction(7, &log);
+  auto first = std::make_unique<recorded_transaction>(7, &log);
   first->write("ping");
-  client->queue_transaction(first);
+  client->queue_transaction(std::move(first));
   exchange();
   s.accept_transactions = 0;
-  client->queue_transaction(new recorded_transaction(7, &log));
+  client->queue_transaction(std::make_unique<recorded_transaction>(7, &log));
   exchange();
   EXPECT_EQ((std::vector<std::string>{"65535/0/ping", "1/1/"}), log);
   // Unanswered: given up on the 9th tick.
   log.clear();
-  client->queue_transaction(new recorded_transaction(7, &log));
+  client->queue_transaction(std::make_unique<recorded_transaction>(7, &log));
   carry(client, server);  // lost on the way
   for (int i = 0; i < 8; i++)
     client->second_tick();
@@ -344,12 +344,12 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   login("pw", 0);
   std::vector<std::string> log;
   s.defer = 1;
-  client->queue_transaction(new recorded_transaction(5, &log));
-  client->queue_transaction(new recorded_transaction(5, &log));
+  client->queue_transaction(std::make_unique<recorded_transaction>(5, &log));
+  client->queue_transaction(std::make_unique<recorded_transaction>(5, &log));
   exchange();
   ASSERT_EQ(2u, s.deferred.size());
   EXPECT_TRUE(log.empty());
-  server->finish_transaction(s.deferred[0], 1);
+  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[0]), 1);
   exchange();
   EXPECT_EQ(1u, log.size());
   // The second stays pending; destroying the connection completes it.
@@ -357,7 +357,7 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   client = nullptr;
   EXPECT_EQ(2u, log.size());
   EXPECT_EQ("/3/", log[1].substr(log[1].find('/')));
-  server->finish_transaction(s.deferred[1], 0);
+  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[1]), 0);
   client = new zorv_socket_packet_manager(&c);
 }
 
@@ -395,9 +395,9 @@ TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
   auto queue_text = [&](int count, const std::string &text) {
     for (int i = 0; i < count; i++)
     {
-      zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+      auto p = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
       p->write_data(text.data(), (int)text.size());
-      source.queue_packet(p);
+      source.queue_packet(std::move(p));
     }
     carry(&source, server);
   };
@@ -434,9 +434,9 @@ TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
   const int requests = 3 * TRANSACTION_REQUESTS_PER_SECOND;
   for (int i = 0; i < requests; i++)
   {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_TRANSACTION_REQUEST);
+    auto p = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST);
     p->write_data("\x01\x00\x07\x00", 4);
-    source.queue_packet(p);
+    source.queue_packet(std::move(p));
   }
   carry(&source, server);
   server->pump_incoming();

@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <memory>
+
 #include "socket_test_fixture.h"
 
 namespace
@@ -22,7 +24,7 @@ class SocketWorld : public ::testing::Test
   test_connection *connect_plain(loopback_listener &listener, int *peer)
   {
     test_connection *c = new test_connection(0, 0);
-    zorv_server_socket::add_to_world(c);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
     EXPECT_EQ(1, c->start_connection("127.0.0.1", listener.port));
     *peer = listener.accept_one();
     EXPECT_GE(*peer, 0);
@@ -120,7 +122,7 @@ TEST_F(SocketWorld, ConnectFailures)
     port = gone_listener.port;
   }
   test_connection *c = new test_connection(0, 0);
-  zorv_server_socket::add_to_world(c);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   int started = c->start_connection("127.0.0.1", port);
   EXPECT_GE(started, 0);
   EXPECT_TRUE(run_passes_until([&] { return c->connect_failures > 0; }));
@@ -152,7 +154,7 @@ TEST_F(SocketWorld, PendingConnectTimesOutAfterTenClockSeconds)
   int now = zorv_server_main_seconds();
   zorv_server_main_pin_clock(now, (int64_t)now * 1000000);
   test_connection *c = new test_connection(0, 0);
-  zorv_server_socket::add_to_world(c);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   ASSERT_EQ(1, c->start_connection("127.0.0.1", listener.port));
   zorv_server_main_loop_pass();
   if (c->state != SOCKET_STATE_ATTEMPTING)
@@ -178,7 +180,7 @@ TEST_F(SocketWorld, DestructChainWaitsForReferences)
   write_sockets();  // an empty world still runs the chain
   test_connection *c = new test_connection(0, 0);
   c->reference_count = 2;
-  zorv_server_socket::add_to_world(c);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   zorv_server_socket::destruct(c);
   EXPECT_TRUE(on_destruct_chain(c));
   write_sockets();
@@ -254,7 +256,7 @@ TEST_F(SocketWorld, DescriptorBeyondSelectSetsIsRefused)
   int before = test_connection::destroyed;
   test_connection *c = new test_connection(0, 0);
   c->net.fd = high;
-  zorv_server_socket::add_to_world(c);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   c->accept_fd_completed();
   EXPECT_EQ(1, c->transport_failures);
   EXPECT_EQ("descriptor out of range for select", c->transport_reason);

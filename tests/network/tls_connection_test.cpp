@@ -92,7 +92,7 @@ class Tls : public ::testing::Test
   test_connection *connect_to(int port, const char *verify_host)
   {
     test_connection *c = new test_connection(0, 1);
-    zorv_server_socket::add_to_world(c);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
     if (verify_host)
       c->set_verify_host(verify_host);
     EXPECT_EQ(1, c->start_connection("127.0.0.1", port));
@@ -279,7 +279,7 @@ TEST_F(Tls, AcceptingSideServesOpensslClient)
   piped_child client({"openssl", "s_client", "-connect", "127.0.0.1:" + std::to_string(listener.port), "-CAfile",
                       certificates().file("ca.pem"), "-verify_return_error", "-servername", "localhost", "-quiet"});
   test_connection *s = new test_connection(listener.port, 1);
-  zorv_server_socket::add_to_world(s);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   ASSERT_TRUE(listener.accept_into(s, 10000));
   s->accept_fd_completed();
   EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->state);
@@ -311,7 +311,7 @@ TEST_F(Tls, AcceptingSideDropsPlainHttpQuietly)
   log_mark mark;
   test_connection *s = new test_connection(listener.port, 1);
   s->net.fd = fd;
-  zorv_server_socket::add_to_world(s);
+  zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   s->accept_fd_completed();
   EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));
   EXPECT_EQ("(none)", s->transport_reason);
@@ -408,9 +408,9 @@ TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
     SCOPED_TRACE(unread_input ? "with unread input" : "nothing unread");
     loopback_listener listener;
     test_connection *s = new test_connection(listener.port, 1);
-    zorv_server_socket::add_to_world(s);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
     test_connection *c = new test_connection(0, 1);
-    zorv_server_socket::add_to_world(c);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
     c->set_verify_host("localhost");
     ASSERT_EQ(1, c->start_connection("127.0.0.1", listener.port));
     ASSERT_TRUE(listener.accept_into(s, 10000));

@@ -82,7 +82,7 @@ TEST_F(AudioOutput, CallbackMixesInterleavedPairsAndEndsOnceAudioIsOff)
   std::vector<int16_t> pcm = {1000, -2000, 3000, -4000};  // two stereo pairs
   audio_enabled = 1;
   audio_startup_pending = 1;
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
+  play_sound<stereo_pcm_sound>(pcm.data(), (int)(pcm.size() * 2), nullptr);
   std::vector<int16_t> out(2 * 1024, 77);
   EXPECT_EQ(paContinue, audio_stream_callback(nullptr, out.data(), 1024, nullptr, 0, nullptr));
   EXPECT_EQ(0, audio_startup_pending.load());
@@ -97,7 +97,7 @@ TEST_F(AudioOutput, CallbackMixesInterleavedPairsAndEndsOnceAudioIsOff)
 TEST_F(AudioOutput, NoDeviceLeavesAudioOffWithTheShortReport)
 {
   use_no_device();
-  new click_sound();  // deleted at once: audio is off
+  play_sound<click_sound>();  // deleted at once: audio is off
   EXPECT_EQ(0, start_audio());
   EXPECT_EQ(0, audio_enabled.load());
   EXPECT_EQ(0, audio_startup_pending.load());
@@ -138,7 +138,7 @@ TEST_F(AudioOutput, PlayedSoundReachesTheDeviceAndStopSilencesTheRest)
   ASSERT_EQ(1, start_audio()) << log();
   // A quarter of full scale for a fifth of a second.
   static std::vector<int16_t> pcm(2 * 8820, 8192);
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
+  play_sound<stereo_pcm_sound>(pcm.data(), (int)(pcm.size() * 2), nullptr);
   for (int i = 0; i < 400 && playing_sound_count() > 0; i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(0, playing_sound_count());
@@ -151,7 +151,7 @@ TEST_F(AudioOutput, PlayedSoundReachesTheDeviceAndStopSilencesTheRest)
   EXPECT_NEAR(8192.0 / 32768.0, peak, 0.001) << read_file(raw_path).size();
 
   // Off again: a new sound is deleted unplayed and the callback says complete.
-  new stereo_pcm_sound(pcm.data(), (int)(pcm.size() * 2), nullptr);
+  play_sound<stereo_pcm_sound>(pcm.data(), (int)(pcm.size() * 2), nullptr);
   EXPECT_EQ(0, playing_sound_count());
   std::vector<int16_t> out(2 * 16);
   EXPECT_EQ(paComplete, audio_stream_callback(nullptr, out.data(), 16, nullptr, 0, nullptr));

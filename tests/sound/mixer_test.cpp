@@ -63,7 +63,7 @@ std::thread::id probe_deleted_on;
 class probe_sound : public sound_node
 {
  public:
-  explicit probe_sound(int samples) : left(samples) { queue_sound_node(this); }
+  explicit probe_sound(int samples) : left(samples) {}
   ~probe_sound() override
   {
     probe_deleted_on = std::this_thread::get_id();
@@ -115,7 +115,7 @@ TEST_F(Mixer, SilenceWithNothingPlaying)
 
 TEST_F(Mixer, ClickIsAboutEightMillisecondsOfFadingNoise)
 {
-  new click_sound();
+  play_sound<click_sound>();
   std::vector<int> right;
   std::vector<int> left = render(400, &right);
   EXPECT_EQ(left, right);
@@ -132,13 +132,13 @@ TEST_F(Mixer, ClickIsAboutEightMillisecondsOfFadingNoise)
   EXPECT_LT(late, early / 4);
   // Every click sounds the same.
   drain_sound_lists();
-  new click_sound();
+  play_sound<click_sound>();
   EXPECT_EQ(left, render(400));
 }
 
 TEST_F(Mixer, BumpTurnsPastTheLimitAndLastsFifteenMilliseconds)
 {
-  new bump_sound();
+  play_sound<bump_sound>();
   std::vector<int> v = render(700);
   EXPECT_EQ(660, heard_length(v));
   EXPECT_EQ(74, v[0]);
@@ -153,7 +153,7 @@ TEST_F(Mixer, BumpTurnsPastTheLimitAndLastsFifteenMilliseconds)
 
 TEST_F(Mixer, NoiseLastsItsDurationWithinTwelveBits)
 {
-  new noise_sound(10);  // 441 computed, 440 heard
+  play_sound<noise_sound>(10);  // 441 computed, 440 heard
   std::vector<int> right;
   std::vector<int> left = render(500, &right);
   EXPECT_LE(heard_length(left), 440);
@@ -170,18 +170,18 @@ TEST_F(Mixer, NoiseLastsItsDurationWithinTwelveBits)
 TEST_F(Mixer, FullScaleSoundsAreLimited)
 {
   std::vector<int16_t> high = constant_pcm(4, 32767), low = constant_pcm(4, -32768), low2 = constant_pcm(4, -32767);
-  new mono_pcm_sound(high.data(), 8, nullptr);
-  new mono_pcm_sound(high.data(), 8, nullptr);
+  play_sound<mono_pcm_sound>(high.data(), 8, nullptr);
+  play_sound<mono_pcm_sound>(high.data(), 8, nullptr);
   EXPECT_EQ(24575, render(1)[0]);  // sum 65534
   drain_sound_lists();
   audio_enabled = 0;
   drain_sound_lists();
   audio_enabled = 1;
-  new mono_pcm_sound(low.data(), 8, nullptr);
-  new mono_pcm_sound(low2.data(), 8, nullptr);
+  play_sound<mono_pcm_sound>(low.data(), 8, nullptr);
+  play_sound<mono_pcm_sound>(low2.data(), 8, nullptr);
   EXPECT_EQ(-24576, render(1)[0]);  // sum -65535
   for (int i = 0; i < 7; i++)
-    new mono_pcm_sound(low.data(), 8, nullptr);
+    play_sound<mono_pcm_sound>(low.data(), 8, nullptr);
   EXPECT_EQ(-32767, render(1)[0]);  // far below -262144
 }
 
@@ -192,14 +192,14 @@ TEST_F(Mixer, PcmIgnoresTrailingPartialSamples)
   static const unsigned char mono_bytes[] = {0xE8, 0x03, 0xD0, 0x07, 0x55};
   alignas(2) unsigned char mono[6] = {};
   std::copy(mono_bytes, mono_bytes + 5, mono);
-  new mono_pcm_sound((const int16_t *)mono, 5, nullptr);
+  play_sound<mono_pcm_sound>((const int16_t *)mono, 5, nullptr);
   std::vector<int> right;
   std::vector<int> left = render(4, &right);
   EXPECT_EQ((std::vector<int>{1000, 2000, 0, 0}), left);
   EXPECT_EQ(left, right);
 
   int16_t stereo[6] = {300, -300, 400, -400, 999, 0};
-  new stereo_pcm_sound(stereo, 11, nullptr);
+  play_sound<stereo_pcm_sound>(stereo, 11, nullptr);
   left = render(4, &right);
   EXPECT_EQ((std::vector<int>{300, 400, 0, 0}), left);
   EXPECT_EQ((std::vector<int>{-300, -400, 0, 0}), right);
@@ -208,8 +208,8 @@ TEST_F(Mixer, PcmIgnoresTrailingPartialSamples)
 TEST_F(Mixer, ClickWhileAudioIsOffIsDeletedAtOnce)
 {
   audio_enabled = 0;
-  new click_sound();
-  new bump_sound();
+  play_sound<click_sound>();
+  play_sound<bump_sound>();
   EXPECT_EQ(0, playing_sound_count());
   EXPECT_EQ(0, finished_sound_count());
   EXPECT_EQ(0, heard_length(render(10)));
@@ -218,7 +218,7 @@ TEST_F(Mixer, ClickWhileAudioIsOffIsDeletedAtOnce)
 TEST_F(Mixer, FinishedNodesMoveOnTheAudioThreadAndDieOnTheQueueingThread)
 {
   probe_deleted = 0;
-  new probe_sound(3);
+  play_sound<probe_sound>(3);
   std::thread audio([] {
     std::vector<int16_t> buffer(2 * 16);
     mixer_render(buffer.data(), 16);
@@ -230,7 +230,7 @@ TEST_F(Mixer, FinishedNodesMoveOnTheAudioThreadAndDieOnTheQueueingThread)
   EXPECT_EQ(0, probe_deleted.load());
   EXPECT_EQ(0, playing_sound_count());
   EXPECT_EQ(1, finished_sound_count());
-  new click_sound();  // queueing the next sound drains the finished list
+  play_sound<click_sound>();  // queueing the next sound drains the finished list
   EXPECT_EQ(1, probe_deleted.load());
   EXPECT_EQ(std::this_thread::get_id(), probe_deleted_on);
   EXPECT_EQ(0, finished_sound_count());
@@ -242,8 +242,8 @@ TEST_F(Mixer, PlayoutCountReturnsToZeroAfterTheDrain)
   sound_playout_lock lock;
   sound_playout_lock_init(&lock);
   std::vector<int16_t> pcm = constant_pcm(8, 10);
-  new mono_pcm_sound(pcm.data(), 16, &lock);
-  new stereo_pcm_sound(pcm.data(), 16, &lock);
+  play_sound<mono_pcm_sound>(pcm.data(), 16, &lock);
+  play_sound<stereo_pcm_sound>(pcm.data(), 16, &lock);
   EXPECT_EQ(2, sound_playout_count(&lock));
   EXPECT_EQ(20, render(1)[0]);
   render(10);
@@ -267,9 +267,9 @@ TEST_F(Mixer, QueueingWhileTheAudioThreadMixes)
   for (int i = 0; i < 2000; i++)
   {
     if (i % 3 == 0)
-      new bump_sound();
+      play_sound<bump_sound>();
     else
-      new click_sound();
+      play_sound<click_sound>();
   }
   stop = 1;
   audio.join();

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,13 +271,13 @@ TEST_F(Soundpack, DecoderResultsAndFades)
   EXPECT_EQ(88200, s.byte_size);
   EXPECT_EQ(44100, s.sample_rate);
   EXPECT_EQ(1, s.channels);
-  free(s.data);
 
   // 1 ms at 4000 Hz stereo: n = 8 interleaved samples.
-  std::vector<int16_t> pcm(40, 1000);
-  zorv_decoded_sound f = {pcm.data(), 80, 4000, 2};
+  zorv_decoded_sound f = {std::make_unique<int16_t[]>(40), 80, 4000, 2};
+  std::fill(f.data.get(), f.data.get() + 40, (int16_t)1000);
   zorv_sound_fade_in(&f, 1);
   zorv_sound_fade_out(&f, 1);
+  std::vector<int16_t> pcm(f.data.get(), f.data.get() + 40);
   std::vector<int16_t> expected = {0, 125, 250, 375, 500, 625, 750, 875};
   EXPECT_EQ(expected, std::vector<int16_t>(pcm.begin(), pcm.begin() + 8));
   EXPECT_EQ(1000, pcm[8]);
@@ -283,10 +285,8 @@ TEST_F(Soundpack, DecoderResultsAndFades)
   EXPECT_EQ((std::vector<int16_t>{875, 750, 625, 500, 375, 250, 125, 0}),
             std::vector<int16_t>(pcm.begin() + 32, pcm.end()));
   // A fade longer than the sound (11 ms > 20 frames) does nothing.
-  std::vector<int16_t> copy = pcm;
-  zorv_decoded_sound g = {pcm.data(), 80, 4000, 2};
-  zorv_sound_fade_in(&g, 11);
-  EXPECT_EQ(copy, pcm);
+  zorv_sound_fade_in(&f, 11);
+  EXPECT_EQ(pcm, std::vector<int16_t>(f.data.get(), f.data.get() + 40));
 }
 
 TEST_F(Soundpack, UpdateRoundFetchesTheSoundpackAndLeavesCustomAndLockAlone)

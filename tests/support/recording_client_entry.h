@@ -3,7 +3,9 @@
 #ifndef TESTS_SUPPORT_RECORDING_CLIENT_ENTRY_H
 #define TESTS_SUPPORT_RECORDING_CLIENT_ENTRY_H
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,16 +43,16 @@ struct recording_client_entry : public zorv_remote_server_entry
     statuses.push_back(code);
     reasons.push_back(reason ? reason : "");
   }
-  zorv_server_socket_remote_connection *create_socket() override
+  std::unique_ptr<zorv_server_socket_remote_connection> create_socket() override
   {
-    return new zorv_server_socket_remote_connection("VClient");
+    return std::make_unique<zorv_server_socket_remote_connection>("VClient");
   }
   void notify_connection_closed(const char *reason) override { closes.push_back(reason ? reason : ""); }
   void send_game_text(const std::string &bytes)
   {
-    zorv_socket_packet_buffer *p = new zorv_socket_packet_buffer(PACKET_TYPE_GAME_TEXT);
+    auto p = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
     p->write_data(bytes.data(), (int)bytes.size());
-    write_queue_packet(p);
+    write_queue_packet(std::move(p));
   }
 };
 

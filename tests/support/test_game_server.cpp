@@ -16,7 +16,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
+#include <utility>
 
 #include "frame_codec.h"
 #include "socket_packet_buffer.h"
@@ -80,7 +82,7 @@ int test_listener::accept_pending(const char *kind)
     test_server_connection *conn = new test_server_connection(kind);
     conn->net.fd = client;
     conn->net.address = peer;
-    zorv_server_socket::add_to_world(conn);
+    zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(conn));
     conn->accept_fd_completed();
     taken++;
   }
@@ -298,10 +300,8 @@ int test_game_entry::process_received_transaction(zorv_socket_packet_transaction
   if (transaction->transaction_type == 3)
   {
     transaction->deferred_reply = 1;
-    delete transaction->incoming;
-    transaction->incoming = nullptr;
-    delete transaction->outgoing;
-    transaction->outgoing = nullptr;
+    transaction->incoming.reset();
+    transaction->outgoing.reset();
     // Never answered: the requester gives up on its own.
     static std::vector<zorv_socket_packet_transaction *> *held = new std::vector<zorv_socket_packet_transaction *>;
     held->push_back(transaction);
@@ -318,9 +318,9 @@ int test_game_entry::send_packet(int type, const std::string &bytes)
 {
   if (!is_connected())
     return 0;
-  zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(type);
+  auto packet = std::make_unique<zorv_socket_packet_buffer>(type);
   packet->write_data(bytes.data(), (int)bytes.size());
-  write_queue_packet(packet);
+  write_queue_packet(std::move(packet));
   return 1;
 }
 

@@ -288,7 +288,7 @@ TEST_F(MainWindow, QuietTicksSleepAndSocketsOrEventsWakeThem)
   mw->timers().pacing().sleep(&pair[0], 1);
   ASSERT_TRUE(mw->timers().pacing().asleep());
   trace.clear();
-  zorv_server_main_add_timed_event(new zorv_event_null([] { note("socket pass"); }), 0);
+  zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>([] { note("socket pass"); }), 0);
   ASSERT_EQ(1, write(pair[1], "x", 1));
   EXPECT_TRUE(pump_until([&] { return !mw->timers().pacing().asleep(); }));
   EXPECT_EQ("socket pass", trace.empty() ? "" : trace[0]) << "the woken tick ran at once";

@@ -266,7 +266,7 @@ void zorv_textctrl::paint_handler(wxPaintEvent &event)
   if (!back_buffer)
   {
     wxSize size = GetSize();
-    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+    back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
     model.full_redraw = 1;
   }
   painted_over_layer = 0;

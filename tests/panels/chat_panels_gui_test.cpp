@@ -61,7 +61,7 @@ std::string pane_text(zorv_ansi_display *d)
 std::vector<std::string> names_of(const zorv_channel_window &w)
 {
   std::vector<std::string> out;
-  for (channel_entry *c = w.channels; c; c = c->next)
+  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
     out.push_back(c->name);
   return out;
 }
@@ -166,7 +166,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
   button_font_large->GetTextExtent("123456789012345678", &tw, &th);
   int A = 200 - (th + 4) - 1;
   EXPECT_EQ(5, w.count_channels());
-  for (channel_entry *c = w.channels; c; c = c->next)
+  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
   {
     EXPECT_EQ(A / 5 - 2, c->tab->GetSize().x) << c->name;
     EXPECT_EQ(th + 4, c->tab->GetSize().y);

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <memory>
+
 #include "status_tags.h"
 #include "vitals_bar.h"
 
@@ -27,6 +29,7 @@ class status_panels final : public status_tags
   // vitals: the figures the vitals bar draws (the game session's).
   status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
                 zorv_vitals_values &vitals);
+  ~status_panels() override;
   status_panels(const status_panels &) = delete;
   status_panels &operator=(const status_panels &) = delete;
   void build();
@@ -37,7 +40,7 @@ class status_panels final : public status_tags
   zorv_status_bar *status_bar() { return status; }
   zorv_vitals_bar *vitals_bar() { return vitals; }
   zorv_group_display *group_display() { return group; }
-  zorv_popup_manager *popup_manager() { return popups_made; }
+  zorv_popup_manager *popup_manager() { return popups_made.get(); }
 
   // ---- Group display; docked into the main output in the Embedded layout ----
   // 1 when the display changed: the caller docks it again and lays out.
@@ -82,7 +85,7 @@ class status_panels final : public status_tags
   zorv_status_bar *status;
   zorv_vitals_bar *vitals;
   zorv_group_display *group;
-  zorv_popup_manager *popups_made;
+  std::unique_ptr<zorv_popup_manager> popups_made;
 };
 
 #endif

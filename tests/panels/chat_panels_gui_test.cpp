@@ -160,6 +160,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
   zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 200, 150);
+  size_t windows_before = frame->GetChildren().size();
   for (const char *name : {"a", "b", "c", "d"})
     w.set_divert_channel(name);
   int tw = 0, th = 0;
@@ -182,6 +183,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
 
   w.remove_all_channels();
   EXPECT_EQ(0, w.count_channels());
+  EXPECT_EQ(windows_before, frame->GetChildren().size()) << "every channel's tab and pane went";
   EXPECT_EQ(nullptr, w.divert_channel);
   EXPECT_TRUE(w.blank_tab->IsShown());
 }

@@ -117,7 +117,7 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
   left_down(gossip->tab);
   EXPECT_EQ(gossip, w.current);
   EXPECT_EQ(BUTTON_STATE_NORMAL, gossip->tab->state);
-  EXPECT_FALSE(gossip->tab->unread);
+  EXPECT_FALSE(gossip->tab->is_unread());
   EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel->tab->state);
   EXPECT_TRUE(gossip->pane->IsShown());
 

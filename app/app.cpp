@@ -101,18 +101,6 @@ static void boot_failure(const char *message)
   exit(1);
 }
 
-static void create_program_fonts()
-{
-  text_font = new zorv_glyph_font(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
-  button_font_small = new zorv_glyph_font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
-                                          wxFONTENCODING_DEFAULT);
-  button_font_large = new zorv_glyph_font(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                                          wxFONTWEIGHT_NORMAL, false, wxEmptyString,
-                                          wxFONTENCODING_DEFAULT);
-}
-
 static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
 {
   int expecting_version = 0;
@@ -198,7 +186,7 @@ bool zorv_app::OnInit()
   wxImage::AddHandler(new wxPNGHandler);
   create_all_themes();
   load_embedded_images();
-  create_program_fonts();
+  make_program_fonts();
   load_system_config();
   read_command_line(argc, argv);
   if (!zorv_server_main_boot(&hooks, nullptr, 0))

@@ -4,28 +4,16 @@
 
 #include <stddef.h>
 
+#include <memory>
+
 #include "automap_panel.h"
 #include "panel_reparent.h"
+#include "destroy_owned.h"
 #include "direction_buttons.h"
 #include "main_window_parts.h"
 #include "automap_frame.h"
 #include "output_window.h"
 #include "panel_host.h"
-
-namespace
-{
-// Frees a pad, which is no window itself, when its first button goes with
-// the main window (which is by then past its own destructor: its fields
-// are not touched).
-void watch_pad(zorv_direction_buttons *watched)
-{
-  watched->buttons[0]->Bind(wxEVT_DESTROY, [watched](wxWindowDestroyEvent &event) {
-    if (event.GetEventObject() == watched->buttons[0])
-      delete watched;
-    event.Skip();
-  });
-}
-}  // namespace
 
 automap_panels::automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output)
     : window(window), host(host), output(output), automap(nullptr), directions(nullptr), map_frame(nullptr)
@@ -34,10 +22,13 @@ automap_panels::automap_panels(wxWindow &window, panel_host &host, zorv_output_w
 
 void automap_panels::build(view_commands &view)
 {
-  zorv_direction_buttons *pad = new zorv_direction_buttons(host, &window);
+  auto pad = std::make_unique<zorv_direction_buttons>(host, &window);
   pad->init_buttons();
-  watch_pad(pad);
-  directions = pad;
+  // The pad, no window itself, goes when its first button goes with the
+  // main window (which is by then past its own destructor: its fields are
+  // not touched).
+  wxWindow &first_button = *pad->buttons[0];
+  directions = keep_until_destroyed(first_button, std::move(pad));
   map_frame = new zorv_automap_frame(window, view, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   automap = new zorv_automap_window(host, &window, wxID_ANY, "main automap");
   automap->set_zoom(host.stored_automap_cell_size());

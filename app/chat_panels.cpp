@@ -2,10 +2,13 @@
 // and the tag receivers that drive them.
 #include "chat_panels.h"
 
+#include <memory>
+
 #include <wx/window.h>
 
 #include "ansi_display.h"
 #include "channel_window.h"
+#include "destroy_owned.h"
 #include "fkey_manager.h"
 #include "glyph_font.h"
 #include "hint_buttons.h"
@@ -18,22 +21,13 @@ namespace
 // The three panels are no windows of their own: they go with the main
 // window that holds them, while their windows still exist. The main
 // window's own part is already gone by then: only its base window is
-// compared, none of its fields touched.
+// compared, none of its fields touched. Members go in the reverse order:
+// the channel window first.
 struct chat_panel_set
 {
-  wxWindow *window;
-  zorv_channel_window *channels;
-  zorv_fkey_manager *fkeys;
-  zorv_hint_buttons *hints;
-  void operator()(wxWindowDestroyEvent &event) const
-  {
-    event.Skip();
-    if (event.GetWindow() != window)
-      return;
-    delete channels;
-    delete fkeys;
-    delete hints;
-  }
+  std::unique_ptr<zorv_hint_buttons> hints;
+  std::unique_ptr<zorv_fkey_manager> fkeys;
+  std::unique_ptr<zorv_channel_window> channels;
 };
 }  // namespace
 
@@ -44,15 +38,16 @@ chat_panels::chat_panels(panel_host &host, wxWindow &parent, channel_divert &div
 
 void chat_panels::build()
 {
-  zorv_channel_window *channels = new zorv_channel_window(host, &parent);
-  zorv_fkey_manager *fkeys = new zorv_fkey_manager(host, &parent);
-  fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
-  zorv_hint_buttons *hints = new zorv_hint_buttons(host, &parent);
-  hints->set_disconnected_defaults();
-  channel_window = channels;
-  fkey_manager = fkeys;
-  hint_buttons = hints;
-  parent.Bind(wxEVT_DESTROY, chat_panel_set{&parent, channels, fkeys, hints});
+  auto made = std::make_unique<chat_panel_set>();
+  made->channels = std::make_unique<zorv_channel_window>(host, &parent);
+  made->fkeys = std::make_unique<zorv_fkey_manager>(host, &parent);
+  made->fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
+  made->hints = std::make_unique<zorv_hint_buttons>(host, &parent);
+  made->hints->set_disconnected_defaults();
+  channel_window = made->channels.get();
+  fkey_manager = made->fkeys.get();
+  hint_buttons = made->hints.get();
+  keep_until_destroyed(parent, std::move(made));
 }
 
 // The text font in force, for the channel window's panes.

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <vector>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/log.h>
@@ -20,13 +22,9 @@ int resize_depth = 0;
 // The reduced text, in a heap buffer of the full size (too large for the stack).
 wxString reduce_to_ascii(const wxString &text)
 {
-  char *buffer = (char *)malloc(CLIPBOARD_TEXT_SIZE);
-  if (!buffer)
-    return wxString();
-  wx_string_to_ascii_buffer(text, buffer, CLIPBOARD_TEXT_SIZE);
-  wxString result(buffer, wxConvUTF8);
-  free(buffer);
-  return result;
+  std::vector<char> buffer(CLIPBOARD_TEXT_SIZE);
+  wx_string_to_ascii_buffer(text, buffer.data(), CLIPBOARD_TEXT_SIZE);
+  return wxString(buffer.data(), wxConvUTF8);
 }
 // Other users of the toolkit's clipboard expect the clipboard selection.
 void close_clipboard()

@@ -4,6 +4,8 @@
 // and the click on them that opens the home page.
 #include "main_window.h"
 
+#include <memory>
+
 #include <wx/dcclient.h>
 
 #include "client_settings.h"
@@ -17,7 +19,7 @@
 
 namespace
 {
-wxFont *link_font = nullptr;
+std::unique_ptr<wxFont> link_font;
 
 // The window is painted again for every small change inside it (a caret's
 // blink in the input line repaints what lies under it): what the corner
@@ -28,7 +30,7 @@ struct link_corner_cache
   wxCoord width = 0, height = 0;
   int measured = 0;
   const zorv_bitmap *logo_source = nullptr;
-  wxBitmap *logo = nullptr;
+  std::unique_ptr<wxBitmap> logo;
 };
 link_corner_cache corner;
 
@@ -50,8 +52,7 @@ const wxBitmap &logo_bitmap(const zorv_bitmap *source)
 {
   if (corner.logo_source != source || !corner.logo)
   {
-    delete corner.logo;
-    corner.logo = new wxBitmap(source->ConvertToImage());
+    corner.logo = std::make_unique<wxBitmap>(source->ConvertToImage());
     corner.logo_source = source;
   }
   return *corner.logo;
@@ -132,8 +133,8 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
   }
   dc.DrawBitmap(*background, 0, 0, false);
   if (!link_font)
-    link_font = new wxFont(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true, "",
-                           wxFONTENCODING_DEFAULT);
+    link_font = std::make_unique<wxFont>(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true,
+                                         "", wxFONTENCODING_DEFAULT);
   dc.SetTextForeground(*wxWHITE);
   dc.SetTextBackground(*wxBLACK);
   dc.SetFont(*link_font);
@@ -166,7 +167,7 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
   }
   const wxRegion &update = GetUpdateRegion();
   if (logo_image && needs_drawing(update, logo_x, logo_y, lw, lh))
-    dc.DrawBitmap(logo_bitmap(logo_image), logo_x, logo_y, false);
+    dc.DrawBitmap(logo_bitmap(logo_image.get()), logo_x, logo_y, false);
   if (needs_drawing(update, text_x, text_y, tw, th))
     dc.DrawText(address, text_x, text_y);
 }

@@ -4,6 +4,8 @@
 
 #include <wx/menu.h>
 
+#include <memory>
+
 #include "ansi_display.h"
 #include "debug_log.h"
 #include "output_window.h"
@@ -59,7 +61,8 @@ void zorv_mw::reset_popups_menu()
   wxMenu *fresh = new wxMenu();
   fresh->Append(MENU_ID_NOT_CONNECTED, "Not Connected");
   fresh->Enable(MENU_ID_NOT_CONNECTED, false);
-  delete GetMenuBar()->Replace(index, fresh, "&Popups");
+  // The menu bar hands the old menu back to whoever replaced it.
+  std::unique_ptr<wxMenu> replaced(GetMenuBar()->Replace(index, fresh, "&Popups"));
 }
 
 void zorv_mw::check_popup_menu_item(const char *name, int flag)

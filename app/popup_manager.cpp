@@ -335,7 +335,7 @@ void zorv_popup_manager::destroy_all()
     {
       zorv_popup_button *b = *list;
       *list = b->next;
-      delete b;
+      b->Destroy();
     }
   refusal_logged = 0;
   owner.reset_popups_menu();

@@ -23,10 +23,11 @@ status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &po
       figures(vitals),
       status(nullptr),
       vitals(nullptr),
-      group(nullptr),
-      popups_made(nullptr)
+      group(nullptr)
 {
 }
+
+status_panels::~status_panels() = default;
 
 void status_panels::build()
 {
@@ -38,13 +39,12 @@ void status_panels::build()
   vitals->enemy_shown = host.enemy_bar() != 0;
   group = new zorv_group_display(host, &parent, wxID_ANY, "group display");
   group->placement_mode = host.current_layout() == 0 ? 2 : 1;
-  popups_made = new zorv_popup_manager(popups, host, &parent);
+  popups_made = std::make_unique<zorv_popup_manager>(popups, host, &parent);
 }
 
 void status_panels::destroy_popup_manager()
 {
-  delete popups_made;
-  popups_made = nullptr;
+  popups_made.reset();
 }
 
 void status_panels::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <memory>
+
 #include "status_tags.h"
 #include "clock_panels.h"
 #include "vitals_bar.h"
@@ -28,6 +30,7 @@ class status_panels final : public status_tags, public clock_panels
   // vitals: the figures the vitals bar draws (the game session's).
   status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
                 zorv_vitals_values &vitals);
+  ~status_panels() override;
   status_panels(const status_panels &) = delete;
   status_panels &operator=(const status_panels &) = delete;
   void build();
@@ -38,7 +41,7 @@ class status_panels final : public status_tags, public clock_panels
   zorv_status_bar *status_bar() { return status; }
   zorv_vitals_bar *vitals_bar() { return vitals; }
   zorv_group_display *group_display() { return group; }
-  zorv_popup_manager *popup_manager() { return popups_made; }
+  zorv_popup_manager *popup_manager() { return popups_made.get(); }
 
   // ---- The clock's (clock_panels.h); also the one save of the popups' places ----
   void save_popup_places() override;
@@ -88,7 +91,7 @@ class status_panels final : public status_tags, public clock_panels
   zorv_status_bar *status;
   zorv_vitals_bar *vitals;
   zorv_group_display *group;
-  zorv_popup_manager *popups_made;
+  std::unique_ptr<zorv_popup_manager> popups_made;
 };
 
 #endif

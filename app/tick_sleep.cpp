@@ -66,7 +66,7 @@ int tick_sleep::watch(const int *fds, int count)
       drop_sources();
       return 0;
     }
-    sources[source_count++] = source;
+    sources[source_count++].reset(source);
   }
   return 1;
 }
@@ -98,7 +98,7 @@ void tick_sleep::stop()
 void tick_sleep::drop_sources()
 {
   for (int i = 0; i < source_count; i++)
-    delete sources[i];
+    sources[i].reset();
   source_count = 0;
 }
 

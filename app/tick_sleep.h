@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 #include <wx/timer.h>
@@ -60,7 +62,7 @@ class tick_sleep : public wxEventLoopSourceHandler, public wxTrackable
   int awake_ms, asleep_ms;
   int sleeping;
   int stopped;
-  wxEventLoopSource *sources[TICK_SLEEP_MAX_SOURCES];
+  std::unique_ptr<wxEventLoopSource> sources[TICK_SLEEP_MAX_SOURCES];  // removing one stops its watch
   int source_count;
   int sleep_ms;    // the timer's interval while asleep
   int doze_steps;  // 0 unless the last sleep was a doze

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "config_dir.h"
 #include "config_set_aside.h"
 #include "file_helpers.h"
@@ -214,12 +216,11 @@ ssize_t bounded_read(void *cookie, char *buffer, size_t size)
   return got;
 }
 
+// The file owns its cookie from the open on: it goes with the close.
 int bounded_close(void *cookie)
 {
-  bounded_input *in = (bounded_input *)cookie;
-  int result = close(in->fd);
-  free(in);
-  return result;
+  std::unique_ptr<bounded_input> in(static_cast<bounded_input *>(cookie));
+  return close(in->fd);
 }
 }  // namespace
 
@@ -228,18 +229,16 @@ FILE *config_open_for_reading(const char *path, zorv_text_buffer *problem)
   int fd = zorv_open_regular_for_reading(path, CONFIG_FILE_READ_LIMIT, 0, problem);
   if (fd < 0)
     return nullptr;
-  bounded_input *in = (bounded_input *)malloc(sizeof(bounded_input));
-  if (in)
-    *in = bounded_input{fd, CONFIG_FILE_READ_LIMIT};
+  auto in = std::make_unique<bounded_input>(bounded_input{fd, CONFIG_FILE_READ_LIMIT});
   cookie_io_functions_t io = {bounded_read, nullptr, nullptr, bounded_close};
-  FILE *file = in ? fopencookie(in, "rb", io) : nullptr;
+  FILE *file = fopencookie(in.get(), "rb", io);
   if (!file)
   {
     if (problem)
-      problem->append_format("it cannot be read: %s", strerror(in ? errno : ENOMEM));
-    free(in);
+      problem->append_format("it cannot be read: %s", strerror(errno));
     close(fd);
     return nullptr;
   }
+  (void)in.release();  // the file's close frees it
   return file;
 }

@@ -18,20 +18,32 @@ long files_compared = 0;
 long config_files_written() { return files_written; }
 long config_files_compared() { return files_compared; }
 
-config_file_text::config_file_text() : file(nullptr), text(nullptr), length(0) {}
+config_file_text::config_file_text() : file(nullptr), complete(0) {}
 
 config_file_text::~config_file_text()
 {
   if (file)
     fclose(file);
-  free(text);
 }
+
+namespace
+{
+// The writer's file appends to the text.
+ssize_t gather(void *cookie, const char *buffer, size_t size)
+{
+  static_cast<std::string *>(cookie)->append(buffer, size);
+  return (ssize_t)size;
+}
+}  // namespace
 
 int config_file_text::open()
 {
   if (file)
     return 1;
-  file = open_memstream(&text, &length);
+  text.clear();
+  complete = 0;
+  cookie_io_functions_t io = {nullptr, gather, nullptr, nullptr};
+  file = fopencookie(&text, "w", io);
   return file != nullptr;
 }
 
@@ -40,12 +52,13 @@ int config_file_text::finish(zorv_xml_file_writer *writer)
   if (!file || !writer || writer->file != file)
     return 0;
   file = nullptr;
-  return writer->close_file() && text != nullptr;
+  complete = writer->close_file() ? 1 : 0;
+  return complete;
 }
 
 int config_file_text::matches(const char *path) const
 {
-  FILE *in = text ? config_open_for_reading(path) : nullptr;
+  FILE *in = complete ? config_open_for_reading(path) : nullptr;
   if (!in)
     return 0;
   files_compared++;
@@ -58,11 +71,11 @@ int config_file_text::matches(const char *path) const
     size_t got = fread(block, 1, sizeof(block), in);
     if (got == 0)
       break;
-    if (got > length - at || memcmp(block, text + at, got) != 0)
+    if (got > text.size() - at || memcmp(block, text.data() + at, got) != 0)
       same = 0;
     at += got;
   }
-  same = same && !ferror(in) && at == length;
+  same = same && !ferror(in) && at == text.size();
   fclose(in);
   return same;
 }
@@ -70,13 +83,13 @@ int config_file_text::matches(const char *path) const
 int config_file_text::save(const char *path, int *written) const
 {
   *written = 0;
-  if (!text || config_path_is_held(path))
+  if (!complete || config_path_is_held(path))
     return 0;
   // Never a file the next start would refuse to read.
-  if (length > CONFIG_FILE_READ_LIMIT)
+  if (text.size() > CONFIG_FILE_READ_LIMIT)
   {
     char reason[128];
-    snprintf(reason, sizeof(reason), "it would be %zu bytes, more than the %d the client reads back", length,
+    snprintf(reason, sizeof(reason), "it would be %zu bytes, more than the %d the client reads back", text.size(),
              CONFIG_FILE_READ_LIMIT);
     config_tell_not_saved(path, reason);
     return 0;
@@ -100,7 +113,7 @@ int config_file_text::save(const char *path, int *written) const
     return -1;
   }
   zorv_xml_file_writer writer(output.file);
-  if (length > 0 && fwrite(text, 1, length, output.file) != length)
+  if (!text.empty() && fwrite(text.data(), 1, text.size(), output.file) != text.size())
   {
     writer.write_failed = 1;
     output.error = errno;

@@ -4,6 +4,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include <string>
+
 class zorv_xml_file_writer;
 
 // The new text of a configuration file, gathered in memory before anything
@@ -13,15 +15,15 @@ class config_file_text
 {
  public:
   FILE *file;  // where the writer puts the text, until finish
-  char *text;
-  size_t length;
+  std::string text;
+  int complete;  // 1 once the writer's file closed with everything in text
 
   config_file_text();
   ~config_file_text();
   config_file_text(const config_file_text &) = delete;
   config_file_text &operator=(const config_file_text &) = delete;
 
-  // 1 and file open for the writer, or 0 when no memory was to be had.
+  // 1 and file open for the writer, or 0 when it could not be opened.
   int open();
   // Closes the writer's file: 1 when text holds everything written.
   int finish(zorv_xml_file_writer *writer);

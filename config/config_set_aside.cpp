@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "config_file.h"
 #include "config_log.h"
 #include "file_helpers.h"
@@ -217,23 +219,21 @@ int told_path_count = 0;
 // the client ever loads (at most CHAR_RECORD_LIMIT and their older
 // places).
 #define CONFIG_HELD_PATHS 512
-char *held_paths[CONFIG_HELD_PATHS];
+std::string held_paths[CONFIG_HELD_PATHS];
 int held_path_count = 0;
 
 void hold_path(const char *path)
 {
   if (config_path_is_held(path) || held_path_count == CONFIG_HELD_PATHS)
     return;
-  held_paths[held_path_count] = strdup(path);
-  if (held_paths[held_path_count])
-    held_path_count++;
+  held_paths[held_path_count++] = path;
 }
 }  // namespace
 
 int config_path_is_held(const char *path)
 {
   for (int n = 0; path && n < held_path_count; n++)
-    if (strcmp(held_paths[n], path) == 0)
+    if (held_paths[n] == path)
       return 1;
   return 0;
 }
@@ -305,7 +305,7 @@ void config_forget_notices()
   notices.clear();
   told_path_count = 0;
   while (held_path_count > 0)
-    free(held_paths[--held_path_count]);
+    held_paths[--held_path_count].clear();
 }
 
 void config_add_notice(const char *text)

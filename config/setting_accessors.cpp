@@ -70,18 +70,19 @@ popup_geometry get_popup_geometry(const char *name)
   result.x = 48;
   result.y = 48;
   VConfig *record = current();
-  for (const popup_geometry *p = record ? record->popups : nullptr; p; p = p->next)
-    if (strcmp(p->name, result.name) == 0)
+  if (!record)
+    return result;
+  for (const popup_geometry &p : record->popups)
+    if (strcmp(p.name, result.name) == 0)
     {
-      result.x = p->x;
-      result.y = p->y;
-      result.cols = p->cols;
-      result.rows = p->rows;
-      result.width = p->width;
-      result.height = p->height;
+      result.x = p.x;
+      result.y = p.y;
+      result.cols = p.cols;
+      result.rows = p.rows;
+      result.width = p.width;
+      result.height = p.height;
       break;
     }
-  result.next = nullptr;
   return result;
 }
 
@@ -94,19 +95,20 @@ void set_popup_geometry(const popup_geometry &value)
   snprintf(name, sizeof(name), "%.*s", POPUP_NAME_SIZE - 1, value.name);
   // The place set goes to the front: the list's end holds the places used
   // least recently, which go first when the list is full.
-  popup_geometry **link = &record->popups;
-  while (*link && strcmp((*link)->name, name) != 0)
-    link = &(*link)->next;
-  popup_geometry *p = *link;
-  if (p)
-    *link = p->next;
-  else
+  std::vector<popup_geometry> &places = record->popups;
+  auto found = places.begin();
+  while (found != places.end() && strcmp(found->name, name) != 0)
+    ++found;
+  popup_geometry moved = {};
+  if (found != places.end())
   {
-    p = new popup_geometry();
-    memcpy(p->name, name, sizeof(name));
+    moved = *found;
+    places.erase(found);
   }
-  p->next = record->popups;
-  record->popups = p;
+  else
+    memcpy(moved.name, name, sizeof(name));
+  places.insert(places.begin(), moved);
+  popup_geometry *p = &places.front();
   p->x = value.x;
   p->y = value.y;
   p->cols = value.cols;

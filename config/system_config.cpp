@@ -86,7 +86,7 @@ int save_char_files(int *waiting)
 {
   int ok = 1;
   int budget = system_config.save_in_batches ? CHAR_SAVE_BATCH : -1;
-  for (VConfig *record = system_config.records; record; record = record->next)
+  for (VConfig *record = system_config.records.get(); record; record = record->next.get())
   {
     int current = record == system_config.current_char_cfg;
     if (!config_name_is_file_safe(record->name) || !(current || record->unsaved))
@@ -395,11 +395,11 @@ const char *get_client_uuid() { return system_config.uuid; }
 
 void reset_system_config()
 {
+  // One at a time: a long chain would otherwise go as deep as it is long.
   while (system_config.records)
   {
-    VConfig *next = system_config.records->next;
-    delete system_config.records;
-    system_config.records = next;
+    std::unique_ptr<VConfig> gone = std::move(system_config.records);
+    system_config.records = std::move(gone->next);
   }
   for (vote_menu_entry &slot : system_config.vote_menu)
   {

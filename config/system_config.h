@@ -35,7 +35,7 @@ struct vote_menu_entry
 // one, the sound switch, the client identifier and the voting values.
 struct zorv_system_config
 {
-  VConfig *records;  // in the order they were added
+  std::unique_ptr<VConfig> records;  // in the order they were added; each owns the next
   VConfig *last_record;
   VConfig *current_char_cfg;
   int system_audio_enable;

@@ -69,10 +69,7 @@ int record_setting_default(const char *tag, int *value)
   return 1;
 }
 
-VConfig::VConfig()
-{
-  memset(static_cast<void *>(this), 0, sizeof(*this));
-}
+VConfig::VConfig() {}
 
 VConfig::~VConfig() { release(); }
 
@@ -94,16 +91,6 @@ void VConfig::set_defaults()
     this->*rows[i].field = rows[i].default_value;
 }
 
-void VConfig::clear_popups()
-{
-  while (popups)
-  {
-    popup_geometry *next_popup = popups->next;
-    delete popups;
-    popups = next_popup;
-  }
-}
-
 void VConfig::copy_from(const VConfig *other)
 {
   if (!other || other == this)
@@ -119,36 +106,16 @@ void VConfig::copy_from(const VConfig *other)
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count; i++)
     this->*rows[i].field = other->*rows[i].field;
-  clear_popups();
   // In the same order: the list's end is where places are dropped from.
-  popup_geometry **end = &popups;
-  int kept = 0;
-  for (const popup_geometry *p = other->popups; p && kept < POPUP_RECORD_LIMIT; p = p->next, kept++)
-  {
-    popup_geometry *copy = new popup_geometry(*p);
-    copy->next = nullptr;
-    *end = copy;
-    end = &copy->next;
-  }
+  size_t kept = other->popups.size() < POPUP_RECORD_LIMIT ? other->popups.size() : POPUP_RECORD_LIMIT;
+  popups.assign(other->popups.begin(), other->popups.begin() + kept);
 }
 
 int VConfig::trim_popups()
 {
-  popup_geometry **end = &popups;
-  int kept = 0;
-  while (*end && kept < POPUP_RECORD_LIMIT)
-  {
-    end = &(*end)->next;
-    kept++;
-  }
-  int dropped = 0;
-  while (*end)
-  {
-    popup_geometry *gone = *end;
-    *end = gone->next;
-    delete gone;
-    dropped++;
-  }
+  int dropped = popups.size() > POPUP_RECORD_LIMIT ? (int)popups.size() - POPUP_RECORD_LIMIT : 0;
+  if (dropped)
+    popups.resize(POPUP_RECORD_LIMIT);
   // A game opening popup after popup under new names fills no log: the
   // first drop of a record is logged, the later ones are counted.
   popups_dropped += dropped;
@@ -165,7 +132,7 @@ void VConfig::release()
   free_string(&name);
   free_string(&font);
   free_string(&button_font);
-  clear_popups();
+  popups.clear();
 }
 
 void VConfig::set_name(const char *text)
@@ -207,14 +174,14 @@ void VConfig::write_xml(zorv_xml_writer *writer) const
   for (int i = 0; i < count; i++)
     config_write_leaf(writer, rows[i].tag, this->*rows[i].field);
   writer->write_tag("popup_window_list", 1);
-  for (const popup_geometry *p = popups; p; p = p->next)
+  for (const popup_geometry &p : popups)
   {
     writer->write_tag("single_popup_window", 1);
-    config_write_leaf(writer, "name", p->name);
-    config_write_leaf(writer, "x", p->x);
-    config_write_leaf(writer, "y", p->y);
-    config_write_leaf(writer, "width", p->width);
-    config_write_leaf(writer, "height", p->height);
+    config_write_leaf(writer, "name", p.name);
+    config_write_leaf(writer, "x", p.x);
+    config_write_leaf(writer, "y", p.y);
+    config_write_leaf(writer, "width", p.width);
+    config_write_leaf(writer, "height", p.height);
     writer->end_tag("single_popup_window", 1);
   }
   writer->end_tag("popup_window_list", 1);
@@ -226,9 +193,6 @@ void VConfig::write_xml(zorv_xml_writer *writer) const
 // ones at its end.
 void VConfig::read_popup_list(zorv_xml_reader *reader)
 {
-  popup_geometry **end = &popups;
-  while (*end)
-    end = &(*end)->next;
   char tag[CONFIG_TAG_SIZE];
   while (config_next_tag(reader, tag, sizeof(tag)))
   {
@@ -237,9 +201,9 @@ void VConfig::read_popup_list(zorv_xml_reader *reader)
       reader->skip_data();
       continue;
     }
-    popup_geometry *p = new popup_geometry();
-    p->x = 48;
-    p->y = 48;
+    popup_geometry place = {};
+    place.x = 48;
+    place.y = 48;
     while (config_next_tag(reader, tag, sizeof(tag)))
     {
       if (same_word(tag, "name"))
@@ -248,22 +212,20 @@ void VConfig::read_popup_list(zorv_xml_reader *reader)
         // escaped; the name itself is cut as a stored one is.
         char written[POPUP_NAME_SIZE * 5];
         if (reader->read_data(written, sizeof(written)))
-          snprintf(p->name, sizeof(p->name), "%.*s", POPUP_NAME_SIZE - 1, written);
+          snprintf(place.name, sizeof(place.name), "%.*s", POPUP_NAME_SIZE - 1, written);
       }
       else if (same_word(tag, "x"))
-        reader->read_data(&p->x);
+        reader->read_data(&place.x);
       else if (same_word(tag, "y"))
-        reader->read_data(&p->y);
+        reader->read_data(&place.y);
       else if (same_word(tag, "width"))
-        reader->read_data(&p->width);
+        reader->read_data(&place.width);
       else if (same_word(tag, "height"))
-        reader->read_data(&p->height);
+        reader->read_data(&place.height);
       else
         reader->skip_data();
     }
-    p->next = nullptr;
-    *end = p;
-    end = &p->next;
+    popups.push_back(place);
   }
   trim_popups();
 }

@@ -1,6 +1,9 @@
 #ifndef CONFIG_VCONFIG_H
 #define CONFIG_VCONFIG_H
 
+#include <memory>
+#include <vector>
+
 #include "character_settings.h"
 
 class wxFont;
@@ -24,7 +27,6 @@ struct popup_geometry
   int x, y;        // window position (48, 48 until known)
   int cols, rows;  // the size in characters the game asked for; never saved
   int width, height;  // window size in pixels, 0 = not yet known
-  popup_geometry *next;
 };
 
 // The preferences of one game character. The system configuration owns
@@ -35,23 +37,23 @@ struct popup_geometry
 class VConfig
 {
  public:
-  char *name;  // nullptr or "" for the unnamed default record
-  char *font;
-  int font_size;
-  char *button_font;
-  int button_font_size;
+  char *name = nullptr;  // nullptr or "" for the unnamed default record
+  char *font = nullptr;
+  int font_size = 0;
+  char *button_font = nullptr;
+  int button_font_size = 0;
   // One int per setting of the table (character_settings.h), in its order.
-#define VCONFIG_SETTING_FIELD(field, ...) int field;
+#define VCONFIG_SETTING_FIELD(field, ...) int field = 0;
   CHARACTER_SETTINGS(VCONFIG_SETTING_FIELD)
 #undef VCONFIG_SETTING_FIELD
-  popup_geometry *popups;  // most recently used first, at most POPUP_RECORD_LIMIT
-  VConfig *next;           // the system configuration's list
-  int popups_dropped;      // popup places dropped from this record so far
-  int popups_drop_logged;  // whether a drop was logged
+  std::vector<popup_geometry> popups;  // most recently used first, at most POPUP_RECORD_LIMIT
+  std::unique_ptr<VConfig> next;       // the system configuration's list: each owns the next
+  int popups_dropped = 0;              // popup places dropped from this record so far
+  int popups_drop_logged = 0;          // whether a drop was logged
   // Whether the record may hold what its file does not: set when it is
   // added or stops being current, cleared when a save wrote it (the
   // current record is always saved, as every change goes to it).
-  int unsaved;
+  int unsaved = 0;
 
   VConfig();
   ~VConfig();
@@ -115,7 +117,6 @@ class VConfig
 #undef VCONFIG_SETTING_GETTER
 
  private:
-  void clear_popups();
   void read_popup_list(zorv_xml_reader *reader);
   int read_field(zorv_xml_reader *reader, const char *tag);
 };

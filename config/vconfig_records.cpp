@@ -25,7 +25,7 @@
 
 VConfig *VConfig::find(const char *name)
 {
-  for (VConfig *record = system_config.records; record; record = record->next)
+  for (VConfig *record = system_config.records.get(); record; record = record->next.get())
     if (record->has_name(name))
       return record;
   return nullptr;
@@ -41,14 +41,15 @@ VConfig *VConfig::add(const VConfig *record)
     existing->unsaved = 1;
     return existing;
   }
-  VConfig *fresh = new VConfig();
+  auto made = std::make_unique<VConfig>();
+  VConfig *fresh = made.get();
   fresh->init();
   fresh->copy_from(record);
   fresh->unsaved = 1;
   if (system_config.last_record)
-    system_config.last_record->next = fresh;
+    system_config.last_record->next = std::move(made);
   else
-    system_config.records = fresh;
+    system_config.records = std::move(made);
   system_config.last_record = fresh;
   return fresh;
 }
@@ -81,17 +82,18 @@ void drop_record(VConfig *record)
   if (!record || record == system_config.current_char_cfg)
     return;
   VConfig *before = nullptr;
-  for (VConfig *at = system_config.records; at && at != record; at = at->next)
-    before = at;
-  if (before)
-    before->next = record->next;
-  else if (system_config.records == record)
-    system_config.records = record->next;
-  else
+  std::unique_ptr<VConfig> *link = &system_config.records;
+  while (*link && link->get() != record)
+  {
+    before = link->get();
+    link = &(*link)->next;
+  }
+  if (!*link)
     return;
+  std::unique_ptr<VConfig> gone = std::move(*link);
+  *link = std::move(gone->next);
   if (system_config.last_record == record)
     system_config.last_record = before;
-  delete record;
 }
 
 // Reads the records of one character file; 1 when the named record was in

@@ -103,6 +103,13 @@ const char *zorv_command_history::entry(int i) const
   return sets[current].slots[i + 1];
 }
 
+const char *zorv_command_history::slot(int s, int n) const
+{
+  if (s < 0 || s >= HISTORY_SETS || n < 0 || n >= HISTORY_SLOTS)
+    return nullptr;
+  return sets[s].slots[n];
+}
+
 long caret_previous_line(const wxString &text, long caret)
 {
   long limit = caret < (long)text.length() ? caret : (long)text.length();

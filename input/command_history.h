@@ -39,12 +39,17 @@ class zorv_command_history
   void select_set(int n);
   // The i-th newest entry (1 the newest) of the current set, or nullptr.
   const char *entry(int i) const;
-
-  history_set sets[HISTORY_SETS];
-  int position;
-  int current;
+  // Slot n of set s, nullptr when absent or out of range: for a look over
+  // every line the history holds.
+  const char *slot(int s, int n) const;
+  // The recall position in the current set: 1 the edited line, 2 the newest entry.
+  int recall_position() const { return position; }
 
  private:
+  history_set sets[HISTORY_SETS];
+  int position;  // the recall position in the current set, 1 the edited line
+  int current;   // the set in use
+
   char **slots() { return sets[current].slots; }
   void set_slot(int slot, const char *text);
 };

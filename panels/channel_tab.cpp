@@ -84,8 +84,8 @@ void zorv_channel_page_button::mouse_event_handler(wxMouseEvent &event)
 
 zorv_channel_tab::zorv_channel_tab(wxWindow *parent, zorv_channel_window *window, channel_entry *entry)
     : zorv_text_button(parent, wxID_ANY),
-      owner(window),
       page_button(new zorv_channel_page_button(this, window, entry)),
+      owner(window),
       unread(false),
       current(false)
 {

@@ -16,10 +16,9 @@ class zorv_channel_page_button : public zorv_text_button
   void regenerate() override;
   void mouse_event_handler(wxMouseEvent &event);
 
-  channel_entry *entry;
-  zorv_channel_window *owner;
-
  private:
+  channel_entry *entry;  // the channel moved, nullptr for the page toggle
+  zorv_channel_window *owner;
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -31,18 +30,19 @@ class zorv_channel_tab : public zorv_text_button
 
   void set_unread(bool flag);
   void set_current(bool flag);
+  bool is_unread() const { return unread; }
   void set_position_and_size(int x, int y, int w, int h) override;
   void set_size(int w, int h) override;
   void regenerate() override;
   void mouse_event_handler(wxMouseEvent &event);
 
-  zorv_channel_window *owner;
   zorv_channel_page_button *page_button;
-  bool unread;
-  bool current;
 
  private:
   void apply_state();
+  zorv_channel_window *owner;
+  bool unread;
+  bool current;
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -53,7 +53,8 @@ class zorv_channel_pane : public zorv_ansi_display
   zorv_channel_pane(panel_host &host, wxWindow *parent, const wxString &name, zorv_channel_tab *tab);
   void draw(zorv_bitmap &surface) override;
 
-  zorv_channel_tab *tab;
+ private:
+  zorv_channel_tab *tab;  // the frame opens under it
 };
 
 #endif

@@ -12,6 +12,8 @@
 
 #include <string.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "glyph_font.h"
 #include "text_buffer.h"
@@ -46,7 +48,6 @@ void stored_name(const char *name, char *out)
 zorv_channel_window::zorv_channel_window(panel_host &host, wxWindow *parent_window)
     : zorv_panel_group(parent_window),
       host(host),
-      channels(nullptr),
       current(nullptr),
       blank_tab(nullptr),
       blank_pane(nullptr),
@@ -90,7 +91,7 @@ channel_entry *zorv_channel_window::find_channel(const char *name)
     return nullptr;
   char wanted[CHANNEL_NAME_SIZE];
   stored_name(name, wanted);
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (strcmp(c->name, wanted) == 0)
       return c;
   return nullptr;
@@ -99,14 +100,14 @@ channel_entry *zorv_channel_window::find_channel(const char *name)
 int zorv_channel_window::count_channels() const
 {
   int n = 0;
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     n++;
   return n;
 }
 
 channel_entry *zorv_channel_window::first_on_page(int page)
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (c->page == page)
       return c;
   return nullptr;
@@ -114,10 +115,10 @@ channel_entry *zorv_channel_window::first_on_page(int page)
 
 channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
 {
-  channel_entry *entry = new channel_entry;
+  auto made = std::make_unique<channel_entry>();
+  channel_entry *entry = made.get();
   stored_name(name, entry->name);
   entry->page = shown_page;
-  entry->next = nullptr;
   entry->tab_fits = 0;
   entry->tab = new zorv_channel_tab(parent, this, entry);
   entry->tab->Show(false);
@@ -143,11 +144,11 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
     start.append_format(" \nTabbed display for channel '%s'\n", entry->name);
     entry->pane->add_text(start.text);
   }
-  channel_entry **link = &channels;
+  std::unique_ptr<channel_entry> *link = &channels;
   while (*link && strcmp((*link)->name, entry->name) < 0)
     link = &(*link)->next;
-  entry->next = *link;
-  *link = entry;
+  entry->next = std::move(*link);
+  *link = std::move(made);
   channel_count++;
   if (!current)
   {
@@ -214,13 +215,13 @@ void zorv_channel_window::display_socket_data(const char *text, int length)
 
 void zorv_channel_window::clear_changed_flags()
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->pane->text.text_pending_refresh = 0;
 }
 
 void zorv_channel_window::refresh_changed_panes()
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (c->pane->text.text_pending_refresh)
       c->pane->refresh_text();
 }
@@ -229,11 +230,10 @@ void zorv_channel_window::remove_all_channels()
 {
   while (channels)
   {
-    channel_entry *c = channels;
-    channels = c->next;
+    std::unique_ptr<channel_entry> c = std::move(channels);
+    channels = std::move(c->next);
     c->tab->Destroy();
     c->pane->Destroy();
-    delete c;
   }
   channel_count = 0;
   refusal_logged = 0;
@@ -243,7 +243,7 @@ void zorv_channel_window::remove_all_channels()
 
 void zorv_channel_window::select_channel(const char *name)
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (name && strcmp(c->name, name) == 0)
       current = c;
   set_visible(visible);
@@ -294,7 +294,7 @@ void zorv_channel_window::clear_selection() { active_pane()->textctrl->clear_sel
 
 void zorv_channel_window::change_font(zorv_glyph_font *font)
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->pane->change_font(font);
   blank_pane->change_font(font);
 }
@@ -308,7 +308,7 @@ void zorv_channel_window::set_visible(bool flag)
       current = first;
   }
   bool any_on_page = false;
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
   {
     bool on_page = c->page == shown_page;
     c->pane->Show(on_page && flag && c == current);
@@ -363,7 +363,7 @@ void zorv_channel_window::place_tabs()
   int tw, th, B, A;
   tab_row(w, &tw, &th, &B, &A);
   int n = 0;
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (c->page == shown_page)
       n++;
   if (n < 1)
@@ -378,7 +378,7 @@ void zorv_channel_window::place_tabs()
   // A tab that would reach past the row (into the page button and the
   // panels beside it) stays hidden.
   int k = 0;
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
   {
     if (c->page != shown_page)
       continue;
@@ -397,18 +397,18 @@ void zorv_channel_window::layout()
 {
   int tw, th, B, A;
   tab_row(w, &tw, &th, &B, &A);
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->pane->invalidate();
   page_switch_button->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
   place_tabs();
   place_pane(blank_pane);
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     place_pane(c->pane);
 }
 
 void zorv_channel_window::regenerate()
 {
-  for (channel_entry *c = channels; c; c = c->next)
+  for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->tab->regenerate();
   blank_tab->regenerate();
   page_switch_button->regenerate();

@@ -1,6 +1,8 @@
 #ifndef PANELS_CHANNEL_WINDOW_H
 #define PANELS_CHANNEL_WINDOW_H
 
+#include <memory>
+
 #include "channel_tab.h"
 #include "debug_log.h"
 #include "panel_group.h"
@@ -20,7 +22,7 @@ struct channel_entry
   char name[CHANNEL_NAME_SIZE];
   zorv_channel_tab *tab;
   zorv_channel_pane *pane;
-  channel_entry *next;
+  std::unique_ptr<channel_entry> next;  // the next by name
   int page;
   int tab_fits;  // 1 when the last layout found room for the tab in the row
 };
@@ -61,7 +63,7 @@ class zorv_channel_window : public zorv_panel_group
   void regenerate() override;
 
   panel_host &host;
-  channel_entry *channels;
+  std::unique_ptr<channel_entry> channels;  // the first by name; each owns the next
   channel_entry *current;
   zorv_channel_tab *blank_tab;
   zorv_ansi_display *blank_pane;

@@ -30,12 +30,14 @@ class zorv_ansi_parser
  public:
   zorv_ansi_parser() : parser_state(1), escape_state(0), escape_value(0) {}
   void process(const char *bytes, int length, zorv_ansi_sink *sink);
+  // The parameter of the sequence being read, as far as it has grown.
+  int pending_value() const { return escape_value; }
 
+ private:
   int parser_state;  // 1 text, 2 after an escape byte
   int escape_state;  // 0 right after the escape, 1 inside "[" parameters
   int escape_value;
 
- private:
   // Bytes passed on straight from the input at bytes[at] (0 for none).
   int pass_plain_stretch(const char *bytes, int at, int length, zorv_ansi_sink *sink);
 };

@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include <utility>
+
 #include "debug_log.h"
 #include "word_parse.h"
 
@@ -26,17 +28,7 @@ int read_duration(const char *word, int *out)
   return 1;
 }
 
-colorflash_segment *new_segment(const rgb_color &c, int duration)
-{
-  colorflash_segment *s = new colorflash_segment;
-  s->r = c.r;
-  s->g = c.g;
-  s->b = c.b;
-  s->duration = duration;
-  s->position = 0;
-  s->next = nullptr;
-  return s;
-}
+colorflash_segment segment_of(const rgb_color &c, int duration) { return {c.r, c.g, c.b, duration, 0}; }
 
 // In 64 bits: a duration may be as large as an int holds.
 int blend(int from, int to, int d, int e)
@@ -46,47 +38,23 @@ int blend(int from, int to, int d, int e)
 }
 
 int max_of(int a, int b) { return a > b ? a : b; }
-
-int segment_count(const colorflash_record *record)
-{
-  int n = 0;
-  for (const colorflash_segment *s = record->first_segment; s; s = s->next)
-    n++;
-  return n;
-}
-
-void free_record(colorflash_record *record)
-{
-  while (record->first_segment)
-  {
-    colorflash_segment *s = record->first_segment;
-    record->first_segment = s->next;
-    delete s;
-  }
-  delete record;
-}
+}  // namespace
 
 // The oldest flashes (the list's tail) leave until a new one of one
 // segment fits: fewer than the limit of flashes and of segments remain.
-void make_room(colorflash_record **list)
+void zorv_color_flash::make_room()
 {
-  int count = 0, segments = 0;
-  for (colorflash_record **link = list; *link; link = &(*link)->next)
+  size_t count = 0, segments = 0;
+  for (auto record = flashes.begin(); record != flashes.end(); ++record)
   {
-    segments += segment_count(*link);
+    segments += record->segments.size();
     if (++count >= COLORFLASH_MAX_RECORDS || segments >= COLORFLASH_MAX_SEGMENTS)
     {
-      while (*link)
-      {
-        colorflash_record *old = *link;
-        *link = old->next;
-        free_record(old);
-      }
+      flashes.erase(record, flashes.end());
       return;
     }
   }
 }
-}  // namespace
 
 rgb_color GetColorFromHexString(const char *text)
 {
@@ -121,19 +89,13 @@ int zorv_color_flash::parse(const char *text)
     trace("zorv_textctrl::parse_colorflash() - bad duration.\n");
     return 0;
   }
-  make_room(&flash_list);
+  make_room();
   // Room for this flash's segments: what the others leave.
   int room = COLORFLASH_MAX_SEGMENTS - segments();
-  colorflash_record *record = new colorflash_record;
-  record->r = start.r;
-  record->g = start.g;
-  record->b = start.b;
-  record->first_segment = new_segment(end, duration);
-  record->next = flash_list;
-  flash_list = record;
+  colorflash_record record{start.r, start.g, start.b, {}};
+  record.segments.push_back(segment_of(end, duration));
   long long total = (long long)duration + 1;
   int count = 1;
-  colorflash_segment *last = record->first_segment;
   for (const char *word = next_arg(duration_word); word; word = next_arg(word))
   {
     if (count >= room)
@@ -148,91 +110,64 @@ int zorv_color_flash::parse(const char *text)
       trace("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n");
       break;
     }
-    last->next = new_segment(color, duration);
-    last = last->next;
+    record.segments.push_back(segment_of(color, duration));
     total += (long long)duration + 1;
     count++;
   }
+  flashes.push_front(std::move(record));
   return total > INT_MAX ? INT_MAX : (int)total;
-}
-
-int zorv_color_flash::count() const
-{
-  int n = 0;
-  for (const colorflash_record *r = flash_list; r; r = r->next)
-    n++;
-  return n;
 }
 
 int zorv_color_flash::segments() const
 {
-  int n = 0;
-  for (const colorflash_record *r = flash_list; r; r = r->next)
-    n += segment_count(r);
-  return n;
+  size_t n = 0;
+  for (const colorflash_record &record : flashes)
+    n += record.segments.size();
+  return (int)n;
 }
 
 rgb_color zorv_color_flash::step(const rgb_color &base)
 {
   rgb_color result = rgb_black;
-  colorflash_record **link = &flash_list;
   int visited = 0;
-  while (*link)
+  for (auto record = flashes.begin(); record != flashes.end(); ++record)
   {
-    colorflash_record *record = *link;
-    colorflash_segment *s = record->first_segment;
-    if (!s)
+    if (record->segments.empty())
     {
       // A finished flash leaves; the ones after it wait for the next step.
-      *link = record->next;
-      delete record;
+      flashes.erase(record);
       return visited ? result : base;
     }
-    int d = s->duration, e = s->position;
-    result.r = max_of(result.r, blend(record->r, s->r, d, e));
-    result.g = max_of(result.g, blend(record->g, s->g, d, e));
-    result.b = max_of(result.b, blend(record->b, s->b, d, e));
+    colorflash_segment &s = record->segments.front();
+    int d = s.duration, e = s.position;
+    result.r = max_of(result.r, blend(record->r, s.r, d, e));
+    result.g = max_of(result.g, blend(record->g, s.g, d, e));
+    result.b = max_of(result.b, blend(record->b, s.b, d, e));
     if (e >= d)
     {
-      record->r = s->r;
-      record->g = s->g;
-      record->b = s->b;
-      record->first_segment = s->next;
-      delete s;
+      record->r = s.r;
+      record->g = s.g;
+      record->b = s.b;
+      record->segments.pop_front();
     }
     else
-      s->position++;
+      s.position++;
     visited++;
-    link = &record->next;
   }
   return visited ? result : base;
 }
 
-// A copy of the list as far as limit steps can reach: every segment takes
-// a step at least, so the first limit + 1 of each record are enough.
-static void copy_ahead(const colorflash_record *from, colorflash_record **to, int limit)
-{
-  for (; from; from = from->next, to = &(*to)->next)
-  {
-    colorflash_record *record = new colorflash_record(*from);
-    record->next = nullptr;
-    colorflash_segment **link = &record->first_segment;
-    int n = 0;
-    for (const colorflash_segment *s = from->first_segment; s && n <= limit; s = s->next, n++)
-    {
-      *link = new colorflash_segment(*s);
-      (*link)->next = nullptr;
-      link = &(*link)->next;
-    }
-    *link = nullptr;
-    *to = record;
-  }
-}
-
+// Runs a copy of the list as far as limit steps can reach: every segment
+// takes a step at least, so the first limit + 1 of each record are enough.
 int zorv_color_flash::steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const
 {
   zorv_color_flash ahead;
-  copy_ahead(flash_list, &ahead.flash_list, limit);
+  size_t reach = limit < 0 ? 0 : (size_t)limit + 1;
+  for (const colorflash_record &record : flashes)
+  {
+    size_t n = record.segments.size() < reach ? record.segments.size() : reach;
+    ahead.flashes.push_back({record.r, record.g, record.b, {record.segments.begin(), record.segments.begin() + n}});
+  }
   int steps = 0;
   while (steps < limit)
   {
@@ -242,14 +177,4 @@ int zorv_color_flash::steps_unchanged(const rgb_color &base, const rgb_color &sh
     steps++;
   }
   return steps;
-}
-
-void zorv_color_flash::clear()
-{
-  while (flash_list)
-  {
-    colorflash_record *record = flash_list;
-    flash_list = record->next;
-    free_record(record);
-  }
 }

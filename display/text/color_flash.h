@@ -1,6 +1,9 @@
 #ifndef DISPLAY_TEXT_COLOR_FLASH_H
 #define DISPLAY_TEXT_COLOR_FLASH_H
 
+#include <deque>
+#include <vector>
+
 #include "rgb_color.h"
 
 // One leg of a colour flash: blend towards r, g, b over duration steps.
@@ -9,15 +12,14 @@ struct colorflash_segment
   int r, g, b;
   int duration;
   int position;  // steps done, from 0
-  colorflash_segment *next;
 };
 
-// One running flash: the colour its current segment starts from.
+// One running flash: the colour its current segment starts from, and the
+// segments still to run (the current one first).
 struct colorflash_record
 {
   int r, g, b;
-  colorflash_segment *first_segment;
-  colorflash_record *next;
+  std::deque<colorflash_segment> segments;
 };
 
 // A flash plays as the game sends it, however long its durations: a slow
@@ -35,8 +37,7 @@ struct colorflash_record
 class zorv_color_flash
 {
  public:
-  zorv_color_flash() : flash_list(nullptr) {}
-  ~zorv_color_flash() { clear(); }
+  zorv_color_flash() = default;
   zorv_color_flash(const zorv_color_flash &) = delete;
   zorv_color_flash &operator=(const zorv_color_flash &) = delete;
 
@@ -51,13 +52,20 @@ class zorv_color_flash
   // the list still running after each: the steps a sleeping tick may skip
   // and run later without anything on the screen coming late.
   int steps_unchanged(const rgb_color &base, const rgb_color &shown, int limit) const;
-  bool running() const { return flash_list != nullptr; }
-  void clear();
+  bool running() const { return !flashes.empty(); }
+  void clear() { flashes.clear(); }
   // Flashes in the list, and their segments still to run.
-  int count() const;
+  int count() const { return (int)flashes.size(); }
   int segments() const;
+  // The flash parsed last, nullptr when none runs.
+  colorflash_record *newest() { return flashes.empty() ? nullptr : &flashes.front(); }
 
-  colorflash_record *flash_list;
+ private:
+  // The oldest flashes leave until a new one of one segment fits.
+  void make_room();
+
+  // The newest flash first.
+  std::deque<colorflash_record> flashes;
 };
 
 // The colour from the first six characters of text as rrggbb; black (with

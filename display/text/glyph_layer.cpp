@@ -21,15 +21,15 @@ void glyph_layer::begin(int w, int h)
 {
   inks.clear();
   areas.clear();
-  width = w < 0 ? 0 : w;
-  height = h < 0 ? 0 : h;
-  exact = width <= LAYER_MAX_SIDE && height <= LAYER_MAX_SIDE;
-  index.assign(exact ? (size_t)width * (size_t)height : 0, -1);
+  surface_width = w < 0 ? 0 : w;
+  surface_height = h < 0 ? 0 : h;
+  is_exact = surface_width <= LAYER_MAX_SIDE && surface_height <= LAYER_MAX_SIDE;
+  index.assign(is_exact ? (size_t)surface_width * (size_t)surface_height : 0, -1);
 }
 
 glyph_layer::ink *glyph_layer::at(int x, int y, bool *fresh)
 {
-  int32_t &i = index[(size_t)y * (size_t)width + (size_t)x];
+  int32_t &i = index[(size_t)y * (size_t)surface_width + (size_t)x];
   *fresh = i < 0;
   if (i < 0)
   {
@@ -42,17 +42,17 @@ glyph_layer::ink *glyph_layer::at(int x, int y, bool *fresh)
 void glyph_layer::add_glyph(const zorv_glyph_coverage &glyph, int x, int y, const rgb_color &foreground,
                             const rgb_color *background)
 {
-  if (!exact)
+  if (!is_exact)
     return;
   int first_row = background ? 0 : glyph.ink_top, end_row = background ? glyph.height : glyph.ink_bottom;
   // The part of the glyph's rows that lies on the surface.
   long long sx = x < 0 ? -(long long)x : 0, sy = (long long)y + first_row < 0 ? -((long long)y + first_row) : 0;
   long long dx = x + sx, dy = (long long)y + first_row + sy;
   long long w = (long long)glyph.width - sx, h = (long long)(end_row - first_row) - sy;
-  if (w > width - dx)
-    w = width - dx;
-  if (h > height - dy)
-    h = height - dy;
+  if (w > surface_width - dx)
+    w = surface_width - dx;
+  if (h > surface_height - dy)
+    h = surface_height - dy;
   if (w <= 0 || h <= 0)
     return;
   rgb_color fg = masked(foreground);
@@ -91,7 +91,7 @@ void glyph_layer::add_glyph(const zorv_glyph_coverage &glyph, int x, int y, cons
       else
       {
         // A blend over a blend of the background: not one of the two forms.
-        exact = 0;
+        is_exact = 0;
         return;
       }
     }
@@ -102,14 +102,14 @@ void glyph_layer::finish()
 {
   std::vector<int32_t>().swap(index);
   areas.clear();
-  if (!exact)
+  if (!is_exact)
     return;
   // The rightmost touched pixel of each row, -1 for none.
-  std::vector<int> right((size_t)height, -1);
+  std::vector<int> right((size_t)surface_height, -1);
   for (const ink &k : inks)
     if (k.x > right[k.y])
       right[k.y] = k.x;
-  for (int y = 0; y < height; y++)
+  for (int y = 0; y < surface_height; y++)
   {
     if (right[(size_t)y] < 0)
       continue;
@@ -126,11 +126,12 @@ void glyph_layer::finish()
 
 int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background, int rows_with_ink) const
 {
-  if (!exact || px.width != width || px.height != height || width <= 0 || height <= 0)
+  if (!is_exact || px.width != surface_width || px.height != surface_height || surface_width <= 0 ||
+      surface_height <= 0)
     return 0;
   rgb_color bg = masked(background);
-  std::vector<unsigned char> row((size_t)width * 4);
-  for (int x = 0; x < width; x++)
+  std::vector<unsigned char> row((size_t)surface_width * 4);
+  for (int x = 0; x < surface_width; x++)
   {
     put_rgb(&row[(size_t)x * 4], bg);
     row[(size_t)x * 4 + PIXEL_A] = 255;
@@ -142,7 +143,7 @@ int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background,
         memcpy(px.at(0, y), row.data(), row.size());
   }
   else
-    for (int y = 0; y < height; y++)
+    for (int y = 0; y < surface_height; y++)
       memcpy(px.at(0, y), row.data(), row.size());
   // What the background contributes to each coverage, per channel.
   int tr[256], tg[256], tb[256];
@@ -176,6 +177,6 @@ void glyph_layer::release()
   std::vector<ink>().swap(inks);
   std::vector<area>().swap(areas);
   std::vector<int32_t>().swap(index);
-  width = height = 0;
-  exact = 0;
+  surface_width = surface_height = 0;
+  is_exact = 0;
 }

@@ -24,7 +24,7 @@ struct zorv_glyph_coverage;
 class glyph_layer
 {
  public:
-  glyph_layer() : width(0), height(0), exact(0) {}
+  glyph_layer() : surface_width(0), surface_height(0), is_exact(0) {}
 
   // Starts an empty layer for a surface of w x h.
   void begin(int w, int h);
@@ -54,11 +54,16 @@ class glyph_layer
   // the rest of the surface is the background alone.
   const std::vector<area> &ink_areas() const { return areas; }
 
-  int width;
-  int height;
-  int exact;
+  // The surface size the layer was begun for, and whether it holds the
+  // glyphs to the bit (composite draws only an exact layer).
+  int width() const { return surface_width; }
+  int height() const { return surface_height; }
+  int exact() const { return is_exact; }
 
  private:
+  int surface_width;
+  int surface_height;
+  int is_exact;
   // A touched pixel. cover 1 to 255 blends the background towards r, g, b;
   // cover 0 is the colour r, g, b whatever the background.
   struct ink

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <utility>
+#include <vector>
 
 // Storage for text that only ever grows until it is all dropped at once:
 // the scrollback and the render list keep every run they were given, so
@@ -32,7 +33,7 @@ class zorv_paged_array
     page_records = 1 << page_shift
   };
 
-  zorv_paged_array() : pages(nullptr), page_count(0), page_slots(0), count(0) {}
+  zorv_paged_array() : page_count(0), count(0) {}
   ~zorv_paged_array() { release(); }
   zorv_paged_array(const zorv_paged_array &) = delete;
   zorv_paged_array &operator=(const zorv_paged_array &) = delete;
@@ -59,9 +60,8 @@ class zorv_paged_array
   }
   void swap(zorv_paged_array &other)
   {
-    std::swap(pages, other.pages);
+    pages.swap(other.pages);
     std::swap(page_count, other.page_count);
-    std::swap(page_slots, other.page_slots);
     std::swap(count, other.count);
   }
   // Gives back the pages beyond those the records use, keeping one spare
@@ -78,34 +78,26 @@ class zorv_paged_array
   {
     for (int i = 0; i < page_count; i++)
       zorv_storage_block_free(pages[i], sizeof(T) * page_records);
-    free(pages);
-    pages = nullptr;
-    page_count = page_slots = count = 0;
+    std::vector<T *>().swap(pages);
+    page_count = count = 0;
   }
   long long memory_bytes() const
   {
-    return (long long)page_count * page_records * (long long)sizeof(T) + (long long)page_slots * sizeof(T *);
+    return (long long)page_count * page_records * (long long)sizeof(T) + (long long)pages.size() * sizeof(T *);
   }
 
  private:
   void add_page()
   {
-    if (page_count == page_slots)
-    {
-      int slots = page_slots ? page_slots * 2 : 16;
-      T **grown = (T **)realloc(pages, sizeof(T *) * slots);
-      if (!grown)
-        zorv_storage_out_of_memory("page table");
-      pages = grown;
-      page_slots = slots;
-    }
+    // The table of pages doubles, from 16 slots.
+    if (page_count == (int)pages.size())
+      pages.resize(pages.empty() ? 16 : pages.size() * 2);
     pages[page_count] = (T *)zorv_storage_block_alloc(sizeof(T) * page_records, page_count > 0, "page");
     page_count++;
   }
 
-  T **pages;
+  std::vector<T *> pages;  // page_count in use, the rest spare slots
   int page_count;
-  int page_slots;
   int count;
 };
 
@@ -119,7 +111,7 @@ class zorv_text_store
     block_bytes = 1 << 20
   };
 
-  zorv_text_store() : blocks(nullptr), block_count(0), block_slots(0), used(block_bytes) {}
+  zorv_text_store() : block_count(0), used(block_bytes) {}
   ~zorv_text_store() { release(); }
   zorv_text_store(const zorv_text_store &) = delete;
   zorv_text_store &operator=(const zorv_text_store &) = delete;
@@ -158,9 +150,8 @@ class zorv_text_store
   }
   void swap(zorv_text_store &other)
   {
-    std::swap(blocks, other.blocks);
+    blocks.swap(other.blocks);
     std::swap(block_count, other.block_count);
-    std::swap(block_slots, other.block_slots);
     std::swap(used, other.used);
   }
   // Drops every text; the first block stays for reuse.
@@ -175,36 +166,28 @@ class zorv_text_store
   {
     for (int i = 0; i < block_count; i++)
       zorv_storage_block_free(blocks[i], block_bytes);
-    free(blocks);
-    blocks = nullptr;
-    block_count = block_slots = 0;
+    std::vector<char *>().swap(blocks);
+    block_count = 0;
     used = block_bytes;
   }
   long long memory_bytes() const
   {
-    return (long long)block_count * block_bytes + (long long)block_slots * sizeof(char *);
+    return (long long)block_count * block_bytes + (long long)blocks.size() * sizeof(char *);
   }
 
  private:
   void next_block()
   {
-    if (block_count == block_slots)
-    {
-      int slots = block_slots ? block_slots * 2 : 16;
-      char **grown = (char **)realloc(blocks, sizeof(char *) * slots);
-      if (!grown)
-        zorv_storage_out_of_memory("text block table");
-      blocks = grown;
-      block_slots = slots;
-    }
+    // The table of blocks doubles, from 16 slots.
+    if (block_count == (int)blocks.size())
+      blocks.resize(blocks.empty() ? 16 : blocks.size() * 2);
     blocks[block_count] = (char *)zorv_storage_block_alloc(block_bytes, block_count > 0, "text block");
     block_count++;
     used = 0;
   }
 
-  char **blocks;
+  std::vector<char *> blocks;  // block_count in use, the rest spare slots
   int block_count;
-  int block_slots;
   int used;
 };
 

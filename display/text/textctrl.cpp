@@ -266,7 +266,7 @@ void zorv_textctrl::paint_handler(wxPaintEvent &event)
   if (!back_buffer)
   {
     wxSize size = GetSize();
-    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+    back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
     model.full_redraw = 1;
   }
   painted_over_layer = 0;
@@ -345,7 +345,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
       draw_rows(surface, nullptr, rows);
   }
   remember_painted();
-  if (!colorflash.running() && layer.width > 0)
+  if (!colorflash.running() && layer.width() > 0)
   {
     layer.release();
     layer_current = 0;
@@ -375,7 +375,7 @@ int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
 {
   if (!colorflash.running() || !font)
     return 0;
-  if (!layer_current || layer.width != surface.GetWidth() || layer.height != surface.GetHeight())
+  if (!layer_current || layer.width() != surface.GetWidth() || layer.height() != surface.GetHeight())
   {
     fill_rows_without_text(surface);
     layer.begin(surface.GetWidth(), surface.GetHeight());
@@ -385,7 +385,7 @@ int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
     layer_row_extent = row_extent;
     layer_current = 1;
   }
-  if (!layer.exact)
+  if (!layer.exact())
     return 0;
   int rows_only = painting_on_screen && text_rows_only();
   if (!rows_only)
@@ -560,7 +560,7 @@ void zorv_textctrl::draw_line(const bitmap_pixels *px, glyph_layer *to_layer, in
     from = line == model.sel_start.line ? model.sel_start.offset : 0;
     to = line == model.sel_end.line ? model.sel_end.offset : INT_MAX;
   }
-  int x = 1, width = to_layer ? to_layer->width : px->width;
+  int x = 1, width = to_layer ? to_layer->width() : px->width;
   const rgb_color selection_bg = ZORV_DIM_BACKGROUND;
   model.for_each_run(line, [&](const char *t, int n, uint32_t color, int first) {
     rgb_color fg = zorv_unpack_rgb(color);

@@ -6,15 +6,15 @@
 #include "embedded_image_data.h"
 #include "zorv_bitmap.h"
 
-zorv_bitmap *logo_image = nullptr;
-zorv_bitmap *scroll_lock_image = nullptr;
-zorv_bitmap *status_icons[STATUS_ICON_COUNT] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+std::unique_ptr<zorv_bitmap> logo_image;
+std::unique_ptr<zorv_bitmap> scroll_lock_image;
+std::unique_ptr<zorv_bitmap> status_icons[STATUS_ICON_COUNT];
 
-static zorv_bitmap *decode_png(const unsigned char *data, unsigned int size)
+static std::unique_ptr<zorv_bitmap> decode_png(const unsigned char *data, unsigned int size)
 {
   wxMemoryInputStream stream(data, size);
   wxImage image(stream, wxBITMAP_TYPE_PNG);
-  return new zorv_bitmap(image);
+  return std::make_unique<zorv_bitmap>(image);
 }
 
 void load_embedded_images()
@@ -25,7 +25,7 @@ void load_embedded_images()
       &status_icon_1_png_size, &status_icon_2_png_size, &status_icon_3_png_size, &status_icon_4_png_size,
       &status_icon_5_png_size};
   for (int i = 0; i < STATUS_ICON_COUNT; i++)
-    status_icons[i] = nullptr;
+    status_icons[i].reset();
   logo_image = decode_png(logo_png, logo_png_size);
   scroll_lock_image = decode_png(scroll_lock_png, scroll_lock_png_size);
   for (int i = 0; i < STATUS_ICON_COUNT; i++)

@@ -42,14 +42,13 @@ wxEND_EVENT_TABLE()
 zorv_embedded_window::zorv_embedded_window(wxWindow *parent, wxWindowID id, const wxString &name,
                                            const wxPoint &position, const wxSize &size, long style)
     : wxWindow(parent, id, position, size, style, name),
-      back_buffer(nullptr),
       next_animated(nullptr),
       flash_shown(0),
       flash_remaining(0),
       flash_elapsed(0),
       flash_period(ZORV_FLASH_PERIOD_MS)
 {
-  back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+  back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
 }
 
 zorv_embedded_window::~zorv_embedded_window()
@@ -57,8 +56,6 @@ zorv_embedded_window::~zorv_embedded_window()
   unlink_animated(this);
   if (pass_current == this)
     pass_current = nullptr;
-  delete back_buffer;
-  back_buffer = nullptr;
 }
 
 int zorv_embedded_window::animation_callback(int elapsed_ms)
@@ -79,8 +76,7 @@ bool zorv_embedded_window::resize_back_buffer(int w, int h)
   if (back_buffer && w == current.x && h == current.y && w == back_buffer->GetWidth() &&
       h == back_buffer->GetHeight())
     return false;
-  delete back_buffer;
-  back_buffer = new zorv_bitmap(w, h);
+  back_buffer = std::make_unique<zorv_bitmap>(w, h);
   return true;
 }
 
@@ -232,7 +228,7 @@ void zorv_embedded_window::repaint_handler(wxPaintEvent &event)
   if (!back_buffer)
   {
     wxSize size = GetSize();
-    back_buffer = new zorv_bitmap(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+    back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
   }
   draw(*back_buffer);
 #ifdef __WXGTK3__
@@ -252,10 +248,7 @@ void zorv_embedded_window::release_back_buffers(wxWindow *window)
     return;
   zorv_embedded_window *panel = dynamic_cast<zorv_embedded_window *>(window);
   if (panel)
-  {
-    delete panel->back_buffer;
-    panel->back_buffer = nullptr;
-  }
+    panel->back_buffer.reset();
   for (wxWindow *child : window->GetChildren())
     release_back_buffers(child);
 }

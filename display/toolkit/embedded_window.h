@@ -3,6 +3,8 @@
 
 #include <wx/window.h>
 
+#include <memory>
+
 class zorv_bitmap;
 
 // Half-periods of a border flash and the length of one.
@@ -74,7 +76,7 @@ class zorv_embedded_window : public wxWindow
   // is next painted, so a hidden window holds no pixels.
   static void release_back_buffers(wxWindow *window);
 
-  zorv_bitmap *back_buffer;  // nullptr while released
+  std::unique_ptr<zorv_bitmap> back_buffer;  // empty while released
   zorv_embedded_window *next_animated;
   int flash_shown;
   int flash_remaining;

@@ -15,6 +15,30 @@ int text_font_size = 8;
 zorv_glyph_font *button_font_small = nullptr;
 zorv_glyph_font *button_font_large = nullptr;
 
+namespace
+{
+// The program's own fonts, which the live fonts point at; kept to the end.
+std::unique_ptr<zorv_glyph_font> program_text_font;
+std::unique_ptr<zorv_glyph_font> program_button_font_small;
+std::unique_ptr<zorv_glyph_font> program_button_font_large;
+}  // namespace
+
+void make_program_fonts()
+{
+  program_text_font = std::make_unique<zorv_glyph_font>(text_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                                        wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                                        wxFONTENCODING_DEFAULT);
+  program_button_font_small = std::make_unique<zorv_glyph_font>(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                                                wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                                                wxFONTENCODING_DEFAULT);
+  program_button_font_large = std::make_unique<zorv_glyph_font>(8, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                                                wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                                                                wxFONTENCODING_DEFAULT);
+  text_font = program_text_font.get();
+  button_font_small = program_button_font_small.get();
+  button_font_large = program_button_font_large.get();
+}
+
 zorv_glyph_font::zorv_glyph_font(int point_size, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
                                  bool underlined, const wxString &face_name, wxFontEncoding encoding)
     : wxFont(point_size, family, style, weight, underlined, face_name, encoding)

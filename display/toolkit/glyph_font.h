@@ -85,10 +85,17 @@ struct rgb_color;
 void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x, int y,
                 const rgb_color &foreground, const rgb_color *background);
 
+// The live fonts every panel draws with. The program's own are made once
+// by make_program_fonts, which keeps them; a test may point them at fonts
+// of its own.
 extern zorv_glyph_font *text_font;
 // The text font's point size.
 extern int text_font_size;
 extern zorv_glyph_font *button_font_small;
 extern zorv_glyph_font *button_font_large;
+
+// Makes the program's text font (text_font_size points) and its small and
+// large button fonts, and points the live fonts at them.
+void make_program_fonts();
 
 #endif

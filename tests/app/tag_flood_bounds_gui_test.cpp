@@ -66,7 +66,7 @@ int count_occurrences(const std::string &text, const std::string &what)
 int record_count()
 {
   int n = 0;
-  for (VConfig *r = system_config.records; r; r = r->next)
+  for (VConfig *r = system_config.records.get(); r; r = r->next.get())
     n++;
   return n;
 }

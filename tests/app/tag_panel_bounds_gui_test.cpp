@@ -286,7 +286,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   // Every tab shown lies inside the row, left of the page button.
   int row_end = c->page_switch_button->GetPosition().x;
   int shown = 0;
-  for (channel_entry *e = c->channels; e; e = e->next)
+  for (channel_entry *e = c->channels.get(); e; e = e->next.get())
   {
     EXPECT_EQ(e->tab_fits != 0, e->tab->IsShown()) << e->name;
     if (!e->tab->IsShown())
@@ -298,7 +298,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   }
   EXPECT_GT(shown, 0);
   // Panes out of sight hold no pixels.
-  for (channel_entry *e = c->channels; e; e = e->next)
+  for (channel_entry *e = c->channels.get(); e; e = e->next.get())
   {
     if (!e->pane->IsShown())
     {

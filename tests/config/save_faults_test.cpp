@@ -107,10 +107,8 @@ TEST_F(ConfigTest, TheReadBoundHoldsForSavesAtTheByte)
     std::string path = file("char_configs/Big.cfg");
     unlink(path.c_str());
     config_file_text text;
-    text.text = (char *)malloc(row.length);
-    ASSERT_NE(nullptr, text.text);
-    memset(text.text, ' ', row.length);
-    text.length = row.length;
+    text.text.assign(row.length, ' ');
+    text.complete = 1;
     int written = 0;
     EXPECT_EQ(row.saved, text.save(path.c_str(), &written));
     EXPECT_EQ(row.saved, written);

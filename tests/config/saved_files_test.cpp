@@ -52,10 +52,7 @@ int names_in(const std::string &folder, const std::string &part)
 
 int popup_count(const VConfig *record)
 {
-  int n = 0;
-  for (const popup_geometry *p = record->popups; p; p = p->next)
-    n++;
-  return n;
+  return (int)record->popups.size();
 }
 
 // A name of 99 characters, unique by session and number, of characters the
@@ -177,8 +174,8 @@ TEST_F(ConfigTest, PopupPlacesUsedLeastRecentlyGoFirst)
   VConfig *record = system_config.current_char_cfg;
   EXPECT_EQ(POPUP_RECORD_LIMIT, popup_count(record));
   auto kept = [&](const char *name) {
-    for (const popup_geometry *p = record->popups; p; p = p->next)
-      if (strcmp(p->name, name) == 0)
+    for (const popup_geometry &p : record->popups)
+      if (strcmp(p.name, name) == 0)
         return true;
     return false;
   };

@@ -37,7 +37,7 @@ TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
   p.width = 10;
   set_popup_geometry(p);
   start_default();
-  EXPECT_EQ(nullptr, system_config.current_char_cfg->popups);
+  EXPECT_TRUE(system_config.current_char_cfg->popups.empty());
 }
 
 namespace
@@ -212,10 +212,7 @@ TEST_F(ConfigTest, PopupGeometryByNameWithLongNamesCut)
   popup_geometry other = get_popup_geometry("Bag");
   other.width = 640;
   set_popup_geometry(other);
-  int count = 0;
-  for (popup_geometry *q = system_config.current_char_cfg->popups; q; q = q->next)
-    count++;
-  EXPECT_EQ(2, count);
+  EXPECT_EQ(2u, system_config.current_char_cfg->popups.size());
   EXPECT_EQ(102, get_popup_geometry(long_name.c_str()).x);
   EXPECT_EQ(80, get_popup_geometry(long_name.c_str()).cols);
   EXPECT_EQ(640, get_popup_geometry("Bag").width);
@@ -238,7 +235,7 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   store.reset_settings();
   EXPECT_STREQ("Mo", r->name);
   EXPECT_STREQ("Mono 20", r->font);
-  EXPECT_NE(nullptr, r->popups);
+  EXPECT_FALSE(r->popups.empty());
   EXPECT_EQ(1, VConfig::GetCurrentTheme());
   EXPECT_EQ(48, VConfig::GetInputHeight());
   // local echo marked again

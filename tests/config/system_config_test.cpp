@@ -316,7 +316,7 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
     for (int i = 0; i < 300; i++)
       store.login_config_switch(("New" + std::to_string(i)).c_str());
     int named = 0;
-    for (VConfig *r = system_config.records; r; r = r->next)
+    for (VConfig *r = system_config.records.get(); r; r = r->next.get())
       named += !r->has_name("");
     EXPECT_EQ(c.made, named);
     // Beyond the limit the unnamed default record serves, logged once and

@@ -306,7 +306,7 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   for (int s = 0; s < HISTORY_SETS; s++)
     for (int i = 0; i < HISTORY_SLOTS; i++)
     {
-      const char *slot = line->history.sets[s].slots[i];
+      const char *slot = line->history.slot(s, i);
       EXPECT_EQ(std::string::npos, std::string(slot ? slot : "").find("hunter2"));
     }
   line->print_history();

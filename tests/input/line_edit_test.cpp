@@ -337,10 +337,10 @@ TEST(History, FreshSetsAndRecall)
   EXPECT_EQ(1, h.up("typed", &show));
   EXPECT_STREQ("connect", show);
   h.select_set(HISTORY_SET_IN_GAME);
-  EXPECT_EQ(1, h.position);
+  EXPECT_EQ(1, h.recall_position());
   EXPECT_EQ(0, h.up("x", &show));  // the other sets start empty
   h.select_set(HISTORY_SET_DISCONNECTED);
-  EXPECT_EQ(2, h.position);  // each set keeps its own position
+  EXPECT_EQ(2, h.recall_position());  // each set keeps its own position
 }
 
 TEST(History, StoringAndPositions)
@@ -361,7 +361,7 @@ TEST(History, StoringAndPositions)
       n++;
     EXPECT_EQ(s.entries, n) << s.store;
     EXPECT_STREQ(s.newest, h.entry(1));
-    EXPECT_EQ(1, h.position);
+    EXPECT_EQ(1, h.recall_position());
   }
   // "abc" typed, Up twice, Down twice: "abc" again.
   const char *show = nullptr;
@@ -372,10 +372,10 @@ TEST(History, StoringAndPositions)
   h.down(show, &show);
   EXPECT_STREQ("abc", show);
   h.store("sent");
-  EXPECT_STREQ("", h.sets[1].slots[1]);  // the edited line is dropped after a send
+  EXPECT_STREQ("", h.slot(1, 1));  // the edited line is dropped after a send
   EXPECT_EQ((std::vector<std::string>{"sent", "look", "north", "look"}), walk_up(h, ""));
   // The set 0 "connect" is untouched by set 1.
-  EXPECT_STREQ("connect", h.sets[0].slots[2]);
+  EXPECT_STREQ("connect", h.slot(0, 2));
 }
 
 TEST(History, KeepsTheNewestNinetyEight)

@@ -61,7 +61,7 @@ std::string pane_text(zorv_ansi_display *d)
 std::vector<std::string> names_of(const zorv_channel_window &w)
 {
   std::vector<std::string> out;
-  for (channel_entry *c = w.channels; c; c = c->next)
+  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
     out.push_back(c->name);
   return out;
 }
@@ -117,7 +117,7 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
   left_down(gossip->tab);
   EXPECT_EQ(gossip, w.current);
   EXPECT_EQ(BUTTON_STATE_NORMAL, gossip->tab->state);
-  EXPECT_FALSE(gossip->tab->unread);
+  EXPECT_FALSE(gossip->tab->is_unread());
   EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel->tab->state);
   EXPECT_TRUE(gossip->pane->IsShown());
 
@@ -160,13 +160,14 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
   zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 200, 150);
+  size_t windows_before = frame->GetChildren().size();
   for (const char *name : {"a", "b", "c", "d"})
     w.set_divert_channel(name);
   int tw = 0, th = 0;
   button_font_large->GetTextExtent("123456789012345678", &tw, &th);
   int A = 200 - (th + 4) - 1;
   EXPECT_EQ(5, w.count_channels());
-  for (channel_entry *c = w.channels; c; c = c->next)
+  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
   {
     EXPECT_EQ(A / 5 - 2, c->tab->GetSize().x) << c->name;
     EXPECT_EQ(th + 4, c->tab->GetSize().y);
@@ -182,6 +183,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
 
   w.remove_all_channels();
   EXPECT_EQ(0, w.count_channels());
+  EXPECT_EQ(windows_before, frame->GetChildren().size()) << "every channel's tab and pane went";
   EXPECT_EQ(nullptr, w.divert_channel);
   EXPECT_TRUE(w.blank_tab->IsShown());
 }

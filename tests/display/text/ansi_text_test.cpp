@@ -197,7 +197,7 @@ TEST(AnsiText, BadValuesAreLoggedAndIgnored)
     return n;
   }());
   EXPECT_NE(std::string::npos, text.find("process_ansi_code(1) - got unhandled code 81."));
-  EXPECT_LT(f.text.parser.escape_value, ANSI_VALUE_LIMIT * 16 + 10);
+  EXPECT_LT(f.text.parser.pending_value(), ANSI_VALUE_LIMIT * 16 + 10);
 }
 
 TEST(AnsiText, ReverseDarkensTheWholeBackground)

@@ -79,10 +79,8 @@ TEST(ColorFlash, BadDurationsAndBadColours)
   // A bad later duration keeps what was read before it.
   EXPECT_EQ(11 + 6, f.parse("ff0000 00ff00 10 0000ff 5 ffffff nope 000000 3"));
   EXPECT_NE(std::string::npos, log.text().find("zorv_textctrl::parse_colorflash() - bad subsequent duration.\n"));
-  int segments = 0;
-  for (colorflash_segment *s = f.flash_list->first_segment; s; s = s->next)
-    segments++;
-  EXPECT_EQ(2, segments);
+  ASSERT_NE(nullptr, f.newest());
+  EXPECT_EQ(2u, f.newest()->segments.size());
 
   // A start of "fff" is not hex: the flash starts from black.
   zorv_color_flash g;
@@ -137,7 +135,7 @@ TEST(ColorFlash, LongDurationsPlayAsTheGameSendsThem)
 
   // Past an int: the duration is INT_MAX, the total stops there.
   EXPECT_EQ(INT_MAX, f.parse("ffffff 000000 99999999999 00ff00 5"));
-  colorflash_segment *s = f.flash_list->first_segment;
+  colorflash_segment *s = &f.newest()->segments.front();
   ASSERT_EQ(INT_MAX, s->duration);
   s->position = INT_MAX / 2;
   rgb_color half = f.step(base);
@@ -175,8 +173,8 @@ TEST(ColorFlash, EveryRunningFlashBlendsAndAFloodIsBounded)
     ASSERT_LE(f.segments(), COLORFLASH_MAX_SEGMENTS);
   }
   EXPECT_EQ(COLORFLASH_MAX_RECORDS, f.count());
-  EXPECT_EQ(0x4e, f.flash_list->g);
-  EXPECT_EQ(0x1f, f.flash_list->b);
+  EXPECT_EQ(0x4e, f.newest()->g);
+  EXPECT_EQ(0x1f, f.newest()->b);
   f.clear();
 
   // One flash of more segments than there is room for keeps its first ones.

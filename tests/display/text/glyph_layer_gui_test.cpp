@@ -76,7 +76,7 @@ TEST(GlyphLayer, GivesThePixelsOfTheGlyphsBlittedOverEachBackground)
     for (const placed &p : c.glyphs)
       layer.add_glyph(glyph, p.x, p.y, p.fg, p.selected ? &selection : nullptr);
     layer.finish();
-    EXPECT_EQ(c.exact, layer.exact);
+    EXPECT_EQ(c.exact, layer.exact());
     for (rgb_color background : {rgb_color{0, 0, 0}, rgb_color{255, 128, 0}, rgb_color{16, 32, 64}})
     {
       zorv_bitmap drawn(w, h), composed(w, h);
@@ -114,5 +114,5 @@ TEST(GlyphLayer, RefusesASurfaceOfAnotherSize)
   EXPECT_EQ(0, layer.composite(px, rgb_black));
   layer.release();
   EXPECT_EQ(0u, layer.size());
-  EXPECT_EQ(0, layer.exact);
+  EXPECT_EQ(0, layer.exact());
 }

@@ -10,9 +10,10 @@ TEST(EmbeddedImages, DecodeAtTheirSizesWithAlpha)
   {
     zorv_bitmap *image;
     int w, h;
-  } expected[] = {{logo_image, 172, 43},     {scroll_lock_image, 21, 21}, {status_icons[0], 17, 17},
-                  {status_icons[1], 17, 17}, {status_icons[2], 17, 17},   {status_icons[3], 17, 17},
-                  {status_icons[4], 17, 17}};
+  } expected[] = {{logo_image.get(), 172, 43},     {scroll_lock_image.get(), 21, 21},
+                  {status_icons[0].get(), 17, 17}, {status_icons[1].get(), 17, 17},
+                  {status_icons[2].get(), 17, 17}, {status_icons[3].get(), 17, 17},
+                  {status_icons[4].get(), 17, 17}};
   for (const auto &e : expected)
   {
     ASSERT_NE(nullptr, e.image);

@@ -45,16 +45,16 @@ TEST_F(EmbeddedWindow, SizesAreAtLeastOnePixelAndBuffersFollowThem)
   EXPECT_EQ(1, p->back_buffer->GetWidth());
 
   p->set_position_and_size(10, 12, 60, 40);
-  zorv_bitmap *buffer = p->back_buffer;
+  zorv_bitmap *buffer = p->back_buffer.get();
   EXPECT_EQ(60, buffer->GetWidth());
   EXPECT_EQ(40, buffer->GetHeight());
   EXPECT_EQ(wxSize(60, 40), p->GetSize());
 
   p->set_size(60, 40);  // same size: the buffer is kept
-  EXPECT_EQ(buffer, p->back_buffer);
+  EXPECT_EQ(buffer, p->back_buffer.get());
   EXPECT_EQ(wxPoint(10, 12), p->GetPosition());
   p->set_position_and_size(20, 22, 60, 40);
-  EXPECT_EQ(buffer, p->back_buffer);
+  EXPECT_EQ(buffer, p->back_buffer.get());
   EXPECT_EQ(wxPoint(20, 22), p->GetPosition());
 
   p->set_size(70, 41);

@@ -61,7 +61,6 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
   Bind(wxEVT_MENU, &zorv_mw::menu_event, this, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
-  background = nullptr;
   background_width = background_height = -1;
   background_style = background_theme_id = -1;
   link_x = link_y = link_width = link_height = 0;
@@ -79,7 +78,7 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
 zorv_mw::~zorv_mw()
 {
   clock.stop();
-  delete background;
+  background.reset();
   // The popup manager is no window of its own: its buttons are, and go with
   // the base window below.
   panel_parts.status().destroy_popup_manager();

@@ -112,6 +112,8 @@
 
 #include <stdint.h>
 
+#include <memory>
+
 #include <wx/timer.h>
 
 #include "config_store.h"
@@ -279,7 +281,7 @@ class zorv_mw : public window_host_holder,
   void redraw_output();
   void rebuild_background(int force);
   void link_click_handler(wxMouseEvent &event);
-  zorv_bitmap *background_bitmap() { return background; }
+  zorv_bitmap *background_bitmap() { return background.get(); }
   wxSize background_size() const { return wxSize(background_width, background_height); }
 
  private:
@@ -306,7 +308,7 @@ class zorv_mw : public window_host_holder,
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;
 
-  zorv_bitmap *background;
+  std::unique_ptr<zorv_bitmap> background;
   int background_width;
   int background_height;
   // The style and theme the background was painted with (-1 before).

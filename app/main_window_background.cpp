@@ -110,12 +110,11 @@ void zorv_mw::rebuild_background(int force)
       return;  // large enough (or the same size) and nothing changed
   }
   // A new picture keeps at least the old size, so a theme change does not shrink it.
-  delete background;
-  background = nullptr;
+  background.reset();
   background_width = background_side(w, old_w);
   background_height = background_side(h, old_h);
-  background = new zorv_bitmap(background_width, background_height);
-  paint_background(background, style);
+  background = std::make_unique<zorv_bitmap>(background_width, background_height);
+  paint_background(background.get(), style);
   background_style = style;
   background_theme_id = theme_id;
 }

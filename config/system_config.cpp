@@ -135,7 +135,7 @@ void write_system_values(zorv_xml_writer *writer)
 }
 
 // The slot text a vote_menu tag names, or nullptr.
-char **vote_menu_text(const char *tag)
+zorv_owned_text *vote_menu_text(const char *tag)
 {
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)
   {
@@ -166,15 +166,14 @@ void load_xml_system_config(zorv_xml_reader *reader, zorv_text_buffer *previous_
   while (config_next_tag(reader, tag, sizeof(tag)))
   {
     int *number = system_number(tag);
-    char **slot_text = vote_menu_text(tag);
+    zorv_owned_text *slot_text = vote_menu_text(tag);
     if (number)
       reader->read_data(number);
     else if (slot_text)
     {
       if (reader->read_data(text, sizeof(text)) && config_text_reads_back(text, sizeof(text)))
       {
-        free_string(slot_text);
-        *slot_text = safe_strdup(text);
+        slot_text->set(text);
       }
     }
     else if (same_word(tag, "curr_config"))
@@ -400,11 +399,6 @@ void reset_system_config()
   {
     std::unique_ptr<VConfig> gone = std::move(system_config.records);
     system_config.records = std::move(gone->next);
-  }
-  for (vote_menu_entry &slot : system_config.vote_menu)
-  {
-    free_string(&slot.name);
-    free_string(&slot.url);
   }
   system_config = fresh_system_config();
   config_forget_char_file_listing();

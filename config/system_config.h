@@ -25,10 +25,11 @@ class zorv_xml_reader;
 #define CHAR_SAVE_BATCH 32
 #define CLIENT_UUID_SIZE 34
 
+// A slot without a name is not written; a named slot may have an empty url.
 struct vote_menu_entry
 {
-  char *name;
-  char *url;
+  zorv_owned_text name;
+  zorv_owned_text url;
 };
 
 // The process-wide preferences: every character record with the current

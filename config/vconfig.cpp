@@ -16,7 +16,6 @@
 #include "config_xml.h"
 #include "glyph_font.h"
 #include "setting_table.h"
-#include "string_helpers.h"
 #include "text_buffer.h"
 #include "word_parse.h"
 #include "xml_reader.h"
@@ -39,22 +38,20 @@ const setting_info button_font_size_row = {"button_font_size", "ButtonFontSize",
 
 const setting_info *settings(int *count) { return setting_table(count); }
 
-void describe_font(const zorv_glyph_font *glyphs, char **description, int *size)
+void describe_font(const zorv_glyph_font *glyphs, zorv_owned_text *description, int *size)
 {
-  free_string(description);
   if (glyphs && glyphs->IsOk())
   {
-    *description = safe_strdup(glyphs->GetNativeFontInfoDesc().mb_str());
+    description->set(glyphs->GetNativeFontInfoDesc().mb_str());
     *size = glyphs->GetPointSize();
   }
   else
-    *description = safe_strdup("");
+    description->set("");
 }
 
-void describe_font(const wxFont &font, char **description, int *size)
+void describe_font(const wxFont &font, zorv_owned_text *description, int *size)
 {
-  free_string(description);
-  *description = safe_strdup(font.IsOk() ? (const char *)font.GetNativeFontInfoDesc().mb_str() : "");
+  description->set(font.IsOk() ? (const char *)font.GetNativeFontInfoDesc().mb_str() : "");
   *size = font.IsOk() ? font.GetPointSize() : *size;
 }
 
@@ -96,10 +93,8 @@ void VConfig::copy_from(const VConfig *other)
   if (!other || other == this)
     return;
   set_name(other->name);
-  free_string(&font);
-  font = safe_strdup(other->font);
-  free_string(&button_font);
-  button_font = safe_strdup(other->button_font);
+  font.set(other->font);
+  button_font.set(other->button_font);
   font_size = other->font_size;
   button_font_size = other->button_font_size;
   int count = 0;
@@ -129,17 +124,15 @@ int VConfig::trim_popups()
 
 void VConfig::release()
 {
-  free_string(&name);
-  free_string(&font);
-  free_string(&button_font);
+  name.clear();
+  font.clear();
+  button_font.clear();
   popups.clear();
 }
 
 void VConfig::set_name(const char *text)
 {
-  char *copy = safe_strdup(text);
-  free_string(&name);
-  name = copy;
+  name.set(text);
 }
 
 int VConfig::has_name(const char *text) const
@@ -270,16 +263,15 @@ void VConfig::read_xml(zorv_xml_reader *reader)
   char text[CONFIG_TAG_SIZE];
   while (config_next_tag(reader, tag, sizeof(tag)))
   {
-    char **text_field = same_word(tag, "name")          ? &name
-                        : same_word(tag, "font")        ? &font
-                        : same_word(tag, "button_font") ? &button_font
-                                                        : nullptr;
+    zorv_owned_text *text_field = same_word(tag, "name")          ? &name
+                                  : same_word(tag, "font")        ? &font
+                                  : same_word(tag, "button_font") ? &button_font
+                                                                  : nullptr;
     if (text_field)
     {
       if (reader->read_data(text, sizeof(text)) && config_text_reads_back(text, sizeof(text)))
       {
-        free_string(text_field);
-        *text_field = safe_strdup(text);
+        text_field->set(text);
       }
     }
     else if (same_word(tag, "popup_window_list"))

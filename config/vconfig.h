@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character_settings.h"
+#include "owned_text.h"
 
 class wxFont;
 class zorv_xml_reader;
@@ -37,10 +38,10 @@ struct popup_geometry
 class VConfig
 {
  public:
-  char *name = nullptr;  // nullptr or "" for the unnamed default record
-  char *font = nullptr;
+  zorv_owned_text name;  // nullptr or "" for the unnamed default record
+  zorv_owned_text font;
   int font_size = 0;
-  char *button_font = nullptr;
+  zorv_owned_text button_font;
   int button_font_size = 0;
   // One int per setting of the table (character_settings.h), in its order.
 #define VCONFIG_SETTING_FIELD(field, ...) int field = 0;

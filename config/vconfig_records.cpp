@@ -63,7 +63,7 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
     config_log(1, "Error in VConfig::load_xml_single_system_config(), missing name for loaded config.  Ignoring.\n");
   else if (expected_name && strcmp(scratch.name, expected_name) != 0)
     config_log(1, "Error in VConfig::load_xml_single_system_config(), got bad name '%s' for loaded config '%s'.\n",
-               scratch.name, expected_name);
+               scratch.name.get(), expected_name);
   else
   {
     VConfig *added = add(&scratch);
@@ -256,7 +256,7 @@ VConfig *VConfig::create_new_config(const char *name, VConfig *current)
     return current;
   }
   config_log(3, "VConfig::create_new_config() - making a copy of current config '%s' to create config '%s'.\n",
-             current->name, name);
+             current->name.get(), name);
   VConfig copy;
   copy.init();
   copy.copy_from(current);

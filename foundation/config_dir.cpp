@@ -12,8 +12,9 @@
 #include "string_helpers.h"
 #include "text_buffer.h"
 
-static char *config_directory = nullptr;
-static char *start_directory = nullptr;
+// Empty until found; a text buffer holds any path the folder search makes.
+static char config_directory[ZORV_TEXT_BUFFER_SIZE];
+static char start_directory[ZORV_TEXT_BUFFER_SIZE];
 
 static void config_message(const char *text, int bits) { debug_message(text, bits, LOG_CAT_CONFIG_DIR); }
 
@@ -114,16 +115,19 @@ int zorv_client_check_config_directory(const char *path, int follow_link, zorv_t
 
 // The kept path is absolute: files are named by joining it with their
 // names after the working directory has changed into it.
-static char *absolute_copy(const char *path)
+static void absolute_copy(const char *path, char *out, int size)
 {
   char cwd[4096];
   if (path[0] == '/' || !getcwd(cwd, sizeof(cwd)))
-    return safe_strdup(path);
+  {
+    safe_strcpy(out, path, size);
+    return;
+  }
   zorv_text_buffer full;
   full.set(cwd);
   full.append_char('/');
   full.append(path);
-  return safe_strdup(full.is_full() ? path : full.text);
+  safe_strcpy(out, full.is_full() ? path : full.text, size);
 }
 
 int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer *skipped)
@@ -132,7 +136,7 @@ int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer 
     skipped->clear();
   if (!base_name)
     return 0;
-  if (config_directory)
+  if (config_directory[0])
   {
     config_message("Error in zorv_client_set_up_config_directory(), attempt to change config directory path after "
                    "initial configuration.",
@@ -174,8 +178,7 @@ int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer 
                                problem.length ? problem.text : "it did not prove writable");
       continue;
     }
-    free_string(&config_directory);
-    config_directory = absolute_copy(candidate.text);
+    absolute_copy(candidate.text, config_directory, sizeof(config_directory));
     zorv_text_buffer line;
     line.set("zorv_client_set_up_config_directory() - got final config directory '");
     line.append(config_directory);
@@ -190,18 +193,18 @@ int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer 
 
 const char *zorv_client_get_start_directory()
 {
-  if (!start_directory)
+  if (!start_directory[0])
   {
     char path[4096];
     if (getcwd(path, sizeof(path)))
-      start_directory = safe_strdup(path);
+      safe_strcpy(start_directory, path, sizeof(start_directory));
   }
-  return start_directory;
+  return start_directory[0] ? start_directory : nullptr;
 }
 
 int zorv_client_cd_to_config_directory()
 {
-  if (!config_directory)
+  if (!config_directory[0])
     return 0;
   zorv_client_get_start_directory();
   if (chdir(config_directory) == 0)
@@ -215,4 +218,4 @@ int zorv_client_cd_to_config_directory()
   return 0;
 }
 
-const char *zorv_client_get_config_directory() { return config_directory; }
+const char *zorv_client_get_config_directory() { return config_directory[0] ? config_directory : nullptr; }

@@ -25,6 +25,7 @@
 
 #include "file_helpers.h"
 #include "never_destroyed.h"
+#include "owned_text.h"
 #include "signal_safe_logfile.h"
 #include "string_helpers.h"
 #include "time_text.h"
@@ -42,8 +43,8 @@ struct client_debug_logfile_state
 {
   zorv_signal_safe_logfile logfile;
   std::atomic<int> open_failed{0};
-  char *autoopen_name = nullptr;
-  char *explicit_path = nullptr;
+  zorv_owned_text autoopen_name;
+  zorv_owned_text explicit_path;
   // Bytes in the file: counted from its size at open, grown by each write.
   std::atomic<long long> size{0};
   std::recursive_mutex lock;
@@ -133,7 +134,7 @@ void lazy_open()
     zorv_text_buffer path;
     path.set("/tmp/");
     path.append(s.autoopen_name);
-    s.explicit_path = safe_strdup(path.text);
+    s.explicit_path.set(path.text);
   }
   zorv_client_try_open_debug_logfile();
 }
@@ -147,15 +148,14 @@ const char *set_name(const char *name, int autoopen, const char *refusal)
     debug_message(refusal, 4, 80);
     return nullptr;
   }
-  free_string(&s.explicit_path);
-  free_string(&s.autoopen_name);
+  // The name may be the one held now: copied before either is dropped.
+  zorv_owned_text copy(name);
+  s.explicit_path.clear();
+  s.autoopen_name.clear();
   s.open_failed = 0;
-  char *copy = safe_strdup(name);
-  if (autoopen)
-    s.autoopen_name = copy;
-  else
-    s.explicit_path = copy;
-  return copy;
+  zorv_owned_text &held = autoopen ? s.autoopen_name : s.explicit_path;
+  held = std::move(copy);
+  return held.get();
 }
 }  // namespace
 
@@ -466,8 +466,8 @@ void zorv_client_debug_logfile_close()
     return;
   }
   s.logfile.close();
-  free_string(&s.explicit_path);
-  free_string(&s.autoopen_name);
+  s.explicit_path.clear();
+  s.autoopen_name.clear();
   s.open_failed = 0;
 }
 

@@ -1,25 +1,9 @@
 #include "string_helpers.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "debug_log.h"
 #include "text_buffer.h"
-
-void free_string(char **text)
-{
-  if (!text || !*text)
-    return;
-  free(*text);
-  *text = nullptr;
-}
-
-char *safe_strdup(const char *text)
-{
-  if (!text)
-    return nullptr;
-  return strdup(text);
-}
 
 // Shared body: returns 1 on a complete copy, 0 on overflow (or -1 for an
 // argument error already reported).

@@ -3,11 +3,6 @@
 
 #include <stddef.h>
 
-// Frees a heap text and sets the pointer to nullptr; nothing for nullptr.
-void free_string(char **text);
-// A heap copy of a text; nullptr for nullptr.
-char *safe_strdup(const char *text);
-
 // Copies at most size characters; 1 when the whole text fit, otherwise the
 // destination holds the first size - 1 characters and the overflow (with the
 // source text) is reported.

@@ -2,13 +2,13 @@
 // lists of extra descriptions. Index, in file order:
 //   Helpers           report, bad_size, report_overflow, skip_to_hash, at_end,
 //                     read_until, row_number, scan_int, scan_double,
-//                     read_numbers, extra_desc_pool
+//                     read_numbers
 //   Reading           fget_tag, fget_tag_line, fget_line, fget_long,
 //                     fget_semicolon_text, fget_tilde_string, fget_block,
 //                     fget_dblock, fget_int_row, fget_char_row,
 //                     fget_line_starts_with
 //   Writing rows      fput_int_rows, fput_char_rows, text_starts_with
-//   Extra descriptions  extra_desc_alloc, _free, _free_list, _append,
+//   Extra descriptions  ~extra_desc, extra_desc_free_list, _append,
 //                     _copy_list, fput_extra_list, fget_extra_list,
 //                     fget_keyword_list
 #include "tagged_file.h"
@@ -21,9 +21,7 @@
 #include <memory>
 #include <new>
 
-#include "bulk_pool.h"
 #include "debug_log.h"
-#include "string_helpers.h"
 #include "text_buffer.h"
 #include "word_parse.h"
 
@@ -146,11 +144,6 @@ int read_numbers(FILE *file, T values[ZORV_BLOCK_VALUES], const char *eof_report
   return count;
 }
 
-zorv_bulk_pool &extra_desc_pool()
-{
-  static zorv_bulk_pool pool("struct extra_desc", 65536, sizeof(extra_desc));
-  return pool;
-}
 }  // namespace
 
 void __attribute__((weak)) parse_error_hook() {}
@@ -323,68 +316,55 @@ int text_starts_with(const char *text, const char *prefix)
   return strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
-extra_desc *extra_desc_alloc()
+extra_desc::~extra_desc()
 {
-  extra_desc *record = (extra_desc *)extra_desc_pool().take();
-  memset(record, 0, sizeof(*record));
-  return record;
+  std::unique_ptr<extra_desc> rest = std::move(next);
+  while (rest)
+    rest = std::move(rest->next);
 }
 
-void extra_desc_free(extra_desc *record)
+void extra_desc_free_list(std::unique_ptr<extra_desc> *head)
 {
-  if (!record)
-    return;
-  free_string(&record->s_text);
-  free_string(&record->l_text);
-  free_string(&record->a_text);
-  extra_desc_pool().give_back(record);
+  if (head)
+    head->reset();
 }
 
-void extra_desc_free_list(extra_desc **head)
-{
-  if (!head)
-    return;
-  while (*head)
-  {
-    extra_desc *next = (*head)->next;
-    extra_desc_free(*head);
-    *head = next;
-  }
-}
-
-void extra_desc_append(extra_desc **head, extra_desc *record)
+extra_desc *extra_desc_append(std::unique_ptr<extra_desc> *head, std::unique_ptr<extra_desc> record)
 {
   if (!head || !record)
-    return;
+    return nullptr;
   while (*head)
     head = &(*head)->next;
-  record->next = nullptr;
-  *head = record;
+  record->next.reset();
+  *head = std::move(record);
+  return head->get();
 }
 
-void extra_desc_copy_list(extra_desc **head, const extra_desc *source)
+void extra_desc_copy_list(std::unique_ptr<extra_desc> *head, const extra_desc *source)
 {
-  if (!head || source == *head)
+  if (!head || source == head->get())
     return;
-  extra_desc_free_list(head);
-  extra_desc **tail = head;
-  for (; source; source = source->next)
+  // The source may be a part of the list being replaced: copy first.
+  std::unique_ptr<extra_desc> copied;
+  std::unique_ptr<extra_desc> *tail = &copied;
+  for (; source; source = source->next.get())
   {
-    extra_desc *copy = extra_desc_alloc();
+    std::unique_ptr<extra_desc> copy = std::make_unique<extra_desc>();
     memcpy(copy->e_values, source->e_values, sizeof(copy->e_values));
-    copy->s_text = safe_strdup(source->s_text);
-    copy->l_text = safe_strdup(source->l_text);
-    copy->a_text = safe_strdup(source->a_text);
-    *tail = copy;
-    tail = &copy->next;
+    copy->s_text.set(source->s_text);
+    copy->l_text.set(source->l_text);
+    copy->a_text.set(source->a_text);
+    *tail = std::move(copy);
+    tail = &(*tail)->next;
   }
+  *head = std::move(copied);
 }
 
 void fput_extra_list(FILE *file, const extra_desc *list)
 {
   if (!file)
     return;
-  for (; list; list = list->next)
+  for (; list; list = list->next.get())
   {
     const int *v = list->e_values;
     int has_text = list->s_text || list->l_text || list->a_text;
@@ -400,22 +380,16 @@ void fput_extra_list(FILE *file, const extra_desc *list)
       fprintf(file, "\n");
     }
     if (list->a_text)
-      fprintf(file, "#A %s\n", list->a_text);
+      fprintf(file, "#A %s\n", list->a_text.get());
     if (list->s_text)
-      fprintf(file, "#S %s\n", list->s_text);
+      fprintf(file, "#S %s\n", list->s_text.get());
     if (list->l_text)
-      fprintf(file, "#L %s;\n", list->l_text);
+      fprintf(file, "#L %s;\n", list->l_text.get());
   }
   fprintf(file, "#end\n");
 }
 
-static void set_text(char **field, const char *text)
-{
-  free_string(field);
-  *field = safe_strdup(text);
-}
-
-int fget_extra_list(FILE *file, extra_desc **head)
+int fget_extra_list(FILE *file, std::unique_ptr<extra_desc> *head)
 {
   if (!head)
     return 0;
@@ -440,8 +414,7 @@ int fget_extra_list(FILE *file, extra_desc **head)
     }
     if (!current || kind == 'E' || !strchr(starts_after, previous) || !previous)
     {
-      current = extra_desc_alloc();
-      extra_desc_append(head, current);
+      current = extra_desc_append(head, std::make_unique<extra_desc>());
       records++;
     }
     if (kind == 'E')
@@ -456,14 +429,14 @@ int fget_extra_list(FILE *file, extra_desc **head)
         fget_long(file, text, TAG_TEXT_SIZE);
       else
         fget_line(file, text, TAG_TEXT_SIZE);
-      set_text(kind == 'A' ? &current->a_text : kind == 'S' ? &current->s_text : &current->l_text, text);
+      (kind == 'A' ? current->a_text : kind == 'S' ? current->s_text : current->l_text).set(text);
     }
     previous = kind;
   }
   return records;
 }
 
-void fget_keyword_list(FILE *file, extra_desc **head)
+void fget_keyword_list(FILE *file, std::unique_ptr<extra_desc> *head)
 {
   if (!head)
     return;
@@ -473,10 +446,10 @@ void fget_keyword_list(FILE *file, extra_desc **head)
   char *line = line_buffer.get(), *text = text_buffer.get();
   while (line && text && file && fget_tag_line(file, line, TAG_TEXT_SIZE) && !word_equal_nocase(line, "END"))
   {
-    extra_desc *record = extra_desc_alloc();
-    record->s_text = safe_strdup(line);
+    std::unique_ptr<extra_desc> record = std::make_unique<extra_desc>();
+    record->s_text.set(line);
     fget_tilde_string(file, text, TAG_TEXT_SIZE);
-    record->l_text = safe_strdup(text);
-    extra_desc_append(head, record);
+    record->l_text.set(text);
+    extra_desc_append(head, std::move(record));
   }
 }

@@ -3,6 +3,10 @@
 
 #include <stdio.h>
 
+#include <memory>
+
+#include "owned_text.h"
+
 // The line-oriented tagged text format: records introduced by '#' + word,
 // texts ending at the end of a line, at ';' or at a '~' marker, and numbers
 // in rows of ten.
@@ -38,27 +42,36 @@ int fget_line_starts_with(FILE *file, const char *text);
 void fput_int_rows(FILE *file, const char *prefix, const int *array, int count);
 void fput_char_rows(FILE *file, const char *prefix, const char *array, int count);
 
-// An extra description: "#E" numbers and the "#S", "#L" and "#A" texts.
+// An extra description: "#E" numbers and the "#S", "#L" and "#A" texts (an
+// absent text is nullptr: it writes no line). Each record owns the rest of
+// its list.
 struct extra_desc
 {
-  int e_values[4];
-  char *s_text;
-  char *l_text;
-  char *a_text;
-  extra_desc *next;
+  int e_values[4] = {0, 0, 0, 0};
+  zorv_owned_text s_text;
+  zorv_owned_text l_text;
+  zorv_owned_text a_text;
+  std::unique_ptr<extra_desc> next;
+
+  extra_desc() = default;
+  // Drops the rest of the list one record at a time: a long list read from a
+  // file must not recurse once per record.
+  ~extra_desc();
+  extra_desc(const extra_desc &) = delete;
+  extra_desc &operator=(const extra_desc &) = delete;
 };
 
-extra_desc *extra_desc_alloc();
-void extra_desc_free(extra_desc *record);
-void extra_desc_free_list(extra_desc **head);
-void extra_desc_copy_list(extra_desc **head, const extra_desc *source);
-void extra_desc_append(extra_desc **head, extra_desc *record);
+void extra_desc_free_list(std::unique_ptr<extra_desc> *head);
+void extra_desc_copy_list(std::unique_ptr<extra_desc> *head, const extra_desc *source);
+// Puts record at the end of the list; the record returned is where it now
+// lives (nullptr for a missing head or record).
+extra_desc *extra_desc_append(std::unique_ptr<extra_desc> *head, std::unique_ptr<extra_desc> record);
 
 // Reads an extra-description list ending with "#end"; the records read.
-int fget_extra_list(FILE *file, extra_desc **head);
+int fget_extra_list(FILE *file, std::unique_ptr<extra_desc> *head);
 void fput_extra_list(FILE *file, const extra_desc *list);
 // Keyword records: a "#" line and a '~'-terminated text, until "#END".
-void fget_keyword_list(FILE *file, extra_desc **head);
+void fget_keyword_list(FILE *file, std::unique_ptr<extra_desc> *head);
 
 // 1 when prefix is a leading part of text (an empty prefix always); 0 for
 // nullptr.

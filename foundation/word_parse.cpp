@@ -18,7 +18,7 @@
 #include <string.h>
 
 #include "debug_log.h"
-#include "string_helpers.h"
+#include "owned_text.h"
 #include "text_buffer.h"
 
 static const int max_word_compare = 400;
@@ -445,7 +445,7 @@ int name_matches_keywords(const char *name, const char *keywords)
   return all_prefixes_in_word_list(words.text, keywords);
 }
 
-const char *add_remove_keyword_line(const char *keyword, char **list)
+const char *add_remove_keyword_line(const char *keyword, zorv_owned_text *list)
 {
   if (!keyword || !list)
   {
@@ -459,10 +459,10 @@ const char *add_remove_keyword_line(const char *keyword, char **list)
   {
     if (!first_word(*list))
     {
-      free_string(list);
+      list->clear();
       return "List is already empty.";
     }
-    free_string(list);
+    list->clear();
     return "List deleted.";
   }
   zorv_text_buffer rebuilt;
@@ -476,9 +476,7 @@ const char *add_remove_keyword_line(const char *keyword, char **list)
         rebuilt.append_char(' ');
       rebuilt.append_word(w);
     }
-    free_string(list);
-    if (rebuilt.length)
-      *list = safe_strdup(rebuilt.text);
+    list->set(rebuilt.length ? rebuilt.text : nullptr);
     return "Keyword removed.";
   }
   rebuilt.append_word(key);
@@ -487,7 +485,6 @@ const char *add_remove_keyword_line(const char *keyword, char **list)
     rebuilt.append_char(' ');
     rebuilt.append(*list);
   }
-  free_string(list);
-  *list = safe_strdup(rebuilt.text);
+  list->set(rebuilt.text);
   return "Keyword added.";
 }

@@ -6,6 +6,7 @@
 // without case ('A'..'Z' folded only).
 
 struct zorv_text_buffer;
+class zorv_owned_text;
 
 #define OPTION_AT_START 1
 #define OPTION_AT_END 2
@@ -56,8 +57,9 @@ void remove_words(const char *text, zorv_text_buffer *buffer, const char *words)
 int star_match(const char *text, const char *pattern);
 int name_matches_keywords(const char *name, const char *keywords);
 
-// Adds the keyword to, or removes it from, a heap list of space-separated
-// keywords ("NULL" deletes the list). Returns the message for the player.
-const char *add_remove_keyword_line(const char *keyword, char **list);
+// Adds the keyword to, or removes it from, a held list of space-separated
+// keywords ("NULL" deletes the list: it becomes absent, as it does when its
+// last keyword goes). Returns the message for the player.
+const char *add_remove_keyword_line(const char *keyword, zorv_owned_text *list);
 
 #endif

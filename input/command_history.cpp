@@ -2,8 +2,9 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "debug_log.h"
-#include "string_helpers.h"
 
 #define HISTORY_NEWEST 2
 #define HISTORY_OLDEST (HISTORY_SLOTS - 1)
@@ -12,39 +13,26 @@ zorv_command_history::zorv_command_history() : position(1), current(0)
 {
   for (int s = 0; s < HISTORY_SETS; s++)
   {
-    for (int i = 0; i < HISTORY_SLOTS; i++)
-      sets[s].slots[i] = nullptr;
-    sets[s].slots[0] = safe_strdup("");
-    sets[s].slots[1] = safe_strdup("");
+    sets[s].slots[0].set("");
+    sets[s].slots[1].set("");
     sets[s].saved_position = 1;
   }
   // A fresh client recalls "connect" first.
-  sets[HISTORY_SET_DISCONNECTED].slots[HISTORY_NEWEST] = safe_strdup("connect");
+  sets[HISTORY_SET_DISCONNECTED].slots[HISTORY_NEWEST].set("connect");
 }
 
-zorv_command_history::~zorv_command_history()
-{
-  for (int s = 0; s < HISTORY_SETS; s++)
-    for (int i = 0; i < HISTORY_SLOTS; i++)
-      free_string(&sets[s].slots[i]);
-}
-
-void zorv_command_history::set_slot(int slot, const char *text)
-{
-  free_string(&slots()[slot]);
-  slots()[slot] = safe_strdup(text ? text : "");
-}
+void zorv_command_history::set_slot(int slot, const char *text) { slots()[slot].set(text ? text : ""); }
 
 void zorv_command_history::store(const char *line)
 {
   if (!line)
     return;
-  char **s = slots();
+  zorv_owned_text *s = slots();
   if (!s[HISTORY_NEWEST] || strcmp(s[HISTORY_NEWEST], line) != 0)
   {
-    free_string(&s[HISTORY_OLDEST]);
-    memmove(&s[HISTORY_NEWEST + 1], &s[HISTORY_NEWEST], (HISTORY_OLDEST - HISTORY_NEWEST) * sizeof(char *));
-    s[HISTORY_NEWEST] = safe_strdup(line);
+    // The oldest entry falls off the end.
+    std::move_backward(&s[HISTORY_NEWEST], &s[HISTORY_OLDEST], &s[HISTORY_OLDEST + 1]);
+    s[HISTORY_NEWEST].set(line);
   }
   position = 1;
   if (!s[1])
@@ -58,7 +46,7 @@ void zorv_command_history::store(const char *line)
 
 int zorv_command_history::up(const char *edited, const char **show)
 {
-  char **s = slots();
+  const zorv_owned_text *s = slots();
   int p = position;
   if (p > HISTORY_OLDEST - 1 || p < 0 || !s[p] || !s[p + 1])
   {

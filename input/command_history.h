@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include "owned_text.h"
+
 #define HISTORY_SLOTS 100
 #define HISTORY_SETS 3
 #define HISTORY_SET_DISCONNECTED 0
@@ -15,7 +17,7 @@
 // slots are nullptr.
 struct history_set
 {
-  char *slots[HISTORY_SLOTS];
+  zorv_owned_text slots[HISTORY_SLOTS];
   int saved_position;
 };
 
@@ -24,7 +26,6 @@ class zorv_command_history
 {
  public:
   zorv_command_history();
-  ~zorv_command_history();
   zorv_command_history(const zorv_command_history &) = delete;
   zorv_command_history &operator=(const zorv_command_history &) = delete;
 
@@ -50,7 +51,7 @@ class zorv_command_history
   int position;  // the recall position in the current set, 1 the edited line
   int current;   // the set in use
 
-  char **slots() { return sets[current].slots; }
+  zorv_owned_text *slots() { return sets[current].slots; }
   void set_slot(int slot, const char *text);
 };
 

@@ -25,7 +25,6 @@
 #include "debug_log.h"
 #include "file_helpers.h"
 #include "http_downloader.h"
-#include "string_helpers.h"
 #include "threads.h"
 
 #define UPDATER_DIRECTORY_MODE 0700
@@ -49,27 +48,15 @@ zorv_file_updater::zorv_file_updater(zorv_file_updater_events *owner_events)
       min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), entries_loaded(0),
       entries_remaining(0), records_retrieved(0), files_skipped(0), files_to_update(0), files_updated(0),
       download_failures(0), other_failures(0), bytes_to_fetch(0), bytes_updated(0), files_deferred(0),
-      last_save_time(0), events(owner_events), manifest_file_name(nullptr),
-      temporary_file_name(nullptr), destination_path(nullptr), exclude_file_name(nullptr), manifest_dirty(0),
-      current_file_bytes(0), bytes_done(0), bytes_done_with_current(0), stop_code(0), failures_in_a_row(0),
-      file_messages(0), file_messages_left_out(0)
+      last_save_time(0), events(owner_events), manifest_dirty(0), current_file_bytes(0), bytes_done(0),
+      bytes_done_with_current(0), stop_code(0), failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
 {
   stop_message[0] = 0;
 }
 
 zorv_file_updater::~zorv_file_updater()
 {
-  free_string(&manifest_file_name);
-  free_string(&temporary_file_name);
-  free_string(&destination_path);
-  free_string(&exclude_file_name);
   manifest_entry_free_list(&exclude_list);
-}
-
-static void replace_string(char **field, const char *value)
-{
-  free_string(field);
-  *field = safe_strdup(value);
 }
 
 void zorv_file_updater::send_message(const char *text)
@@ -136,7 +123,7 @@ int zorv_file_updater::check_destination_path()
 
 int zorv_file_updater::set_destination_path(const char *directory)
 {
-  replace_string(&destination_path, directory);
+  destination_path.set(directory);
   return check_destination_path();
 }
 
@@ -174,7 +161,7 @@ int zorv_file_updater::check_temporary_file()
 
 int zorv_file_updater::set_temporary_file(const char *path)
 {
-  replace_string(&temporary_file_name, path);
+  temporary_file_name.set(path);
   return check_temporary_file();
 }
 
@@ -192,7 +179,7 @@ void zorv_file_updater::report_loaded(int loaded, const char *kind, const char *
 
 int zorv_file_updater::load_manifest(const char *path)
 {
-  replace_string(&manifest_file_name, path);
+  manifest_file_name.set(path);
   int result = manifest.load_file(path);
   // A bad line keeps the entries before it; their files are checked all the
   // same, so that a missing one is fetched again.
@@ -213,7 +200,7 @@ int zorv_file_updater::load_manifest(const char *path)
 
 int zorv_file_updater::load_exclude_manifest(const char *path)
 {
-  replace_string(&exclude_file_name, path);
+  exclude_file_name.set(path);
   int loaded = read_exclude_list(path, &exclude_list);
   if (loaded < 0)
     return 0;

@@ -4,6 +4,7 @@
 #include "file_updater_events.h"
 #include "qel_file_manifest.h"
 #include "http_fetch_remote_manifest_data.h"
+#include "owned_text.h"
 #include "pointer_array.h"
 #include "text_buffer.h"
 
@@ -122,10 +123,10 @@ class zorv_file_updater : private zorv_http_download_events
   zorv_file_updater_events *const events;
   std::unique_ptr<manifest_entry> exclude_list;
   qel_file_manifest manifest;
-  char *manifest_file_name;
-  char *temporary_file_name;
-  char *destination_path;
-  char *exclude_file_name;
+  zorv_owned_text manifest_file_name;
+  zorv_owned_text temporary_file_name;
+  zorv_owned_text destination_path;
+  zorv_owned_text exclude_file_name;
   int manifest_dirty;
   double current_file_bytes;
   double bytes_done;

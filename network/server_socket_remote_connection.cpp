@@ -14,11 +14,11 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_remote_connection::zorv_server_socket_remote_connection(const char *kind)
-    : zorv_server_socket_packet_base(0), entry(nullptr), kind_name(safe_strdup(kind))
+    : zorv_server_socket_packet_base(0), entry(nullptr), kind_name(kind)
 {
 }
 
-zorv_server_socket_remote_connection::~zorv_server_socket_remote_connection() { free_string(&kind_name); }
+zorv_server_socket_remote_connection::~zorv_server_socket_remote_connection() = default;
 
 const char *zorv_server_socket_remote_connection::kind_text() { return kind_name ? kind_name : "(null)"; }
 

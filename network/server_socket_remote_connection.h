@@ -1,6 +1,7 @@
 #ifndef NETWORK_SERVER_SOCKET_REMOTE_CONNECTION_H
 #define NETWORK_SERVER_SOCKET_REMOTE_CONNECTION_H
 
+#include "owned_text.h"
 #include "server_socket_packet_base.h"
 
 class zorv_remote_server_entry;
@@ -19,7 +20,7 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
 {
  public:
   zorv_remote_server_entry *entry;
-  char *kind_name;
+  zorv_owned_text kind_name;
 
   explicit zorv_server_socket_remote_connection(const char *kind);
   ~zorv_server_socket_remote_connection() override;

@@ -130,10 +130,8 @@ TEST_F(ConfigTest, ARecordOfManySessionsIsReadBackWhole)
     {
       for (int i = 0; i < count; i++)
         tarn->*rows[i].field = other_value(rows[i]);
-      free(tarn->font);
-      tarn->font = strdup(long_font.c_str());
-      free(tarn->button_font);
-      tarn->button_font = strdup(long_font.c_str());
+      tarn->font.set(long_font.c_str());
+      tarn->button_font.set(long_font.c_str());
     }
     else
     {
@@ -194,8 +192,7 @@ TEST_F(ConfigTest, ASaveLargerThanAReadTakesIsRefusedAndTold)
   ASSERT_TRUE(save_system_config());
   std::string before = read_file(file("char_configs/Tarn.cfg"));
   VConfig *tarn = system_config.current_char_cfg;
-  free(tarn->font);
-  tarn->font = strdup(std::string(CONFIG_FILE_READ_LIMIT + 10, 'f').c_str());
+  tarn->font.set(std::string(CONFIG_FILE_READ_LIMIT + 10, 'f').c_str());
   EXPECT_FALSE(save_system_config());
   EXPECT_EQ(before, read_file(file("char_configs/Tarn.cfg")));
   std::string told = take_notices();

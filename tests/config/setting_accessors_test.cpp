@@ -224,8 +224,7 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   start_default();
   store.login_config_switch("Mo");
   VConfig *r = system_config.current_char_cfg;
-  free_string(&r->font);
-  r->font = safe_strdup("Mono 20");
+  r->font.set("Mono 20");
   store.SetCurrentTheme(80);
   store.SetLocalEcho(0);
   store.SetInputHeight(500);

@@ -199,57 +199,77 @@ TEST(TaggedFile, BlocksAndRows)
 
 TEST(TaggedFile, ExtraListRoundTrip)
 {
-  extra_desc *list = nullptr;
-  extra_desc *a = extra_desc_alloc();
+  std::unique_ptr<extra_desc> list;
+  std::unique_ptr<extra_desc> a = std::make_unique<extra_desc>();
   a->e_values[0] = 1;
   a->e_values[2] = 5;
-  a->s_text = strdup("short");
-  a->l_text = strdup("long text\nsecond line");
-  extra_desc_append(&list, a);
-  extra_desc *c = extra_desc_alloc();
-  c->a_text = strdup("alias");
-  c->s_text = strdup("again");
-  extra_desc_append(&list, c);
-  extra_desc *b = extra_desc_alloc();  // all zero, no text: still gets its line
-  extra_desc_append(&list, b);
+  a->s_text.set("short");
+  a->l_text.set("long text\nsecond line");
+  extra_desc_append(&list, std::move(a));
+  std::unique_ptr<extra_desc> c = std::make_unique<extra_desc>();
+  c->a_text.set("alias");
+  c->s_text.set("again");
+  extra_desc_append(&list, std::move(c));
+  // All zero, no text: still gets its line.
+  EXPECT_NE(nullptr, extra_desc_append(&list, std::make_unique<extra_desc>()));
+  EXPECT_EQ(nullptr, extra_desc_append(&list, nullptr));
 
   FILE *f = tmpfile();
-  fput_extra_list(f, list);
+  fput_extra_list(f, list.get());
   rewind(f);
   std::string text;
   for (int ch; (ch = getc(f)) != EOF;)
     text += (char)ch;
   EXPECT_EQ("#E 1 0 5\n#S short\n#L long text\nsecond line;\n#A alias\n#S again\n#E 0\n#end\n", text);
   rewind(f);
-  extra_desc *back = nullptr;
+  std::unique_ptr<extra_desc> back;
   EXPECT_EQ(3, fget_extra_list(f, &back));
   fclose(f);
   ASSERT_NE(nullptr, back);
   EXPECT_EQ(5, back->e_values[2]);
-  EXPECT_STREQ("long text\nsecond line", back->l_text);
+  EXPECT_STREQ("long text\nsecond line", back->l_text.get());
   ASSERT_NE(nullptr, back->next);
-  EXPECT_STREQ("alias", back->next->a_text);
-  EXPECT_STREQ("again", back->next->s_text);
+  EXPECT_STREQ("alias", back->next->a_text.get());
+  EXPECT_STREQ("again", back->next->s_text.get());
   ASSERT_NE(nullptr, back->next->next);
-  EXPECT_EQ(nullptr, back->next->next->s_text);
+  EXPECT_EQ(nullptr, back->next->next->s_text.get());
   EXPECT_EQ(nullptr, back->next->next->next);
 
-  extra_desc *copy = nullptr;
-  extra_desc_copy_list(&copy, back);
-  extra_desc_copy_list(&copy, copy);  // onto itself: unchanged
+  std::unique_ptr<extra_desc> copy;
+  extra_desc_copy_list(&copy, back.get());
+  extra_desc_copy_list(&copy, copy.get());  // onto itself: unchanged
   ASSERT_NE(nullptr, copy);
-  EXPECT_NE(back->l_text, copy->l_text);
-  EXPECT_STREQ(back->l_text, copy->l_text);
-  EXPECT_STREQ("again", copy->next->s_text);
+  EXPECT_NE(back->l_text.get(), copy->l_text.get());
+  EXPECT_STREQ(back->l_text.get(), copy->l_text.get());
+  EXPECT_STREQ("again", copy->next->s_text.get());
+  EXPECT_EQ(nullptr, copy->next->next->a_text.get());
+  // Onto its own tail: the copy is taken before the old list goes.
+  extra_desc_copy_list(&copy, copy->next.get());
+  ASSERT_NE(nullptr, copy);
+  EXPECT_STREQ("alias", copy->a_text.get());
+  ASSERT_NE(nullptr, copy->next);
+  EXPECT_EQ(nullptr, copy->next->next);
 
   extra_desc_free_list(&list);
   extra_desc_free_list(&back);
   extra_desc_free_list(&copy);
+  extra_desc_free_list(nullptr);
   EXPECT_EQ(nullptr, list);
-  // A freed record is the next one taken from the pool.
-  extra_desc *reused = extra_desc_alloc();
-  EXPECT_EQ(nullptr, reused->s_text);
-  extra_desc_free(reused);
+}
+
+TEST(TaggedFile, ALongExtraListIsDroppedWithoutRecursion)
+{
+  // Half a million records: a record dropping its successor recursively
+  // would run out of stack long before the end.
+  std::unique_ptr<extra_desc> list;
+  std::unique_ptr<extra_desc> *tail = &list;
+  for (int i = 0; i < 500000; i++)
+  {
+    *tail = std::make_unique<extra_desc>();
+    tail = &(*tail)->next;
+  }
+  extra_desc_free_list(&list);
+  EXPECT_EQ(nullptr, list);
 }
 
 TEST(TaggedFile, ExtraListTagOrderAndErrors)
@@ -257,24 +277,24 @@ TEST(TaggedFile, ExtraListTagOrderAndErrors)
   temp_dir dir;
   std::string log = dir.file("log.txt");
   zorv_client_set_debug_logfile_name(log.c_str());
-  extra_desc *list = nullptr;
+  std::unique_ptr<extra_desc> list;
   {
     mem_file m("#S one\n#S two\n#A three\n#S three-s\n#L three-l;\n#Q bad\n#S never\n");
     EXPECT_EQ(3, fget_extra_list(m.f, &list));
-    EXPECT_STREQ("one", list->s_text);
-    EXPECT_STREQ("two", list->next->s_text);
-    EXPECT_STREQ("three", list->next->next->a_text);
-    EXPECT_STREQ("three-l", list->next->next->l_text);
+    EXPECT_STREQ("one", list->s_text.get());
+    EXPECT_STREQ("two", list->next->s_text.get());
+    EXPECT_STREQ("three", list->next->next->a_text.get());
+    EXPECT_STREQ("three-l", list->next->next->l_text.get());
   }
   EXPECT_NE(std::string::npos, read_file(log).find("Error in fget_extra_list(), invalid tag 'Q' found."));
   {
     mem_file m("#KEY one two\nfirst text ~Rred~\n#key2\nsecond~\n#end\nx~\n");
     fget_keyword_list(m.f, &list);
     ASSERT_NE(nullptr, list);
-    EXPECT_STREQ("KEY one two", list->s_text);
-    EXPECT_STREQ("first text ~Rred", list->l_text);
+    EXPECT_STREQ("KEY one two", list->s_text.get());
+    EXPECT_STREQ("first text ~Rred", list->l_text.get());
     ASSERT_NE(nullptr, list->next);
-    EXPECT_STREQ("second", list->next->l_text);
+    EXPECT_STREQ("second", list->next->l_text.get());
     EXPECT_EQ(nullptr, list->next->next);
   }
   extra_desc_free_list(&list);

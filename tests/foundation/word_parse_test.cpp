@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "owned_text.h"
 #include "string_helpers.h"
 #include "text_buffer.h"
 #include "word_parse.h"
@@ -234,21 +235,21 @@ TEST(WordParse, SafeStrcpy)
 
 TEST(WordParse, AddRemoveKeywordLine)
 {
-  char *list = strdup("shield sword");
+  zorv_owned_text list("shield sword");
   EXPECT_STREQ("Keyword removed.", add_remove_keyword_line("sword", &list));
-  EXPECT_STREQ("shield", list);
+  EXPECT_STREQ("shield", list.get());
   EXPECT_STREQ("Keyword added.", add_remove_keyword_line("sword", &list));
-  EXPECT_STREQ("sword shield", list);
+  EXPECT_STREQ("sword shield", list.get());
   EXPECT_STREQ("Keyword removed.", add_remove_keyword_line("SWORD", &list));
   EXPECT_STREQ("Keyword removed.", add_remove_keyword_line("shield", &list));
-  EXPECT_EQ(nullptr, list);
+  EXPECT_EQ(nullptr, list.get());
   EXPECT_STREQ("List is already empty.", add_remove_keyword_line("null", &list));
   EXPECT_STREQ("Keyword added.", add_remove_keyword_line("axe extra", &list));
-  EXPECT_STREQ("axe", list);
+  EXPECT_STREQ("axe", list.get());
   EXPECT_STREQ("No keyword given.", add_remove_keyword_line("  ", &list));
-  EXPECT_STREQ("axe", list);
+  EXPECT_STREQ("axe", list.get());
   EXPECT_STREQ("List deleted.", add_remove_keyword_line("NULL", &list));
-  EXPECT_EQ(nullptr, list);
+  EXPECT_EQ(nullptr, list.get());
   EXPECT_EQ(nullptr, add_remove_keyword_line(nullptr, &list));
-  free_string(&list);
+  EXPECT_EQ(nullptr, add_remove_keyword_line("axe", nullptr));
 }

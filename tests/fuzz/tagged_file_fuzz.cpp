@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (!f)
     return 0;
   fwrite(data, 1, size, f);
-  extra_desc *list = nullptr;
+  std::unique_ptr<extra_desc> list;
   rewind(f);
   fget_extra_list(f, &list);
   FILE *out = fopen("/dev/null", "w");
   if (out)
   {
-    fput_extra_list(out, list);
+    fput_extra_list(out, list.get());
     fclose(out);
   }
   rewind(f);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "string_helpers.h"
+#include "owned_text.h"
 #include "text_buffer.h"
 #include "word_parse.h"
 
@@ -33,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   next_arg_eol(list.c_str());
   int value;
   parse_integer(list.c_str(), &value);
-  char *heap = safe_strdup(list.c_str());
-  add_remove_keyword_line(word.c_str(), &heap);
-  free_string(&heap);
+  zorv_owned_text held(list.c_str());
+  add_remove_keyword_line(word.c_str(), &held);
   out.set(list.c_str());
   out.append_word(word.c_str());
   out.append_line(list.c_str());

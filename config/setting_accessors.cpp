@@ -7,7 +7,6 @@
 
 #include "config_log.h"
 #include "glyph_font.h"
-#include "settings_view.h"
 #include "system_config.h"
 #include "vconfig.h"
 
@@ -31,20 +30,6 @@ void apply_description(zorv_glyph_font *glyphs, const char *description, int siz
 }
 
 }  // namespace
-
-int VConfig::GetFontSize() { return current() ? current()->font_size : 0; }
-int VConfig::GetButtonFontSize() { return current() ? current()->button_font_size : 0; }
-
-// The settings view's answer, a fresh record's value without a record.
-#define CONFIG_GETTER(field, Name, ...) \
-  int VConfig::Get##Name() { return settings_view().field(); }
-CHARACTER_SETTINGS(CONFIG_GETTER)
-#undef CONFIG_GETTER
-
-const char *VConfig::GetFont() { return current() && current()->font ? current()->font : "junk"; }
-const char *VConfig::GetButtonFont() { return current() && current()->button_font ? current()->button_font : "junk"; }
-
-int VConfig::GetSystemAudio() { return settings_view().system_audio(); }
 
 void VConfig::apply_font()
 {

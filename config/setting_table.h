@@ -11,7 +11,7 @@ class VConfig;
 struct setting_info
 {
   const char *tag;   // the field's name, and its leaf in the file
-  const char *name;  // capitalised: VConfig::Get<name>, config_store::Set<name>
+  const char *name;  // capitalised: config_store::Set<name>
   int VConfig::*field;
   int check;  // setting_check
   int default_value;

@@ -102,20 +102,10 @@ class VConfig
   // them were written.
   static int save_system_config_file();
 
-  // ---- accessors on the current record (setting_accessors.cpp) ----
-  static const char *GetFont();
-  static const char *GetButtonFont();
-  static int GetFontSize();
-  static int GetButtonFontSize();
+  // ---- the current record's fonts (setting_accessors.cpp) ----
   // Makes the live fonts follow the current record. Their users learn of
   // the change through the configuration store's apply_font.
   static void apply_font();
-
-  static int GetSystemAudio();
-  // VConfig::Get<Name> of every setting of the table.
-#define VCONFIG_SETTING_GETTER(field, Name, ...) static int Get##Name();
-  CHARACTER_SETTINGS(VCONFIG_SETTING_GETTER)
-#undef VCONFIG_SETTING_GETTER
 
  private:
   void read_popup_list(zorv_xml_reader *reader);

@@ -4,7 +4,7 @@
 // The one table of a character's settings (the numbers and flags of a
 // VConfig record). Everything per setting is derived from it: the record's
 // field, its leaf in the "char_configs/" file, its default and range, the
-// getter VConfig::Get<Name> and the setter config_store::Set<Name>, its
+// settings view's accessor and the setter config_store::Set<Name>, its
 // menu check item and mark, the status report it raises, the effect that
 // applies it on screen, and the panels' copy (panel_host.h). config/README.md
 // has the recipe for adding one.
@@ -16,7 +16,7 @@
 //
 // Columns:
 //   field    the record's field, and the leaf's name in the file
-//   Name     the field in capitalised words: VConfig::Get<Name>, config_store::Set<Name>
+//   Name     the field in capitalised words: config_store::Set<Name>
 //   check    what a read from a file keeps (VConfig::validate):
 //              SETTING_FLAG   bit 0 only
 //              SETTING_RANGE  low..high (as an unsigned difference), else fallback

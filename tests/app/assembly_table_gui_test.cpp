@@ -287,28 +287,48 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
   struct setter_row
   {
     const char *name;
-    int (*get)();
+    int setting;  // SETTING_<field>, as the settings view reads it
     void (config_store::*set)(int);
     int shows;
   };
-#define ROW(name, shows) {#name, VConfig::Get##name, &config_store::Set##name, shows}
+#define ROW(field, Name, shows) {#Name, SETTING_##field, &config_store::Set##Name, shows}
   const setter_row setters[] = {
-      ROW(KeypadWalking, 1),         ROW(UrlHotlinking, 1),         ROW(CompactMode, 1),
-      ROW(CmdPushthrough, 1),        ROW(LocalEcho, 1),             ROW(CmdSeparator, 1),
-      ROW(ButtonTooltips, 0),        ROW(DirectionButtonEnable, 1), ROW(HintButtonEnable, 1),
-      ROW(FkeyButtonDisplay, 1),     ROW(StatusBar, 1),             ROW(SkyBar, 1),
-      ROW(ExpDisplay, 1),            ROW(HpbarEnable, 1),           ROW(EnemyHpbarEnable, 1),
-      ROW(PopupDisplay, 1),          ROW(MwScrollbarEnable, 1),     ROW(LockingScrollbackEnable, 1),
-      ROW(GroupStatusDisplay, 1),    ROW(GroupStatusInvertedBars, 0), ROW(CurrentLayout, 1),
-      ROW(FontColorsSetting, 0),     ROW(AutomapDocked, 0),         ROW(AutomapDisplay, 0),
-      ROW(AutomapSize, 0),           ROW(InputHeight, 0),           ROW(ChannelWindowEnable, 1),
-      ROW(ChannelWindowHeight, 0),   ROW(ChannelWindowDupe, 0),     ROW(ColorflashEnable, 1),
+      ROW(keypad_walking, KeypadWalking, 1),
+      ROW(url_hotlinking, UrlHotlinking, 1),
+      ROW(compact_mode, CompactMode, 1),
+      ROW(cmd_pushthrough, CmdPushthrough, 1),
+      ROW(local_echo, LocalEcho, 1),
+      ROW(cmd_separator, CmdSeparator, 1),
+      ROW(button_tooltips, ButtonTooltips, 0),
+      ROW(direction_button_enable, DirectionButtonEnable, 1),
+      ROW(hint_button_enable, HintButtonEnable, 1),
+      ROW(fkey_button_display, FkeyButtonDisplay, 1),
+      ROW(status_bar, StatusBar, 1),
+      ROW(sky_bar, SkyBar, 1),
+      ROW(exp_display, ExpDisplay, 1),
+      ROW(hpbar_enable, HpbarEnable, 1),
+      ROW(enemy_hpbar_enable, EnemyHpbarEnable, 1),
+      ROW(popup_display, PopupDisplay, 1),
+      ROW(mw_scrollbar_enable, MwScrollbarEnable, 1),
+      ROW(locking_scrollback_enable, LockingScrollbackEnable, 1),
+      ROW(group_status_display, GroupStatusDisplay, 1),
+      ROW(group_status_inverted_bars, GroupStatusInvertedBars, 0),
+      ROW(current_layout, CurrentLayout, 1),
+      ROW(font_colors_setting, FontColorsSetting, 0),
+      ROW(automap_docked, AutomapDocked, 0),
+      ROW(automap_display, AutomapDisplay, 0),
+      ROW(automap_size, AutomapSize, 0),
+      ROW(input_height, InputHeight, 0),
+      ROW(channel_window_enable, ChannelWindowEnable, 1),
+      ROW(channel_window_height, ChannelWindowHeight, 0),
+      ROW(channel_window_dupe, ChannelWindowDupe, 0),
+      ROW(colorflash_enable, ColorflashEnable, 1),
   };
 #undef ROW
   for (const setter_row &s : setters)
   {
     SCOPED_TRACE(s.name);
-    int before_value = s.get();
+    int before_value = settings_view().value(s.setting);
     // Flags flip; sizes and layouts step to another valid value.
     int value = before_value == 0 ? 1 : before_value == 1 ? 0 : before_value - 1;
     if (!strcmp(s.name, "AutomapSize") || !strcmp(s.name, "InputHeight") || !strcmp(s.name, "ChannelWindowHeight"))
@@ -316,7 +336,7 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
     settle();
     std::string screen = screen_state(mw), files = file_state();
     (mw->settings_store().*s.set)(value);
-    EXPECT_EQ(value, s.get());
+    EXPECT_EQ(value, settings_view().value(s.setting));
     EXPECT_NE(files, file_state());
     if (s.shows)
     {

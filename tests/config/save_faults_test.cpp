@@ -170,7 +170,7 @@ TEST_F(ConfigTest, ALinkedCharacterFolderIsSavedThroughWhenItIsThePlayersOwn)
     reset_system_config();
     start_default();
     store.login_config_switch("Tarn");
-    EXPECT_EQ(60, VConfig::GetInputHeight()) << "read through the link";
+    EXPECT_EQ(60, settings_view().input_height()) << "read through the link";
     store.SetInputHeight(77);
     EXPECT_EQ(c.saved, save_system_config() != 0);
     std::string saved = read_file(elsewhere + "/Tarn.cfg");
@@ -248,10 +248,10 @@ TEST_F(ConfigTest, ARecordReadInPartIsNotUsedAndTheNoticeSaysWhatIs)
     }
     take_notices();
     store.login_config_switch("Ghost");
-    EXPECT_EQ(c.input_height, VConfig::GetInputHeight());
-    EXPECT_EQ(c.status_bar, VConfig::GetStatusBar());
-    EXPECT_EQ(0, VConfig::GetCmdPushthrough()) << "nothing of the part that could be read";
-    EXPECT_EQ(1, VConfig::GetSkyBar());
+    EXPECT_EQ(c.input_height, settings_view().input_height());
+    EXPECT_EQ(c.status_bar, settings_view().status_bar());
+    EXPECT_EQ(0, settings_view().cmd_pushthrough()) << "nothing of the part that could be read";
+    EXPECT_EQ(1, settings_view().sky_bar());
     std::string told = take_notices();
     EXPECT_NE(std::string::npos, told.find("ends in the middle of an element")) << told;
     EXPECT_NE(std::string::npos, told.find("the character starts again from the settings in use at its login")) << told;

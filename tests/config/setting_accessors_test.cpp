@@ -21,10 +21,7 @@ using marks_t = std::vector<std::pair<int, int>>;
 
 TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
 {
-  EXPECT_EQ(1, VConfig::GetLocalEcho());
-  EXPECT_EQ(0, VConfig::GetFontSize());
-  EXPECT_STREQ("junk", VConfig::GetFont());
-  EXPECT_STREQ("junk", VConfig::GetButtonFont());
+  EXPECT_EQ(1, settings_view().local_echo());
   store.SetLocalEcho(1);
   store.SetCurrentLayout(1);
   EXPECT_TRUE(marks.empty());
@@ -158,7 +155,7 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   clear_records();
   audio_starts = 0;
   store.SetSystemAudio(1);
-  EXPECT_EQ(0, VConfig::GetSystemAudio());
+  EXPECT_EQ(0, settings_view().system_audio());
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ((std::pair<int, int>{34, 0}), marks.back());
   EXPECT_GT(reports, 0);
@@ -170,7 +167,7 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   clear_records();
   audio_starts = 1;
   store.SetSystemAudio(1);
-  EXPECT_EQ(1, VConfig::GetSystemAudio());
+  EXPECT_EQ(1, settings_view().system_audio());
   EXPECT_EQ((marks_t{{34, 1}}), marks);
 }
 
@@ -235,8 +232,8 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   EXPECT_STREQ("Mo", r->name);
   EXPECT_STREQ("Mono 20", r->font);
   EXPECT_FALSE(r->popups.empty());
-  EXPECT_EQ(1, VConfig::GetCurrentTheme());
-  EXPECT_EQ(48, VConfig::GetInputHeight());
+  EXPECT_EQ(1, settings_view().current_theme());
+  EXPECT_EQ(48, settings_view().input_height());
   // local echo marked again
   EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), std::pair<int, int>{28, 1}));
   EXPECT_EQ(std::string(ansi_scheme_for_setting(0)->name), ansi_active_scheme()->name);

@@ -50,7 +50,6 @@ TEST_F(ConfigTest, WithoutARecordTheViewGivesAFreshRecordsDefaults)
   }
   EXPECT_EQ(48, view.input_height());
   EXPECT_EQ(2, view.current_layout());
-  EXPECT_EQ(1, VConfig::GetLocalEcho());
   panel_settings fresh = fresh_panel_settings(), now = view.panels();
   EXPECT_EQ(0, memcmp(&fresh, &now, sizeof(fresh)));
   EXPECT_EQ(system_config.system_audio_enable, view.system_audio());

@@ -353,6 +353,11 @@ difference compare(const screen_shot &a, const screen_shot &b)
   d.x0 = a.width;
   d.y0 = a.height;
   for (int y = 0; y < a.height; y++)
+  {
+    // Rows alike in both (most of them) are passed over whole.
+    if (a.width == b.width && y < b.height &&
+        memcmp(a.rgb.data() + (size_t)y * a.width * 3, b.rgb.data() + (size_t)y * b.width * 3, (size_t)a.width * 3) == 0)
+      continue;
     for (int x = 0; x < a.width; x++)
       if (a.at(x, y) != b.at(x, y))
       {
@@ -362,6 +367,7 @@ difference compare(const screen_shot &a, const screen_shot &b)
         d.x1 = std::max(d.x1, x + 1);
         d.y1 = std::max(d.y1, y + 1);
       }
+  }
   return d;
 }
 
@@ -717,13 +723,21 @@ class invariant_chain
 
   void compare_pictures(const std::string &what, const picture &l, const picture &f, int exception)
   {
-    picture a = l, b = f;
     if (exception & EXCEPT_OUTPUT_TEXT)
     {
       // The popup's text is text that came before too: its place counts.
+      picture a = l, b = f;
       blank_text_panes(&a.main, &b.main);
       a.popup = b.popup = screen_shot();
+      compare_seen(what, a, b);
     }
+    else
+      compare_seen(what, l, f);
+  }
+
+  // The pictures as they are to be compared, live (a) and at a start (b).
+  void compare_seen(const std::string &what, const picture &a, const picture &b)
+  {
     if (a.main.width != b.main.width || a.main.height != b.main.height)
     {
       ADD_FAILURE() << what << ": the main window is " << a.main.width << "x" << a.main.height << " live and "

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <string.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -225,10 +226,19 @@ unsigned screen_shot::at(int x, int y) const
 
 long screen_shot::changed(const screen_shot &other, int x0, int y0, int x1, int y1) const
 {
+  // A row whose span lies inside both pictures and is alike in both is
+  // passed over whole: most rows of most comparisons are.
+  int whole_rows = width == other.width && x0 >= 0 && x1 <= width && x0 < x1;
   long n = 0;
   for (int y = y0; y < y1; y++)
+  {
+    if (whole_rows && y >= 0 && y < height && y < other.height &&
+        memcmp(rgb.data() + ((size_t)y * width + x0) * 3, other.rgb.data() + ((size_t)y * width + x0) * 3,
+               (size_t)(x1 - x0) * 3) == 0)
+      continue;
     for (int x = x0; x < x1; x++)
       n += at(x, y) != other.at(x, y);
+  }
   return n;
 }
 

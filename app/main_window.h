@@ -121,7 +121,6 @@
 #include "window_host_holder.h"
 #include "channel_divert_flag.h"
 #include "game_session.h"
-#include "window_setting_effects.h"
 #include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "main_background.h"
@@ -158,7 +157,8 @@ class zorv_mw : public window_host_holder,
                 public clock_window,
                 public session_window,
                 public command_window,
-                public menu_window
+                public menu_window,
+                public window_settings
 {
  public:
   // ---- Construction ----
@@ -178,28 +178,32 @@ class zorv_mw : public window_host_holder,
   game_session &session() { return game; }
   panel_set &panels() { return panel_parts; }
   main_window_timers &timers() { return clock; }
-  // Every change of a setting goes through the store; its effects come
-  // back to this window's receiver.
+  // Every change of a setting goes through the store; its effects go to
+  // the parts that do them, the window's own to its settings side below.
   config_store &settings_store() { return config; }
-  window_setting_effects &setting_effects_receiver() { return effects; }
   // What the tags ask of the window during a tick (deferred_effects.h).
   deferred_effects &deferred() { return gathered; }
 
   // ---- Layout, themes and fonts ----
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
+  // These and layout_and_refresh are also the settings' window side
+  // (window_settings, setting_effects.h).
   void layout_panels() override;
-  void apply_themes(int rebuild);
+  void apply_themes(int rebuild) override;
   // The text font to the main output, the input line, the popups and the
   // channel window, laid out again on the new character grid.
-  void apply_text_font();
+  void apply_text_font() override;
   // The button font to every panel that draws buttons or labels.
-  void apply_button_font();
+  void apply_button_font() override;
   // Shows or hides the main output's scroll bar as the setting says, at once.
-  void apply_scrollbar_setting();
+  void apply_scrollbar_setting() override;
   // The layout choice: the automap and the group display docked where it
   // puts them, then layout and repaint.
-  void apply_layout();
+  void apply_layout() override;
+  // The whole window drawn again (the bars of the group display and the
+  // vitals bar follow a setting that only changes how they are drawn).
+  void repaint() override { Refresh(true); }
   // Ctrl with a digit: the n-th popup window (1 to 10), while playing.
   void toggle_popup_window(int n);
   void show_automap();
@@ -296,14 +300,14 @@ class zorv_mw : public window_host_holder,
   // chat side.
   panel_set panel_parts;
   game_session game;
-  // Made after the session, whose status report flag the effects are given.
-  window_setting_effects effects;
-  config_store config;
   // Made before the clock, which is given it.
   deferred_effects gathered;
   main_window_timers clock;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // Made after every receiver of the settings' effects: the menus, the
+  // session's status report flag, the panels' sides and the parts' audio.
+  config_store config;
   // Each tag to its receiver: made last, when every receiver exists; the
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;

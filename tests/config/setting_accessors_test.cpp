@@ -262,7 +262,8 @@ TEST_F(ConfigTest, ResetAppliesTheDefaultsAsAStartDoes)
     return false;
   };
   EXPECT_TRUE(seen(CONFIG_APPLY_THEMES));
-  EXPECT_TRUE(seen(CONFIG_APPLY_WINDOW_FONTS));
+  EXPECT_TRUE(seen(CONFIG_APPLY_TEXT_FONT));
+  EXPECT_TRUE(seen(CONFIG_APPLY_BUTTON_FONT));
   EXPECT_TRUE(seen(CONFIG_APPLY_LAYOUT));
   for (std::pair<int, int> mark : marks_t{{MENU_ID_BUTTON_BLUE, 1},
                                           {MENU_ID_BACKGROUND_RED, 1},
@@ -330,8 +331,9 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
   EXPECT_TRUE(seen_disable);
   // The record's fonts, then its layout choice (the automap and group
   // display docked where it puts them).
-  ASSERT_GE(actions.size(), 2u);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_WINDOW_FONTS, 0}), actions[actions.size() - 2]);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_LAYOUT, 0}), actions.back());
+  ASSERT_GE(actions.size(), 3u);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{
+                {CONFIG_APPLY_TEXT_FONT, 0}, {CONFIG_APPLY_BUTTON_FONT, 0}, {CONFIG_APPLY_LAYOUT, 0}}),
+            (std::vector<std::pair<int, int>>(actions.end() - 3, actions.end())));
   EXPECT_GT(reports, 0);
 }

@@ -6,8 +6,8 @@
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below; itself the
 //                                              tags' window side, the gathered effects' host,
-//                                              the clock's window, the session's window and the
-//                                              menus' window
+//                                              the clock's window, the session's window, the
+//                                              menus' window and the settings' window side
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
@@ -38,8 +38,13 @@
 //                                              given clock_window (the window), clock_game (the
 //                                              session), client_output (the main output side),
 //                                              clock_panels (the status side) and the parts
-//   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
-//   config_store        config/config_store.h  every change of a setting
+//   config_store        config/config_store.h  every change of a setting; made after the menus,
+//                                              given setting_receivers (config/setting_effects.h):
+//                                              menu_settings (main_menus), audio_switch (the
+//                                              parts), status_report_flag (game_session),
+//                                              status_settings and popup_places (status_panels),
+//                                              map_settings (automap_panels), chat_settings
+//                                              (chat_panels), window_settings (the window)
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes)
@@ -55,10 +60,11 @@
 // send_ping_handler, save_timer_handler, close_handler, focus_handler,
 // repaint_handler, erase_handler, link_click_handler, menu_event);
 // delayed_initialization, start_game_session, constructed; its owners'
-// accessors (session, panels, timers, settings_store,
-// setting_effects_receiver, deferred, the_menus); layout_panels,
-// apply_themes, apply_text_font, apply_button_font, apply_layout,
-// apply_scrollbar_setting, rebuild_background, redraw_output, fit_first_window,
+// accessors (session, panels, timers, settings_store, deferred,
+// the_menus); layout_panels, apply_themes, apply_text_font,
+// apply_button_font, apply_layout, apply_scrollbar_setting, repaint (with
+// layout_and_refresh, the settings' window side), rebuild_background,
+// redraw_output, fit_first_window,
 // show_automap, toggle_popup_window; say, begin_system_message;
 // focus_input_line, transfer_focus_main; the tags' window side
 // (say, character_named, show_playing_panels, group_update); the gathered
@@ -145,8 +151,9 @@ struct zorv_mw_settings;
 
 // The one main window: owns the game session, the panels, the menus, the
 // timers and the configuration store. It is the host of its panels, the
-// owner of its popups and the receiver of every setting's effect from its
-// construction on; parts are the pieces it works with but does not build.
+// owner of its popups and the settings' window side (layout, fonts, themes)
+// from its construction on; parts are the pieces it works with but does
+// not build.
 // Nothing reaches it through a global: the start-up makes it and hands it to
 // what needs it.
 class zorv_mw : public window_host_holder,

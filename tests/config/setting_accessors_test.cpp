@@ -337,3 +337,37 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
             (std::vector<std::pair<int, int>>(actions.end() - 3, actions.end())));
   EXPECT_GT(reports, 0);
 }
+
+// What a live change shows depends on the order the sides are asked in, not
+// only on what each is asked: a record applied while playing walks them in
+// this one order, whichever part implements each.
+TEST_F(ConfigTest, RecordAppliedWhilePlayingAsksEverySideInOneOrder)
+{
+  start_default();
+  store.SetGroupStatusDisplay(0);
+  store.SetExpDisplay(0);
+  playing = 1;
+  clear_records();
+  store.apply_current_record();
+  const settings_view &v = store.view();
+  int any_bar = v.exp_display() || v.hpbar_enable() || v.enemy_hpbar_enable();
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{CONFIG_APPLY_THEMES, 0},
+                                              {CONFIG_HIDE_GROUP_DISPLAY, 0},
+                                              {CONFIG_SHOW_STATUS_BAR, v.status_bar()},
+                                              {CONFIG_SHOW_SKY_VIEW, v.sky_bar()},
+                                              {CONFIG_SHOW_VITALS_BAR, any_bar},
+                                              {CONFIG_VITALS_ENEMY_FLAG, v.enemy_hpbar_enable()},
+                                              {CONFIG_VITALS_EXP_FLAG, 0},
+                                              {CONFIG_VITALS_HP_FLAG, v.hpbar_enable()},
+                                              {CONFIG_LAYOUT_AND_REFRESH, 0},  // the channel window's
+                                              {CONFIG_SET_AUTOMAP_SIZE, v.automap_size()},
+                                              {CONFIG_ENABLE_MAP_SIZE_ITEMS, v.automap_display() ? 1 : 0},
+                                              {CONFIG_SHOW_AUTOMAP, 0},
+                                              {CONFIG_APPLY_SCROLLBAR, 0},
+                                              {CONFIG_APPLY_LAYOUT, 0},
+                                              {CONFIG_APPLY_TEXT_FONT, 0},
+                                              {CONFIG_APPLY_BUTTON_FONT, 0},
+                                              {CONFIG_APPLY_LAYOUT, 0}}),
+            actions);
+  EXPECT_EQ(2, reports);  // the themes', then the menus'
+}

@@ -192,10 +192,10 @@ class zorv_mw : public window_host_holder,
   deferred_effects &deferred() { return gathered; }
 
   // ---- Layout, themes and fonts ----
+  // The applies below, repaint and layout_and_refresh are also the
+  // settings' window side (window_settings, setting_effects.h).
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
-  // These and layout_and_refresh are also the settings' window side
-  // (window_settings, setting_effects.h).
   void layout_panels() override;
   void apply_themes(int rebuild) override;
   // The text font to the main output, the input line, the popups and the

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "map_tags.h"
+#include "setting_effects.h"
 
 class panel_host;
 class zorv_automap_frame;
@@ -17,7 +18,7 @@ class zorv_output_window;
 // undocked: their creation, the tags' map side and the entry points the
 // connection flows and the settings' effects call. Each entry does nothing
 // while its panel is not built. Owned by the panel set.
-class automap_panels final : public map_tags
+class automap_panels final : public map_tags, public map_settings
 {
  public:
   // parent: the main window; output: the panel set's main output, nullptr
@@ -52,13 +53,13 @@ class automap_panels final : public map_tags
   void automap_dock();
   // Shows or hides the panel (and the frame while undocked) as the
   // settings say.
-  void show_automap();
+  void show_automap() override;
   // New themes: the pad's buttons and the panel's frame are drawn again.
   void automap_panels_apply_themes();
   // New text or button font: the panel measures its texts again.
   void automap_panels_fonts_changed();
   // The panel's cell size, without layout.
-  void automap_set_cell_size(int z);
+  void automap_set_cell_size(int z) override;
 
  private:
   wxWindow &window;

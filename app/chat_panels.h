@@ -5,6 +5,7 @@
 
 #include "chat_tags.h"
 #include "session_peers.h"
+#include "setting_effects.h"
 
 class channel_divert;
 class panel_host;
@@ -17,7 +18,7 @@ class zorv_hint_buttons;
 // the main window: their creation, the tags' chat side and the entry points
 // the connection flows and the settings' effects call. Each entry does
 // nothing while its panel is not built. Owned by the panel set.
-class chat_panels final : public chat_tags, public session_chat
+class chat_panels final : public chat_tags, public session_chat, public chat_settings
 {
  public:
   // divert: switched off when the channels are gone.
@@ -41,7 +42,7 @@ class chat_panels final : public chat_tags, public session_chat
   void clear_hint_buttons() override;
   void hint_button(const char *name, const char *data) override;
   void hint_buttons_set_disconnected_defaults();
-  void hint_buttons_flash();
+  void hint_buttons_flash() override;
 
   // ---- Function keys ----
   void fkey_button(const char *name, const char *data) override;

@@ -12,6 +12,7 @@ class client_parts : public main_window_parts
   int save_system_config() override;
   int start_browser(const char *url) override;
   int start_audio() override;
+  void stop_audio() override;
   void release_audio() override;
   void sound(const char *data) override;
 };

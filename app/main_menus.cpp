@@ -45,13 +45,14 @@ const menu_toggle *menu_toggle_table(int *count)
   return toggles.rows;
 }
 
-main_menus::main_menus(const menu_peers &peers, config_store &config, setting_effects &effects)
+main_menus::main_menus(const menu_peers &peers, config_store &config, window_settings &screen, map_settings &map,
+                       chat_settings &chat, status_settings &status)
     : window(peers.window),
       config(config),
       file_menu(peers.output, peers.panels, peers.game, peers.clock, peers.window),
-      view_menu(peers.output, peers.panels, peers.window, config, effects),
+      view_menu(peers.output, peers.panels, peers.window, config, screen, map, *this),
       help_menu(peers.output, peers.panels, peers.game, peers.clock),
-      config_tag(peers.flashes, config, effects, view_menu)
+      config_tag(peers.flashes, config, chat, status, view_menu)
 {
 }
 
@@ -66,7 +67,7 @@ void main_menus::attach()
   file_menu.create_dialogs();
 }
 
-void main_menus::mark_item(int id, int checked) { menu_bar_mark_item(menu_bar, id, checked); }
+void main_menus::mark_menu_item(int id, int checked) { menu_bar_mark_item(menu_bar, id, checked); }
 void main_menus::enable_map_size_items(int enable) { menu_bar_enable_map_size_items(menu_bar, enable); }
 
 // ---- menu ids ----

@@ -9,9 +9,9 @@
 #include "panel_config_commands.h"
 #include "view_commands.h"
 #include "menu_peers.h"
+#include "setting_effects.h"
 
 class config_store;
-class setting_effects;
 class settings_view;
 class wxMenuBar;
 
@@ -34,11 +34,15 @@ const menu_toggle *menu_toggle_table(int *count);
 // commands and the "config" tag. The window owns it and names its menu
 // commands as entry points that call in here. The menus reach the rest of
 // the program only through the peers they are given when they are made,
-// each command class through the sides it uses.
-class main_menus
+// each command class through the sides it uses. It is the settings' menu
+// side (menu_settings): the configuration store marks its items.
+class main_menus final : public menu_settings
 {
  public:
-  main_menus(const menu_peers &peers, config_store &config, setting_effects &effects);
+  // The settings' other sides its commands act on: the window (layout,
+  // fonts), the map, and the hint and popup buttons the "config" tag flashes.
+  main_menus(const menu_peers &peers, config_store &config, window_settings &screen, map_settings &map,
+             chat_settings &chat, status_settings &status);
   main_menus(const main_menus &) = delete;
   main_menus &operator=(const main_menus &) = delete;
 
@@ -55,8 +59,8 @@ class main_menus
   int run_menu_command(int id);
 
   // ---- marks ----
-  void mark_item(int id, int checked);
-  void enable_map_size_items(int enable);
+  void mark_menu_item(int id, int checked) override;
+  void enable_map_size_items(int enable) override;
 
   // ---- Preferences ----
   // Flips the setting of a toggle item (menu_toggle_table); 0 for another id.

@@ -6,8 +6,8 @@
 //   zorv_mw             main_window.h/.cpp     the frame: construction, layout, themes and fonts
 //                                              applied, focus, the entry points below; itself the
 //                                              tags' window side, the gathered effects' host,
-//                                              the clock's window, the session's window and the
-//                                              menus' window
+//                                              the clock's window, the session's window, the
+//                                              menus' window and the settings' window side
 //                       main_window_background.cpp  the background rebuilt and painted, its link
 //                                              (its picture: main_background.cpp)
 //                       deferred_effects.cpp   effects gathered during a tick, saves spaced
@@ -38,8 +38,13 @@
 //                                              given clock_window (the window), clock_game (the
 //                                              session), client_output (the main output side),
 //                                              clock_panels (the status side) and the parts
-//   window_setting_effects  window_setting_effects.h/.cpp  every setting's effect on this window
-//   config_store        config/config_store.h  every change of a setting
+//   config_store        config/config_store.h  every change of a setting; made after the menus,
+//                                              given setting_receivers (config/setting_effects.h):
+//                                              menu_settings (main_menus), audio_switch (the
+//                                              parts), status_report_flag (game_session),
+//                                              status_settings and popup_places (status_panels),
+//                                              map_settings (automap_panels), chat_settings
+//                                              (chat_panels), window_settings (the window)
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes)
@@ -55,10 +60,11 @@
 // send_ping_handler, save_timer_handler, close_handler, focus_handler,
 // repaint_handler, erase_handler, link_click_handler, menu_event);
 // delayed_initialization, start_game_session, constructed; its owners'
-// accessors (session, panels, timers, settings_store,
-// setting_effects_receiver, deferred, the_menus); layout_panels,
-// apply_themes, apply_text_font, apply_button_font, apply_layout,
-// apply_scrollbar_setting, rebuild_background, redraw_output, fit_first_window,
+// accessors (session, panels, timers, settings_store, deferred,
+// the_menus); layout_panels, apply_themes, apply_text_font,
+// apply_button_font, apply_layout, apply_scrollbar_setting, repaint (with
+// layout_and_refresh, the settings' window side), rebuild_background,
+// redraw_output, fit_first_window,
 // show_automap, toggle_popup_window; say, begin_system_message;
 // focus_input_line, transfer_focus_main; the tags' window side
 // (say, character_named, show_playing_panels, group_update); the gathered
@@ -121,7 +127,6 @@
 #include "window_host_holder.h"
 #include "channel_divert_flag.h"
 #include "game_session.h"
-#include "window_setting_effects.h"
 #include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "main_background.h"
@@ -146,8 +151,9 @@ struct zorv_mw_settings;
 
 // The one main window: owns the game session, the panels, the menus, the
 // timers and the configuration store. It is the host of its panels, the
-// owner of its popups and the receiver of every setting's effect from its
-// construction on; parts are the pieces it works with but does not build.
+// owner of its popups and the settings' window side (layout, fonts, themes)
+// from its construction on; parts are the pieces it works with but does
+// not build.
 // Nothing reaches it through a global: the start-up makes it and hands it to
 // what needs it.
 class zorv_mw : public window_host_holder,
@@ -158,7 +164,8 @@ class zorv_mw : public window_host_holder,
                 public clock_window,
                 public session_window,
                 public command_window,
-                public menu_window
+                public menu_window,
+                public window_settings
 {
  public:
   // ---- Construction ----
@@ -178,28 +185,32 @@ class zorv_mw : public window_host_holder,
   game_session &session() { return game; }
   panel_set &panels() { return panel_parts; }
   main_window_timers &timers() { return clock; }
-  // Every change of a setting goes through the store; its effects come
-  // back to this window's receiver.
+  // Every change of a setting goes through the store; its effects go to
+  // the parts that do them, the window's own to its settings side below.
   config_store &settings_store() { return config; }
-  window_setting_effects &setting_effects_receiver() { return effects; }
   // What the tags ask of the window during a tick (deferred_effects.h).
   deferred_effects &deferred() { return gathered; }
 
   // ---- Layout, themes and fonts ----
+  // The applies below, repaint and layout_and_refresh are also the
+  // settings' window side (window_settings, setting_effects.h).
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
   void layout_panels() override;
-  void apply_themes(int rebuild);
+  void apply_themes(int rebuild) override;
   // The text font to the main output, the input line, the popups and the
   // channel window, laid out again on the new character grid.
-  void apply_text_font();
+  void apply_text_font() override;
   // The button font to every panel that draws buttons or labels.
-  void apply_button_font();
+  void apply_button_font() override;
   // Shows or hides the main output's scroll bar as the setting says, at once.
-  void apply_scrollbar_setting();
+  void apply_scrollbar_setting() override;
   // The layout choice: the automap and the group display docked where it
   // puts them, then layout and repaint.
-  void apply_layout();
+  void apply_layout() override;
+  // The whole window drawn again (the bars of the group display and the
+  // vitals bar follow a setting that only changes how they are drawn).
+  void repaint() override { Refresh(true); }
   // Ctrl with a digit: the n-th popup window (1 to 10), while playing.
   void toggle_popup_window(int n);
   void show_automap();
@@ -296,14 +307,14 @@ class zorv_mw : public window_host_holder,
   // chat side.
   panel_set panel_parts;
   game_session game;
-  // Made after the session, whose status report flag the effects are given.
-  window_setting_effects effects;
-  config_store config;
   // Made before the clock, which is given it.
   deferred_effects gathered;
   main_window_timers clock;
   // The menu bar, the menu commands and their dialogs.
   main_menus menu_set;
+  // Made after every receiver of the settings' effects: the menus, the
+  // session's status report flag, the panels' sides and the parts' audio.
+  config_store config;
   // Each tag to its receiver: made last, when every receiver exists; the
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;

@@ -10,6 +10,7 @@
 // the panels, the menus) is given to whoever uses it by the window itself.
 
 #include "character_settings.h"
+#include "setting_effects.h"
 #include "tag_receivers.h"
 
 // The settings the main window reads: every setting of the character table
@@ -28,7 +29,7 @@ struct zorv_mw_settings
 // the configuration's defaults tables (vconfig.cpp, system_config.cpp).
 void zorv_mw_settings_defaults(zorv_mw_settings *out);
 
-class main_window_parts : public sound_tags
+class main_window_parts : public sound_tags, public audio_switch
 {
  public:
   virtual ~main_window_parts() = default;
@@ -39,8 +40,10 @@ class main_window_parts : public sound_tags
   // Starts the browser with the URL; 1 on success.
   virtual int start_browser(const char *url) = 0;
 
-  // Audio output.
-  virtual int start_audio() = 0;
+  // Audio output: started and stopped also as the settings' audio side
+  // (audio_switch), released at the end.
+  int start_audio() override = 0;
+  void stop_audio() override = 0;
   virtual void release_audio() = 0;
   // A sound tag: played through the soundpack.
   void sound(const char *data) override = 0;

@@ -136,7 +136,7 @@ void panel_config_commands::parse_cmd_automap(const char *rest)
 void panel_config_commands::parse_cmd_hint_buttons(const char *rest)
 {
   if (switch_panel(config, CONFIG_TAG_HINT_BUTTONS, rest, &config_store::SetHintButtonEnable) == CONFIG_TAG_FLASH)
-    effects.flash_hint_buttons();
+    chat.hint_buttons_flash();
 }
 
 void panel_config_commands::parse_cmd_fkey_buttons(const char *rest)
@@ -154,7 +154,7 @@ void panel_config_commands::parse_cmd_status_bar(const char *rest)
 void panel_config_commands::parse_cmd_popup_display(const char *rest)
 {
   if (switch_panel(config, CONFIG_TAG_POPUP_BUTTONS, rest, &config_store::SetPopupDisplay) == CONFIG_TAG_FLASH)
-    effects.flash_popup_buttons();
+    status.popup_manager_flash_buttons();
 }
 
 void panel_config_commands::parse_cmd_main_display(const char *rest)

@@ -5,7 +5,8 @@
 
 class config_store;
 class panel_flashes;
-class setting_effects;
+class chat_settings;
+class status_settings;
 class view_commands;
 
 // The "config" tag: a panel word and an action word from the game.
@@ -47,9 +48,10 @@ class panel_config_commands final : public config_tags
 {
  public:
   // flashes: the panels with no setting to flash through (the hint and
-  // popup buttons flash through the settings' effects).
-  panel_config_commands(panel_flashes &flashes, config_store &config, setting_effects &effects, view_commands &view)
-      : flashes(flashes), config(config), effects(effects), view(view)
+  // popup buttons flash through the settings' chat and status sides).
+  panel_config_commands(panel_flashes &flashes, config_store &config, chat_settings &chat, status_settings &status,
+                        view_commands &view)
+      : flashes(flashes), config(config), chat(chat), status(status), view(view)
   {
   }
   panel_config_commands(const panel_config_commands &) = delete;
@@ -72,7 +74,8 @@ class panel_config_commands final : public config_tags
  private:
   panel_flashes &flashes;
   config_store &config;
-  setting_effects &effects;
+  chat_settings &chat;
+  status_settings &status;
   view_commands &view;
 };
 

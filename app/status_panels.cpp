@@ -152,7 +152,21 @@ void status_panels::show_vitals_bar(int on)
     vitals->Show(on != 0);
 }
 
+void status_panels::show_vitals_exp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
+void status_panels::show_vitals_hp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
 void status_panels::show_vitals_enemy(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on); }
+
+void status_panels::show_status_bar(int on)
+{
+  if (status)
+    status->Show(on != 0);
+}
+
+void status_panels::show_sky_view(int on)
+{
+  if (status)
+    status->sky_view->Show(on != 0);
+}
 
 void status_panels::vitals_bar_reset()
 {
@@ -175,6 +189,12 @@ void status_panels::status_panels_button_font_changed()
 // In the Embedded layout the group display lives inside the main output's
 // text area, below the automap; in the others it is a panel of the main
 // window at the left.
+void status_panels::hide_group_display()
+{
+  if (group)
+    group->Hide();
+}
+
 void status_panels::group_display_dock()
 {
   if (!group)
@@ -202,6 +222,12 @@ void status_panels::save_popup_places()
 {
   if (popups_made)
     popups_made->save_window_geometry();
+}
+
+void status_panels::place_popups_from_record()
+{
+  if (popups_made)
+    popups_made->place_all_from_record();
 }
 
 void status_panels::destroy_popup_windows()

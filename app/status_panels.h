@@ -7,6 +7,7 @@
 
 #include "status_tags.h"
 #include "clock_panels.h"
+#include "setting_effects.h"
 #include "vitals_bar.h"
 
 class panel_host;
@@ -20,10 +21,14 @@ class zorv_popup_manager;
 class zorv_status_bar;
 
 // The status bar, the vitals bar, the group display and the popup manager
-// of the main window: their creation, the tags' status side and the entry
-// points the connection flows and the settings' effects call. Each entry
-// does nothing while its panel is not built. Owned by the panel set.
-class status_panels final : public status_tags, public clock_panels
+// of the main window: their creation, the tags' status side, the settings'
+// status side and the popups' places, and the entry points the connection
+// flows call. Each entry does nothing while its panel is not built. Owned
+// by the panel set.
+class status_panels final : public status_tags,
+                            public clock_panels,
+                            public status_settings,
+                            public popup_places
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -43,8 +48,11 @@ class status_panels final : public status_tags, public clock_panels
   zorv_group_display *group_display() { return group; }
   zorv_popup_manager *popup_manager() { return popups_made.get(); }
 
-  // ---- The clock's (clock_panels.h); also the one save of the popups' places ----
+  // ---- The clock's (clock_panels.h); also the one save of the popups'
+  // places, which the settings' effects use too (popup_places) ----
   void save_popup_places() override;
+  // A new current record: every popup window where that record keeps it.
+  void place_popups_from_record() override;
   void destroy_popup_windows() override;
   void add_ping_sample(int milliseconds) override;
 
@@ -53,6 +61,7 @@ class status_panels final : public status_tags, public clock_panels
   int group_display_parse_update(const char *data);
   void group_display_reset();
   void group_display_dock();
+  void hide_group_display() override;
 
   // ---- The tags ----
   // The status side's own rows: "skystate", "icons".
@@ -66,15 +75,20 @@ class status_panels final : public status_tags, public clock_panels
   // Ctrl with a digit: the n-th popup.
   void popup_manager_toggle_window(int n);
   void popup_manager_change_font(zorv_glyph_font *font);
-  void popup_manager_flash_buttons();
+  void popup_manager_flash_buttons() override;
   void popup_manager_regenerate_buttons();
 
   // ---- Status bar and vitals bar ----
   void sky_state(const char *data);
   void status_icons(const char *data);
   void status_bar_reset();
+  void show_status_bar(int on) override;
+  void show_sky_view(int on) override;
   void vitals_changed() override;
+  // The vitals bar and its three bars: the tags' and the settings'.
   void show_vitals_bar(int on) override;
+  void show_vitals_exp(int on) override;
+  void show_vitals_hp(int on) override;
   void show_vitals_enemy(int on) override;
   void vitals_bar_reset();
   // One of the vitals bar's flags (exp_shown, hp_bars, enemy_shown), resized.

@@ -38,14 +38,15 @@ int item_index(int id, int first, int count) { return id >= first && id < first 
 
 void view_commands::use_text_font()
 {
-  effects.apply_text_font();
+  screen.apply_text_font();
   if (text_font)
     config.SetFontFrom(*text_font);
 }
 
 void view_commands::use_button_font()
 {
-  effects.apply_window_fonts();
+  screen.apply_text_font();
+  screen.apply_button_font();
   if (button_font_small)
     config.SetButtonFontFrom(*button_font_small);
 }
@@ -54,10 +55,7 @@ void view_commands::set_text_font_size(int size)
 {
   text_font_size = size;
   if (text_font)
-  {
     text_font->SetPointSize(size);
-    effects.glyph_font_changed(text_font);
-  }
   zorv_ansi_display *output = panels.main_display();
   if (output)
     output->unlock_scrollback();
@@ -79,8 +77,8 @@ void view_commands::set_map_cell_size(int size)
 {
   if (size < 5)
     size = 5;
-  effects.set_automap_size(size);
-  effects.layout_and_refresh();
+  map.automap_set_cell_size(size);
+  screen.layout_and_refresh();
 }
 
 // ---- themes and colour schemes ----
@@ -156,7 +154,6 @@ void view_commands::menu_change_font()
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
-  effects.glyph_font_changed(text_font);
   use_text_font();
 }
 
@@ -168,12 +165,10 @@ void view_commands::menu_change_button_font()
   if (!ask_for_font(*button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
-  effects.glyph_font_changed(button_font_small);
   if (button_font_large)
   {
     chosen.SetPointSize(chosen.GetPointSize() + 2);
     button_font_large->SetFromFont(chosen);
-    effects.glyph_font_changed(button_font_large);
   }
   use_button_font();
 }
@@ -183,10 +178,10 @@ void view_commands::menu_change_button_font()
 void view_commands::set_automap_display(int on)
 {
   config.SetAutomapDisplay(on);
-  effects.mark_menu_item(MENU_ID_AUTOMAP, on);
-  effects.enable_map_size_items(on);
-  effects.show_automap(on);
-  effects.layout_and_refresh();
+  menus.mark_menu_item(MENU_ID_AUTOMAP, on);
+  menus.enable_map_size_items(on);
+  map.show_automap();
+  screen.layout_and_refresh();
 }
 
 void view_commands::toggle_automap() { set_automap_display(config.view().automap_display() ? 0 : 1); }
@@ -197,8 +192,8 @@ void view_commands::menu_toggle_docked_map()
     set_automap_display(1);
   int docked = config.view().automap_docked() ? 0 : 1;
   config.SetAutomapDocked(docked);
-  effects.mark_menu_item(MENU_ID_DOCKED_MAP, docked);
-  effects.apply_layout();
+  menus.mark_menu_item(MENU_ID_DOCKED_MAP, docked);
+  screen.apply_layout();
 }
 
 void view_commands::menu_map_size(int id)
@@ -218,13 +213,13 @@ void view_commands::input_height_smaller()
 {
   int height = config.view().input_height() - 12;
   config.SetInputHeight(height <= 23 ? 24 : height);
-  effects.layout_and_refresh();
+  screen.layout_and_refresh();
 }
 
 void view_commands::input_height_bigger()
 {
   config.SetInputHeight(config.view().input_height() + 12);
-  effects.layout_and_refresh();
+  screen.layout_and_refresh();
 }
 
 void view_commands::channel_height_bigger()

@@ -4,8 +4,10 @@
 class config_store;
 class menu_output;
 class menu_panels;
+class menu_settings;
 class menu_window;
-class setting_effects;
+class map_settings;
+class window_settings;
 class wxFont;
 class wxMenuBar;
 
@@ -15,9 +17,11 @@ class wxMenuBar;
 class view_commands
 {
  public:
+  // screen, map, menus: the settings' window, map and menu sides, which
+  // these commands act on beside the setters.
   view_commands(menu_output &messages, menu_panels &panels, menu_window &window, config_store &config,
-                setting_effects &effects)
-      : messages(messages), panels(panels), window(window), config(config), effects(effects)
+                window_settings &screen, map_settings &map, menu_settings &menus)
+      : messages(messages), panels(panels), window(window), config(config), screen(screen), map(map), menus(menus)
   {
   }
   view_commands(const view_commands &) = delete;
@@ -68,7 +72,9 @@ class view_commands
   menu_panels &panels;
   menu_window &window;
   config_store &config;
-  setting_effects &effects;
+  window_settings &screen;
+  map_settings &map;
+  menu_settings &menus;
 };
 
 #endif

@@ -10,7 +10,6 @@
 #include "config_log.h"
 #include "config_set_aside.h"
 #include "config_store.h"
-#include "glyph_font.h"
 #include "menu_ids.h"
 #include "setting_menus.h"
 #include "setting_table.h"
@@ -40,31 +39,34 @@ void config_store::mark_radio(int setting, int value)
 {
   int item = setting_radio_item(setting, value);
   if (item)
-    effects.mark_menu_item(item, 1);
+    effects.menus.mark_menu_item(item, 1);
 }
 
 void config_store::show_vitals_bar_while_playing()
 {
-  if (settings.has_record() && effects.is_playing())
-    effects.show_vitals_bar(settings.exp_display() || settings.hpbar_enable() || settings.enemy_hpbar_enable());
+  if (settings.has_record() && effects.report.is_playing())
+    effects.status.show_vitals_bar(settings.exp_display() || settings.hpbar_enable() || settings.enemy_hpbar_enable());
 }
 
 void config_store::show_playing_settings()
 {
   int enemy = settings.enemy_hpbar_enable(), exp = settings.exp_display(), hp = settings.hpbar_enable();
-  effects.show_status_bar(settings.status_bar());
-  effects.show_sky_view(settings.sky_bar());
-  effects.show_vitals_bar(enemy || exp || hp);
-  effects.set_vitals_enemy(enemy);
-  effects.set_vitals_exp(exp);
-  effects.set_vitals_hp(hp);
+  effects.status.show_status_bar(settings.status_bar());
+  effects.status.show_sky_view(settings.sky_bar());
+  effects.status.show_vitals_bar(enemy || exp || hp);
+  effects.status.show_vitals_enemy(enemy);
+  effects.status.show_vitals_exp(exp);
+  effects.status.show_vitals_hp(hp);
 }
 
-void config_store::vitals_switch(int value, void (setting_effects::*flag)(int))
+// The layout shows or hides the channel window as the setting says.
+void config_store::show_channel_window() { effects.window.layout_and_refresh(); }
+
+void config_store::vitals_switch(int value, void (status_settings::*flag)(int))
 {
-  (effects.*flag)(value);
+  (effects.status.*flag)(value);
   show_vitals_bar_while_playing();
-  effects.layout_and_refresh();
+  effects.window.layout_and_refresh();
 }
 
 void config_store::set(int setting, int value)
@@ -76,9 +78,9 @@ void config_store::set(int setting, int value)
   if (!store(row->field, value, row->when == SETTING_IF_CHANGED))
     return;
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
-    effects.mark_menu_item(row->menu_id, value);
+    effects.menus.mark_menu_item(row->menu_id, value);
   if (row->report)
-    effects.raise_status_report();
+    effects.report.set_status_report_pending(1);
   apply_effect(row->effect, value);
 }
 
@@ -87,55 +89,55 @@ void config_store::apply_effect(int effect, int value)
 {
   switch (effect)
   {
-    case SETTING_EFFECT_TEXT_FONT: effects.apply_text_font(); break;
-    case SETTING_EFFECT_PANELS: effects.layout_and_refresh(); break;
+    case SETTING_EFFECT_TEXT_FONT: effects.window.apply_text_font(); break;
+    case SETTING_EFFECT_PANELS: effects.window.layout_and_refresh(); break;
     case SETTING_EFFECT_STATUS_BAR:
-      if (effects.is_playing())
-        effects.show_status_bar(value);
-      effects.layout_and_refresh();
+      if (effects.report.is_playing())
+        effects.status.show_status_bar(value);
+      effects.window.layout_and_refresh();
       break;
     case SETTING_EFFECT_SKY_VIEW:
-      if (effects.is_playing())
-        effects.show_sky_view(value);
-      effects.layout_and_refresh();
+      if (effects.report.is_playing())
+        effects.status.show_sky_view(value);
+      effects.window.layout_and_refresh();
       break;
-    case SETTING_EFFECT_VITALS_EXP: vitals_switch(value, &setting_effects::set_vitals_exp); break;
-    case SETTING_EFFECT_VITALS_HP: vitals_switch(value, &setting_effects::set_vitals_hp); break;
-    case SETTING_EFFECT_VITALS_ENEMY: vitals_switch(value, &setting_effects::set_vitals_enemy); break;
+    case SETTING_EFFECT_VITALS_EXP: vitals_switch(value, &status_settings::show_vitals_exp); break;
+    case SETTING_EFFECT_VITALS_HP: vitals_switch(value, &status_settings::show_vitals_hp); break;
+    case SETTING_EFFECT_VITALS_ENEMY: vitals_switch(value, &status_settings::show_vitals_enemy); break;
     case SETTING_EFFECT_SCROLLBAR:
-      effects.apply_scrollbar();
-      effects.repaint();
+      effects.window.apply_scrollbar_setting();
+      effects.window.repaint();
       break;
     // The group display and the vitals bar draw their bars by it: all of
     // them again, not only what the menu covered.
-    case SETTING_EFFECT_REPAINT: effects.repaint(); break;
+    case SETTING_EFFECT_REPAINT: effects.window.repaint(); break;
     case SETTING_EFFECT_GROUP_DISPLAY:
       mark_radio(SETTING_group_status_display, value);
       if (value == 0)
-        effects.hide_group_display();
-      effects.layout_and_refresh();
+        effects.status.hide_group_display();
+      effects.window.layout_and_refresh();
       break;
     case SETTING_EFFECT_LAYOUT:
       mark_radio(SETTING_current_layout, value);
-      effects.apply_layout();
+      effects.window.apply_layout();
       break;
     case SETTING_EFFECT_BUTTON_THEME:
       mark_radio(SETTING_current_theme, value);
-      effects.apply_themes(0);
+      effects.window.apply_themes(0);
       break;
     case SETTING_EFFECT_BACKGROUND_THEME:
       mark_radio(SETTING_current_background_theme, value);
-      effects.apply_themes(1);
+      effects.window.apply_themes(1);
       break;
     case SETTING_EFFECT_BACKGROUND_STYLE:
       mark_radio(SETTING_theme_bg_setting, value);
-      effects.apply_themes(1);
+      effects.window.apply_themes(1);
       break;
     // The scheme takes effect for the text that arrives from now on.
     case SETTING_EFFECT_COLOR_SCHEME: ansi_select_scheme(value); break;
     case SETTING_EFFECT_CHANNEL_WINDOW:
-      effects.show_channel_window(value);
-      effects.layout_and_refresh();
+      show_channel_window();
+      effects.window.layout_and_refresh();
       break;
     default: break;
   }
@@ -170,16 +172,16 @@ void config_store::SetSystemAudio(int value)
   if (system_config.system_audio_enable == value)
     return;
   system_config.system_audio_enable = value;
-  effects.raise_status_report();
+  effects.report.set_status_report_pending(1);
   if (!value)
-    effects.stop_audio();
-  else if (!effects.start_audio())
+    effects.audio.stop_audio();
+  else if (!effects.audio.start_audio())
   {
     config_log(1, "config_store::SetSystemAudio() - unable to start audio.  Disabling.\n");
     tell_audio_failed();
     SetSystemAudio(0);
   }
-  effects.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
+  effects.menus.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
 }
 
 // The scheme radio item and the scheme in force for text that arrives.
@@ -191,18 +193,10 @@ void config_store::select_font_colors()
   ansi_select_scheme(settings.font_colors_setting());
 }
 
-void config_store::apply_font()
-{
-  VConfig::apply_font();
-  effects.glyph_font_changed(text_font);
-  effects.glyph_font_changed(button_font_small);
-  effects.glyph_font_changed(button_font_large);
-}
-
 void config_store::apply_record_themes()
 {
-  effects.apply_themes(0);
-  effects.raise_status_report();
+  effects.window.apply_themes(0);
+  effects.report.set_status_report_pending(1);
 }
 
 void config_store::sync_setting_menus()
@@ -213,22 +207,22 @@ void config_store::sync_setting_menus()
   // a switch to another character the menus show what is in force, as a
   // start with its record does, and never the marks of the character
   // before.
-  mark_setting_menus(settings, effects);
+  mark_setting_menus(settings, effects.menus);
   // A record with the group display off shows none, as at a start.
   if (settings.group_status_display() == 0)
-    effects.hide_group_display();
+    effects.status.hide_group_display();
   // While playing, the status bar, its sky view and the vitals bar with
   // its three bars as the login shows them: a record with one of them
   // off before leaves it hidden or blank otherwise.
-  if (effects.is_playing())
+  if (effects.report.is_playing())
     show_playing_settings();
-  effects.show_channel_window(settings.channel_window_enable());
-  effects.set_automap_size(settings.automap_size());
-  effects.enable_map_size_items(settings.automap_display() ? 1 : 0);
-  effects.show_automap(settings.automap_display());
-  effects.apply_scrollbar();
-  effects.apply_layout();
-  effects.raise_status_report();
+  show_channel_window();
+  effects.map.automap_set_cell_size(settings.automap_size());
+  effects.menus.enable_map_size_items(settings.automap_display() ? 1 : 0);
+  effects.map.show_automap();
+  effects.window.apply_scrollbar_setting();
+  effects.window.apply_layout();
+  effects.report.set_status_report_pending(1);
 }
 
 void config_store::reset_settings()
@@ -255,11 +249,11 @@ void config_store::login_select_record(const char *name)
   // record made from it starts with them.
   VConfig *was = system_config.current_char_cfg;
   if (was)
-    effects.save_popup_places();
+    effects.popups.save_popup_places();
   system_config.current_char_cfg = VConfig::login_record(name ? name : "", was);
   if (system_config.current_char_cfg == was)
     return;
-  effects.place_popups_from_record();
+  effects.popups.place_popups_from_record();
   // The game's text that follows the login in the same read comes in the
   // record's colours, before the rest of the record is applied.
   select_font_colors();
@@ -270,9 +264,11 @@ void config_store::apply_current_record()
   select_font_colors();
   apply_record_themes();
   sync_setting_menus();
-  apply_font();
-  effects.apply_window_fonts();
-  effects.apply_layout();
+  // The live fonts follow the record; the window hands them to its panels.
+  VConfig::apply_font();
+  effects.window.apply_text_font();
+  effects.window.apply_button_font();
+  effects.window.apply_layout();
 }
 
 void config_store::login_config_switch(const char *name)

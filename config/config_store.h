@@ -9,15 +9,16 @@ class wxFont;
 
 // The one way the client changes a preference of the current character
 // record (or the system-wide audio switch). Each setter stores the value
-// and then asks the receiver it was built with for exactly the effects
-// the setting has on screen: the menu mark, the panels, the status report.
-// The main window owns the store and is its receiver. Every reader reads
+// and then asks the receivers it was built with (setting_effects.h) for
+// exactly the effects the setting has: the menu mark, the panels, the
+// status report, the audio output. The main window owns the store and
+// wires each receiver to the part that does the work. Every reader reads
 // through the store's view (view()), which always shows what the store
 // changed last.
 class config_store
 {
  public:
-  explicit config_store(setting_effects &effects) : effects(effects) {}
+  explicit config_store(const setting_receivers &effects) : effects(effects) {}
   config_store(const config_store &) = delete;
   // The settings in force, read only: hand it to whoever reads a setting.
   const settings_view &view() const { return settings; }
@@ -35,9 +36,6 @@ class config_store
   CHARACTER_SETTINGS(CONFIG_STORE_SETTER)
 #undef CONFIG_STORE_SETTER
 
-  // The live fonts follow the current record, and every text pane learns
-  // of the new glyphs.
-  void apply_font();
   // The themes follow the record again, and the status report says so.
   void apply_record_themes();
   // Every menu mark from the record (mark_setting_menus), and the panels
@@ -61,11 +59,12 @@ class config_store
  private:
   void apply_effect(int effect, int value);
   void show_vitals_bar_while_playing();
-  void vitals_switch(int value, void (setting_effects::*flag)(int));
+  void show_channel_window();
+  void vitals_switch(int value, void (status_settings::*flag)(int));
   void select_font_colors();
   void mark_radio(int setting, int value);
 
-  setting_effects &effects;
+  setting_receivers effects;
   settings_view settings;
 };
 

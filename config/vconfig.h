@@ -104,7 +104,7 @@ class VConfig
 
   // ---- the current record's fonts (setting_accessors.cpp) ----
   // Makes the live fonts follow the current record. Their users learn of
-  // the change through the configuration store's apply_font.
+  // the change when the configuration store has the window apply its fonts.
   static void apply_font();
 
  private:

@@ -355,11 +355,11 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
   int rows = group->short_row_height, size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
   button_font_large->SetPointSize(size + 6);
-  mw->setting_effects_receiver().apply_window_fonts();
+  mw->apply_button_font();
   EXPECT_GT(group->short_row_height, rows);
   button_font_small->SetPointSize(size - 2);
   button_font_large->SetPointSize(size);
-  mw->setting_effects_receiver().apply_window_fonts();
+  mw->apply_button_font();
   EXPECT_EQ(rows, group->short_row_height);
 }
 

@@ -71,39 +71,45 @@ class recording_peers : public menu_output,
 
 // The settings' effects the menus ask for directly, in the same list as
 // the peers' work; the rest do nothing.
-class recording_effects : public setting_effects
+class recording_effects final : public menu_settings,
+                                public audio_switch,
+                                public status_report_flag,
+                                public status_settings,
+                                public popup_places,
+                                public map_settings,
+                                public chat_settings,
+                                public window_settings
 {
  public:
   explicit recording_effects(std::vector<std::string> &done) : done(done) {}
   std::vector<std::string> &done;
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
   void mark_menu_item(int, int) override {}
-  void raise_status_report() override {}
-  int is_playing() override { return 0; }
+  void enable_map_size_items(int) override {}
   int start_audio() override { return 0; }
   void stop_audio() override {}
-  void glyph_font_changed(zorv_glyph_font *) override {}
-  void layout_and_refresh() override { done.push_back("layout and refresh"); }
-  void apply_text_font() override {}
-  void apply_window_fonts() override {}
+  int is_playing() override { return 0; }
+  void set_status_report_pending(int) override {}
   void show_status_bar(int) override {}
   void show_sky_view(int) override {}
-  void set_vitals_exp(int) override {}
-  void set_vitals_hp(int) override {}
-  void set_vitals_enemy(int) override {}
   void show_vitals_bar(int) override {}
+  void show_vitals_exp(int) override {}
+  void show_vitals_hp(int) override {}
+  void show_vitals_enemy(int) override {}
   void hide_group_display() override {}
-  void apply_scrollbar() override {}
-  void repaint() override {}
-  void apply_layout() override {}
-  void apply_themes(int) override {}
-  void show_channel_window(int) override {}
-  void set_automap_size(int) override {}
-  void enable_map_size_items(int) override {}
-  void show_automap(int) override {}
-  void flash_hint_buttons() override { done.push_back("flash hint buttons"); }
-  void flash_popup_buttons() override { done.push_back("flash popup buttons"); }
+  void popup_manager_flash_buttons() override { done.push_back("flash popup buttons"); }
   void save_popup_places() override {}
   void place_popups_from_record() override {}
+  void automap_set_cell_size(int) override {}
+  void show_automap() override {}
+  void hint_buttons_flash() override { done.push_back("flash hint buttons"); }
+  void layout_and_refresh() override { done.push_back("layout and refresh"); }
+  void repaint() override {}
+  void apply_text_font() override {}
+  void apply_button_font() override {}
+  void apply_scrollbar_setting() override {}
+  void apply_layout() override {}
+  void apply_themes(int) override {}
 };
 
 enum game_stage
@@ -151,8 +157,8 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects);
-    main_menus menus(host.peers(), config, effects);
+    config_store config(effects.receivers());
+    main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.connected = c.stage != OFFLINE;
     host.playing = c.stage == PLAYING;
     EXPECT_EQ(1, menus.run_menu_command(c.id)) << c.id;
@@ -171,8 +177,8 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects);
-    main_menus menus(host.peers(), config, effects);
+    config_store config(effects.receivers());
+    main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.browser_starts = starts;
     EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
     ASSERT_FALSE(host.done.empty());
@@ -208,8 +214,8 @@ TEST(MainMenus, TheConfigTagFlashesThePanelItNames)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects);
-    main_menus menus(host.peers(), config, effects);
+    config_store config(effects.receivers());
+    main_menus menus(host.peers(), config, effects, effects, effects, effects);
     menus.panel_config().config_cmd_process(c.tag);
     std::vector<std::string> flashes;
     for (const std::string &done : host.done)
@@ -237,8 +243,8 @@ TEST(MainMenus, HeightKeysLayOutAndOnlyTheInputLinesRepaint)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects);
-    main_menus menus(host.peers(), config, effects);
+    config_store config(effects.receivers());
+    main_menus menus(host.peers(), config, effects, effects, effects, effects);
     (menus.view().*c.key)();
     ASSERT_FALSE(host.done.empty());
     EXPECT_EQ(c.done, host.done.back());

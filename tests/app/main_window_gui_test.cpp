@@ -82,6 +82,7 @@ struct stand_in_parts final : main_window_parts
   }
   int start_browser(const char *url) override { return zorv_http_fork(url); }
   int start_audio() override { return 1; }
+  void stop_audio() override {}
   void release_audio() override
   {
     if (log_instead)

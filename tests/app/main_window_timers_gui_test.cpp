@@ -100,6 +100,7 @@ class recording_host : public clock_window,
   void close_for_exit() override { note("close connection"); }
   void add_ping_sample(int milliseconds) override { pings.push_back(milliseconds); }
   int start_audio() override { return 1; }
+  void stop_audio() override {}
   void sound(const char *) override {}
   int start_browser(const char *url) override
   {

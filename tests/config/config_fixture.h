@@ -31,52 +31,57 @@ enum recorded_effect
   CONFIG_REPAINT,
   CONFIG_APPLY_LAYOUT,
   CONFIG_APPLY_THEMES,
-  CONFIG_SHOW_CHANNEL_WINDOW,
   CONFIG_SET_AUTOMAP_SIZE,
   CONFIG_ENABLE_MAP_SIZE_ITEMS,
   CONFIG_SHOW_AUTOMAP,
-  CONFIG_APPLY_WINDOW_FONTS,
+  CONFIG_APPLY_BUTTON_FONT,
   CONFIG_FLASH_HINT_BUTTONS,
   CONFIG_FLASH_POPUP_BUTTONS,
-  CONFIG_SAVE_POPUP_PLACES,
-  CONFIG_PLACE_POPUPS_FROM_RECORD,
 };
 
 class ConfigTest;
 
-// Stands in for the main window as the receiver of the setters' effects.
-class recording_effects final : public setting_effects
+// Stands in for every receiver of the setters' effects at once, so one
+// list shows their order across the sides.
+class recording_effects final : public menu_settings,
+                                public audio_switch,
+                                public status_report_flag,
+                                public status_settings,
+                                public popup_places,
+                                public map_settings,
+                                public chat_settings,
+                                public window_settings
 {
  public:
   explicit recording_effects(ConfigTest &test) : test(test) {}
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
+
   void mark_menu_item(int id, int checked) override;
-  void raise_status_report() override;
-  int is_playing() override;
+  void enable_map_size_items(int on) override { note(CONFIG_ENABLE_MAP_SIZE_ITEMS, on); }
   int start_audio() override;
   void stop_audio() override;
-  void glyph_font_changed(zorv_glyph_font *) override {}
-  void layout_and_refresh() override { note(CONFIG_LAYOUT_AND_REFRESH, 0); }
-  void apply_text_font() override { note(CONFIG_APPLY_TEXT_FONT, 0); }
-  void apply_window_fonts() override { note(CONFIG_APPLY_WINDOW_FONTS, 0); }
+  int is_playing() override;
+  void set_status_report_pending(int value) override;
   void show_status_bar(int on) override { note(CONFIG_SHOW_STATUS_BAR, on); }
   void show_sky_view(int on) override { note(CONFIG_SHOW_SKY_VIEW, on); }
-  void set_vitals_exp(int on) override { note(CONFIG_VITALS_EXP_FLAG, on); }
-  void set_vitals_hp(int on) override { note(CONFIG_VITALS_HP_FLAG, on); }
-  void set_vitals_enemy(int on) override { note(CONFIG_VITALS_ENEMY_FLAG, on); }
   void show_vitals_bar(int on) override { note(CONFIG_SHOW_VITALS_BAR, on); }
+  void show_vitals_exp(int on) override { note(CONFIG_VITALS_EXP_FLAG, on); }
+  void show_vitals_hp(int on) override { note(CONFIG_VITALS_HP_FLAG, on); }
+  void show_vitals_enemy(int on) override { note(CONFIG_VITALS_ENEMY_FLAG, on); }
   void hide_group_display() override { note(CONFIG_HIDE_GROUP_DISPLAY, 0); }
-  void apply_scrollbar() override { note(CONFIG_APPLY_SCROLLBAR, 0); }
-  void repaint() override { note(CONFIG_REPAINT, 0); }
-  void apply_layout() override { note(CONFIG_APPLY_LAYOUT, 0); }
-  void apply_themes(int rebuild) override { note(CONFIG_APPLY_THEMES, rebuild); }
-  void show_channel_window(int on) override { note(CONFIG_SHOW_CHANNEL_WINDOW, on); }
-  void set_automap_size(int size) override { note(CONFIG_SET_AUTOMAP_SIZE, size); }
-  void enable_map_size_items(int on) override { note(CONFIG_ENABLE_MAP_SIZE_ITEMS, on); }
-  void show_automap(int on) override { note(CONFIG_SHOW_AUTOMAP, on); }
-  void flash_hint_buttons() override { note(CONFIG_FLASH_HINT_BUTTONS, 0); }
-  void flash_popup_buttons() override { note(CONFIG_FLASH_POPUP_BUTTONS, 0); }
+  void popup_manager_flash_buttons() override { note(CONFIG_FLASH_POPUP_BUTTONS, 0); }
   void save_popup_places() override;
   void place_popups_from_record() override;
+  void automap_set_cell_size(int size) override { note(CONFIG_SET_AUTOMAP_SIZE, size); }
+  void show_automap() override { note(CONFIG_SHOW_AUTOMAP, 0); }
+  void hint_buttons_flash() override { note(CONFIG_FLASH_HINT_BUTTONS, 0); }
+  void layout_and_refresh() override { note(CONFIG_LAYOUT_AND_REFRESH, 0); }
+  void repaint() override { note(CONFIG_REPAINT, 0); }
+  void apply_text_font() override { note(CONFIG_APPLY_TEXT_FONT, 0); }
+  void apply_button_font() override { note(CONFIG_APPLY_BUTTON_FONT, 0); }
+  void apply_scrollbar_setting() override { note(CONFIG_APPLY_SCROLLBAR, 0); }
+  void apply_layout() override { note(CONFIG_APPLY_LAYOUT, 0); }
+  void apply_themes(int rebuild) override { note(CONFIG_APPLY_THEMES, rebuild); }
 
  private:
   void note(int effect, int value);
@@ -106,7 +111,7 @@ class ConfigTest : public ::testing::Test
   temp_dir home;
   std::string dir;
   recording_effects recorder{*this};
-  config_store store{recorder};
+  config_store store{recorder.receivers()};
 
   void SetUp() override
   {
@@ -143,7 +148,7 @@ class ConfigTest : public ::testing::Test
 };
 
 inline void recording_effects::mark_menu_item(int id, int checked) { test.marks.push_back({id, checked}); }
-inline void recording_effects::raise_status_report() { test.reports++; }
+inline void recording_effects::set_status_report_pending(int value) { test.reports += value != 0; }
 inline int recording_effects::is_playing() { return test.playing; }
 inline int recording_effects::start_audio() { return test.audio_starts; }
 inline void recording_effects::stop_audio() { test.audio_stops++; }

@@ -262,7 +262,8 @@ TEST_F(ConfigTest, ResetAppliesTheDefaultsAsAStartDoes)
     return false;
   };
   EXPECT_TRUE(seen(CONFIG_APPLY_THEMES));
-  EXPECT_TRUE(seen(CONFIG_APPLY_WINDOW_FONTS));
+  EXPECT_TRUE(seen(CONFIG_APPLY_TEXT_FONT));
+  EXPECT_TRUE(seen(CONFIG_APPLY_BUTTON_FONT));
   EXPECT_TRUE(seen(CONFIG_APPLY_LAYOUT));
   for (std::pair<int, int> mark : marks_t{{MENU_ID_BUTTON_BLUE, 1},
                                           {MENU_ID_BACKGROUND_RED, 1},
@@ -330,8 +331,43 @@ TEST_F(ConfigTest, LoginSwitchSyncsMenusFromTheRecord)
   EXPECT_TRUE(seen_disable);
   // The record's fonts, then its layout choice (the automap and group
   // display docked where it puts them).
-  ASSERT_GE(actions.size(), 2u);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_WINDOW_FONTS, 0}), actions[actions.size() - 2]);
-  EXPECT_EQ((std::pair<int, int>{CONFIG_APPLY_LAYOUT, 0}), actions.back());
+  ASSERT_GE(actions.size(), 3u);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{
+                {CONFIG_APPLY_TEXT_FONT, 0}, {CONFIG_APPLY_BUTTON_FONT, 0}, {CONFIG_APPLY_LAYOUT, 0}}),
+            (std::vector<std::pair<int, int>>(actions.end() - 3, actions.end())));
   EXPECT_GT(reports, 0);
+}
+
+// What a live change shows depends on the order the sides are asked in, not
+// only on what each is asked: a record applied while playing walks them in
+// this one order, whichever part implements each.
+TEST_F(ConfigTest, RecordAppliedWhilePlayingAsksEverySideInOneOrder)
+{
+  start_default();
+  store.SetGroupStatusDisplay(0);
+  store.SetExpDisplay(0);
+  playing = 1;
+  clear_records();
+  store.apply_current_record();
+  const settings_view &v = store.view();
+  int any_bar = v.exp_display() || v.hpbar_enable() || v.enemy_hpbar_enable();
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{CONFIG_APPLY_THEMES, 0},
+                                              {CONFIG_HIDE_GROUP_DISPLAY, 0},
+                                              {CONFIG_SHOW_STATUS_BAR, v.status_bar()},
+                                              {CONFIG_SHOW_SKY_VIEW, v.sky_bar()},
+                                              {CONFIG_SHOW_VITALS_BAR, any_bar},
+                                              {CONFIG_VITALS_ENEMY_FLAG, v.enemy_hpbar_enable()},
+                                              {CONFIG_VITALS_EXP_FLAG, 0},
+                                              {CONFIG_VITALS_HP_FLAG, v.hpbar_enable()},
+                                              {CONFIG_LAYOUT_AND_REFRESH, 0},  // the channel window's
+                                              {CONFIG_SET_AUTOMAP_SIZE, v.automap_size()},
+                                              {CONFIG_ENABLE_MAP_SIZE_ITEMS, v.automap_display() ? 1 : 0},
+                                              {CONFIG_SHOW_AUTOMAP, 0},
+                                              {CONFIG_APPLY_SCROLLBAR, 0},
+                                              {CONFIG_APPLY_LAYOUT, 0},
+                                              {CONFIG_APPLY_TEXT_FONT, 0},
+                                              {CONFIG_APPLY_BUTTON_FONT, 0},
+                                              {CONFIG_APPLY_LAYOUT, 0}}),
+            actions);
+  EXPECT_EQ(2, reports);  // the themes', then the menus'
 }

@@ -9,7 +9,7 @@
 #include "clock_panels.h"
 #include "vitals_bar.h"
 
-class panel_host;
+struct panel_peers;
 class popup_owner;
 class wxWindow;
 class zorv_ansi_display;
@@ -28,7 +28,7 @@ class status_panels final : public status_tags, public clock_panels
  public:
   // output: the panel set's main output, nullptr until it is made.
   // vitals: the figures the vitals bar draws (the game session's).
-  status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
+  status_panels(panel_peers &peers, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
                 zorv_vitals_values &vitals);
   ~status_panels() override;
   status_panels(const status_panels &) = delete;
@@ -83,7 +83,7 @@ class status_panels final : public status_tags, public clock_panels
   void status_panels_button_font_changed();
 
  private:
-  panel_host &host;
+  panel_peers &peers;
   wxWindow &parent;
   popup_owner &popups;
   zorv_output_window *const &output;

@@ -6,7 +6,7 @@
 // field, its leaf in the "char_configs/" file, its default and range, the
 // settings view's accessor and the setter config_store::Set<Name>, its
 // menu check item and mark, the status report it raises, the effect that
-// applies it on screen, and the panels' copy (panel_host.h). config/README.md
+// applies it on screen, and the panels' copy (panel_settings_source.h). config/README.md
 // has the recipe for adding one.
 //
 // It sits below the configuration because the input line and the panels,

@@ -17,10 +17,7 @@
 class window_host_holder
 {
  public:
-  window_host_holder()
-      : stand_ins(fresh_panel_settings()), peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins}
-  {
-  }
+  window_host_holder() : peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins} {}
   window_host_holder(const window_host_holder &) = delete;
   window_host_holder &operator=(const window_host_holder &) = delete;
 
@@ -36,8 +33,19 @@ class window_host_holder
   panel_peers &panels_peers() { return peers; }
 
  private:
+  // What the panels reach once the window's parts are gone: a panel on its
+  // own, except that nothing leaves the program any more (no browser
+  // started, the clipboard left as it is).
+  class teardown_stand_ins final : public panel_host_defaults
+  {
+   public:
+    teardown_stand_ins() : panel_host_defaults(fresh_panel_settings()) {}
+    void open_url(const char *) override {}
+    void set_clipboard_data(const wxString &) override {}
+  };
+
   panel_settings_view settings;
-  panel_host_defaults stand_ins;
+  teardown_stand_ins stand_ins;
   panel_peers peers;
 };
 

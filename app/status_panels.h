@@ -35,7 +35,7 @@ class status_panels final : public status_tags, public clock_panels
   status_panels &operator=(const status_panels &) = delete;
   void build();
   // The popup manager is no window: its buttons go with the main window,
-  // the manager itself here, before the window's host is detached.
+  // the manager itself here, before the window's panel peers are detached.
   void destroy_popup_manager();
 
   zorv_status_bar *status_bar() { return status; }

@@ -373,6 +373,13 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   EXPECT_EQ(static_cast<panel_commands *>(&mw->session()), peers->commands);
   EXPECT_EQ(static_cast<main_output_control *>(&mw->panels().output_side()), peers->output);
   EXPECT_EQ(static_cast<channel_pane *>(&mw->panels().chat()), peers->channel);
+  EXPECT_NE(nullptr, dynamic_cast<window_panel_host *>(peers->window));
+  // The settings are the configuration's as they stand, never a copy.
+  for (int layout : {0, 1, 2})
+  {
+    mw->settings_store().SetCurrentLayout(layout);
+    EXPECT_EQ(layout, peers->settings->current_layout());
+  }
   mw->session().set_game_state(GAME_STATE_PLAYING);
   ASSERT_NE(nullptr, output());
   EXPECT_EQ(peers, &output()->peers);

@@ -13,16 +13,16 @@
 #include "main_window_parts.h"
 #include "automap_frame.h"
 #include "output_window.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 
-automap_panels::automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output)
-    : window(window), host(host), output(output), automap(nullptr), directions(nullptr), map_frame(nullptr)
+automap_panels::automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output)
+    : window(window), peers(peers), output(output), automap(nullptr), directions(nullptr), map_frame(nullptr)
 {
 }
 
 void automap_panels::build(view_commands &view)
 {
-  auto pad = std::make_unique<zorv_direction_buttons>(host, &window);
+  auto pad = std::make_unique<zorv_direction_buttons>(peers, &window);
   pad->init_buttons();
   // The pad, no window itself, goes when its first button goes with the
   // main window (which is by then past its own destructor: its fields are
@@ -30,8 +30,8 @@ void automap_panels::build(view_commands &view)
   wxWindow &first_button = *pad->buttons[0];
   directions = keep_until_destroyed(first_button, std::move(pad));
   map_frame = new zorv_automap_frame(window, view, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
-  automap = new zorv_automap_window(host, &window, wxID_ANY, "main automap");
-  automap->set_zoom(host.stored_automap_cell_size());
+  automap = new zorv_automap_window(peers, &window, wxID_ANY, "main automap");
+  automap->set_zoom(peers.settings->stored_automap_cell_size());
 
   automap_dock();
   show_automap();

@@ -6,7 +6,7 @@
 #include "map_tags.h"
 #include "setting_effects.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_automap_frame;
 class zorv_automap_window;
 class view_commands;
@@ -23,7 +23,7 @@ class automap_panels final : public map_tags, public map_settings
  public:
   // parent: the main window; output: the panel set's main output, nullptr
   // until it is made.
-  automap_panels(wxWindow &window, panel_host &host, zorv_output_window *const &output);
+  automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output);
   automap_panels(const automap_panels &) = delete;
   automap_panels &operator=(const automap_panels &) = delete;
   // Creates the pad, the map frame and the panel, docked and shown as the
@@ -63,7 +63,7 @@ class automap_panels final : public map_tags, public map_settings
 
  private:
   wxWindow &window;
-  panel_host &host;
+  panel_peers &peers;
   zorv_output_window *const &output;
   zorv_automap_window *automap;
   zorv_direction_buttons *directions;

@@ -31,18 +31,23 @@ struct chat_panel_set
 };
 }  // namespace
 
-chat_panels::chat_panels(panel_host &host, wxWindow &parent, channel_divert &divert)
-    : host(host), parent(parent), divert(divert), channel_window(nullptr), fkey_manager(nullptr), hint_buttons(nullptr)
+chat_panels::chat_panels(panel_peers &peers, wxWindow &parent, channel_divert &divert)
+    : peers(peers),
+      parent(parent),
+      divert(divert),
+      channel_window(nullptr),
+      fkey_manager(nullptr),
+      hint_buttons(nullptr)
 {
 }
 
 void chat_panels::build()
 {
   auto made = std::make_unique<chat_panel_set>();
-  made->channels = std::make_unique<zorv_channel_window>(host, &parent);
-  made->fkeys = std::make_unique<zorv_fkey_manager>(host, &parent);
+  made->channels = std::make_unique<zorv_channel_window>(peers, &parent);
+  made->fkeys = std::make_unique<zorv_fkey_manager>(peers, &parent);
   made->fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
-  made->hints = std::make_unique<zorv_hint_buttons>(host, &parent);
+  made->hints = std::make_unique<zorv_hint_buttons>(peers, &parent);
   made->hints->set_disconnected_defaults();
   channel_window = made->channels.get();
   fkey_manager = made->fkeys.get();
@@ -178,3 +183,16 @@ void chat_panels::channel_window_remove_all()
   divert.set_channel_divert_active(0);
 }
 
+int chat_panels::channel_is_following() { return channel_window ? channel_window->is_following() : 1; }
+
+void chat_panels::channel_set_following(int on)
+{
+  if (channel_window)
+    channel_window->set_following(on);
+}
+
+void chat_panels::channel_clear_selection()
+{
+  if (channel_window)
+    channel_window->clear_selection();
+}

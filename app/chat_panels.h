@@ -3,12 +3,13 @@
 
 #include <stdio.h>
 
+#include "channel_pane.h"
 #include "chat_tags.h"
 #include "session_peers.h"
 #include "setting_effects.h"
 
 class channel_divert;
-class panel_host;
+struct panel_peers;
 class wxWindow;
 class zorv_channel_window;
 class zorv_fkey_manager;
@@ -18,11 +19,11 @@ class zorv_hint_buttons;
 // the main window: their creation, the tags' chat side and the entry points
 // the connection flows and the settings' effects call. Each entry does
 // nothing while its panel is not built. Owned by the panel set.
-class chat_panels final : public chat_tags, public session_chat, public chat_settings
+class chat_panels final : public chat_tags, public session_chat, public chat_settings, public channel_pane
 {
  public:
   // divert: switched off when the channels are gone.
-  chat_panels(panel_host &host, wxWindow &parent, channel_divert &divert);
+  chat_panels(panel_peers &peers, wxWindow &parent, channel_divert &divert);
   chat_panels(const chat_panels &) = delete;
   chat_panels &operator=(const chat_panels &) = delete;
   // Creates the three panels; they go with the parent window.
@@ -55,6 +56,11 @@ class chat_panels final : public chat_tags, public session_chat, public chat_set
   void channel_window_clear_changed_flags() override;
   void channel_window_refresh_changed_panes() override;
   void channel_window_remove_all() override;
+  // The current pane, as the input line's keys act on it; without the
+  // window, as a pane that follows.
+  int channel_is_following() override;
+  void channel_set_following(int on) override;
+  void channel_clear_selection() override;
 
   // The text font in force, for the channel window's panes.
   void chat_panels_apply_text_font();
@@ -62,7 +68,7 @@ class chat_panels final : public chat_tags, public session_chat, public chat_set
   void chat_panels_regenerate();
 
  private:
-  panel_host &host;
+  panel_peers &peers;
   wxWindow &parent;
   channel_divert &divert;
   zorv_channel_window *channel_window;

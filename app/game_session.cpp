@@ -247,6 +247,18 @@ int game_session::client_line(const char *line, int local_echo)
   return entry.process(line, local_echo, LINE_FROM_CLIENT);
 }
 
+void game_session::send_typed_line(const char *line, int local_echo)
+{
+  entry.process(line, local_echo, LINE_FROM_PLAYER);
+}
+
+void game_session::send_client_line(const char *line, int local_echo) { client_line(line, local_echo); }
+
+void game_session::send_game_line(const char *line, int local_echo)
+{
+  entry.process(line, local_echo, LINE_FROM_GAME);
+}
+
 void game_session::report_status(int status, const char *reason)
 {
   zorv_text_buffer cause;

@@ -6,6 +6,7 @@
 #include "clock_game.h"
 #include "command_game.h"
 #include "menu_game.h"
+#include "panel_commands.h"
 #include "routing_state.h"
 #include "status_report_flag.h"
 #include "command_line.h"
@@ -36,7 +37,8 @@ class game_session : public remote_server_listener,
                      public routing_state,
                      public status_report_flag,
                      public clock_game,
-                     public menu_game
+                     public menu_game,
+                     public panel_commands
 {
  public:
   // tags: the dispatcher of what the parser finds. It is given the session
@@ -101,7 +103,7 @@ class game_session : public remote_server_listener,
   int game_password_mode() override;
 
   // ---- Game state and routing -----------------------------------------
-  int game_state() const { return state; }
+  int game_state() const override { return state; }
   void set_game_state(int value) override { state = value; }
   int playing() const { return state == GAME_STATE_PLAYING; }
   int is_playing() override { return playing(); }
@@ -126,6 +128,15 @@ class game_session : public remote_server_listener,
 
   tag_dispatcher &tags() { return dispatcher; }
   command_line &commands() { return entry; }
+
+  // ---- The panels' command entry (panel_commands) ---------------------
+  // The input line's typed line, a panel's own line (function keys, the
+  // direction pad) and a line whose text came from the game (hint buttons).
+  void send_typed_line(const char *line, int local_echo) override;
+  void send_client_line(const char *line, int local_echo) override;
+  void send_game_line(const char *line, int local_echo) override;
+  void send_break() override { entry.send_break(); }
+  void send_abort() override { entry.send_abort(); }
   // A line of the client's own (a menu's, a dialog's) through the command entry.
 
  private:

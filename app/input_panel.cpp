@@ -5,14 +5,14 @@
 #include "input_window.h"
 #include "line_edit.h"
 
-input_panel::input_panel(panel_host &host, wxWindow &parent)
-    : host(host), parent(parent), input_window(nullptr), input_line(nullptr)
+input_panel::input_panel(panel_peers &peers, wxWindow &parent)
+    : peers(peers), parent(parent), input_window(nullptr), input_line(nullptr)
 {
 }
 
 void input_panel::build()
 {
-  input_window = new zorv_input_window(host, &parent, "main input window");
+  input_window = new zorv_input_window(peers, &parent, "main input window");
   input_line = input_window->line_edit;
   input_line->apply_font();
 }

@@ -3,7 +3,7 @@
 
 #include "session_peers.h"
 
-class panel_host;
+struct panel_peers;
 class wxWindow;
 class zorv_input_window;
 class zorv_line_edit;
@@ -13,7 +13,7 @@ class zorv_line_edit;
 class input_panel final : public input_line_modes
 {
  public:
-  input_panel(panel_host &host, wxWindow &parent);
+  input_panel(panel_peers &peers, wxWindow &parent);
   input_panel(const input_panel &) = delete;
   input_panel &operator=(const input_panel &) = delete;
   // Makes the input window; once, from the window's delayed initialization.
@@ -31,7 +31,7 @@ class input_panel final : public input_line_modes
   int input_line_echo_allowed() override;
 
  private:
-  panel_host &host;
+  panel_peers &peers;
   wxWindow &parent;
   zorv_input_window *input_window;
   zorv_line_edit *input_line;

@@ -141,3 +141,57 @@ void main_output_side::flush_line()
 }
 
 int main_output_side::save_log(const char *path) { return output ? save_log_file(output, path, SAVED_LOG_HTML) : 0; }
+
+// ---- The panels' and the input line's ----
+
+int main_output_side::output_is_following() { return output ? output->is_following() : 1; }
+
+int main_output_side::output_has_selection()
+{
+  return output && output->textctrl ? output->textctrl->has_selection() : 0;
+}
+
+void main_output_side::output_clear_selection()
+{
+  if (output && output->textctrl)
+    output->textctrl->clear_selection();
+}
+
+void main_output_side::lock_scrollback()
+{
+  if (output)
+    output->lock_scrollback();
+}
+
+// Scrolling from the keyboard or the wheel first leaves the newest text.
+void main_output_side::scroll_up(int lines)
+{
+  if (!output)
+    return;
+  output->lock_scrollback();
+  output->scroll_up(lines);
+}
+
+void main_output_side::scroll_down(int lines)
+{
+  if (!output)
+    return;
+  output->lock_scrollback();
+  output->scroll_down(lines);
+}
+
+void main_output_side::page_up()
+{
+  if (!output)
+    return;
+  output->lock_scrollback();
+  output->page_up();
+}
+
+void main_output_side::page_down()
+{
+  if (!output)
+    return;
+  output->lock_scrollback();
+  output->page_down();
+}

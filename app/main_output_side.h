@@ -3,6 +3,7 @@
 
 #include "client_output.h"
 #include "display_tags.h"
+#include "main_output_control.h"
 #include "menu_output.h"
 
 class zorv_output_window;
@@ -13,8 +14,13 @@ void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data);
 // The displays as the tags act on them: the main output (nullptr before it
 // exists) and the popups the dispatcher routes text to; and the main output
 // as the client writes to it (client_output.h), the menus' messages among
-// that writing (menu_output.h). Owned by the panel set.
-class main_output_side final : public display_tags, public client_output, public menu_output
+// that writing (menu_output.h); and the main output as the other panels
+// and the input line act on it (main_output_control.h). Owned by the panel
+// set.
+class main_output_side final : public display_tags,
+                               public client_output,
+                               public menu_output,
+                               public main_output_control
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -50,6 +56,16 @@ class main_output_side final : public display_tags, public client_output, public
   int has_partial_line() override;
   void flush_line() override;
   int save_log(const char *path) override;
+
+  // ---- The panels' and the input line's ----
+  int output_is_following() override;
+  int output_has_selection() override;
+  void output_clear_selection() override;
+  void lock_scrollback() override;
+  void scroll_up(int lines) override;
+  void scroll_down(int lines) override;
+  void page_up() override;
+  void page_down() override;
 
  private:
   zorv_output_window *const &output;

@@ -43,10 +43,9 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
-    : window_host_holder(*this),
-      zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
+    : zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
-      panel_parts(*this, *this, host, divert_flag, vitals_figures),
+      panel_parts(*this, *this, panels_peers(), divert_flag, vitals_figures),
       game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), *this, *this}, dispatcher,
            vitals_figures, divert_flag),
       gathered(*this),
@@ -55,10 +54,13 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
                panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
       config(setting_receivers{menu_set, parts, game, panel_parts.status(), panel_parts.status(), panel_parts.automap(),
                                panel_parts.chat(), *this}),
+      panel_actions(*this, panel_parts, menu_set, config, clock),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
                  game, config.view())
 {
+  // Every panel reaches the part that does the work.
+  attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_actions);
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
   Bind(wxEVT_MENU, &zorv_mw::menu_event, this, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);
@@ -85,7 +87,7 @@ zorv_mw::~zorv_mw()
   panel_parts.status().destroy_popup_manager();
   // The panels die after this body, with the base window: from here on
   // they are on their own.
-  host.detach();
+  detach_panel_peers();
 }
 
 void zorv_mw::delayed_initialization()

@@ -48,8 +48,15 @@
 //   main_menus          main_menus.h/.cpp      the menu bar, every menu id's command, the toggles;
 //                       file_commands, view_commands, help_commands, panel_config_commands
 //                       (its command classes)
-//   window_panel_host   window_panel_host.h/.cpp the window as the panels' host, kept in
-//                       window_host_holder.h (a base, so it outlives the window's members)
+//   window_host_holder  window_host_holder.h   the panels' panel_peers (a base, so it outlives the
+//                                              window's members): settings (panel_settings_view),
+//                                              command entry (game_session), main output
+//                                              (main_output_side), channel pane (chat_panels), the
+//                                              window's actions (window_panel_host); stand-ins
+//                                              from the destructor on
+//   window_panel_host   window_panel_host.h/.cpp  what only the window does for its panels: focus,
+//                                              paste, status bar, key commands, clipboard, web
+//                                              address, map cell size
 //   menu_peers          menu_peers.h           the menus' sides, each its own header: menu_output
 //                                              (main_output_side), menu_window (the window), menu_panels, panel_flashes
 //                                              (panel_set), menu_game (game_session), menu_clock
@@ -111,10 +118,15 @@
 //   status_panels       dock_group_display (group_display_dock)
 //   status_panels       refresh_status_bar (add_ping_sample, the clock's)
 //   input_panel         print_history (input_line_print_history)
-//   window_panel_host   the panels' services: scroll_up, scroll_down, page_up,
+//   main_output_side    the panels' main output: scroll_up, scroll_down, page_up,
 //                       page_down, lock_scrollback, unlock_scrollback,
 //                       output_is_following, output_has_selection,
-//                       output_clear_selection, channel_*, paste_into_input
+//                       output_clear_selection (main_output_control)
+//   chat_panels         channel_is_following, channel_set_following,
+//                       channel_clear_selection (channel_pane)
+//   game_session        send_typed_line, send_client_line, send_game_line,
+//                       send_break, send_abort (panel_commands)
+//   window_panel_host   paste_into_input, redraw_status_bar, run_key_action (panel_window)
 
 #include <stdint.h>
 
@@ -125,6 +137,7 @@
 #include "config_store.h"
 #include "deferred_effects.h"
 #include "window_host_holder.h"
+#include "window_panel_host.h"
 #include "channel_divert_flag.h"
 #include "game_session.h"
 #include "main_window_parts.h"
@@ -150,7 +163,7 @@ struct zorv_mw_settings;
 #define MW_FIRST_FIT_MS 5000
 
 // The one main window: owns the game session, the panels, the menus, the
-// timers and the configuration store. It is the host of its panels, the
+// timers and the configuration store. It holds its panels' peers, the
 // owner of its popups and the settings' window side (layout, fonts, themes)
 // from its construction on; parts are the pieces it works with but does
 // not build.
@@ -315,6 +328,8 @@ class zorv_mw : public window_host_holder,
   // Made after every receiver of the settings' effects: the menus, the
   // session's status report flag, the panels' sides and the parts' audio.
   config_store config;
+  // What only the window does for its panels.
+  window_panel_host panel_actions;
   // Each tag to its receiver: made last, when every receiver exists; the
   // session above is given it and uses it only once text arrives.
   tag_dispatcher dispatcher;

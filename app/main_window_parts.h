@@ -53,8 +53,8 @@ class main_window_parts : public sound_tags, public audio_switch
 // configuration's settings_view reads (a fresh record's values without a
 // current record), the character's and the system-wide ones. The window
 // lays out, draws its background from and reports in the status line what
-// this gives; its panels ask their panel_host (window_panel_host.h), which
-// answers from the same view. A setting added to the table is in the
+// this gives; its panels ask the settings source of their panel_peers
+// (config/panel_settings_view.h), which answers from the same view. A setting added to the table is in the
 // snapshot with no more code.
 void mw_read_settings(zorv_mw_settings *out);
 

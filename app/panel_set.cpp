@@ -56,16 +56,16 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 }
 }  // namespace
 
-panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_host &host, channel_divert &divert,
+panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
                      zorv_vitals_values &vitals)
     : window(window),
-      host(host),
+      peers(peers),
       output(nullptr),
       output_writer(output),
-      input_side(host, window),
-      map_side(window, host, output),
-      chat_side(host, window, divert),
-      status_side(host, window, popups, output, vitals)
+      input_side(peers, window),
+      map_side(window, peers, output),
+      chat_side(peers, window, divert),
+      status_side(peers, window, popups, output, vitals)
 {
 }
 
@@ -82,7 +82,7 @@ zorv_output_window *panel_set::make_main_output()
 {
   if (output)
     return output;
-  output = new zorv_output_window(host, &window, wxID_ANY, "main output window");
+  output = new zorv_output_window(peers, &window, wxID_ANY, "main output window");
   output->Bind(wxEVT_SIZE, main_output_sized);
   return output;
 }

@@ -10,7 +10,7 @@
 #include "status_panels.h"
 
 class channel_divert;
-class panel_host;
+struct panel_peers;
 class popup_owner;
 class view_commands;
 class wxWindow;
@@ -32,7 +32,7 @@ class panel_set final : public menu_panels, public panel_flashes
   // window: the main window, parent of every panel; popups: the owner of
   // the "&Popups" menu; divert: the game session's channel divert, switched
   // off when the channels go; vitals: the figures the vitals bar draws.
-  panel_set(wxWindow &window, popup_owner &popups, panel_host &host, channel_divert &divert,
+  panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
             zorv_vitals_values &vitals);
   panel_set(const panel_set &) = delete;
   panel_set &operator=(const panel_set &) = delete;
@@ -69,7 +69,7 @@ class panel_set final : public menu_panels, public panel_flashes
 
  private:
   wxWindow &window;
-  panel_host &host;
+  panel_peers &peers;
   zorv_output_window *output;
   main_output_side output_writer;
   input_panel input_side;

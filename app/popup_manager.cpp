@@ -96,8 +96,8 @@ int parse_window_create(const char *data, popup_create_request *out)
   return POPUP_CREATE_OK;
 }
 
-zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_host &host, wxWindow *parent_window)
-    : zorv_panel_group(parent_window), owner(owner), host(host), shown_list(nullptr), menu_only_list(nullptr),
+zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_peers &peers, wxWindow *parent_window)
+    : zorv_panel_group(parent_window), owner(owner), peers(peers), shown_list(nullptr), menu_only_list(nullptr),
       refusal_logged(0)
 {
 }
@@ -148,7 +148,7 @@ void zorv_popup_manager::create_window(const char *data)
     return;
   }
   popup_geometry at = get_popup_geometry(r.name.text);
-  zorv_popup_window *window = new zorv_popup_window(host, parent, r.title.text, wxPoint(at.x, at.y));
+  zorv_popup_window *window = new zorv_popup_window(peers, parent, r.title.text, wxPoint(at.x, at.y));
   window->columns = r.columns;
   window->rows = r.rows;
   snprintf(window->command, sizeof(window->command), "%.400s", r.command.text);

@@ -5,7 +5,7 @@
 #include "panel_group.h"
 #include "text_buffer.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class zorv_popup_button;
@@ -62,7 +62,7 @@ class popup_owner
 class zorv_popup_manager : public zorv_panel_group
 {
  public:
-  zorv_popup_manager(popup_owner &owner, panel_host &host, wxWindow *parent);
+  zorv_popup_manager(popup_owner &owner, panel_peers &peers, wxWindow *parent);
 
   void set_visible(bool visible) override;
   void layout() override;
@@ -88,14 +88,14 @@ class zorv_popup_manager : public zorv_panel_group
 
   // The window whose "&Popups" menu lists the popups, and the popups' host.
   popup_owner &menu_owner() { return owner; }
-  panel_host &panels_host() { return host; }
+  panel_peers &panels_peers() { return peers; }
   // The buttons in the row and those of menu-only popups, newest first.
   zorv_popup_button *shown_buttons() const { return shown_list; }
   zorv_popup_button *menu_only_buttons() const { return menu_only_list; }
 
  private:
   popup_owner &owner;
-  panel_host &host;
+  panel_peers &peers;
   void place_from_record(zorv_popup_window *window, const char *name);
 
   zorv_popup_button *shown_list;

@@ -13,7 +13,7 @@
 #include "app.h"
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "popup_manager.h"
 #include "text_buffer.h"
 
@@ -24,13 +24,13 @@ namespace
 
 int clamp_pixels(int64_t v) { return v > POPUP_MAX_CLIENT_PIXELS ? POPUP_MAX_CLIENT_PIXELS : (int)v; }
 
-void tell_game(panel_host &host, const char *word, const char *name)
+void tell_game(panel_peers &peers, const char *word, const char *name)
 {
   zorv_text_buffer line;
   line.clear();
   line.append(word);
   line.append(name);
-  host.send_client_line(line.text, 0);
+  peers.commands->send_client_line(line.text, 0);
 }
 
 void screen_size(int *w, int *h)
@@ -149,7 +149,11 @@ wxBEGIN_EVENT_TABLE(zorv_popup_button, zorv_text_button)
 wxEND_EVENT_TABLE()
 
 zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *parent, const char *name)
-    : zorv_text_button(parent, wxID_ANY), manager(manager), host(manager.panels_host()), window(nullptr), next(nullptr)
+    : zorv_text_button(parent, wxID_ANY),
+      manager(manager),
+      peers(manager.panels_peers()),
+      window(nullptr),
+      next(nullptr)
 {
   toggle = 1;
   set_label(name);
@@ -170,7 +174,7 @@ void zorv_popup_button::click_handler(wxCommandEvent &) { toggle_state(); }
 
 void zorv_popup_button::close_window()
 {
-  tell_game(host, "vclwindow close ", label);
+  tell_game(peers, "vclwindow close ", label);
   // Sending can lose the connection, and with it every popup.
   if (!manager.has_button(this))
     return;
@@ -198,12 +202,12 @@ void zorv_popup_button::toggle_state()
   {
     manager.menu_owner().check_popup_menu_item(label, 1);
     set_state(BUTTON_STATE_ACTIVE);
-    tell_game(host, "vclwindow open ", label);
+    tell_game(peers, "vclwindow open ", label);
     // The command came from the game: it goes to the game and never runs
     // one of the client's own commands.
     if (!manager.has_button(this))
       return;
-    host.send_game_line(window->command, 0);
+    peers.commands->send_game_line(window->command, 0);
     if (!manager.has_button(this) || !window)
       return;
     window->Show(true);
@@ -217,7 +221,7 @@ void zorv_popup_button::toggle_state()
     popup_fix_position(&x, &y, w, sw, sh);
     window->place_at(x, y);
   }
-  host.transfer_focus_main(this);
+  peers.window->transfer_focus_main(this);
 }
 
 void zorv_popup_button::unlink_window(zorv_popup_window *target)
@@ -254,7 +258,7 @@ wxBEGIN_EVENT_TABLE(zorv_popup_window, zorv_frame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const char *title, const wxPoint &position)
+zorv_popup_window::zorv_popup_window(panel_peers &peers, wxWindow *parent, const char *title, const wxPoint &position)
     : zorv_frame(parent, wxID_ANY, title, position, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       display(nullptr),
@@ -283,7 +287,7 @@ zorv_popup_window::zorv_popup_window(panel_host &host, wxWindow *parent, const c
   g_signal_connect(GetHandle(), "unmap-event", G_CALLBACK(unmap_handler), this);
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
   SetName(name);
-  display = new zorv_ansi_display(host, this, wxID_ANY, name + " display");
+  display = new zorv_ansi_display(peers, this, wxID_ANY, name + " display");
   if (text_font)
     display->set_font(text_font);
 }

@@ -6,7 +6,7 @@
 
 #include "zorv_frame.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class zorv_popup_manager;
@@ -29,7 +29,7 @@ class zorv_popup_button : public zorv_text_button
   void click_handler(wxCommandEvent &event);
 
   zorv_popup_manager &manager;
-  panel_host &host;
+  panel_peers &peers;
   zorv_popup_window *window;
   zorv_popup_button *next;
 
@@ -42,7 +42,7 @@ class zorv_popup_button : public zorv_text_button
 class zorv_popup_window : public zorv_frame
 {
  public:
-  zorv_popup_window(panel_host &host, wxWindow *parent, const char *title,
+  zorv_popup_window(panel_peers &peers, wxWindow *parent, const char *title,
                     const wxPoint &position = wxDefaultPosition);
   ~zorv_popup_window() override;
 

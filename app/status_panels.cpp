@@ -5,7 +5,7 @@
 #include <wx/menu.h>
 
 #include "debug_log.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "panel_reparent.h"
 #include "group_display.h"
 #include "output_window.h"
@@ -14,9 +14,9 @@
 #include "sky_display.h"
 #include "vitals_bar.h"
 
-status_panels::status_panels(panel_host &host, wxWindow &parent, popup_owner &popups,
+status_panels::status_panels(panel_peers &peers, wxWindow &parent, popup_owner &popups,
                              zorv_output_window *const &output, zorv_vitals_values &vitals)
-    : host(host),
+    : peers(peers),
       parent(parent),
       popups(popups),
       output(output),
@@ -31,15 +31,15 @@ status_panels::~status_panels() = default;
 
 void status_panels::build()
 {
-  status = new zorv_status_bar(host, &parent, wxID_ANY, "status bar");
-  vitals = new zorv_vitals_bar(host, &parent, wxID_ANY, "vitals bar", figures);
+  status = new zorv_status_bar(peers, &parent, wxID_ANY, "status bar");
+  vitals = new zorv_vitals_bar(peers, &parent, wxID_ANY, "vitals bar", figures);
   vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
-  vitals->hp_bars = host.hp_bars() != 0;
-  vitals->exp_shown = host.exp_shown() != 0;
-  vitals->enemy_shown = host.enemy_bar() != 0;
-  group = new zorv_group_display(host, &parent, wxID_ANY, "group display");
-  group->placement_mode = host.current_layout() == 0 ? 2 : 1;
-  popups_made = std::make_unique<zorv_popup_manager>(popups, host, &parent);
+  vitals->hp_bars = peers.settings->hp_bars() != 0;
+  vitals->exp_shown = peers.settings->exp_shown() != 0;
+  vitals->enemy_shown = peers.settings->enemy_bar() != 0;
+  group = new zorv_group_display(peers, &parent, wxID_ANY, "group display");
+  group->placement_mode = peers.settings->current_layout() == 0 ? 2 : 1;
+  popups_made = std::make_unique<zorv_popup_manager>(popups, peers, &parent);
 }
 
 void status_panels::destroy_popup_manager()
@@ -199,13 +199,13 @@ void status_panels::group_display_dock()
 {
   if (!group)
     return;
-  if (host.current_layout() == 0 && output)
+  if (peers.settings->current_layout() == 0 && output)
   {
     group->placement_mode = 2;
     if (group->GetParent() != output->textctrl)
       reparent_panel(group, output->textctrl);
     output->group_display = group;
-    group->Show(host.group_display() != 0 && group->member_count() > 0);
+    group->Show(peers.settings->group_display() != 0 && group->member_count() > 0);
     output->on_resize(false);
     return;
   }

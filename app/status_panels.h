@@ -10,7 +10,7 @@
 #include "setting_effects.h"
 #include "vitals_bar.h"
 
-class panel_host;
+struct panel_peers;
 class popup_owner;
 class wxWindow;
 class zorv_ansi_display;
@@ -33,14 +33,14 @@ class status_panels final : public status_tags,
  public:
   // output: the panel set's main output, nullptr until it is made.
   // vitals: the figures the vitals bar draws (the game session's).
-  status_panels(panel_host &host, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
+  status_panels(panel_peers &peers, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
                 zorv_vitals_values &vitals);
   ~status_panels() override;
   status_panels(const status_panels &) = delete;
   status_panels &operator=(const status_panels &) = delete;
   void build();
   // The popup manager is no window: its buttons go with the main window,
-  // the manager itself here, before the window's host is detached.
+  // the manager itself here, before the window's panel peers are detached.
   void destroy_popup_manager();
 
   zorv_status_bar *status_bar() { return status; }
@@ -97,7 +97,7 @@ class status_panels final : public status_tags,
   void status_panels_button_font_changed();
 
  private:
-  panel_host &host;
+  panel_peers &peers;
   wxWindow &parent;
   popup_owner &popups;
   zorv_output_window *const &output;

@@ -1,18 +1,52 @@
 #ifndef APP_WINDOW_HOST_HOLDER_H
 #define APP_WINDOW_HOST_HOLDER_H
 
-#include "window_panel_host.h"
+#include "panel_host_defaults.h"
+#include "panel_settings_view.h"
+#include "record_panel_settings.h"
 
-class zorv_mw;
-
-// The base window destroys the panels only after the main window's own
-// members are gone, so the host lives in a base built before the frame and
-// destroyed after it.
+// The main window's panel_peers (panel_peers.h), the one set every panel it
+// builds is given. The base window destroys the panels only after the main
+// window's own members are gone, so the set lives in a base built before
+// the frame and destroyed after it. The window points each peer at its
+// part once (attach_panel_peers); from detach_panel_peers() on, in its
+// destructor, the command entry, the main output, the channel pane and the
+// window's actions are stand-ins that answer as for a panel on its own,
+// while the settings stay the configuration's, which keep nothing that
+// could go.
 class window_host_holder
 {
  public:
-  explicit window_host_holder(zorv_mw &mw) : host(mw) {}
-  window_panel_host host;
+  window_host_holder() : peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins} {}
+  window_host_holder(const window_host_holder &) = delete;
+  window_host_holder &operator=(const window_host_holder &) = delete;
+
+  void attach_panel_peers(panel_commands &commands, main_output_control &output, channel_pane &channel,
+                          panel_window &window)
+  {
+    peers.commands = &commands;
+    peers.output = &output;
+    peers.channel = &channel;
+    peers.window = &window;
+  }
+  void detach_panel_peers() { attach_panel_peers(stand_ins, stand_ins, stand_ins, stand_ins); }
+  panel_peers &panels_peers() { return peers; }
+
+ private:
+  // What the panels reach once the window's parts are gone: a panel on its
+  // own, except that nothing leaves the program any more (no browser
+  // started, the clipboard left as it is).
+  class teardown_stand_ins final : public panel_host_defaults
+  {
+   public:
+    teardown_stand_ins() : panel_host_defaults(fresh_panel_settings()) {}
+    void open_url(const char *) override {}
+    void set_clipboard_data(const wxString &) override {}
+  };
+
+  panel_settings_view settings;
+  teardown_stand_ins stand_ins;
+  panel_peers peers;
 };
 
 #endif

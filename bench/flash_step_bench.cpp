@@ -17,7 +17,7 @@
 #include "ansi_display.h"
 #include "bench_toolkit.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "textctrl.h"
 #include "zorv_bitmap.h"
 
@@ -50,10 +50,10 @@ std::string coloured_lines(int count)
 // A main output of 1200x800 in a frame of its own (shown or not), holding
 // `lines` coloured lines and scrolled to the bottom; the frame is the
 // caller's to delete.
-zorv_textctrl *output_with_lines(panel_host &host, int lines, int shown, wxFrame **frame)
+zorv_textctrl *output_with_lines(panel_peers &peers, int lines, int shown, wxFrame **frame)
 {
   *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1240, 860));
-  zorv_ansi_display *display = new zorv_ansi_display(host, *frame, wxID_ANY, "output");
+  zorv_ansi_display *display = new zorv_ansi_display(peers, *frame, wxID_ANY, "output");
   display->set_font(bench_font(8));
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
   if (shown)

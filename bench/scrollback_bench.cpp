@@ -16,7 +16,7 @@
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "scrollback_model.h"
 #include "textctrl.h"
 #include "zorv_bitmap.h"

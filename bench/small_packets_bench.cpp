@@ -20,7 +20,7 @@
 #include "bench_toolkit.h"
 #include "debug_log.h"
 #include "packet_manager_events.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "remote_server.h"
 #include "socket_packet_framer.h"
 #include "socket_packet_manager.h"

@@ -1,7 +1,7 @@
 #ifndef CONFIG_RECORD_PANEL_SETTINGS_H
 #define CONFIG_RECORD_PANEL_SETTINGS_H
 
-#include "panel_host.h"
+#include "panel_settings_source.h"
 
 class VConfig;
 

@@ -2,7 +2,7 @@
 #define CONFIG_SETTINGS_VIEW_H
 
 #include "character_settings.h"
-#include "panel_host.h"
+#include "panel_settings_source.h"
 
 // The settings in force, read only: every setting of the character table
 // (character_settings.h) from the current record, and the system file's
@@ -29,7 +29,7 @@ class settings_view
   // The system file's switches, which no record holds.
   int system_audio() const;
   int voting_reminders() const;
-  // What the panels and the input line read (PANEL_SETTINGS), for their host.
+  // What the panels and the input line read (PANEL_SETTINGS), all at once.
   panel_settings panels() const;
 };
 

@@ -4,11 +4,11 @@
 #include "line_edit.h"
 #include "zorv_bitmap.h"
 
-zorv_input_window::zorv_input_window(panel_host &host, wxWindow *parent, const wxString &name)
+zorv_input_window::zorv_input_window(panel_peers &peers, wxWindow *parent, const wxString &name)
     : zorv_embedded_window(parent, wxID_ANY, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       line_edit(nullptr)
 {
-  line_edit = new zorv_line_edit(host, this, name + " input window");
+  line_edit = new zorv_line_edit(peers, this, name + " input window");
   on_resize(true);
 }
 

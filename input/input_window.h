@@ -3,7 +3,7 @@
 
 #include "embedded_window.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_line_edit;
 
 // The framed panel below the main output that holds the input line and
@@ -11,7 +11,7 @@ class zorv_line_edit;
 class zorv_input_window : public zorv_embedded_window
 {
  public:
-  zorv_input_window(panel_host &host, wxWindow *parent, const wxString &name);
+  zorv_input_window(panel_peers &peers, wxWindow *parent, const wxString &name);
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;

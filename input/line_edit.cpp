@@ -2,7 +2,7 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "primary_selection_export.h"
 #include "text_buffer.h"
 #include "text_conversion.h"
@@ -19,11 +19,11 @@ wxBEGIN_EVENT_TABLE(zorv_line_edit, wxTextCtrl)
   EVT_TEXT_CUT(wxID_ANY, zorv_line_edit::copy_event)
 wxEND_EVENT_TABLE()
 
-zorv_line_edit::zorv_line_edit(panel_host &host, wxWindow *parent, const wxString &name)
+zorv_line_edit::zorv_line_edit(panel_peers &peers, wxWindow *parent, const wxString &name)
     : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxBORDER_NONE | wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL,
                  wxDefaultValidator, name),
-      host(host),
+      peers(peers),
       password_mode(0),
       wheel_accumulator(0),
       primary_export_stopped(0)
@@ -55,12 +55,12 @@ void zorv_line_edit::submit_line()
     store_history_line(line.text);
   // A password never stays in the line, whatever the setting says.
   kept_line.clear();
-  int keep = host.game_state() == 2 && host.cmd_pushthrough() && !password_mode;
+  int keep = peers.commands->game_state() == 2 && peers.settings->cmd_pushthrough() && !password_mode;
   wxString typed = GetValue();
   // The line leaves before the entry is cleared or selected: either one
   // makes the toolkit take or drop the X selection, several round trips to
   // the X server that the game need not wait for.
-  host.send_typed_line(line.text, 1);
+  peers.commands->send_typed_line(line.text, 1);
   if (keep)
   {
     kept_line = typed;
@@ -136,8 +136,8 @@ void zorv_line_edit::select_history_set(int n) { history.select_set(n); }
 
 void zorv_line_edit::print_history()
 {
-  host.begin_system_message();
-  host.say("\nRecent Command History:");
+  peers.output->begin_system_message();
+  peers.output->say("\nRecent Command History:");
   for (int i = HISTORY_PRINT_MAX; i >= 1; i--)
   {
     const char *entry = history.entry(i);
@@ -146,9 +146,9 @@ void zorv_line_edit::print_history()
     zorv_text_buffer line;
     line.append_format("\n%2d - ", i);
     line.append(entry);
-    host.say(line.text);
+    peers.output->say(line.text);
   }
-  host.say("\n");
+  peers.output->say("\n");
 }
 
 void zorv_line_edit::enter_password_mode()
@@ -225,7 +225,7 @@ void zorv_line_edit::manual_clipboard_paste()
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("zorv_line_edit::manual_clipboard_paste()\n");
   wxString text;
-  if (!host.get_clipboard_data(&text))
+  if (!peers.window->get_clipboard_data(&text))
     return;
   zorv_text_buffer ascii;
   to_ascii(text, &ascii);
@@ -246,7 +246,7 @@ void zorv_line_edit::paste_at(long position)
   // Read before the caret moves: moving it drops a selection made in this
   // line, and with it the primary selection that holds the text.
   wxString text;
-  if (!host.get_clipboard_data(&text))
+  if (!peers.window->get_clipboard_data(&text))
     return;
   zorv_text_buffer ascii;
   to_ascii(text, &ascii);
@@ -263,7 +263,7 @@ void zorv_line_edit::copy_selection()
 {
   if (password_mode)
     return;
-  host.set_clipboard_data(GetStringSelection());
+  peers.window->set_clipboard_data(GetStringSelection());
 }
 
 void zorv_line_edit::drop_selection(int caret)
@@ -288,7 +288,7 @@ void zorv_line_edit::key_down_handler(wxKeyEvent &event)
   key.whole_line_selected = last > 0 && from == 0 && to == last;
   key.has_selection = from != to;
   key.password_mode = password_mode;
-  if (!line_edit_key_down(host, key, &keys, this))
+  if (!line_edit_key_down(peers, key, &keys, this))
     event.Skip();
 }
 
@@ -302,7 +302,7 @@ void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
 {
   if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
-  line_edit_wheel(host, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
+  line_edit_wheel(peers, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
 }
 
 // The desktop's middle click pastes the primary selection where the

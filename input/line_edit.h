@@ -6,7 +6,7 @@
 #include "command_history.h"
 #include "line_edit_keys.h"
 
-class panel_host;
+struct panel_peers;
 class wxFont;
 
 // The input line: a multi-line text control whose Enter sends the line
@@ -17,7 +17,7 @@ class wxFont;
 class zorv_line_edit : public wxTextCtrl, public line_edit_target
 {
  public:
-  zorv_line_edit(panel_host &host, wxWindow *parent, const wxString &name);
+  zorv_line_edit(panel_peers &peers, wxWindow *parent, const wxString &name);
   ~zorv_line_edit() override;
 
   void submit_line();
@@ -48,7 +48,7 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   void history_up() override;
   void history_down() override;
 
-  panel_host &host;
+  panel_peers &peers;
   zorv_command_history history;
   int password_mode;
   line_key_state keys;

@@ -5,7 +5,7 @@
 #include <wx/defs.h>
 
 #include "line_edit_services.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 
 // The numbers are the toolkit's; make sure they still are.
 static_assert(WXK_CLEAR == KEY_CLEAR && WXK_HOME == KEY_HOME && WXK_LEFT == KEY_LEFT && WXK_UP == KEY_UP &&
@@ -31,31 +31,31 @@ const walk_entry walk_table[] = {
 };
 
 // Esc, and Ctrl+Q without the line clearing.
-int unlock_output_or_channel(panel_host &host)
+int unlock_output_or_channel(panel_peers &peers)
 {
-  if (!host.output_is_following())
+  if (!peers.output->output_is_following())
   {
-    host.unlock_scrollback();
+    peers.output->unlock_scrollback();
     return 1;
   }
-  if (!host.channel_is_following())
+  if (!peers.channel->channel_is_following())
   {
-    host.channel_set_following(1);
+    peers.channel->channel_set_following(1);
     return 1;
   }
   return 0;
 }
 
-void escape(panel_host &host, line_edit_target *target)
+void escape(panel_peers &peers, line_edit_target *target)
 {
-  if (unlock_output_or_channel(host))
+  if (unlock_output_or_channel(peers))
     return;
   target->clear_line();
-  host.output_clear_selection();
-  host.channel_clear_selection();
+  peers.output->output_clear_selection();
+  peers.channel->channel_clear_selection();
 }
 
-void ctrl_c(panel_host &host, const line_key_input &key, line_edit_target *target)
+void ctrl_c(panel_peers &peers, const line_key_input &key, line_edit_target *target)
 {
   if (key.has_selection)
   {
@@ -66,14 +66,14 @@ void ctrl_c(panel_host &host, const line_key_input &key, line_edit_target *targe
     return;
   }
   target->clear_line();
-  if (host.output_has_selection())
-    host.output_clear_selection();
+  if (peers.output->output_has_selection())
+    peers.output->output_clear_selection();
   else
-    host.send_break();
+    peers.commands->send_break();
 }
 
 // Ctrl with a digit: the popup windows, or with Shift the panel options.
-void ctrl_digit(panel_host &host, int digit, int shift)
+void ctrl_digit(panel_peers &peers, int digit, int shift)
 {
   static const int shifted[10] = {-1,
                                   TYPING_TOGGLE_AUTOMAP,
@@ -86,41 +86,41 @@ void ctrl_digit(panel_host &host, int digit, int shift)
                                   TYPING_TOGGLE_POPUP_BUTTONS,
                                   TYPING_TOGGLE_MAIN_SCROLLBAR};
   if (!shift)
-    host.run_key_action(TYPING_TOGGLE_POPUP_WINDOW, digit == 0 ? 10 : digit);
+    peers.window->run_key_action(TYPING_TOGGLE_POPUP_WINDOW, digit == 0 ? 10 : digit);
   else if (shifted[digit] >= 0)
-    host.run_key_action(shifted[digit], 0);
+    peers.window->run_key_action(shifted[digit], 0);
 }
 
 // The Ctrl table; -1 when the key goes on to the common handling, 0 when
 // it is passed on to the text control, 1 when consumed.
-int ctrl_key(panel_host &host, const line_key_input &key, line_edit_target *target)
+int ctrl_key(panel_peers &peers, const line_key_input &key, line_edit_target *target)
 {
   switch (key.code)
   {
-    case 'C': ctrl_c(host, key, target); return 1;
-    case 'D': target->clear_line(); host.send_break(); return 1;
+    case 'C': ctrl_c(peers, key, target); return 1;
+    case 'D': target->clear_line(); peers.commands->send_break(); return 1;
     case 'K': target->clear_line(); return 1;
-    case '\\': target->clear_line(); host.send_abort(); return 1;
+    case '\\': target->clear_line(); peers.commands->send_abort(); return 1;
     case 'S':
-    case 'Z': host.lock_scrollback(); return 1;
-    case 'Q': unlock_output_or_channel(host); return 1;
+    case 'Z': peers.output->lock_scrollback(); return 1;
+    case 'Q': unlock_output_or_channel(peers); return 1;
     case 'V': target->paste(); return 1;
-    case 'M': host.run_key_action(TYPING_TOGGLE_AUTOMAP, 0); return 1;
-    case 'P': host.run_key_action(TYPING_TOGGLE_HPBAR, 0); return 1;
-    case '[': host.run_key_action(key.shift ? TYPING_INPUT_LOWER : TYPING_MAP_SMALLER, 0); return 1;
-    case ']': host.run_key_action(key.shift ? TYPING_INPUT_HIGHER : TYPING_MAP_LARGER, 0); return 1;
+    case 'M': peers.window->run_key_action(TYPING_TOGGLE_AUTOMAP, 0); return 1;
+    case 'P': peers.window->run_key_action(TYPING_TOGGLE_HPBAR, 0); return 1;
+    case '[': peers.window->run_key_action(key.shift ? TYPING_INPUT_LOWER : TYPING_MAP_SMALLER, 0); return 1;
+    case ']': peers.window->run_key_action(key.shift ? TYPING_INPUT_HIGHER : TYPING_MAP_LARGER, 0); return 1;
     case '+':
     case '=':
-    case KEY_NUMPAD_ADD: host.run_key_action(key.shift ? TYPING_CHANNEL_HIGHER : TYPING_FONT_BIGGER, 0); return 1;
+    case KEY_NUMPAD_ADD: peers.window->run_key_action(key.shift ? TYPING_CHANNEL_HIGHER : TYPING_FONT_BIGGER, 0); return 1;
     case '-':
     case '_':
     case KEY_NUMPAD_SUBTRACT:
-      host.run_key_action(key.shift ? TYPING_CHANNEL_LOWER : TYPING_FONT_SMALLER, 0);
+      peers.window->run_key_action(key.shift ? TYPING_CHANNEL_LOWER : TYPING_FONT_SMALLER, 0);
       return 1;
-    case KEY_UP: host.page_up(); return 1;
+    case KEY_UP: peers.output->page_up(); return 1;
     case KEY_DOWN:
-      host.lock_scrollback();
-      host.page_down();
+      peers.output->lock_scrollback();
+      peers.output->page_down();
       return 1;
     case KEY_ENTER:
     case KEY_NUMPAD_ENTER: return 0;
@@ -128,62 +128,62 @@ int ctrl_key(panel_host &host, const line_key_input &key, line_edit_target *targ
   }
   if (key.code >= '0' && key.code <= '9')
   {
-    ctrl_digit(host, key.code - '0', key.shift);
+    ctrl_digit(peers, key.code - '0', key.shift);
     return 1;
   }
   // Under X the toolkit names Shift+9 and Shift+0 by their symbols, not
   // their digits: the keypad has parenthesis keys of its own.
   if (key.shift && (key.code == '(' || key.code == ')'))
   {
-    ctrl_digit(host, key.code == '(' ? 9 : 0, 1);
+    ctrl_digit(peers, key.code == '(' ? 9 : 0, 1);
     return 1;
   }
   return -1;
 }
 
-int plain_key(panel_host &host, const line_key_input &key, line_edit_target *target)
+int plain_key(panel_peers &peers, const line_key_input &key, line_edit_target *target)
 {
   switch (key.code)
   {
     case KEY_ENTER:
     case KEY_NUMPAD_ENTER:
-      host.unlock_if_locked();
+      peers.output->unlock_if_locked();
       target->submit();
       return 1;
-    case KEY_ESCAPE: escape(host, target); return 1;
+    case KEY_ESCAPE: escape(peers, target); return 1;
     case KEY_UP: target->history_up(); return 1;
     case KEY_DOWN: target->history_down(); return 1;
     default: return -1;
   }
 }
 
-int common_key(panel_host &host, const line_key_input &key, line_edit_target *target)
+int common_key(panel_peers &peers, const line_key_input &key, line_edit_target *target)
 {
   char command[8];
   if (key.code == KEY_PAGE_UP)
   {
-    host.page_up();
+    peers.output->page_up();
     return 1;
   }
   if (key.code == KEY_PAGE_DOWN)
   {
-    host.page_down();
+    peers.output->page_down();
     return 1;
   }
   if (key.code == KEY_ESCAPE)
   {
-    escape(host, target);
+    escape(peers, target);
     return 1;
   }
-  if (key.code >= KEY_F1 && key.code <= KEY_F12 && host.game_state() == 2 &&
+  if (key.code >= KEY_F1 && key.code <= KEY_F12 && peers.commands->game_state() == 2 &&
       function_key_command(key, command, sizeof command))
   {
-    host.send_typed_line(command, 0);
-    host.unlock_scrollback();
+    peers.commands->send_typed_line(command, 0);
+    peers.output->unlock_scrollback();
     return 1;
   }
-  if (!host.output_is_following() && !host.locking_scrollback_enable())
-    host.unlock_scrollback();
+  if (!peers.output->output_is_following() && !peers.settings->locking_scrollback_enable())
+    peers.output->unlock_scrollback();
   return 0;
 }
 }  // namespace
@@ -220,7 +220,7 @@ int function_key_command(const line_key_input &key, char *out, int size)
   return 1;
 }
 
-int line_edit_key_down(panel_host &host, const line_key_input &key, line_key_state *state, line_edit_target *target)
+int line_edit_key_down(panel_peers &peers, const line_key_input &key, line_key_state *state, line_edit_target *target)
 {
   int was_held = state->key_held, last_code = state->last_code, last_ctrl = state->last_ctrl;
   state->key_held = 1;
@@ -228,19 +228,19 @@ int line_edit_key_down(panel_host &host, const line_key_input &key, line_key_sta
   state->last_ctrl = key.ctrl;
 
   const char *walk = keypad_walk_command(key.code);
-  if (walk && host.keypad_walking() && !key.ctrl && !key.shift)
+  if (walk && peers.settings->keypad_walking() && !key.ctrl && !key.shift)
   {
     if (was_held)
       return 1;  // auto-repeat: one step per press
-    host.unlock_if_locked();
-    host.send_typed_line(walk, 1);
+    peers.output->unlock_if_locked();
+    peers.commands->send_typed_line(walk, 1);
     return 1;
   }
 
   if (!key.text_empty && key.whole_line_selected)
   {
     if ((key.code == KEY_HOME || key.code == KEY_LEFT || key.code == KEY_NUMPAD_HOME) &&
-        host.cmd_pushthrough())
+        peers.settings->cmd_pushthrough())
     {
       target->drop_selection(0);
       return 1;
@@ -260,18 +260,18 @@ int line_edit_key_down(panel_host &host, const line_key_input &key, line_key_sta
   {
     if (was_held && last_code == key.code && last_ctrl && key.code != KEY_BACKSPACE)
       return 1;  // no Ctrl auto-repeat
-    handled = ctrl_key(host, key, target);
+    handled = ctrl_key(peers, key, target);
   }
   else
-    handled = plain_key(host, key, target);
+    handled = plain_key(peers, key, target);
   if (handled >= 0)
     return handled;
-  return common_key(host, key, target);
+  return common_key(peers, key, target);
 }
 
 void line_edit_key_up(line_key_state *state) { state->key_held = 0; }
 
-int line_edit_wheel(panel_host &host, int *accumulator, int rotation, int delta)
+int line_edit_wheel(panel_peers &peers, int *accumulator, int rotation, int delta)
 {
   if (rotation == 0)
     return 0;
@@ -279,13 +279,13 @@ int line_edit_wheel(panel_host &host, int *accumulator, int rotation, int delta)
   long long sum = (long long)*accumulator + rotation;
   // Only the sign matters; keep the sum bounded so it can never overflow.
   *accumulator = (int)(sum % 1000000000LL);
-  if (host.output_is_following())
-    host.lock_scrollback();
+  if (peers.output->output_is_following())
+    peers.output->lock_scrollback();
   if (rotation > 0)
   {
-    host.scroll_up(3);
+    peers.output->scroll_up(3);
     return -1;
   }
-  host.scroll_down(3);
+  peers.output->scroll_down(3);
   return 1;
 }

@@ -4,7 +4,7 @@
 // The input line's keyboard map, kept apart from the text control so the
 // whole table can be exercised without a display.
 
-class panel_host;
+struct panel_peers;
 
 // The toolkit's key codes the map names.
 #define KEY_BACKSPACE 8
@@ -67,8 +67,8 @@ class line_edit_target
 };
 
 // Runs one key-down: 1 when the key was consumed, 0 when the text control
-// should do its own editing with it. Main-window work goes to host.
-int line_edit_key_down(panel_host &host, const line_key_input &key, line_key_state *state, line_edit_target *target);
+// should do its own editing with it. Main-window work goes to the peers.
+int line_edit_key_down(panel_peers &peers, const line_key_input &key, line_key_state *state, line_edit_target *target);
 // A key-up: the key is no longer held.
 void line_edit_key_up(line_key_state *state);
 
@@ -79,6 +79,6 @@ int function_key_command(const line_key_input &key, char *out, int size);
 // One wheel rotation over the line: adds it to the accumulator, puts the
 // main output into scroll lock and scrolls 3 lines by the rotation's sign
 // (touchpads send rotations well below the delta). -1 up, 1 down, 0 none.
-int line_edit_wheel(panel_host &host, int *accumulator, int rotation, int delta);
+int line_edit_wheel(panel_peers &peers, int *accumulator, int rotation, int delta);
 
 #endif

@@ -4,7 +4,7 @@
 #include <wx/utils.h>
 
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "themes.h"
 
 // clang-format off
@@ -13,10 +13,10 @@ wxBEGIN_EVENT_TABLE(zorv_automap_window, zorv_embedded_window)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_automap_window::zorv_automap_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_automap_window::zorv_automap_window(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
-      renderer(host, this, id, name + " renderer"),
+      peers(peers),
+      renderer(peers, this, id, name + " renderer"),
       combat(0)
 {
   area_name.clear();
@@ -101,7 +101,7 @@ void zorv_automap_window::draw(zorv_bitmap &surface)
     button_font_large->GetTextExtent("Combat!", &TW, &TH);
     int y = (AUTOMAP_HEADER_HEIGHT - TH) / 2 + 1;
     int x = W / 2 - TW / 2 < 5 ? 5 : W / 2 - TW / 2;
-    if (host.game_state() != 2)
+    if (peers.commands->game_state() != 2)
       surface.DrawTextTransparent(*button_font_large, "  Map  ", x, y, rgb_white);
     else if (combat)
       surface.DrawTextTransparent(*button_font_large, "Combat!", x, y, rgb_color{255, 128, 128});
@@ -142,6 +142,6 @@ int zorv_automap_window::animation_at_rest() const
 
 void zorv_automap_window::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }

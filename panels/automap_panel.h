@@ -5,7 +5,7 @@
 #include "embedded_window.h"
 #include "text_buffer.h"
 
-class panel_host;
+struct panel_peers;
 class wxFocusEvent;
 
 #define AUTOMAP_HEADER_HEIGHT 20
@@ -16,7 +16,7 @@ class wxFocusEvent;
 class zorv_automap_window : public zorv_embedded_window
 {
  public:
-  zorv_automap_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_automap_window(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void layout();
   int get_width();
@@ -39,7 +39,7 @@ class zorv_automap_window : public zorv_embedded_window
   int animation_at_rest() const override;
   void focus_handler(wxFocusEvent &event);
 
-  panel_host &host;
+  panel_peers &peers;
   zorv_automap_renderer renderer;
   zorv_text_buffer area_name;
   int combat;

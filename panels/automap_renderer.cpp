@@ -7,7 +7,7 @@
 #include "automap_passes.h"
 #include "glyph_font.h"
 #include "mixer.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "random.h"
 
 // clang-format off
@@ -37,7 +37,7 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-int playing(panel_host &host) { return host.game_state() == 2; }
+int playing(panel_peers &peers) { return peers.commands->game_state() == 2; }
 
 struct compass_point
 {
@@ -93,13 +93,13 @@ void automap_arrow_points(int s, int angle, zorv_point out[7])
   out[6] = {-4 * P, -4 * Q};
 }
 
-zorv_automap_renderer::zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_automap_renderer::zorv_automap_renderer(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
+      peers(peers),
       compass_shown(0),
       hovered(0)
 {
-  int z = host.stored_automap_cell_size();
+  int z = peers.settings->stored_automap_cell_size();
   model.z = z < AUTOMAP_MIN_ZOOM ? AUTOMAP_MIN_ZOOM : z > AUTOMAP_MAX_ZOOM ? AUTOMAP_MAX_ZOOM : z;
   rebuild_map_bitmap();
 }
@@ -117,7 +117,7 @@ void zorv_automap_renderer::render_map()
 {
   render_pending = 0;
   model.animating = 0;
-  ::render_map(*map_bitmap, model, playing(host));
+  ::render_map(*map_bitmap, model, playing(peers));
   model.animating = 1;
 }
 
@@ -154,7 +154,7 @@ void zorv_automap_renderer::process_walkfail(const char *text)
 void zorv_automap_renderer::change_zoom(int z)
 {
   model.z = zorv_automap_model::legal_zoom(z);
-  host.store_automap_cell_size(model.z);
+  peers.window->store_automap_cell_size(model.z);
   rebuild_map_bitmap();
   render_map();
 }
@@ -269,7 +269,7 @@ void zorv_automap_renderer::draw_compass(zorv_bitmap &surface)
 void zorv_automap_renderer::draw(zorv_bitmap &surface)
 {
   int S = view_side(), b = S / 2, z = model.z;
-  if (!playing(host))
+  if (!playing(peers))
   {
     surface.Clear(rgb_black);
     return;
@@ -289,13 +289,13 @@ void zorv_automap_renderer::draw(zorv_bitmap &surface)
 
 void zorv_automap_renderer::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 
 void zorv_automap_renderer::mouse_step(int kind, int x, int y)
 {
-  if (!playing(host))
+  if (!playing(peers))
     return;
   int sector = automap_sector_at(x, y, view_side(), model.z);
   if (kind == 1 || kind == 2)
@@ -309,7 +309,7 @@ void zorv_automap_renderer::mouse_step(int kind, int x, int y)
   {
     const char *word = automap_sector_command(sector);
     if (word)
-      host.send_client_line(word, 1);
+      peers.commands->send_client_line(word, 1);
   }
   if (sector != hovered)
   {

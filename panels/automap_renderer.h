@@ -7,7 +7,7 @@
 #include "embedded_window.h"
 #include "zorv_bitmap.h"
 
-class panel_host;
+struct panel_peers;
 class wxFocusEvent;
 class wxMouseEvent;
 
@@ -30,7 +30,7 @@ void automap_arrow_points(int s, int angle, zorv_point out[7]);
 class zorv_automap_renderer : public zorv_embedded_window
 {
  public:
-  zorv_automap_renderer(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_automap_renderer(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_automap_renderer() override;
 
   // A block from the game: queued behind a slide, or taken at once with
@@ -70,7 +70,7 @@ class zorv_automap_renderer : public zorv_embedded_window
   // follows where the pointer is now, given in screen coordinates.
   void pointer_moved_relative(const wxPoint &pointer_on_screen);
 
-  panel_host &host;
+  panel_peers &peers;
   zorv_automap_model model;
   std::unique_ptr<zorv_bitmap> map_bitmap;
   int compass_shown;

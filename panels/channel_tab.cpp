@@ -166,9 +166,9 @@ void zorv_channel_tab::mouse_event_handler(wxMouseEvent &event)
   set_unread(false);
 }
 
-zorv_channel_pane::zorv_channel_pane(panel_host &host, wxWindow *parent, const wxString &name,
+zorv_channel_pane::zorv_channel_pane(panel_peers &peers, wxWindow *parent, const wxString &name,
                                      zorv_channel_tab *channel_tab)
-    : zorv_ansi_display(host, parent, wxID_ANY, name), tab(channel_tab)
+    : zorv_ansi_display(peers, parent, wxID_ANY, name), tab(channel_tab)
 {
 }
 

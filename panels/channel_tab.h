@@ -50,7 +50,7 @@ class zorv_channel_tab : public zorv_text_button
 class zorv_channel_pane : public zorv_ansi_display
 {
  public:
-  zorv_channel_pane(panel_host &host, wxWindow *parent, const wxString &name, zorv_channel_tab *tab);
+  zorv_channel_pane(panel_peers &peers, wxWindow *parent, const wxString &name, zorv_channel_tab *tab);
   void draw(zorv_bitmap &surface) override;
 
  private:

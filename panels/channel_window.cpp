@@ -45,9 +45,9 @@ void stored_name(const char *name, char *out)
 }
 }  // namespace
 
-zorv_channel_window::zorv_channel_window(panel_host &host, wxWindow *parent_window)
+zorv_channel_window::zorv_channel_window(panel_peers &peers, wxWindow *parent_window)
     : zorv_panel_group(parent_window),
-      host(host),
+      peers(peers),
       current(nullptr),
       blank_tab(nullptr),
       blank_pane(nullptr),
@@ -69,7 +69,7 @@ zorv_channel_window::zorv_channel_window(panel_host &host, wxWindow *parent_wind
   blank_tab->SetToolTip(
       "There are no channels to display yet. When there are,\nuse the buttons here to switch between channels.");
   blank_tab->page_button->Show(false);
-  blank_pane = new zorv_ansi_display(host, parent_window, wxID_ANY, "Blank Channel Tab");
+  blank_pane = new zorv_ansi_display(peers, parent_window, wxID_ANY, "Blank Channel Tab");
   blank_pane->Show(false);
   if (text_font)
     blank_pane->change_font(text_font);
@@ -123,7 +123,7 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
   entry->tab = new zorv_channel_tab(parent, this, entry);
   entry->tab->Show(false);
   entry->tab->set_label(entry->name);
-  entry->pane = new zorv_channel_pane(host, parent, entry->name, entry->tab);
+  entry->pane = new zorv_channel_pane(peers, parent, entry->name, entry->tab);
   entry->pane->Show(false);
   if (text_font)
     entry->pane->change_font(text_font);

@@ -7,7 +7,7 @@
 #include "debug_log.h"
 #include "panel_group.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_glyph_font;
 
 #define CHANNEL_NAME_SIZE 40  // 39 characters and the NUL
@@ -33,7 +33,7 @@ struct channel_entry
 class zorv_channel_window : public zorv_panel_group
 {
  public:
-  zorv_channel_window(panel_host &host, wxWindow *parent);
+  zorv_channel_window(panel_peers &peers, wxWindow *parent);
   ~zorv_channel_window() override;
 
   void set_divert_channel(const char *name);
@@ -62,7 +62,7 @@ class zorv_channel_window : public zorv_panel_group
   void layout() override;
   void regenerate() override;
 
-  panel_host &host;
+  panel_peers &peers;
   std::unique_ptr<channel_entry> channels;  // the first by name; each owns the next
   channel_entry *current;
   zorv_channel_tab *blank_tab;

@@ -2,7 +2,7 @@
 
 #include <wx/event.h>
 
-#include "panel_host.h"
+#include "panel_peers.h"
 
 const direction_button_spec direction_button_specs[DIRECTION_BUTTON_COUNT] = {
     {"NW", "nwest", AUTOMAP_EXIT_NORTHWEST, 0, 33, 31, 31},  {"N", "north", AUTOMAP_EXIT_NORTH, 33, 33, 31, 31},
@@ -22,15 +22,15 @@ wxEND_EVENT_TABLE()
 void zorv_direction_button::direction_click_handler(wxCommandEvent &)
 {
   if (state != BUTTON_STATE_DISABLED)
-    host.send_client_line(command, 1);
-  host.clicked_away(this);
+    peers.commands->send_client_line(command, 1);
+  peers.clicked_away(this);
 }
 
-zorv_direction_buttons::zorv_direction_buttons(panel_host &host, wxWindow *parent) : zorv_panel_group(parent)
+zorv_direction_buttons::zorv_direction_buttons(panel_peers &peers, wxWindow *parent) : zorv_panel_group(parent)
 {
   for (int i = 0; i < DIRECTION_BUTTON_COUNT; i++)
   {
-    buttons[i] = new zorv_direction_button(host, parent);
+    buttons[i] = new zorv_direction_button(peers, parent);
     buttons[i]->setup_button("", "", 0);
   }
 }

@@ -10,11 +10,11 @@
 #define DIRECTION_PAD_PREFERRED_HEIGHT 130
 
 // A direction button: its click sends its walking word through the
-// host as a client line, hands the focus back and ends the scroll lock.
+// command entry as a client line, hands the focus back and ends the scroll lock.
 class zorv_direction_button : public zorv_command_button
 {
  public:
-  zorv_direction_button(panel_host &host, wxWindow *parent) : zorv_command_button(host, parent) {}
+  zorv_direction_button(panel_peers &peers, wxWindow *parent) : zorv_command_button(peers, parent) {}
   void direction_click_handler(wxCommandEvent &event);
 
  private:
@@ -26,7 +26,7 @@ class zorv_direction_button : public zorv_command_button
 class zorv_direction_buttons : public zorv_panel_group
 {
  public:
-  zorv_direction_buttons(panel_host &host, wxWindow *parent);
+  zorv_direction_buttons(panel_peers &peers, wxWindow *parent);
   ~zorv_direction_buttons() override;
 
   void init_buttons();

@@ -7,7 +7,7 @@
 
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "themes.h"
 
 // A caption line from a tag is cut at this many characters before storing.
@@ -121,8 +121,8 @@ wxBEGIN_EVENT_TABLE(zorv_fkey_button, zorv_image_button)
   EVT_BUTTON(wxID_ANY, zorv_fkey_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_fkey_button::zorv_fkey_button(panel_host &host, wxWindow *parent, int button_number)
-    : zorv_image_button(parent, button_number), host(host), active(0), label_set(0), number(button_number)
+zorv_fkey_button::zorv_fkey_button(panel_peers &peers, wxWindow *parent, int button_number)
+    : zorv_image_button(parent, button_number), peers(peers), active(0), label_set(0), number(button_number)
 {
   label[0] = 0;
   command[0] = 0;
@@ -239,15 +239,15 @@ void zorv_fkey_button::regenerate()
 void zorv_fkey_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
-  if (host.game_state() == 2)
-    host.send_client_line(command, 0);
-  host.clicked_away(this);
+  if (peers.commands->game_state() == 2)
+    peers.commands->send_client_line(command, 0);
+  peers.clicked_away(this);
 }
 
-zorv_fkey_manager::zorv_fkey_manager(panel_host &host, wxWindow *parent) : zorv_panel_group(parent)
+zorv_fkey_manager::zorv_fkey_manager(panel_peers &peers, wxWindow *parent) : zorv_panel_group(parent)
 {
   for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
-    buttons[i] = new zorv_fkey_button(host, parent, i + 1);
+    buttons[i] = new zorv_fkey_button(peers, parent, i + 1);
 }
 
 // The buttons are children of the parent window, which destroys them.

@@ -22,7 +22,7 @@ int fkey_tag_button_number(const char *tag_name, long *bogus);
 class zorv_fkey_button : public zorv_image_button
 {
  public:
-  zorv_fkey_button(panel_host &host, wxWindow *parent, int number);
+  zorv_fkey_button(panel_peers &peers, wxWindow *parent, int number);
 
   void setup(const char *caption, int active_flag, int label_set_flag);
   void clear() { setup(nullptr, 0, 0); }
@@ -36,7 +36,7 @@ class zorv_fkey_button : public zorv_image_button
   void draw(zorv_bitmap &surface) override;
   void click_handler(wxCommandEvent &event);
 
-  panel_host &host;
+  panel_peers &peers;
   char label[FKEY_LABEL_SIZE];
   char command[FKEY_LABEL_SIZE];
   int active;
@@ -56,7 +56,7 @@ class zorv_fkey_button : public zorv_image_button
 class zorv_fkey_manager : public zorv_panel_group
 {
  public:
-  zorv_fkey_manager(panel_host &host, wxWindow *parent);
+  zorv_fkey_manager(panel_peers &peers, wxWindow *parent);
   ~zorv_fkey_manager() override;
 
   // A "bf<number>" tag: the payload's first line is the caption.

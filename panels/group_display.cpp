@@ -15,7 +15,7 @@
 #include "buttons.h"
 #include "debug_log.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "status_panel.h"
 #include "text_clip.h"
 #include "themes.h"
@@ -103,9 +103,9 @@ wxBEGIN_EVENT_TABLE(zorv_group_display, zorv_embedded_window)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_group_display::zorv_group_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_group_display::zorv_group_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
+      peers(peers),
       placement_mode(0),
       full_row_height(24),
       short_row_height(13),
@@ -160,7 +160,7 @@ int zorv_group_display::parse_update(const char *text)
     return 0;
   }
   int changed = fit_height();
-  Show(host.group_display() != 0);
+  Show(peers.settings->group_display() != 0);
   invalidate();
   return changed;
 }
@@ -184,7 +184,7 @@ int zorv_group_display::fit_height()
   int n = get_needed_height();
   if (n == h)
     return 0;
-  int top = host.current_layout() == 2 ? y + h - n : y;
+  int top = peers.settings->current_layout() == 2 ? y + h - n : y;
   set_position_and_size(x, top, w, n);
   return 1;
 }
@@ -223,7 +223,7 @@ void zorv_group_display::draw(zorv_bitmap &surface)
       y += 3;
     }
     int rh = row_height(*m, full_row_height, short_row_height);
-    draw_member(*m, surface, 1, y, W - 2, rh, placement_mode, host.group_display(), host.group_inverted_bars());
+    draw_member(*m, surface, 1, y, W - 2, rh, placement_mode, peers.settings->group_display(), peers.settings->group_inverted_bars());
     y += rh + 1;
   }
   draw_bevel_frame(surface, panel_frame_color(), W, H);
@@ -382,7 +382,7 @@ void zorv_group_display::draw_bar(zorv_bitmap &s, const group_bar &b)
 
 void zorv_group_display::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 

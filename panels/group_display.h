@@ -7,7 +7,7 @@
 #include "rgb_color.h"
 #include "text_buffer.h"
 
-class panel_host;
+struct panel_peers;
 class wxMouseEvent;
 class zorv_bitmap;
 
@@ -46,7 +46,7 @@ int group_bar_fill(int value, int maximum, int width);
 class zorv_group_display : public zorv_embedded_window
 {
  public:
-  zorv_group_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_group_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_group_display() override;
 
   void on_resize(bool bitmap_reallocated) override;
@@ -62,7 +62,7 @@ class zorv_group_display : public zorv_embedded_window
   // The member at index (from 0), or nullptr past the last.
   const zorv_group_member *member(int index) const;
 
-  // One member's row; group_mode and inverted are the host's
+  // One member's row; group_mode and inverted are the settings source's
   // group_display() and group_inverted_bars().
   static void draw_member(const zorv_group_member &member, zorv_bitmap &surface, int x, int y, int width, int height,
                           int layout, int group_mode, int inverted);
@@ -73,7 +73,7 @@ class zorv_group_display : public zorv_embedded_window
   // The member whose row holds the pointer's y, or nullptr.
   const zorv_group_member *member_at(int y) const;
 
-  panel_host &host;
+  panel_peers &peers;
   int placement_mode;
   int full_row_height;
   int short_row_height;

@@ -6,7 +6,7 @@
 #include <wx/event.h>
 
 #include "debug_log.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 
 // The label's line is at most this long before the button cuts it again.
 #define HINT_LABEL_LINE_SIZE 6000
@@ -15,7 +15,7 @@ wxBEGIN_EVENT_TABLE(zorv_hint_button, zorv_command_button)
   EVT_BUTTON(wxID_ANY, zorv_hint_button::hint_click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_hint_button::zorv_hint_button(panel_host &host, wxWindow *parent) : zorv_command_button(host, parent), from_game(1)
+zorv_hint_button::zorv_hint_button(panel_peers &peers, wxWindow *parent) : zorv_command_button(peers, parent), from_game(1)
 {
 }
 
@@ -25,11 +25,11 @@ void zorv_hint_button::hint_click_handler(wxCommandEvent &event)
   if (state != BUTTON_STATE_DISABLED && command[0])
   {
     if (from_game)
-      host.send_game_line(command, 1);
+      peers.commands->send_game_line(command, 1);
     else
-      host.send_client_line(command, 1);
+      peers.commands->send_client_line(command, 1);
   }
-  host.clicked_away(this);
+  peers.clicked_away(this);
 }
 
 int hint_tag_button_number(const char *tag_name, long *bogus)
@@ -43,11 +43,11 @@ int hint_tag_button_number(const char *tag_name, long *bogus)
   return -1;
 }
 
-zorv_hint_buttons::zorv_hint_buttons(panel_host &host, wxWindow *parent) : zorv_panel_group(parent)
+zorv_hint_buttons::zorv_hint_buttons(panel_peers &peers, wxWindow *parent) : zorv_panel_group(parent)
 {
   for (int i = 0; i < HINT_BUTTON_COUNT; i++)
   {
-    buttons[i] = new zorv_hint_button(host, parent);
+    buttons[i] = new zorv_hint_button(peers, parent);
     buttons[i]->Show(false);
   }
 }

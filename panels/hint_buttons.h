@@ -15,7 +15,7 @@
 class zorv_hint_button : public zorv_command_button
 {
  public:
-  zorv_hint_button(panel_host &host, wxWindow *parent);
+  zorv_hint_button(panel_peers &peers, wxWindow *parent);
   void hint_click_handler(wxCommandEvent &event);
 
   int from_game;
@@ -29,7 +29,7 @@ class zorv_hint_button : public zorv_command_button
 class zorv_hint_buttons : public zorv_panel_group
 {
  public:
-  zorv_hint_buttons(panel_host &host, wxWindow *parent);
+  zorv_hint_buttons(panel_peers &peers, wxWindow *parent);
   ~zorv_hint_buttons() override;
 
   // A "b<number>" tag: the label in the first line, the command after it.

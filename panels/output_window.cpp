@@ -2,7 +2,7 @@
 
 #include "automap_panel.h"
 #include "group_display.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "text_buffer.h"
 
 namespace
@@ -26,14 +26,14 @@ int group_needed_height(zorv_embedded_window *group)
 }
 }  // namespace
 
-zorv_output_window::zorv_output_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_ansi_display(host, parent, id, name), automap_panel(nullptr), group_display(nullptr)
+zorv_output_window::zorv_output_window(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_ansi_display(peers, parent, id, name), automap_panel(nullptr), group_display(nullptr)
 {
 }
 
 void zorv_output_window::on_resize(bool reallocated)
 {
-  int option = host.mw_scrollbar() ? 1 : 0;
+  int option = peers.settings->mw_scrollbar() ? 1 : 0;
   if (scrollbar_enabled != option || reallocated)
   {
     scrollbar_enabled = option;
@@ -52,10 +52,10 @@ void zorv_output_window::on_resize(bool reallocated)
     if (automap_panel->GetParent() == textctrl)
     {
       automap_panel->set_position_and_size(x, y, w < 1 ? 1 : w, h < 1 ? 1 : h);
-      if (host.game_state() == 2)
+      if (peers.commands->game_state() == 2)
       {
-        automap_panel->Show(host.automap_display() != 0);
-        if (host.automap_display())
+        automap_panel->Show(peers.settings->automap_display() != 0);
+        if (peers.settings->automap_display())
           y += h + 10;
       }
       else
@@ -64,7 +64,7 @@ void zorv_output_window::on_resize(bool reallocated)
   }
   if (group_display && group_display->GetParent() == textctrl)
   {
-    if (host.group_display() == 0 || group_member_count(group_display) == 0)
+    if (peers.settings->group_display() == 0 || group_member_count(group_display) == 0)
       group_display->Hide();
     int needed = group_needed_height(group_display);
     group_display->set_position_and_size(x, y, w < 1 ? 1 : w, needed < 1 ? 1 : needed);

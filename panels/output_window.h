@@ -11,7 +11,7 @@ struct zorv_text_buffer;
 class zorv_output_window : public zorv_ansi_display
 {
  public:
-  zorv_output_window(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_output_window(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void on_resize(bool bitmap_reallocated) override;
   void line_hook(char *line) override { (void)line; }

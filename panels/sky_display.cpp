@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "random.h"
 #include "zorv_bitmap.h"
 
@@ -87,9 +87,9 @@ void make_sky_star(sky_star *s)
   }
 }
 
-zorv_sky_display::zorv_sky_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_sky_display::zorv_sky_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
+      peers(peers),
       outdoors(0),
       sky_visible(0),
       cloudy(0),
@@ -122,7 +122,7 @@ int zorv_sky_display::animation_callback(int)
 
 void zorv_sky_display::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 

@@ -4,7 +4,7 @@
 #include "embedded_window.h"
 #include "rgb_color.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_bitmap;
 
 #define SKY_STAR_COUNT 200
@@ -37,7 +37,7 @@ void make_sky_star(sky_star *star);
 class zorv_sky_display : public zorv_embedded_window
 {
  public:
-  zorv_sky_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_sky_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void set_state(int outdoors, int visible, int cloudy, int terrain, int minute);
   void on_resize(bool bitmap_reallocated) override;
@@ -45,7 +45,7 @@ class zorv_sky_display : public zorv_embedded_window
   int animation_callback(int elapsed_ms) override;
   void focus_handler(wxFocusEvent &event);
 
-  panel_host &host;
+  panel_peers &peers;
   int outdoors;
   int sky_visible;
   int cloudy;

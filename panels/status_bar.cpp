@@ -9,7 +9,7 @@
 #include "debug_log.h"
 #include "embedded_images.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "sky_display.h"
 #include "text_clip.h"
 #include "word_parse.h"
@@ -106,11 +106,11 @@ wxBEGIN_EVENT_TABLE(zorv_status_bar, zorv_status_panel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_status_bar::zorv_status_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_status_panel(host, parent, id, name), text_color(rgb_black), sky_view(nullptr)
+zorv_status_bar::zorv_status_bar(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
+    : zorv_status_panel(peers, parent, id, name), text_color(rgb_black), sky_view(nullptr)
 {
   time_text.clear();
-  sky_view = new zorv_sky_display(host, this, id, name);
+  sky_view = new zorv_sky_display(peers, this, id, name);
   border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
   memset(&g, 0, sizeof(g));
   ping_ring_clear(&pings);
@@ -124,7 +124,7 @@ void zorv_status_bar::reset()
   text_color = rgb_color{191, 191, 191};
   memset(icon_flags, 0, sizeof(icon_flags));
   Hide();
-  sky_view->Show(host.sky_bar() != 0);
+  sky_view->Show(peers.settings->sky_bar() != 0);
 }
 
 void zorv_status_bar::add_ping_sample(int ms) { ping_ring_add(&pings, ms); }

@@ -59,7 +59,7 @@ extern const char *const status_icon_tips[STATUS_ICONS];
 class zorv_status_bar : public zorv_status_panel
 {
  public:
-  zorv_status_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_status_bar(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;

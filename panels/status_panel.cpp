@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include "buttons.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "zorv_bitmap.h"
 
-zorv_status_panel::zorv_status_panel(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_status_panel::zorv_status_panel(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
+      peers(peers),
       display_mode(0),
       border_edges(0),
       has_tip(0)
@@ -37,7 +37,7 @@ void zorv_status_panel::button_font_changed()
 
 void zorv_status_panel::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -55,10 +55,10 @@ void zorv_status_panel::set_tip(const char *tip)
     UnsetToolTip();
 }
 
-int zorv_status_panel::output_is_following() const { return host.output_is_following(); }
+int zorv_status_panel::output_is_following() const { return peers.output->output_is_following(); }
 
 void zorv_status_panel::unlock_output()
 {
-  host.unlock_scrollback();
-  host.redraw_status_bar();
+  peers.output->unlock_scrollback();
+  peers.window->redraw_status_bar();
 }

@@ -6,7 +6,7 @@
 #include "embedded_window.h"
 #include "text_buffer.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_bitmap;
 
 // Border edge bits of a status panel.
@@ -21,7 +21,7 @@ class zorv_bitmap;
 class zorv_status_panel : public zorv_embedded_window
 {
  public:
-  zorv_status_panel(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_status_panel(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
 
   int animation_callback(int elapsed_ms) override;
   int animation_steps_unchanged(int elapsed_ms, int limit) const override
@@ -38,7 +38,7 @@ class zorv_status_panel : public zorv_embedded_window
   int output_is_following() const;
   void unlock_output();
 
-  panel_host &host;
+  panel_peers &peers;
   int display_mode;
   int border_edges;
 

@@ -9,7 +9,7 @@
 #include "buttons.h"
 #include "glyph_font.h"
 #include "group_display.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "text_clip.h"
 #include "themes.h"
 #include "vitals_values.h"
@@ -131,9 +131,9 @@ wxBEGIN_EVENT_TABLE(zorv_vitals_bar, zorv_status_panel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_vitals_bar::zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+zorv_vitals_bar::zorv_vitals_bar(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name,
                                  zorv_vitals_values &values)
-    : zorv_status_panel(host, parent, id, name), values(&values), hp_bars(0), exp_shown(0), enemy_shown(0)
+    : zorv_status_panel(peers, parent, id, name), values(&values), hp_bars(0), exp_shown(0), enemy_shown(0)
 {
   memset(&l, 0, sizeof(l));
   reset();
@@ -297,8 +297,8 @@ void zorv_vitals_bar::draw(zorv_bitmap &s)
     memcpy(me.values, values->vitals, sizeof(me.values));
     me.type = 0;
     me.name.set("Health");
-    zorv_group_display::draw_member(me, s, 1, 1, W - 2, H - 2, display_mode, host.group_display(),
-                                    host.group_inverted_bars());
+    zorv_group_display::draw_member(me, s, 1, 1, W - 2, H - 2, display_mode, peers.settings->group_display(),
+                                    peers.settings->group_inverted_bars());
     draw_bevel_frame(s, current_button_theme ? current_button_theme->colors[THEME_PANEL_FRAME] : rgb_grey, W, H);
     return;
   }

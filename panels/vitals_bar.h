@@ -38,7 +38,7 @@ class zorv_vitals_bar : public zorv_status_panel
 {
  public:
   // values: the figures the bar draws, kept by their owner (the game session).
-  zorv_vitals_bar(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+  zorv_vitals_bar(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name,
                   zorv_vitals_values &values);
 
   void on_resize(bool bitmap_reallocated) override;

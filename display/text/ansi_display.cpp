@@ -6,7 +6,7 @@
 #include <wx/event.h>
 
 #include "debug_log.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "glyph_font.h"
 #include "zorv_bitmap.h"
 
@@ -14,16 +14,16 @@ wxBEGIN_EVENT_TABLE(zorv_ansi_scrollbar, wxScrollBar)
   EVT_SET_FOCUS(zorv_ansi_scrollbar::focus_handler)
 wxEND_EVENT_TABLE()
 
-zorv_ansi_scrollbar::zorv_ansi_scrollbar(panel_host &host, wxWindow *parent)
+zorv_ansi_scrollbar::zorv_ansi_scrollbar(panel_peers &peers, wxWindow *parent)
     : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
                   "scrollBar"),
-      host(host)
+      peers(peers)
 {
 }
 
 void zorv_ansi_scrollbar::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -42,11 +42,11 @@ wxBEGIN_EVENT_TABLE(zorv_ansi_display, zorv_embedded_window)
   EVT_COMMAND_SCROLL_CHANGED(wxID_ANY, zorv_ansi_display::scroll_handler)
 wxEND_EVENT_TABLE()
 
-zorv_ansi_display::zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name)
+zorv_ansi_display::zorv_ansi_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      host(host),
-      textctrl(new zorv_textctrl(host, this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
-      scrollbar(new zorv_ansi_scrollbar(host, this)),
+      peers(peers),
+      textctrl(new zorv_textctrl(peers, this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
+      scrollbar(new zorv_ansi_scrollbar(peers, this)),
       text(&textctrl->model, this),
       scrollbar_enabled(1),
       border_enabled(1),
@@ -119,10 +119,10 @@ void zorv_ansi_display::change_font(zorv_glyph_font *font)
 void zorv_ansi_display::open_url(const char *url)
 {
   if (url)
-    host.open_checked_url(url);
+    peers.window->open_checked_url(url);
 }
 
-void zorv_ansi_display::paste_into_input() { host.paste_into_input(); }
+void zorv_ansi_display::paste_into_input() { peers.window->paste_into_input(); }
 
 void zorv_ansi_display::stress_test()
 {
@@ -143,7 +143,7 @@ void zorv_ansi_display::view_changed(int status_bar)
   invalidate();
   textctrl->invalidate();
   if (status_bar)
-    host.redraw_status_bar();
+    peers.window->redraw_status_bar();
 }
 
 void zorv_ansi_display::update_scrollbar()
@@ -269,7 +269,7 @@ void zorv_ansi_display::invalidate_frame()
 
 void zorv_ansi_display::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -288,6 +288,6 @@ void zorv_ansi_display::mouse_wheel_handler(wxMouseEvent &event)
 void zorv_ansi_display::scroll_handler(wxScrollEvent &event)
 {
   text.scroll_to_thumb(event.GetPosition());
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     SetFocus();
 }

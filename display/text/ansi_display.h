@@ -7,7 +7,7 @@
 #include "embedded_window.h"
 #include "textctrl.h"
 
-class panel_host;
+struct panel_peers;
 class zorv_glyph_font;
 
 // The vertical scroll bar of a text display; it only hands the keyboard
@@ -15,11 +15,11 @@ class zorv_glyph_font;
 class zorv_ansi_scrollbar : public wxScrollBar
 {
  public:
-  zorv_ansi_scrollbar(panel_host &host, wxWindow *parent);
+  zorv_ansi_scrollbar(panel_peers &peers, wxWindow *parent);
   void focus_handler(wxFocusEvent &event);
 
  private:
-  panel_host &host;
+  panel_peers &peers;
 
   wxDECLARE_EVENT_TABLE();
 };
@@ -32,7 +32,7 @@ class zorv_ansi_scrollbar : public wxScrollBar
 class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
 {
  public:
-  zorv_ansi_display(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name);
+  zorv_ansi_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name);
   ~zorv_ansi_display();
 
   // Text in.
@@ -93,7 +93,7 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void lay_out_thumb();
   int shows_its_end() const;
 
-  panel_host &host;
+  panel_peers &peers;
   zorv_textctrl *textctrl;
   zorv_ansi_scrollbar *scrollbar;
   zorv_ansi_text text;

@@ -19,7 +19,7 @@
 #include "ansi_display.h"
 #include "ansi_text.h"
 #include "debug_log.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "glyph_font.h"
 #include "text_buffer.h"
 #include "bitmap_pixels.h"
@@ -60,10 +60,10 @@ wxBEGIN_EVENT_TABLE(zorv_textctrl, zorv_embedded_window)
   EVT_MOUSE_CAPTURE_LOST(zorv_textctrl::mouse_event_handler)
 wxEND_EVENT_TABLE()
 
-zorv_textctrl::zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name,
+zorv_textctrl::zorv_textctrl(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name,
                              const wxPoint &position, const wxSize &size, long style)
     : zorv_embedded_window(parent, id, name, position, size, style),
-      host(host),
+      peers(peers),
       owner(nullptr),
       font(nullptr),
       url_click_pending(0),
@@ -114,7 +114,7 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
     new_font->GetGlyphExtent(c, &widths[c], nullptr);
   int height = 0;
   new_font->GetGlyphExtent('f', nullptr, &height);
-  if (host.compact_mode())
+  if (peers.settings->compact_mode())
     height--;
   model.set_metrics(widths, height);
   reset_row_cache();
@@ -197,7 +197,7 @@ void zorv_textctrl::copy_selection_to_clipboard()
 {
   std::string text;
   if (model.selection_text(&text))
-    host.set_clipboard_data(wxString::FromAscii(text.c_str()));
+    peers.window->set_clipboard_data(wxString::FromAscii(text.c_str()));
 }
 
 void zorv_textctrl::update_selection()
@@ -223,7 +223,7 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
   if (owner)
     owner->open_url(url.text);
   else
-    host.open_checked_url(url.text);
+    peers.window->open_checked_url(url.text);
   model.select_range(line, start, end);
   copy_selection_to_clipboard();
   invalidate();
@@ -591,7 +591,7 @@ zorv_text_position zorv_textctrl::position_at(int x, int y) const
 
 void zorv_textctrl::focus_handler(wxFocusEvent &event)
 {
-  if (!host.transfer_focus_main(this))
+  if (!peers.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -652,7 +652,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   }
   if (event.MiddleDown() || event.MiddleDClick())
   {
-    host.paste_into_input();
+    peers.window->paste_into_input();
     return;
   }
   if (!event.LeftIsDown() && !event.LeftUp())
@@ -666,7 +666,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   zorv_text_position at = position_at(x, y);
   if (event.LeftDown())
   {
-    if (host.url_hotlinking() && url_clicked_on(at.line, at.offset))
+    if (peers.settings->url_hotlinking() && url_clicked_on(at.line, at.offset))
       return;
     model.selection_active = 0;
     model.anchor = model.cursor = at;

@@ -9,7 +9,7 @@
 #include "scrollback_model.h"
 
 class bitmap_pixels;
-class panel_host;
+struct panel_peers;
 class zorv_ansi_display;
 class zorv_glyph_font;
 class wxMouseEvent;
@@ -24,7 +24,7 @@ class wxPaintEvent;
 class zorv_textctrl : public zorv_embedded_window
 {
  public:
-  zorv_textctrl(panel_host &host, wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
+  zorv_textctrl(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name, const wxPoint &position,
                 const wxSize &size, long style);
   ~zorv_textctrl();
 
@@ -69,7 +69,7 @@ class zorv_textctrl : public zorv_embedded_window
   void mouse_handler(wxMouseEvent &event);
   void mouse_event_handler(wxMouseCaptureLostEvent &event);
 
-  panel_host &host;
+  panel_peers &peers;
   zorv_scrollback_model model;
   zorv_ansi_display *owner;
   zorv_glyph_font *font;

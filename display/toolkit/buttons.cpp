@@ -7,7 +7,7 @@
 #include "debug_log.h"
 #include "glyph_font.h"
 #include "mixer.h"
-#include "panel_host.h"
+#include "panel_peers.h"
 #include "themes.h"
 
 // Copies at most BUTTON_TEXT_SIZE - 1 characters; nullptr counts as empty.
@@ -259,8 +259,8 @@ wxBEGIN_EVENT_TABLE(zorv_command_button, zorv_text_button)
   EVT_BUTTON(wxID_ANY, zorv_command_button::click_handler)
 wxEND_EVENT_TABLE()
 
-zorv_command_button::zorv_command_button(panel_host &host, wxWindow *parent)
-    : zorv_text_button(parent, wxID_ANY), host(host)
+zorv_command_button::zorv_command_button(panel_peers &peers, wxWindow *parent)
+    : zorv_text_button(parent, wxID_ANY), peers(peers)
 {
   command[0] = 0;
   set_enabled(0);
@@ -284,7 +284,7 @@ void zorv_command_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
   if (state != BUTTON_STATE_DISABLED)
-    host.send_typed_line(command, 1);
-  host.transfer_focus_main(this);
-  host.unlock_scrollback();
+    peers.commands->send_typed_line(command, 1);
+  peers.window->transfer_focus_main(this);
+  peers.output->unlock_scrollback();
 }

@@ -5,7 +5,7 @@
 #include "rgb_color.h"
 #include "zorv_bitmap.h"
 
-class panel_host;
+struct panel_peers;
 class wxCommandEvent;
 class wxMouseEvent;
 class zorv_glyph_font;
@@ -132,13 +132,13 @@ class zorv_text_button : public zorv_image_button
 class zorv_command_button : public zorv_text_button
 {
  public:
-  zorv_command_button(panel_host &host, wxWindow *parent);
+  zorv_command_button(panel_peers &peers, wxWindow *parent);
 
   void clear_button();
   void setup_button(const char *new_label, const char *new_command, int enabled);
   void click_handler(wxCommandEvent &event);
 
-  panel_host &host;
+  panel_peers &peers;
   char command[BUTTON_TEXT_SIZE];
 
  private:

@@ -6,11 +6,11 @@
 // field, its leaf in the "char_configs/" file, its default and range, the
 // settings view's accessor and the setter config_store::Set<Name>, its
 // menu check item and mark, the status report it raises, the effect that
-// applies it on screen, and the panels' copy (panel_host.h). config/README.md
+// applies it on screen, and the panels' copy (panel_settings_source.h). config/README.md
 // has the recipe for adding one.
 //
 // It sits below the configuration because the input line and the panels,
-// which read settings through their panel_host, cannot see the
+// which read settings through their panel_settings_source, cannot see the
 // configuration. The menu ids it names (config/menu_ids.h) and the effects
 // are expanded only by the configuration and the window.
 //
@@ -118,8 +118,8 @@
 #define CHARACTER_SETTING_MENU_IDS(X)
 
 // The settings the panels and the input line read through their
-// panel_host: X(accessor, field). The host's accessor is named for what the
-// panel reads, which for a few is not the record's field.
+// panel_settings_source: X(accessor, field). The source's accessor is named
+// for what the panel reads, which for a few is not the record's field.
 #define PANEL_SETTINGS(X)                                                                                              \
   X(url_hotlinking, url_hotlinking)                                                                                    \
   X(compact_mode, compact_mode)                                                                                        \

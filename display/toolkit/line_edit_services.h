@@ -2,7 +2,7 @@
 #define DISPLAY_TOOLKIT_LINE_EDIT_SERVICES_H
 
 // The main-window actions that keys of the input line trigger, as
-// panel_host::run_key_action receives them (argument used where noted).
+// panel_window::run_key_action receives them (argument used where noted).
 enum typing_action
 {
   TYPING_TOGGLE_AUTOMAP,

@@ -36,7 +36,7 @@
 #include "main_window_fixture.h"
 #include "menu_ids.h"
 #include "output_window.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "popup_manager.h"
 #include "popup_window.h"
 #include "sky_display.h"
@@ -206,7 +206,7 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
   {
     SCOPED_TRACE(s.name);
     int before = s.observe(mw);
-    mw->panels().input().line()->host.run_key_action(s.action, 0);
+    mw->panels().input().line()->peers.window->run_key_action(s.action, 0);
     EXPECT_NE(before, s.observe(mw));
   }
 }
@@ -364,56 +364,67 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
 }
 
 // Every panel, text display and button the window builds holds the window's
-// own host, the channel panes and a popup's text included: a click, a key or
-// a query of any of them reaches this window and nothing else.
-TEST_F(Assembly, EveryPanelHoldsTheWindowsHost)
+// own peers, the channel panes and a popup's text included: a click, a key
+// or a query of any of them reaches this window's parts and nothing else;
+// and each peer is the part that does the work.
+TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
 {
-  panel_host *host = &mw->host;
+  panel_peers *peers = &mw->panels_peers();
+  EXPECT_EQ(static_cast<panel_commands *>(&mw->session()), peers->commands);
+  EXPECT_EQ(static_cast<main_output_control *>(&mw->panels().output_side()), peers->output);
+  EXPECT_EQ(static_cast<channel_pane *>(&mw->panels().chat()), peers->channel);
+  EXPECT_NE(nullptr, dynamic_cast<window_panel_host *>(peers->window));
+  // The settings are the configuration's as they stand, never a copy.
+  for (int layout : {0, 1, 2})
+  {
+    mw->settings_store().SetCurrentLayout(layout);
+    EXPECT_EQ(layout, peers->settings->current_layout());
+  }
   mw->session().set_game_state(GAME_STATE_PLAYING);
   ASSERT_NE(nullptr, output());
-  EXPECT_EQ(host, &output()->host);
-  EXPECT_EQ(host, &output()->textctrl->host);
+  EXPECT_EQ(peers, &output()->peers);
+  EXPECT_EQ(peers, &output()->textctrl->peers);
   ASSERT_NE(nullptr, mw->panels().input().line());
-  EXPECT_EQ(host, &mw->panels().input().line()->host);
+  EXPECT_EQ(peers, &mw->panels().input().line()->peers);
 
   zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->panels().status().status_bar());
   zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->panels().status().vitals_bar());
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_TRUE(status && vitals && group && status->sky_view);
-  EXPECT_EQ(host, &status->host);
-  EXPECT_EQ(host, &status->sky_view->host);
-  EXPECT_EQ(host, &vitals->host);
-  EXPECT_EQ(host, &group->host);
+  EXPECT_EQ(peers, &status->peers);
+  EXPECT_EQ(peers, &status->sky_view->peers);
+  EXPECT_EQ(peers, &vitals->peers);
+  EXPECT_EQ(peers, &group->peers);
 
   ASSERT_TRUE(mw->panels().automap().panel() && mw->panels().automap().pad());
-  EXPECT_EQ(host, &mw->panels().automap().panel()->host);
-  EXPECT_EQ(host, &mw->panels().automap().panel()->renderer.host);
+  EXPECT_EQ(peers, &mw->panels().automap().panel()->peers);
+  EXPECT_EQ(peers, &mw->panels().automap().panel()->renderer.peers);
   for (zorv_direction_button *b : mw->panels().automap().pad()->buttons)
-    EXPECT_EQ(host, &b->host);
+    EXPECT_EQ(peers, &b->peers);
 
   zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
   zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys());
   zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->panels().chat().channels());
   ASSERT_TRUE(hints && fkeys && channels);
   for (zorv_hint_button *b : hints->buttons)
-    EXPECT_EQ(host, &b->host);
+    EXPECT_EQ(peers, &b->peers);
   for (zorv_fkey_button *b : fkeys->buttons)
-    EXPECT_EQ(host, &b->host);
-  EXPECT_EQ(host, &channels->host);
-  EXPECT_EQ(host, &channels->blank_pane->host);
+    EXPECT_EQ(peers, &b->peers);
+  EXPECT_EQ(peers, &channels->peers);
+  EXPECT_EQ(peers, &channels->blank_pane->peers);
   tag("chdiv", "ooc");
   const char run[] = "Tarn says hello\n";
   mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
   ASSERT_NE(nullptr, channels->find_channel("ooc"));
-  EXPECT_EQ(host, &channels->find_channel("ooc")->pane->host);
+  EXPECT_EQ(peers, &channels->find_channel("ooc")->pane->peers);
 
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
-  EXPECT_EQ(host, &popups->panels_host());
+  EXPECT_EQ(peers, &popups->panels_peers());
   popups->create_window("chat\nChat\n80 20\nlook\n");
   zorv_popup_window *popup = popups->find_window("chat");
   ASSERT_TRUE(popup && popup->display);
-  EXPECT_EQ(host, &popup->display->host);
+  EXPECT_EQ(peers, &popup->display->peers);
   popups->destroy_all();
 }

@@ -234,7 +234,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
     SCOPED_TRACE(k.name);
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    mw->panels().input().line()->host.run_key_action(k.action, 1);
+    mw->panels().input().line()->peers.window->run_key_action(k.action, 1);
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
   }
 }

@@ -28,12 +28,14 @@
 #include "idle_wakeup.h"
 #include "input_window.h"
 #include "line_edit.h"
+#include "line_edit_services.h"
 #include "main_loop.h"
 #include "test_main_hooks.h"
 #include "automap_panel.h"
 #include "main_output_text.h"
 #include "main_window.h"
 #include "main_window_parts.h"
+#include "panel_peers.h"
 #include "process_launch.h"
 #include "server_socket.h"
 #include "status_bar.h"
@@ -423,6 +425,73 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
   }
 }
 
+namespace
+{
+// What a panel of the window got from its peers while the base window
+// destroyed it, after the window's own members were gone.
+struct teardown_answers
+{
+  int asked = 0;
+  int game_state = -1;
+  int output_following = -1;
+  int channel_following = -1;
+  int focus_moved = -1;
+  int layout = -1;
+};
+teardown_answers answers_at_teardown;
+
+// A panel that asks every peer from its destructor, as a panel's own
+// focus or size handler may while the toolkit takes the window down.
+class asking_panel final : public wxWindow
+{
+ public:
+  asking_panel(panel_peers &peers, wxWindow *parent) : wxWindow(parent, wxID_ANY), peers(peers) {}
+  ~asking_panel() override
+  {
+    teardown_answers &a = answers_at_teardown;
+    a.asked = 1;
+    a.game_state = peers.commands->game_state();
+    peers.commands->send_typed_line("look", 1);
+    a.output_following = peers.output->output_is_following();
+    peers.output->say("gone");
+    peers.output->page_up();
+    a.channel_following = peers.channel->channel_is_following();
+    peers.channel->channel_set_following(0);
+    a.focus_moved = peers.window->transfer_focus_main(this);
+    peers.window->paste_into_input();
+    peers.window->redraw_status_bar();
+    peers.window->run_key_action(TYPING_FONT_BIGGER, 0);
+    a.layout = peers.settings->current_layout();
+  }
+
+ private:
+  panel_peers &peers;
+};
+}  // namespace
+
+// The panels outlive the window's members: from the window's destructor on
+// every peer but the settings answers as for a panel on its own, and no
+// call reaches a part already gone (the sanitizer build would stop at it).
+// The settings stay readable.
+TEST_F(MainWindow, PanelsAskingDuringTeardownReachOnlyStandIns)
+{
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  mw->panels().main_output()->lock_scrollback();
+  ASSERT_EQ(0, mw->panels_peers().output->output_is_following());
+  new asking_panel(mw->panels_peers(), mw);
+  answers_at_teardown = teardown_answers();
+  delete mw;
+  mw = nullptr;
+  const teardown_answers &a = answers_at_teardown;
+  EXPECT_EQ(1, a.asked);
+  EXPECT_EQ(0, a.game_state);
+  EXPECT_EQ(1, a.output_following);
+  EXPECT_EQ(1, a.channel_following);
+  EXPECT_EQ(0, a.focus_moved);
+  EXPECT_GE(a.layout, 0);
+  EXPECT_LE(a.layout, 2);
+}
+
 TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
 {
   mw->Show();
@@ -431,8 +500,8 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   panel->SetFocus();
   pump_until([&] { return wxWindow::FindFocus() == panel; });
 
-  EXPECT_EQ(0, mw->host.transfer_focus_main(nullptr));
-  EXPECT_EQ(1, mw->host.transfer_focus_main(panel));
+  EXPECT_EQ(0, mw->panels_peers().window->transfer_focus_main(nullptr));
+  EXPECT_EQ(1, mw->panels_peers().window->transfer_focus_main(panel));
   EXPECT_EQ(1, mw->timers().refocus_pending());
   panel->SetFocus();  // the toolkit gives the clicked panel focus afterwards
   mw->timers().tick();
@@ -444,14 +513,14 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
                                wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   wxWindow *inside = new wxWindow(popup, wxID_ANY);
   mw->timers().set_refocus_pending(0);
-  EXPECT_EQ(0, mw->host.transfer_focus_main(inside));
+  EXPECT_EQ(0, mw->panels_peers().window->transfer_focus_main(inside));
   EXPECT_EQ(0, mw->timers().refocus_pending());
   // A window outside the main window: its parent takes the focus.
   wxFrame *other = new wxFrame(nullptr, wxID_ANY, "other");
   wxWindow *child = new wxWindow(other, wxID_ANY);
-  EXPECT_EQ(1, mw->host.transfer_focus_main(child));
+  EXPECT_EQ(1, mw->panels_peers().window->transfer_focus_main(child));
   EXPECT_EQ(0, mw->timers().refocus_pending());
-  EXPECT_EQ(0, mw->host.transfer_focus_main(other));
+  EXPECT_EQ(0, mw->panels_peers().window->transfer_focus_main(other));
   delete other;
   delete popup;
 }

@@ -188,7 +188,7 @@ TEST_F(LineEdit, SelectLastCommandKeepsTheLineWhilePlaying)
   up.code = KEY_UP;
   up.whole_line_selected = 1;
   up.has_selection = 1;
-  line_edit_key_down(line->host, up, &line->keys, line);
+  line_edit_key_down(line->peers, up, &line->keys, line);
   EXPECT_EQ("look", line->GetValue());
 }
 
@@ -295,7 +295,7 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   ctrl_c.ctrl = 1;
   ctrl_c.has_selection = 1;
   ctrl_c.password_mode = 1;
-  line_edit_key_down(line->host, ctrl_c, &line->keys, line);
+  line_edit_key_down(line->peers, ctrl_c, &line->keys, line);
   line_edit_key_up(&line->keys);
   EXPECT_TRUE(rec.take().empty());
 

@@ -8,7 +8,7 @@
 
 #include <wx/frame.h>
 
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "automap_panel.h"
 #include "automap_passes.h"
 #include "bitmap_probe.h"
@@ -27,7 +27,7 @@ std::vector<std::string> sent;
 struct automap_host final : panel_host_defaults
 {
   automap_host() : panel_host_defaults(fresh_panel_settings()) {}
-  int game_state() override { return test_game_state; }
+  int game_state() const override { return test_game_state; }
   void send_client_line(const char *word, int echo) override
   {
     sent.push_back(std::string(word) + (echo ? "/echo" : ""));

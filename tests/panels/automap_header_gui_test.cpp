@@ -9,7 +9,7 @@
 
 #include "automap_panel.h"
 #include "bitmap_probe.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "record_panel_settings.h"
 #include "typing_fonts.h"
 
@@ -20,7 +20,7 @@ int state_now = 0;
 struct header_host final : panel_host_defaults
 {
   header_host() : panel_host_defaults(fresh_panel_settings()) {}
-  int game_state() override { return state_now; }
+  int game_state() const override { return state_now; }
   int transfer_focus_main(wxWindow *) override { return 1; }
   int stored_automap_cell_size() override { return 9; }
 };

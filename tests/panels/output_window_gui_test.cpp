@@ -10,7 +10,7 @@
 #include "embedded_window.h"
 #include "glyph_font.h"
 #include "output_window.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "record_panel_settings.h"
 #include "text_buffer.h"
 #include "rgb_color.h"

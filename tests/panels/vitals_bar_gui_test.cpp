@@ -12,7 +12,7 @@
 #include <wx/frame.h>
 
 #include "bitmap_probe.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "record_panel_settings.h"
 #include "typing_fonts.h"
 #include "vitals_bar.h"

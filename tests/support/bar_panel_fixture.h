@@ -8,7 +8,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "record_panel_settings.h"
 #include "typing_fonts.h"
 #include "vitals_bar.h"

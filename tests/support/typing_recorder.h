@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "line_edit_services.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 
 // Stands in for the main window as the host a test passes to the panels it
 // builds: records every call as one text ("send:north:1", "page_up",
@@ -63,7 +63,7 @@ struct typing_recorder final : panel_host_defaults
     add("focus");
     return 1;
   }
-  int game_state() override { return game_state_value; }
+  int game_state() const override { return game_state_value; }
   int url_hotlinking() override { return url_hotlinking_value; }
   int compact_mode() override { return compact_mode_value; }
   int cmd_pushthrough() override { return cmd_pushthrough_value; }

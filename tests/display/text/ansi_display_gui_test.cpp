@@ -32,7 +32,7 @@
 #include "bitmap_probe.h"
 #include "display_test_support.h"
 #include "glyph_font.h"
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 #include "process_launch.h"
 #include "textctrl.h"
 #include "wx_event_pump.h"

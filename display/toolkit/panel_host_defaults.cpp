@@ -1,4 +1,4 @@
-#include "panel_host.h"
+#include "panel_host_defaults.h"
 
 #include <wx/clipbrd.h>
 #include <wx/log.h>
@@ -43,27 +43,3 @@ void panel_host_defaults::set_clipboard_data(const wxString &text)
   wxTheClipboard->Close();
 }
 
-int panel_host::open_checked_url(const char *url)
-{
-  if (!url || !*url || url[0] == '-')
-    return 0;
-  zorv_text_buffer address;
-  address.clear();
-  if (!has_url_scheme(url))
-    address.append("http://");
-  address.append(url);
-  open_url(address.text);
-  return 1;
-}
-
-void panel_host::unlock_if_locked()
-{
-  if (!output_is_following())
-    unlock_scrollback();
-}
-
-void panel_host::clicked_away(wxWindow *from)
-{
-  transfer_focus_main(from);
-  unlock_scrollback();
-}

@@ -161,7 +161,7 @@ enum setting_menu
 };
 
 // What applies a changed setting on screen (config_store.cpp carries each
-// out through the window's setting_effects).
+// out through the part it changes, one of its setting_receivers).
 enum setting_effect
 {
   SETTING_EFFECT_NONE,              // read where it is used, nothing to redo

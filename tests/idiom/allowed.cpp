@@ -21,7 +21,49 @@ class pool
   void free(int slot);
   static void *operator new(size_t size);
   static void operator delete(void *place);
+
+ private:
   int malloc_count = 0;
+};
+
+// A plain record: data, a constructor and operators, no other function.
+struct map_cell
+{
+  map_cell(int x, int y) : x(x), y(y) {}
+  bool operator==(const map_cell &other) const { return x == other.x && y == other.y; }
+  int x;
+  int y;
+  void (*on_enter)(int x, int y) = nullptr;
+};
+
+// An interface: functions and no data.
+struct cell_watcher
+{
+  virtual ~cell_watcher() = default;
+  virtual void entered(const map_cell &cell) = 0;
+};
+
+// Functions, and data only where the class alone reaches it.
+class walker
+{
+ public:
+  explicit walker(int steps) : steps(steps) {}
+  int remaining() const { return steps; }
+  static int walkers;
+  static const int most = 10;
+  WALKER_MACRO(step)
+
+ protected:
+  int speed = 1;
+
+ private:
+  struct leg
+  {
+    int from;
+    int to;
+  };
+  int steps;
+  char trail[16] = {};
 };
 
 class side_panel : public wxPanel

@@ -25,6 +25,32 @@ struct node
   node *next = NULL;  // fault: NULL
 };
 
+// Functions beside public data: anyone may change what it holds.
+class counter  // fault: public-data
+{
+ public:
+  void add(int step) { total += step; }
+  int total = 0;
+};
+
+struct queue  // fault: public-data
+{
+  bool empty() const { return head == nullptr; }
+  node *head;
+  void (*on_drop)(node *dropped);
+};
+
+class framer  // fault: public-data
+{
+ public:
+  explicit framer(int size) : buffer(size) {}
+  int flush();
+  std::vector<char> buffer;
+
+ private:
+  int written = 0;
+};
+
 void forbidden(node *given, wxWindow *parent)
 {
   char *text = (char *)malloc(10);  // fault: malloc

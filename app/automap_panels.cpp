@@ -27,7 +27,7 @@ void automap_panels::build(view_commands &view)
   // The pad, no window itself, goes when its first button goes with the
   // main window (which is by then past its own destructor: its fields are
   // not touched).
-  wxWindow &first_button = *pad->buttons[0];
+  wxWindow &first_button = *pad->button(0);
   directions = keep_until_destroyed(first_button, std::move(pad));
   map_frame = new zorv_automap_frame(window, view, wxID_ANY, "Brenmoor Map", wxDefaultPosition, wxDefaultSize);
   automap = new zorv_automap_window(peers, &window, wxID_ANY, "main automap");
@@ -50,20 +50,20 @@ void automap_panels::automap_dock()
     if (s.current_layout == 0 && output)
     {
       reparent_panel(panel, output->textctrl);
-      output->automap_panel = panel;
+      output->dock_automap(panel);
     }
     else
     {
       reparent_panel(panel, &window);
-      if (output && output->automap_panel == panel)
-        output->automap_panel = nullptr;
+      if (output)
+        output->undock_automap(panel);
     }
     if (map_frame)
       map_frame->Hide();
     return;
   }
-  if (output && output->automap_panel == panel)
-    output->automap_panel = nullptr;
+  if (output)
+    output->undock_automap(panel);
   if (!map_frame)
     return;
   reparent_panel(panel, map_frame);
@@ -160,7 +160,7 @@ void automap_panels::automap_data(const char *data, int length)
 {
   zorv_automap_window *panel = automap;
   if (panel)
-    panel->renderer.handle_socket_data(data, length);
+    panel->map_view().handle_socket_data(data, length);
 }
 
 void automap_panels::automap_walkfail(const char *data, int length)
@@ -168,7 +168,7 @@ void automap_panels::automap_walkfail(const char *data, int length)
   zorv_automap_window *panel = automap;
   (void)length;
   if (panel)
-    panel->renderer.process_walkfail(data);
+    panel->map_view().process_walkfail(data);
 }
 
 void automap_panels::area_name(const char *name)
@@ -212,5 +212,5 @@ void automap_panels::exits(int mask)
   if (directions)
     directions->set_exits(mask);
   if (automap)
-    automap->renderer.set_exit_mask(mask);
+    automap->map_view().set_exit_mask(mask);
 }

@@ -17,9 +17,11 @@ constexpr menu_toggle candidates[] = {CHARACTER_SETTINGS(MENU_TOGGLE_ROW){
     MENU_ID_ENABLE_SOUNDS, "menu_toggle_sounds", &settings_view::system_audio, &config_store::SetSystemAudio}};
 #undef MENU_TOGGLE_ROW
 
+constexpr size_t candidate_count = sizeof(candidates) / sizeof(candidates[0]);
+
 struct toggle_list
 {
-  menu_toggle rows[sizeof(candidates) / sizeof(candidates[0])];
+  menu_toggle rows[candidate_count];
   int count;
 };
 

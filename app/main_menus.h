@@ -15,13 +15,17 @@ class config_store;
 class settings_view;
 class wxMenuBar;
 
+// A setting's accessor on the settings view, and its setter on the store.
+typedef int (settings_view::*menu_toggle_getter)() const;
+typedef void (config_store::*menu_toggle_setter)(int);
+
 // A check item that flips one setting of the current record.
 struct menu_toggle
 {
   int id;
   const char *command;  // the command's name, as the menus name it
-  int (settings_view::*get)() const;  // the setting's accessor on the settings view
-  void (config_store::*set)(int);
+  menu_toggle_getter get;
+  menu_toggle_setter set;
 };
 
 // Every toggle item: the settings' check items in the order of their table

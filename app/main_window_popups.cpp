@@ -100,6 +100,6 @@ void zorv_mw::popup_menu_command(int id)
   if (!item)
     return;
   zorv_popup_window *w = popups->find_window(item->GetItemLabel().ToAscii());
-  if (w && w->button)
-    w->button->toggle_state();
+  if (w && w->button())
+    w->button()->toggle_state();
 }

@@ -47,7 +47,7 @@ int bounded_number(const char *text, const char **end, int limit)
 int count_popups(const zorv_popup_button *list)
 {
   int n = 0;
-  for (; list; list = list->next)
+  for (; list; list = list->next())
     n++;
   return n;
 }
@@ -104,7 +104,7 @@ zorv_popup_manager::zorv_popup_manager(popup_owner &owner, panel_peers &peers, w
 
 void zorv_popup_manager::set_visible(bool flag)
 {
-  for (zorv_popup_button *b = shown_list; b; b = b->next)
+  for (zorv_popup_button *b = shown_list; b; b = b->next())
     b->Show(flag);
 }
 
@@ -112,7 +112,7 @@ void zorv_popup_manager::layout()
 {
   int side = h - 7 < 1 ? 1 : h - 7;
   int bx = x + 4;
-  for (zorv_popup_button *b = shown_list; b; b = b->next)
+  for (zorv_popup_button *b = shown_list; b; b = b->next())
   {
     b->set_position_and_size(bx, y + 4, side, side);
     bx += side + 4;
@@ -122,7 +122,7 @@ void zorv_popup_manager::layout()
 void zorv_popup_manager::regenerate()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
       b->regenerate();
 }
 
@@ -149,10 +149,9 @@ void zorv_popup_manager::create_window(const char *data)
   }
   popup_geometry at = get_popup_geometry(r.name.text);
   zorv_popup_window *window = new zorv_popup_window(peers, parent, r.title.text, wxPoint(at.x, at.y));
-  window->columns = r.columns;
-  window->rows = r.rows;
-  snprintf(window->command, sizeof(window->command), "%.400s", r.command.text);
-  zorv_ansi_display *display = window->display;
+  window->set_text_size(r.columns, r.rows);
+  window->set_command(r.command.text);
+  zorv_ansi_display *display = window->display();
   display->border_enabled = 0;
   display->text.lock_disabled = 1;
   display->textctrl->model.top_anchored = 1;
@@ -167,17 +166,16 @@ void zorv_popup_manager::create_window(const char *data)
     display->set_wrap(0);
 
   zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text);
-  button->window = window;
-  window->button = button;
+  button->attach_window(window);
   owner.add_popup_menu_item(r.name.text);
   if (r.menuonly)
   {
-    button->next = menu_only_list;
+    button->set_next(menu_only_list);
     menu_only_list = button;
     button->Hide();
     return;
   }
-  button->next = shown_list;
+  button->set_next(shown_list);
   shown_list = button;
   button->Show(visible != 0);
   layout();
@@ -189,8 +187,8 @@ void zorv_popup_manager::create_window(const char *data)
 void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char *name)
 {
   popup_geometry g = get_popup_geometry(name);
-  g.cols = window->columns;
-  g.rows = window->rows;
+  g.cols = window->columns();
+  g.rows = window->rows();
   int resized;
   if (g.width != 0)
   {
@@ -203,7 +201,7 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   // Every login places every popup again: one that keeps its size is not
   // laid out again.
   if (resized)
-    window->display->force_resize();
+    window->display()->force_resize();
   window->forget_shown_place();
   if (window->IsShown())
     window->place_at(g.x, g.y);
@@ -215,9 +213,9 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
 void zorv_popup_manager::place_all_from_record()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
-      if (b->window)
-        place_from_record(b->window, b->label);
+    for (zorv_popup_button *b = list; b; b = b->next())
+      if (b->window())
+        place_from_record(b->window(), b->label);
 }
 
 // A switch places the popups before the new record's font is applied (the
@@ -227,10 +225,10 @@ void zorv_popup_manager::place_all_from_record()
 void zorv_popup_manager::size_all_for_text()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
-      if (b->window && get_popup_geometry(b->label).width == 0 &&
-          b->window->size_for_text(b->window->columns, b->window->rows))
-        b->window->display->force_resize();
+    for (zorv_popup_button *b = list; b; b = b->next())
+      if (b->window() && get_popup_geometry(b->label).width == 0 &&
+          b->window()->size_for_text(b->window()->columns(), b->window()->rows()))
+        b->window()->display()->force_resize();
 }
 
 zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
@@ -242,16 +240,16 @@ zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
   if (length > POPUP_NAME_MAX)
     length = POPUP_NAME_MAX;
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
-      if (b->window && strncmp(b->label, name, length) == 0 && b->label[length] == '\0')
-        return b->window;
+    for (zorv_popup_button *b = list; b; b = b->next())
+      if (b->window() && strncmp(b->label, name, length) == 0 && b->label[length] == '\0')
+        return b->window();
   return nullptr;
 }
 
 zorv_ansi_display *zorv_popup_manager::find_window_display(const char *name) const
 {
   zorv_popup_window *w = find_window(name);
-  return w ? w->display : nullptr;
+  return w ? w->display() : nullptr;
 }
 
 void zorv_popup_manager::toggle_window(int n)
@@ -259,7 +257,7 @@ void zorv_popup_manager::toggle_window(int n)
   if (n <= 0)
     return;
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
       if (--n == 0)
       {
         b->toggle_state();
@@ -270,13 +268,13 @@ void zorv_popup_manager::toggle_window(int n)
 void zorv_popup_manager::save_window_geometry()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
     {
-      if (!b->window)
+      if (!b->window())
         continue;
       popup_geometry g = get_popup_geometry(b->label);
       int w, h;
-      if (b->window->saved_place(&g.x, &g.y, &w, &h))
+      if (b->window()->saved_place(&g.x, &g.y, &w, &h))
       {
         g.width = w;
         g.height = h;
@@ -288,14 +286,14 @@ void zorv_popup_manager::save_window_geometry()
 void zorv_popup_manager::reset_window_positions()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
     {
-      if (!b->window)
+      if (!b->window())
         continue;
       popup_geometry g = get_popup_geometry(b->label);
-      b->window->Move(48, 48);
-      b->window->size_for_text(g.cols, g.rows);
-      b->window->forget_shown_place();
+      b->window()->Move(48, 48);
+      b->window()->size_for_text(g.cols, g.rows);
+      b->window()->forget_shown_place();
       g.x = g.y = g.width = g.height = 0;
       set_popup_geometry(g);
     }
@@ -304,20 +302,20 @@ void zorv_popup_manager::reset_window_positions()
 void zorv_popup_manager::change_font(zorv_glyph_font *font)
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
       b->change_font(font);
 }
 
 void zorv_popup_manager::flash_buttons()
 {
-  for (zorv_popup_button *b = shown_list; b; b = b->next)
+  for (zorv_popup_button *b = shown_list; b; b = b->next())
     b->start_flash();
 }
 
 int zorv_popup_manager::has_button(const zorv_popup_button *button) const
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
       if (b == button)
         return 1;
   return 0;
@@ -327,14 +325,14 @@ void zorv_popup_manager::destroy_all()
 {
   save_window_geometry();
   for (zorv_popup_button *list : {shown_list, menu_only_list})
-    for (zorv_popup_button *b = list; b; b = b->next)
-      if (b->window)
-        owner.release_output_target(b->window->display);
+    for (zorv_popup_button *b = list; b; b = b->next())
+      if (b->window())
+        owner.release_output_target(b->window()->display());
   for (zorv_popup_button **list : {&shown_list, &menu_only_list})
     while (*list)
     {
       zorv_popup_button *b = *list;
-      *list = b->next;
+      *list = b->next();
       b->Destroy();
     }
   refusal_logged = 0;

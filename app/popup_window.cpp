@@ -1,6 +1,7 @@
 #include "popup_window.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <X11/Xatom.h>
@@ -152,8 +153,8 @@ zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *pare
     : zorv_text_button(parent, wxID_ANY),
       manager(manager),
       peers(manager.panels_peers()),
-      window(nullptr),
-      next(nullptr)
+      popup(nullptr),
+      next_button(nullptr)
 {
   toggle = 1;
   set_label(name);
@@ -161,11 +162,11 @@ zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *pare
 
 zorv_popup_button::~zorv_popup_button()
 {
-  if (window)
+  if (popup)
   {
-    zorv_popup_window *w = window;
-    window = nullptr;
-    w->button = nullptr;
+    zorv_popup_window *w = popup;
+    popup = nullptr;
+    w->set_button(nullptr);
     w->Destroy();
   }
 }
@@ -180,19 +181,19 @@ void zorv_popup_button::close_window()
     return;
   manager.menu_owner().check_popup_menu_item(label, 0);
   set_state(BUTTON_STATE_NORMAL);
-  if (window)
-    window->Hide();
+  if (popup)
+    popup->Hide();
 }
 
 void zorv_popup_button::toggle_state()
 {
-  if (!window)
+  if (!popup)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_popup_button::toggle_state(), no target?\n");
     return;
   }
-  if (window->IsShown())
+  if (popup->IsShown())
   {
     manager.menu_owner().check_popup_menu_item(label, 0);
     set_state(BUTTON_STATE_NORMAL);
@@ -207,41 +208,47 @@ void zorv_popup_button::toggle_state()
     // one of the client's own commands.
     if (!manager.has_button(this))
       return;
-    peers.commands->send_game_line(window->command, 0);
-    if (!manager.has_button(this) || !window)
+    peers.commands->send_game_line(popup->command(), 0);
+    if (!manager.has_button(this) || !popup)
       return;
-    window->Show(true);
+    popup->Show(true);
     int x, y, w, h;
-    window->GetPosition(&x, &y);
-    window->GetSize(&w, &h);
+    popup->GetPosition(&x, &y);
+    popup->GetSize(&w, &h);
     if (zorv_log_verbose())
       zorv_client_debug_log("zorv_popup_button::toggle_state(), position %d, %d.\n", x, y);
     int sw, sh;
     screen_size(&sw, &sh);
     popup_fix_position(&x, &y, w, sw, sh);
-    window->place_at(x, y);
+    popup->place_at(x, y);
   }
   peers.window->transfer_focus_main(this);
 }
 
+void zorv_popup_button::attach_window(zorv_popup_window *target)
+{
+  popup = target;
+  target->set_button(this);
+}
+
 void zorv_popup_button::unlink_window(zorv_popup_window *target)
 {
-  if (target == window)
-    window = nullptr;
+  if (target == popup)
+    popup = nullptr;
   else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::unlink_window(), bad target?\n");
 }
 
 void zorv_popup_button::change_font(zorv_glyph_font *font)
 {
-  if (window && window->display)
+  if (popup && popup->display())
   {
     // The lines wrap anew in the new font: a popup that showed its newest
     // text shows it again, with no blank rows under it.
-    int at_end = window->display->is_following();
-    window->display->change_font(font);
+    int at_end = popup->display()->is_following();
+    popup->display()->change_font(font);
     if (at_end)
-      window->display->scroll_to_bottom();
+      popup->display()->scroll_to_bottom();
   }
   else if (zorv_log_verbose())
     zorv_client_debug_log("Error in zorv_popup_button::change_font(), no target?\n");
@@ -261,14 +268,14 @@ wxEND_EVENT_TABLE()
 zorv_popup_window::zorv_popup_window(panel_peers &peers, wxWindow *parent, const char *title, const wxPoint &position)
     : zorv_frame(parent, wxID_ANY, title, position, wxDefaultSize,
                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
-      display(nullptr),
-      button(nullptr),
-      placing(0),
+      text_display(nullptr),
+      owner_button(nullptr),
+      placing_ticks(0),
       place_x(0),
       place_y(0),
       place_timer(this),
-      columns(0),
-      rows(0),
+      text_columns(0),
+      text_rows(0),
       want_width(0),
       want_height(0),
       kept(0),
@@ -281,21 +288,32 @@ zorv_popup_window::zorv_popup_window(panel_peers &peers, wxWindow *parent, const
       mapped(0),
       map_wait_ticks(0)
 {
-  command[0] = '\0';
+  open_command[0] = '\0';
   g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(configure_handler), this);
   g_signal_connect(GetHandle(), "map-event", G_CALLBACK(map_handler), this);
   g_signal_connect(GetHandle(), "unmap-event", G_CALLBACK(unmap_handler), this);
   wxString name = wxString("popup window ") + wxString::FromAscii(title);
   SetName(name);
-  display = new zorv_ansi_display(peers, this, wxID_ANY, name + " display");
+  text_display = new zorv_ansi_display(peers, this, wxID_ANY, name + " display");
   if (text_font)
-    display->set_font(text_font);
+    text_display->set_font(text_font);
+}
+
+void zorv_popup_window::set_command(const char *text)
+{
+  snprintf(open_command, sizeof(open_command), "%.400s", text ? text : "");
+}
+
+void zorv_popup_window::set_text_size(int columns, int rows)
+{
+  text_columns = columns;
+  text_rows = rows;
 }
 
 zorv_popup_window::~zorv_popup_window()
 {
-  if (button)
-    button->unlink_window(this);
+  if (owner_button)
+    owner_button->unlink_window(this);
 }
 
 bool zorv_popup_window::Show(bool show)
@@ -337,9 +355,9 @@ int zorv_popup_window::saved_place(int *x, int *y, int *width, int *height) cons
 
 void zorv_popup_window::close_handler(wxCloseEvent &)
 {
-  if (button)
+  if (owner_button)
   {
-    button->close_window();
+    owner_button->close_window();
     return;
   }
   if (zorv_log_verbose())
@@ -357,8 +375,8 @@ void zorv_popup_window::size_handler(wxSizeEvent &)
 {
   int w, h;
   GetClientSize(&w, &h);
-  if (display && w >= POPUP_SMALLEST_CLIENT && h >= POPUP_SMALLEST_CLIENT)
-    display->set_position_and_size(0, 0, w, h < 24 ? 24 : h);
+  if (text_display && w >= POPUP_SMALLEST_CLIENT && h >= POPUP_SMALLEST_CLIENT)
+    text_display->set_position_and_size(0, 0, w, h < 24 ? 24 : h);
 }
 
 // A window manager places a window it maps where it likes, whatever the
@@ -380,7 +398,7 @@ void zorv_popup_window::start_placing(int x, int y, int tries, int map_wait)
 {
   place_x = x;
   place_y = y;
-  placing = tries;
+  placing_ticks = tries;
   map_wait_ticks = map_wait;
   force_move();
   place_timer.Start(POPUP_PLACE_TICK_MS);
@@ -400,7 +418,7 @@ void zorv_popup_window::force_move()
 void zorv_popup_window::keep_on_scale_step()
 {
   int scale = (int)GetContentScaleFactor();
-  if (scale < 2 || !IsShown() || placing > 0)
+  if (scale < 2 || !IsShown() || placing_ticks > 0)
     return;
   int x, y, fx, fy;
   GetPosition(&x, &y);
@@ -436,11 +454,12 @@ void zorv_popup_window::place_timer_handler(wxTimerEvent &)
   GetSize(&w, &h);
   int sized = !want_width || (w == want_width && h == want_height);
   int there = x == place_x && y == place_y;
-  placing--;
-  if (!IsShown() || placing <= 0 || (there && sized && placing <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
+  placing_ticks--;
+  if (!IsShown() || placing_ticks <= 0 ||
+      (there && sized && placing_ticks <= POPUP_PLACE_TRIES - POPUP_PLACE_FIRST_TRUSTED))
   {
     place_timer.Stop();
-    placing = 0;
+    placing_ticks = 0;
     // From now on the size is the player's.
     want_width = want_height = 0;
     return;
@@ -462,7 +481,7 @@ void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
 int zorv_popup_window::size_for_text(int columns, int rows)
 {
   int w, h;
-  popup_text_size(display ? display->textctrl->font : nullptr, columns, rows, &w, &h);
+  popup_text_size(text_display ? text_display->textctrl->font : nullptr, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
   if (!want_width && GetClientSize() == wxSize(w, h))
     return 0;

@@ -27,13 +27,19 @@ class zorv_popup_button : public zorv_text_button
   void unlink_window(zorv_popup_window *target);
   void change_font(zorv_glyph_font *font);
   void click_handler(wxCommandEvent &event);
-
-  zorv_popup_manager &manager;
-  panel_peers &peers;
-  zorv_popup_window *window;
-  zorv_popup_button *next;
+  // The button and its popup know each other from now on.
+  void attach_window(zorv_popup_window *target);
+  // The popup the button opens, nullptr once it is gone.
+  zorv_popup_window *window() const { return popup; }
+  // The next button of its manager's list, which the manager keeps.
+  zorv_popup_button *next() const { return next_button; }
+  void set_next(zorv_popup_button *button) { next_button = button; }
 
  private:
+  zorv_popup_manager &manager;
+  panel_peers &peers;
+  zorv_popup_window *popup;
+  zorv_popup_button *next_button;
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -77,16 +83,30 @@ class zorv_popup_window : public zorv_frame
   // read.
   int saved_place(int *x, int *y, int *width, int *height) const;
   void forget_shown_place() { kept = 0; }
-
-  zorv_ansi_display *display;
-  zorv_popup_button *button;
-  char command[POPUP_COMMAND_SIZE];
-  int placing;
-  int place_x, place_y;
-  wxTimer place_timer;
-  int columns, rows;  // the text size the game asked for
+  // The text display that fills the window.
+  zorv_ansi_display *display() const { return text_display; }
+  // The button of the manager's row that opens it, nullptr once it is gone.
+  zorv_popup_button *button() const { return owner_button; }
+  void set_button(zorv_popup_button *target) { owner_button = target; }
+  // The game's command sent when the player opens the popup (400
+  // characters at most).
+  const char *command() const { return open_command; }
+  void set_command(const char *text);
+  // The text size the game asked for.
+  int columns() const { return text_columns; }
+  int rows() const { return text_rows; }
+  void set_text_size(int columns, int rows);
+  // The ticks left of moving the window to its place; 0 once it stands there.
+  int placing() const { return placing_ticks; }
 
  private:
+  zorv_ansi_display *text_display;
+  zorv_popup_button *owner_button;
+  char open_command[POPUP_COMMAND_SIZE];
+  int placing_ticks;
+  int place_x, place_y;
+  wxTimer place_timer;
+  int text_columns, text_rows;
   int want_width, want_height;  // set_outer_size's, 0 once it holds
   // Moves the window there and asks again each tick: tries ticks once the
   // window manager has mapped it, waited for up to map_wait ticks.

@@ -228,7 +228,7 @@ static int popup_placing()
   for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
   {
     zorv_popup_window *popup = dynamic_cast<zorv_popup_window *>(node->GetData());
-    if (popup && popup->placing > 0)
+    if (popup && popup->placing() > 0)
       return 1;
   }
   return 0;

@@ -33,28 +33,16 @@ void status_panels::build()
 {
   status = new zorv_status_bar(peers, &parent, wxID_ANY, "status bar");
   vitals = new zorv_vitals_bar(peers, &parent, wxID_ANY, "vitals bar", figures);
-  vitals->border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
-  vitals->hp_bars = peers.settings->hp_bars() != 0;
-  vitals->exp_shown = peers.settings->exp_shown() != 0;
-  vitals->enemy_shown = peers.settings->enemy_bar() != 0;
+  vitals->set_border_edges(STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT);
+  vitals->set_shown_parts(peers.settings->hp_bars(), peers.settings->exp_shown(), peers.settings->enemy_bar());
   group = new zorv_group_display(peers, &parent, wxID_ANY, "group display");
-  group->placement_mode = peers.settings->current_layout() == 0 ? 2 : 1;
+  group->set_placement_mode(peers.settings->current_layout() == 0 ? 2 : 1);
   popups_made = std::make_unique<zorv_popup_manager>(popups, peers, &parent);
 }
 
 void status_panels::destroy_popup_manager()
 {
   popups_made.reset();
-}
-
-void status_panels::status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value)
-{
-  zorv_vitals_bar *bar = vitals;
-  // Every login sets all three again: the bar measures itself only for a change.
-  if (!bar || bar->*flag == (value != 0))
-    return;
-  bar->*flag = value != 0;
-  bar->force_resize();
 }
 
 // ---- the tag receivers and connection flows ----
@@ -152,9 +140,23 @@ void status_panels::show_vitals_bar(int on)
     vitals->Show(on != 0);
 }
 
-void status_panels::show_vitals_exp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::exp_shown, on); }
-void status_panels::show_vitals_hp(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::hp_bars, on); }
-void status_panels::show_vitals_enemy(int on) { status_panels_set_vitals_flag(&zorv_vitals_bar::enemy_shown, on); }
+void status_panels::show_vitals_exp(int on)
+{
+  if (vitals)
+    vitals->show_exp(on);
+}
+
+void status_panels::show_vitals_hp(int on)
+{
+  if (vitals)
+    vitals->show_hp_bars(on);
+}
+
+void status_panels::show_vitals_enemy(int on)
+{
+  if (vitals)
+    vitals->show_enemy(on);
+}
 
 void status_panels::show_status_bar(int on)
 {
@@ -165,7 +167,7 @@ void status_panels::show_status_bar(int on)
 void status_panels::show_sky_view(int on)
 {
   if (status)
-    status->sky_view->Show(on != 0);
+    status->sky_view()->Show(on != 0);
 }
 
 void status_panels::vitals_bar_reset()
@@ -201,19 +203,19 @@ void status_panels::group_display_dock()
     return;
   if (peers.settings->current_layout() == 0 && output)
   {
-    group->placement_mode = 2;
+    group->set_placement_mode(2);
     if (group->GetParent() != output->textctrl)
       reparent_panel(group, output->textctrl);
-    output->group_display = group;
+    output->dock_group_display(group);
     group->Show(peers.settings->group_display() != 0 && group->member_count() > 0);
     output->on_resize(false);
     return;
   }
-  group->placement_mode = 1;
+  group->set_placement_mode(1);
   if (group->GetParent() != &parent)
     reparent_panel(group, &parent);
-  if (output && output->group_display == group)
-    output->group_display = nullptr;
+  if (output)
+    output->undock_group_display(group);
 }
 
 // ---- The clock's ----

@@ -91,8 +91,6 @@ class status_panels final : public status_tags,
   void show_vitals_hp(int on) override;
   void show_vitals_enemy(int on) override;
   void vitals_bar_reset();
-  // One of the vitals bar's flags (exp_shown, hp_bars, enemy_shown), resized.
-  void status_panels_set_vitals_flag(int zorv_vitals_bar::*flag, int value);
   // A button-font change: the panels measure their texts again.
   void status_panels_button_font_changed();
 

@@ -39,13 +39,30 @@ int scale(int value, int percent, int limit)
 }
 
 // Reading position over the block: the text ends at its length or a NUL.
-struct block_reader
+class block_reader
 {
-  const unsigned char *text;
-  int length;
-  int pos;
+ public:
+  block_reader(const char *block, int block_length)
+      : text((const unsigned char *)(block ? block : "")), length(block && block_length > 0 ? block_length : 0), pos(0)
+  {
+  }
+  int empty() const { return length <= 0; }
   int at_end() const { return pos >= length || text[pos] == 0; }
   int peek() const { return at_end() ? 0 : text[pos]; }
+  // The character k past the reading position; only after group_available.
+  int ahead(int k) const { return text[pos + k]; }
+  void advance(int count) { pos += count; }
+  // 1 when a whole group of four characters stands before the line's end.
+  int group_available() const
+  {
+    for (int k = 0; k < 4; k++)
+    {
+      int p = pos + k;
+      if (p >= length || text[p] == 0 || text[p] == '\n')
+        return 0;
+    }
+    return 1;
+  }
   void skip_line()
   {
     while (!at_end() && text[pos] != '\n')
@@ -56,6 +73,11 @@ struct block_reader
     while (!at_end() && text[pos] == '\n')
       pos++;
   }
+
+ private:
+  const unsigned char *text;
+  int length;
+  int pos;
 };
 
 void bogus(const char *section, int code)
@@ -100,31 +122,20 @@ int read_char_row(block_reader *in, zorv_automap_model *m, int first_c, int r, i
       f4 |= ch & 63;
     else
       f4 |= (ch & 63) << 16;
-    in->pos++;
+    in->advance(1);
   }
   return finish_row(in, section);
-}
-
-int group_available(const block_reader *in)
-{
-  for (int k = 0; k < 4; k++)
-  {
-    int p = in->pos + k;
-    if (p >= in->length || in->text[p] == 0 || in->text[p] == '\n')
-      return 0;
-  }
-  return 1;
 }
 
 int read_room_row(block_reader *in, zorv_automap_model *m, int r)
 {
   int groups = 0;
-  for (; groups < 11 && group_available(in); groups++)
+  for (; groups < 11 && in->group_available(); groups++)
   {
     automap_cell &cell = m->cell(1 + 2 * groups, r);
     for (int k = 0; k < 4; k++)
-      cell.f[k] = in->text[in->pos + k] - 64;
-    in->pos += 4;
+      cell.f[k] = in->ahead(k) - 64;
+    in->advance(4);
   }
   if (groups < 11)
     in->skip_line();  // a short group ends the row
@@ -186,11 +197,11 @@ zorv_automap_model::zorv_automap_model()
 {
   memset(grid, 0, sizeof(grid));
   z = 9;
-  dx = dy = 0;
-  effect_code = effect_counter = 0;
-  backlog = 0;
-  animating = 0;
-  exit_mask = 0;
+  offset_x = offset_y = 0;
+  effect = effect_step = 0;
+  backlog_speed = 0;
+  animating_flag = 0;
+  exits = 0;
   queue_first = queue_count = 0;
   dropped = 0;
 }
@@ -216,35 +227,35 @@ int zorv_automap_model::legal_zoom(int value)
 
 void zorv_automap_model::clear_state()
 {
-  dx = dy = 0;
-  effect_code = effect_counter = 0;
+  offset_x = offset_y = 0;
+  effect = effect_step = 0;
   memset(grid, 0, sizeof(grid));
 }
 
 void zorv_automap_model::parse_block(const char *text, int length)
 {
   clear_state();
-  block_reader in = {(const unsigned char *)(text ? text : ""), text && length > 0 ? length : 0, 0};
+  block_reader in(text, length);
   int slide = in.peek();
   if (!in.at_end())
-    in.pos++;
-  int effect = 0;
-  if (in.length > 0 && read_sections(&in, this))
-    effect = in.at_end() ? 0 : in.peek() - 64;
-  effect_code = effect;
-  effect_counter = effect == 1 ? 1 : effect == 2 ? 9 : 0;
-  animating = 1;
+    in.advance(1);
+  int code = 0;
+  if (!in.empty() && read_sections(&in, this))
+    code = in.at_end() ? 0 : in.peek() - 64;
+  effect = code;
+  effect_step = code == 1 ? 1 : code == 2 ? 9 : 0;
+  animating_flag = 1;
   int two = 2 * z;
   switch (slide)
   {
-    case 'A': dy = two; break;
-    case 'B': dx = -two; break;
-    case 'C': dy = -two; break;
-    case 'D': dx = two; break;
-    case 'E': dx = -two; dy = two; break;
-    case 'F': dx = -two; dy = -two; break;
-    case 'G': dx = two; dy = -two; break;
-    case 'H': dx = two; dy = two; break;
+    case 'A': offset_y = two; break;
+    case 'B': offset_x = -two; break;
+    case 'C': offset_y = -two; break;
+    case 'D': offset_x = two; break;
+    case 'E': offset_x = -two; offset_y = two; break;
+    case 'F': offset_x = -two; offset_y = -two; break;
+    case 'G': offset_x = two; offset_y = -two; break;
+    case 'H': offset_x = two; offset_y = two; break;
     default: break;
   }
 }
@@ -297,45 +308,45 @@ static int toward_zero(int value, int step)
 
 int zorv_automap_model::animation_step(int random_1_to_3)
 {
-  if (animating != 1)
+  if (animating_flag != 1)
     return -1;
-  int step = backlog + (z + random_1_to_3 - 1) / 3;
+  int step = backlog_speed + (z + random_1_to_3 - 1) / 3;
   if (step <= 0)
     step = 1;
-  dx = toward_zero(dx, step);
-  dy = toward_zero(dy, step);
-  if (effect_counter != 0)
+  offset_x = toward_zero(offset_x, step);
+  offset_y = toward_zero(offset_y, step);
+  if (effect_step != 0)
   {
-    if (effect_code == 1)
+    if (effect == 1)
     {
-      effect_counter += backlog > 1 ? backlog : 1;
-      if (effect_counter > 9)
-        effect_counter = 0;
+      effect_step += backlog_speed > 1 ? backlog_speed : 1;
+      if (effect_step > 9)
+        effect_step = 0;
     }
-    else if (effect_code == 2)
+    else if (effect == 2)
     {
-      effect_counter -= backlog > 0 ? backlog : 1;
-      if (effect_counter < 0)
-        effect_counter = 0;
+      effect_step -= backlog_speed > 0 ? backlog_speed : 1;
+      if (effect_step < 0)
+        effect_step = 0;
     }
   }
   if (is_moving())
     return 0;
   if (!queue_count)
   {
-    if (backlog > 0)
-      backlog--;
-    animating = 0;
+    if (backlog_speed > 0)
+      backlog_speed--;
+    animating_flag = 0;
     return 0;
   }
   const automap_queue_entry &entry = queue[queue_first];
   queue_first = (queue_first + 1) % AUTOMAP_QUEUE_MAX;
   queue_count--;
   parse_block(entry.text, entry.length);
-  if (queue_count >= 2 && backlog < AUTOMAP_BACKLOG_MAX)
-    backlog++;
-  else if (queue_count == 1 && backlog > 1)
-    backlog--;
+  if (queue_count >= 2 && backlog_speed < AUTOMAP_BACKLOG_MAX)
+    backlog_speed++;
+  else if (queue_count == 1 && backlog_speed > 1)
+    backlog_speed--;
   return 1;
 }
 
@@ -347,8 +358,8 @@ int zorv_automap_model::walkfail(const char *text)
   static const int sx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
   static const int sy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
   int t = 2 * z / 3;
-  dx = sx[value] * t;
-  dy = sy[value] * t;
-  animating = 1;
+  offset_x = sx[value] * t;
+  offset_y = sy[value] * t;
+  animating_flag = 1;
   return 1;
 }

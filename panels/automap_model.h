@@ -96,7 +96,7 @@ class zorv_automap_model
   const automap_cell &cell(int c, int r) const { return grid[r][c]; }
   // The room at (c, r) when it lies in the grid and has a seed, else nullptr.
   const automap_cell *room(int c, int r) const;
-  int is_moving() const { return dx != 0 || dy != 0 || effect_counter != 0; }
+  int is_moving() const { return offset_x != 0 || offset_y != 0 || effect_step != 0; }
 
   // Parses a block: offsets, effect and grid first cleared; sets animating.
   void parse_block(const char *text, int length);
@@ -120,17 +120,43 @@ class zorv_automap_model
   // z forced odd, never below 5 nor above the record's range.
   static int legal_zoom(int z);
 
-  automap_cell grid[AUTOMAP_GRID][AUTOMAP_GRID];
-  int z;
-  int dx;
-  int dy;
-  int effect_code;
-  int effect_counter;
-  int backlog;
-  int animating;
-  automap_exit_mask exit_mask;
+  // The cell size in pixels; the renderer keeps it within range.
+  int cell_size() const { return z; }
+  void set_cell_size(int size) { z = size; }
+  // The slide or shake offset still to be animated away.
+  int dx() const { return offset_x; }
+  int dy() const { return offset_y; }
+  // The block's effect (1 grows, 2 shrinks) and its step, 0 when done.
+  int effect_code() const { return effect; }
+  int effect_counter() const { return effect_step; }
+  // The extra speed of the steps while blocks wait.
+  int backlog() const { return backlog_speed; }
+  // The extra speed a long run of waiting blocks builds up.
+  void hold_backlog(int speed) { backlog_speed = speed; }
+  // 1 while the picture slides, shakes or runs an effect.
+  int animating() const { return animating_flag; }
+  // A fresh picture was drawn: its slide or effect runs from now on.
+  void start_animating() { animating_flag = 1; }
+  // Cleared and still: no animation, no extra speed.
+  void settle()
+  {
+    animating_flag = 0;
+    backlog_speed = 0;
+  }
+  // The exits the compass lights.
+  automap_exit_mask exit_mask() const { return exits; }
+  void set_exit_mask(automap_exit_mask mask) { exits = mask & AUTOMAP_EXIT_ALL; }
 
  private:
+  automap_cell grid[AUTOMAP_GRID][AUTOMAP_GRID];
+  int z;
+  int offset_x;
+  int offset_y;
+  int effect;
+  int effect_step;
+  int backlog_speed;
+  int animating_flag;
+  automap_exit_mask exits;
   // A ring of waiting blocks: queue_count of them from queue_first on.
   automap_queue_entry queue[AUTOMAP_QUEUE_MAX];
   int queue_first;

@@ -19,7 +19,7 @@ zorv_automap_window::zorv_automap_window(panel_peers &peers, wxWindow *parent, w
       renderer(peers, this, id, name + " renderer"),
       combat(0)
 {
-  area_name.clear();
+  area.clear();
   layout();
   start_animation();
 }
@@ -56,7 +56,7 @@ void zorv_automap_window::zoom_out()
 void zorv_automap_window::clear()
 {
   combat = 0;
-  area_name.clear();
+  area.clear();
   renderer.clear();
   invalidate();
 }
@@ -75,11 +75,11 @@ void zorv_automap_window::clear_combat()
 
 void zorv_automap_window::set_area_name(const char *text)
 {
-  area_name.clear();
+  area.clear();
   if (!text)
     text = "(null)";
-  for (const char *p = text; *p && area_name.length < 5999; p++)
-    area_name.append_char(*p);
+  for (const char *p = text; *p && area.length < 5999; p++)
+    area.append_char(*p);
   invalidate();
 }
 
@@ -106,7 +106,7 @@ void zorv_automap_window::draw(zorv_bitmap &surface)
     else if (combat)
       surface.DrawTextTransparent(*button_font_large, "Combat!", x, y, rgb_color{255, 128, 128});
     else
-      surface.DrawTextTransparent(*button_font_large, area_name.text, 4, y, rgb_white);
+      surface.DrawTextTransparent(*button_font_large, area.text, 4, y, rgb_white);
   }
   rgb_color frame = current_button_theme ? current_button_theme->colors[0] : rgb_grey;
   if (flash_remaining > 0)
@@ -137,7 +137,7 @@ int zorv_automap_window::animation_callback(int elapsed_ms)
 
 int zorv_automap_window::animation_at_rest() const
 {
-  return renderer.model.animating != 1 && flash_remaining <= 0 && flash_shown == flash_remaining;
+  return renderer.model().animating() != 1 && flash_remaining <= 0 && flash_shown == flash_remaining;
 }
 
 void zorv_automap_window::focus_handler(wxFocusEvent &event)

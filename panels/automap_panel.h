@@ -39,12 +39,20 @@ class zorv_automap_window : public zorv_embedded_window
   int animation_at_rest() const override;
   void focus_handler(wxFocusEvent &event);
 
-  panel_peers &peers;
-  zorv_automap_renderer renderer;
-  zorv_text_buffer area_name;
-  int combat;
+  // The map view under the header.
+  zorv_automap_renderer &map_view() { return renderer; }
+  const zorv_automap_renderer &map_view() const { return renderer; }
+  const zorv_text_buffer &area_name() const { return area; }
+  // 1 while the header says "Combat!".
+  int in_combat() const { return combat; }
+  const panel_peers &panels_peers() const { return peers; }
 
  private:
+  panel_peers &peers;
+  zorv_automap_renderer renderer;
+  zorv_text_buffer area;
+  int combat;
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -40,7 +40,7 @@ void blend_corner(zorv_bitmap &map, const zorv_automap_model &m, int c, int r)
   if (!tl && !tr && !bl && !br)
     return;
   rgb_color a = base_of(tl), b = base_of(tr), d = base_of(bl), e = base_of(br);
-  int z = m.z, h = z / 2;
+  int z = m.cell_size(), h = z / 2;
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++)
       map.SetPixel(c * z + h + j, r * z + h + i, blend_channel(a.r, b.r, d.r, e.r, i, j),
@@ -50,7 +50,7 @@ void blend_corner(zorv_bitmap &map, const zorv_automap_model &m, int c, int r)
 void texture_room(zorv_bitmap &map, const zorv_automap_model &m, int c, int r)
 {
   const automap_cell *room = m.room(c, r);
-  int z = m.z, h = z / 2, side = 2 * z - 3;
+  int z = m.cell_size(), h = z / 2, side = 2 * z - 3;
   long long n = (long long)side * side;
   if (!room || n <= 32)
     return;
@@ -170,7 +170,7 @@ void wall_stubs(zorv_bitmap &map, const corner_info &k, int c, int r, int z)
 
 void corridor_corner(zorv_bitmap &map, const zorv_automap_model &m, int c, int r)
 {
-  int z = m.z;
+  int z = m.cell_size();
   corner_info k = {center(c, z), center(r, z), z / 2, z / 4,
                    m.room(c - 1, r - 1), m.room(c + 1, r - 1), m.room(c - 1, r + 1), m.room(c + 1, r + 1),
                    is_wall(m, c, r - 1), is_wall(m, c, r + 1), is_wall(m, c - 1, r), is_wall(m, c + 1, r)};
@@ -307,7 +307,7 @@ void stair_mark(zorv_bitmap &map, int xc, int yc, int radius, int t, int dir)
 
 void draw_rooms(zorv_bitmap &map, const zorv_automap_model &m)
 {
-  int z = m.z, h = z / 2;
+  int z = m.cell_size(), h = z / 2;
   for (int r = 1; r < AUTOMAP_GRID; r += 2)
     for (int c = 1; c < AUTOMAP_GRID; c += 2)
       if (const automap_cell *room = m.room(c, r))
@@ -346,7 +346,7 @@ void draw_corridors(zorv_bitmap &map, const zorv_automap_model &m)
 
 void draw_roads(zorv_bitmap &map, const zorv_automap_model &m)
 {
-  int z = m.z, road = 0;
+  int z = m.cell_size(), road = 0;
   for (int r = 1; r <= 21; r += 2)
     for (int c = 2; c <= 20; c += 2)
     {
@@ -387,7 +387,7 @@ void draw_roads(zorv_bitmap &map, const zorv_automap_model &m)
 
 void draw_marks(zorv_bitmap &map, const zorv_automap_model &m)
 {
-  int z = m.z, radius = z - 2, t = z / 3;
+  int z = m.cell_size(), radius = z - 2, t = z / 3;
   for (int r = 1; r < AUTOMAP_GRID; r += 2)
     for (int c = 1; c < AUTOMAP_GRID; c += 2)
     {
@@ -409,7 +409,7 @@ void draw_marks(zorv_bitmap &map, const zorv_automap_model &m)
 
 void draw_boundaries(zorv_bitmap &map, const zorv_automap_model &m)
 {
-  int z = m.z, h = z / 2;
+  int z = m.cell_size(), h = z / 2;
   for (int r = 0; r < AUTOMAP_GRID; r += 2)
     for (int c = 1; c < AUTOMAP_GRID; c += 2)
     {

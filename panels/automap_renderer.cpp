@@ -96,11 +96,11 @@ void automap_arrow_points(int s, int angle, zorv_point out[7])
 zorv_automap_renderer::zorv_automap_renderer(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       peers(peers),
-      compass_shown(0),
-      hovered(0)
+      compass_on(0),
+      hovered_sector(0)
 {
   int z = peers.settings->stored_automap_cell_size();
-  model.z = z < AUTOMAP_MIN_ZOOM ? AUTOMAP_MIN_ZOOM : z > AUTOMAP_MAX_ZOOM ? AUTOMAP_MAX_ZOOM : z;
+  map_model.set_cell_size(z < AUTOMAP_MIN_ZOOM ? AUTOMAP_MIN_ZOOM : z > AUTOMAP_MAX_ZOOM ? AUTOMAP_MAX_ZOOM : z);
   rebuild_map_bitmap();
 }
 
@@ -116,24 +116,26 @@ void zorv_automap_renderer::rebuild_map_bitmap()
 void zorv_automap_renderer::render_map()
 {
   render_pending = 0;
-  model.animating = 0;
-  ::render_map(*map_bitmap, model, playing(peers));
-  model.animating = 1;
+  ::render_map(*map_bitmap, map_model, playing(peers));
+  map_model.start_animating();
 }
 
 void zorv_automap_renderer::display_socket_data(const char *text, int length)
 {
-  model.parse_block(text, length);
+  map_model.parse_block(text, length);
   render_map();
 }
 
-void zorv_automap_renderer::queue_socket_data(const char *text, int length) { model.queue_socket_data(text, length); }
+void zorv_automap_renderer::queue_socket_data(const char *text, int length)
+{
+  map_model.queue_socket_data(text, length);
+}
 
 void zorv_automap_renderer::handle_socket_data(const char *text, int length)
 {
   // A block that comes while the map moves waits in the queue. One taken at
   // once is drawn at the next paint, once for every block that came before.
-  if (!model.handle_socket_data(text, length))
+  if (!map_model.handle_socket_data(text, length))
     return;
   render_pending = 1;
   invalidate();
@@ -147,36 +149,35 @@ void zorv_automap_renderer::render_if_pending()
 
 void zorv_automap_renderer::process_walkfail(const char *text)
 {
-  if (model.walkfail(text))
+  if (map_model.walkfail(text))
     play_sound<bump_sound>();
 }
 
 void zorv_automap_renderer::change_zoom(int z)
 {
-  model.z = zorv_automap_model::legal_zoom(z);
-  peers.window->store_automap_cell_size(model.z);
+  map_model.set_cell_size(zorv_automap_model::legal_zoom(z));
+  peers.window->store_automap_cell_size(map_model.cell_size());
   rebuild_map_bitmap();
   render_map();
 }
 
 void zorv_automap_renderer::set_zoom(int z) { change_zoom(z | 1); }
-void zorv_automap_renderer::zoom_in() { change_zoom(model.z + 2); }
-void zorv_automap_renderer::zoom_out() { change_zoom(model.z - 2); }
+void zorv_automap_renderer::zoom_in() { change_zoom(map_model.cell_size() + 2); }
+void zorv_automap_renderer::zoom_out() { change_zoom(map_model.cell_size() - 2); }
 
-void zorv_automap_renderer::clear_without_render() { model.clear_state(); }
+void zorv_automap_renderer::clear_without_render() { map_model.clear_state(); }
 
 void zorv_automap_renderer::clear()
 {
-  model.clear_state();
-  model.empty_queue();
+  map_model.clear_state();
+  map_model.empty_queue();
   render_map();
-  model.animating = 0;
-  model.backlog = 0;
+  map_model.settle();
 }
 
 void zorv_automap_renderer::animation_step()
 {
-  int result = model.animation_step(zorv_random_number(3));
+  int result = map_model.animation_step(zorv_random_number(3));
   if (result < 0)
     return;
   invalidate();
@@ -188,7 +189,7 @@ void zorv_automap_renderer::on_resize(bool) {}
 
 void zorv_automap_renderer::draw_effect(zorv_bitmap &surface, int b)
 {
-  int e = model.effect_counter, z = model.z;
+  int e = map_model.effect_counter(), z = map_model.cell_size();
   for (int i = 0; i < 3; i++)
   {
     int f = b + i - e * z, g = b + e * z - i;
@@ -202,14 +203,14 @@ void zorv_automap_renderer::draw_effect(zorv_bitmap &surface, int b)
 void zorv_automap_renderer::draw_marker(zorv_bitmap &surface, int b)
 {
   rgb_color color = rgb_white;
-  if (const automap_cell *room = model.room(11, 11))
+  if (const automap_cell *room = map_model.room(11, 11))
   {
     rgb_color base = get_sector_colors(room->f[0]).base;
     color = {base.r >= 176 ? 0 : 255, base.g >= 176 ? 0 : 255, base.b >= 176 ? 0 : 255};
   }
   for (int shrink = 0; shrink < 2; shrink++)
   {
-    int e = model.z / 2 - shrink;
+    int e = map_model.cell_size() / 2 - shrink;
     surface.DrawLine(b, b - e, b + e, b, color);
     surface.DrawLine(b + e, b, b, b + e, color);
     surface.DrawLine(b, b + e, b - e, b, color);
@@ -236,7 +237,7 @@ void zorv_automap_renderer::draw_compass_arrow(zorv_bitmap &surface, int x, int 
 void zorv_automap_renderer::draw_compass_point(zorv_bitmap &surface, const char *label, int x, int y, int angle,
                                                int size, int sector, int exit_bit)
 {
-  int lit = (model.exit_mask & exit_bit) != 0, hover = hovered == sector;
+  int lit = (map_model.exit_mask() & exit_bit) != 0, hover = hovered_sector == sector;
   rgb_color outline = {96, 96, 96}, fill = {32, 32, 32}, text = {96, 96, 96};
   if (lit && hover)
     outline = rgb_white, fill = {64, 160, 64}, text = rgb_white;
@@ -268,22 +269,22 @@ void zorv_automap_renderer::draw_compass(zorv_bitmap &surface)
 
 void zorv_automap_renderer::draw(zorv_bitmap &surface)
 {
-  int S = view_side(), b = S / 2, z = model.z;
+  int S = view_side(), b = S / 2, z = map_model.cell_size();
   if (!playing(peers))
   {
     surface.Clear(rgb_black);
     return;
   }
-  if (model.effect_counter != 0)
+  if (map_model.effect_counter() != 0)
   {
     surface.Clear(rgb_black);
     draw_effect(surface, b);
     return;
   }
   render_if_pending();
-  surface.DrawBitmapIgnoreAlpha(*map_bitmap, b - 23 * z / 2 - model.dx - 1, b - 23 * z / 2 - model.dy - 1);
+  surface.DrawBitmapIgnoreAlpha(*map_bitmap, b - 23 * z / 2 - map_model.dx() - 1, b - 23 * z / 2 - map_model.dy() - 1);
   draw_marker(surface, b);
-  if (compass_shown)
+  if (compass_on)
     draw_compass(surface);
 }
 
@@ -297,11 +298,11 @@ void zorv_automap_renderer::mouse_step(int kind, int x, int y)
 {
   if (!playing(peers))
     return;
-  int sector = automap_sector_at(x, y, view_side(), model.z);
+  int sector = automap_sector_at(x, y, view_side(), map_model.cell_size());
   if (kind == 1 || kind == 2)
   {
-    compass_shown = kind == 1;
-    hovered = sector;
+    compass_on = kind == 1;
+    hovered_sector = sector;
     invalidate();
     return;
   }
@@ -311,9 +312,9 @@ void zorv_automap_renderer::mouse_step(int kind, int x, int y)
     if (word)
       peers.commands->send_client_line(word, 1);
   }
-  if (sector != hovered)
+  if (sector != hovered_sector)
   {
-    hovered = sector;
+    hovered_sector = sector;
     invalidate();
   }
 }
@@ -333,14 +334,14 @@ static wxPoint placed_origin(wxWindow *w)
 
 void zorv_automap_renderer::pointer_moved_relative(const wxPoint &pointer_on_screen)
 {
-  if (!compass_shown)
+  if (!compass_on)
     return;
   wxPoint p = pointer_on_screen - placed_origin(this);
   wxSize size = GetSize();
   if (IsShownOnScreen() && p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y)
     return;
-  compass_shown = 0;
-  hovered = 0;
+  compass_on = 0;
+  hovered_sector = 0;
   invalidate();
 }
 

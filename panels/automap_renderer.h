@@ -47,15 +47,24 @@ class zorv_automap_renderer : public zorv_embedded_window
   void clear();
   // The same without re-rendering; and whether anything still moves.
   void clear_without_render();
-  int is_moving() const { return model.is_moving(); }
-  void empty_queue() { model.empty_queue(); }
+  int is_moving() const { return map_model.is_moving(); }
+  void empty_queue() { map_model.empty_queue(); }
   void animation_step();
   void render_map();
   void render_if_pending();
-  void set_exit_mask(int mask) { model.exit_mask = mask & AUTOMAP_EXIT_ALL; }
+  void set_exit_mask(int mask) { map_model.set_exit_mask(mask); }
 
-  int view_side() const { return 18 * model.z + 3; }
-  int map_extent() const { return 23 * model.z; }
+  int view_side() const { return 18 * map_model.cell_size() + 3; }
+  int map_extent() const { return 23 * map_model.cell_size(); }
+  // What the map shows and what still moves.
+  const zorv_automap_model &model() const { return map_model; }
+  // The off-screen picture of the whole map.
+  const zorv_bitmap &map_picture() const { return *map_bitmap; }
+  // 1 while the pointer is over the view and the compass is drawn; the
+  // compass sector under the pointer (0 none).
+  int compass_shown() const { return compass_on; }
+  int hovered() const { return hovered_sector; }
+  const panel_peers &panels_peers() const { return peers; }
 
   void on_resize(bool bitmap_reallocated) override;
   void draw(zorv_bitmap &surface) override;
@@ -70,14 +79,15 @@ class zorv_automap_renderer : public zorv_embedded_window
   // follows where the pointer is now, given in screen coordinates.
   void pointer_moved_relative(const wxPoint &pointer_on_screen);
 
-  panel_peers &peers;
-  zorv_automap_model model;
-  std::unique_ptr<zorv_bitmap> map_bitmap;
-  int compass_shown;
-  int hovered;
-  int render_pending = 0;  // blocks were taken since the picture was drawn
 
  private:
+  panel_peers &peers;
+  zorv_automap_model map_model;
+  std::unique_ptr<zorv_bitmap> map_bitmap;
+  int compass_on;
+  int hovered_sector;
+  int render_pending = 0;  // blocks were taken since the picture was drawn
+
   void rebuild_map_bitmap();
   void change_zoom(int z);
   void draw_effect(zorv_bitmap &surface, int b);

@@ -84,7 +84,7 @@ void zorv_channel_page_button::mouse_event_handler(wxMouseEvent &event)
 
 zorv_channel_tab::zorv_channel_tab(wxWindow *parent, zorv_channel_window *window, channel_entry *entry)
     : zorv_text_button(parent, wxID_ANY),
-      page_button(new zorv_channel_page_button(this, window, entry)),
+      page_mover(new zorv_channel_page_button(this, window, entry)),
       owner(window),
       unread(false),
       current(false)
@@ -96,7 +96,7 @@ void zorv_channel_tab::apply_state()
 {
   int s = current ? BUTTON_STATE_NORMAL : unread ? BUTTON_STATE_ACTIVE : BUTTON_STATE_DISABLED;
   set_state(s);
-  page_button->set_state(s);
+  page_mover->set_state(s);
 }
 
 void zorv_channel_tab::set_unread(bool flag)
@@ -119,13 +119,13 @@ void zorv_channel_tab::set_current(bool flag)
 void zorv_channel_tab::set_position_and_size(int x, int y, int w, int h)
 {
   zorv_text_button::set_position_and_size(x, y, w, h);
-  page_button->set_position_and_size(w - h + 2, 3, h - 3, h - 3);
+  page_mover->set_position_and_size(w - h + 2, 3, h - 3, h - 3);
 }
 
 void zorv_channel_tab::set_size(int w, int h)
 {
   zorv_text_button::set_size(w, h);
-  page_button->set_position_and_size(w - h + 2, 3, h - 6, h - 6);
+  page_mover->set_position_and_size(w - h + 2, 3, h - 6, h - 6);
 }
 
 void zorv_channel_tab::regenerate()
@@ -155,7 +155,7 @@ void zorv_channel_tab::regenerate()
     surface.SetPixel(w - 1, 0, rgb_black);
     set_look_bitmap(i, surface);
   }
-  page_button->regenerate();
+  page_mover->regenerate();
 }
 
 void zorv_channel_tab::mouse_event_handler(wxMouseEvent &event)

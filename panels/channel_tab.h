@@ -35,11 +35,12 @@ class zorv_channel_tab : public zorv_text_button
   void set_size(int w, int h) override;
   void regenerate() override;
   void mouse_event_handler(wxMouseEvent &event);
-
-  zorv_channel_page_button *page_button;
+  // The button that moves the tab's channel to the other page.
+  zorv_channel_page_button *page_button() const { return page_mover; }
 
  private:
   void apply_state();
+  zorv_channel_page_button *page_mover;
   zorv_channel_window *owner;
   bool unread;
   bool current;

@@ -48,41 +48,41 @@ void stored_name(const char *name, char *out)
 zorv_channel_window::zorv_channel_window(panel_peers &peers, wxWindow *parent_window)
     : zorv_panel_group(parent_window),
       peers(peers),
-      current(nullptr),
-      blank_tab(nullptr),
-      blank_pane(nullptr),
-      divert_channel(nullptr),
-      all_channel(nullptr),
+      current_entry(nullptr),
+      empty_tab(nullptr),
+      empty_pane(nullptr),
+      divert(nullptr),
+      all_entry(nullptr),
       other_current(nullptr),
-      shown_page(0),
-      page_switch_button(nullptr),
+      page_shown(0),
+      page_switch(nullptr),
       channel_count(0),
       refusal_logged(0)
 {
-  page_switch_button = new zorv_channel_page_button(parent_window, this, nullptr);
-  page_switch_button->toggle = 1;
-  page_switch_button->set_state(BUTTON_STATE_NORMAL);
-  blank_tab = new zorv_channel_tab(parent_window, this, nullptr);
-  blank_tab->set_current(true);
-  blank_tab->Show(false);
-  blank_tab->set_label("(no channel)");
-  blank_tab->SetToolTip(
+  page_switch = new zorv_channel_page_button(parent_window, this, nullptr);
+  page_switch->toggle = 1;
+  page_switch->set_state(BUTTON_STATE_NORMAL);
+  empty_tab = new zorv_channel_tab(parent_window, this, nullptr);
+  empty_tab->set_current(true);
+  empty_tab->Show(false);
+  empty_tab->set_label("(no channel)");
+  empty_tab->SetToolTip(
       "There are no channels to display yet. When there are,\nuse the buttons here to switch between channels.");
-  blank_tab->page_button->Show(false);
-  blank_pane = new zorv_ansi_display(peers, parent_window, wxID_ANY, "Blank Channel Tab");
-  blank_pane->Show(false);
+  empty_tab->page_button()->Show(false);
+  empty_pane = new zorv_ansi_display(peers, parent_window, wxID_ANY, "Blank Channel Tab");
+  empty_pane->Show(false);
   if (text_font)
-    blank_pane->change_font(text_font);
-  blank_pane->add_text(" \n(Tabbed channel window - messages from other players will appear here.)\n");
-  blank_pane->SetToolTip("There are no channels to display yet. When\nthere are, they will be displayed here.");
+    empty_pane->change_font(text_font);
+  empty_pane->add_text(" \n(Tabbed channel window - messages from other players will appear here.)\n");
+  empty_pane->SetToolTip("There are no channels to display yet. When\nthere are, they will be displayed here.");
 }
 
 zorv_channel_window::~zorv_channel_window()
 {
   remove_all_channels();
-  blank_tab->Destroy();
-  blank_pane->Destroy();
-  page_switch_button->Destroy();
+  empty_tab->Destroy();
+  empty_pane->Destroy();
+  page_switch->Destroy();
 }
 
 channel_entry *zorv_channel_window::find_channel(const char *name)
@@ -118,7 +118,7 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
   auto made = std::make_unique<channel_entry>();
   channel_entry *entry = made.get();
   stored_name(name, entry->name);
-  entry->page = shown_page;
+  entry->page = page_shown;
   entry->tab_fits = 0;
   entry->tab = new zorv_channel_tab(parent, this, entry);
   entry->tab->Show(false);
@@ -150,9 +150,9 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
   entry->next = std::move(*link);
   *link = std::move(made);
   channel_count++;
-  if (!current)
+  if (!current_entry)
   {
-    current = entry;
+    current_entry = entry;
     entry->tab->set_current(true);
   }
   // Only the new pane and the tab row change: the other panes keep their place.
@@ -166,11 +166,11 @@ void zorv_channel_window::set_divert_channel(const char *name)
 {
   if (!name)
   {
-    divert_channel = nullptr;
+    divert = nullptr;
     return;
   }
-  if (!all_channel)
-    all_channel = add_channel(CHANNEL_ALL_NAME, true);
+  if (!all_entry)
+    all_entry = add_channel(CHANNEL_ALL_NAME, true);
   channel_entry *c = find_channel(name);
   if (!c && channel_count >= CHANNEL_MAX_COUNT)
   {
@@ -178,22 +178,22 @@ void zorv_channel_window::set_divert_channel(const char *name)
       log_error("Warning in zorv_channel_window::set_divert_channel(), too many channels, further ones go to "
                 "\"(all)\" only.\n");
     refusal_logged = 1;
-    c = all_channel;
+    c = all_entry;
   }
-  divert_channel = c ? c : add_channel(name, false);
+  divert = c ? c : add_channel(name, false);
 }
 
 void zorv_channel_window::clear_divert_channel()
 {
-  if (!divert_channel)
+  if (!divert)
     log_repeated_error(&clear_without_divert, "Error in zorv_channel_window::clear_divert_channel(), null divert channel?\n");
-  divert_channel = nullptr;
+  divert = nullptr;
 }
 
 void zorv_channel_window::deliver(channel_entry *channel, const char *text, int length)
 {
   channel->pane->process_text(text, length);
-  if (channel != current)
+  if (channel != current_entry)
   {
     channel->tab->set_unread(true);
     channel->tab->set_lit(1);
@@ -202,15 +202,15 @@ void zorv_channel_window::deliver(channel_entry *channel, const char *text, int 
 
 void zorv_channel_window::display_socket_data(const char *text, int length)
 {
-  if (!divert_channel || !all_channel)
+  if (!divert || !all_entry)
   {
     log_repeated_error(&text_without_divert, "Error in zorv_channel_window::display_socket_data(), null divert channel?\n");
     return;
   }
-  deliver(divert_channel, text, length);
+  deliver(divert, text, length);
   // Text for "(all)" itself is shown there once.
-  if (divert_channel != all_channel)
-    deliver(all_channel, text, length);
+  if (divert != all_entry)
+    deliver(all_entry, text, length);
 }
 
 void zorv_channel_window::clear_changed_flags()
@@ -237,7 +237,7 @@ void zorv_channel_window::remove_all_channels()
   }
   channel_count = 0;
   refusal_logged = 0;
-  current = other_current = divert_channel = all_channel = nullptr;
+  current_entry = other_current = divert = all_entry = nullptr;
   set_visible(visible);
 }
 
@@ -245,27 +245,27 @@ void zorv_channel_window::select_channel(const char *name)
 {
   for (channel_entry *c = channels.get(); c; c = c->next.get())
     if (name && strcmp(c->name, name) == 0)
-      current = c;
+      current_entry = c;
   set_visible(visible);
 }
 
 channel_entry *zorv_channel_window::get_current_channel()
 {
-  if (current && current->page == shown_page)
-    return current;
-  current = first_on_page(shown_page);
-  return current;
+  if (current_entry && current_entry->page == page_shown)
+    return current_entry;
+  current_entry = first_on_page(page_shown);
+  return current_entry;
 }
 
 void zorv_channel_window::switch_page()
 {
-  shown_page = shown_page ? 0 : 1;
-  channel_entry *swap = current;
-  current = other_current;
+  page_shown = page_shown ? 0 : 1;
+  channel_entry *swap = current_entry;
+  current_entry = other_current;
   other_current = swap;
-  if (!current || current->page != shown_page)
-    current = first_on_page(shown_page);
-  page_switch_button->set_state(shown_page == 1 ? BUTTON_STATE_ACTIVE : BUTTON_STATE_NORMAL);
+  if (!current_entry || current_entry->page != page_shown)
+    current_entry = first_on_page(page_shown);
+  page_switch->set_state(page_shown == 1 ? BUTTON_STATE_ACTIVE : BUTTON_STATE_NORMAL);
 }
 
 void zorv_channel_window::page_button_pressed(channel_entry *entry)
@@ -278,7 +278,7 @@ void zorv_channel_window::page_button_pressed(channel_entry *entry)
   set_visible(visible);
 }
 
-zorv_ansi_display *zorv_channel_window::active_pane() { return current ? current->pane : blank_pane; }
+zorv_ansi_display *zorv_channel_window::active_pane() { return current_entry ? current_entry->pane : empty_pane; }
 
 int zorv_channel_window::is_following() { return active_pane()->is_following(); }
 
@@ -296,22 +296,22 @@ void zorv_channel_window::change_font(zorv_glyph_font *font)
 {
   for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->pane->change_font(font);
-  blank_pane->change_font(font);
+  empty_pane->change_font(font);
 }
 
 void zorv_channel_window::set_visible(bool flag)
 {
-  if (!current || current->page != shown_page)
+  if (!current_entry || current_entry->page != page_shown)
   {
-    channel_entry *first = first_on_page(shown_page);
+    channel_entry *first = first_on_page(page_shown);
     if (first)
-      current = first;
+      current_entry = first;
   }
   bool any_on_page = false;
   for (channel_entry *c = channels.get(); c; c = c->next.get())
   {
-    bool on_page = c->page == shown_page;
-    c->pane->Show(on_page && flag && c == current);
+    bool on_page = c->page == page_shown;
+    c->pane->Show(on_page && flag && c == current_entry);
     // Panes out of sight keep no pixels.
     if (!c->pane->IsShown())
       zorv_embedded_window::release_back_buffers(c->pane);
@@ -322,18 +322,18 @@ void zorv_channel_window::set_visible(bool flag)
     }
     any_on_page = true;
     c->tab->Show(flag && c->tab_fits);
-    c->tab->set_current(c == current);
+    c->tab->set_current(c == current_entry);
     c->tab->invalidate();
   }
-  blank_tab->Show(flag && !any_on_page);
+  empty_tab->Show(flag && !any_on_page);
   // A pane that kept no pixels while hidden lays its text out again.
-  bool blank_shown = blank_pane->IsShown();
-  blank_pane->Show(flag && !any_on_page);
-  if (blank_pane->IsShown() && !blank_shown)
-    blank_pane->force_resize();
-  if (!blank_pane->IsShown())
-    zorv_embedded_window::release_back_buffers(blank_pane);
-  page_switch_button->Show(flag);
+  bool blank_shown = empty_pane->IsShown();
+  empty_pane->Show(flag && !any_on_page);
+  if (empty_pane->IsShown() && !blank_shown)
+    empty_pane->force_resize();
+  if (!empty_pane->IsShown())
+    zorv_embedded_window::release_back_buffers(empty_pane);
+  page_switch->Show(flag);
 }
 
 namespace
@@ -364,7 +364,7 @@ void zorv_channel_window::place_tabs()
   tab_row(w, &tw, &th, &B, &A);
   int n = 0;
   for (channel_entry *c = channels.get(); c; c = c->next.get())
-    if (c->page == shown_page)
+    if (c->page == page_shown)
       n++;
   if (n < 1)
     n = 1;
@@ -373,14 +373,14 @@ void zorv_channel_window::place_tabs()
     T = A / n - 2;
   if (T < 1)
     T = 1;
-  blank_tab->SetPosition(wxPoint(x + 1, y + 1));
-  blank_tab->set_size(T, B);
+  empty_tab->SetPosition(wxPoint(x + 1, y + 1));
+  empty_tab->set_size(T, B);
   // A tab that would reach past the row (into the page button and the
   // panels beside it) stays hidden.
   int k = 0;
   for (channel_entry *c = channels.get(); c; c = c->next.get())
   {
-    if (c->page != shown_page)
+    if (c->page != page_shown)
       continue;
     int left = 1 + k * (T + 2);
     c->tab_fits = left + T <= A;
@@ -399,9 +399,9 @@ void zorv_channel_window::layout()
   tab_row(w, &tw, &th, &B, &A);
   for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->pane->invalidate();
-  page_switch_button->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
+  page_switch->set_position_and_size(x + A + 2, 2, th > 0 ? th : 1, th > 0 ? th : 1);
   place_tabs();
-  place_pane(blank_pane);
+  place_pane(empty_pane);
   for (channel_entry *c = channels.get(); c; c = c->next.get())
     place_pane(c->pane);
 }
@@ -410,6 +410,6 @@ void zorv_channel_window::regenerate()
 {
   for (channel_entry *c = channels.get(); c; c = c->next.get())
     c->tab->regenerate();
-  blank_tab->regenerate();
-  page_switch_button->regenerate();
+  empty_tab->regenerate();
+  page_switch->regenerate();
 }

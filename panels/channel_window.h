@@ -62,20 +62,35 @@ class zorv_channel_window : public zorv_panel_group
   void layout() override;
   void regenerate() override;
 
+  // The channels in order of their names, each leading to the next.
+  const channel_entry *first_channel() const { return channels.get(); }
+  // The channel last made current, on whichever page; nullptr when none.
+  const channel_entry *current() const { return current_entry; }
+  // Where the text between "chdiv" and "chudiv" goes, nullptr outside it.
+  const channel_entry *divert_channel() const { return divert; }
+  const channel_entry *all_channel() const { return all_entry; }
+  int shown_page() const { return page_shown; }
+  // The tab and pane shown while no channel is on the page, and the page
+  // toggle at the end of the tab row.
+  zorv_channel_tab *blank_tab() const { return empty_tab; }
+  zorv_ansi_display *blank_pane() const { return empty_pane; }
+  zorv_channel_page_button *page_switch_button() const { return page_switch; }
+  const panel_peers &panels_peers() const { return peers; }
+
+ private:
   panel_peers &peers;
   std::unique_ptr<channel_entry> channels;  // the first by name; each owns the next
-  channel_entry *current;
-  zorv_channel_tab *blank_tab;
-  zorv_ansi_display *blank_pane;
-  channel_entry *divert_channel;
-  channel_entry *all_channel;
+  channel_entry *current_entry;
+  zorv_channel_tab *empty_tab;
+  zorv_ansi_display *empty_pane;
+  channel_entry *divert;
+  channel_entry *all_entry;
   channel_entry *other_current;
-  int shown_page;
-  zorv_channel_page_button *page_switch_button;
+  int page_shown;
+  zorv_channel_page_button *page_switch;
   int channel_count;
   int refusal_logged;  // the channel cap's refusal was logged since the last clear
 
- private:
   channel_entry *add_channel(const char *name, bool is_all);
   // Sizes and places the tabs of the shown page that fit in the row.
   void place_tabs();

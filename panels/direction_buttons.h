@@ -39,7 +39,14 @@ class zorv_direction_buttons : public zorv_panel_group
   void set_visible(bool visible) override;
   void layout() override;
   void regenerate() override;
+  // Button index (from 0) in the order of direction_button_specs, or
+  // nullptr past the last.
+  zorv_direction_button *button(int index) const
+  {
+    return index >= 0 && index < DIRECTION_BUTTON_COUNT ? buttons[index] : nullptr;
+  }
 
+ private:
   zorv_direction_button *buttons[DIRECTION_BUTTON_COUNT];
 };
 

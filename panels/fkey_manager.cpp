@@ -122,13 +122,13 @@ wxBEGIN_EVENT_TABLE(zorv_fkey_button, zorv_image_button)
 wxEND_EVENT_TABLE()
 
 zorv_fkey_button::zorv_fkey_button(panel_peers &peers, wxWindow *parent, int button_number)
-    : zorv_image_button(parent, button_number), peers(peers), active(0), label_set(0), number(button_number)
+    : zorv_image_button(parent, button_number), peers(peers), is_active(0), label_set(0), number(button_number)
 {
-  label[0] = 0;
-  command[0] = 0;
-  key_label.clear();
-  line1.clear();
-  line2.clear();
+  label_text[0] = 0;
+  command_text[0] = 0;
+  key_name.clear();
+  first_line.clear();
+  second_line.clear();
   setup(nullptr, 0, 0);
 }
 
@@ -150,40 +150,40 @@ void zorv_fkey_button::draw(zorv_bitmap &surface)
 
 void zorv_fkey_button::setup(const char *caption, int active_flag, int label_set_flag)
 {
-  snprintf(label, sizeof(label), "%s", caption ? caption : "");
-  snprintf(command, sizeof(command), "f%02d", number);
-  key_label.clear();
-  key_label.append_format("F%d", number);
-  line1.clear();
-  line2.clear();
-  active = active_flag;
+  snprintf(label_text, sizeof(label_text), "%s", caption ? caption : "");
+  snprintf(command_text, sizeof(command_text), "f%02d", number);
+  key_name.clear();
+  key_name.append_format("F%d", number);
+  first_line.clear();
+  second_line.clear();
+  is_active = active_flag;
   label_set = label_set_flag;
-  if (label[0])
-    split_label(label);
+  if (label_text[0])
+    split_label(label_text);
   mark_stale();
 }
 
 void zorv_fkey_button::set_active(int flag)
 {
   // Every login sets it again: the bitmaps are redrawn only for a change.
-  if (active == (flag & 0xff))
+  if (is_active == (flag & 0xff))
     return;
-  active = flag & 0xff;
+  is_active = flag & 0xff;
   mark_stale();
 }
 
 void zorv_fkey_button::split_label(const char *caption)
 {
   int width = back_buffer ? back_buffer->GetWidth() : GetSize().x;
-  fkey_split_label(caption, font_fit(width), &line1, &line2);
+  fkey_split_label(caption, font_fit(width), &first_line, &second_line);
 }
 
 void zorv_fkey_button::on_resize(bool)
 {
-  line1.clear();
-  line2.clear();
-  if (label[0])
-    split_label(label);
+  first_line.clear();
+  second_line.clear();
+  if (label_text[0])
+    split_label(label_text);
   mark_stale();
 }
 
@@ -205,10 +205,10 @@ void zorv_fkey_button::regenerate()
     return;
   int w = back_buffer ? back_buffer->GetWidth() : 20, h = back_buffer ? back_buffer->GetHeight() : 20;
   const fkey_look looks[5] = {
-      {15, 2, 14, 16},                          // active
-      {15, 2, 14, 16},                          // active under the pointer
-      {active ? 3 : 24, 1, -1, 4},              // normal
-      {active ? 6 : 9, 1, active ? 5 : 11, 7},  // normal under the pointer
+      {15, 2, 14, 16},                                // active
+      {15, 2, 14, 16},                                // active under the pointer
+      {is_active ? 3 : 24, 1, -1, 4},                 // normal
+      {is_active ? 6 : 9, 1, is_active ? 5 : 11, 7},  // normal under the pointer
       {24, 1, -1, 25},                          // disabled
   };
   zorv_bitmap surface(w, h);
@@ -222,15 +222,15 @@ void zorv_fkey_button::regenerate()
     int key_height = 0;
     if (button_font_small)
     {
-      button_font_small->GetTextExtent(key_label.text, nullptr, &key_height);
-      surface.DrawTextTransparent(*button_font_small, key_label.text, 2, 2, rgb_white);
+      button_font_small->GetTextExtent(key_name.text, nullptr, &key_height);
+      surface.DrawTextTransparent(*button_font_small, key_name.text, 2, 2, rgb_white);
     }
-    if (active && button_font_large)
+    if (is_active && button_font_large)
     {
       int k = key_height + 1, t = 0;
-      button_font_large->GetTextExtent(line1.text, nullptr, &t);
-      surface.DrawTextTransparent(*button_font_large, line1.text, 2, k, theme->colors[looks[i].caption]);
-      surface.DrawTextTransparent(*button_font_large, line2.text, 2, k + t - 1, theme->colors[looks[i].caption]);
+      button_font_large->GetTextExtent(first_line.text, nullptr, &t);
+      surface.DrawTextTransparent(*button_font_large, first_line.text, 2, k, theme->colors[looks[i].caption]);
+      surface.DrawTextTransparent(*button_font_large, second_line.text, 2, k + t - 1, theme->colors[looks[i].caption]);
     }
     set_look_bitmap(i, surface);
   }
@@ -240,7 +240,7 @@ void zorv_fkey_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
   if (peers.commands->game_state() == 2)
-    peers.commands->send_client_line(command, 0);
+    peers.commands->send_client_line(command_text, 0);
   peers.clicked_away(this);
 }
 

@@ -36,18 +36,28 @@ class zorv_fkey_button : public zorv_image_button
   void draw(zorv_bitmap &surface) override;
   void click_handler(wxCommandEvent &event);
 
-  panel_peers &peers;
-  char label[FKEY_LABEL_SIZE];
-  char command[FKEY_LABEL_SIZE];
-  int active;
-  int label_set;
-  int number;
-  zorv_text_buffer key_label;
-  zorv_text_buffer line1;
-  zorv_text_buffer line2;
-  int looks_stale = 1;
+  // The caption the game gave, the command the button sends ("f03"), 1
+  // while it is active, its key's name ("F3") and the caption's two lines.
+  const char *label() const { return label_text; }
+  const char *command() const { return command_text; }
+  int active() const { return is_active; }
+  const zorv_text_buffer &key_label() const { return key_name; }
+  const zorv_text_buffer &line1() const { return first_line; }
+  const zorv_text_buffer &line2() const { return second_line; }
+  const panel_peers &panels_peers() const { return peers; }
 
  private:
+  panel_peers &peers;
+  char label_text[FKEY_LABEL_SIZE];
+  char command_text[FKEY_LABEL_SIZE];
+  int is_active;
+  int label_set;
+  int number;
+  zorv_text_buffer key_name;
+  zorv_text_buffer first_line;
+  zorv_text_buffer second_line;
+  int looks_stale = 1;
+
   void mark_stale();
   wxDECLARE_EVENT_TABLE();
 };
@@ -68,7 +78,13 @@ class zorv_fkey_manager : public zorv_panel_group
   void set_visible(bool visible) override;
   void layout() override;
   void regenerate() override;
+  // Button index (from 0: F1), or nullptr past the last.
+  zorv_fkey_button *button(int index) const
+  {
+    return index >= 0 && index < FKEY_BUTTON_COUNT ? buttons[index] : nullptr;
+  }
 
+ private:
   zorv_fkey_button *buttons[FKEY_BUTTON_COUNT];
 };
 

@@ -106,9 +106,9 @@ wxEND_EVENT_TABLE()
 zorv_group_display::zorv_group_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       peers(peers),
-      placement_mode(0),
-      full_row_height(24),
-      short_row_height(13),
+      placement(0),
+      full_row(24),
+      short_row(13),
       has_tip(0)
 {
   Hide();
@@ -172,7 +172,7 @@ int zorv_group_display::get_needed_height() const
   int64_t f = 0, s = 0;
   for (const zorv_group_member &m : members)
     (m.type == 0 ? f : s)++;
-  int64_t n = f * full_row_height + s * short_row_height + f + s + 1 + (s > 0 ? 6 : 0);
+  int64_t n = f * full_row + s * short_row + f + s + 1 + (s > 0 ? 6 : 0);
   return n > 30000 ? 30000 : (int)n;
 }
 
@@ -195,8 +195,8 @@ void zorv_group_display::button_font_changed()
   {
     int tw = 0, t = 0;
     button_font_large->GetTextExtent("Abcdefg", &tw, &t);
-    short_row_height = t - 2;
-    full_row_height = 2 * t - 6;
+    short_row = t - 2;
+    full_row = 2 * t - 6;
   }
   fit_height();
   invalidate();
@@ -222,8 +222,8 @@ void zorv_group_display::draw(zorv_bitmap &surface)
       }
       y += 3;
     }
-    int rh = row_height(*m, full_row_height, short_row_height);
-    draw_member(*m, surface, 1, y, W - 2, rh, placement_mode, peers.settings->group_display(), peers.settings->group_inverted_bars());
+    int rh = row_height(*m, full_row, short_row);
+    draw_member(*m, surface, 1, y, W - 2, rh, placement, peers.settings->group_display(), peers.settings->group_inverted_bars());
     y += rh + 1;
   }
   draw_bevel_frame(surface, panel_frame_color(), W, H);
@@ -395,7 +395,7 @@ const zorv_group_member *zorv_group_display::member_at(int pointer_y) const
   for (const zorv_group_member &member : members)
   {
     const zorv_group_member *m = &member;
-    int h = row_height(*m, full_row_height, short_row_height);
+    int h = row_height(*m, full_row, short_row);
     if (m->type == 2 && !second_block)
     {
       second_block = 1;

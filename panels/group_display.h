@@ -73,12 +73,19 @@ class zorv_group_display : public zorv_embedded_window
   // The member whose row holds the pointer's y, or nullptr.
   const zorv_group_member *member_at(int y) const;
 
-  panel_peers &peers;
-  int placement_mode;
-  int full_row_height;
-  int short_row_height;
+  // 1 in the main window, 2 docked over the main output's corner.
+  int placement_mode() const { return placement; }
+  void set_placement_mode(int mode) { placement = mode; }
+  // The heights of a full and of a short row, from the button font.
+  int full_row_height() const { return full_row; }
+  int short_row_height() const { return short_row; }
+  const panel_peers &panels_peers() const { return peers; }
 
  private:
+  panel_peers &peers;
+  int placement;
+  int full_row;
+  int short_row;
   // One member from one line into out; 0 (logged) for a bad line.
   int parse_update_line(const char *line, zorv_group_member *out);
 

@@ -19,6 +19,13 @@ zorv_hint_button::zorv_hint_button(panel_peers &peers, wxWindow *parent) : zorv_
 {
 }
 
+void zorv_hint_button::show_command(const char *new_label, const char *new_command, int enabled, int game)
+{
+  from_game = game;
+  setup_button(new_label, new_command, enabled);
+  set_lit(enabled);
+}
+
 void zorv_hint_button::hint_click_handler(wxCommandEvent &event)
 {
   (void)event;
@@ -73,9 +80,7 @@ void zorv_hint_buttons::setup_button(const char *tag_name, const char *text)
   const char *feed = strchr(payload, '\n');
   if (!feed || !feed[1])
   {
-    b->from_game = 1;
-    b->setup_button("", "", 0);
-    b->set_lit(0);
+    b->show_command("", "", 0, 1);
   }
   else
   {
@@ -85,9 +90,7 @@ void zorv_hint_buttons::setup_button(const char *tag_name, const char *text)
       length = sizeof(label) - 1;
     memcpy(label, payload, length);
     label[length] = 0;
-    b->from_game = 1;
-    b->setup_button(label, feed + 1, 1);
-    b->set_lit(1);
+    b->show_command(label, feed + 1, 1, 1);
   }
   relayout_if_visible();
 }
@@ -109,11 +112,8 @@ void zorv_hint_buttons::reset_buttons()
 void zorv_hint_buttons::set_disconnected_defaults()
 {
   zorv_hint_button *connect = buttons[0], *quit = buttons[HINT_BUTTON_COUNT - 1];
-  connect->from_game = quit->from_game = 0;
-  connect->setup_button("Connect", "connect", 1);
-  connect->set_lit(1);
-  quit->setup_button("Quit", "quit", 1);
-  quit->set_lit(1);
+  connect->show_command("Connect", "connect", 1, 0);
+  quit->show_command("Quit", "quit", 1, 0);
   relayout_if_visible();
 }
 

@@ -16,11 +16,13 @@ class zorv_hint_button : public zorv_command_button
 {
  public:
   zorv_hint_button(panel_peers &peers, wxWindow *parent);
+  // Sets the label and command, enabled and lit or neither; game 1 when
+  // the game sent the command, 0 for the client's own.
+  void show_command(const char *new_label, const char *new_command, int enabled, int game);
   void hint_click_handler(wxCommandEvent &event);
 
-  int from_game;
-
  private:
+  int from_game;
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -41,11 +43,17 @@ class zorv_hint_buttons : public zorv_panel_group
   void layout_buttons();
   void relayout_if_visible();
   int get_preferred_width() const { return HINT_BUTTON_WIDTH; }
+  // Button index (from 0), or nullptr past the last.
+  zorv_hint_button *button(int index) const
+  {
+    return index >= 0 && index < HINT_BUTTON_COUNT ? buttons[index] : nullptr;
+  }
 
   void set_visible(bool visible) override;
   void layout() override;
   void regenerate() override;
 
+ private:
   zorv_hint_button *buttons[HINT_BUTTON_COUNT];
 };
 

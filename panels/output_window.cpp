@@ -11,7 +11,7 @@ namespace
 int automap_cell_size(zorv_embedded_window *automap)
 {
   zorv_automap_window *panel = automap ? dynamic_cast<zorv_automap_window *>(automap) : nullptr;
-  return panel ? panel->renderer.model.z : 8;
+  return panel ? panel->map_view().model().cell_size() : 8;
 }
 
 int group_member_count(zorv_embedded_window *group)

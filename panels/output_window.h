@@ -15,7 +15,22 @@ class zorv_output_window : public zorv_ansi_display
 
   void on_resize(bool bitmap_reallocated) override;
   void line_hook(char *line) override { (void)line; }
+  // The automap panel and the group display placed over the text's top
+  // right corner while docked there; each undocks only the panel docked.
+  void dock_automap(zorv_embedded_window *panel) { automap_panel = panel; }
+  void undock_automap(const zorv_embedded_window *panel)
+  {
+    if (automap_panel == panel)
+      automap_panel = nullptr;
+  }
+  void dock_group_display(zorv_embedded_window *panel) { group_display = panel; }
+  void undock_group_display(const zorv_embedded_window *panel)
+  {
+    if (group_display == panel)
+      group_display = nullptr;
+  }
 
+ private:
   zorv_embedded_window *automap_panel;
   zorv_embedded_window *group_display;
 };

@@ -94,7 +94,7 @@ zorv_sky_display::zorv_sky_display(panel_peers &peers, wxWindow *parent, wxWindo
       sky_visible(0),
       cloudy(0),
       terrain(0),
-      current_minute(0)
+      game_minute(0)
 {
   SetToolTip("The current view of the sky is displayed here.");
   for (sky_star &s : stars)
@@ -107,7 +107,7 @@ void zorv_sky_display::set_state(int o, int visible, int c, int t, int minute)
   sky_visible = visible;
   cloudy = c;
   terrain = t;
-  current_minute = minute;
+  game_minute = minute;
   SetToolTip(sky_tooltip(o, visible, c));
   invalidate();
 }
@@ -150,7 +150,7 @@ void zorv_sky_display::draw(zorv_bitmap &surface)
     surface.DrawLine(W - 1, 0, W - 1, H, frame);
     return;
   }
-  int m = current_minute;
+  int m = game_minute;
   sky_light l = sky_light_at(m, outdoors, cloudy);
   const rgb_color sky = l.sky;
   surface.Clear(sky);

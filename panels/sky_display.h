@@ -45,15 +45,19 @@ class zorv_sky_display : public zorv_embedded_window
   int animation_callback(int elapsed_ms) override;
   void focus_handler(wxFocusEvent &event);
 
+  // The minute of the game day the sky shows.
+  int current_minute() const { return game_minute; }
+  const panel_peers &panels_peers() const { return peers; }
+
+ private:
   panel_peers &peers;
   int outdoors;
   int sky_visible;
   int cloudy;
   int terrain;
-  int current_minute;
+  int game_minute;
   sky_star stars[SKY_STAR_COUNT];
 
- private:
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -107,27 +107,27 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 zorv_status_bar::zorv_status_bar(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
-    : zorv_status_panel(peers, parent, id, name), text_color(rgb_black), sky_view(nullptr)
+    : zorv_status_panel(peers, parent, id, name), text_color(rgb_black), sky(nullptr)
 {
-  time_text.clear();
-  sky_view = new zorv_sky_display(peers, this, id, name);
-  border_edges = STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT;
-  memset(&g, 0, sizeof(g));
-  ping_ring_clear(&pings);
+  time_shown.clear();
+  sky = new zorv_sky_display(peers, this, id, name);
+  set_border_edges(STATUS_EDGE_TOP | STATUS_EDGE_RIGHT | STATUS_EDGE_BOTTOM | STATUS_EDGE_LEFT);
+  memset(&places, 0, sizeof(places));
+  ping_ring_clear(&ping_history);
   reset();
 }
 
 void zorv_status_bar::reset()
 {
-  ping_ring_clear(&pings);
-  time_text.clear();
+  ping_ring_clear(&ping_history);
+  time_shown.clear();
   text_color = rgb_color{191, 191, 191};
   memset(icon_flags, 0, sizeof(icon_flags));
   Hide();
-  sky_view->Show(peers.settings->sky_bar() != 0);
+  sky->Show(peers.settings->sky_bar() != 0);
 }
 
-void zorv_status_bar::add_ping_sample(int ms) { ping_ring_add(&pings, ms); }
+void zorv_status_bar::add_ping_sample(int ms) { ping_ring_add(&ping_history, ms); }
 
 void zorv_status_bar::set_status_icons(const char *data)
 {
@@ -148,8 +148,8 @@ void zorv_status_bar::update_sky_display(const char *data)
                                 : "zorv_status_bar::update_sky_display() - bad value for current_minute.\n");
     return;
   }
-  time_text.assign(text);
-  sky_view->set_state(s.outdoors, s.visible, s.cloudy, s.terrain, s.minute);
+  time_shown.assign(text);
+  sky->set_state(s.outdoors, s.visible, s.cloudy, s.terrain, s.minute);
   text_color = rgb_color{192, 192, 192};
   invalidate();
 }
@@ -165,8 +165,8 @@ void zorv_status_bar::on_resize(bool)
     button_font_large->GetTextExtent("00000 ms", &pw, &ph);
     button_font_large->GetTextExtent("00:00 pm", &tw, &th);
   }
-  g = status_bar_layout(w, h, lock_width, pw, ph, tw);
-  sky_view->set_position_and_size(100, 1, g.sky_width, h - 2);
+  places = status_bar_layout(w, h, lock_width, pw, ph, tw);
+  sky->set_position_and_size(100, 1, places.sky_width, h - 2);
   invalidate();
 }
 
@@ -176,26 +176,26 @@ void zorv_status_bar::draw(zorv_bitmap &surface)
   surface.Clear(rgb_black);
   if (button_font_large)
   {
-    if (pings.count > 0)
+    if (ping_history.count > 0)
     {
       char text[32];
-      snprintf(text, sizeof(text), "%5d ms", pings.average);
-      surface.DrawTextTransparent(*button_font_large, text, g.ping_left, g.text_y, rgb_color{0, 255, 0});
+      snprintf(text, sizeof(text), "%5d ms", ping_history.average);
+      surface.DrawTextTransparent(*button_font_large, text, places.ping_left, places.text_y, rgb_color{0, 255, 0});
     }
     // The time text ends at time_right; one too wide for the room between
     // the sky view and the ping keeps its start and is cut at that end.
     int tw = 0, th = 0;
-    button_font_large->GetTextExtent(time_text.text, &tw, &th);
-    int left = g.time_left - 10, tx = g.time_right - tw;
-    draw_text_within(surface, *button_font_large, time_text.text, tx < left ? left : tx, g.text_y, g.time_right,
-                     text_color);
+    button_font_large->GetTextExtent(time_shown.text, &tw, &th);
+    int left = places.time_left - 10, tx = places.time_right - tw;
+    draw_text_within(surface, *button_font_large, time_shown.text, tx < left ? left : tx, places.text_y,
+                     places.time_right, text_color);
   }
   if (!output_is_following() && scroll_lock_image)
-    surface.DrawBitmapUseAlpha(*scroll_lock_image, g.lock_left, 0);
+    surface.DrawBitmapUseAlpha(*scroll_lock_image, places.lock_left, 0);
   for (int i = 0; i < STATUS_ICONS; i++)
     if (icon_flags[i] && status_icons[i])
       surface.DrawBitmapUseAlpha(*status_icons[i], 2 + 18 * i, 2);
-  if (border_edges)
+  if (border_edges())
     draw_border(surface, w, h);
 }
 
@@ -204,11 +204,11 @@ const char *zorv_status_bar::tip_at(int x) const
   for (int i = 0; i < STATUS_ICONS; i++)
     if (x >= 2 + 18 * i && x <= 2 + 18 * i + 17)
       return icon_flags[i] ? status_icon_tips[i] : nullptr;
-  if (x >= g.ping_left && x <= g.ping_right)
+  if (x >= places.ping_left && x <= places.ping_right)
     return "This is the round trip server ping time.\nValues above 500 ms indicate network lag.";
-  if (x >= g.time_left && x <= g.time_right)
+  if (x >= places.time_left && x <= places.time_right)
     return "This is the in-game time of day.";
-  if (x >= g.lock_left && x <= g.lock_right && !output_is_following())
+  if (x >= places.lock_left && x <= places.lock_right && !output_is_following())
     return "Scrolling is locked (click to unlock).";
   return nullptr;
 }
@@ -216,7 +216,7 @@ const char *zorv_status_bar::tip_at(int x) const
 void zorv_status_bar::mouse_event_handler(wxMouseEvent &event)
 {
   int x = event.GetX();
-  if (!output_is_following() && event.LeftIsDown() && x >= g.lock_left && x <= g.lock_right)
+  if (!output_is_following() && event.LeftIsDown() && x >= places.lock_left && x <= places.lock_right)
   {
     unlock_output();
     return;

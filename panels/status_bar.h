@@ -73,14 +73,21 @@ class zorv_status_bar : public zorv_status_panel
   // left press there ends the scroll lock.
   const char *tip_at(int x) const;
 
-  ping_ring pings;
-  status_bar_geometry g;
-  zorv_text_buffer time_text;
-  rgb_color text_color;
-  zorv_sky_display *sky_view;
-  int icon_flags[STATUS_ICONS];
+  // The last ping round trips, where the fields went at the last resize,
+  // the game's time of day as shown, and the sky view inside the bar.
+  const ping_ring &pings() const { return ping_history; }
+  const status_bar_geometry &geometry() const { return places; }
+  const zorv_text_buffer &time_text() const { return time_shown; }
+  zorv_sky_display *sky_view() const { return sky; }
 
  private:
+  ping_ring ping_history;
+  status_bar_geometry places;
+  zorv_text_buffer time_shown;
+  rgb_color text_color;
+  zorv_sky_display *sky;
+  int icon_flags[STATUS_ICONS];
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -9,8 +9,7 @@
 zorv_status_panel::zorv_status_panel(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
       peers(peers),
-      display_mode(0),
-      border_edges(0),
+      edges(0),
       has_tip(0)
 {
   current_tip.clear();
@@ -23,10 +22,10 @@ void zorv_status_panel::draw_border(zorv_bitmap &surface, int width, int height)
   if (flash_remaining > 0)
   {
     rgb_color color = (flash_remaining & 1) ? rgb_white : rgb_black;
-    draw_frame_edges(surface, width, height, border_edges | STATUS_EDGE_TOP, &color);
+    draw_frame_edges(surface, width, height, edges | STATUS_EDGE_TOP, &color);
     return;
   }
-  draw_frame_edges(surface, width, height, border_edges, nullptr);
+  draw_frame_edges(surface, width, height, edges, nullptr);
 }
 
 void zorv_status_panel::button_font_changed()

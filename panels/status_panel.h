@@ -37,12 +37,16 @@ class zorv_status_panel : public zorv_embedded_window
   // end of the lock (the status bar's icon drawn again).
   int output_is_following() const;
   void unlock_output();
+  // The edges of the border drawn (STATUS_EDGE_* bits; 0 none).
+  int border_edges() const { return edges; }
+  void set_border_edges(int edge_bits) { edges = edge_bits; }
+  const panel_peers &panels_peers() const { return peers; }
 
+ protected:
   panel_peers &peers;
-  int display_mode;
-  int border_edges;
 
  private:
+  int edges;
   int has_tip;
   zorv_text_buffer current_tip;
 };

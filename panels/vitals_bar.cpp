@@ -141,6 +141,22 @@ zorv_vitals_bar::zorv_vitals_bar(panel_peers &peers, wxWindow *parent, wxWindowI
 
 void zorv_vitals_bar::set_mode(int mode) { display_mode = mode; }
 
+void zorv_vitals_bar::set_shown_parts(int hp, int exp, int enemy)
+{
+  hp_bars = hp != 0;
+  exp_shown = exp != 0;
+  enemy_shown = enemy != 0;
+}
+
+void zorv_vitals_bar::show_part(int *flag, int on)
+{
+  // Every login sets all three again: the bar measures itself only for a change.
+  if (*flag == (on != 0))
+    return;
+  *flag = on != 0;
+  force_resize();
+}
+
 void zorv_vitals_bar::reset()
 {
   vitals_bar_reset_values(values);
@@ -302,7 +318,7 @@ void zorv_vitals_bar::draw(zorv_bitmap &s)
     draw_bevel_frame(s, current_button_theme ? current_button_theme->colors[THEME_PANEL_FRAME] : rgb_grey, W, H);
     return;
   }
-  if (border_edges)
+  if (border_edges())
     draw_border(s, W, H);
   draw_texts(s);
   if (hp_bars)

@@ -49,10 +49,24 @@ class zorv_vitals_bar : public zorv_status_panel
   void theme_changed();
   void mouse_event_handler(wxMouseEvent &event);
   const char *tip_at(int x, int y) const;
+  // Which parts the bar shows (the health bars, the experience, the
+  // enemy's health), as first set; the layout follows at the next resize.
+  void set_shown_parts(int hp, int exp, int enemy);
+  // One part turned on or off: the bar measures itself again only for a
+  // change.
+  void show_hp_bars(int on) { show_part(&hp_bars, on); }
+  void show_exp(int on) { show_part(&exp_shown, on); }
+  void show_enemy(int on) { show_part(&enemy_shown, on); }
+  // Where the bars and texts went at the last resize.
+  const vitals_layout &bar_layout() const { return l; }
 
   static void draw_bar(zorv_bitmap &surface, int x, int y, int w, int h, int fill, const rgb_color &fill_color,
                        const rgb_color &edge_color);
   static void draw_exp_frame(zorv_bitmap &surface, int x, int y, int w, int h);
+
+
+ private:
+  void show_part(int *flag, int on);
 
   // The figures as the game last sent them; the bar draws them.
   zorv_vitals_values *values;
@@ -60,8 +74,7 @@ class zorv_vitals_bar : public zorv_status_panel
   int exp_shown;
   int enemy_shown;
   vitals_layout l;
-
- private:
+  int display_mode = 0;  // 0 the bars, else the player's row as the group display draws it
   void draw_texts(zorv_bitmap &surface);
   void draw_hp_bars(zorv_bitmap &surface);
   void draw_exp_bars(zorv_bitmap &surface);

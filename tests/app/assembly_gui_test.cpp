@@ -215,8 +215,8 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
 {
   zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
   ASSERT_NE(nullptr, hints);
-  ASSERT_NE(nullptr, hints->buttons[0]);
-  zorv_hint_button *button = hints->buttons[0];
+  ASSERT_NE(nullptr, hints->button(0));
+  zorv_hint_button *button = hints->button(0);
   EXPECT_EQ(0, button->flash_remaining);
   tag("config", "HINT_BUTTONS flash");
   EXPECT_GT(button->flash_remaining, 0);
@@ -242,7 +242,7 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
   EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
-  EXPECT_EQ(2, group->placement_mode);
+  EXPECT_EQ(2, group->placement_mode());
   EXPECT_TRUE(group->IsShown());
   EXPECT_EQ((wxWindow *)output()->textctrl, mw->panels().automap().panel()->GetParent());
   // Below the automap, at the same left edge.
@@ -250,7 +250,7 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   EXPECT_GT(group->GetPosition().y, mw->panels().automap().panel()->GetPosition().y + mw->panels().automap().panel()->GetSize().y);
   mw->the_menus().run_menu_command(8);
   EXPECT_EQ((wxWindow *)mw, group->GetParent());
-  EXPECT_EQ(1, group->placement_mode);
+  EXPECT_EQ(1, group->placement_mode());
 }
 
 // While the window shows, a panel moved into another window (the map and
@@ -352,15 +352,15 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
 {
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
-  int rows = group->short_row_height, size = button_font_large->GetPointSize();
+  int rows = group->short_row_height(), size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
   button_font_large->SetPointSize(size + 6);
   mw->apply_button_font();
-  EXPECT_GT(group->short_row_height, rows);
+  EXPECT_GT(group->short_row_height(), rows);
   button_font_small->SetPointSize(size - 2);
   button_font_large->SetPointSize(size);
   mw->apply_button_font();
-  EXPECT_EQ(rows, group->short_row_height);
+  EXPECT_EQ(rows, group->short_row_height());
 }
 
 // Every panel, text display and button the window builds holds the window's
@@ -390,28 +390,28 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->panels().status().status_bar());
   zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->panels().status().vitals_bar());
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
-  ASSERT_TRUE(status && vitals && group && status->sky_view);
-  EXPECT_EQ(peers, &status->peers);
-  EXPECT_EQ(peers, &status->sky_view->peers);
-  EXPECT_EQ(peers, &vitals->peers);
-  EXPECT_EQ(peers, &group->peers);
+  ASSERT_TRUE(status && vitals && group && status->sky_view());
+  EXPECT_EQ(peers, &status->panels_peers());
+  EXPECT_EQ(peers, &status->sky_view()->panels_peers());
+  EXPECT_EQ(peers, &vitals->panels_peers());
+  EXPECT_EQ(peers, &group->panels_peers());
 
   ASSERT_TRUE(mw->panels().automap().panel() && mw->panels().automap().pad());
-  EXPECT_EQ(peers, &mw->panels().automap().panel()->peers);
-  EXPECT_EQ(peers, &mw->panels().automap().panel()->renderer.peers);
-  for (zorv_direction_button *b : mw->panels().automap().pad()->buttons)
-    EXPECT_EQ(peers, &b->peers);
+  EXPECT_EQ(peers, &mw->panels().automap().panel()->panels_peers());
+  EXPECT_EQ(peers, &mw->panels().automap().panel()->map_view().panels_peers());
+  for (int i = 0; i < DIRECTION_BUTTON_COUNT; i++)
+    EXPECT_EQ(peers, &mw->panels().automap().pad()->button(i)->peers);
 
   zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
   zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys());
   zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->panels().chat().channels());
   ASSERT_TRUE(hints && fkeys && channels);
-  for (zorv_hint_button *b : hints->buttons)
-    EXPECT_EQ(peers, &b->peers);
-  for (zorv_fkey_button *b : fkeys->buttons)
-    EXPECT_EQ(peers, &b->peers);
-  EXPECT_EQ(peers, &channels->peers);
-  EXPECT_EQ(peers, &channels->blank_pane->peers);
+  for (int i = 0; i < HINT_BUTTON_COUNT; i++)
+    EXPECT_EQ(peers, &hints->button(i)->peers);
+  for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
+    EXPECT_EQ(peers, &fkeys->button(i)->panels_peers());
+  EXPECT_EQ(peers, &channels->panels_peers());
+  EXPECT_EQ(peers, &channels->blank_pane()->peers);
   tag("chdiv", "ooc");
   const char run[] = "Tarn says hello\n";
   mw->session().tags().route_received_text(run, (int)strlen(run));
@@ -424,7 +424,7 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   EXPECT_EQ(peers, &popups->panels_peers());
   popups->create_window("chat\nChat\n80 20\nlook\n");
   zorv_popup_window *popup = popups->find_window("chat");
-  ASSERT_TRUE(popup && popup->display);
-  EXPECT_EQ(peers, &popup->display->peers);
+  ASSERT_TRUE(popup && popup->display());
+  EXPECT_EQ(peers, &popup->display()->peers);
   popups->destroy_all();
 }

@@ -29,7 +29,7 @@ TEST_F(AutomapAttach, PanelsArePlacedInTheMainWindow)
   ASSERT_TRUE(mw->panels().automap().frame());
   EXPECT_EQ("Brenmoor Map", mw->panels().automap().frame()->GetTitle());
   EXPECT_EQ(mw, mw->panels().automap().panel()->GetParent());  // docked by default
-  EXPECT_EQ("main automap renderer", mw->panels().automap().panel()->renderer.GetName());
+  EXPECT_EQ("main automap renderer", mw->panels().automap().panel()->map_view().GetName());
 }
 
 TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
@@ -37,33 +37,33 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   zorv_direction_buttons *pad = mw->panels().automap().pad();
   zorv_automap_window *panel = mw->panels().automap().panel();
   tag("dirs", "on AH");
-  EXPECT_EQ(7, panel->renderer.model.exit_mask);
-  EXPECT_NE(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
-  EXPECT_EQ(1, pad->buttons[1]->lit);  // north
-  EXPECT_EQ(0, pad->buttons[7]->lit);  // south
+  EXPECT_EQ(7, panel->map_view().model().exit_mask());
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state);
+  EXPECT_EQ(1, pad->button(1)->lit);  // north
+  EXPECT_EQ(0, pad->button(7)->lit);  // south
   tag("dirs", "maybe BA");
-  EXPECT_NE(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
-  EXPECT_EQ(0x20, panel->renderer.model.exit_mask);
-  EXPECT_EQ(1, pad->buttons[6]->lit);  // south-west
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state);
+  EXPECT_EQ(0x20, panel->map_view().model().exit_mask());
+  EXPECT_EQ(1, pad->button(6)->lit);  // south-west
   tag("dirs", "off");
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
-  EXPECT_EQ(1, pad->buttons[6]->lit);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state);
+  EXPECT_EQ(1, pad->button(6)->lit);
 
   tag("areaname", "Harbour Road");
-  EXPECT_STREQ("Harbour Road", panel->area_name.text);
+  EXPECT_STREQ("Harbour Road", panel->area_name().text);
   tag("combat", "x");
-  EXPECT_EQ(1, panel->combat);
+  EXPECT_EQ(1, panel->in_combat());
   tag("ncombat", "");
-  EXPECT_EQ(0, panel->combat);
+  EXPECT_EQ(0, panel->in_combat());
   tag("map", "D");
-  EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
+  EXPECT_EQ(2 * panel->map_view().model().cell_size(), panel->map_view().model().dx());
   tag("walkfail", "3");  // during the slide: dropped
-  EXPECT_EQ(2 * panel->renderer.model.z, panel->renderer.model.dx);
+  EXPECT_EQ(2 * panel->map_view().model().cell_size(), panel->map_view().model().dx());
 
   mw->session().on_disconnected("gone");
-  EXPECT_EQ(0, panel->renderer.model.dx);
-  EXPECT_EQ(0, panel->area_name.length);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->buttons[1]->state);
+  EXPECT_EQ(0, panel->map_view().model().dx());
+  EXPECT_EQ(0, panel->area_name().length);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state);
 }
 
 TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
@@ -74,7 +74,7 @@ TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
   VConfig *earlier = system_config.current_char_cfg;
   system_config.current_char_cfg = &record;
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  zorv_automap_renderer &r = mw->panels().automap().panel()->renderer;
+  zorv_automap_renderer &r = mw->panels().automap().panel()->map_view();
   int S = r.view_side(), b = S / 2;
   r.mouse_step(3, b - 40, b);
   EXPECT_NE(std::string::npos, said.find("west"));
@@ -83,7 +83,7 @@ TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
   zorv_direction_buttons *pad = mw->panels().automap().pad();
   pad->enable_all();
   wxCommandEvent click(wxEVT_BUTTON);
-  pad->buttons[10]->direction_click_handler(click);
+  pad->button(10)->direction_click_handler(click);
   EXPECT_NE(std::string::npos, said.find("down"));
   system_config.current_char_cfg = earlier;
 }

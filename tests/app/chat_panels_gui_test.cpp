@@ -41,11 +41,11 @@ TEST_F(ChatPanelsInMainWindow, PanelsArePlacedAndDisconnectedDefaultsShown)
   ASSERT_NE(nullptr, fkeys());
   ASSERT_NE(nullptr, channels());
   EXPECT_EQ(zorv_fkey_manager::get_width(46), fkeys()->w);
-  EXPECT_STREQ("Connect", hints()->buttons[0]->label);
-  EXPECT_STREQ("Quit", hints()->buttons[11]->label);
+  EXPECT_STREQ("Connect", hints()->button(0)->label);
+  EXPECT_STREQ("Quit", hints()->button(11)->label);
   mw->session().on_disconnected("Connection closed.");
-  EXPECT_STREQ("connect", hints()->buttons[0]->command);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[5]->state);
+  EXPECT_STREQ("connect", hints()->button(0)->command);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(5)->state);
 }
 
 TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
@@ -55,24 +55,24 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   std::string payload = "Save log\n//debugfilename " + path;
   tag("b3", payload.c_str());
   tag("b4", "Leave\n//quit");
-  EXPECT_STREQ("Save log", hints()->buttons[2]->label);
-  click(hints()->buttons[2]);
-  click(hints()->buttons[3]);
+  EXPECT_STREQ("Save log", hints()->button(2)->label);
+  click(hints()->button(2));
+  click(hints()->button(3));
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_EQ(0, mw->session().connection()->outgoing_length);
   tag("bclear", "");
-  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->buttons[2]->state);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(2)->state);
 }
 
 TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
 {
   tag("bf2", "Kick\n");
-  EXPECT_STREQ("Kick", fkeys()->buttons[1]->label);
-  EXPECT_STREQ("f02", fkeys()->buttons[1]->command);
+  EXPECT_STREQ("Kick", fkeys()->button(1)->label());
+  EXPECT_STREQ("f02", fkeys()->button(1)->command());
   mw->panels().chat().fkey_manager_set_active(0);
-  EXPECT_EQ(0, fkeys()->buttons[1]->active);
+  EXPECT_EQ(0, fkeys()->button(1)->active());
 
   tag("chdiv", "gossip");
   EXPECT_EQ(1, mw->session().channel_divert_active());

@@ -327,7 +327,7 @@ TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
   mw->timers().send_ping();
   mw->session().set_game_state(GAME_STATE_LOGGING_OFF);
   mw->timers().send_ping();
-  EXPECT_EQ(0, bar->pings.count);
+  EXPECT_EQ(0, bar->pings().count);
   EXPECT_EQ(0, mw->timers().last_ping_time()) << "no ping leaves while not playing";
 
   // The line itself goes to the game session (the clock's own test sees it).
@@ -337,11 +337,11 @@ TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)
   EXPECT_GE(mw->timers().last_ping_time(), before);
   mw->timers().last_ping_time() -= 1234567;  // as if sent 1.23 s ago
   mw->timers().ping_reply();
-  ASSERT_EQ(1, bar->pings.count) << "the round trip is on the status bar";
-  EXPECT_GE(bar->pings.samples[0], 1234);
-  EXPECT_LT(bar->pings.samples[0], 1234 + 5000);
+  ASSERT_EQ(1, bar->pings().count) << "the round trip is on the status bar";
+  EXPECT_GE(bar->pings().samples[0], 1234);
+  EXPECT_LT(bar->pings().samples[0], 1234 + 5000);
   mw->timers().ping_reply();  // a second reply to the same ping
-  EXPECT_EQ(1, bar->pings.count);
+  EXPECT_EQ(1, bar->pings().count);
 }
 
 TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)

@@ -71,15 +71,15 @@ TEST_F(StatusPanels, GroupTagShowsMembersAndSeparator)
   EXPECT_EQ(0, g->member_count());
   EXPECT_EQ(1, g->parse_update("100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard"));
   ASSERT_EQ(2, g->member_count());
-  EXPECT_EQ(g->full_row_height + g->short_row_height + 2 + 1 + 6, g->GetSize().y);
+  EXPECT_EQ(g->full_row_height() + g->short_row_height() + 2 + 1 + 6, g->GetSize().y);
   EXPECT_EQ(0, g->parse_update("100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard"));
   EXPECT_EQ(std::string("Tarn"), g->member_at(1)->name.text);
-  EXPECT_EQ(std::string("Guard"), g->member_at(g->full_row_height + 3)->name.text);
+  EXPECT_EQ(std::string("Guard"), g->member_at(g->full_row_height() + 3)->name.text);
   EXPECT_EQ(nullptr, g->member_at(500));
   zorv_bitmap s(160, g->GetSize().y);
   g->draw(s);
   rgb_color frame_color = current_button_theme->colors[THEME_PANEL_FRAME];
-  EXPECT_EQ(opaque(frame_color), pixel_at(s, 10, 1 + g->full_row_height + 1 + 1));  // the separator
+  EXPECT_EQ(opaque(frame_color), pixel_at(s, 10, 1 + g->full_row_height() + 1 + 1));  // the separator
   EXPECT_FALSE(pixels_of(s, health_fill).empty());
 
   EXPECT_EQ(0, g->parse_update("1 2 3 4 5"));  // a bad first line empties the list
@@ -104,14 +104,13 @@ TEST_F(StatusPanels, SkyViewAtNoonAndHidden)
 TEST_F(StatusPanels, VitalsBarHundredsMarksAndEnemy)
 {
   zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals", figures);
-  v->hp_bars = 1;
-  v->enemy_shown = 1;
+  v->set_shown_parts(1, 0, 1);
   v->set_position_and_size(0, 0, 500, 42);
   int fields[VITALS_FIELDS] = {250, 400, 10, 10, 5, 0};
   memcpy(figures.vitals, fields, sizeof(fields));
   zorv_bitmap s(500, 42);
   v->draw(s);
-  const vitals_layout &l = v->l;
+  const vitals_layout &l = v->bar_layout();
   int bw = l.bar_width;
   int x100 = bw * 100 / 400 + l.hp_x, x300 = bw * 300 / 400 + l.hp_x;
   EXPECT_EQ(opaque(rgb_color{255, 32, 32}), pixel_at(s, x100, l.bar_y - 1));
@@ -136,17 +135,17 @@ TEST_F(StatusPanels, StatusBarIconsAndSky)
   b->set_status_icons("01101");
   EXPECT_EQ(nullptr, b->tip_at(2));
   EXPECT_STREQ("You are asleep.", b->tip_at(20));
-  EXPECT_STREQ("This is the in-game time of day.", b->tip_at(b->g.time_left));
+  EXPECT_STREQ("This is the in-game time of day.", b->tip_at(b->geometry().time_left));
   b->update_sky_display("11 5 720 12:00 pm");
-  EXPECT_STREQ("12:00 pm", b->time_text.text);
-  EXPECT_EQ(720, b->sky_view->current_minute);
+  EXPECT_STREQ("12:00 pm", b->time_text().text);
+  EXPECT_EQ(720, b->sky_view()->current_minute());
   b->update_sky_display("11 5 noon");
-  EXPECT_STREQ("12:00 pm", b->time_text.text);
+  EXPECT_STREQ("12:00 pm", b->time_text().text);
   b->add_ping_sample(120);
   zorv_bitmap s(600, 21);
   b->draw(s);
   int green = 0;  // the ping text
-  for (int x = b->g.ping_left; x < b->g.ping_right; x++)
+  for (int x = b->geometry().ping_left; x < b->geometry().ping_right; x++)
     for (int y = 0; y < 21; y++)
     {
       rgba p = pixel_at(s, x, y);
@@ -154,7 +153,7 @@ TEST_F(StatusPanels, StatusBarIconsAndSky)
     }
   EXPECT_GT(green, 0);
   b->reset();
-  EXPECT_EQ(0, b->pings.count);
+  EXPECT_EQ(0, b->pings().count);
   EXPECT_FALSE(b->IsShown());
 }
 
@@ -172,17 +171,17 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   ASSERT_NE(nullptr, chat);
   EXPECT_EQ(nullptr, manager.find_window("bad"));
   EXPECT_EQ(nullptr, manager.find_window("Chat"));
-  EXPECT_STREQ("look", chat->command);
-  EXPECT_EQ(1, chat->display->textctrl->model.top_anchored);
-  EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display);
+  EXPECT_STREQ("look", chat->command());
+  EXPECT_EQ(1, chat->display()->textctrl->model.top_anchored);
+  EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display());
   EXPECT_EQ((std::vector<std::string>{"chat", "map"}), owner.items);
   int count = 0;
-  for (zorv_popup_button *b = manager.shown_buttons(); b; b = b->next)
+  for (zorv_popup_button *b = manager.shown_buttons(); b; b = b->next())
     count++;
   EXPECT_EQ(1, count);
 
   int w, h, cw, ch;
-  popup_text_size(chat->display->textctrl->font, 80, 20, &w, &h);
+  popup_text_size(chat->display()->textctrl->font, 80, 20, &w, &h);
   chat->GetClientSize(&cw, &ch);
   EXPECT_EQ(w, cw);
   EXPECT_EQ(h, ch);
@@ -202,7 +201,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   chat->GetPosition(&x, &y);
   EXPECT_EQ(48, x);
   EXPECT_EQ(48, y);
-  zorv_ansi_display *chat_display = chat->display;
+  zorv_ansi_display *chat_display = chat->display();
   manager.destroy_all();
   EXPECT_EQ(nullptr, manager.find_window("chat"));
   EXPECT_EQ(nullptr, manager.shown_buttons());

@@ -113,7 +113,7 @@ class TagFloodBounds : public MainWindowTest
     mw->deferred().stop_gathering();
     mw->deferred().run();
   }
-  zorv_automap_renderer *renderer() { return &mw->panels().automap().panel()->renderer; }
+  zorv_automap_renderer *renderer() { return &mw->panels().automap().panel()->map_view(); }
 };
 }  // namespace
 
@@ -127,14 +127,14 @@ TEST_F(TagFloodBounds, MapBlocksDuringASlideHoldAFewBlocks)
   long grown = (long)heap_after - (long)heap_before;
   printf("heap grown by %ld bytes after 300000 map blocks\n", grown);
   EXPECT_LT(grown, 256 * 1024);
-  EXPECT_EQ(AUTOMAP_QUEUE_MAX, renderer()->model.queue_length());
-  EXPECT_EQ(300001 - AUTOMAP_QUEUE_MAX, renderer()->model.queue_dropped());
+  EXPECT_EQ(AUTOMAP_QUEUE_MAX, renderer()->model().queue_length());
+  EXPECT_EQ(300001 - AUTOMAP_QUEUE_MAX, renderer()->model().queue_dropped());
   // The newest block is kept and shown last: its slide is the eastward one.
-  for (int step = 0; step < 10000 && renderer()->model.queue_length() > 0; step++)
+  for (int step = 0; step < 10000 && renderer()->model().queue_length() > 0; step++)
     renderer()->animation_step();
-  EXPECT_EQ(0, renderer()->model.queue_length());
-  EXPECT_EQ(-2 * renderer()->model.z, renderer()->model.dx);
-  EXPECT_EQ(0, renderer()->model.dy);
+  EXPECT_EQ(0, renderer()->model().queue_length());
+  EXPECT_EQ(-2 * renderer()->model().cell_size(), renderer()->model().dx());
+  EXPECT_EQ(0, renderer()->model().dy());
 }
 
 TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)

@@ -44,7 +44,7 @@ int popup_count(const zorv_popup_manager *popups)
 {
   int n = 0;
   for (zorv_popup_button *list : {popups->shown_buttons(), popups->menu_only_buttons()})
-    for (zorv_popup_button *b = list; b; b = b->next)
+    for (zorv_popup_button *b = list; b; b = b->next())
       n++;
   return n;
 }
@@ -52,7 +52,7 @@ int popup_count(const zorv_popup_manager *popups)
 // Every panel of a popup has released its back buffer.
 bool popup_holds_no_pixels(zorv_popup_window *w)
 {
-  return !w->display->back_buffer && !w->display->textctrl->back_buffer;
+  return !w->display()->back_buffer && !w->display()->textctrl->back_buffer;
 }
 
 class TagPanelBounds : public MainWindowTest
@@ -136,7 +136,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   zorv_popup_window *small = mw->panels().status().popup_manager()->find_window("small0");
   ASSERT_NE(nullptr, small);
   EXPECT_TRUE(popup_holds_no_pixels(small));
-  small->button->toggle_state();
+  small->button()->toggle_state();
   ASSERT_TRUE(small->IsShown());
   for (int i = 0; i < 200 && popup_holds_no_pixels(small); i++)
   {
@@ -144,8 +144,8 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
     small->Update();
     pump();
   }
-  EXPECT_NE(nullptr, small->display->textctrl->back_buffer);
-  small->button->toggle_state();
+  EXPECT_NE(nullptr, small->display()->textctrl->back_buffer);
+  small->button()->toggle_state();
   EXPECT_FALSE(small->IsShown());
   EXPECT_TRUE(popup_holds_no_pixels(small));
 
@@ -178,14 +178,14 @@ TEST_F(TagPanelBounds, PopupsPastTheMenusItemsHaveButtonsThatToggleThem)
     EXPECT_EQ(wxNOT_FOUND, menu->FindItem(name));
     zorv_popup_window *w = popups->find_window(name.c_str());
     ASSERT_NE(nullptr, w);
-    ASSERT_NE(nullptr, w->button);
+    ASSERT_NE(nullptr, w->button());
     int in_row = 0;
-    for (zorv_popup_button *b = popups->shown_buttons(); b; b = b->next)
-      in_row |= b == w->button;
+    for (zorv_popup_button *b = popups->shown_buttons(); b; b = b->next())
+      in_row |= b == w->button();
     EXPECT_TRUE(in_row);
-    w->button->toggle_state();
+    w->button()->toggle_state();
     EXPECT_TRUE(w->IsShown());
-    w->button->toggle_state();
+    w->button()->toggle_state();
     EXPECT_FALSE(w->IsShown());
   }
 }
@@ -205,12 +205,12 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
   {
     SCOPED_TRACE(tag);
     feed("main line before\n" + tag_bytes(tag, "who") + "popup line\n");
-    ASSERT_EQ(popup->display, mw->session().output_target());
+    ASSERT_EQ(popup->display(), mw->session().output_target());
 
     mw->the_menus().file().menu_clear_scrollback();
     EXPECT_EQ(std::string::npos, shown_text(main).find("main line before"));
     EXPECT_NE(std::string::npos, shown_text(main).find("Scrollback cleared."));
-    EXPECT_NE(std::string::npos, shown_text(popup->display).find("popup line"));
+    EXPECT_NE(std::string::npos, shown_text(popup->display()).find("popup line"));
 
     mw->the_menus().help().show_keyboard_help();
     bool rule_in_yellow = false;
@@ -219,7 +219,7 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     });
     EXPECT_TRUE(rule_in_yellow);
     feed("popup line after\n");
-    popup->display->text.render.for_each([&](const zorv_render_entry &e) {
+    popup->display()->text.render.for_each([&](const zorv_render_entry &e) {
       if (strstr(e.text, "popup line after"))
       {
         EXPECT_NE(0x33, e.color_code);
@@ -227,7 +227,7 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     });
 
     main->lock_scrollback();
-    popup->display->lock_scrollback();
+    popup->display()->lock_scrollback();
     ASSERT_FALSE(main->is_following());
     mw->the_menus().view().font_bigger();
     EXPECT_TRUE(main->is_following());
@@ -248,12 +248,12 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
   EXPECT_EQ(3u, menu->GetMenuItemCount());  // the popup, a separator, Reset Window Positions
   zorv_popup_window *popup = mw->panels().status().popup_manager()->find_window(name.c_str());
   ASSERT_NE(nullptr, popup);
-  EXPECT_EQ((size_t)POPUP_NAME_SIZE - 1, strlen(popup->button->label));
+  EXPECT_EQ((size_t)POPUP_NAME_SIZE - 1, strlen(popup->button()->label));
   EXPECT_EQ(popup, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 1).c_str()));
   EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 2).c_str()));
 
   feed(tag_bytes("append", name) + "for the popup\n;tunappend;after it\n");
-  EXPECT_NE(std::string::npos, shown_text(popup->display).find("for the popup"));
+  EXPECT_NE(std::string::npos, shown_text(popup->display()).find("for the popup"));
   zorv_ansi_display *main = mw->panels().main_output();
   EXPECT_EQ(std::string::npos, shown_text(main).find("for the popup"));
   EXPECT_NE(std::string::npos, shown_text(main).find("after it"));
@@ -281,12 +281,12 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   }
   // A channel beyond the cap is read in "(all)".
   EXPECT_EQ(nullptr, c->find_channel("chan999"));
-  EXPECT_NE(std::string::npos, shown_text(c->all_channel->pane).find("line 999"));
+  EXPECT_NE(std::string::npos, shown_text(c->all_channel()->pane).find("line 999"));
 
   // Every tab shown lies inside the row, left of the page button.
-  int row_end = c->page_switch_button->GetPosition().x;
+  int row_end = c->page_switch_button()->GetPosition().x;
   int shown = 0;
-  for (channel_entry *e = c->channels.get(); e; e = e->next.get())
+  for (const channel_entry *e = c->first_channel(); e; e = e->next.get())
   {
     EXPECT_EQ(e->tab_fits != 0, e->tab->IsShown()) << e->name;
     if (!e->tab->IsShown())
@@ -298,7 +298,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   }
   EXPECT_GT(shown, 0);
   // Panes out of sight hold no pixels.
-  for (channel_entry *e = c->channels.get(); e; e = e->next.get())
+  for (const channel_entry *e = c->first_channel(); e; e = e->next.get())
   {
     if (!e->pane->IsShown())
     {

@@ -42,9 +42,7 @@ const std::string long_text(5999, 'W');
 TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
 {
   zorv_vitals_bar *v = new zorv_vitals_bar(host, frame, wxID_ANY, "vitals", figures);
-  v->hp_bars = 1;
-  v->enemy_shown = 1;
-  v->exp_shown = 1;
+  v->set_shown_parts(1, 1, 1);
   v->set_position_and_size(0, 0, 600, 42);
   int has_name = 0;
   parse_xpp_tag(&figures, "500");
@@ -54,7 +52,7 @@ TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
   parse_enemyhp_tag(&figures, ("40 " + long_text).c_str(), &has_name);
   ASSERT_EQ(5999, figures.enemy_name.length);
   v->draw(long_name);
-  const vitals_layout &l = v->l;
+  const vitals_layout &l = v->bar_layout();
   ASSERT_GT(l.exp_x, l.hp_x + l.bar_width + 40);
   // The name is drawn (its field changed) ...
   EXPECT_GT(differing_columns(short_name, long_name, l.hp_x + l.bar_width + 1, l.exp_x - 2), 20);
@@ -73,9 +71,9 @@ TEST_F(TagTextBounds, TimeTextStaysBetweenTheSkyAndThePing)
   zorv_bitmap short_time(600, 21), long_time(600, 21);
   b->draw(short_time);
   b->update_sky_display(("11 5 720 " + long_text).c_str());
-  ASSERT_EQ(5999, b->time_text.length);
+  ASSERT_EQ(5999, b->time_text().length);
   b->draw(long_time);
-  const status_bar_geometry &g = b->g;
+  const status_bar_geometry &g = b->geometry();
   EXPECT_GT(differing_columns(short_time, long_time, g.time_left - 10, g.time_right), 20);
   // The icons, the sky view's place, the ping and the lock are untouched.
   EXPECT_EQ(0, differing_columns(short_time, long_time, 0, g.time_left - 11));

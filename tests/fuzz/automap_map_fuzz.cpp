@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   zorv_automap_model model;
-  model.z = zorv_automap_model::legal_zoom(size > 0 ? data[0] : 9);
+  model.set_cell_size(zorv_automap_model::legal_zoom(size > 0 ? data[0] : 9));
   model.parse_block((const char *)data, (int)size);
   size_t at = 0;
   while (at < size)

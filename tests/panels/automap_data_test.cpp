@@ -30,23 +30,32 @@ std::string block(char slide, char effect, const std::string &room_row5 = "")
 }
 
 void parse(zorv_automap_model &m, const std::string &s) { m.parse_block(s.data(), (int)s.size()); }
+
+bool same_grid(const zorv_automap_model &a, const zorv_automap_model &b)
+{
+  for (int r = 0; r < AUTOMAP_GRID; r++)
+    for (int c = 0; c < AUTOMAP_GRID; c++)
+      if (memcmp(&a.cell(c, r), &b.cell(c, r), sizeof(automap_cell)) != 0)
+        return false;
+  return true;
+}
 }  // namespace
 
 TEST(AutomapData, JustASlideLetterLeavesTheGridEmptyAndSlides)
 {
   zorv_automap_model m;
-  m.z = 7;
+  m.set_cell_size(7);
   m.cell(11, 11).f[2] = 5;
   parse(m, "A");
   for (int r = 0; r < AUTOMAP_GRID; r++)
     for (int c = 0; c < AUTOMAP_GRID; c++)
       for (int f = 0; f < 5; f++)
         ASSERT_EQ(0, m.cell(c, r).f[f]);
-  EXPECT_EQ(0, m.dx);
-  EXPECT_EQ(14, m.dy);
-  EXPECT_EQ(0, m.effect_code);
-  EXPECT_EQ(0, m.effect_counter);
-  EXPECT_EQ(1, m.animating);
+  EXPECT_EQ(0, m.dx());
+  EXPECT_EQ(14, m.dy());
+  EXPECT_EQ(0, m.effect_code());
+  EXPECT_EQ(0, m.effect_counter());
+  EXPECT_EQ(1, m.animating());
 }
 
 TEST(AutomapData, SlideLettersGiveTheirOffsets)
@@ -60,10 +69,10 @@ TEST(AutomapData, SlideLettersGiveTheirOffsets)
   for (const auto &c : cases)
   {
     zorv_automap_model m;
-    m.z = 9;
+    m.set_cell_size(9);
     parse(m, block(c.letter, '@'));
-    EXPECT_EQ(c.dx, m.dx) << c.letter;
-    EXPECT_EQ(c.dy, m.dy) << c.letter;
+    EXPECT_EQ(c.dx, m.dx()) << c.letter;
+    EXPECT_EQ(c.dy, m.dy()) << c.letter;
   }
 }
 
@@ -85,8 +94,8 @@ TEST(AutomapData, EverySectionLandsInItsCells)
   EXPECT_EQ(9, room.f[2]);
   EXPECT_EQ(1, room.f[3]);
   EXPECT_EQ(0, m.cell(9, 11).f[2]);
-  EXPECT_EQ(2, m.effect_code);
-  EXPECT_EQ(9, m.effect_counter);
+  EXPECT_EQ(2, m.effect_code());
+  EXPECT_EQ(9, m.effect_counter());
 }
 
 TEST(AutomapData, OverlongRowsAreCutAndLogged)
@@ -112,8 +121,8 @@ TEST(AutomapData, ShortRoomGroupsEndTheRowAndBlankLinesMakeNoRows)
   zorv_automap_model twin;
   parse(m, s);
   parse(twin, doubled);
-  EXPECT_EQ(0, memcmp(m.grid, twin.grid, sizeof(m.grid)));
-  EXPECT_EQ(1, twin.effect_counter);
+  EXPECT_TRUE(same_grid(m, twin));
+  EXPECT_EQ(1, twin.effect_counter());
   // A group of three characters before the line feed is not taken.
   zorv_automap_model shorter;
   parse(shorter, block('@', '@', "ABCDEFG"));
@@ -128,7 +137,7 @@ TEST(AutomapData, EmptyOrNullTextsAreHarmless)
   m.parse_block(nullptr, 40);
   m.parse_block("", 0);
   m.parse_block("H", -5);  // a bad length reads nothing
-  EXPECT_EQ(0, m.dx);
+  EXPECT_EQ(0, m.dx());
   m.queue_socket_data(nullptr, 10);
   EXPECT_EQ(1, m.queue_length());
   EXPECT_EQ(0, m.queue_front()->length);
@@ -137,7 +146,7 @@ TEST(AutomapData, EmptyOrNullTextsAreHarmless)
 TEST(AutomapData, QueuedBlocksWaitAndTheBacklogSpeedsUp)
 {
   zorv_automap_model m;
-  m.z = 9;
+  m.set_cell_size(9);
   EXPECT_EQ(1, m.handle_socket_data("A", 1));  // slide of 18 pixels
   EXPECT_EQ(0, m.handle_socket_data("B", 1));
   EXPECT_EQ(0, m.handle_socket_data("C", 1));
@@ -149,15 +158,15 @@ TEST(AutomapData, QueuedBlocksWaitAndTheBacklogSpeedsUp)
     steps++;
   EXPECT_EQ(5, steps);
   EXPECT_EQ(1, result);
-  EXPECT_EQ(-18, m.dx);  // 'B' now shows; two still wait: backlog 1
-  EXPECT_EQ(1, m.backlog);
+  EXPECT_EQ(-18, m.dx());  // 'B' now shows; two still wait: backlog 1
+  EXPECT_EQ(1, m.backlog());
   m.animation_step(1);
-  EXPECT_EQ(-14, m.dx);  // the step is 3 + 1
+  EXPECT_EQ(-14, m.dx());  // the step is 3 + 1
   while (m.animation_step(3) == 0)
   {
   }
   EXPECT_EQ(1, m.queue_length());
-  EXPECT_EQ(1, m.backlog);  // exactly one left, backlog not above 1: kept
+  EXPECT_EQ(1, m.backlog());  // exactly one left, backlog not above 1: kept
   while (m.animation_step(3) == 0)
   {
   }
@@ -165,15 +174,15 @@ TEST(AutomapData, QueuedBlocksWaitAndTheBacklogSpeedsUp)
   while (m.animation_step(3) == 0)
   {
   }
-  EXPECT_EQ(0, m.animating);
-  EXPECT_EQ(0, m.backlog);
+  EXPECT_EQ(0, m.animating());
+  EXPECT_EQ(0, m.backlog());
   EXPECT_EQ(-1, m.animation_step(3));
 }
 
 TEST(AutomapData, AFullQueueKeepsTheNewestBlocks)
 {
   zorv_automap_model m;
-  m.z = 9;
+  m.set_cell_size(9);
   m.handle_socket_data("A", 1);
   // Twenty blocks during the slide, told apart by their slide letter.
   const char letters[] = "ABCDEFGHABCDEFGHABCD";
@@ -183,10 +192,13 @@ TEST(AutomapData, AFullQueueKeepsTheNewestBlocks)
   EXPECT_EQ(20 - AUTOMAP_QUEUE_MAX, m.queue_dropped());
   // The ones kept are the last eight, in the order they came.
   std::string shown;
-  for (int guard = 0; guard < 10000 && m.animating; guard++)
+  for (int guard = 0; guard < 10000 && m.animating(); guard++)
     if (m.animation_step(1) == 1)
-      shown += m.dx == 0 && m.dy > 0 ? 'A' : m.dx < 0 && m.dy == 0 ? 'B' : m.dx == 0 && m.dy < 0 ? 'C'
-             : m.dx > 0 && m.dy == 0 ? 'D' : m.dx < 0 && m.dy > 0 ? 'E' : m.dx < 0 ? 'F' : m.dy < 0 ? 'G' : 'H';
+    {
+      int dx = m.dx(), dy = m.dy();
+      shown += dx == 0 && dy > 0 ? 'A' : dx < 0 && dy == 0 ? 'B' : dx == 0 && dy < 0 ? 'C'
+             : dx > 0 && dy == 0 ? 'D' : dx < 0 && dy > 0 ? 'E' : dx < 0 ? 'F' : dy < 0 ? 'G' : 'H';
+    }
   EXPECT_EQ("EFGHABCD", shown);
   EXPECT_EQ(0, m.queue_length());
 }
@@ -194,7 +206,7 @@ TEST(AutomapData, AFullQueueKeepsTheNewestBlocks)
 TEST(AutomapData, AnEndlessStreamOfBlocksStaysWithinItsBounds)
 {
   zorv_automap_model m;
-  m.z = 399;
+  m.set_cell_size(399);
   // A block every tick for a long time: the queue never grows past its
   // size and the backlog never past its limit.
   int longest = 0, fastest = 0;
@@ -204,7 +216,7 @@ TEST(AutomapData, AnEndlessStreamOfBlocksStaysWithinItsBounds)
       m.handle_socket_data("E", 1);
     m.animation_step(2);
     longest = m.queue_length() > longest ? m.queue_length() : longest;
-    fastest = m.backlog > fastest ? m.backlog : fastest;
+    fastest = m.backlog() > fastest ? m.backlog() : fastest;
   }
   EXPECT_EQ(AUTOMAP_QUEUE_MAX, longest);
   EXPECT_EQ(AUTOMAP_BACKLOG_MAX, fastest);
@@ -217,7 +229,7 @@ TEST(AutomapData, LongQueuedTextsAreCut)
 {
   captured_log log(2);
   zorv_automap_model m;
-  m.dx = 5;
+  m.walkfail("1");  // a shake runs
   std::string big(5000, 'x');
   m.handle_socket_data(big.data(), (int)big.size());
   ASSERT_EQ(1, m.queue_length());
@@ -229,19 +241,19 @@ TEST(AutomapData, LongQueuedTextsAreCut)
 TEST(AutomapData, EffectsGrowAndShrink)
 {
   zorv_automap_model m;
-  m.z = 5;
+  m.set_cell_size(5);
   parse(m, block('@', 'B'));
-  EXPECT_EQ(9, m.effect_counter);
+  EXPECT_EQ(9, m.effect_counter());
   m.animation_step(1);
-  EXPECT_EQ(8, m.effect_counter);
+  EXPECT_EQ(8, m.effect_counter());
   zorv_automap_model g;
   parse(g, block('@', 'A'));
-  g.backlog = 3;
+  g.hold_backlog(3);
   g.animation_step(1);
-  EXPECT_EQ(4, g.effect_counter);
+  EXPECT_EQ(4, g.effect_counter());
   g.animation_step(1);
   g.animation_step(1);
-  EXPECT_EQ(0, g.effect_counter);  // 10 is past 9
+  EXPECT_EQ(0, g.effect_counter());  // 10 is past 9
 }
 
 TEST(AutomapData, WalkFailuresShakeOnlyForGoodValues)
@@ -256,16 +268,16 @@ TEST(AutomapData, WalkFailuresShakeOnlyForGoodValues)
   for (const auto &c : cases)
   {
     zorv_automap_model m;
-    m.z = 9;
+    m.set_cell_size(9);
     EXPECT_EQ(c.applies, m.walkfail(c.text)) << c.text;
-    EXPECT_EQ(c.dx, m.dx) << c.text;
-    EXPECT_EQ(c.dy, m.dy) << c.text;
+    EXPECT_EQ(c.dx, m.dx()) << c.text;
+    EXPECT_EQ(c.dy, m.dy()) << c.text;
   }
   zorv_automap_model m;
   EXPECT_EQ(0, m.walkfail(nullptr));
-  m.dy = 4;  // during a slide
+  parse(m, "A");  // during a slide
   EXPECT_EQ(0, m.walkfail("1"));
-  EXPECT_EQ(0, m.dx);
+  EXPECT_EQ(0, m.dx());
 }
 
 TEST(AutomapData, ZoomIsOddWithinRange)

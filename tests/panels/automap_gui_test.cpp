@@ -71,7 +71,7 @@ class Automap : public ::testing::Test
     panel = new zorv_automap_window(host, frame, wxID_ANY, "main automap");
   }
   void TearDown() override { delete frame; }
-  zorv_automap_renderer &r() { return panel->renderer; }
+  zorv_automap_renderer &r() { return panel->map_view(); }
   rgba view_pixel(int x, int y)
   {
     int S = r().view_side();
@@ -87,7 +87,7 @@ TEST_F(Automap, RoomsWallsAndStubsArePainted)
 {
   std::string s = lone_room(3, '@');
   r().display_socket_data(s.data(), (int)s.size());
-  const zorv_bitmap &map = *r().map_bitmap;
+  const zorv_bitmap &map = r().map_picture();
   int z = 9, h = 4;
   EXPECT_EQ(23 * z + 1, map.GetWidth());
   // Room corner pixel: its sector's base colour (0,255,0).
@@ -110,7 +110,7 @@ TEST_F(Automap, NothingIsDrawnUnlessPlaying)
   test_game_state = 0;
   std::string s = lone_room(3, '@');
   r().display_socket_data(s.data(), (int)s.size());
-  EXPECT_EQ(rgb(rgb_black), pixel_at(*r().map_bitmap, 11 * 9 - 3, 11 * 9 + 1));
+  EXPECT_EQ(rgb(rgb_black), pixel_at(r().map_picture(), 11 * 9 - 3, 11 * 9 + 1));
   EXPECT_EQ(rgb(rgb_black), view_pixel(r().view_side() / 2, r().view_side() / 2));
 }
 
@@ -118,7 +118,7 @@ TEST_F(Automap, UnknownSectorsAreGreyAndMarksAreBlack)
 {
   std::string s = lone_room(35, (char)(64 + AUTOMAP_FLAG_UP));
   r().display_socket_data(s.data(), (int)s.size());
-  const zorv_bitmap &map = *r().map_bitmap;
+  const zorv_bitmap &map = r().map_picture();
   EXPECT_EQ(rgb(rgb_color{64, 64, 64}), pixel_at(map, 11 * 9 - 3 + 1, 11 * 9 - 3 + 4));
   int xc = 11 * 9 + 5, yc = xc;
   EXPECT_EQ(rgb(rgb_black), pixel_at(map, xc, yc - 7));  // the up mark's apex
@@ -135,7 +135,7 @@ TEST_F(Automap, ShrinkingEffectDrawsASquare)
   EXPECT_TRUE(is_white(view_pixel(b, b - 45)));  // half-size 45 at first
   EXPECT_EQ(rgb(rgb_black), view_pixel(b, b - 44 + 3));
   r().animation_step();
-  EXPECT_EQ(8, r().model.effect_counter);
+  EXPECT_EQ(8, r().model().effect_counter());
   EXPECT_TRUE(is_white(view_pixel(b, b - 40)));
 }
 
@@ -153,21 +153,21 @@ TEST_F(Automap, CompassClicksSendWalkingWords)
 {
   int S = r().view_side(), b = S / 2;
   r().mouse_step(1, b, b - 40);  // enter
-  EXPECT_EQ(1, r().compass_shown);
-  EXPECT_EQ(7, r().hovered);
+  EXPECT_EQ(1, r().compass_shown());
+  EXPECT_EQ(7, r().hovered());
   r().mouse_step(3, b, b - 40);
   r().mouse_step(3, S - 1, S - 1);
   r().mouse_step(3, b, b);  // the centre sends nothing
   ASSERT_EQ(2u, sent.size());
   EXPECT_EQ("north/echo", sent[0]);
   EXPECT_EQ("down/echo", sent[1]);
-  EXPECT_EQ(0, r().hovered);
+  EXPECT_EQ(0, r().hovered());
   // A lit, hovered north arrow is filled (64,160,64).
   r().set_exit_mask(AUTOMAP_EXIT_NORTH);
   r().mouse_step(0, b, b - 41 * S / 100);
   EXPECT_EQ(rgb(rgb_color{64, 160, 64}), view_pixel(b + 1, b - 41 * S / 100 + 5));
   r().mouse_step(2, 0, 0);
-  EXPECT_EQ(0, r().compass_shown);
+  EXPECT_EQ(0, r().compass_shown());
   test_game_state = 0;
   r().mouse_step(3, b, b - 40);
   EXPECT_EQ(2u, sent.size());
@@ -176,14 +176,14 @@ TEST_F(Automap, CompassClicksSendWalkingWords)
 TEST_F(Automap, WalkFailureShakesAndQueueWaits)
 {
   r().process_walkfail("1");
-  EXPECT_EQ(6, r().model.dx);
+  EXPECT_EQ(6, r().model().dx());
   std::string s = lone_room(3, '@', 'A');
   r().handle_socket_data(s.data(), (int)s.size());
-  EXPECT_EQ(1, r().model.queue_length());
+  EXPECT_EQ(1, r().model().queue_length());
   for (int i = 0; i < 20; i++)
     r().animation_step();
-  EXPECT_EQ(0, r().model.queue_length());
-  EXPECT_EQ(3, r().model.cell(11, 11).f[0]);
+  EXPECT_EQ(0, r().model().queue_length());
+  EXPECT_EQ(3, r().model().cell(11, 11).f[0]);
 }
 
 TEST_F(Automap, PanelLayoutHeaderAndArea)
@@ -196,13 +196,13 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
   panel->zoom_out();
   panel->zoom_out();
   panel->zoom_out();
-  EXPECT_EQ(5, r().model.z);
+  EXPECT_EQ(5, r().model().cell_size());
 
   std::string long_name(7000, 'x');
   panel->set_area_name(long_name.c_str());
-  EXPECT_EQ(5999, panel->area_name.length);
+  EXPECT_EQ(5999, panel->area_name().length);
   panel->set_area_name(nullptr);
-  EXPECT_STREQ("(null)", panel->area_name.text);
+  EXPECT_STREQ("(null)", panel->area_name().text);
 
   int W = panel->get_width(), H = panel->get_height();
   zorv_bitmap surface(W, H);
@@ -219,10 +219,10 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
 
   panel->set_combat();
   panel->set_area_name("Market");
-  EXPECT_EQ(1, panel->combat);
+  EXPECT_EQ(1, panel->in_combat());
   panel->clear();
-  EXPECT_EQ(0, panel->combat);
-  EXPECT_EQ(0, panel->area_name.length);
+  EXPECT_EQ(0, panel->in_combat());
+  EXPECT_EQ(0, panel->area_name().length);
 }
 
 TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
@@ -234,12 +234,12 @@ TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
   EXPECT_EQ(130, pad.get_height());
   for (int i = 0; i < DIRECTION_BUTTON_COUNT; i++)
   {
-    EXPECT_EQ(BUTTON_STATE_DISABLED, pad.buttons[i]->state) << i;
-    EXPECT_EQ(1, pad.buttons[i]->lit) << i;  // lit until the first exits arrive
+    EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(i)->state) << i;
+    EXPECT_EQ(1, pad.button(i)->lit) << i;  // lit until the first exits arrive
   }
-  EXPECT_EQ(wxRect(10 + 49, 20, 48, 31), pad.buttons[9]->GetRect());
+  EXPECT_EQ(wxRect(10 + 49, 20, 48, 31), pad.button(9)->GetRect());
   wxCommandEvent click(wxEVT_BUTTON);
-  pad.buttons[1]->direction_click_handler(click);
+  pad.button(1)->direction_click_handler(click);
   EXPECT_TRUE(sent.empty());
 
   pad.enable_all();
@@ -250,16 +250,16 @@ TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
     bool want = false;
     for (const char *w : lit_words)
       want = want || std::string(direction_button_specs[i].command) == w;
-    EXPECT_EQ(want ? 1 : 0, pad.buttons[i]->lit) << direction_button_specs[i].command;
+    EXPECT_EQ(want ? 1 : 0, pad.button(i)->lit) << direction_button_specs[i].command;
   }
-  pad.buttons[0]->direction_click_handler(click);
+  pad.button(0)->direction_click_handler(click);
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ("nwest/echo", sent[0]);
   pad.disable_all();
   pad.set_exits(AUTOMAP_EXIT_SOUTHWEST);
-  EXPECT_EQ(1, pad.buttons[6]->lit);
-  EXPECT_EQ(0, pad.buttons[1]->lit);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad.buttons[6]->state);
+  EXPECT_EQ(1, pad.button(6)->lit);
+  EXPECT_EQ(0, pad.button(1)->lit);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(6)->state);
 }
 
 // A layout that moves the map away from a pointer that stays still takes
@@ -274,10 +274,10 @@ TEST_F(Automap, CompassGoesWhenALayoutMovesTheMapFromUnderThePointer)
   r().WarpPointer(b, b - 40);
   ASSERT_TRUE(pump_until([&] { return r().ScreenToClient(wxGetMousePosition()) == wxPoint(b, b - 40); }));
   r().mouse_step(1, b, b - 40);
-  ASSERT_EQ(1, r().compass_shown);
+  ASSERT_EQ(1, r().compass_shown());
   panel->set_position_and_size(0, 0, panel->get_width(), panel->get_height());
-  EXPECT_EQ(1, r().compass_shown);
+  EXPECT_EQ(1, r().compass_shown());
   panel->set_position_and_size(200, 150, panel->get_width(), panel->get_height());
-  EXPECT_EQ(0, r().compass_shown);
-  EXPECT_EQ(0, r().hovered);
+  EXPECT_EQ(0, r().compass_shown());
+  EXPECT_EQ(0, r().hovered());
 }

@@ -31,7 +31,7 @@ struct grid
   grid()
   {
     m.clear_state();
-    m.z = z;
+    m.set_cell_size(z);
   }
   void room(int c, int r, int flags = 0, int seed = 0)
   {

@@ -61,7 +61,7 @@ std::string pane_text(zorv_ansi_display *d)
 std::vector<std::string> names_of(const zorv_channel_window &w)
 {
   std::vector<std::string> out;
-  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
+  for (const channel_entry *c = w.first_channel(); c; c = c->next.get())
     out.push_back(c->name);
   return out;
 }
@@ -74,13 +74,13 @@ TEST_F(ChatPanels, BlankWindowBeforeAnyChannel)
   zorv_channel_window w(rec, frame);
   w.show(true);
   w.set_rect(0, 0, 500, 200);
-  EXPECT_TRUE(w.blank_tab->IsShown());
-  EXPECT_TRUE(w.blank_pane->IsShown());
-  EXPECT_TRUE(w.page_switch_button->IsShown());
-  EXPECT_STREQ("(no channel)", w.blank_tab->label);
+  EXPECT_TRUE(w.blank_tab()->IsShown());
+  EXPECT_TRUE(w.blank_pane()->IsShown());
+  EXPECT_TRUE(w.page_switch_button()->IsShown());
+  EXPECT_STREQ("(no channel)", w.blank_tab()->label);
   EXPECT_NE(std::string::npos,
-            pane_text(w.blank_pane).find("(Tabbed channel window - messages from other players will appear here.)"));
-  EXPECT_FALSE(w.blank_tab->page_button->IsShown());
+            pane_text(w.blank_pane()).find("(Tabbed channel window - messages from other players will appear here.)"));
+  EXPECT_FALSE(w.blank_tab()->page_button()->IsShown());
   // Following and selection act on the blank pane without a channel.
   EXPECT_EQ(1, w.is_following());
   w.set_following(0);
@@ -96,35 +96,35 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
   w.set_rect(0, 0, 500, 200);
   w.set_divert_channel("gossip");
   EXPECT_EQ((std::vector<std::string>{"(all)", "gossip"}), names_of(w));
-  ASSERT_NE(nullptr, w.current);
-  EXPECT_STREQ("(all)", w.current->name);
-  EXPECT_FALSE(w.blank_tab->IsShown());
+  ASSERT_NE(nullptr, w.current());
+  EXPECT_STREQ("(all)", w.current()->name);
+  EXPECT_FALSE(w.blank_tab()->IsShown());
   channel_entry *gossip = w.find_channel("gossip");
   w.clear_changed_flags();
   feed(w, "Tarn gossips 'hi'\n");
   EXPECT_EQ(1, gossip->pane->text.text_pending_refresh);
   w.refresh_changed_panes();
   EXPECT_NE(std::string::npos, pane_text(gossip->pane).find("Tarn gossips 'hi'"));
-  EXPECT_NE(std::string::npos, pane_text(w.all_channel->pane).find("Tarn gossips 'hi'"));
+  EXPECT_NE(std::string::npos, pane_text(w.all_channel()->pane).find("Tarn gossips 'hi'"));
   EXPECT_NE(std::string::npos, pane_text(gossip->pane).find("Tabbed display for channel 'gossip'"));
   EXPECT_EQ(BUTTON_STATE_ACTIVE, gossip->tab->state);        // unread: red label
-  EXPECT_EQ(BUTTON_STATE_NORMAL, w.all_channel->tab->state);  // current
+  EXPECT_EQ(BUTTON_STATE_NORMAL, w.all_channel()->tab->state);  // current
   EXPECT_TRUE(gossip->tab->IsShown());
   EXPECT_FALSE(gossip->pane->IsShown());
-  EXPECT_TRUE(w.all_channel->pane->IsShown());
+  EXPECT_TRUE(w.all_channel()->pane->IsShown());
 
   // Clicking the unread tab makes it current and read.
   left_down(gossip->tab);
-  EXPECT_EQ(gossip, w.current);
+  EXPECT_EQ(gossip, w.current());
   EXPECT_EQ(BUTTON_STATE_NORMAL, gossip->tab->state);
   EXPECT_FALSE(gossip->tab->is_unread());
-  EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel->tab->state);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel()->tab->state);
   EXPECT_TRUE(gossip->pane->IsShown());
 
   // Text for "(all)" itself lands there once.
   w.set_divert_channel("(all)");
   feed(w, "once only\n");
-  std::string all = pane_text(w.all_channel->pane);
+  std::string all = pane_text(w.all_channel()->pane);
   EXPECT_EQ(all.find("once only"), all.rfind("once only"));
 }
 
@@ -135,24 +135,24 @@ TEST_F(ChatPanels, PageButtonsMoveChannelsBetweenPages)
   w.set_rect(0, 0, 500, 200);
   w.set_divert_channel("gossip");
   channel_entry *gossip = w.find_channel("gossip");
-  left_down(gossip->tab->page_button);
+  left_down(gossip->tab->page_button());
   EXPECT_EQ(1, gossip->page);
   EXPECT_FALSE(gossip->tab->IsShown());
-  left_down(w.page_switch_button);
-  EXPECT_EQ(1, w.shown_page);
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, w.page_switch_button->state);
-  EXPECT_EQ(gossip, w.current);
+  left_down(w.page_switch_button());
+  EXPECT_EQ(1, w.shown_page());
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, w.page_switch_button()->state);
+  EXPECT_EQ(gossip, w.current());
   EXPECT_TRUE(gossip->tab->IsShown());
   EXPECT_TRUE(gossip->pane->IsShown());
-  EXPECT_FALSE(w.all_channel->tab->IsShown());
+  EXPECT_FALSE(w.all_channel()->tab->IsShown());
   // A new channel joins the page shown.
   w.set_divert_channel("auction");
   EXPECT_EQ(1, w.find_channel("auction")->page);
-  left_down(w.page_switch_button);
-  EXPECT_EQ(0, w.shown_page);
-  EXPECT_EQ(BUTTON_STATE_NORMAL, w.page_switch_button->state);
-  EXPECT_EQ(w.all_channel, w.current);
-  EXPECT_TRUE(w.all_channel->pane->IsShown());
+  left_down(w.page_switch_button());
+  EXPECT_EQ(0, w.shown_page());
+  EXPECT_EQ(BUTTON_STATE_NORMAL, w.page_switch_button()->state);
+  EXPECT_EQ(w.all_channel(), w.current());
+  EXPECT_TRUE(w.all_channel()->pane->IsShown());
 }
 
 TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
@@ -167,7 +167,7 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
   button_font_large->GetTextExtent("123456789012345678", &tw, &th);
   int A = 200 - (th + 4) - 1;
   EXPECT_EQ(5, w.count_channels());
-  for (channel_entry *c = w.channels.get(); c; c = c->next.get())
+  for (const channel_entry *c = w.first_channel(); c; c = c->next.get())
   {
     EXPECT_EQ(A / 5 - 2, c->tab->GetSize().x) << c->name;
     EXPECT_EQ(th + 4, c->tab->GetSize().y);
@@ -179,13 +179,13 @@ TEST_F(ChatPanels, NarrowWindowSharesTheRowAndLongNamesAreCut)
   std::string other = std::string(39, 'z') + "different";
   w.set_divert_channel(other.c_str());
   EXPECT_EQ(6, w.count_channels());
-  EXPECT_EQ(39u, strlen(w.divert_channel->name));
+  EXPECT_EQ(39u, strlen(w.divert_channel()->name));
 
   w.remove_all_channels();
   EXPECT_EQ(0, w.count_channels());
   EXPECT_EQ(windows_before, frame->GetChildren().size()) << "every channel's tab and pane went";
-  EXPECT_EQ(nullptr, w.divert_channel);
-  EXPECT_TRUE(w.blank_tab->IsShown());
+  EXPECT_EQ(nullptr, w.divert_channel());
+  EXPECT_TRUE(w.blank_tab()->IsShown());
 }
 
 TEST_F(ChatPanels, DivertErrorsOnlyLog)
@@ -210,7 +210,7 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
   hints.show(true);
   hints.set_rect(400, 100, 97, 380);
   hints.setup_button("b3", "Look around\nlook");
-  zorv_hint_button *b3 = hints.buttons[2];
+  zorv_hint_button *b3 = hints.button(2);
   EXPECT_TRUE(b3->IsShown());
   EXPECT_STREQ("Look around", b3->label);
   EXPECT_EQ(wxPoint(400, 116), b3->GetPosition());
@@ -219,14 +219,14 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
   EXPECT_EQ((std::vector<std::string>{"game:look:1"}), sent);
 
   hints.setup_button("b1", "Score\nscore");
-  EXPECT_EQ(116, hints.buttons[0]->GetPosition().y);
+  EXPECT_EQ(116, hints.button(0)->GetPosition().y);
   EXPECT_EQ(116 + 33 + 16, b3->GetPosition().y);
 
   hints.setup_button("b3", "No command here");
   EXPECT_FALSE(b3->IsShown());
   hints.setup_button("b2t", "Ignored\nx");
   hints.setup_button("b13", "Bogus\nx");
-  EXPECT_FALSE(hints.buttons[1]->IsShown());
+  EXPECT_FALSE(hints.button(1)->IsShown());
   std::string text = log.text();
   EXPECT_NE(std::string::npos,
             text.find("Warning in zorv_hint_buttons::setup_button(), requested button number 13 is bogus.  Ignoring.\n"));
@@ -234,18 +234,18 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
 
   hints.clear_buttons();
   hints.set_disconnected_defaults();
-  EXPECT_TRUE(hints.buttons[0]->IsShown());
-  EXPECT_TRUE(hints.buttons[11]->IsShown());
-  EXPECT_EQ(49, hints.buttons[11]->GetPosition().y - hints.buttons[0]->GetPosition().y);
+  EXPECT_TRUE(hints.button(0)->IsShown());
+  EXPECT_TRUE(hints.button(11)->IsShown());
+  EXPECT_EQ(49, hints.button(11)->GetPosition().y - hints.button(0)->GetPosition().y);
   for (int i = 1; i < 11; i++)
-    EXPECT_FALSE(hints.buttons[i]->IsShown());
+    EXPECT_FALSE(hints.button(i)->IsShown());
   // The client's own defaults are not game lines.
   sent.clear();
-  click(hints.buttons[0]);
-  click(hints.buttons[11]);
+  click(hints.button(0));
+  click(hints.button(11));
   EXPECT_EQ((std::vector<std::string>{"client:connect:1", "client:quit:1"}), sent);
   hints.flash_buttons();
-  EXPECT_GT(hints.buttons[5]->flash_remaining, 0);
+  EXPECT_GT(hints.button(5)->flash_remaining, 0);
 }
 
 TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
@@ -255,20 +255,20 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
   keys.show(true);
   keys.set_rect(10, 400, zorv_fkey_manager::get_width(46), 46);
   EXPECT_EQ(8 * 46 - 10, keys.w);
-  EXPECT_EQ(wxPoint(13, 403), keys.buttons[0]->GetPosition());
-  EXPECT_EQ(wxPoint(13 + 3 * 44, 403), keys.buttons[3]->GetPosition());
-  EXPECT_EQ(wxSize(41, 41), keys.buttons[3]->GetSize());
+  EXPECT_EQ(wxPoint(13, 403), keys.button(0)->GetPosition());
+  EXPECT_EQ(wxPoint(13 + 3 * 44, 403), keys.button(3)->GetPosition());
+  EXPECT_EQ(wxSize(41, 41), keys.button(3)->GetSize());
 
   keys.setup_button("bf3", "\n\nCast heal\nsecond line");
-  EXPECT_STREQ("Cast heal", keys.buttons[2]->label);
-  EXPECT_STREQ("f03", keys.buttons[2]->command);
-  EXPECT_STREQ("F3", keys.buttons[2]->key_label.text);
-  EXPECT_EQ(1, keys.buttons[2]->active);
-  EXPECT_NE(std::string(""), std::string(keys.buttons[2]->line1.text));
+  EXPECT_STREQ("Cast heal", keys.button(2)->label());
+  EXPECT_STREQ("f03", keys.button(2)->command());
+  EXPECT_STREQ("F3", keys.button(2)->key_label().text);
+  EXPECT_EQ(1, keys.button(2)->active());
+  EXPECT_NE(std::string(""), std::string(keys.button(2)->line1().text));
 
   keys.setup_button("bf3", "");
-  EXPECT_STREQ("", keys.buttons[2]->label);
-  EXPECT_EQ(0, keys.buttons[2]->active);
+  EXPECT_STREQ("", keys.button(2)->label());
+  EXPECT_EQ(0, keys.button(2)->active());
 
   keys.setup_button("bf9", "x");
   keys.setup_button("bf12", "x");
@@ -280,21 +280,21 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
 
   // A click sends only while playing, and always hands the focus back.
   rec.take();
-  click(keys.buttons[4]);
+  click(keys.button(4));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ((std::vector<std::string>{"focus", "unlock"}), rec.take());
   rec.game_state_value = 2;
-  click(keys.buttons[4]);
+  click(keys.button(4));
   EXPECT_EQ((std::vector<std::string>{"client:f05:0"}), sent);
 
   // A resize splits the caption again for the new width.
   keys.setup_button("bf1", "Very long caption words");
-  std::string wide = keys.buttons[0]->line1.text;
+  std::string wide = keys.button(0)->line1().text;
   keys.set_rect(10, 400, 80, 20);
-  EXPECT_NE(wide, std::string(keys.buttons[0]->line1.text));
+  EXPECT_NE(wide, std::string(keys.button(0)->line1().text));
   keys.set_active(0);
-  for (zorv_fkey_button *b : keys.buttons)
-    EXPECT_EQ(0, b->active);
+  for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
+    EXPECT_EQ(0, keys.button(i)->active());
 }
 
 TEST_F(ChatPanels, ColourFlashOnTheTextControlReturnsToItsBackground)

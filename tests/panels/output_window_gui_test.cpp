@@ -69,8 +69,8 @@ TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
   zorv_output_window *out = display;
   placed_panel *map = new placed_panel(out->textctrl, wxSize(100, 80));
   placed_panel *group = new placed_panel(out->textctrl, wxSize(30, 40));
-  out->automap_panel = map;
-  out->group_display = group;
+  out->dock_automap(map);
+  out->dock_group_display(group);
   out->set_position_and_size(0, 0, 500, 300);
   int w = out->textctrl->GetSize().x;
   EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
@@ -82,11 +82,11 @@ TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
   // A panel docked elsewhere is left alone.
   placed_panel *elsewhere = new placed_panel(frame, wxSize(50, 50));
   elsewhere->SetPosition(wxPoint(3, 4));
-  out->automap_panel = elsewhere;
+  out->dock_automap(elsewhere);
   out->set_position_and_size(0, 0, 480, 300);
   EXPECT_EQ(wxPoint(3, 4), elsewhere->GetPosition());
-  out->automap_panel = nullptr;
-  out->group_display = nullptr;
+  out->undock_automap(elsewhere);
+  out->undock_group_display(group);
 }
 
 TEST(WildcardMatch, CopiesWhatTheWildcardsMatched)

@@ -49,9 +49,7 @@ class VitalsBar : public ::testing::Test
   // Lays the bar out at the bitmap's size with those groups and draws it.
   void draw(zorv_bitmap &s, int hp_bars, int exp_shown)
   {
-    bar->hp_bars = hp_bars;
-    bar->exp_shown = exp_shown;
-    bar->enemy_shown = 0;
+    bar->set_shown_parts(hp_bars, exp_shown, 0);
     bar->set_position_and_size(0, 0, s.GetWidth(), s.GetHeight());
     bar->on_resize(false);
     bar->draw(s);
@@ -69,7 +67,7 @@ TEST_F(VitalsBar, AMarkExactlyAtTheCurrentValueIsReached)
   memcpy(figures.vitals, fields, sizeof(fields));
   zorv_bitmap s(600, 21);
   draw(s, 1, 0);
-  const vitals_layout &l = bar->l;
+  const vitals_layout &l = bar->bar_layout();
   ASSERT_GT(l.bar_width, 20);
   const int xs[3] = {l.hp_x, l.mana_x, l.move_x};
   for (int i = 0; i < 3; i++)
@@ -104,7 +102,7 @@ TEST_F(VitalsBar, ExperienceFractionsAreLayeredShortestOnTop)
   memcpy(figures.xp, values, sizeof(values));
   zorv_bitmap s(600, 21);
   draw(s, 0, 1);
-  const vitals_layout &l = bar->l;
+  const vitals_layout &l = bar->bar_layout();
   int bw = l.bar_width, bh = l.bar_height;
   ASSERT_GT(bw, 100);
   for (int i = 0; i < XP_SLOTS; i++)
@@ -150,7 +148,7 @@ TEST_F(VitalsBar, ExperienceTextShowsThePercentageOrFull)
     figures.xp[0] = k.first;
     zorv_bitmap s(600, 21);
     draw(s, 0, 1);
-    const vitals_layout &l = bar->l;
+    const vitals_layout &l = bar->bar_layout();
     ASSERT_EQ(0, l.text_level);
     int x = l.exp_x + l.bar_width + 1, y = l.text_y;
     // The same text drawn alone where the bar puts it.

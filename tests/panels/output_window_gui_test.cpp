@@ -85,7 +85,18 @@ TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
   out->dock_automap(elsewhere);
   out->set_position_and_size(0, 0, 480, 300);
   EXPECT_EQ(wxPoint(3, 4), elsewhere->GetPosition());
-  out->undock_automap(elsewhere);
+
+  // Undocking a panel that is not the one docked leaves the docked one.
+  out->dock_automap(map);
+  out->undock_automap(group);
+  out->undock_group_display(map);
+  map->SetPosition(wxPoint(1, 1));
+  group->SetPosition(wxPoint(1, 1));
+  out->set_position_and_size(0, 0, 460, 300);
+  w = out->textctrl->GetSize().x;
+  EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
+  EXPECT_EQ(wxPoint(w - 100 - 16, 16), group->GetPosition());
+  out->undock_automap(map);
   out->undock_group_display(group);
 }
 

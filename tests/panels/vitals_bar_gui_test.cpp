@@ -164,3 +164,19 @@ TEST_F(VitalsBar, ExperienceTextShowsThePercentageOrFull)
     EXPECT_EQ(0, differing);
   }
 }
+
+// A part shown or hidden lays the bar out again at once.
+TEST_F(VitalsBar, ShowingOrHidingAPartLaysTheBarOutAgain)
+{
+  zorv_bitmap s(400, 42);
+  draw(s, 1, 1);
+  const vitals_layout both = bar->bar_layout();
+  bar->show_hp_bars(0);
+  EXPECT_NE(0, memcmp(&both, &bar->bar_layout(), sizeof(both)));
+  bar->show_hp_bars(1);
+  EXPECT_EQ(0, memcmp(&both, &bar->bar_layout(), sizeof(both)));
+  bar->show_exp(0);
+  EXPECT_NE(0, memcmp(&both, &bar->bar_layout(), sizeof(both)));
+  bar->show_exp(1);
+  EXPECT_EQ(0, memcmp(&both, &bar->bar_layout(), sizeof(both)));
+}

@@ -131,7 +131,7 @@ class zorv_automap_model
   int effect_counter() const { return effect_step; }
   // The extra speed of the steps while blocks wait.
   int backlog() const { return backlog_speed; }
-  // The extra speed a long run of waiting blocks builds up.
+  // Sets that speed as a long run of waiting blocks would have built it up.
   void hold_backlog(int speed) { backlog_speed = speed; }
   // 1 while the picture slides, shakes or runs an effect.
   int animating() const { return animating_flag; }

@@ -246,6 +246,7 @@ namespace
 // Guards every limiter and the list of those with a count to write.
 std::mutex limiter_lock;
 zorv_repeat_limiter *pending_head = nullptr;
+zorv_repeat_limiter *limiters_head = nullptr;
 
 unsigned long long text_hash(const char *text)
 {
@@ -330,11 +331,24 @@ int pass_locked(zorv_repeat_limiter *limiter, const char *text)
 }
 }  // namespace
 
+zorv_repeat_limiter::zorv_repeat_limiter()
+{
+  std::lock_guard<std::mutex> guard(limiter_lock);
+  next_limiter = limiters_head;
+  limiters_head = this;
+}
+
 zorv_repeat_limiter::~zorv_repeat_limiter()
 {
   std::lock_guard<std::mutex> guard(limiter_lock);
   if (pending)
     end_second(this, second);
+  for (zorv_repeat_limiter **link = &limiters_head; *link; link = &(*link)->next_limiter)
+    if (*link == this)
+    {
+      *link = next_limiter;
+      break;
+    }
 }
 
 int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text)
@@ -355,6 +369,13 @@ void zorv_repeat_limiters_flush(int all)
       end_second(limiter, now);  // unlinks it
     else
       link = &limiter->next_pending;
+  }
+  // The rest hold no count: they only forget the texts of their second. A
+  // one-a-second limiter keeps what it left out, which its caller writes.
+  for (zorv_repeat_limiter *limiter = all ? limiters_head : nullptr; limiter; limiter = limiter->next_limiter)
+  {
+    limiter->distinct = 0;
+    limiter->second = -1;
   }
 }
 

@@ -63,8 +63,10 @@ struct zorv_repeat_limiter
   // In the list of limiters with a count to write.
   zorv_repeat_limiter *next_pending = nullptr;
   bool pending = false;
+  // In the list of every limiter there is (zorv_repeat_limiters_flush(1)).
+  zorv_repeat_limiter *next_limiter = nullptr;
 
-  zorv_repeat_limiter() = default;
+  zorv_repeat_limiter();
   zorv_repeat_limiter(const zorv_repeat_limiter &) = delete;
   zorv_repeat_limiter &operator=(const zorv_repeat_limiter &) = delete;
   // Writes what it still holds back (while the log is open for writing).
@@ -80,8 +82,10 @@ int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text);
 // limiter's kind may be written now (one a second); *held_back then gets
 // the number left out since the last one. 0 counts this one as left out.
 int zorv_repeat_limiter_allow(zorv_repeat_limiter *limiter, int *held_back);
-// Writes the count line of every limiter whose second is over (every one
-// when all is 1, at exit). The main loop calls it once a second.
+// Writes the count line of every limiter whose second is over. The main
+// loop calls it once a second. With all 1 every limiter's second ends now:
+// each count is written and every limiter starts afresh (at exit, and where
+// a run must not inherit what was logged before it).
 void zorv_repeat_limiters_flush(int all);
 
 void debug_message_enable();

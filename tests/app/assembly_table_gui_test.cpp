@@ -32,6 +32,7 @@
 #include "line_edit_services.h"
 #include "main_window_fixture.h"
 #include "output_window.h"
+#include "socket_test_fixture.h"
 #include "menu_bar.h"
 #include "popup_manager.h"
 #include "program_session.h"
@@ -197,6 +198,9 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
   // is the order the machine ran them in, not the order they were started.
   EXPECT_TRUE(wait_until([&] { return launches() >= 1; }, 10));
   EXPECT_NE(std::string::npos, ("\n" + read_file(bin.file("launches.txt"))).find("\nhttp://localhost/maps?vc\n"));
+  // The Connect item's connection ends with the test.
+  mw->session().disconnect("test over");
+  EXPECT_TRUE(sockets_drained());
 }
 
 TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)

@@ -9,6 +9,7 @@
 #include "client_settings.h"
 #include "debug_log.h"
 #include "main_window_fixture.h"
+#include "socket_test_fixture.h"
 #include "tag_dispatcher.h"
 #include "test_helpers.h"
 
@@ -112,4 +113,5 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
     EXPECT_EQ(client_settings.game_port, mw->session().connection()->port) << line;
     mw->session().disconnect("done");
   }
+  EXPECT_TRUE(sockets_drained());
 }

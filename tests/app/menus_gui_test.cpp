@@ -35,6 +35,7 @@
 #include "main_menus.h"
 #include "output_window.h"
 #include "system_config.h"
+#include "socket_test_fixture.h"
 #include "test_helpers.h"
 #include "themes.h"
 #include "vconfig.h"
@@ -293,6 +294,10 @@ TEST_F(Menus, ConnectionFlowsWhileDisconnected)
   mw->Close(false);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
+  // The connection the Connect item started goes with the test: a socket
+  // left in the process would meet the next test.
+  mw->session().disconnect("test over");
+  EXPECT_TRUE(sockets_drained());
 }
 
 TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)

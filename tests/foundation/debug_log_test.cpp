@@ -338,6 +338,43 @@ TEST_F(DebugLog, RepeatLimiterAllowsOneASecond)
   EXPECT_GT(held, 0);
 }
 
+// Ending every limiter's second at once: what was held back is counted,
+// texts already written this second are written again, and a one-a-second
+// limiter lets the next one through with the count its caller writes.
+// Filling the limiters takes microseconds; a fill that a second's turn cut
+// in two is done again with fresh limiters and texts.
+TEST_F(DebugLog, FlushingEveryLimiterStartsEachAfresh)
+{
+  bool checked = false;
+  for (int attempt = 0; attempt < 5 && !checked; attempt++)
+  {
+    zorv_repeat_limiter full, quiet, paced;
+    long long second = zorv_monotonic_ms() / 1000;
+    for (int i = 0; i <= REPEAT_LIMITER_DISTINCT; i++)
+      zorv_client_debug_log_limited(&full, "refused name 'n%d-%d'\n", attempt, i);
+    zorv_client_debug_log_limited(&quiet, "lost packet %d\n", attempt);
+    int held = -1, left_out = 0;
+    zorv_repeat_limiter_allow(&paced, &held);
+    for (int i = 0; i < 3; i++)
+      left_out += !zorv_repeat_limiter_allow(&paced, &held);
+    if (zorv_monotonic_ms() / 1000 != second)
+      continue;
+    checked = true;
+
+    zorv_repeat_limiters_flush(1);
+    std::string last = "n" + std::to_string(attempt) + "-" + std::to_string(REPEAT_LIMITER_DISTINCT);
+    EXPECT_EQ(1, count_logged(" more like 'refused name ." + last + ".' were not logged)")) << log();
+    zorv_client_debug_log_limited(&full, "refused name '%s'\n", last.c_str());
+    zorv_client_debug_log_limited(&quiet, "lost packet %d\n", attempt);
+    EXPECT_EQ(1, count_logged("refused name '" + last + "'")) << log();
+    EXPECT_EQ(2, count_logged("lost packet " + std::to_string(attempt) + "\n")) << log();
+    ASSERT_EQ(1, zorv_repeat_limiter_allow(&paced, &held));
+    EXPECT_EQ(3, left_out);
+    EXPECT_EQ(left_out, held);
+  }
+  EXPECT_TRUE(checked) << "every fill crossed a second";
+}
+
 // A logfile name that holds something the log is never written to: every
 // line is dropped without waiting on it, the thing stays as it was, and
 // the refusal names why so that the player can be told.

@@ -34,6 +34,8 @@ struct map_cell
   int x;
   int y;
   void (*on_enter)(int x, int y) = nullptr;
+  int (walker_table::*steps_of)() const = nullptr;
+  char name[sizeof(long) * 2];
 };
 
 // An interface: functions and no data.

@@ -174,11 +174,15 @@ TEST(MainLoopSignals, WatchdogIsIdleUntilTheFirstAlarmAndPassesResetIt)
   zorv_server_main_loop_pass();
   EXPECT_EQ(0, watchdog_alarm_count);
   // The once-per-second work joins the pass when a second boundary fell
-  // since the last pass; the watchdog's part does not depend on it.
+  // since the last pass, and a stall report when the last pass (an earlier
+  // test's) was over a second ago; the watchdog's part depends on neither.
   std::string trace = strstr(test_hooks.trace, "watchdog_tick");
-  size_t second = trace.find("once_per_second ");
-  if (second != std::string::npos)
-    trace.erase(second, strlen("once_per_second "));
+  for (const char *timed : {"once_per_second ", "stall_report "})
+  {
+    size_t found = trace.find(timed);
+    if (found != std::string::npos)
+      trace.erase(found, strlen(timed));
+  }
   EXPECT_EQ("watchdog_tick watchdog_tick print_strings loop_start command_parsing stall_select", trace);
   restore_default_signals();
 }

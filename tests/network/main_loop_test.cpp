@@ -170,6 +170,9 @@ TEST_F(MainLoop, PassTimeTextFollowsTheSecond)
 
 TEST(MainLoopBoot, FailedTlsStartupLeavesNoHandlers)
 {
+  // In a process of its own from the start: a boot an earlier test made
+  // would already have installed the handlers this looks for.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         dup2(2, 1);

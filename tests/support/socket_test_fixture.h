@@ -20,6 +20,7 @@
 
 #include "debug_log.h"
 #include "main_loop.h"
+#include "server_socket.h"
 #include "server_socket_writeable.h"
 #include "socket_buffer.h"
 #include "socket_data_queue.h"
@@ -108,6 +109,11 @@ inline bool run_passes_until(const std::function<bool()> &done, double seconds =
   }
   return done();
 }
+
+// Runs passes until no socket is left in the process: a connection a test
+// ended closes on a later pass, and one left behind would meet the next
+// test's connections.
+inline bool sockets_drained() { return run_passes_until([] { return socket_world_head() == nullptr; }); }
 
 // A connection that records what happens to it and closes the way a packet
 // socket does.

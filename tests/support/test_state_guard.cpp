@@ -1,7 +1,7 @@
 // Compiled into every test program: after each test, the process-wide state
 // that tests change goes back to what it was when the test started (the
-// debug log's file and level, the main-loop clock, the remote-server
-// registry, HOME and TZ), so a test passes or fails the same whether it
+// debug log's file and level, its repeat limiters, the main-loop clock,
+// the remote-server registry, HOME and TZ), so a test passes or fails the same whether it
 // runs alone or after any other test of its program. Each test's own
 // deadline (test_deadline.h) starts as it starts.
 #include <gtest/gtest.h>
@@ -49,6 +49,9 @@ class test_state_guard : public ::testing::EmptyTestEventListener
 
   void OnTestEnd(const ::testing::TestInfo &info) override
   {
+    // Texts a test logged would hold back the next test's same texts (or,
+    // past a limiter's distinct texts, any text) for the rest of the second.
+    zorv_repeat_limiters_flush(1);
     const char *name = zorv_client_debug_logfile_path();
     // A log the test opened (standard output, when it named no file) or
     // renamed is closed, so the next test may name its own.

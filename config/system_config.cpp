@@ -227,7 +227,7 @@ int save_system_config()
     system_config.save_incomplete = 1;
     return 0;
   }
-  zorv_xml_file_writer writer(text.file);
+  zorv_xml_file_writer writer(text.file());
   writer.write_header();
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
@@ -274,7 +274,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
     if (same_word(tag, "system_config_list"))
     {
       load_xml_system_config(&reader, previous_name);
-      lists += reader.depth == 0;
+      lists += reader.depth() == 0;
     }
     else
     {
@@ -282,7 +282,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
       reader.skip_data();
     }
   }
-  if (reader.depth > 0 || !feof(file))
+  if (reader.depth() > 0 || !feof(file))
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!lists)
     problem->append("it holds no system_config_list");

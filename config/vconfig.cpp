@@ -333,7 +333,7 @@ int VConfig::save_char_file() const
     config_log(1, "Unable to save config file '%s'.\n", path.text);
     return 0;
   }
-  zorv_xml_file_writer writer(text.file);
+  zorv_xml_file_writer writer(text.file());
   write_xml(&writer);
   int written = 0;
   int ok = text.finish(&writer) ? text.save(path.text, &written) : 0;

@@ -118,7 +118,7 @@ int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
       reader.skip_data();
   }
   problem->clear();
-  if (reader.depth > 0 || !feof(file))
+  if (reader.depth() > 0 || !feof(file))
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!VConfig::find(name))
     problem->append(records ? "it holds no record named like its file" : "it holds no character record");

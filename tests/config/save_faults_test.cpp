@@ -107,8 +107,7 @@ TEST_F(ConfigTest, TheReadBoundHoldsForSavesAtTheByte)
     std::string path = file("char_configs/Big.cfg");
     unlink(path.c_str());
     config_file_text text;
-    text.text.assign(row.length, ' ');
-    text.complete = 1;
+    text.take(std::string(row.length, ' '));
     int written = 0;
     EXPECT_EQ(row.saved, text.save(path.c_str(), &written));
     EXPECT_EQ(row.saved, written);

@@ -9,7 +9,7 @@ namespace
 {
 void read_record(const VConfig &r, zorv_mw_settings *out)
 {
-#define MW_SETTING_COPY(field, ...) out->field = r.field;
+#define MW_SETTING_COPY(field, ...) out->field = r.setting(SETTING_##field);
   CHARACTER_SETTINGS(MW_SETTING_COPY)
 #undef MW_SETTING_COPY
 }

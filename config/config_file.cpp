@@ -18,41 +18,41 @@
 #include "config_log.h"
 #include "xml_writer.h"
 
-zorv_config_file_output::zorv_config_file_output() : file(nullptr), error(0) {}
+zorv_config_file_output::zorv_config_file_output() : out(nullptr), last_error(0) {}
 
 zorv_config_file_output::~zorv_config_file_output() { abandon(); }
 
 int zorv_config_file_output::open(const char *path)
 {
   abandon();
-  error = 0;
+  last_error = 0;
   target.set(path);
   config_temporary_name(path, &temporary);
   temporary.append("XXXXXX");
   if (!path || target.is_full() || temporary.is_full())
   {
-    errno = error = ENAMETOOLONG;
+    errno = last_error = ENAMETOOLONG;
     temporary.clear();
     return 0;
   }
   int fd = mkostemp(temporary.text, O_CLOEXEC);
   if (fd < 0)
   {
-    error = errno;
+    last_error = errno;
     temporary.clear();
     return 0;
   }
   // Held until the file is closed: a start-up that clears away what
   // interrupted saves left never takes a temporary file being written.
   flock(fd, LOCK_EX | LOCK_NB);
-  file = fdopen(fd, "wb");
-  if (!file)
+  out = fdopen(fd, "wb");
+  if (!out)
   {
-    error = errno;
+    last_error = errno;
     ::close(fd);
     unlink(temporary.text);
     temporary.clear();
-    errno = error;
+    errno = last_error;
     return 0;
   }
   return 1;
@@ -60,26 +60,26 @@ int zorv_config_file_output::open(const char *path)
 
 int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
 {
-  if (!file || !writer || writer->file != file)
+  if (!out || !writer || !writer->writes_to(out))
   {
     abandon();
-    error = EINVAL;
+    last_error = EINVAL;
     return 0;
   }
   // The data must be on disk before the name moves over the old file. A
   // full disk shows at a write, the flush or the sync; the first error is
   // the one told (a failed write before this left its errno in error).
-  error = writer->write_failed ? (error ? error : EIO) : 0;
-  if (error == 0 && (fflush(file) != 0 || fsync(fileno(file)) != 0))
-    error = errno ? errno : EIO;
-  file = nullptr;
-  if (!writer->close_file() && error == 0)
-    error = errno ? errno : EIO;
-  int ok = error == 0;
+  last_error = writer->write_failed() ? (last_error ? last_error : EIO) : 0;
+  if (last_error == 0 && (fflush(out) != 0 || fsync(fileno(out)) != 0))
+    last_error = errno ? errno : EIO;
+  out = nullptr;
+  if (!writer->close_file() && last_error == 0)
+    last_error = errno ? errno : EIO;
+  int ok = last_error == 0;
   if (ok && rename(temporary.text, target.text) != 0)
   {
-    error = errno;
-    config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(error));
+    last_error = errno;
+    config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(last_error));
     ok = 0;
   }
   if (!ok)
@@ -93,10 +93,10 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
 
 void zorv_config_file_output::abandon()
 {
-  if (file)
+  if (out)
   {
-    fclose(file);
-    file = nullptr;
+    fclose(out);
+    out = nullptr;
   }
   if (temporary.length > 0)
   {

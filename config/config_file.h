@@ -13,10 +13,6 @@ class zorv_xml_file_writer;
 class zorv_config_file_output
 {
  public:
-  FILE *file;
-  zorv_text_buffer target;
-  zorv_text_buffer temporary;
-
   zorv_config_file_output();
   ~zorv_config_file_output();
   zorv_config_file_output(const zorv_config_file_output &) = delete;
@@ -26,12 +22,26 @@ class zorv_config_file_output
   // could be made.
   int open(const char *path);
   // The errno of the last failure of open or commit (0 when none).
-  int error;
+  int error() const { return last_error; }
+  // A write its user made to file failed with this errno (the writer is
+  // marked too): commit tells it rather than a later one.
+  void note_write_error(int error_number) { last_error = error_number; }
   // Flushes, syncs and closes the writer's file, then renames it over the
   // target: 1 on success; 0 after a report, with the temporary file removed.
   int commit(zorv_xml_file_writer *writer);
   // Drops the temporary file (nothing happens to the target).
   void abandon();
+  // The temporary file being written, until commit or abandon; nullptr
+  // when none is open.
+  FILE *file() const { return out; }
+  // Its name ("" when none).
+  const char *temporary_path() const { return temporary.text; }
+
+ private:
+  FILE *out;
+  zorv_text_buffer target;
+  zorv_text_buffer temporary;
+  int last_error;
 };
 
 // A save's temporary file is hidden and carries a mark no player would

@@ -18,12 +18,12 @@ long files_compared = 0;
 long config_files_written() { return files_written; }
 long config_files_compared() { return files_compared; }
 
-config_file_text::config_file_text() : file(nullptr), complete(0) {}
+config_file_text::config_file_text() : sink(nullptr), complete(0) {}
 
 config_file_text::~config_file_text()
 {
-  if (file)
-    fclose(file);
+  if (sink)
+    fclose(sink);
 }
 
 namespace
@@ -38,22 +38,31 @@ ssize_t gather(void *cookie, const char *buffer, size_t size)
 
 int config_file_text::open()
 {
-  if (file)
+  if (sink)
     return 1;
   text.clear();
   complete = 0;
   cookie_io_functions_t io = {nullptr, gather, nullptr, nullptr};
-  file = fopencookie(&text, "w", io);
-  return file != nullptr;
+  sink = fopencookie(&text, "w", io);
+  return sink != nullptr;
 }
 
 int config_file_text::finish(zorv_xml_file_writer *writer)
 {
-  if (!file || !writer || writer->file != file)
+  if (!sink || !writer || !writer->writes_to(sink))
     return 0;
-  file = nullptr;
+  sink = nullptr;
   complete = writer->close_file() ? 1 : 0;
   return complete;
+}
+
+void config_file_text::take(const std::string &whole)
+{
+  if (sink)
+    fclose(sink);
+  sink = nullptr;
+  text = whole;
+  complete = 1;
 }
 
 int config_file_text::matches(const char *path) const
@@ -109,18 +118,18 @@ int config_file_text::save(const char *path, int *written) const
   zorv_config_file_output output;
   if (!output.open(target.text))
   {
-    config_tell_not_saved(path, strerror(output.error));
+    config_tell_not_saved(path, strerror(output.error()));
     return -1;
   }
-  zorv_xml_file_writer writer(output.file);
-  if (!text.empty() && fwrite(text.data(), 1, text.size(), output.file) != text.size())
+  zorv_xml_file_writer writer(output.file());
+  if (!text.empty() && fwrite(text.data(), 1, text.size(), output.file()) != text.size())
   {
-    writer.write_failed = 1;
-    output.error = errno;
+    writer.mark_write_failed();
+    output.note_write_error(errno);
   }
   if (!output.commit(&writer))
   {
-    config_tell_not_saved(path, strerror(output.error));
+    config_tell_not_saved(path, strerror(output.error()));
     return 0;
   }
   files_written++;

@@ -14,10 +14,6 @@ class zorv_xml_file_writer;
 class config_file_text
 {
  public:
-  FILE *file;  // where the writer puts the text, until finish
-  std::string text;
-  int complete;  // 1 once the writer's file closed with everything in text
-
   config_file_text();
   ~config_file_text();
   config_file_text(const config_file_text &) = delete;
@@ -36,6 +32,16 @@ class config_file_text
   // file could be made. Every failure is told (config_tell_not_saved); the
   // old file is kept.
   int save(const char *path, int *written) const;
+  // Where the writer puts the text, from open until finish (nullptr
+  // otherwise).
+  FILE *file() const { return sink; }
+  // Takes a whole text as if a writer had written it and finished.
+  void take(const std::string &whole);
+
+ private:
+  FILE *sink;
+  std::string text;
+  int complete;  // 1 once the writer's file closed with everything in text
 };
 
 // Configuration files rewritten so far, and files read back to compare

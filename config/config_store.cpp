@@ -23,12 +23,12 @@ VConfig *current() { return system_config.current_char_cfg; }
 
 // Stores the value in the current record: 0 when there is none, or when
 // only_if_changed is set and the value is already stored.
-int store(int VConfig::*field, int value, int only_if_changed)
+int store(int setting, int value, int only_if_changed)
 {
   VConfig *record = current();
-  if (!record || (only_if_changed && record->*field == value))
+  if (!record || (only_if_changed && record->setting(setting) == value))
     return 0;
-  record->*field = value;
+  record->set_setting(setting, value);
   return 1;
 }
 
@@ -75,7 +75,7 @@ void config_store::set(int setting, int value)
   if (!row)
     return;
   value = setting_stored_value(*row, value);
-  if (!store(row->field, value, row->when == SETTING_IF_CHANGED))
+  if (!store(setting, value, row->when == SETTING_IF_CHANGED))
     return;
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
     effects.menus.mark_menu_item(row->menu_id, value);
@@ -237,7 +237,7 @@ void config_store::reset_settings()
   const setting_info *rows = setting_table(&count);
   for (int i = 0; i < count; i++)
     if (rows[i].menu == SETTING_KEPT)
-      set(i, r->*rows[i].field);
+      set(i, r->setting(i));
   // The defaults look as a start with them does: themes, scheme, the
   // compact line pitch and the layout all follow the record.
   apply_current_record();

@@ -24,7 +24,7 @@ int config_next_tag(zorv_xml_reader *reader, char *tag, int size)
     // read_tag took it for an element; it has no end, so take it off again.
     zorv_text_buffer closing;
     closing.append("/");
-    closing.append(reader->tag_stack ? reader->tag_stack->name : "");
+    closing.append(reader->innermost_tag() ? reader->innermost_tag() : "");
     reader->pop_stack_entry(closing.text);
   }
 }

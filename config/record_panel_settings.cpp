@@ -5,7 +5,7 @@
 panel_settings record_panel_settings(const VConfig &r)
 {
   panel_settings s;
-#define PANEL_SETTING_FROM_RECORD(accessor, field) s.accessor = r.field;
+#define PANEL_SETTING_FROM_RECORD(accessor, field) s.accessor = r.setting(SETTING_##field);
   PANEL_SETTINGS(PANEL_SETTING_FROM_RECORD)
 #undef PANEL_SETTING_FROM_RECORD
   return s;

@@ -39,10 +39,10 @@ void VConfig::apply_font()
     config_log(1, "Error in VConfig::apply_font(), null current_char_cfg.\n");
     return;
   }
-  text_font_size = record->font_size;
-  apply_description(text_font, record->font, text_font_size);
-  apply_description(button_font_small, record->button_font, record->button_font_size);
-  apply_description(button_font_large, record->button_font, record->button_font_size + 2);
+  text_font_size = record->font_size();
+  apply_description(text_font, record->font(), text_font_size);
+  apply_description(button_font_small, record->button_font(), record->button_font_size());
+  apply_description(button_font_large, record->button_font(), record->button_font_size() + 2);
 }
 
 // Names are cut to the record's size before they are compared or stored, so
@@ -57,7 +57,7 @@ popup_geometry get_popup_geometry(const char *name)
   VConfig *record = current();
   if (!record)
     return result;
-  for (const popup_geometry &p : record->popups)
+  for (const popup_geometry &p : record->popup_places())
     if (strcmp(p.name, result.name) == 0)
     {
       result.x = p.x;
@@ -74,13 +74,17 @@ popup_geometry get_popup_geometry(const char *name)
 void set_popup_geometry(const popup_geometry &value)
 {
   VConfig *record = current();
-  if (!record)
-    return;
+  if (record)
+    record->keep_popup_place(value);
+}
+
+void VConfig::keep_popup_place(const popup_geometry &value)
+{
   char name[POPUP_NAME_SIZE];
   snprintf(name, sizeof(name), "%.*s", POPUP_NAME_SIZE - 1, value.name);
   // The place set goes to the front: the list's end holds the places used
   // least recently, which go first when the list is full.
-  std::vector<popup_geometry> &places = record->popups;
+  std::vector<popup_geometry> &places = popups;
   auto found = places.begin();
   while (found != places.end() && strcmp(found->name, name) != 0)
     ++found;
@@ -100,5 +104,5 @@ void set_popup_geometry(const popup_geometry &value)
   p->rows = value.rows;
   p->width = value.width;
   p->height = value.height;
-  record->trim_popups();
+  trim_popups();
 }

@@ -9,7 +9,7 @@
 namespace
 {
 #define SETTING_TABLE_ROW(field, Name, check, def, low, high, fallback, when, menu, id, command, report, effect) \
-  {#field, #Name, &VConfig::field, check, def, low, high, fallback, when, menu, id, command, report, effect},
+  {#field, #Name, check, def, low, high, fallback, when, menu, id, command, report, effect},
 
 const setting_info rows[] = {CHARACTER_SETTINGS(SETTING_TABLE_ROW)};
 #undef SETTING_TABLE_ROW

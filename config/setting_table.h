@@ -3,8 +3,6 @@
 
 #include "character_settings.h"
 
-class VConfig;
-
 // One row of the character settings' table (character_settings.h) as data,
 // for the code that walks every setting: the record's reading, writing,
 // defaults and checks, the setters, the menu marks and the tests.
@@ -12,7 +10,6 @@ struct setting_info
 {
   const char *tag;   // the field's name, and its leaf in the file
   const char *name;  // capitalised: config_store::Set<name>
-  int VConfig::*field;
   int check;  // setting_check
   int default_value;
   int low, high, fallback;
@@ -24,7 +21,8 @@ struct setting_info
   int effect;   // setting_effect
 };
 
-// Every setting in the order of the file; *count gets their number.
+// Every setting in the order of the file, row i for SETTING_<field> i;
+// *count gets their number.
 const setting_info *setting_table(int *count);
 // The row of SETTING_<field>; nullptr for anything else.
 const setting_info *setting_at(int id);

@@ -10,7 +10,7 @@ int settings_view::value(int setting) const
   if (!row)
     return 0;
   const VConfig *record = system_config.current_char_cfg;
-  return record ? record->*row->field : row->default_value;
+  return record ? record->setting(setting) : row->default_value;
 }
 
 int settings_view::has_record() const { return system_config.current_char_cfg != nullptr; }

@@ -86,10 +86,10 @@ int save_char_files(int *waiting)
 {
   int ok = 1;
   int budget = system_config.save_in_batches ? CHAR_SAVE_BATCH : -1;
-  for (VConfig *record = system_config.records.get(); record; record = record->next.get())
+  for (VConfig *record = system_config.records.get(); record; record = record->next())
   {
     int current = record == system_config.current_char_cfg;
-    if (!config_name_is_file_safe(record->name) || !(current || record->unsaved))
+    if (!config_name_is_file_safe(record->name()) || !(current || record->unsaved()))
       continue;
     if (!current && budget == 0)
     {
@@ -99,7 +99,7 @@ int save_char_files(int *waiting)
     if (!current && budget > 0)
       budget--;
     if (record->save_char_file())
-      record->unsaved = 0;
+      record->mark_saved();
     else
       ok = 0;
   }
@@ -120,7 +120,7 @@ void write_system_values(zorv_xml_writer *writer)
   config_write_leaf(writer, "uuid", c.uuid);
   write_system_numbers(writer, WITH_IDENTIFIER);
   if (c.current_char_cfg && !c.current_char_cfg->has_name(""))
-    config_write_leaf(writer, "curr_config", c.current_char_cfg->name);
+    config_write_leaf(writer, "curr_config", c.current_char_cfg->name());
   write_system_numbers(writer, AFTER_RECORD_NAME);
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)
   {
@@ -227,7 +227,7 @@ int save_system_config()
     system_config.save_incomplete = 1;
     return 0;
   }
-  zorv_xml_file_writer writer(text.file);
+  zorv_xml_file_writer writer(text.file());
   writer.write_header();
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
@@ -274,7 +274,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
     if (same_word(tag, "system_config_list"))
     {
       load_xml_system_config(&reader, previous_name);
-      lists += reader.depth == 0;
+      lists += reader.depth() == 0;
     }
     else
     {
@@ -282,7 +282,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
       reader.skip_data();
     }
   }
-  if (reader.depth > 0 || !feof(file))
+  if (reader.depth() > 0 || !feof(file))
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!lists)
     problem->append("it holds no system_config_list");
@@ -398,7 +398,7 @@ void reset_system_config()
   while (system_config.records)
   {
     std::unique_ptr<VConfig> gone = std::move(system_config.records);
-    system_config.records = std::move(gone->next);
+    system_config.records = gone->take_next();
   }
   system_config = fresh_system_config();
   config_forget_char_file_listing();

@@ -30,11 +30,11 @@ namespace {
 // The font sizes sit before the table's settings in the file, with the
 // button font's description between them; init sets them from the fonts in
 // use, so they have no default of their own.
-const setting_info font_size_row = {"font_size", "FontSize", &VConfig::font_size, SETTING_RANGE, 0,
-                                    FONT_SIZE_MIN, FONT_SIZE_MAX, 10, 0, 0, 0, nullptr, 0, 0};
+const setting_info font_size_row = {"font_size", "FontSize", SETTING_RANGE, 0, FONT_SIZE_MIN, FONT_SIZE_MAX, 10,
+                                    0, 0, 0, nullptr, 0, 0};
 // A damaged file must not ask for a button font no one can read.
-const setting_info button_font_size_row = {"button_font_size", "ButtonFontSize", &VConfig::button_font_size,
-                                           SETTING_CLAMP, 0, FONT_SIZE_MIN, FONT_SIZE_MAX, 0, 0, 0, 0, nullptr, 0, 0};
+const setting_info button_font_size_row = {"button_font_size", "ButtonFontSize", SETTING_CLAMP, 0, FONT_SIZE_MIN,
+                                           FONT_SIZE_MAX, 0, 0, 0, 0, nullptr, 0, 0};
 
 const setting_info *settings(int *count) { return setting_table(count); }
 
@@ -73,10 +73,10 @@ VConfig::~VConfig() { release(); }
 void VConfig::init()
 {
   release();
-  describe_font(text_font, &font, &font_size);
-  font_size = text_font_size;
-  button_font_size = 6;
-  describe_font(button_font_small, &button_font, &button_font_size);
+  describe_font(text_font, &font_description, &font_points);
+  font_points = text_font_size;
+  button_font_points = 6;
+  describe_font(button_font_small, &button_font_description, &button_font_points);
   set_defaults();
 }
 
@@ -85,22 +85,20 @@ void VConfig::set_defaults()
   int count = 0;
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count; i++)
-    this->*rows[i].field = rows[i].default_value;
+    this->*setting_field(i) = rows[i].default_value;
 }
 
 void VConfig::copy_from(const VConfig *other)
 {
   if (!other || other == this)
     return;
-  set_name(other->name);
-  font.set(other->font);
-  button_font.set(other->button_font);
-  font_size = other->font_size;
-  button_font_size = other->button_font_size;
-  int count = 0;
-  const setting_info *rows = settings(&count);
-  for (int i = 0; i < count; i++)
-    this->*rows[i].field = other->*rows[i].field;
+  set_name(other->record_name);
+  font_description.set(other->font_description);
+  button_font_description.set(other->button_font_description);
+  font_points = other->font_points;
+  button_font_points = other->button_font_points;
+  for (int i = 0; i < SETTING_COUNT; i++)
+    this->*setting_field(i) = other->*setting_field(i);
   // In the same order: the list's end is where places are dropped from.
   size_t kept = other->popups.size() < POPUP_RECORD_LIMIT ? other->popups.size() : POPUP_RECORD_LIMIT;
   popups.assign(other->popups.begin(), other->popups.begin() + kept);
@@ -117,55 +115,84 @@ int VConfig::trim_popups()
   if (dropped && !popups_drop_logged)
     config_log(1, "VConfig::trim_popups() - '%s' keeps %d popup places; the %d used least recently were dropped "
                   "(later drops are not logged).\n",
-               name ? name : "", POPUP_RECORD_LIMIT, dropped);
+               record_name ? record_name : "", POPUP_RECORD_LIMIT, dropped);
   popups_drop_logged |= dropped > 0;
   return dropped;
 }
 
 void VConfig::release()
 {
-  name.clear();
-  font.clear();
-  button_font.clear();
+  record_name.clear();
+  font_description.clear();
+  button_font_description.clear();
   popups.clear();
 }
 
 void VConfig::set_name(const char *text)
 {
-  name.set(text);
+  record_name.set(text);
 }
 
 int VConfig::has_name(const char *text) const
 {
-  return strcmp(name ? name : "", text ? text : "") == 0;
+  return strcmp(record_name ? record_name : "", text ? text : "") == 0;
 }
 
-void VConfig::take_text_font(const wxFont &new_font) { describe_font(new_font, &font, &font_size); }
+void VConfig::take_text_font(const wxFont &new_font) { describe_font(new_font, &font_description, &font_points); }
 
-void VConfig::take_button_font(const wxFont &new_font) { describe_font(new_font, &button_font, &button_font_size); }
+void VConfig::take_button_font(const wxFont &new_font)
+{
+  describe_font(new_font, &button_font_description, &button_font_points);
+}
+
+void VConfig::set_font(const char *description) { font_description.set(description); }
+
+void VConfig::set_button_font(const char *description) { button_font_description.set(description); }
+
+int VConfig::*VConfig::setting_field(int id)
+{
+#define VCONFIG_SETTING_POINTER(field, ...) &VConfig::field,
+  static int VConfig::*const fields[] = {CHARACTER_SETTINGS(VCONFIG_SETTING_POINTER)};
+#undef VCONFIG_SETTING_POINTER
+  static_assert(sizeof(fields) / sizeof(fields[0]) == SETTING_COUNT, "one field per setting id");
+  return id >= 0 && id < SETTING_COUNT ? fields[id] : nullptr;
+}
+
+int VConfig::setting(int id) const
+{
+  int VConfig::*field = setting_field(id);
+  return field ? this->*field : 0;
+}
+
+void VConfig::set_setting(int id, int value)
+{
+  int VConfig::*field = setting_field(id);
+  if (field)
+    this->*field = value;
+}
 
 void VConfig::validate()
 {
-  font_size = setting_checked_value(font_size_row, font_size);
-  button_font_size = setting_checked_value(button_font_size_row, button_font_size);
+  font_points = setting_checked_value(font_size_row, font_points);
+  button_font_points = setting_checked_value(button_font_size_row, button_font_points);
   int count = 0;
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count; i++)
-    this->*rows[i].field = setting_checked_value(rows[i], this->*rows[i].field);
+    this->*setting_field(i) = setting_checked_value(rows[i], this->*setting_field(i));
 }
 
 void VConfig::write_xml(zorv_xml_writer *writer) const
 {
   writer->write_tag("single_config", 1);
-  config_write_leaf(writer, "name", name);
-  config_write_leaf(writer, "font", font);
-  config_write_leaf(writer, "font_size", font_size);
-  config_write_leaf(writer, "button_font", button_font);
-  config_write_leaf(writer, "button_font_size", button_font_size);
+  config_write_leaf(writer, "name", record_name);
+  config_write_leaf(writer, "font", font_description);
+  config_write_leaf(writer, "font_size", font_points);
+  config_write_leaf(writer, "button_font", button_font_description);
+  config_write_leaf(writer, "button_font_size", button_font_points);
   int count = 0;
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count; i++)
-    config_write_leaf(writer, rows[i].tag, this->*rows[i].field);
+    config_write_leaf(writer, rows[i].tag, this->*setting_field(i));
   writer->write_tag("popup_window_list", 1);
   for (const popup_geometry &p : popups)
   {
@@ -245,12 +272,14 @@ int VConfig::read_field(zorv_xml_reader *reader, const char *tag)
         font_colors_setting = old.scheme;
       return 1;
     }
-  int *number = same_word(tag, "font_size") ? &font_size : same_word(tag, "button_font_size") ? &button_font_size : nullptr;
+  int *number = same_word(tag, "font_size")          ? &font_points
+                : same_word(tag, "button_font_size") ? &button_font_points
+                                                     : nullptr;
   int count = 0;
   const setting_info *rows = settings(&count);
   for (int i = 0; i < count && !number; i++)
     if (same_word(tag, rows[i].tag))
-      number = &(this->*rows[i].field);
+      number = &(this->*setting_field(i));
   if (!number)
     return 0;
   reader->read_data(number);
@@ -263,9 +292,9 @@ void VConfig::read_xml(zorv_xml_reader *reader)
   char text[CONFIG_TAG_SIZE];
   while (config_next_tag(reader, tag, sizeof(tag)))
   {
-    zorv_owned_text *text_field = same_word(tag, "name")          ? &name
-                                  : same_word(tag, "font")        ? &font
-                                  : same_word(tag, "button_font") ? &button_font
+    zorv_owned_text *text_field = same_word(tag, "name")          ? &record_name
+                                  : same_word(tag, "font")        ? &font_description
+                                  : same_word(tag, "button_font") ? &button_font_description
                                                                   : nullptr;
     if (text_field)
     {
@@ -308,13 +337,14 @@ const char *folder_problem(const char *folder)
 
 int VConfig::save_char_file() const
 {
-  if (!config_name_is_file_safe(name))
+  if (!config_name_is_file_safe(record_name))
   {
-    config_log(2, "VConfig::save_char_file() - '%s' is not usable as a file name, not saved.\n", name ? name : "");
+    config_log(2, "VConfig::save_char_file() - '%s' is not usable as a file name, not saved.\n",
+               record_name ? record_name : "");
     return 0;
   }
   zorv_text_buffer path, file;
-  if (!config_path(&path, "/char_configs") || !character_record_path(&file, name))
+  if (!config_path(&path, "/char_configs") || !character_record_path(&file, record_name))
     return 0;
   // A player who moved the folder elsewhere and left a link of their own
   // in its place keeps it there: the folder the link leads to must pass
@@ -333,7 +363,7 @@ int VConfig::save_char_file() const
     config_log(1, "Unable to save config file '%s'.\n", path.text);
     return 0;
   }
-  zorv_xml_file_writer writer(text.file);
+  zorv_xml_file_writer writer(text.file());
   write_xml(&writer);
   int written = 0;
   int ok = text.finish(&writer) ? text.save(path.text, &written) : 0;

@@ -2,6 +2,7 @@
 #define CONFIG_VCONFIG_H
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "character_settings.h"
@@ -38,24 +39,6 @@ struct popup_geometry
 class VConfig
 {
  public:
-  zorv_owned_text name;  // nullptr or "" for the unnamed default record
-  zorv_owned_text font;
-  int font_size = 0;
-  zorv_owned_text button_font;
-  int button_font_size = 0;
-  // One int per setting of the table (character_settings.h), in its order.
-#define VCONFIG_SETTING_FIELD(field, ...) int field = 0;
-  CHARACTER_SETTINGS(VCONFIG_SETTING_FIELD)
-#undef VCONFIG_SETTING_FIELD
-  std::vector<popup_geometry> popups;  // most recently used first, at most POPUP_RECORD_LIMIT
-  std::unique_ptr<VConfig> next;       // the system configuration's list: each owns the next
-  int popups_dropped = 0;              // popup places dropped from this record so far
-  int popups_drop_logged = 0;          // whether a drop was logged
-  // Whether the record may hold what its file does not: set when it is
-  // added or stops being current, cleared when a save wrote it (the
-  // current record is always saved, as every change goes to it).
-  int unsaved = 0;
-
   VConfig();
   ~VConfig();
   VConfig(const VConfig &) = delete;
@@ -72,6 +55,9 @@ class VConfig
   int has_name(const char *text) const;
   void take_text_font(const wxFont &font);
   void take_button_font(const wxFont &font);
+  // A font's description as the file keeps it (the size stays).
+  void set_font(const char *description);
+  void set_button_font(const char *description);
   // Puts every value into its valid range.
   void validate();
   void write_xml(zorv_xml_writer *writer) const;
@@ -84,12 +70,38 @@ class VConfig
   // used, at the end of the list) and logs how many went; their number.
   int trim_popups();
 
+  // nullptr or "" for the unnamed default record.
+  const char *name() const { return record_name; }
+  const char *font() const { return font_description; }
+  int font_size() const { return font_points; }
+  const char *button_font() const { return button_font_description; }
+  int button_font_size() const { return button_font_points; }
+  // The value of SETTING_<field> (0 for any other id), and a new one as
+  // given (the configuration store checks it first).
+  int setting(int id) const;
+  void set_setting(int id, int value);
+  // The popup places, most recently used first.
+  const std::vector<popup_geometry> &popup_places() const { return popups; }
+  // Keeps a popup's place at the front of the list, dropping the places
+  // used least recently past POPUP_RECORD_LIMIT (setting_accessors.cpp).
+  void keep_popup_place(const popup_geometry &value);
+  // The next record of the system configuration's list.
+  VConfig *next() const { return next_record.get(); }
+  std::unique_ptr<VConfig> take_next() { return std::move(next_record); }
+  // Whether the record may hold what its file does not: set when it is
+  // added or stops being current, cleared when a save wrote it (the
+  // current record is always saved, as every change goes to it).
+  int unsaved() const { return unsaved_changes; }
+  void mark_saved() { unsaved_changes = 0; }
+
   // ---- the list of records (system_config.cpp) ----
   static VConfig *find(const char *name);
   static VConfig *find_or_load(const char *name);
   static VConfig *get_or_load(const char *name);
   static VConfig *add(const VConfig *record);
   static VConfig *create_new_config(const char *name, VConfig *current);
+  // Takes a record out of the list and frees it; never the current one.
+  static void drop(VConfig *record);
   // The record a login under this name uses: found, loaded, or made as
   // create_new_config makes it while this session made fewer than
   // CHAR_RECORD_LIMIT records and the disk holds fewer than CHAR_FILE_LIMIT
@@ -108,6 +120,23 @@ class VConfig
   static void apply_font();
 
  private:
+  zorv_owned_text record_name;
+  zorv_owned_text font_description;
+  int font_points = 0;
+  zorv_owned_text button_font_description;
+  int button_font_points = 0;
+  // One int per setting of the table (character_settings.h), in its order.
+#define VCONFIG_SETTING_FIELD(field, ...) int field = 0;
+  CHARACTER_SETTINGS(VCONFIG_SETTING_FIELD)
+#undef VCONFIG_SETTING_FIELD
+  std::vector<popup_geometry> popups;  // most recently used first, at most POPUP_RECORD_LIMIT
+  std::unique_ptr<VConfig> next_record;  // the system configuration's list: each owns the next
+  int popups_dropped = 0;                // popup places dropped from this record so far
+  int popups_drop_logged = 0;            // whether a drop was logged
+  int unsaved_changes = 0;
+
+  // The field of SETTING_<field>; nullptr for any other id.
+  static int VConfig::*setting_field(int id);
   void read_popup_list(zorv_xml_reader *reader);
   int read_field(zorv_xml_reader *reader, const char *tag);
 };

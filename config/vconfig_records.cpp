@@ -25,7 +25,7 @@
 
 VConfig *VConfig::find(const char *name)
 {
-  for (VConfig *record = system_config.records.get(); record; record = record->next.get())
+  for (VConfig *record = system_config.records.get(); record; record = record->next())
     if (record->has_name(name))
       return record;
   return nullptr;
@@ -33,21 +33,21 @@ VConfig *VConfig::find(const char *name)
 
 VConfig *VConfig::add(const VConfig *record)
 {
-  VConfig *existing = find(record->name);
+  VConfig *existing = find(record->name());
   if (existing)
   {
-    config_log(3, "VConfig::add(), replacing config for %s.\n", record->name ? record->name : "");
+    config_log(3, "VConfig::add(), replacing config for %s.\n", record->name() ? record->name() : "");
     existing->copy_from(record);
-    existing->unsaved = 1;
+    existing->unsaved_changes = 1;
     return existing;
   }
   auto made = std::make_unique<VConfig>();
   VConfig *fresh = made.get();
   fresh->init();
   fresh->copy_from(record);
-  fresh->unsaved = 1;
+  fresh->unsaved_changes = 1;
   if (system_config.last_record)
-    system_config.last_record->next = std::move(made);
+    system_config.last_record->next_record = std::move(made);
   else
     system_config.records = std::move(made);
   system_config.last_record = fresh;
@@ -61,23 +61,20 @@ void VConfig::load_xml_single_system_config(zorv_xml_reader *reader, const char 
   scratch.read_xml(reader);
   if (scratch.has_name(""))
     config_log(1, "Error in VConfig::load_xml_single_system_config(), missing name for loaded config.  Ignoring.\n");
-  else if (expected_name && strcmp(scratch.name, expected_name) != 0)
+  else if (expected_name && strcmp(scratch.record_name, expected_name) != 0)
     config_log(1, "Error in VConfig::load_xml_single_system_config(), got bad name '%s' for loaded config '%s'.\n",
-               scratch.name.get(), expected_name);
+               scratch.record_name.get(), expected_name);
   else
   {
     VConfig *added = add(&scratch);
-    config_log(3, "VConfig::load_xml_single_system_config() - Font size %d, '%s'.\n", added->font_size,
-               added->font ? added->font : "");
-    config_log(3, "VConfig::load_xml_single_system_config() - Button font size %d, '%s'.\n", added->button_font_size,
-               added->button_font ? added->button_font : "");
+    config_log(3, "VConfig::load_xml_single_system_config() - Font size %d, '%s'.\n", added->font_points,
+               added->font_description ? added->font_description : "");
+    config_log(3, "VConfig::load_xml_single_system_config() - Button font size %d, '%s'.\n", added->button_font_points,
+               added->button_font_description ? added->button_font_description : "");
   }
 }
 
-namespace {
-
-// Takes a record out of the list and frees it; never the current one.
-void drop_record(VConfig *record)
+void VConfig::drop(VConfig *record)
 {
   if (!record || record == system_config.current_char_cfg)
     return;
@@ -86,15 +83,17 @@ void drop_record(VConfig *record)
   while (*link && link->get() != record)
   {
     before = link->get();
-    link = &(*link)->next;
+    link = &(*link)->next_record;
   }
   if (!*link)
     return;
   std::unique_ptr<VConfig> gone = std::move(*link);
-  *link = std::move(gone->next);
+  *link = std::move(gone->next_record);
   if (system_config.last_record == record)
     system_config.last_record = before;
 }
+
+namespace {
 
 // Reads the records of one character file; 1 when the named record was in
 // it and the file ended where it should, else 0 with the reason in problem
@@ -118,12 +117,12 @@ int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
       reader.skip_data();
   }
   problem->clear();
-  if (reader.depth > 0 || !feof(file))
+  if (reader.depth() > 0 || !feof(file))
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!VConfig::find(name))
     problem->append(records ? "it holds no record named like its file" : "it holds no character record");
   if (problem->length && !had)
-    drop_record(VConfig::find(name));
+    VConfig::drop(VConfig::find(name));
   return problem->length == 0;
 }
 
@@ -218,10 +217,10 @@ VConfig *VConfig::get_or_load(const char *name)
   if (record && older && record->save_char_file())
   {
     unlink(old_path.text);
-    record->unsaved = 0;
+    record->mark_saved();
   }
   else if (record && !older)
-    record->unsaved = 0;  // it holds what its file does
+    record->mark_saved();  // it holds what its file does
   config_log(2, "VConfig::get_or_load() - load of config '%s' success.\n", name);
   return record;
 }
@@ -256,7 +255,7 @@ VConfig *VConfig::create_new_config(const char *name, VConfig *current)
     return current;
   }
   config_log(3, "VConfig::create_new_config() - making a copy of current config '%s' to create config '%s'.\n",
-             current->name.get(), name);
+             current->record_name.get(), name);
   VConfig copy;
   copy.init();
   copy.copy_from(current);
@@ -391,7 +390,7 @@ VConfig *VConfig::login_record(const char *name, VConfig *current)
   VConfig *record = find(name);
   // The record being left may have changed while it was current.
   if (current && record != current)
-    current->unsaved = 1;
+    current->unsaved_changes = 1;
   if (record)
     return record;
   int room = may_make_record();

@@ -88,7 +88,7 @@ int move_to_previous(client_debug_logfile_state &s)
   int fresh = zorv_open_regular_for_writing(s.explicit_path, O_APPEND | O_EXCL, 0600, nullptr);
   if (fresh < 0)
     return 0;
-  int fd = s.logfile.fd;
+  int fd = s.logfile.fd();
   int moved = dup3(fresh, fd, O_CLOEXEC) == fd;
   close(fresh);
   return moved;
@@ -106,14 +106,14 @@ void keep_within_limit(client_debug_logfile_state &s, long long adding)
   if (!s.explicit_path || s.size + adding <= limit)
     return;
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (s.size + adding <= limit || s.logfile.fd < 0)
+  if (s.size + adding <= limit || s.logfile.fd() < 0)
     return;
   char note[ZORV_TEXT_BUFFER_SIZE + 160];
   zorv_text_buffer previous;
   if (move_to_previous(s) && previous_path(s.explicit_path, &previous))
     snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one are in '%s'.\n",
              limit, previous.text);
-  else if (ftruncate(s.logfile.fd, 0) == 0)
+  else if (ftruncate(s.logfile.fd(), 0) == 0)
     snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one were cut.\n",
              limit);
   else
@@ -127,7 +127,7 @@ void lazy_open()
 {
   client_debug_logfile_state &s = state();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (s.logfile.fd >= 0 || s.open_failed)
+  if (s.logfile.fd() >= 0 || s.open_failed)
     return;
   if (!s.explicit_path && s.autoopen_name)
   {
@@ -143,7 +143,7 @@ const char *set_name(const char *name, int autoopen, const char *refusal)
 {
   client_debug_logfile_state &s = state();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (s.logfile.fd >= 0)
+  if (s.logfile.fd() >= 0)
   {
     debug_message(refusal, 4, 80);
     return nullptr;
@@ -223,12 +223,12 @@ void zorv_client_debug_log(const char *format, ...)
 void zorv_client_debug_vlog(const char *format, va_list args)
 {
   client_debug_logfile_state &s = state();
-  if (s.logfile.fd < 0)
+  if (s.logfile.fd() < 0)
   {
     if (s.open_failed)
       return;
     lazy_open();
-    if (s.logfile.fd < 0)
+    if (s.logfile.fd() < 0)
       return;
   }
   char scratch[10240];
@@ -437,7 +437,7 @@ void zorv_client_try_open_debug_logfile()
 {
   client_debug_logfile_state &s = state();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (s.logfile.fd >= 0)
+  if (s.logfile.fd() >= 0)
   {
     debug_message("Error in zorv_client_try_open_debug_logfile(), logfile already open.", 4, 80);
     return;
@@ -462,7 +462,7 @@ void zorv_client_try_open_debug_logfile()
   if (s.logfile.open_private(s.explicit_path))
   {
     struct stat info;
-    s.size = fstat(s.logfile.fd, &info) == 0 ? (long long)info.st_size : 0;
+    s.size = fstat(s.logfile.fd(), &info) == 0 ? (long long)info.st_size : 0;
     s.open_failed = 0;
     msg.set("zorv_client_try_open_debug_logfile() opened logfile '");
   }
@@ -481,7 +481,7 @@ void zorv_client_debug_logfile_close()
 {
   client_debug_logfile_state &s = state();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (s.logfile.fd < 0)
+  if (s.logfile.fd() < 0)
   {
     debug_message("Error in zorv_client_debug_logfile_close(), no logfile open.", 4, 80);
     return;
@@ -492,7 +492,7 @@ void zorv_client_debug_logfile_close()
   s.open_failed = 0;
 }
 
-int zorv_client_debug_logfile_is_open() { return state().logfile.fd >= 0; }
+int zorv_client_debug_logfile_is_open() { return state().logfile.fd() >= 0; }
 
 const char *zorv_client_get_autoopen_debug_logfile_name() { return state().autoopen_name; }
 

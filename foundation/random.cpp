@@ -24,7 +24,7 @@ void zorv_random::reset_with(uint32_t mul, uint32_t inc)
     x = x * mul + inc;
   }
   carry = saved_carry = 362436u;
-  index = saved_index = 0;
+  slot = saved_slot = 0;
 }
 
 void zorv_random::reset() { reset_with(1664525u, 1013904223u); }
@@ -34,7 +34,7 @@ void zorv_random::save()
 {
   for (int i = 0; i < 8; i++)
     saved_state[i] = state[i];
-  saved_index = index;
+  saved_slot = slot;
   saved_carry = carry;
 }
 
@@ -42,17 +42,17 @@ void zorv_random::restore()
 {
   for (int i = 0; i < 8; i++)
     state[i] = saved_state[i];
-  index = saved_index;
+  slot = saved_slot;
   carry = saved_carry;
 }
 
 uint32_t zorv_random::next()
 {
-  int i = index;
+  int i = slot;
   uint64_t t = (uint64_t)state[i] * multiplier + carry;
   state[i] = (uint32_t)t;
   carry = (uint32_t)(t >> 32);
-  index = (i + 1) & 7;
+  slot = (i + 1) & 7;
   return state[i];
 }
 

@@ -11,13 +11,6 @@ struct zorv_text_buffer;
 class zorv_random
 {
  public:
-  int index;
-  int saved_index;
-  uint32_t saved_state[8];
-  uint32_t state[8];
-  uint32_t saved_carry;
-  uint32_t carry;
-
   zorv_random() { reset(); }
 
   // Deterministic start; the saved copy gets the same values.
@@ -47,8 +40,17 @@ class zorv_random
   int dice(int count, int sides);
   // count characters of 0-9 and a-v from the top five bits of each step.
   void append_base32(zorv_text_buffer *buffer, int count);
+  // The lag slot the next step uses (0..7): counts the steps a draw took.
+  int index() const { return slot; }
 
  private:
+  int slot;
+  int saved_slot;
+  uint32_t saved_state[8];
+  uint32_t state[8];
+  uint32_t saved_carry;
+  uint32_t carry;
+
   void save();
   void reset_with(uint32_t multiplier, uint32_t increment);
   int64_t number64(int64_t n);

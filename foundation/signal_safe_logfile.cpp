@@ -13,8 +13,8 @@ static const int recursion_limit = 25;
 int zorv_signal_safe_logfile::open_with(const char *path, int mode)
 {
   close();
-  fd = zorv_open_regular_for_writing(path, O_APPEND, mode, nullptr);
-  return fd >= 0;
+  descriptor = zorv_open_regular_for_writing(path, O_APPEND, mode, nullptr);
+  return descriptor >= 0;
 }
 
 int zorv_signal_safe_logfile::open(const char *path) { return open_with(path, 0644); }
@@ -24,13 +24,13 @@ int zorv_signal_safe_logfile::open_private(const char *path) { return open_with(
 int zorv_signal_safe_logfile::open_stdout()
 {
   close();
-  fd = fcntl(1, F_DUPFD_CLOEXEC, 0);
-  return fd >= 0;
+  descriptor = fcntl(1, F_DUPFD_CLOEXEC, 0);
+  return descriptor >= 0;
 }
 
 int zorv_signal_safe_logfile::close()
 {
-  int old = fd.exchange(-1);
+  int old = descriptor.exchange(-1);
   if (old < 0)
     return old;
   return ::close(old);
@@ -46,26 +46,26 @@ static int text_length(const char *text)
 
 int zorv_signal_safe_logfile::write(const char *text)
 {
-  int now = ++depth;
+  int now = ++nesting;
   if (now == recursion_limit)
     debug_message("Error in zorv_signal_safe_logfile::write(), recursion limiter triggered.", 2, 10);
   if (now > recursion_limit)
   {
-    --depth;
+    --nesting;
     return 0;
   }
   if (!text)
     text = "(null)";
   int len = text_length(text);
-  if (::write(fd, text, (size_t)len) < 0)
+  if (::write(descriptor, text, (size_t)len) < 0)
   {
-    if (!write_failed.exchange(1))
+    if (!failing.exchange(1))
       debug_message("Error in zorv_signal_safe_logfile::write(), write failed.", 2, 10);
-    --depth;
+    --nesting;
     return 0;
   }
-  write_failed = 0;
-  --depth;
+  failing = 0;
+  --nesting;
   return 1;
 }
 

@@ -10,13 +10,9 @@
 class zorv_signal_safe_logfile
 {
  public:
-  std::atomic<int> fd;
-  std::atomic<int> depth;
-  std::atomic<int> write_failed;
-
   // Constant: one made at namespace scope is ready before any code runs,
   // and (nothing to destroy) stays usable until the process ends.
-  constexpr zorv_signal_safe_logfile() : fd(-1), depth(0), write_failed(0) {}
+  constexpr zorv_signal_safe_logfile() : descriptor(-1), nesting(0), failing(0) {}
   zorv_signal_safe_logfile(const zorv_signal_safe_logfile &) = delete;
   zorv_signal_safe_logfile &operator=(const zorv_signal_safe_logfile &) = delete;
 
@@ -33,7 +29,21 @@ class zorv_signal_safe_logfile
   int write(const char *text);
   int write_int(int value);
 
+  // The open descriptor, or a negative number when closed.
+  int fd() const { return descriptor.load(); }
+  // Writes under way on this logfile now, the one being made included.
+  int depth() const { return nesting.load(); }
+  // 1 while the last write failed (its report was made once).
+  int write_failed() const { return failing.load(); }
+  // For a test of the recursion limit: acts as if that many writes were
+  // under way.
+  void pretend_nested_writes(int count) { nesting = count; }
+
  private:
+  std::atomic<int> descriptor;
+  std::atomic<int> nesting;
+  std::atomic<int> failing;
+
   int open_with(const char *path, int mode);
 };
 

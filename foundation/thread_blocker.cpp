@@ -2,7 +2,7 @@
 
 #include "debug_log.h"
 
-zorv_thread_blocker::zorv_thread_blocker() : unblock_count(0)
+zorv_thread_blocker::zorv_thread_blocker() : unblocks(0)
 {
   pthread_mutex_init(&mutex, nullptr);
   pthread_cond_init(&condition, nullptr);
@@ -10,7 +10,7 @@ zorv_thread_blocker::zorv_thread_blocker() : unblock_count(0)
 
 zorv_thread_blocker::~zorv_thread_blocker()
 {
-  if (unblock_count != 0)
+  if (unblocks != 0)
   {
     debug_message("Error in ~zorv_thread_blocker(), unblock counter was nonzero on destruct?", LOG_ERROR,
                   LOG_CAT_THREADS);
@@ -24,15 +24,15 @@ void zorv_thread_blocker::unblock()
 {
   pthread_mutex_lock(&mutex);
   pthread_cond_signal(&condition);
-  unblock_count++;
+  unblocks++;
   pthread_mutex_unlock(&mutex);
 }
 
 void zorv_thread_blocker::block()
 {
   pthread_mutex_lock(&mutex);
-  while (unblock_count <= 0)
+  while (unblocks <= 0)
     pthread_cond_wait(&condition, &mutex);
-  unblock_count--;
+  unblocks--;
   pthread_mutex_unlock(&mutex);
 }

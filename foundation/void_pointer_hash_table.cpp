@@ -179,8 +179,8 @@ int zorv_void_pointer_hash_table::remove(const void *thing)
 
 void zorv_void_pointer_hash_table_contents::release()
 {
-  things.reset();
-  count = 0;
+  snapshot.reset();
+  thing_count = 0;
 }
 
 static void report_contents_mismatch(int found, int cached)
@@ -197,7 +197,7 @@ void zorv_void_pointer_hash_table_contents::add(const zorv_void_pointer_hash_tab
   release();
   int length = table.records > 0 ? table.records : 0;
   if (length > 0)
-    things = std::make_unique<void *[]>((size_t)length);
+    snapshot = std::make_unique<void *[]>((size_t)length);
   if (!table.buckets)
   {
     if (length)
@@ -209,8 +209,8 @@ void zorv_void_pointer_hash_table_contents::add(const zorv_void_pointer_hash_tab
   for (int b = 0; b < table.bucket_count; b++)
     for (const zorv_void_pointer_hash_node *node = table.buckets[b].get(); node; node = node->next.get(), found++)
       if (found < length)
-        things[found] = node->thing;
-  count = found < length ? found : length;
+        snapshot[found] = node->thing;
+  thing_count = found < length ? found : length;
   if (found != table.records)
     report_contents_mismatch(found, table.records);
 }

@@ -50,7 +50,7 @@ class zorv_void_pointer_hash_table
   int capacity() const { return bucket_count; }
 
  private:
-  friend struct zorv_void_pointer_hash_table_contents;
+  friend class zorv_void_pointer_hash_table_contents;
 
   zorv_hash_thing_function hash_thing;
   zorv_hash_key_function hash_key;
@@ -64,12 +64,10 @@ class zorv_void_pointer_hash_table
 };
 
 // A snapshot of a table's records, bucket by bucket.
-struct zorv_void_pointer_hash_table_contents
+class zorv_void_pointer_hash_table_contents
 {
-  std::unique_ptr<void *[]> things;
-  int count;
-
-  zorv_void_pointer_hash_table_contents() : count(0) {}
+ public:
+  zorv_void_pointer_hash_table_contents() : thing_count(0) {}
   zorv_void_pointer_hash_table_contents(const zorv_void_pointer_hash_table_contents &) = delete;
   zorv_void_pointer_hash_table_contents &operator=(const zorv_void_pointer_hash_table_contents &) = delete;
 
@@ -77,6 +75,13 @@ struct zorv_void_pointer_hash_table_contents
   // the table's count of entries; a mismatch is reported.
   void add(const zorv_void_pointer_hash_table &table);
   void release();
+  // The records taken, count() of them; nullptr when there are none.
+  void *const *things() const { return snapshot.get(); }
+  int count() const { return thing_count; }
+
+ private:
+  std::unique_ptr<void *[]> snapshot;
+  int thing_count;
 };
 
 #endif

@@ -37,19 +37,19 @@ inline int is_space(char c) { return c == ' ' || c == '\t'; }
 inline int is_line_end(char c) { return c == 0 || c == '\n' || c == '\r'; }
 }  // namespace
 
-zorv_xml_reader::zorv_xml_reader() : depth(0) {}
+zorv_xml_reader::zorv_xml_reader() : open_depth(0) {}
 
 // Unlinked one by one, so that a deep stack is not freed by recursion.
 zorv_xml_reader::~zorv_xml_reader()
 {
   while (tag_stack)
     tag_stack = std::move(tag_stack->next);
-  depth = 0;
+  open_depth = 0;
 }
 
 int zorv_xml_reader::push_stack_entry(const char *text)
 {
-  if (depth >= ZORV_XML_MAX_DEPTH)
+  if (open_depth >= ZORV_XML_MAX_DEPTH)
   {
     XML_REPORT("Error in zorv_xml_reader::read_tag(), tags nested too deep.", LOG_PROTOCOL);
     return 0;
@@ -58,7 +58,7 @@ int zorv_xml_reader::push_stack_entry(const char *text)
   safe_strcpy_quiet(entry->name, text, ZORV_XML_NAME_SIZE);
   entry->next = std::move(tag_stack);
   tag_stack = std::move(entry);
-  depth++;
+  open_depth++;
   return 1;
 }
 
@@ -79,7 +79,7 @@ void zorv_xml_reader::pop_stack_entry(const char *text)
   }
   std::unique_ptr<zorv_xml_tag_entry> entry = std::move(tag_stack);
   tag_stack = std::move(entry->next);
-  depth--;
+  open_depth--;
   if (strcmp(entry->name, text) != 0)
   {
     zorv_text_buffer msg;

@@ -29,9 +29,6 @@ struct zorv_xml_tag_entry
 class zorv_xml_reader
 {
  public:
-  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
-  int depth;
-
   zorv_xml_reader();
   virtual int read_char() = 0;  // the next character, or -1 at the end
   virtual ~zorv_xml_reader();
@@ -64,7 +61,14 @@ class zorv_xml_reader
   void pop_stack_entry(const char *text);
   void compact_string(char *text);
 
+  // Tags open now, and the name of the innermost (nullptr when none).
+  int depth() const { return open_depth; }
+  const char *innermost_tag() const { return tag_stack ? tag_stack->name : nullptr; }
+
  private:
+  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
+  int open_depth;
+
   int read_block_status(char *dest, int size, int in_tag);
   int read_markup(char *dest, int size);
   void report_refused_block();
@@ -75,11 +79,12 @@ class zorv_xml_reader
 class zorv_xml_file_reader : public zorv_xml_reader
 {
  public:
-  FILE *file;
-
   explicit zorv_xml_file_reader(FILE *file_in);
   int read_char() override;
   ~zorv_xml_file_reader() override;
+
+ private:
+  FILE *file;
 };
 
 #endif

@@ -155,7 +155,7 @@ void zorv_xml_writer::write_cdata(const unsigned char *bytes, int count)
   write_text("]]>\n");
 }
 
-zorv_xml_file_writer::zorv_xml_file_writer(FILE *file_in) : file(file_in), write_failed(0)
+zorv_xml_file_writer::zorv_xml_file_writer(FILE *file_in) : file(file_in), failed(0)
 {
   if (!file)
     XML_REPORT("Error in zorv_xml_file_writer::zorv_xml_file_writer(), NULL file handle.\n", LOG_SERIOUS);
@@ -165,12 +165,12 @@ void zorv_xml_file_writer::write_text(const char *text)
 {
   if (!file || !text)
   {
-    write_failed = 1;
+    failed = 1;
     return;
   }
-  if (fputs(text, file) < 0 && !write_failed)
+  if (fputs(text, file) < 0 && !failed)
   {
-    write_failed = 1;
+    failed = 1;
     XML_REPORT("Error in zorv_xml_file_writer::write_text(), write failed.\n", LOG_ERROR);
   }
 }
@@ -182,7 +182,7 @@ int zorv_xml_file_writer::close_file()
     XML_REPORT("Error in zorv_xml_file_writer::close_file(), no file.\n", LOG_ERROR);
     return 0;
   }
-  int ok = !write_failed && fflush(file) == 0 && !ferror(file);
+  int ok = !failed && fflush(file) == 0 && !ferror(file);
   if (fclose(file) != 0)
     ok = 0;
   file = nullptr;

@@ -12,9 +12,6 @@
 class zorv_xml_writer
 {
  public:
-  int depth;
-  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
-
   zorv_xml_writer();
   virtual void write_text(const char *text) = 0;  // writes text unchanged
   virtual ~zorv_xml_writer();
@@ -31,6 +28,9 @@ class zorv_xml_writer
   void write_newline();
 
  private:
+  int depth;
+  std::unique_ptr<zorv_xml_tag_entry> tag_stack;  // the innermost open tag
+
   void write_escaped_char(char c);
   void write_tag_opening(const char *name, const char *attributes);
 };
@@ -38,9 +38,6 @@ class zorv_xml_writer
 class zorv_xml_file_writer : public zorv_xml_writer
 {
  public:
-  FILE *file;
-  int write_failed;
-
   explicit zorv_xml_file_writer(FILE *file_in);
   void write_text(const char *text) override;
   ~zorv_xml_file_writer() override;
@@ -49,6 +46,16 @@ class zorv_xml_file_writer : public zorv_xml_writer
   // succeeded, else 0 after a report. The writer forgets the file either
   // way. Callers replacing a good file check this first.
   int close_file();
+  // 1 when this writer writes to f.
+  int writes_to(const FILE *f) const { return file != nullptr && file == f; }
+  // 1 once a write failed, the writer's or one its user made to the same
+  // file and told with mark_write_failed; close_file then fails.
+  int write_failed() const { return failed; }
+  void mark_write_failed() { failed = 1; }
+
+ private:
+  FILE *file;
+  int failed;
 };
 
 #endif

@@ -32,7 +32,7 @@ void write_stdout(const char *text)
 }
 }  // namespace
 
-int main_log_is_open() { return main_logfile.fd >= 0; }
+int main_log_is_open() { return main_logfile.fd() >= 0; }
 int main_log_uses_stdout() { return uses_stdout; }
 
 void main_log_print(const char *text)
@@ -75,7 +75,7 @@ void main_log_timestamped(const char *text)
 
 void zorv_server_main_open_logfile(const char *path)
 {
-  if (main_logfile.fd >= 0)
+  if (main_logfile.fd() >= 0)
     return;
   uses_stdout = 0;
   if (!path)
@@ -90,7 +90,7 @@ void zorv_server_main_open_logfile(const char *path)
     uses_stdout = 1;
     main_logfile.open_stdout();
   }
-  if (main_logfile.fd < 0)
+  if (main_logfile.fd() < 0)
     printf("\nUnable to use standard out.  Attempting to use unsafe printf().\n");
   fflush(stdout);
   main_log_print("\n");

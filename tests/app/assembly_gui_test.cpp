@@ -159,7 +159,7 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
   EXPECT_GT(output()->textctrl->model.line_height, height);
   EXPECT_EQ(size + 2, mw->panels().input().line()->GetFont().GetPointSize());
-  EXPECT_EQ(size + 2, system_config.current_char_cfg->font_size);
+  EXPECT_EQ(size + 2, system_config.current_char_cfg->font_size());
   // Compact lines are one pixel closer.
   int normal = output()->textctrl->model.line_height;
   mw->the_menus().run_menu_command(33);

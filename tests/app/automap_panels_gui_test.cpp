@@ -70,7 +70,7 @@ TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)
 {
   // Local echo on, so the words the panels send show in the main output.
   VConfig record;
-  record.local_echo = 1;
+  record.set_setting(SETTING_local_echo, 1);
   VConfig *earlier = system_config.current_char_cfg;
   system_config.current_char_cfg = &record;
   mw->session().set_game_state(GAME_STATE_PLAYING);

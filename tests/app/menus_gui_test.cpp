@@ -119,9 +119,9 @@ TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
   for (int i = 0; i < 7; i++)
     EXPECT_EQ(labels[i], mw->the_menus().bar()->GetMenuLabel(i));
   VConfig *r = system_config.current_char_cfg;
-  EXPECT_EQ(r->status_bar != 0, checked(14));
-  EXPECT_EQ(r->hint_button_enable != 0, checked(11));
-  EXPECT_EQ(r->direction_button_enable != 0, checked(12));
+  EXPECT_EQ(r->setting(SETTING_status_bar) != 0, checked(14));
+  EXPECT_EQ(r->setting(SETTING_hint_button_enable) != 0, checked(11));
+  EXPECT_EQ(r->setting(SETTING_direction_button_enable) != 0, checked(12));
   EXPECT_TRUE(checked(57));  // Maze2
   EXPECT_TRUE(checked(51));  // Blue buttons
   EXPECT_TRUE(checked(36));  // Red background
@@ -129,35 +129,35 @@ TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
   EXPECT_TRUE(checked(9));   // Left Bottom
   ASSERT_NE(nullptr, item(110));
   EXPECT_FALSE(item(110)->IsEnabled());
-  EXPECT_EQ(r->automap_display != 0, item(71)->IsEnabled());
+  EXPECT_EQ(r->setting(SETTING_automap_display) != 0, item(71)->IsEnabled());
 }
 
 TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
 {
   VConfig *r = system_config.current_char_cfg;
-  int before = r->status_bar;
+  int before = r->setting(SETTING_status_bar);
   mw->session().set_status_report_pending(0);
   ASSERT_TRUE(mw->the_menus().run_menu_command(14));
-  EXPECT_EQ(!before, r->status_bar);
-  EXPECT_EQ(r->status_bar != 0, checked(14));
+  EXPECT_EQ(!before, r->setting(SETTING_status_bar));
+  EXPECT_EQ(r->setting(SETTING_status_bar) != 0, checked(14));
   EXPECT_EQ(1, mw->session().status_report_pending());
   mw->the_menus().run_menu_command(28);
-  EXPECT_EQ(r->local_echo != 0, checked(28));
+  EXPECT_EQ(r->setting(SETTING_local_echo) != 0, checked(28));
   mw->the_menus().run_menu_command(8);
-  EXPECT_EQ(1, r->current_layout);
+  EXPECT_EQ(1, r->setting(SETTING_current_layout));
   EXPECT_TRUE(checked(8));
   mw->the_menus().run_menu_command(20);
-  EXPECT_EQ(2, r->group_status_display);
+  EXPECT_EQ(2, r->setting(SETTING_group_status_display));
   EXPECT_TRUE(checked(20));
   mw->the_menus().run_menu_command(43);  // Purple background
-  EXPECT_EQ(80, r->current_background_theme);
+  EXPECT_EQ(80, r->setting(SETTING_current_background_theme));
   EXPECT_TRUE(checked(43));
   mw->the_menus().run_menu_command(58);  // Maze3
-  EXPECT_EQ(5, r->theme_bg_setting);
+  EXPECT_EQ(5, r->setting(SETTING_theme_bg_setting));
   mw->the_menus().run_menu_command(60);
-  EXPECT_EQ(1, r->current_theme);
-  EXPECT_EQ(2, r->current_background_theme);
-  EXPECT_EQ(3, r->theme_bg_setting);
+  EXPECT_EQ(1, r->setting(SETTING_current_theme));
+  EXPECT_EQ(2, r->setting(SETTING_current_background_theme));
+  EXPECT_EQ(3, r->setting(SETTING_theme_bg_setting));
   EXPECT_TRUE(checked(57));
   EXPECT_EQ(0, mw->the_menus().run_menu_command(110));
 }
@@ -165,10 +165,10 @@ TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
 TEST_F(Menus, FontColoursAnnounceTheScheme)
 {
   mw->the_menus().run_menu_command(64);
-  EXPECT_EQ(1, system_config.current_char_cfg->font_colors_setting);
+  EXPECT_EQ(1, system_config.current_char_cfg->setting(SETTING_font_colors_setting));
   EXPECT_NE(std::string::npos, said.find("\n\nFuture text will now use bright ansi colors.\n\n")) << said;
   mw->the_menus().run_menu_command(62);
-  EXPECT_EQ(2, system_config.current_char_cfg->font_colors_setting);
+  EXPECT_EQ(2, system_config.current_char_cfg->setting(SETTING_font_colors_setting));
   EXPECT_NE(std::string::npos, said.find("ZMud-style ansi colors"));
 }
 
@@ -187,32 +187,32 @@ TEST_F(Menus, FontSizeStepsStopAtThree)
 TEST_F(Menus, InputAndChannelHeightLimits)
 {
   VConfig *r = system_config.current_char_cfg;
-  r->input_height = 30;
+  r->set_setting(SETTING_input_height, 30);
   mw->the_menus().view().input_height_smaller();
-  EXPECT_EQ(24, r->input_height);
+  EXPECT_EQ(24, r->setting(SETTING_input_height));
   mw->the_menus().view().input_height_bigger();
-  EXPECT_EQ(36, r->input_height);
-  r->channel_window_height = 78;
+  EXPECT_EQ(36, r->setting(SETTING_input_height));
+  r->set_setting(SETTING_channel_window_height, 78);
   mw->the_menus().view().channel_height_bigger();
-  EXPECT_EQ(80, r->channel_window_height);
-  r->channel_window_height = 12;
+  EXPECT_EQ(80, r->setting(SETTING_channel_window_height));
+  r->set_setting(SETTING_channel_window_height, 12);
   mw->the_menus().view().channel_height_smaller();
-  EXPECT_EQ(10, r->channel_window_height);
+  EXPECT_EQ(10, r->setting(SETTING_channel_window_height));
 }
 
 TEST_F(Menus, DockedMapShowsAHiddenAutomap)
 {
   VConfig *r = system_config.current_char_cfg;
-  r->automap_display = 0;
-  int docked = r->automap_docked;
+  r->set_setting(SETTING_automap_display, 0);
+  int docked = r->setting(SETTING_automap_docked);
   mw->the_menus().view().menu_toggle_docked_map();
-  EXPECT_EQ(1, r->automap_display);
-  EXPECT_EQ(!docked, r->automap_docked);
+  EXPECT_EQ(1, r->setting(SETTING_automap_display));
+  EXPECT_EQ(!docked, r->setting(SETTING_automap_docked));
   EXPECT_TRUE(checked(69));
-  EXPECT_EQ(r->automap_docked != 0, checked(70));
+  EXPECT_EQ(r->setting(SETTING_automap_docked) != 0, checked(70));
   EXPECT_TRUE(item(74)->IsEnabled());
   mw->the_menus().view().toggle_automap();
-  EXPECT_EQ(0, r->automap_display);
+  EXPECT_EQ(0, r->setting(SETTING_automap_display));
   EXPECT_FALSE(item(74)->IsEnabled());
 }
 
@@ -221,30 +221,30 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
   VConfig *r = system_config.current_char_cfg;
   mw->session().set_status_report_pending(0);
   mw->the_menus().panel_config().config_cmd_process("HINT_BUTTONS DISABLE");
-  EXPECT_EQ(0, r->hint_button_enable);
+  EXPECT_EQ(0, r->setting(SETTING_hint_button_enable));
   EXPECT_FALSE(checked(11));
   EXPECT_EQ(1, mw->session().status_report_pending());
   mw->the_menus().panel_config().config_cmd_process("direction_buttons enable");
-  EXPECT_EQ(1, r->direction_button_enable);
+  EXPECT_EQ(1, r->setting(SETTING_direction_button_enable));
   EXPECT_TRUE(checked(12));
   mw->the_menus().panel_config().config_cmd_process("status_bar disable");
-  EXPECT_EQ(0, r->hpbar_enable);
+  EXPECT_EQ(0, r->setting(SETTING_hpbar_enable));
   mw->the_menus().panel_config().config_cmd_process("status_bar flash");
-  EXPECT_EQ(1, r->hpbar_enable);
+  EXPECT_EQ(1, r->setting(SETTING_hpbar_enable));
   // Enabling a shown automap changes nothing and raises no report.
-  r->automap_display = 1;
+  r->set_setting(SETTING_automap_display, 1);
   mw->session().set_status_report_pending(0);
   mw->the_menus().panel_config().config_cmd_process("automap enable");
   EXPECT_EQ(0, mw->session().status_report_pending());
   mw->the_menus().panel_config().config_cmd_process("automap disable");
-  EXPECT_EQ(0, r->automap_display);
+  EXPECT_EQ(0, r->setting(SETTING_automap_display));
   EXPECT_FALSE(checked(69));
   // Words a panel does not take change nothing.
   mw->the_menus().panel_config().config_cmd_process("exp_bar flash");
   mw->the_menus().panel_config().config_cmd_process("popup_buttons");
   mw->the_menus().panel_config().config_cmd_process(nullptr);
-  EXPECT_EQ(1, r->exp_display);
-  EXPECT_EQ(1, r->popup_display);
+  EXPECT_EQ(1, r->setting(SETTING_exp_display));
+  EXPECT_EQ(1, r->setting(SETTING_popup_display));
 }
 
 TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)

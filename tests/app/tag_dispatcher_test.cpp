@@ -249,8 +249,8 @@ TEST(TagDispatcher, AChannelDivertCopiesToTheMainOutputAsTheSettingsSay)
   for (const auto &c : cases)
   {
     dispatcher_parts p;
-    p.record.record.channel_window_enable = c.enable;
-    p.record.record.channel_window_dupe = c.dupe;
+    p.record.record.set_setting(SETTING_channel_window_enable, c.enable);
+    p.record.record.set_setting(SETTING_channel_window_dupe, c.dupe);
     p.tag("chdiv", "tells");
     p.text("hi");
     p.tag("chudiv", "");
@@ -262,9 +262,9 @@ TEST(TagDispatcher, AChannelDivertCopiesToTheMainOutputAsTheSettingsSay)
 TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
 {
   dispatcher_parts p;
-  p.record.record.exp_display = 0;
-  p.record.record.enemy_hpbar_enable = 0;
-  p.record.record.colorflash_enable = 0;
+  p.record.record.set_setting(SETTING_exp_display, 0);
+  p.record.record.set_setting(SETTING_enemy_hpbar_enable, 0);
+  p.record.record.set_setting(SETTING_colorflash_enable, 0);
   system_config.system_audio_enable = 0;
   p.tag("xpp", "7 9");
   p.tag("sound", "door.ogg");
@@ -275,7 +275,7 @@ TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
   EXPECT_EQ(-1, p.session.vitals().enemy_percent);
   EXPECT_STREQ("(no enemy)", p.session.vitals().enemy_name.text);
   // On, the flash goes to where text goes.
-  p.record.record.colorflash_enable = 1;
+  p.record.record.set_setting(SETTING_colorflash_enable, 1);
   p.session.set_output_target(p.displays.popup());
   p.tag("event", "ColorFlash ff0000 000000 40");
   EXPECT_EQ((lines{"colorflash popup ff0000 000000 40"}), p.log.take());
@@ -289,9 +289,9 @@ TEST(TagDispatcher, AnEnemyShowsTheVitalsBarWhileAnyOfItsBarsIsOn)
   dispatcher_parts p;
   for (int mask = 0; mask < 8; mask++)
   {
-    p.record.record.hpbar_enable = (mask & 1) != 0;
-    p.record.record.enemy_hpbar_enable = (mask & 2) != 0;
-    p.record.record.exp_display = (mask & 4) != 0;
+    p.record.record.set_setting(SETTING_hpbar_enable, (mask & 1) != 0);
+    p.record.record.set_setting(SETTING_enemy_hpbar_enable, (mask & 2) != 0);
+    p.record.record.set_setting(SETTING_exp_display, (mask & 4) != 0);
     std::string name = "50 an orc of the band " + std::to_string(mask);
     p.tag("enemyhp", name.c_str());
     EXPECT_EQ((lines{"vitals changed", mask ? "vitals bar 1" : "vitals bar 0"}), p.log.take())

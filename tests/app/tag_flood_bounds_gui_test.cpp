@@ -66,7 +66,7 @@ int count_occurrences(const std::string &text, const std::string &what)
 int record_count()
 {
   int n = 0;
-  for (VConfig *r = system_config.records.get(); r; r = r->next.get())
+  for (VConfig *r = system_config.records.get(); r; r = r->next())
     n++;
   return n;
 }
@@ -168,7 +168,7 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
 
   // A character whose file exists still gets its own record.
   tick_reading(tag_bytes("login", "C00007") + tag_bytes("login", "Tarn"));
-  EXPECT_STREQ("Tarn", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Tarn", system_config.current_char_cfg->name());
   EXPECT_EQ(layouts + 2, mw->deferred().layouts_done());
 }
 

@@ -104,7 +104,7 @@ class ConfigTest : public ::testing::Test
   std::string current_name() const
   {
     VConfig *r = system_config.current_char_cfg;
-    return r && r->name ? r->name : "";
+    return r && r->name() ? r->name() : "";
   }
 
  protected:

@@ -1,7 +1,7 @@
-// Saves that meet a fault: a sync that fails, a record at the read bound,
-// a folder kept elsewhere through a link, a file with other names, a
-// record that could be read only in part, many records at once, and the
-// log lines of what a game sends.
+// Saves that meet a fault: a sync that fails, a writer of another file, a
+// record at the read bound, a folder kept elsewhere through a link, a file
+// with other names, a record that could be read only in part, many records
+// at once, and the log lines of what a game sends.
 #include <dlfcn.h>
 #include <errno.h>
 #include <string.h>
@@ -18,6 +18,7 @@
 #include "config_set_aside.h"
 #include "debug_log.h"
 #include "display_test_support.h"
+#include "xml_writer.h"
 
 namespace
 {
@@ -87,7 +88,36 @@ TEST_F(ConfigTest, ASaveWhoseSyncFailsIsToldAndDoneLater)
   EXPECT_NE(std::string::npos, read_file(file("char_configs/Tarn.cfg")).find("<input_height>99<"));
 }
 
-// A file of exactly the read bound is written (the next start reads it
+// A save's file is finished only by the writer that wrote it: a writer of
+// another file is refused, the target keeps its text and the temporary
+// file is gone.
+TEST_F(ConfigTest, AWriterOfAnotherFileFinishesNoSave)
+{
+  std::string path = file("brenmoor.cfg");
+  write_file(path, "old");
+  FILE *other = tmpfile();
+  ASSERT_NE(nullptr, other);
+  {
+    zorv_xml_file_writer stranger(other);
+    zorv_config_file_output output;
+    ASSERT_TRUE(output.open(path.c_str()));
+    std::string temporary = output.temporary_path();
+    EXPECT_EQ(0, output.commit(&stranger));
+    EXPECT_EQ(EINVAL, output.error());
+    EXPECT_EQ("old", read_file(path));
+    EXPECT_NE(0, access(temporary.c_str(), F_OK));
+
+    config_file_text text;
+    ASSERT_TRUE(text.open());
+    EXPECT_EQ(0, text.finish(&stranger));
+    int written = 0;
+    EXPECT_EQ(0, text.save(path.c_str(), &written));
+    EXPECT_EQ(0, written);
+    EXPECT_EQ("old", read_file(path));
+  }
+  fclose(other);
+}
+
 // back); one byte more is refused.
 TEST_F(ConfigTest, TheReadBoundHoldsForSavesAtTheByte)
 {
@@ -107,8 +137,7 @@ TEST_F(ConfigTest, TheReadBoundHoldsForSavesAtTheByte)
     std::string path = file("char_configs/Big.cfg");
     unlink(path.c_str());
     config_file_text text;
-    text.text.assign(row.length, ' ');
-    text.complete = 1;
+    text.take(std::string(row.length, ' '));
     int written = 0;
     EXPECT_EQ(row.saved, text.save(path.c_str(), &written));
     EXPECT_EQ(row.saved, written);

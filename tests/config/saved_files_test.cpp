@@ -52,7 +52,7 @@ int names_in(const std::string &folder, const std::string &part)
 
 int popup_count(const VConfig *record)
 {
-  return (int)record->popups.size();
+  return (int)record->popup_places().size();
 }
 
 // A name of 99 characters, unique by session and number, of characters the
@@ -125,19 +125,19 @@ TEST_F(ConfigTest, ARecordOfManySessionsIsReadBackWhole)
     EXPECT_EQ("", take_notices()) << "nothing set aside";
     store.login_config_switch("Tarn");
     VConfig *tarn = system_config.current_char_cfg;
-    ASSERT_STREQ("Tarn", tarn->name);
+    ASSERT_STREQ("Tarn", tarn->name());
     if (session == 0)
     {
       for (int i = 0; i < count; i++)
-        tarn->*rows[i].field = other_value(rows[i]);
-      tarn->font.set(long_font.c_str());
-      tarn->button_font.set(long_font.c_str());
+        tarn->set_setting(i, other_value(rows[i]));
+      tarn->set_font(long_font.c_str());
+      tarn->set_button_font(long_font.c_str());
     }
     else
     {
       for (int i = 0; i < count; i++)
-        EXPECT_EQ(other_value(rows[i]), tarn->*rows[i].field) << rows[i].tag;
-      EXPECT_EQ(long_font, tarn->font ? tarn->font : "");
+        EXPECT_EQ(other_value(rows[i]), tarn->setting(i)) << rows[i].tag;
+      EXPECT_EQ(long_font, tarn->font() ? tarn->font() : "");
       EXPECT_EQ(std::min(session * per_session, POPUP_RECORD_LIMIT), popup_count(tarn));
       // The newest session's places are all there.
       for (int n = 0; n < per_session; n++)
@@ -172,7 +172,7 @@ TEST_F(ConfigTest, PopupPlacesUsedLeastRecentlyGoFirst)
   VConfig *record = system_config.current_char_cfg;
   EXPECT_EQ(POPUP_RECORD_LIMIT, popup_count(record));
   auto kept = [&](const char *name) {
-    for (const popup_geometry &p : record->popups)
+    for (const popup_geometry &p : record->popup_places())
       if (strcmp(p.name, name) == 0)
         return true;
     return false;
@@ -192,7 +192,7 @@ TEST_F(ConfigTest, ASaveLargerThanAReadTakesIsRefusedAndTold)
   ASSERT_TRUE(save_system_config());
   std::string before = read_file(file("char_configs/Tarn.cfg"));
   VConfig *tarn = system_config.current_char_cfg;
-  tarn->font.set(std::string(CONFIG_FILE_READ_LIMIT + 10, 'f').c_str());
+  tarn->set_font(std::string(CONFIG_FILE_READ_LIMIT + 10, 'f').c_str());
   EXPECT_FALSE(save_system_config());
   EXPECT_EQ(before, read_file(file("char_configs/Tarn.cfg")));
   std::string told = take_notices();
@@ -335,7 +335,7 @@ TEST_F(ConfigTest, LoginsPastTheRecordCapNeverTouchTheDiskPerTag)
   EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
   // A character with a file is still found, once; then it is in memory.
   store.login_config_switch("Old217");
-  EXPECT_STREQ("Old217", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Old217", system_config.current_char_cfg->name());
   EXPECT_EQ(30 + 217 % 50, settings_view().input_height());
   store.login_config_switch("Flood1");
   store.login_config_switch("Old217");

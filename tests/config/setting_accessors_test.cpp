@@ -34,7 +34,7 @@ TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
   p.width = 10;
   set_popup_geometry(p);
   start_default();
-  EXPECT_TRUE(system_config.current_char_cfg->popups.empty());
+  EXPECT_TRUE(system_config.current_char_cfg->popup_places().empty());
 }
 
 namespace
@@ -209,7 +209,7 @@ TEST_F(ConfigTest, PopupGeometryByNameWithLongNamesCut)
   popup_geometry other = get_popup_geometry("Bag");
   other.width = 640;
   set_popup_geometry(other);
-  EXPECT_EQ(2u, system_config.current_char_cfg->popups.size());
+  EXPECT_EQ(2u, system_config.current_char_cfg->popup_places().size());
   EXPECT_EQ(102, get_popup_geometry(long_name.c_str()).x);
   EXPECT_EQ(80, get_popup_geometry(long_name.c_str()).cols);
   EXPECT_EQ(640, get_popup_geometry("Bag").width);
@@ -221,7 +221,7 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   start_default();
   store.login_config_switch("Mo");
   VConfig *r = system_config.current_char_cfg;
-  r->font.set("Mono 20");
+  r->set_font("Mono 20");
   store.SetCurrentTheme(80);
   store.SetLocalEcho(0);
   store.SetInputHeight(500);
@@ -229,9 +229,9 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   set_popup_geometry(p);
   clear_records();
   store.reset_settings();
-  EXPECT_STREQ("Mo", r->name);
-  EXPECT_STREQ("Mono 20", r->font);
-  EXPECT_FALSE(r->popups.empty());
+  EXPECT_STREQ("Mo", r->name());
+  EXPECT_STREQ("Mono 20", r->font());
+  EXPECT_FALSE(r->popup_places().empty());
   EXPECT_EQ(1, settings_view().current_theme());
   EXPECT_EQ(48, settings_view().input_height());
   // local echo marked again

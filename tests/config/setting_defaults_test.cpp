@@ -11,11 +11,11 @@ namespace {
 struct panel_row
 {
   const char *tag;
-  int VConfig::*field;
+  int field;  // SETTING_<field>
   int panel_settings::*setting;
 };
 
-#define PANEL_ROW(accessor, field) {#field, &VConfig::field, &panel_settings::accessor},
+#define PANEL_ROW(accessor, field) {#field, SETTING_##field, &panel_settings::accessor},
 const panel_row panel_rows[] = {PANEL_SETTINGS(PANEL_ROW)};
 #undef PANEL_ROW
 
@@ -37,7 +37,7 @@ TEST(SettingDefaults, PanelSettingsFollowTheirOwnFieldOfTheRecord)
     EXPECT_EQ(value, fresh.*row.setting);
     VConfig record;
     record.set_defaults();
-    record.*row.field = value + 7;
+    record.set_setting(row.field, value + 7);
     panel_settings changed = record_panel_settings(record);
     for (const panel_row &other : panel_rows)
       EXPECT_EQ(other.setting == row.setting ? value + 7 : fresh.*other.setting, changed.*other.setting)

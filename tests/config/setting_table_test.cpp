@@ -100,14 +100,14 @@ TEST_F(ConfigTest, EverySettingRoundTripsThroughItsFile)
     VConfig record;
     record.init();
     record.set_name(name.c_str());
-    record.*rows[i].field = other_value(rows[i]);
+    record.set_setting(i, other_value(rows[i]));
     ASSERT_TRUE(record.save_char_file());
     std::string saved = read_file(file("char_configs/" + name + ".cfg"));
     EXPECT_EQ(record_text(record), saved);
     VConfig *loaded = VConfig::find_or_load(name.c_str());
     ASSERT_NE(nullptr, loaded);
     for (int j = 0; j < count; j++)
-      EXPECT_EQ(record.*rows[j].field, loaded->*rows[j].field) << rows[j].tag;
+      EXPECT_EQ(record.setting(j), loaded->setting(j)) << rows[j].tag;
     EXPECT_EQ(saved, record_text(*loaded));
     ASSERT_TRUE(loaded->save_char_file());
     EXPECT_EQ(saved, read_file(file("char_configs/" + name + ".cfg")));
@@ -130,7 +130,7 @@ TEST_F(ConfigTest, EverySettingRefusesOrClampsValuesOutsideItsRange)
       write_char_file(name, one_leaf_file(name.c_str(), rows[i].tag, r.stored));
       VConfig *loaded = VConfig::find_or_load(name.c_str());
       ASSERT_NE(nullptr, loaded);
-      EXPECT_EQ(r.kept, loaded->*rows[i].field);
+      EXPECT_EQ(r.kept, loaded->setting(i));
       // The bounds themselves are kept.
       if (rows[i].check == SETTING_RANGE || rows[i].check == SETTING_CLAMP)
       {
@@ -157,7 +157,7 @@ TEST_F(ConfigTest, EverySetterFollowsItsRow)
     int value = other_value(rows[i]);
     clear_records();
     store.set(i, value);
-    EXPECT_EQ(value, r->*rows[i].field);
+    EXPECT_EQ(value, r->setting(i));
     EXPECT_EQ(rows[i].report, reports);
     int marked = 0;
     for (const auto &mark : marks)
@@ -193,7 +193,7 @@ TEST_F(ConfigTest, MenuSyncMarksEveryCheckItemFromTheRecord)
   int count = 0;
   const setting_info *rows = setting_table(&count);
   for (int i = 0; i < count; i++)
-    r->*rows[i].field = other_value(rows[i]);
+    r->set_setting(i, other_value(rows[i]));
   clear_records();
   store.sync_setting_menus();
   for (int i = 0; i < count; i++)
@@ -206,7 +206,7 @@ TEST_F(ConfigTest, MenuSyncMarksEveryCheckItemFromTheRecord)
       if (mark.first == rows[i].menu_id)
       {
         seen++;
-        EXPECT_EQ(r->*rows[i].field, mark.second);
+        EXPECT_EQ(r->setting(i), mark.second);
       }
     EXPECT_EQ(1, seen);
   }
@@ -284,9 +284,9 @@ TEST_F(ConfigTest, EverySetterKeepsWhatARestartReadsBack)
       start_default();
       store.login_config_switch(name.c_str());
       VConfig *live = system_config.current_char_cfg;
-      ASSERT_STREQ(name.c_str(), live->name);
+      ASSERT_STREQ(name.c_str(), live->name());
       store.set(i, offered);
-      int in_force = live->*rows[i].field;
+      int in_force = live->setting(i);
       if (rows[i].check == SETTING_RANGE || rows[i].check == SETTING_CLAMP)
       {
         EXPECT_EQ(std::min(std::max(offered, rows[i].low), rows[i].high), in_force);
@@ -295,7 +295,7 @@ TEST_F(ConfigTest, EverySetterKeepsWhatARestartReadsBack)
       reset_system_config();
       VConfig *restarted = VConfig::find_or_load(name.c_str());
       ASSERT_NE(nullptr, restarted);
-      EXPECT_EQ(in_force, restarted->*rows[i].field);
+      EXPECT_EQ(in_force, restarted->setting(i));
     }
 }
 
@@ -348,7 +348,7 @@ TEST_F(ConfigTest, MenuSyncWhilePlayingShowsEveryPanelAsALoginDoes)
       store.login_config_switch("Mix");
       VConfig *r = system_config.current_char_cfg;
       for (size_t k = 0; k < panels.size(); k++)
-        r->*rows[panels[k].first].field = (mix >> k) & 1;
+        r->set_setting(panels[k].first, (mix >> k) & 1);
       playing = 1;
       clear_records();
       if (reset)
@@ -358,7 +358,7 @@ TEST_F(ConfigTest, MenuSyncWhilePlayingShowsEveryPanelAsALoginDoes)
       int any_vitals = 0;
       for (const auto &p : panels)
       {
-        int wanted = r->*rows[p.first].field;
+        int wanted = r->setting(p.first);
         EXPECT_EQ(wanted, last_value(actions, p.second)) << rows[p.first].tag;
         if (rows[p.first].effect >= SETTING_EFFECT_VITALS_EXP && rows[p.first].effect <= SETTING_EFFECT_VITALS_ENEMY)
           any_vitals |= wanted;

@@ -80,7 +80,7 @@ TEST_F(ConfigTest, TheViewFollowsEveryChangeAtOnce)
     EXPECT_EQ(rows[i].default_value, view.value(i)) << rows[i].tag;
 
   // A record changed in place (as a load fills it) and a switch of record.
-  system_config.current_char_cfg->group_status_display = 2;
+  system_config.current_char_cfg->set_setting(SETTING_group_status_display, 2);
   EXPECT_EQ(2, view.group_status_display());
   EXPECT_EQ(2, view.panels().group_display);
   store.login_config_switch("First");
@@ -100,14 +100,14 @@ TEST_F(ConfigTest, TheViewFollowsEveryChangeAtOnce)
 TEST_F(ConfigTest, MenuMarksShowTheSettingsInForce)
 {
   VConfig *r = start_default();
-  r->compact_mode = 1;
-  r->local_echo = 0;
-  r->current_layout = 0;
-  r->group_status_display = 1;
-  r->font_colors_setting = 3;
-  r->theme_bg_setting = 5;
-  r->current_theme = 77;
-  r->current_background_theme = 40;
+  r->set_setting(SETTING_compact_mode, 1);
+  r->set_setting(SETTING_local_echo, 0);
+  r->set_setting(SETTING_current_layout, 0);
+  r->set_setting(SETTING_group_status_display, 1);
+  r->set_setting(SETTING_font_colors_setting, 3);
+  r->set_setting(SETTING_theme_bg_setting, 5);
+  r->set_setting(SETTING_current_theme, 77);
+  r->set_setting(SETTING_current_background_theme, 40);
   system_config.system_audio_enable = 0;
   final_marks marks;
   mark_setting_menus(store.view(), marks);
@@ -127,8 +127,8 @@ TEST_F(ConfigTest, MenuMarksShowTheSettingsInForce)
     EXPECT_EQ(0u, marks.items.count(id)) << id;
 
   // Out of its list a value marks none of the list's items.
-  r->group_status_display = 3;
-  r->theme_bg_setting = -1;
+  r->set_setting(SETTING_group_status_display, 3);
+  r->set_setting(SETTING_theme_bg_setting, -1);
   final_marks out;
   mark_setting_menus(store.view(), out);
   for (int id : {MENU_ID_GROUP_OFF, MENU_ID_GROUP_VERTICAL, MENU_ID_GROUP_HORIZONTAL, MENU_ID_STYLE_NONE})

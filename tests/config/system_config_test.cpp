@@ -107,7 +107,7 @@ TEST_F(ConfigTest, SystemFileRoundTripsInItsLayout)
   EXPECT_FALSE(zorv_file_exists(file("sound_version.cfg").c_str()));
   EXPECT_FALSE(zorv_file_exists(file("bootname.txt").c_str()));
   ASSERT_NE(nullptr, system_config.current_char_cfg);
-  EXPECT_STREQ("Alice", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Alice", system_config.current_char_cfg->name());
   EXPECT_EQ(60, settings_view().input_height());
   EXPECT_STREQ("abc-123", get_client_uuid());
   EXPECT_EQ(0, system_config.system_audio_enable);
@@ -159,12 +159,12 @@ TEST_F(ConfigTest, FilesWrittenByPythonReadBack)
   load_system_config();
   VConfig *bob = system_config.current_char_cfg;
   ASSERT_NE(nullptr, bob);
-  EXPECT_STREQ("Bob", bob->name);
-  EXPECT_STREQ("Serif Italic 13", bob->font);
-  EXPECT_EQ(13, bob->font_size);
-  EXPECT_EQ(60, bob->current_theme);
-  EXPECT_EQ(0, bob->sky_bar);
-  EXPECT_EQ(1, bob->status_bar);
+  EXPECT_STREQ("Bob", bob->name());
+  EXPECT_STREQ("Serif Italic 13", bob->font());
+  EXPECT_EQ(13, bob->font_size());
+  EXPECT_EQ(60, bob->setting(SETTING_current_theme));
+  EXPECT_EQ(0, bob->setting(SETTING_sky_bar));
+  EXPECT_EQ(1, bob->setting(SETTING_status_bar));
   popup_geometry bag = get_popup_geometry("Bag");
   EXPECT_EQ(7, bag.x);
   EXPECT_EQ(60, bag.height);
@@ -233,12 +233,12 @@ TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
   store.SetInputHeight(200);  // chosen before the first login: carried over
   store.login_config_switch("Fay");
   VConfig *fay = system_config.current_char_cfg;
-  EXPECT_STREQ("Fay", fay->name);
+  EXPECT_STREQ("Fay", fay->name());
   EXPECT_EQ(200, settings_view().input_height());
   EXPECT_GT(reports, 0);
   store.SetInputHeight(300);
   store.login_config_switch("Gus");  // a copy of the current record
-  EXPECT_STREQ("Gus", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Gus", system_config.current_char_cfg->name());
   EXPECT_EQ(300, settings_view().input_height());
   store.SetInputHeight(400);
   store.login_config_switch("Fay");  // back to the record in memory
@@ -251,7 +251,7 @@ TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
 
   reset_system_config();
   load_system_config();
-  EXPECT_STREQ("Fay", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Fay", system_config.current_char_cfg->name());
   EXPECT_EQ(300, settings_view().input_height());
 }
 
@@ -316,7 +316,7 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
     for (int i = 0; i < 300; i++)
       store.login_config_switch(("New" + std::to_string(i)).c_str());
     int named = 0;
-    for (VConfig *r = system_config.records.get(); r; r = r->next.get())
+    for (VConfig *r = system_config.records.get(); r; r = r->next())
       named += !r->has_name("");
     EXPECT_EQ(c.made, named);
     // Beyond the limit the unnamed default record serves, logged once and
@@ -337,10 +337,10 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
   // A character with a file of its own is still loaded, and one already
   // in memory found.
   store.login_config_switch("Old7");
-  EXPECT_STREQ("Old7", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Old7", system_config.current_char_cfg->name());
   EXPECT_EQ(30, settings_view().input_height());
   store.login_config_switch("New3");
-  EXPECT_STREQ("New3", system_config.current_char_cfg->name);
+  EXPECT_STREQ("New3", system_config.current_char_cfg->name());
   ASSERT_TRUE(save_system_config());
   std::set<std::string> files;
   list_files(dir + "/char_configs", "", &files);
@@ -376,7 +376,7 @@ TEST_F(ConfigTest, LoginsUnderTheNamesOfTheClientsOwnFilesLeaveThemAlone)
   {
     SCOPED_TRACE(name);
     store.login_config_switch(name);
-    EXPECT_STREQ(name, system_config.current_char_cfg->name);
+    EXPECT_STREQ(name, system_config.current_char_cfg->name());
   }
   EXPECT_EQ(system_file_text, read_file(file("brenmoor.cfg")));
   EXPECT_EQ("<client_settings>\n<game_port>4000</game_port>\n</client_settings>\n",
@@ -465,7 +465,7 @@ TEST_F(ConfigTest, OlderSystemFileRecordsMoveToTheirOwnFiles)
                                        "<autoupdate_executable1_state>3</autoupdate_executable1_state>\n"
                                        "</system_config_list>\n<stray>1</stray>\n");
   load_system_config();
-  EXPECT_STREQ("Jo", system_config.current_char_cfg->name);
+  EXPECT_STREQ("Jo", system_config.current_char_cfg->name());
   EXPECT_EQ(90, settings_view().input_height());
   ASSERT_TRUE(save_system_config());
   std::string text = read_file(file("brenmoor.cfg"));

@@ -267,8 +267,8 @@ TEST_F(ConfigTest, SaveHoldsALockOnItsTemporaryFile)
   zorv_config_file_output output;
   ASSERT_TRUE(output.open(file("brenmoor.cfg").c_str()));
   // Hidden, with the mark the clean-up looks for.
-  EXPECT_EQ(0u, std::string(output.temporary.text).find(file(".brenmoor.cfg.saving-"))) << output.temporary.text;
-  int other = open(output.temporary.text, O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(0u, std::string(output.temporary_path()).find(file(".brenmoor.cfg.saving-"))) << output.temporary_path();
+  int other = open(output.temporary_path(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   EXPECT_NE(0, flock(other, LOCK_EX | LOCK_NB));
   close(other);

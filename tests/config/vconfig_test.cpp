@@ -102,11 +102,11 @@ TEST_F(ConfigTest, CharacterFileRoundTripsEveryFieldInItsLayout)
   write_char_file("Alice", alice_file(popup_inventory, popup_escaped));
   VConfig *alice = VConfig::find_or_load("Alice");
   ASSERT_NE(nullptr, alice);
-  EXPECT_STREQ("Monospace Bold 11", alice->font);
-  EXPECT_EQ(7, alice->button_font_size);
-  EXPECT_EQ(1, alice->hp_display);
-  EXPECT_EQ(80, alice->current_theme);
-  EXPECT_EQ(100, alice->input_height);
+  EXPECT_STREQ("Monospace Bold 11", alice->font());
+  EXPECT_EQ(7, alice->button_font_size());
+  EXPECT_EQ(1, alice->setting(SETTING_hp_display));
+  EXPECT_EQ(80, alice->setting(SETTING_current_theme));
+  EXPECT_EQ(100, alice->setting(SETTING_input_height));
   system_config.current_char_cfg = alice;
   EXPECT_EQ(-5, get_popup_geometry("a<b & c").x);
   EXPECT_EQ(300, get_popup_geometry("Inventory").width);
@@ -137,39 +137,40 @@ TEST_F(ConfigTest, FreshRecordFileHasDefaultsAndEmptyLists)
 
 TEST_F(ConfigTest, OutOfRangeValuesLoadAsDefaults)
 {
+  enum { FONT_SIZE = -1, BUTTON_FONT_SIZE = -2 };
   struct
   {
     const char *tag;
     const char *value;
-    int VConfig::*field;
+    int setting;  // SETTING_<field>, or one of the font sizes
     int expected;
   } cases[] = {
-      {"font_size", "1", &VConfig::font_size, 10},
-      {"font_size", "151", &VConfig::font_size, 10},
-      {"font_size", "-5", &VConfig::font_size, 10},
-      {"font_size", "150", &VConfig::font_size, 150},
-      {"input_height", "23", &VConfig::input_height, 48},
-      {"input_height", "800", &VConfig::input_height, 800},
-      {"current_layout", "7", &VConfig::current_layout, 2},
-      {"current_layout", "-1", &VConfig::current_layout, 0},
-      {"group_status_display", "-1", &VConfig::group_status_display, 0},
-      {"group_status_display", "3", &VConfig::group_status_display, 0},
-      {"theme_bg_setting", "6", &VConfig::theme_bg_setting, 3},
-      {"font_colors_setting", "4", &VConfig::font_colors_setting, 0},
-      {"automap_size", "0", &VConfig::automap_size, 9},
-      {"automap_size", "400", &VConfig::automap_size, 400},
-      {"channel_window_height", "81", &VConfig::channel_window_height, 25},
-      {"keypad_walking", "3", &VConfig::keypad_walking, 1},
-      {"keypad_walking", "2", &VConfig::keypad_walking, 0},
-      {"current_theme", "77", &VConfig::current_theme, 77},
-      {"button_font_size", "0", &VConfig::button_font_size, 2},
-      {"button_font_size", "-40", &VConfig::button_font_size, 2},
-      {"button_font_size", "9000", &VConfig::button_font_size, 150},
-      {"input_height", "tall", &VConfig::input_height, 48},  // not a number: the default stays
-      {"USE_NEW_LAYOUT", "0", &VConfig::current_layout, 0},  // older files, tag in capitals
-      {"use_new_layout", "5", &VConfig::current_layout, 1},
-      {"zmud_color_display", "1", &VConfig::font_colors_setting, 2},
-      {"gmud_color_display", "0", &VConfig::font_colors_setting, 0},
+      {"font_size", "1", FONT_SIZE, 10},
+      {"font_size", "151", FONT_SIZE, 10},
+      {"font_size", "-5", FONT_SIZE, 10},
+      {"font_size", "150", FONT_SIZE, 150},
+      {"input_height", "23", SETTING_input_height, 48},
+      {"input_height", "800", SETTING_input_height, 800},
+      {"current_layout", "7", SETTING_current_layout, 2},
+      {"current_layout", "-1", SETTING_current_layout, 0},
+      {"group_status_display", "-1", SETTING_group_status_display, 0},
+      {"group_status_display", "3", SETTING_group_status_display, 0},
+      {"theme_bg_setting", "6", SETTING_theme_bg_setting, 3},
+      {"font_colors_setting", "4", SETTING_font_colors_setting, 0},
+      {"automap_size", "0", SETTING_automap_size, 9},
+      {"automap_size", "400", SETTING_automap_size, 400},
+      {"channel_window_height", "81", SETTING_channel_window_height, 25},
+      {"keypad_walking", "3", SETTING_keypad_walking, 1},
+      {"keypad_walking", "2", SETTING_keypad_walking, 0},
+      {"current_theme", "77", SETTING_current_theme, 77},
+      {"button_font_size", "0", BUTTON_FONT_SIZE, 2},
+      {"button_font_size", "-40", BUTTON_FONT_SIZE, 2},
+      {"button_font_size", "9000", BUTTON_FONT_SIZE, 150},
+      {"input_height", "tall", SETTING_input_height, 48},  // not a number: the default stays
+      {"USE_NEW_LAYOUT", "0", SETTING_current_layout, 0},  // older files, tag in capitals
+      {"use_new_layout", "5", SETTING_current_layout, 1},
+      {"zmud_color_display", "1", SETTING_font_colors_setting, 2},
+      {"gmud_color_display", "0", SETTING_font_colors_setting, 0},
   };
   for (const auto &c : cases)
   {
@@ -178,7 +179,10 @@ TEST_F(ConfigTest, OutOfRangeValuesLoadAsDefaults)
     write_char_file("Carl", one_field_file(c.tag, c.value));
     VConfig *carl = VConfig::find_or_load("Carl");
     ASSERT_NE(nullptr, carl);
-    EXPECT_EQ(c.expected, carl->*c.field);
+    int got = c.setting == FONT_SIZE          ? carl->font_size()
+              : c.setting == BUTTON_FONT_SIZE ? carl->button_font_size()
+                                              : carl->setting(c.setting);
+    EXPECT_EQ(c.expected, got);
   }
 }
 
@@ -195,11 +199,11 @@ TEST_F(ConfigTest, OlderColourTagsAndUnknownElements)
                   "<automap_size>33</automap_size></single_config>");
   VConfig *eve = VConfig::find_or_load("Eve");
   ASSERT_NE(nullptr, eve);
-  EXPECT_STREQ("Eve", eve->name);
-  EXPECT_EQ(3, eve->font_colors_setting);
-  EXPECT_EQ(33, eve->automap_size);
-  ASSERT_EQ(1u, eve->popups.size());
-  popup_geometry p = eve->popups.front();
+  EXPECT_STREQ("Eve", eve->name());
+  EXPECT_EQ(3, eve->setting(SETTING_font_colors_setting));
+  EXPECT_EQ(33, eve->setting(SETTING_automap_size));
+  ASSERT_EQ(1u, eve->popup_places().size());
+  popup_geometry p = eve->popup_places().front();
   EXPECT_STREQ("Map", p.name);
   EXPECT_EQ(48, p.x);
   EXPECT_EQ(48, p.y);
@@ -213,20 +217,20 @@ TEST_F(ConfigTest, CopyReplacesTextsNumbersAndPopups)
   a.init();
   b.init();
   a.set_name("A");
-  a.input_height = 300;
+  a.set_setting(SETTING_input_height, 300);
   popup_geometry p = {};
   strcpy(p.name, "Who");
   p.cols = 80;
-  a.popups.push_back(p);
+  a.keep_popup_place(p);
   b.set_name("B");
-  b.popups.push_back(popup_geometry{});
+  b.keep_popup_place(popup_geometry{});
   b.copy_from(&a);
-  EXPECT_STREQ("A", b.name);
-  EXPECT_NE(a.name, b.name);
-  EXPECT_EQ(300, b.input_height);
-  ASSERT_EQ(1u, b.popups.size());
-  EXPECT_STREQ("Who", b.popups.front().name);
-  EXPECT_EQ(80, b.popups.front().cols);
+  EXPECT_STREQ("A", b.name());
+  EXPECT_NE(a.name(), b.name());
+  EXPECT_EQ(300, b.setting(SETTING_input_height));
+  ASSERT_EQ(1u, b.popup_places().size());
+  EXPECT_STREQ("Who", b.popup_places().front().name);
+  EXPECT_EQ(80, b.popup_places().front().cols);
   EXPECT_TRUE(b.has_name("A"));
   VConfig unnamed;
   EXPECT_TRUE(unnamed.has_name(nullptr));

@@ -221,8 +221,8 @@ TEST(PointerHash, AddFindRemoveAndGrow)
 
   zorv_void_pointer_hash_table_contents contents;
   contents.add(table);
-  ASSERT_EQ(500, contents.count);
-  std::set<void *> got(contents.things.get(), contents.things.get() + contents.count);
+  ASSERT_EQ(500, contents.count());
+  std::set<void *> got(contents.things(), contents.things() + contents.count());
   EXPECT_EQ(500u, got.size());
   for (int i = 1; i < 1000; i += 2)
     EXPECT_EQ(1u, got.count(&items[i]));
@@ -232,8 +232,8 @@ TEST(PointerHash, AddFindRemoveAndGrow)
   EXPECT_EQ(2048, table.capacity());
   EXPECT_EQ(nullptr, table.find("item1"));
   contents.add(table);
-  EXPECT_EQ(0, contents.count);
-  EXPECT_EQ(nullptr, contents.things.get());
+  EXPECT_EQ(0, contents.count());
+  EXPECT_EQ(nullptr, contents.things());
 }
 
 TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
@@ -263,5 +263,5 @@ TEST(PointerHash, DuplicatesCrowdedBucketsAndEqualKeys)
 
   zorv_void_pointer_hash_table_contents contents;
   contents.add(table);
-  EXPECT_EQ(61, contents.count);
+  EXPECT_EQ(61, contents.count());
 }

@@ -145,7 +145,7 @@ TEST(SignalSafeLogfile, ClosedWriteFailsOnceLoudlyThenQuietly)
 
   ASSERT_EQ(1, closed.open(dir.file("now-open.txt").c_str()));
   EXPECT_EQ(1, closed.write("ok\n"));
-  EXPECT_EQ(0, closed.write_failed.load());
+  EXPECT_EQ(0, closed.write_failed());
   closed.close();
   EXPECT_EQ(0, closed.write("x"));
   EXPECT_EQ(2u, [&] {
@@ -168,15 +168,15 @@ TEST(SignalSafeLogfile, RecursionStopsAt25)
   zorv_signal_safe_logfile *log = zorv_client_get_debug_logfile();
   // Pretend 24 writes are in progress: the next one is the 25th and reports,
   // and that report (written through the same logfile) is refused.
-  log->depth = 23;
+  log->pretend_nested_writes(23);
   EXPECT_EQ(1, log->write("line 24\n"));
-  EXPECT_EQ(23, log->depth.load());
-  log->depth = 24;
+  EXPECT_EQ(23, log->depth());
+  log->pretend_nested_writes(24);
   EXPECT_EQ(1, log->write("line 25\n"));
-  EXPECT_EQ(24, log->depth.load());
-  log->depth = 25;
+  EXPECT_EQ(24, log->depth());
+  log->pretend_nested_writes(25);
   EXPECT_EQ(0, log->write("refused\n"));
-  log->depth = 0;
+  log->pretend_nested_writes(0);
   std::string text = read_file(path);
   EXPECT_NE(std::string::npos, text.find("line 24\n"));
   EXPECT_NE(std::string::npos, text.find("line 25\n"));
@@ -205,7 +205,7 @@ TEST(SignalSafeLogfile, OneWritePerLineAndNumbers)
   close(0);
   zorv_signal_safe_logfile zero;
   EXPECT_EQ(1, zero.open(dir.file("z.txt").c_str()));
-  EXPECT_EQ(0, zero.fd.load());
+  EXPECT_EQ(0, zero.fd());
   zero.close();
   dup2(saved, 0);
   close(saved);

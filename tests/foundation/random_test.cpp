@@ -22,7 +22,7 @@ TEST(Random, ResetGivesTheKnownSequence)
   for (int i = 0; i < 10; i++)
   {
     EXPECT_EQ(expected[i], r.next()) << i;
-    EXPECT_EQ((i + 1) & 7, r.index);
+    EXPECT_EQ((i + 1) & 7, r.index());
   }
   zorv_random alt;
   alt.reset_alternate();
@@ -117,9 +117,9 @@ TEST(Random, NumberRangeDiceAndFraction)
   // number(10000) takes one step, number(10001) two.
   r.reset();
   r.number(10000);
-  EXPECT_EQ(1, r.index);
+  EXPECT_EQ(1, r.index());
   r.number(10001);
-  EXPECT_EQ(3, r.index);
+  EXPECT_EQ(3, r.index());
 }
 
 TEST(Random, GeneratorBase32AlphabetAndBufferLimit)

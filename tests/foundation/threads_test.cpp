@@ -49,14 +49,14 @@ TEST(Threads, BlockerCountsUnblocks)
   blocker.unblock();
   blocker.block();
   blocker.block();
-  EXPECT_EQ(0, blocker.unblock_count);
+  EXPECT_EQ(0, blocker.unblock_count());
   // The third block waits for an unblock from another thread.
   shared_blocker = &blocker;
   worker_ran = 0;
   ASSERT_EQ(1, zorv_thread_create("unblocker", unblock_later, 50));
   blocker.block();
   EXPECT_EQ(1, worker_ran.load());
-  EXPECT_EQ(0, blocker.unblock_count);
+  EXPECT_EQ(0, blocker.unblock_count());
 }
 
 TEST(Threads, BlockerWithPendingUnblockReportsOnDestruct)

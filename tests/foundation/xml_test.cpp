@@ -150,7 +150,7 @@ TEST_F(Xml, RoundTripOfNestedValuesWithEscapesAndNonAscii)
     for (int i = 0; i < 33; i++)
       EXPECT_EQ((unsigned char)(i * 7 + 1), bytes[i]);
     EXPECT_EQ(0, r.read_tag(tag, sizeof(tag)));  // </config>
-    EXPECT_EQ(nullptr, r.tag_stack);
+    EXPECT_EQ(nullptr, r.innermost_tag());
     EXPECT_EQ(0, r.read_tag(tag, sizeof(tag)));  // end of input
     fclose(f);
   }
@@ -184,7 +184,7 @@ TEST_F(Xml, ReadsFileWrittenByPython)
   ASSERT_NE(nullptr, fgets(line, sizeof(line), f));
   EXPECT_EQ(1, r.check_xml_header_string(line));
   std::string seen;
-  while (r.read_tag(tag, sizeof(tag)) || r.tag_stack)
+  while (r.read_tag(tag, sizeof(tag)) || r.innermost_tag())
   {
     if (!strcmp(tag, "game_host") || !strcmp(tag, "name"))
     {
@@ -259,9 +259,9 @@ TEST_F(Xml, RefusedValuesKeepTheStackRight)
   EXPECT_STREQ("d", tag);
   EXPECT_EQ(1, s.reader->read_data(text, sizeof(text)));
   EXPECT_STREQ("ok", text);
-  EXPECT_EQ(1, s.reader->depth);
+  EXPECT_EQ(1, s.reader->depth());
   EXPECT_EQ(0, s.reader->read_tag(tag, sizeof(tag)));
-  EXPECT_EQ(nullptr, s.reader->tag_stack);
+  EXPECT_EQ(nullptr, s.reader->innermost_tag());
   EXPECT_FALSE(logged("did not match"));
 }
 
@@ -296,7 +296,7 @@ TEST_F(Xml, CommentsAndDeclarationsMaySpanLines)
   ASSERT_EQ(1, s.reader->read_data(text, sizeof(text)));
   EXPECT_STREQ("3", text);
   EXPECT_EQ(0, s.reader->read_tag(tag, sizeof(tag)));
-  EXPECT_EQ(nullptr, s.reader->tag_stack);
+  EXPECT_EQ(nullptr, s.reader->innermost_tag());
   EXPECT_FALSE(logged("Warning")) << log();
 
   // A comment that never ends is the end of the input.
@@ -314,10 +314,10 @@ TEST_F(Xml, RefusedTagsAreToldFromClosingTagsAndLogged)
   char tag[100], text[100];
   ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
   ASSERT_EQ(ZORV_XML_TAG_REFUSED, s.reader->read_tag(tag, sizeof(tag)));
-  EXPECT_EQ(2, s.reader->depth);
+  EXPECT_EQ(2, s.reader->depth());
   EXPECT_EQ(1, count_logged("refused a block holding a control or non-ASCII character in 'top'."));
   s.reader->skip_data();
-  EXPECT_EQ(1, s.reader->depth);
+  EXPECT_EQ(1, s.reader->depth());
   ASSERT_EQ(ZORV_XML_TAG_OPEN, s.reader->read_tag(tag, sizeof(tag)));
   EXPECT_STREQ("b", tag);
   EXPECT_EQ(0, s.reader->read_data(text, sizeof(text)));
@@ -328,7 +328,7 @@ TEST_F(Xml, RefusedTagsAreToldFromClosingTagsAndLogged)
   ASSERT_EQ(1, s.reader->read_data(text, sizeof(text)));
   EXPECT_STREQ("3", text);
   EXPECT_EQ(0, s.reader->read_tag(tag, sizeof(tag)));
-  EXPECT_EQ(nullptr, s.reader->tag_stack);
+  EXPECT_EQ(nullptr, s.reader->innermost_tag());
 }
 
 TEST_F(Xml, SmallDestinationsAndEntities)
@@ -348,7 +348,7 @@ TEST_F(Xml, SmallDestinationsAndEntities)
   EXPECT_EQ(2, s.reader->read_cdata(bytes, sizeof(bytes)));
   EXPECT_EQ(0x0a, bytes[0]);
   EXPECT_EQ(0x0b, bytes[1]);
-  EXPECT_EQ(nullptr, s.reader->tag_stack);
+  EXPECT_EQ(nullptr, s.reader->innermost_tag());
   ASSERT_EQ(1, s.reader->read_tag(tag, sizeof(tag)));
   EXPECT_STREQ("e", tag);
 }
@@ -360,7 +360,7 @@ TEST_F(Xml, SkipDataSkipsNestedElements)
   ASSERT_EQ(1, s.reader->read_tag(tag, sizeof(tag)));
   ASSERT_EQ(1, s.reader->read_tag(tag, sizeof(tag)));
   s.reader->skip_data();
-  EXPECT_EQ(1, s.reader->depth);
+  EXPECT_EQ(1, s.reader->depth());
   ASSERT_EQ(1, s.reader->read_tag(tag, sizeof(tag)));
   EXPECT_STREQ("keep", tag);
   EXPECT_EQ(1, s.reader->read_data(text, sizeof(text)));
@@ -389,7 +389,7 @@ TEST_F(Xml, MalformedInputGivesErrorsWithoutCrash)
     ASSERT_EQ(1, s.reader->read_tag(tag, sizeof(tag)));
     EXPECT_EQ(1, s.reader->read_data(text, sizeof(text)));
     EXPECT_TRUE(logged("popped tag 'b' did not match expected tag 'a'."));
-    EXPECT_EQ(0, s.reader->depth);
+    EXPECT_EQ(0, s.reader->depth());
   }
   {
     std::string deep;

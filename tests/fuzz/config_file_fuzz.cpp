@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
   }
   fclose(f);
-  for (VConfig *record = system_config.records.get(); record; record = record->next.get())
+  for (VConfig *record = system_config.records.get(); record; record = record->next())
     record->validate();
   reset_system_config();
   return 0;

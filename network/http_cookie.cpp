@@ -9,12 +9,7 @@
 #include "http_data_processor_oline.h"
 #include "word_parse.h"
 
-namespace
-{
-// Copies text into a field of size bytes; a text that does not fit leaves
-// the field unchanged. The value's report leaves the text out: cookie
-// values are often session secrets.
-int set_field(char *field, int size, const char *text, const char *setter, int show_text)
+int http_cookie_set_field(char *field, int size, const char *text, const char *setter, int show_text)
 {
   if (!text)
   {
@@ -40,23 +35,17 @@ int set_field(char *field, int size, const char *text, const char *setter, int s
   http_copy_text(field, text, size);
   return 1;
 }
-}  // namespace
 
-int zorv_http_cookie::set_key(const char *text) { return set_field(key, sizeof(key), text, "set_key()", 1); }
+int zorv_http_cookie::set_key(const char *text) { return http_cookie_set_field(key, sizeof(key), text, "set_key()", 1); }
 
 int zorv_http_cookie::set_domain(const char *text)
 {
-  return set_field(domain, sizeof(domain), text, "set_domain()", 1);
+  return http_cookie_set_field(domain, sizeof(domain), text, "set_domain()", 1);
 }
 
 int zorv_http_cookie::set_value(const char *text)
 {
-  return set_field(value, sizeof(value), text, "set_value()", 0);
-}
-
-int zorv_http_cookie::set_cookie_prefix(zorv_http_data_processor_oline *processor, const char *text)
-{
-  return set_field(processor->cookie_prefix, sizeof(processor->cookie_prefix), text, "set_cookie_prefix()", 1);
+  return http_cookie_set_field(value, sizeof(value), text, "set_value()", 0);
 }
 
 zorv_http_cookie *zorv_http_cookie_list_find(const std::unique_ptr<zorv_http_cookie> &list, const char *key)

@@ -3,8 +3,6 @@
 
 #include <memory>
 
-class zorv_http_data_processor_oline;
-
 #define HTTP_COOKIE_KEY_SIZE 64
 #define HTTP_COOKIE_DOMAIN_SIZE 64
 #define HTTP_COOKIE_VALUE_SIZE 256
@@ -26,11 +24,13 @@ struct zorv_http_cookie
   int set_key(const char *text);
   int set_domain(const char *text);
   int set_value(const char *text);
-
-  // The processor-wide prefix put before every outgoing name and required
-  // (and taken off) on incoming ones; 0 when too long.
-  static int set_cookie_prefix(zorv_http_data_processor_oline *processor, const char *text);
 };
+
+// Copies text into a cookie field of size bytes (nullptr empties it): 1, or
+// 0 when it does not fit, the field left unchanged and the setter named in
+// the report. The report leaves the text out unless show_text: cookie values
+// are often session secrets.
+int http_cookie_set_field(char *field, int size, const char *text, const char *setter, int show_text);
 
 // Finds the cookie with that key or puts a new one (secure 1, max age 300)
 // at the front of the list, then stores value, domain, max age and secure.

@@ -177,17 +177,17 @@ const char *zorv_remote_server_entry::peer_address() { return connection ? conne
 
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {
-  return connection ? connection->manager.next_sequence : 0;
+  return connection ? connection->manager.next_sequence() : 0;
 }
 
 uint16_t zorv_remote_server_entry::last_incoming_sequence()
 {
-  return connection ? connection->manager.last_incoming_sequence : 0;
+  return connection ? connection->manager.last_incoming_sequence() : 0;
 }
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending.get() : nullptr;
+  return connection ? connection->manager.pending_transactions() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)

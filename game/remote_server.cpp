@@ -37,7 +37,7 @@ remote_server::~remote_server()
   {
     zorv_server_socket_remote_connection *sock = connection;
     connection = nullptr;
-    sock->entry = nullptr;
+    sock->unbind_entry();
     sock->close_delayed("client exit");
   }
 }
@@ -157,7 +157,7 @@ void remote_server::close_at_exit()
   debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
                        sock->get_name());
   connection = nullptr;
-  sock->entry = nullptr;
+  sock->unbind_entry();
   sock->close_at_exit();
 }
 

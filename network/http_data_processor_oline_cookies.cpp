@@ -32,25 +32,18 @@ void zorv_http_data_processor_oline::set_incoming_cookie(const char *key, const 
 const char *zorv_http_data_processor_oline::get_incoming_cookie(const char *key)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(cookies_in, key);
-  return cookie ? cookie->value : nullptr;
+  return cookie ? cookie->value() : nullptr;
 }
 
 const char *zorv_http_data_processor_oline::get_outgoing_cookie(const char *key)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(cookies_out, key);
-  return cookie ? cookie->value : nullptr;
+  return cookie ? cookie->value() : nullptr;
 }
 
 void zorv_http_data_processor_oline::remove_incoming_cookie(const char *key)
 {
-  for (std::unique_ptr<zorv_http_cookie> *link = &cookies_in; *link; link = &(*link)->next)
-  {
-    if (same_word((*link)->key, key ? key : ""))
-    {
-      *link = std::move((*link)->next);
-      return;
-    }
-  }
+  zorv_http_cookie_list_remove(&cookies_in, key);
 }
 
 int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
@@ -89,25 +82,25 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
 int zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
 {
   int all_written = 1;
-  for (const zorv_http_cookie *c = cookies_out.get(); c; c = c->next.get())
+  for (const zorv_http_cookie *c = cookies_out.get(); c; c = c->next())
   {
     zorv_text_buffer cookie_line;
     cookie_line.append("Set-Cookie: ");
     cookie_line.append(cookie_prefix);
-    cookie_line.append(c->key);
+    cookie_line.append(c->key());
     cookie_line.append("=");
-    cookie_line.append(c->value);
+    cookie_line.append(c->value());
     cookie_line.append("; Domain=");
-    cookie_line.append(c->domain);
+    cookie_line.append(c->domain());
     cookie_line.append("; Path=/;");
-    cookie_line.append_format(" Max-Age=%d;", c->max_age);
+    cookie_line.append_format(" Max-Age=%d;", c->max_age());
     cookie_line.append(" HttpOnly");
-    if (c->secure)
+    if (c->secure())
       cookie_line.append("; Secure");
     cookie_line.append("\r\n");
     // The line ends only where it is meant to: no CR or LF from a field.
-    if (cookie_line.is_full() || !http_field_is_clean(cookie_prefix) || !http_field_is_clean(c->key) ||
-        !http_field_is_clean(c->value) || !http_field_is_clean(c->domain))
+    if (cookie_line.is_full() || !http_field_is_clean(cookie_prefix) || !http_field_is_clean(c->key()) ||
+        !http_field_is_clean(c->value()) || !http_field_is_clean(c->domain()))
     {
       all_written = 0;
       continue;

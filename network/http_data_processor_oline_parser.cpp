@@ -94,7 +94,7 @@ const char head_too_long[] = "head longer than 65536 bytes";
 const char trailer_too_long[] = "trailer longer than 65536 bytes";
 static_assert(HTTP_LINE_MAX == 8192 && HTTP_HEAD_MAX == 65536, "the causes name the bounds");
 
-int status_has_no_body(int status_code) { return (status_code >= 100 && status_code <= 199) || status_code == 204 || status_code == 304; }
+int status_has_no_body(int status) { return (status >= 100 && status <= 199) || status == 204 || status == 304; }
 }  // namespace
 
 // ---- Lines ----

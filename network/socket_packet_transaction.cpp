@@ -17,7 +17,8 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 }
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
-    : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence_number(0), type_code((uint16_t)type), age(0), deferred_reply(0)
+    : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence_number(0),
+      type_code((uint16_t)type), age(0), deferred_reply(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
   outgoing->write_data(head, 4);

@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   zorv_http_data_processor_oline p;
   p.set_cookie_prefix(prefix.c_str());
   p.parse_cookie_header(header.c_str());
-  for (const zorv_http_cookie *c = p.incoming_cookies(); c; c = c->next.get())
+  for (const zorv_http_cookie *c = p.incoming_cookies(); c; c = c->next())
   {
-    if (strlen(c->key) >= sizeof(c->key) || strlen(c->value) >= sizeof(c->value))
+    if (strlen(c->key()) >= HTTP_COOKIE_KEY_SIZE || strlen(c->value()) >= HTTP_COOKIE_VALUE_SIZE)
       abort();
-    p.set_outgoing_cookie(c->key, c->value, c->key, 1, 1);
+    p.set_outgoing_cookie(c->key(), c->value(), c->key(), 1, 1);
   }
   zorv_text_buffer head;
   p.write_cookie_lines(&head);

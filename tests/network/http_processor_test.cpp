@@ -222,7 +222,7 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   p.set_outgoing_cookie("KEY", "2", nullptr, 5, 0);
   EXPECT_STREQ("2", p.get_outgoing_cookie("key"));
   ASSERT_NE(nullptr, p.outgoing_cookies());
-  EXPECT_EQ(nullptr, p.outgoing_cookies()->next.get());
+  EXPECT_EQ(nullptr, p.outgoing_cookies()->next());
 
   // A setter refuses a text too long for its field and keeps the old one.
   zorv_http_cookie kept{};
@@ -230,7 +230,7 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   zorv_http_cookie *c = &kept;
   std::string long_value = "token" + std::string(300, 'v');
   EXPECT_EQ(0, c->set_value(long_value.c_str()));
-  EXPECT_STREQ("2", c->value);
+  EXPECT_STREQ("2", c->value());
   EXPECT_EQ(0, c->set_key(std::string(64, 'k').c_str()));
   EXPECT_EQ(0, c->set_domain(std::string(64, 'd').c_str()));
   EXPECT_EQ(0, p.set_cookie_prefix(std::string(32, 'p').c_str()));
@@ -240,7 +240,7 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   EXPECT_TRUE(logged("Error in zorv_http_cookie::set_value() - incoming string too long."));
   EXPECT_FALSE(logged("token"));
   p.expire_cookie("key", "d");
-  EXPECT_EQ(0, p.outgoing_cookies()->max_age);
+  EXPECT_EQ(0, p.outgoing_cookies()->max_age());
   EXPECT_STREQ("", p.get_outgoing_cookie("key"));
 }
 

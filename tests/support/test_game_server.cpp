@@ -110,7 +110,7 @@ void test_server_connection::handle_incoming_username(const char *username)
 
 void test_server_connection::report_connection_status(int code, const char *reason)
 {
-  if (entry)
+  if (bound_entry())
   {
     zorv_server_socket_remote_connection::report_connection_status(code, reason);
     return;

@@ -338,6 +338,33 @@ TEST_F(pair, TransactionsGetReplyFailureAndTimeOut)
   EXPECT_EQ(1u, log.size());
 }
 
+// Pending transactions are kept newest first: a reply or a time-out takes
+// one out of the middle or the end and leaves the others waiting, and every
+// one whose time is up goes in the same tick.
+TEST_F(pair, RepliesAndTimeOutsTakeTransactionsFromAnywhereInTheList)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  std::vector<std::string> log;
+  s.defer = 1;
+  client->set_next_sequence(1);
+  for (int i = 0; i < 4; i++)
+    client->queue_transaction(std::make_unique<recorded_transaction>(5, &log));
+  exchange();
+  ASSERT_EQ(4u, s.deferred.size());
+  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[1]), 1);
+  exchange();
+  EXPECT_EQ((std::vector<std::string>{"2/0/"}), log);
+  log.clear();
+  for (int i = 0; i < 8; i++)
+    client->second_tick();
+  EXPECT_TRUE(log.empty());
+  client->second_tick();
+  EXPECT_EQ((std::vector<std::string>{"4/2/", "3/2/", "1/2/"}), log);
+  for (int i : {0, 2, 3})
+    server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[i]), 0);
+}
+
 TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
 {
   s.server_password = "pw";

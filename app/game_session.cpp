@@ -263,7 +263,7 @@ void game_session::report_status(int status, const char *reason)
 {
   zorv_text_buffer cause;
   if ((status == CONNECTION_STATUS_FAILED || status == CONNECTION_STATUS_REJECTED) && link)
-    failure_cause_lines(status, reason, link->verify_host, link->port, &cause);
+    failure_cause_lines(status, reason, link->verify_host(), link->port, &cause);
   if (zorv_log_verbose())
     zorv_client_debug_log("game_session::report_status() got status %d.\n", status);
   switch (status)

@@ -63,7 +63,7 @@ void BM_FrameRoundTrip(benchmark::State &state)
     for (const std::string &p : pass)
       framer.store_frame(p.data(), (int)p.size());
     while (int n = framer.read_packed(wire, sizeof(wire)))
-      unframer.incoming.write_data(wire, n);
+      unframer.receive(wire, n);
     while (unframer.frame_ready())
       bytes += unframer.get_frame(packet_out, sizeof(packet_out));
   }

@@ -29,7 +29,7 @@ void BM_RefusedFrames(benchmark::State &state)
   for (auto _ : state)
   {
     zorv_socket_packet_unframer *unframer = new zorv_socket_packet_unframer;
-    unframer->incoming.write_data(stream.data(), (int)stream.size());
+    unframer->receive(stream.data(), (int)stream.size());
     benchmark::DoNotOptimize(unframer->get_frame(destination, sizeof destination));
     delete unframer;
   }
@@ -67,7 +67,7 @@ void BM_OneByteFrames(benchmark::State &state)
   {
     packet_counter counter(&handed);
     zorv_socket_packet_manager *manager = new zorv_socket_packet_manager(&counter);
-    manager->unframer.incoming.write_data(stream.data(), (int)stream.size());
+    manager->receive(stream.data(), (int)stream.size());
     while (manager->pump_incoming() > 0)
     {
     }

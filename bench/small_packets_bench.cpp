@@ -121,11 +121,11 @@ void BM_SmallPackets(benchmark::State &state)
     state.ResumeTiming();
     for (size_t at = 0; at < wire.size();)
     {
-      int space = manager->unframer.incoming.get_remaining_space();
+      int space = manager->receive_space();
       int n = (int)(wire.size() - at);
       if (space >= 0 && n > space)
         n = space;
-      manager->unframer.incoming.write_data(wire.data() + at, n);
+      manager->receive(wire.data() + at, n);
       at += (size_t)n;
       while (manager->pump_incoming() > 0)
       {

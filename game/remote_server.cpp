@@ -20,12 +20,12 @@ namespace
 int level_above(int level) { return zorv_get_log_level() > level; }
 }  // namespace
 
-remote_server::remote_server(remote_server_listener &l) : outgoing_length(0), listener(l)
+remote_server::remote_server(remote_server_listener &l) : outgoing_used(0), listener(l)
 {
   if (level_above(1))
     zorv_client_debug_log("remote_server() constructor\n");
   outgoing[0] = 0;
-  verify_host[0] = 0;
+  host_to_verify[0] = 0;
   stored_hash = 1;
 }
 
@@ -37,7 +37,7 @@ remote_server::~remote_server()
   {
     zorv_server_socket_remote_connection *sock = connection;
     connection = nullptr;
-    sock->entry = nullptr;
+    sock->unbind_entry();
     sock->close_delayed("client exit");
   }
 }
@@ -63,7 +63,7 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
       zorv_client_debug_log("Error in remote_server::start_packet_connect(), dns lookup failed.\n");
     return REMOTE_CONNECT_LOOKUP_FAILED;
   }
-  safe_strcpy(verify_host, host_name ? host_name : "", sizeof(verify_host));
+  safe_strcpy(host_to_verify, host_name ? host_name : "", sizeof(host_to_verify));
   set_host(address);
   set_username(GAME_ACCOUNT_NAME);
   set_password(account_password ? account_password : "");
@@ -74,7 +74,7 @@ std::unique_ptr<zorv_server_socket_remote_connection> remote_server::create_sock
 {
   auto sock = std::make_unique<zorv_server_socket_remote_connection>("VClient");
   // The certificate must match the name the player's settings give.
-  sock->set_verify_host(verify_host);
+  sock->set_verify_host(host_to_verify);
   return sock;
 }
 
@@ -82,7 +82,7 @@ void remote_server::append_raw(const char *data, int length, const char *error_t
 {
   if (!data || length <= 0)
     return;
-  int space = REMOTE_SERVER_OUTGOING_SIZE - outgoing_length;
+  int space = REMOTE_SERVER_OUTGOING_SIZE - outgoing_used;
   if (length >= space)
   {
     if (level_above(0))
@@ -91,8 +91,8 @@ void remote_server::append_raw(const char *data, int length, const char *error_t
   }
   if (length <= 0)
     return;
-  memcpy(outgoing + outgoing_length, data, (size_t)length);
-  outgoing_length += length;
+  memcpy(outgoing + outgoing_used, data, (size_t)length);
+  outgoing_used += length;
 }
 
 void remote_server::write_raw_data(const char *data, int length)
@@ -113,7 +113,7 @@ void remote_server::write_line(const char *text)
   if (!text)
     return;
   size_t length = strlen(text);
-  if (length + 1 > (size_t)(REMOTE_SERVER_OUTGOING_SIZE - outgoing_length) && outgoing_length > 0)
+  if (length + 1 > (size_t)(REMOTE_SERVER_OUTGOING_SIZE - outgoing_used) && outgoing_used > 0)
     flush_outgoing();
   if (length + 1 > (size_t)REMOTE_SERVER_OUTGOING_SIZE)
   {
@@ -121,24 +121,24 @@ void remote_server::write_line(const char *text)
       zorv_client_debug_log("Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
     length = REMOTE_SERVER_OUTGOING_SIZE - 1;
   }
-  memcpy(outgoing + outgoing_length, text, length);
-  outgoing_length += (int)length;
-  outgoing[outgoing_length++] = '\n';
+  memcpy(outgoing + outgoing_used, text, length);
+  outgoing_used += (int)length;
+  outgoing[outgoing_used++] = '\n';
 }
 
 void remote_server::flush_outgoing()
 {
-  if (outgoing_length <= 0)
+  if (outgoing_used <= 0)
     return;
   auto packet = std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_GAME_TEXT);
-  packet->write_data(outgoing, outgoing_length);
+  packet->write_data(outgoing, outgoing_used);
   write_queue_packet(std::move(packet));
-  outgoing_length = 0;
+  outgoing_used = 0;
 }
 
 void remote_server::send_now()
 {
-  if (outgoing_length <= 0 || !is_connected())
+  if (outgoing_used <= 0 || !is_connected())
     return;
   flush_outgoing();
   if (connection)
@@ -157,7 +157,7 @@ void remote_server::close_at_exit()
   debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
                        sock->get_name());
   connection = nullptr;
-  sock->entry = nullptr;
+  sock->unbind_entry();
   sock->close_at_exit();
 }
 
@@ -226,7 +226,7 @@ int remote_server::process_received_transaction(zorv_socket_packet_transaction *
     debug_message_limited(
         &unknown_transaction_limit, LOG_ERROR, LOG_CAT_SOCKETS,
         "Error in remote_server::process_received_transaction(), got unknown transaction type %d, discarding.",
-        transaction ? (int)transaction->transaction_type : -1);
+        transaction ? (int)transaction->transaction_type() : -1);
   return 0;
 }
 

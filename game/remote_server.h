@@ -50,7 +50,7 @@ class remote_server : public zorv_remote_server_entry
   // when the connection can take it; otherwise it waits in the connection's
   // queue for the next pass's write step, after what is queued already.
   void send_now();
-  void clear_outgoing() { outgoing_length = 0; }
+  void clear_outgoing() { outgoing_used = 0; }
   // The program is ending: what waits in the buffer leaves, then the
   // connection ends with the TLS close alert, so the server sees an orderly
   // close. Nobody is told (the window is going too).
@@ -58,15 +58,17 @@ class remote_server : public zorv_remote_server_entry
   void handle_incoming_web_login_token(zorv_socket_packet_buffer *packet);
   // Bytes of game text the listener has still to take.
   int held_input() const { return held_length - held_start; }
-
-  char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
-  int outgoing_length;
-  // The server decides how often these happen: logged at most once a second.
-  zorv_repeat_limiter unknown_packet_limit, unknown_transaction_limit;
+  // Bytes waiting in the buffer to be sent.
+  int outgoing_length() const { return outgoing_used; }
   // The host name as the player's settings give it, for the TLS check.
-  char verify_host[REMOTE_SERVER_HOST_SIZE];
+  const char *verify_host() const { return host_to_verify; }
 
  private:
+  char outgoing[REMOTE_SERVER_OUTGOING_SIZE];
+  int outgoing_used;
+  // The server decides how often these happen: logged at most once a second.
+  zorv_repeat_limiter unknown_packet_limit, unknown_transaction_limit;
+  char host_to_verify[REMOTE_SERVER_HOST_SIZE];
   remote_server_listener &listener;
   // The rest of a packet of game text the listener took only in part; it
   // goes on with it on the next passes.

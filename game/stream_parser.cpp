@@ -11,13 +11,12 @@
 namespace
 {
 // One call's text run.
-struct text_run
+class text_run
 {
-  zorv_stream_sink &sink;
-  char bytes[RX_TEXT_RUN_SIZE];
-  int length;
-
+ public:
   explicit text_run(zorv_stream_sink &s) : sink(s), length(0) {}
+  // Where the run and everything else the stream holds go.
+  zorv_stream_sink &destination() const { return sink; }
   void pass_on()
   {
     if (length > 0)
@@ -32,6 +31,11 @@ struct text_run
     if (length >= RX_TEXT_RUN_SIZE)
       pass_on();
   }
+
+ private:
+  zorv_stream_sink &sink;
+  char bytes[RX_TEXT_RUN_SIZE];
+  int length;
 };
 
 // Appends to a tag name; 0 when the name has grown past 63 characters.
@@ -140,10 +144,10 @@ void telnet_option(zorv_rx_state *st, text_run *run, unsigned char c)
   {
     run->add('\n');
     run->pass_on();
-    run->sink.stream_password_mode(1);
+    run->destination().stream_password_mode(1);
   }
   else if (st->telnet_command == TELNET_DO)
-    run->sink.stream_password_mode(0);
+    run->destination().stream_password_mode(0);
 }
 
 // Each of these returns 1 when it handed a tag on.
@@ -217,7 +221,7 @@ void text_byte(zorv_rx_state *st, text_run *run, unsigned char c)
   }
   else if (c == ASCII_BEL)
   {
-    run->sink.stream_bell();
+    run->destination().stream_bell();
   }
   else if (c == ';')
   {
@@ -257,9 +261,9 @@ int parse_byte(zorv_rx_state *st, text_run *run, const char *rest, int rest_leng
         name_too_long(st, st->start_tag, "vcs");
       break;
     case RX_STATE_DATALESS_TAG_NAME:
-      return dataless_tag_byte(st, (char)c, run->sink);
+      return dataless_tag_byte(st, (char)c, run->destination());
     case RX_STATE_TAG_DATA:
-      return tag_data_byte(st, (char)c, run->sink);
+      return tag_data_byte(st, (char)c, run->destination());
     case RX_STATE_END_TAG_NAME:
       end_tag_byte(st, (char)c);
       break;

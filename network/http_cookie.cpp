@@ -9,12 +9,7 @@
 #include "http_data_processor_oline.h"
 #include "word_parse.h"
 
-namespace
-{
-// Copies text into a field of size bytes; a text that does not fit leaves
-// the field unchanged. The value's report leaves the text out: cookie
-// values are often session secrets.
-int set_field(char *field, int size, const char *text, const char *setter, int show_text)
+int http_cookie_set_field(char *field, int size, const char *text, const char *setter, int show_text)
 {
   if (!text)
   {
@@ -40,30 +35,27 @@ int set_field(char *field, int size, const char *text, const char *setter, int s
   http_copy_text(field, text, size);
   return 1;
 }
-}  // namespace
 
-int zorv_http_cookie::set_key(const char *text) { return set_field(key, sizeof(key), text, "set_key()", 1); }
+int zorv_http_cookie::set_key(const char *text)
+{
+  return http_cookie_set_field(key_text, sizeof(key_text), text, "set_key()", 1);
+}
 
 int zorv_http_cookie::set_domain(const char *text)
 {
-  return set_field(domain, sizeof(domain), text, "set_domain()", 1);
+  return http_cookie_set_field(domain_text, sizeof(domain_text), text, "set_domain()", 1);
 }
 
 int zorv_http_cookie::set_value(const char *text)
 {
-  return set_field(value, sizeof(value), text, "set_value()", 0);
-}
-
-int zorv_http_cookie::set_cookie_prefix(zorv_http_data_processor_oline *processor, const char *text)
-{
-  return set_field(processor->cookie_prefix, sizeof(processor->cookie_prefix), text, "set_cookie_prefix()", 1);
+  return http_cookie_set_field(value_text, sizeof(value_text), text, "set_value()", 0);
 }
 
 zorv_http_cookie *zorv_http_cookie_list_find(const std::unique_ptr<zorv_http_cookie> &list, const char *key)
 {
   const char *wanted = key ? key : "";
-  for (zorv_http_cookie *c = list.get(); c; c = c->next.get())
-    if (same_word(c->key, wanted))
+  for (zorv_http_cookie *c = list.get(); c; c = c->rest.get())
+    if (same_word(c->key_text, wanted))
       return c;
   return nullptr;
 }
@@ -76,21 +68,33 @@ void zorv_http_cookie_list_set(std::unique_ptr<zorv_http_cookie> *list, const ch
   {
     std::unique_ptr<zorv_http_cookie> made = std::make_unique<zorv_http_cookie>();  // every field zero
     cookie = made.get();
-    cookie->secure = 1;
-    cookie->max_age = 300;
-    cookie->next = std::move(*list);
+    cookie->secure_flag = 1;
+    cookie->age_limit = 300;
+    cookie->rest = std::move(*list);
     *list = std::move(made);
     cookie->set_key(key);
   }
   cookie->set_value(value);
   cookie->set_domain(domain);
-  cookie->secure = secure;
-  cookie->max_age = max_age;
+  cookie->secure_flag = secure;
+  cookie->age_limit = max_age;
+}
+
+void zorv_http_cookie_list_remove(std::unique_ptr<zorv_http_cookie> *list, const char *key)
+{
+  for (std::unique_ptr<zorv_http_cookie> *link = list; *link; link = &(*link)->rest)
+  {
+    if (same_word((*link)->key_text, key ? key : ""))
+    {
+      *link = std::move((*link)->rest);
+      return;
+    }
+  }
 }
 
 void zorv_http_cookie_list_free(std::unique_ptr<zorv_http_cookie> *list)
 {
   // One cookie at a time: a long list is not destroyed by recursion.
   while (*list)
-    *list = std::move((*list)->next);
+    *list = std::move((*list)->rest);
 }

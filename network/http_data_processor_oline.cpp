@@ -92,12 +92,12 @@ zorv_http_data_processor_oline::~zorv_http_data_processor_oline() { destroy(); }
 
 void zorv_http_data_processor_oline::init()
 {
-  user_name[0] = 0;
-  password[0] = 0;
+  credential_name[0] = 0;
+  credential_password[0] = 0;
   cookie_prefix[0] = 0;
   line[0] = 0;
-  start_line.clear();
-  outgoing.chunk_limit = -1;
+  first_line.clear();
+  outgoing.set_chunk_limit(-1);
   reset();
 }
 
@@ -106,54 +106,54 @@ void zorv_http_data_processor_oline::reset()
   expect_100_on_send = 0;
   http_1_0_mode = 0;
   chunked_output_allowed = 0;
-  finished = 0;
-  discarding = 0;
-  client_mode = 0;
-  outgoing_body_remaining = 0;
+  processor_finished = 0;
+  discarding_input = 0;
+  client_side = 0;
+  body_left_to_send = 0;
   clear_close_fields();
   chunked_output_active = 0;
-  in_body = 0;
-  body_received = 0;
+  receiving_body = 0;
+  body_bytes_received = 0;
   in_trailer = 0;
   head_bytes = 0;
-  rx_failure = nullptr;
-  sent_method[0] = 0;
+  receive_failure = nullptr;
+  method_sent[0] = 0;
   clear_line();
   previous_byte = 0;
-  content_type_code = 0;
+  content_code = 0;
   reset_message();
   outgoing.release_chunks();
-  zorv_http_cookie_list_free(&incoming_cookies);
-  zorv_http_cookie_list_free(&outgoing_cookies);
+  zorv_http_cookie_list_free(&cookies_in);
+  zorv_http_cookie_list_free(&cookies_out);
 }
 
 void zorv_http_data_processor_oline::reset_message()
 {
-  incoming_chunked = 0;
+  chunked_input = 0;
   chunk_state = 0;
-  chunk_remaining = 0;
+  chunk_left = 0;
   version_text_received[0] = 0;
-  version_code = 20;
+  version_number = 20;
   expect_100_received = 0;
   transfer_encoding[0] = 0;
   content_type[0] = 0;
-  content_type_code = 0;
-  content_length = -1;
-  status = 0;
-  reason[0] = 0;
-  method[0] = 0;
-  host[0] = 0;
-  path[0] = 0;
-  query[0] = 0;
+  content_code = 0;
+  length_announced = -1;
+  status_code = 0;
+  reason_phrase[0] = 0;
+  method_received[0] = 0;
+  host_received[0] = 0;
+  path_received[0] = 0;
+  query_received[0] = 0;
   line_count = 0;
-  message_started = 0;
-  start_line.clear();
+  message_begun = 0;
+  first_line.clear();
 }
 
 void zorv_http_data_processor_oline::destroy()
 {
-  zorv_http_cookie_list_free(&incoming_cookies);
-  zorv_http_cookie_list_free(&outgoing_cookies);
+  zorv_http_cookie_list_free(&cookies_in);
+  zorv_http_cookie_list_free(&cookies_out);
   outgoing.release_chunks();
 }
 
@@ -170,8 +170,8 @@ int zorv_http_data_processor_oline::set_credentials(const char *name, const char
     http_message("Error in zorv_http_data_processor_oline::set_credentials(), password too long.", LOG_ERROR);
     result = 0;
   }
-  http_copy_text(user_name, name, HTTP_CREDENTIAL_SIZE);
-  http_copy_text(password, pass, HTTP_CREDENTIAL_SIZE);
+  http_copy_text(credential_name, name, HTTP_CREDENTIAL_SIZE);
+  http_copy_text(credential_password, pass, HTTP_CREDENTIAL_SIZE);
   return result;
 }
 
@@ -179,16 +179,16 @@ const char *zorv_http_data_processor_oline::version_text() const { return http_1
 
 void zorv_http_data_processor_oline::clear_close_fields()
 {
-  close_after_response = 0;
-  close_after_exchange = 0;
+  close_when_answered = 0;
+  close_when_exchanged = 0;
   close_requested = 0;
 }
 
 int zorv_http_data_processor_oline::check_idle(const char *operation)
 {
-  if (close_after_exchange || finished)
+  if (close_when_exchanged || processor_finished)
     return 0;
-  if (outgoing_body_remaining > 0)
+  if (body_left_to_send > 0)
   {
     zorv_text_buffer text;
     text.append("Error in zorv_http_data_processor_oline, attempt to '");
@@ -205,10 +205,10 @@ int zorv_http_data_processor_oline::check_idle(const char *operation)
 void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head, int is_request, int length)
 {
   chunked_output_active = 0;
-  int keep_open = !close_requested && version_code > 10 && !http_1_0_mode;
+  int keep_open = !close_requested && version_number > 10 && !http_1_0_mode;
   if (length == 0)
     head->append("Content-Length: 0\r\n");
-  else if (chunked_output_allowed && version_code > 10 && !http_1_0_mode)
+  else if (chunked_output_allowed && version_number > 10 && !http_1_0_mode)
   {
     chunked_output_active = 1;
     head->append("Transfer-Encoding: chunked\r\n");
@@ -220,16 +220,16 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
     if (!keep_open || length < 0)
     {
       head->append("Connection: close\r\n");
-      close_after_response = 1;
+      close_when_answered = 1;
     }
     return;
   }
-  if (user_name[0] || password[0])
+  if (credential_name[0] || credential_password[0])
   {
     zorv_text_buffer pair;
-    pair.append(user_name);
+    pair.append(credential_name);
     pair.append(":");
-    pair.append(password);
+    pair.append(credential_password);
     head->append("Authorization: Basic ");
     zorv_base64_encode_string(head, pair.text);
     head->append("\r\n");
@@ -241,7 +241,7 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
   if (!keep_open)
   {
     head->append("Connection: close\r\n");
-    close_after_exchange = 1;
+    close_when_exchanged = 1;
   }
 }
 
@@ -250,8 +250,8 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
 void zorv_http_data_processor_oline::save_head_flags(int *saved) const
 {
   saved[0] = chunked_output_active;
-  saved[1] = close_after_response;
-  saved[2] = close_after_exchange;
+  saved[1] = close_when_answered;
+  saved[2] = close_when_exchanged;
 }
 
 int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_buffer *head, int fields_clean,
@@ -261,8 +261,8 @@ int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_
   if (fault)
   {
     chunked_output_active = saved_flags[0];
-    close_after_response = saved_flags[1];
-    close_after_exchange = saved_flags[2];
+    close_when_answered = saved_flags[1];
+    close_when_exchanged = saved_flags[2];
     zorv_text_buffer text;
     text.append("Error in zorv_http_data_processor_oline::");
     text.append(operation);
@@ -321,11 +321,11 @@ int zorv_http_data_processor_oline::start_request(const char *name, const char *
   head.append("\r\n");
   if (!queue_head(operation.text, &head, clean, saved))
     return 0;
-  http_copy_text(sent_method, name, HTTP_SHORT_TEXT_SIZE);
-  client_mode = 1;
+  http_copy_text(method_sent, name, HTTP_SHORT_TEXT_SIZE);
+  client_side = 1;
   if (!is_post)
     return 1;
-  outgoing_body_remaining = length;
+  body_left_to_send = length;
   return fill_content_body();
 }
 
@@ -365,7 +365,7 @@ int zorv_http_data_processor_oline::send_response(int status_out, int content_ty
   head.append("\r\n");
   if (!queue_head("send_response", &head, clean, saved))
     return 0;
-  outgoing_body_remaining = strcmp(method, "HEAD") == 0 ? 0 : length;
+  body_left_to_send = strcmp(method_received, "HEAD") == 0 ? 0 : length;
   return fill_content_body();
 }
 
@@ -454,7 +454,7 @@ void zorv_http_data_processor_oline::queue_last_chunk()
 
 int zorv_http_data_processor_oline::fill_content_body()
 {
-  if (outgoing_body_remaining == 0)
+  if (body_left_to_send == 0)
     return 1;
   if (!events)
   {
@@ -466,7 +466,7 @@ int zorv_http_data_processor_oline::fill_content_body()
   char piece[HTTP_TX_PIECE];
   for (;;)
   {
-    int want = (outgoing_body_remaining >= 1 && outgoing_body_remaining < HTTP_TX_PIECE) ? outgoing_body_remaining
+    int want = (body_left_to_send >= 1 && body_left_to_send < HTTP_TX_PIECE) ? body_left_to_send
                                                                                          : HTTP_TX_PIECE;
     int got = events->content_body_get_tx_data(this, piece, want);
     // More than was asked for would read past the piece.
@@ -479,12 +479,12 @@ int zorv_http_data_processor_oline::fill_content_body()
       if (chunked_output_active)
       {
         queue_last_chunk();
-        outgoing_body_remaining = 0;
+        body_left_to_send = 0;
         return 1;
       }
-      if (outgoing_body_remaining > 0)
+      if (body_left_to_send > 0)
         return 0;
-      outgoing_body_remaining = 0;
+      body_left_to_send = 0;
       return 1;
     }
     if (chunked_output_active)
@@ -505,10 +505,10 @@ int zorv_http_data_processor_oline::fill_content_body()
     }
     else
       outgoing.write_data(piece, got);
-    if (outgoing_body_remaining > 0)
+    if (body_left_to_send > 0)
     {
-      outgoing_body_remaining -= got;
-      if (outgoing_body_remaining == 0)
+      body_left_to_send -= got;
+      if (body_left_to_send == 0)
       {
         if (chunked_output_active)
           queue_last_chunk();
@@ -527,38 +527,38 @@ int zorv_http_data_processor_oline::notify_close()
     called = 1;
   }
   clear_close_fields();
-  message_started = 0;
+  message_begun = 0;
   return called;
 }
 
 int zorv_http_data_processor_oline::get_tx_data(char *buffer, int maximum)
 {
-  if (maximum < 1 || !buffer || finished)
+  if (maximum < 1 || !buffer || processor_finished)
     return -1;
-  if (outgoing_body_remaining != 0 && !fill_content_body())
+  if (body_left_to_send != 0 && !fill_content_body())
     return -1;
-  if (in_body || !outgoing.queue_is_empty())
+  if (receiving_body || !outgoing.queue_is_empty())
     return outgoing.read_block(buffer, maximum);
-  if (close_after_response)
+  if (close_when_answered)
     notify_close();
-  if (discarding)
-    finished = 1;
+  if (discarding_input)
+    processor_finished = 1;
   return 0;
 }
 
 void zorv_http_data_processor_oline::end_message()
 {
-  if (finished)
+  if (processor_finished)
     return;
-  if (chunked_output_active && outgoing_body_remaining <= 0)
+  if (chunked_output_active && body_left_to_send <= 0)
   {
     queue_last_chunk();
-    outgoing_body_remaining = 0;
+    body_left_to_send = 0;
   }
-  if (in_body && body_received > 0)
+  if (receiving_body && body_bytes_received > 0)
   {
     call_message_complete();
-    message_started = 0;
+    message_begun = 0;
   }
 }
 

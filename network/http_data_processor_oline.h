@@ -55,45 +55,6 @@ int http_field_is_clean(const char *text);
 class zorv_http_data_processor_oline
 {
  public:
-  // Settings, off after init; the owner may set them.
-  int expect_100_on_send;
-  int http_1_0_mode;
-  int chunked_output_allowed;
-
-  // Connection and message state.
-  int finished;
-  int discarding;
-  int client_mode;
-  int outgoing_body_remaining;
-  int close_after_response;
-  int close_after_exchange;
-  int close_requested;
-  int incoming_chunked;
-  int chunk_remaining;
-  int in_body;
-  int body_received;
-  char sent_method[HTTP_SHORT_TEXT_SIZE];
-  char line[HTTP_LINE_SIZE];
-  int line_length;
-  // Why received data failed the message (a bound passed), or nullptr.
-  const char *rx_failure;
-  int version_code;
-  int content_type_code;
-  int status;
-  char reason[HTTP_TEXT_SIZE];
-  char method[HTTP_SHORT_TEXT_SIZE];
-  char host[HTTP_TEXT_SIZE];
-  char path[HTTP_TEXT_SIZE];
-  char query[HTTP_TEXT_SIZE];
-  int content_length;
-  int message_started;
-  zorv_text_buffer start_line;
-  char user_name[HTTP_CREDENTIAL_SIZE];
-  char password[HTTP_CREDENTIAL_SIZE];
-  char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
-  std::unique_ptr<zorv_http_cookie> incoming_cookies;
-  std::unique_ptr<zorv_http_cookie> outgoing_cookies;
-
   // Events go to the owner's events object; with none, every head, message
   // end, body byte and outgoing body is refused.
   explicit zorv_http_data_processor_oline(zorv_http_processor_events *owner_events = nullptr);
@@ -137,6 +98,9 @@ class zorv_http_data_processor_oline
   int call_message_complete();
 
   // Cookies.
+  // The prefix put before every outgoing name and required (and taken off)
+  // on incoming ones; 0 when too long.
+  int set_cookie_prefix(const char *text);
   void set_outgoing_cookie(const char *key, const char *value, const char *domain, int max_age, int secure);
   void expire_cookie(const char *key, const char *domain);
   void set_incoming_cookie(const char *key, const char *value);
@@ -159,7 +123,90 @@ class zorv_http_data_processor_oline
   int has_body();
   int headers_complete();
 
+  // Settings, off after init; the owner may set them.
+  void set_expect_100_on_send(int on) { expect_100_on_send = on; }
+  void set_http_1_0_mode(int on) { http_1_0_mode = on; }
+  void set_chunked_output_allowed(int on) { chunked_output_allowed = on; }
+  // Expect responses (a client) rather than requests; the request writers
+  // set it too.
+  void set_client_mode(int on) { client_side = on; }
+  // The connection closes after the exchange in progress.
+  void request_close() { close_requested = 1; }
+
+  // Connection and message state.
+  int finished() const { return processor_finished; }
+  int discarding() const { return discarding_input; }
+  int client_mode() const { return client_side; }
+  int outgoing_body_remaining() const { return body_left_to_send; }
+  int close_after_response() const { return close_when_answered; }
+  int close_after_exchange() const { return close_when_exchanged; }
+  int incoming_chunked() const { return chunked_input; }
+  int chunk_remaining() const { return chunk_left; }
+  int in_body() const { return receiving_body; }
+  int body_received() const { return body_bytes_received; }
+  const char *sent_method() const { return method_sent; }
+  int line_length() const { return line_used; }
+  // Why received data failed the message (a bound passed), or nullptr.
+  const char *rx_failure() const { return receive_failure; }
+  int message_started() const { return message_begun; }
+  const zorv_text_buffer &start_line() const { return first_line; }
+  // The head received: its version (10, 11), content type code, a
+  // response's status and reason, a request's method, host, path and query,
+  // the length announced (-1 for none).
+  int version_code() const { return version_number; }
+  int content_type_code() const { return content_code; }
+  int status() const { return status_code; }
+  const char *reason() const { return reason_phrase; }
+  const char *method() const { return method_received; }
+  const char *host() const { return host_received; }
+  const char *path() const { return path_received; }
+  const char *query() const { return query_received; }
+  int content_length() const { return length_announced; }
+  const char *user_name() const { return credential_name; }
+  const char *password() const { return credential_password; }
+  const zorv_http_cookie *incoming_cookies() const { return cookies_in.get(); }
+  const zorv_http_cookie *outgoing_cookies() const { return cookies_out.get(); }
+
  private:
+  int expect_100_on_send;
+  int http_1_0_mode;
+  int chunked_output_allowed;
+
+  // Connection and message state.
+  int processor_finished;
+  int discarding_input;
+  int client_side;
+  int body_left_to_send;
+  int close_when_answered;
+  int close_when_exchanged;
+  int close_requested;
+  int chunked_input;
+  int chunk_left;
+  int receiving_body;
+  int body_bytes_received;
+  char method_sent[HTTP_SHORT_TEXT_SIZE];
+  char line[HTTP_LINE_SIZE];
+  int line_used;
+  // Why received data failed the message (a bound passed), or nullptr.
+  const char *receive_failure;
+  int version_number;
+  int content_code;
+  int status_code;
+  char reason_phrase[HTTP_TEXT_SIZE];
+  char method_received[HTTP_SHORT_TEXT_SIZE];
+  char host_received[HTTP_TEXT_SIZE];
+  char path_received[HTTP_TEXT_SIZE];
+  char query_received[HTTP_TEXT_SIZE];
+  int length_announced;
+  int message_begun;
+  zorv_text_buffer first_line;
+  char credential_name[HTTP_CREDENTIAL_SIZE];
+  char credential_password[HTTP_CREDENTIAL_SIZE];
+  char cookie_prefix[HTTP_COOKIE_PREFIX_SIZE];
+  std::unique_ptr<zorv_http_cookie> cookies_in;
+  std::unique_ptr<zorv_http_cookie> cookies_out;
+
+
   zorv_http_processor_events *const events;
   // Receiving and sending state no owner reads.
   int chunked_output_active;

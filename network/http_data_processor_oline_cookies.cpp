@@ -8,44 +8,42 @@
 #include "http_data_processor_oline.h"
 #include "word_parse.h"
 
+int zorv_http_data_processor_oline::set_cookie_prefix(const char *text)
+{
+  return http_cookie_set_field(cookie_prefix, sizeof(cookie_prefix), text, "set_cookie_prefix()", 1);
+}
+
 void zorv_http_data_processor_oline::set_outgoing_cookie(const char *key, const char *value, const char *domain,
                                                          int max_age, int secure)
 {
-  zorv_http_cookie_list_set(&outgoing_cookies, key, value, domain, max_age, secure);
+  zorv_http_cookie_list_set(&cookies_out, key, value, domain, max_age, secure);
 }
 
 void zorv_http_data_processor_oline::expire_cookie(const char *key, const char *domain)
 {
-  zorv_http_cookie_list_set(&outgoing_cookies, key, "", domain, 0, 0);
+  zorv_http_cookie_list_set(&cookies_out, key, "", domain, 0, 0);
 }
 
 void zorv_http_data_processor_oline::set_incoming_cookie(const char *key, const char *value)
 {
-  zorv_http_cookie_list_set(&incoming_cookies, key, value, "", 0, 0);
+  zorv_http_cookie_list_set(&cookies_in, key, value, "", 0, 0);
 }
 
 const char *zorv_http_data_processor_oline::get_incoming_cookie(const char *key)
 {
-  zorv_http_cookie *cookie = zorv_http_cookie_list_find(incoming_cookies, key);
-  return cookie ? cookie->value : nullptr;
+  zorv_http_cookie *cookie = zorv_http_cookie_list_find(cookies_in, key);
+  return cookie ? cookie->value() : nullptr;
 }
 
 const char *zorv_http_data_processor_oline::get_outgoing_cookie(const char *key)
 {
-  zorv_http_cookie *cookie = zorv_http_cookie_list_find(outgoing_cookies, key);
-  return cookie ? cookie->value : nullptr;
+  zorv_http_cookie *cookie = zorv_http_cookie_list_find(cookies_out, key);
+  return cookie ? cookie->value() : nullptr;
 }
 
 void zorv_http_data_processor_oline::remove_incoming_cookie(const char *key)
 {
-  for (std::unique_ptr<zorv_http_cookie> *link = &incoming_cookies; *link; link = &(*link)->next)
-  {
-    if (same_word((*link)->key, key ? key : ""))
-    {
-      *link = std::move((*link)->next);
-      return;
-    }
-  }
+  zorv_http_cookie_list_remove(&cookies_in, key);
 }
 
 int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
@@ -74,7 +72,7 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
     if (prefix_length == 0 || word_prefix_length(cookie_prefix, name.text) > 0)
     {
       int skip = prefix_length < name.length ? prefix_length : name.length;
-      zorv_http_cookie_list_set(&incoming_cookies, name.text + skip, value.text, "", 0, 0);
+      zorv_http_cookie_list_set(&cookies_in, name.text + skip, value.text, "", 0, 0);
       stored++;
     }
   }
@@ -84,25 +82,25 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
 int zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
 {
   int all_written = 1;
-  for (const zorv_http_cookie *c = outgoing_cookies.get(); c; c = c->next.get())
+  for (const zorv_http_cookie *c = cookies_out.get(); c; c = c->next())
   {
     zorv_text_buffer cookie_line;
     cookie_line.append("Set-Cookie: ");
     cookie_line.append(cookie_prefix);
-    cookie_line.append(c->key);
+    cookie_line.append(c->key());
     cookie_line.append("=");
-    cookie_line.append(c->value);
+    cookie_line.append(c->value());
     cookie_line.append("; Domain=");
-    cookie_line.append(c->domain);
+    cookie_line.append(c->domain());
     cookie_line.append("; Path=/;");
-    cookie_line.append_format(" Max-Age=%d;", c->max_age);
+    cookie_line.append_format(" Max-Age=%d;", c->max_age());
     cookie_line.append(" HttpOnly");
-    if (c->secure)
+    if (c->secure())
       cookie_line.append("; Secure");
     cookie_line.append("\r\n");
     // The line ends only where it is meant to: no CR or LF from a field.
-    if (cookie_line.is_full() || !http_field_is_clean(cookie_prefix) || !http_field_is_clean(c->key) ||
-        !http_field_is_clean(c->value) || !http_field_is_clean(c->domain))
+    if (cookie_line.is_full() || !http_field_is_clean(cookie_prefix) || !http_field_is_clean(c->key()) ||
+        !http_field_is_clean(c->value()) || !http_field_is_clean(c->domain()))
     {
       all_written = 0;
       continue;

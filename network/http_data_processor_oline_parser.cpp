@@ -101,7 +101,7 @@ int status_has_no_body(int status) { return (status >= 100 && status <= 199) || 
 
 void zorv_http_data_processor_oline::clear_line()
 {
-  line_length = 0;
+  line_used = 0;
   line_complete = 0;
   line[0] = 0;
 }
@@ -129,10 +129,10 @@ int zorv_http_data_processor_oline::read_line(const char *bytes, int count)
       continue;
     }
     previous_byte = c;
-    if (line_length >= HTTP_LINE_MAX)
+    if (line_used >= HTTP_LINE_MAX)
       return -1;
-    line[line_length++] = (char)c;
-    line[line_length] = 0;
+    line[line_used++] = (char)c;
+    line[line_used] = 0;
   }
   return used;
 }
@@ -141,13 +141,13 @@ int zorv_http_data_processor_oline::read_line(const char *bytes, int count)
 // server side answers with a 400 first.
 int zorv_http_data_processor_oline::fail_received(const char *cause)
 {
-  rx_failure = cause;
+  receive_failure = cause;
   http_warning("Warning in zorv_http_data_processor_oline::process_rx_data(), ", cause, ".", LOG_PROTOCOL);
   clear_line();
-  if (!client_mode && !finished && send_response_400("Bad Request"))
+  if (!client_side && !processor_finished && send_response_400("Bad Request"))
   {
-    close_after_response = 1;
-    discarding = 1;
+    close_when_answered = 1;
+    discarding_input = 1;
     return 0;
   }
   return fatal();
@@ -155,7 +155,7 @@ int zorv_http_data_processor_oline::fail_received(const char *cause)
 
 int zorv_http_data_processor_oline::fatal()
 {
-  finished = 1;
+  processor_finished = 1;
   return -1;
 }
 
@@ -171,7 +171,7 @@ int zorv_http_data_processor_oline::process_rx_data(const char *bytes, int count
     int used = process_rx_step(bytes + done, count - done);
     if (used < 0)
       return -1;
-    if (used == 0 && discarding)
+    if (used == 0 && discarding_input)
       return 0;
     if (used > count - done)
       return fatal();
@@ -182,13 +182,13 @@ int zorv_http_data_processor_oline::process_rx_data(const char *bytes, int count
 
 int zorv_http_data_processor_oline::process_rx_step(const char *bytes, int count)
 {
-  if (count < 1 || finished)
+  if (count < 1 || processor_finished)
     return -1;
-  if (discarding)
+  if (discarding_input)
     return count;
-  if (!in_body)
+  if (!receiving_body)
     return step_head(bytes, count);
-  if (incoming_chunked)
+  if (chunked_input)
     return step_chunked_body(bytes, count);
   return step_plain_body(bytes, count);
 }
@@ -198,14 +198,14 @@ int zorv_http_data_processor_oline::process_rx_step(const char *bytes, int count
 // processor finished meanwhile, -1 when fatal.
 int zorv_http_data_processor_oline::end_of_incoming_message()
 {
-  message_started = 0;
-  in_body = 0;
+  message_begun = 0;
+  receiving_body = 0;
   line_count = 0;
   if (!call_message_complete())
     return fatal();
-  if (finished)
+  if (processor_finished)
     return 0;
-  if (close_after_exchange && !(status >= 100 && status <= 199))
+  if (close_when_exchanged && !(status_code >= 100 && status_code <= 199))
     notify_close();
   return 1;
 }
@@ -222,13 +222,13 @@ int zorv_http_data_processor_oline::step_head(const char *bytes, int count)
     return used;
   if (in_trailer)
   {
-    in_trailer = line_length > 0;
+    in_trailer = line_used > 0;
     if (!in_trailer)
       head_bytes = 0;
     clear_line();
     return used;
   }
-  if (line_length == 0)
+  if (line_used == 0)
   {
     clear_line();
     if (line_count == 0)
@@ -241,12 +241,12 @@ int zorv_http_data_processor_oline::step_head(const char *bytes, int count)
   clear_line();
   if (parsed == 0)
     return used;
-  if (!client_mode)
+  if (!client_side)
   {
     if (!send_response_400("Bad Request"))
       return fatal();
-    close_after_response = 1;
-    discarding = 1;
+    close_when_answered = 1;
+    discarding_input = 1;
     return 0;
   }
   return parsed == 1 ? fatal() : used;
@@ -257,17 +257,17 @@ int zorv_http_data_processor_oline::step_end_of_head()
 {
   line_count++;
   head_bytes = 0;
-  if ((!client_mode && status > 0) || (client_mode && status == 0))
+  if ((!client_side && status_code > 0) || (client_side && status_code == 0))
     return fatal();
   int body = has_body();
   if (body)
   {
-    in_body = 1;
-    body_received = 0;
+    receiving_body = 1;
+    body_bytes_received = 0;
   }
   if (!headers_complete())
     return fatal();
-  if (finished)
+  if (processor_finished)
     return 0;
   if (body)
     return 1;
@@ -279,23 +279,23 @@ int zorv_http_data_processor_oline::step_end_of_head()
 
 void zorv_http_data_processor_oline::add_body_received(int count)
 {
-  body_received = body_received > INT_MAX - count ? INT_MAX : body_received + count;
+  body_bytes_received = body_bytes_received > INT_MAX - count ? INT_MAX : body_bytes_received + count;
 }
 
 int zorv_http_data_processor_oline::step_plain_body(const char *bytes, int count)
 {
   int n = count;
-  if (content_length >= 0 && content_length - body_received < n)
-    n = content_length - body_received;
+  if (length_announced >= 0 && length_announced - body_bytes_received < n)
+    n = length_announced - body_bytes_received;
   if (n > 0)
   {
     if (!call_content_data(bytes, n))
       return fatal();
-    if (finished)
+    if (processor_finished)
       return 0;
     add_body_received(n);
   }
-  if (content_length >= 0 && body_received >= content_length)
+  if (length_announced >= 0 && body_bytes_received >= length_announced)
   {
     int result = end_of_incoming_message();
     if (result <= 0)
@@ -308,14 +308,14 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
 {
   if (chunk_state == 2)
   {
-    int n = count < chunk_remaining ? count : chunk_remaining;
+    int n = count < chunk_left ? count : chunk_left;
     if (!call_content_data(bytes, n))
       return fatal();
-    if (finished)
+    if (processor_finished)
       return 0;
     add_body_received(n);
-    chunk_remaining -= n;
-    if (chunk_remaining == 0)
+    chunk_left -= n;
+    if (chunk_left == 0)
       chunk_state = 3;
     return n;
   }
@@ -325,7 +325,7 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
   if (!line_complete)
     return used;
   int size = 0;
-  int good = chunk_state == 3 ? line_length == 0 : (line_length > 0 && parse_chunk_size(line, &size));
+  int good = chunk_state == 3 ? line_used == 0 : (line_used > 0 && parse_chunk_size(line, &size));
   clear_line();
   if (!good)
     return -1;
@@ -336,7 +336,7 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
   }
   if (size > 0)
   {
-    chunk_remaining = size;
+    chunk_left = size;
     chunk_state = 2;
     return used;
   }
@@ -352,12 +352,12 @@ int zorv_http_data_processor_oline::step_chunked_body(const char *bytes, int cou
 
 int zorv_http_data_processor_oline::header_line_parse(const char *text)
 {
-  if (!message_started)
+  if (!message_begun)
   {
     reset_message();
-    message_started = 1;
+    message_begun = 1;
     line_count = 1;
-    start_line.set(text);
+    first_line.set(text);
     if (strncasecmp(text, "HTTP/", 5) == 0)
     {
       if (parse_response_line(text))
@@ -378,7 +378,7 @@ int zorv_http_data_processor_oline::header_line_parse(const char *text)
                    text, nullptr, LOG_PROTOCOL);
       return 1;
     }
-    content_length = length;
+    length_announced = length;
     return 0;
   }
   if (same_word(text, "Content-Type:"))
@@ -390,7 +390,7 @@ int zorv_http_data_processor_oline::header_line_parse(const char *text)
       return 2;
     }
     http_copy_text(content_type, value, HTTP_CONTENT_TYPE_SIZE);
-    content_type_code = parse_content_type(value);
+    content_code = parse_content_type(value);
     return 0;
   }
   if (same_word(text, "Connection:"))
@@ -420,13 +420,13 @@ int zorv_http_data_processor_oline::parse_connection_field(const char *whole, co
   {
     if (same_word(w, "close"))
     {
-      if (status == 0)
+      if (status_code == 0)
       {
-        close_after_response = 1;
+        close_when_answered = 1;
         close_requested = 1;
       }
       else
-        close_after_exchange = 1;
+        close_when_exchanged = 1;
     }
     else if (!same_word(w, "te") && !same_word(w, "keep-alive"))
       http_warning("Warning in zorv_http_data_processor_oline::header_line_parse(), got questionable Connection: "
@@ -469,7 +469,7 @@ int zorv_http_data_processor_oline::parse_transfer_encoding_field(const char *wh
   http_copy_text(transfer_encoding, words.text, HTTP_TEXT_SIZE);
   if (same_word(first_word(transfer_encoding), "chunked"))
   {
-    incoming_chunked = 1;
+    chunked_input = 1;
     chunk_state = 1;
   }
   return 0;
@@ -485,9 +485,9 @@ int zorv_http_data_processor_oline::parse_host_field(const char *whole, const ch
   }
   char given[HTTP_TEXT_SIZE];
   http_copy_text(given, value, HTTP_TEXT_SIZE);
-  if (host[0] && strcmp(host, given) != 0)
+  if (host_received[0] && strcmp(host_received, given) != 0)
     return 2;
-  http_copy_text(host, given, HTTP_TEXT_SIZE);
+  http_copy_text(host_received, given, HTTP_TEXT_SIZE);
   return 0;
 }
 
@@ -495,9 +495,9 @@ int zorv_http_data_processor_oline::parse_host_field(const char *whole, const ch
 
 int zorv_http_data_processor_oline::parse_response_line(const char *text)
 {
-  start_line.set(text);
+  first_line.set(text);
   const char *p = copy_word(version_text_received, text, HTTP_SHORT_TEXT_SIZE);
-  version_code = try_extract_http_version_number(version_text_received);
+  version_number = try_extract_http_version_number(version_text_received);
   p = skip_blanks(p);
   if (*p < '0' || *p > '9')
     return 0;
@@ -505,19 +505,19 @@ int zorv_http_data_processor_oline::parse_response_line(const char *text)
   long value = strtol(p, &end, 10);
   if (value <= 0 || value > INT_MAX)
     return 0;
-  status = (int)value;
+  status_code = (int)value;
   while (*end && !is_blank(*end))
     end++;
   p = skip_blanks(end);
   if (!*p)
     return 0;
-  http_copy_text(reason, p, HTTP_TEXT_SIZE);
+  http_copy_text(reason_phrase, p, HTTP_TEXT_SIZE);
   return 1;
 }
 
 int zorv_http_data_processor_oline::parse_request_line(const char *text)
 {
-  const char *p = copy_word(method, skip_blanks(text), HTTP_SHORT_TEXT_SIZE);
+  const char *p = copy_word(method_received, skip_blanks(text), HTTP_SHORT_TEXT_SIZE);
   p = skip_blanks(p);
   if (!*p)
     return 0;
@@ -536,7 +536,7 @@ int zorv_http_data_processor_oline::parse_request_line(const char *text)
   if (question)
   {
     *question = 0;
-    http_copy_text(query, question + 1, HTTP_TEXT_SIZE);
+    http_copy_text(query_received, question + 1, HTTP_TEXT_SIZE);
   }
   char *scheme_end = strstr(t, "://");
   if (scheme_end && scheme_end[3])
@@ -546,14 +546,14 @@ int zorv_http_data_processor_oline::parse_request_line(const char *text)
     if (slash)
     {
       *slash = 0;
-      http_copy_text(path, slash + 1, HTTP_TEXT_SIZE);
+      http_copy_text(path_received, slash + 1, HTTP_TEXT_SIZE);
     }
-    http_copy_text(host, host_start, HTTP_TEXT_SIZE);
+    http_copy_text(host_received, host_start, HTTP_TEXT_SIZE);
   }
   else
-    http_copy_text(path, t, HTTP_TEXT_SIZE);
+    http_copy_text(path_received, t, HTTP_TEXT_SIZE);
   http_copy_text(version_text_received, version_word, HTTP_SHORT_TEXT_SIZE);
-  version_code = try_extract_http_version_number(version_word);
+  version_number = try_extract_http_version_number(version_word);
   return 1;
 }
 
@@ -582,19 +582,19 @@ int zorv_http_data_processor_oline::try_extract_http_version_number(const char *
 
 int zorv_http_data_processor_oline::has_body()
 {
-  if (status > 0 && (status_has_no_body(status) || strcmp(sent_method, "HEAD") == 0))
+  if (status_code > 0 && (status_has_no_body(status_code) || strcmp(method_sent, "HEAD") == 0))
     return 0;
-  if (version_code > 10 && transfer_encoding[0] && !list_has_word(transfer_encoding, "identity"))
+  if (version_number > 10 && transfer_encoding[0] && !list_has_word(transfer_encoding, "identity"))
     return 1;
-  if (content_length > 0)
+  if (length_announced > 0)
     return 1;
-  return content_length == -1 && status > 0;
+  return length_announced == -1 && status_code > 0;
 }
 
 int zorv_http_data_processor_oline::headers_complete()
 {
-  if (status == 0 && version_code > 10 && !http_1_0_mode &&
-      (expect_100_received || strcmp(method, "PUT") == 0 || strcmp(method, "POST") == 0))
+  if (status_code == 0 && version_number > 10 && !http_1_0_mode &&
+      (expect_100_received || strcmp(method_received, "PUT") == 0 || strcmp(method_received, "POST") == 0))
   {
     if (!send_response_100())
       return 0;

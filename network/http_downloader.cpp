@@ -161,7 +161,7 @@ int zorv_http_downloader::download(const char *host, const char *path)
     return 0;
   }
   zorv_http_data_processor_oline processor(this);
-  processor.close_requested = 1;
+  processor.request_close();
   int result = 0;
   if (!processor.start_http_GET(host, path))
   {
@@ -232,9 +232,9 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
     int result = processor->process_rx_data(piece, got);
     if (result < 0)
     {
-      if (processor->rx_failure)
+      if (processor->rx_failure())
         download_message_with_name("Error in zorv_http_downloader::download(), http data fetch failed: ",
-                                   processor->rx_failure, ".", LOG_ERROR);
+                                   processor->rx_failure(), ".", LOG_ERROR);
       else
         download_message("Error in zorv_http_downloader::download(), http data fetch failed.", LOG_ERROR);
       socket.tcp_close();
@@ -256,8 +256,8 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
 int zorv_http_downloader::peer_closed(zorv_http_data_processor_oline *processor)
 {
   socket.tcp_close();
-  int close_delimited = response_accepted && processor->in_body && processor->content_length < 0 &&
-                        !processor->incoming_chunked;
+  int close_delimited = response_accepted && processor->in_body() && processor->content_length() < 0 &&
+                        !processor->incoming_chunked();
   if (message_completed || close_delimited)
     return 1;
   download_message("Error in zorv_http_downloader::download(), connection closed before the response was complete.",
@@ -309,8 +309,8 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
     return 0;
   }
   received_bytes = 0;
-  expected_bytes = processor->content_length;
-  if (body_limit >= 0 && processor->content_length > body_limit)
+  expected_bytes = processor->content_length();
+  if (body_limit >= 0 && processor->content_length() > body_limit)
   {
     download_message("Warning in zorv_http_downloader::message_received(), response longer than allowed.  "
                      "Aborting download.",
@@ -319,7 +319,7 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
   }
   if (!sink)
   {
-    if (processor->status != 200)
+    if (processor->status() != 200)
     {
       download_message_with_name("Warning in zorv_http_downloader::message_received(), download failed "
                                  "for file '",
@@ -342,7 +342,7 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
     response_accepted = 1;
     return 1;
   }
-  if (processor->status != 200)
+  if (processor->status() != 200)
   {
     download_message("Warning in zorv_http_downloader::message_received(), download failed in body sink "
                      "mode.",

@@ -4,12 +4,10 @@
 
 namespace
 {
-struct interval_accumulator
+class interval_accumulator
 {
-  double minimum;
-  double maximum;
-  double sum;
-  int count;
+ public:
+  interval_accumulator() { reset(); }
 
   void reset()
   {
@@ -38,12 +36,18 @@ struct interval_accumulator
     reset();
     return samples;
   }
+
+ private:
+  double minimum;
+  double maximum;
+  double sum;
+  int count;
 };
 
 double previous_pass = 0;
 double stall_threshold = 1.0;
-interval_accumulator accumulator_a = {1e15, 0, 0, 0};
-interval_accumulator accumulator_b = {1e15, 0, 0, 0};
+interval_accumulator accumulator_a;
+interval_accumulator accumulator_b;
 
 double now_seconds() { return (double)zorv_server_main_useconds() / 1e6; }
 }  // namespace

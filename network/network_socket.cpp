@@ -185,17 +185,17 @@ static int change_status_flags(int fd, int set_nonblocking)
   return fcntl(fd, F_SETFL, flags) == 0;
 }
 
-int zorv_network_socket::set_blocking()
+int network_socket_set_blocking(zorv_network_socket *sock)
 {
-  if (change_status_flags(fd, 0))
+  if (change_status_flags(sock->fd, 0))
     return 1;
   debug_message("Error in zorv_network_socket::set_blocking(), setting blocking mode failed.", LOG_ERROR, LOG_CAT_PACKET);
   return 0;
 }
 
-int zorv_network_socket::set_nonblocking()
+int network_socket_set_nonblocking(zorv_network_socket *sock)
 {
-  if (change_status_flags(fd, 1))
+  if (change_status_flags(sock->fd, 1))
     return 1;
   debug_message("Error in zorv_network_socket::set_nonblocking(), setting nonblocking mode failed.", LOG_ERROR,
                 LOG_CAT_PACKET);

@@ -40,14 +40,12 @@ int network_error_from_errno_value(int error);
 // 1 for "no error", "would block", "in progress" and "interrupted".
 int network_error_is_transient(int code);
 
-// One IPv4 stream socket: the descriptor (-1 when none) and the peer.
+// One IPv4 stream socket: the descriptor (-1 when none) and the peer; a
+// record the functions below work on.
 struct zorv_network_socket
 {
   int fd;
   struct sockaddr_in address;
-
-  int set_blocking();
-  int set_nonblocking();
 };
 
 void network_startup();
@@ -57,6 +55,9 @@ int network_socket_create(zorv_network_socket *sock, int family, int type, int p
 void network_socket_close(zorv_network_socket *sock);
 void network_socket_shutdown(zorv_network_socket *sock);
 int network_socket_set_nodelay(zorv_network_socket *sock);
+// 1 when the descriptor's mode was set, 0 (reported) when not.
+int network_socket_set_blocking(zorv_network_socket *sock);
+int network_socket_set_nonblocking(zorv_network_socket *sock);
 int network_socket_set_reuseaddr(zorv_network_socket *sock);
 int network_socket_bind(zorv_network_socket *sock, const struct sockaddr *address, socklen_t length);
 int network_socket_listen(zorv_network_socket *sock);

@@ -53,8 +53,8 @@ zorv_remote_server_entry::~zorv_remote_server_entry()
     }
   }
   // A connection that outlives its entry must not call back into it.
-  if (connection && connection->entry == this)
-    connection->entry = nullptr;
+  if (connection && connection->bound_entry() == this)
+    connection->unbind_entry();
   secure_wipe(password, sizeof(password));
 }
 
@@ -89,7 +89,7 @@ int zorv_remote_server_entry::start_connection()
   std::unique_ptr<zorv_server_socket_remote_connection> made = create_socket();
   zorv_server_socket_remote_connection *sock = made.get();
   connection = sock;
-  sock->entry = this;
+  sock->bind_entry(this);
   tick_counter = 0;
   int result = sock->start_connection(host, port);
   if (result > 0)
@@ -103,7 +103,7 @@ int zorv_remote_server_entry::start_connection()
   sock->close_delayed(nullptr);
   if (connection == sock)
     connection = nullptr;
-  sock->entry = nullptr;
+  sock->unbind_entry();
   zorv_server_socket::destroy_socket(std::move(made));
   return result;
 }
@@ -114,7 +114,7 @@ void zorv_remote_server_entry::close_connection(const char *reason)
   connection = nullptr;
   if (sock)
   {
-    sock->entry = nullptr;
+    sock->unbind_entry();
     sock->close_delayed(reason);
   }
   if (flags & REMOTE_SERVER_OUTGOING)
@@ -177,17 +177,17 @@ const char *zorv_remote_server_entry::peer_address() { return connection ? conne
 
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {
-  return connection ? connection->manager.next_sequence : 0;
+  return connection ? connection->manager.next_sequence() : 0;
 }
 
 uint16_t zorv_remote_server_entry::last_incoming_sequence()
 {
-  return connection ? connection->manager.last_incoming_sequence : 0;
+  return connection ? connection->manager.last_incoming_sequence() : 0;
 }
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending.get() : nullptr;
+  return connection ? connection->manager.pending_transactions() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)

@@ -46,17 +46,17 @@ void zorv_server_socket_packet_base::per_loop_update()
     // A packet that closes the connection is the last one handed on.
     int handled = manager.pump_incoming(&close_deadline);
     if (close_deadline || packet_managers_destroyed() != destroyed_before ||
-        pass_budget_spent() || manager.unframer.frame_ready())
+        pass_budget_spent() || manager.packet_ready())
       return;
     // Nothing arrived and nothing is half arrived: a quiet connection costs
     // no more system calls.
-    if (handled == 0 && manager.unframer.incoming.queue_is_empty())
+    if (handled == 0 && manager.nothing_received())
       return;
     if (state != SOCKET_STATE_CONNECTED || transport_broken || !input_waiting())
       return;
-    int before = manager.unframer.incoming.bytes_available();
+    int before = manager.received_bytes();
     read_incoming();
-    if (manager.unframer.incoming.bytes_available() == before)
+    if (manager.received_bytes() == before)
       return;
   }
 }
@@ -75,16 +75,16 @@ int zorv_server_socket_packet_base::resume_held_input() { return 0; }
 
 const char *zorv_server_socket_packet_base::get_overflow_error()
 {
-  if (!manager.framer.store_failed)
+  if (!manager.store_failed())
     return nullptr;
-  manager.framer.store_failed = 0;
+  manager.clear_store_failure();
   return "unable to store packet, out of space";
 }
 
 int zorv_server_socket_packet_base::write_step_needed()
 {
-  return state != SOCKET_STATE_CONNECTED || requeued || close_deadline || manager.framer.store_failed ||
-         manager.framer.has_pending_output();
+  return state != SOCKET_STATE_CONNECTED || requeued || close_deadline || manager.store_failed() ||
+         manager.output_pending();
 }
 
 zorv_socket_buffer *zorv_server_socket_packet_base::get_next_outgoing_buffer()
@@ -101,8 +101,8 @@ void zorv_server_socket_packet_base::read_incoming()
 {
   // One thread runs the passes, so one area serves every connection.
   static unsigned char area[read_limit];
-  int space = manager.unframer.incoming.get_remaining_space();
-  if (space == 0 || manager.unframer.incoming.bytes_available() >= backlog_limit)
+  int space = manager.receive_space();
+  if (space == 0 || manager.received_bytes() >= backlog_limit)
     return;
   int wanted = (space < 0 || space > read_limit) ? read_limit : space;
   int total = 0;
@@ -111,7 +111,7 @@ void zorv_server_socket_packet_base::read_incoming()
     int got = read_fd_raw(area, wanted - total);
     if (got <= 0)
       break;
-    manager.unframer.incoming.write_data(area, got);
+    manager.receive(area, got);
     total += got;
     if (!input_waiting())
       break;

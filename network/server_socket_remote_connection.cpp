@@ -14,7 +14,7 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_remote_connection::zorv_server_socket_remote_connection(const char *kind)
-    : zorv_server_socket_packet_base(0), entry(nullptr), kind_name(kind)
+    : zorv_server_socket_packet_base(0), entry_bound(nullptr), kind_name(kind)
 {
 }
 
@@ -32,15 +32,15 @@ void zorv_server_socket_remote_connection::report_line(int bits, const char *for
   socket_message(text, bits);
 }
 
-const char *zorv_server_socket_remote_connection::get_name() { return entry ? entry->name : "(no server)"; }
+const char *zorv_server_socket_remote_connection::get_name() { return entry_bound ? entry_bound->name : "(no server)"; }
 
 const char *zorv_server_socket_remote_connection::get_type_name() { return "remote server"; }
 
 void zorv_server_socket_remote_connection::start_connection_success()
 {
   report_line(LOG_INFO, "Connection established to remote server '%s', starting authorization.", get_name());
-  if (entry)
-    entry->tick_counter = 0;
+  if (entry_bound)
+    entry_bound->tick_counter = 0;
   zorv_text_buffer username, password;
   int stored_hash = 0;
   int have = get_client_auth_info(&username, &password, &stored_hash) && username.length > 0;
@@ -72,8 +72,8 @@ void zorv_server_socket_remote_connection::report_connection_accepted()
 
 void zorv_server_socket_remote_connection::unbind_and_notify(const char *reason)
 {
-  zorv_remote_server_entry *bound = entry;
-  entry = nullptr;
+  zorv_remote_server_entry *bound = entry_bound;
+  entry_bound = nullptr;
   // An entry that has moved on to another connection keeps it.
   if (!bound || (bound->connection && bound->connection != this))
     return;
@@ -107,9 +107,9 @@ void zorv_server_socket_remote_connection::report_transport_failed(const char *r
 
 void zorv_server_socket_remote_connection::process_received_packet_external(zorv_socket_packet_buffer *packet)
 {
-  if (entry)
+  if (entry_bound)
   {
-    entry->process_received_packet(packet);
+    entry_bound->process_received_packet(packet);
     return;
   }
   socket_message("Error in zorv_server_socket_remote_connection::process_received_packet_external(), NULL server?",
@@ -119,19 +119,22 @@ void zorv_server_socket_remote_connection::process_received_packet_external(zorv
 
 void zorv_server_socket_remote_connection::received_packets_done_external()
 {
-  if (entry)
-    entry->received_packets_done();
+  if (entry_bound)
+    entry_bound->received_packets_done();
 }
 
-int zorv_server_socket_remote_connection::resume_held_input() { return entry ? entry->resume_held_input() : 0; }
+int zorv_server_socket_remote_connection::resume_held_input()
+{
+  return entry_bound ? entry_bound->resume_held_input() : 0;
+}
 
-int zorv_server_socket_remote_connection::holds_input() { return entry ? entry->holds_input() : 0; }
+int zorv_server_socket_remote_connection::holds_input() { return entry_bound ? entry_bound->holds_input() : 0; }
 
 int zorv_server_socket_remote_connection::process_received_transaction_external(
     zorv_socket_packet_transaction *transaction)
 {
-  if (entry)
-    return entry->process_received_transaction(transaction);
+  if (entry_bound)
+    return entry_bound->process_received_transaction(transaction);
   socket_message(
       "Error in zorv_server_socket_remote_connection::process_received_transaction_external(), NULL server?",
       LOG_MISUSE);
@@ -148,7 +151,7 @@ void zorv_server_socket_remote_connection::report_client_auth_failure(const char
 
 void zorv_server_socket_remote_connection::report_client_auth_success()
 {
-  if (!entry)
+  if (!entry_bound)
   {
     socket_message("Error in zorv_server_socket_remote_connection::report_client_auth_success(), NULL server?",
                    LOG_MISUSE);
@@ -212,33 +215,33 @@ void zorv_server_socket_remote_connection::report_server_auth_success(const char
   {
     report_line(LOG_INFO, "%s connection for '%s' from [%s] success, replacing existing connection.", kind_text(),
                 found->name, address_text);
-    old->entry = nullptr;
+    old->unbind_entry();
     found->set_socket(nullptr);
     old->close_delayed("replaced by a new connection");
   }
   found->set_socket(this);
-  entry = found;
+  entry_bound = found;
   report_line(LOG_INFO, "%s connection for '%s' from [%s] confirmed.", kind_text(), found->name, address_text);
   report_connection_status(CONNECTION_STATUS_CONFIRMED, nullptr);
 }
 
 void zorv_server_socket_remote_connection::report_connection_status(int code, const char *reason)
 {
-  if (entry)
-    entry->connection_status_report(code, reason);
+  if (entry_bound)
+    entry_bound->connection_status_report(code, reason);
 }
 
 int zorv_server_socket_remote_connection::get_client_auth_info(zorv_text_buffer *username, zorv_text_buffer *password,
                                                                 int *stored_hash)
 {
-  if (!entry)
+  if (!entry_bound)
   {
     socket_message("Error in zorv_server_socket_remote_connection::get_client_auth_info(), NULL server?",
                    LOG_MISUSE);
     return 0;
   }
-  username->append(entry->username);
-  password->append(entry->password);
-  *stored_hash = entry->stored_hash;
+  username->append(entry_bound->username);
+  password->append(entry_bound->password);
+  *stored_hash = entry_bound->stored_hash;
   return 1;
 }

@@ -19,9 +19,6 @@ class zorv_remote_server_entry;
 class zorv_server_socket_remote_connection : public zorv_server_socket_packet_base
 {
  public:
-  zorv_remote_server_entry *entry;
-  zorv_owned_text kind_name;
-
   explicit zorv_server_socket_remote_connection(const char *kind);
   ~zorv_server_socket_remote_connection() override;
 
@@ -51,8 +48,18 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   // refusal was reported and the connection closed.
   zorv_remote_server_entry *find_entry_for_username(const char *username);
 
- private:
+  // The entry this connection reports to, or nullptr: a connection the
+  // entry has let go of calls nothing back.
+  zorv_remote_server_entry *bound_entry() const { return entry_bound; }
+  void bind_entry(zorv_remote_server_entry *bound) { entry_bound = bound; }
+  void unbind_entry() { entry_bound = nullptr; }
+  // The kind it was made with ("(null)" for none), as the log names it.
   const char *kind_text();
+
+ private:
+  zorv_remote_server_entry *entry_bound;
+  zorv_owned_text kind_name;
+
   void unbind_and_notify(const char *reason);
   void report_line(int bits, const char *format, ...) ZORV_PRINTF(3, 4);
 };

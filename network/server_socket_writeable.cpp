@@ -90,7 +90,7 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   network_socket_set_nodelay(&net);
   transport_broken = 0;
   snprintf(address_text, sizeof(address_text), "%s", address ? address : "");
-  if (!net.set_nonblocking())
+  if (!network_socket_set_nonblocking(&net))
     socket_message("Warning, unable to set non-blocking flag on new connecting socket.", LOG_ERROR);
   memset(&net.address, 0, sizeof(net.address));
   net.address.sin_family = AF_INET;
@@ -177,7 +177,7 @@ void zorv_server_socket_writeable::accept_fd_completed()
     return;
   }
   network_socket_set_nodelay(&net);
-  net.set_nonblocking();
+  network_socket_set_nonblocking(&net);
   transport_broken = 0;
   if (address_text[0] == 0)
     inet_ntop(AF_INET, &net.address.sin_addr, address_text, sizeof(address_text));

@@ -57,7 +57,7 @@ void private_socket_queue_buffer::release_buffer(private_socket_queue_buffer *ch
 }
 
 zorv_socket_data_queue::zorv_socket_data_queue(int limit)
-    : head(nullptr), write_chunk(nullptr), chunk_limit(limit), chunk_count(0), limit_reached(0)
+    : head(nullptr), write_chunk(nullptr), chunk_limit(limit), chunks_held(0), limit_hit(0)
 {
 }
 
@@ -65,9 +65,9 @@ zorv_socket_data_queue::~zorv_socket_data_queue() { queue_clear(); }
 
 int zorv_socket_data_queue::try_create_new_buffer()
 {
-  if (chunk_limit > 0 && chunk_count >= chunk_limit)
+  if (chunk_limit > 0 && chunks_held >= chunk_limit)
   {
-    limit_reached = 1;
+    limit_hit = 1;
     return 0;
   }
   private_socket_queue_buffer *chunk = private_socket_queue_buffer::get_buffer();
@@ -78,7 +78,7 @@ int zorv_socket_data_queue::try_create_new_buffer()
                   LOG_SERIOUS, LOG_CAT_PACKET);
     return 0;
   }
-  limit_reached = 0;
+  limit_hit = 0;
   if (!head)
     head = chunk;
   else
@@ -89,7 +89,7 @@ int zorv_socket_data_queue::try_create_new_buffer()
     last->next = chunk;
   }
   write_chunk = chunk;
-  chunk_count++;
+  chunks_held++;
   return 1;
 }
 
@@ -160,8 +160,8 @@ int zorv_socket_data_queue::drop_consumed_head(const char *null_error, const cha
   if (write_chunk == done)
     write_chunk = nullptr;
   private_socket_queue_buffer::release_buffer(done);
-  chunk_count--;
-  limit_reached = 0;
+  chunks_held--;
+  limit_hit = 0;
   return head_is_readable(nullptr);
 }
 
@@ -306,6 +306,6 @@ void zorv_socket_data_queue::queue_clear()
 {
   release_chunks();
   write_chunk = nullptr;
-  chunk_count = 0;
-  limit_reached = 0;
+  chunks_held = 0;
+  limit_hit = 0;
 }

@@ -24,12 +24,6 @@ struct private_socket_queue_buffer
 class zorv_socket_data_queue
 {
  public:
-  private_socket_queue_buffer *head;
-  private_socket_queue_buffer *write_chunk;
-  int chunk_limit;
-  int chunk_count;
-  int limit_reached;
-
   explicit zorv_socket_data_queue(int limit = -1);
   ~zorv_socket_data_queue();
   zorv_socket_data_queue(const zorv_socket_data_queue &) = delete;
@@ -58,7 +52,22 @@ class zorv_socket_data_queue
   void release_chunks();
   void queue_clear();
 
+  // Chunks held now, and whether the last chunk wanted was refused by the
+  // limit (cleared by the next chunk taken or the next read).
+  int chunk_count() const { return chunks_held; }
+  int limit_reached() const { return limit_hit; }
+  void set_chunk_limit(int limit) { chunk_limit = limit; }
+  // The chunk read next, and whether a chunk with room is open for writing.
+  const private_socket_queue_buffer *head_chunk() const { return head; }
+  int write_chunk_open() const { return write_chunk != nullptr; }
+
  private:
+  private_socket_queue_buffer *head;
+  private_socket_queue_buffer *write_chunk;
+  int chunk_limit;
+  int chunks_held;
+  int limit_hit;
+
   int head_is_readable(const char *top_warning);
   int drop_consumed_head(const char *null_error, const char *more_warning);
 };

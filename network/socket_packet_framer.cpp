@@ -16,7 +16,7 @@ const int compress_threshold = 11;
 
 zorv_socket_packet_framer::zorv_socket_packet_framer()
     : outgoing(-1), flags(FRAMER_FLAG_COMPRESS | FRAMER_FLAG_BUNDLE), bundle_length(0), bundle_count(0),
-      store_failed(0)
+      store_refused(0)
 {
 }
 

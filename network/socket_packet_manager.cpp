@@ -27,12 +27,12 @@ unsigned packet_managers_destroyed() { return destroyed_managers; }
 unsigned packet_managers_handed_on() { return packets_handed_on; }
 
 zorv_socket_packet_manager::zorv_socket_packet_manager(zorv_packet_manager_events *events)
-    : next_sequence((uint16_t)zorv_random_number(65535)), last_incoming_sequence(0), events(events),
-      requests_answered(0), requests_dropped(0), transaction_timeout(TRANSACTION_TIMEOUT_TICKS), request_second(-1),
+    : sequence_to_send((uint16_t)zorv_random_number(65535)), sequence_received(0), events(events),
+      answered_count(0), dropped_count(0), transaction_timeout(TRANSACTION_TIMEOUT_TICKS), request_second(-1),
       requests_this_second(0)
 {
-  if (next_sequence == 0)
-    next_sequence = 1;
+  if (sequence_to_send == 0)
+    sequence_to_send = 1;
   memset(&auth, 0, sizeof(auth));
 }
 
@@ -41,17 +41,16 @@ zorv_socket_packet_manager::~zorv_socket_packet_manager()
   destroyed_managers++;
   while (pending)
   {
-    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(pending);
-    pending = std::move(t->next);
+    std::unique_ptr<zorv_socket_packet_transaction> t = unlink_pending(nullptr);
     debug_message_format(
         LOG_NOTE, LOG_CAT_PACKET,
         "Note - zorv_socket_packet_manager::~zorv_socket_packet_manager() destructing pending transaction, "
         "seqno %d, type %d.",
-        t->sequence, t->transaction_type);
+        t->sequence(), t->transaction_type());
     t->process_callback(TRANSACTION_STATUS_DESTROYED);
   }
-  framer.outgoing.release_chunks();
-  unframer.incoming.release_chunks();
+  framer.release_chunks();
+  unframer.release_chunks();
   secure_wipe(&auth, sizeof(auth));
 }
 
@@ -62,7 +61,7 @@ void zorv_socket_packet_manager::queue_packet(std::unique_ptr<zorv_socket_packet
   // A packet the framer cannot take ends the connection at the next write
   // step (the packet socket's overflow check).
   if (!framer.store_frame(packet->data, packet->length))
-    framer.store_failed = 1;
+    framer.mark_store_failed();
 }
 
 zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
@@ -148,39 +147,45 @@ void zorv_socket_packet_manager::handle_incoming_packet(zorv_socket_packet_buffe
 void zorv_socket_packet_manager::second_tick()
 {
   unsigned destroyed_before = destroyed_managers;
-  std::unique_ptr<zorv_socket_packet_transaction> *link = &pending;
-  while (*link)
+  zorv_socket_packet_transaction *previous = nullptr;
+  zorv_socket_packet_transaction *t = pending.get();
+  while (t)
   {
-    (*link)->age++;
-    if ((*link)->age <= transaction_timeout)
+    if (!t->aged_past(transaction_timeout))
     {
-      link = &(*link)->next;
+      previous = t;
+      t = t->next_pending();
       continue;
     }
-    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(*link);
-    *link = std::move(t->next);
-    t->process_callback(TRANSACTION_STATUS_TIMEOUT);
-    t.reset();
+    std::unique_ptr<zorv_socket_packet_transaction> expired = unlink_pending(previous);
+    expired->process_callback(TRANSACTION_STATUS_TIMEOUT);
+    expired.reset();
     if (destroyed_managers != destroyed_before)
       return;
+    // The callback may have queued transactions: go on from the same place.
+    t = previous ? previous->next_pending() : pending.get();
   }
   auth_second_tick();
+}
+
+std::unique_ptr<zorv_socket_packet_transaction> zorv_socket_packet_manager::unlink_pending(
+    zorv_socket_packet_transaction *previous)
+{
+  std::unique_ptr<zorv_socket_packet_transaction> t = previous ? previous->take_next() : std::move(pending);
+  if (previous)
+    previous->set_next(t->take_next());
+  else
+    pending = t->take_next();
+  return t;
 }
 
 void zorv_socket_packet_manager::queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
 {
   if (!transaction)
     return;
-  transaction->sequence = next_sequence;
-  if (transaction->outgoing)
-  {
-    transaction->outgoing->write_at_location((unsigned char)(next_sequence & 0xff), 0);
-    transaction->outgoing->write_at_location((unsigned char)(next_sequence >> 8), 1);
-  }
-  next_sequence = (uint16_t)(next_sequence == 65535 ? 1 : next_sequence + 1);
-  transaction->age = 0;
-  std::unique_ptr<zorv_socket_packet_buffer> request = std::move(transaction->outgoing);
-  transaction->next = std::move(pending);
+  std::unique_ptr<zorv_socket_packet_buffer> request = transaction->take_request(sequence_to_send);
+  sequence_to_send = (uint16_t)(sequence_to_send == 65535 ? 1 : sequence_to_send + 1);
+  transaction->set_next(std::move(pending));
   pending = std::move(transaction);
   queue_packet(std::move(request));
 }
@@ -190,7 +195,7 @@ void zorv_socket_packet_manager::finish_transaction(std::unique_ptr<zorv_socket_
 {
   if (!transaction)
     return;
-  std::unique_ptr<zorv_socket_packet_buffer> reply = std::move(transaction->outgoing);
+  std::unique_ptr<zorv_socket_packet_buffer> reply = transaction->take_reply();
   if (reply)
   {
     if (!success)
@@ -230,10 +235,10 @@ int zorv_socket_packet_manager::request_within_cap()
   if (requests_this_second < TRANSACTION_REQUESTS_PER_SECOND)
   {
     requests_this_second++;
-    requests_answered++;
+    answered_count++;
     return 1;
   }
-  requests_dropped++;
+  dropped_count++;
   debug_message_limited(&request_cap_limit, LOG_PROTOCOL, LOG_CAT_PACKET,
                         "Dropping transaction requests over %d a second, unanswered.",
                         TRANSACTION_REQUESTS_PER_SECOND);
@@ -252,16 +257,16 @@ void zorv_socket_packet_manager::handle_request(std::unique_ptr<zorv_socket_pack
     finish_transaction(std::move(t), 0);
     return;
   }
-  if (last_incoming_sequence != 0)
+  if (sequence_received != 0)
   {
-    uint16_t expected = (uint16_t)(last_incoming_sequence == 65535 ? 1 : last_incoming_sequence + 1);
-    if (t->sequence != expected)
+    uint16_t expected = (uint16_t)(sequence_received == 65535 ? 1 : sequence_received + 1);
+    if (t->sequence() != expected)
       debug_message_limited(&sequence_limit, LOG_NOTE, LOG_CAT_PACKET,
                             "Warning in zorv_socket_packet_manager::handle_request(), "
                             "'%s' expected transaction sequence number %d, got %d instead.",
-                            connection_name(), expected, t->sequence);
+                            connection_name(), expected, t->sequence());
   }
-  last_incoming_sequence = t->sequence;
+  sequence_received = t->sequence();
   int accepted = 0;
   if (events)
     accepted = events->transaction_received(t.get());
@@ -269,7 +274,7 @@ void zorv_socket_packet_manager::handle_request(std::unique_ptr<zorv_socket_pack
     debug_message("Error in zorv_socket_packet_manager::handle_request(), transaction "
                   "callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
-  if (accepted && t->deferred_reply)
+  if (accepted && t->reply_deferred())
   {
     t.release();  // the receiver holds it now, until it calls finish_transaction
     return;
@@ -288,16 +293,15 @@ void zorv_socket_packet_manager::handle_reply(std::unique_ptr<zorv_socket_packet
   packet->read_position = PACKET_HEADER_SIZE;
   uint16_t sequence = transaction_read_u16(packet.get());
   transaction_read_u16(packet.get());
-  for (std::unique_ptr<zorv_socket_packet_transaction> *link = &pending; *link; link = &(*link)->next)
+  zorv_socket_packet_transaction *previous = nullptr;
+  for (zorv_socket_packet_transaction *t = pending.get(); t; previous = t, t = t->next_pending())
   {
-    if ((*link)->sequence != sequence)
+    if (t->sequence() != sequence)
       continue;
-    std::unique_ptr<zorv_socket_packet_transaction> t = std::move(*link);
-    *link = std::move(t->next);
+    std::unique_ptr<zorv_socket_packet_transaction> answered = unlink_pending(previous);
     int status = packet->get_type() == PACKET_TYPE_TRANSACTION_SUCCESS ? TRANSACTION_STATUS_SUCCESS
                                                                        : TRANSACTION_STATUS_FAILURE;
-    t->incoming = std::move(packet);
-    t->process_callback(status);
+    answered->reply_arrived(std::move(packet), status);
     return;
   }
   debug_message_limited(

@@ -25,20 +25,6 @@ struct zorv_socket_buffer;
 class zorv_socket_packet_manager
 {
  public:
-  uint16_t next_sequence;
-  uint16_t last_incoming_sequence;
-  // Transactions sent and waiting for their reply, newest first.
-  std::unique_ptr<zorv_socket_packet_transaction> pending;
-  zorv_socket_packet_framer framer;
-  zorv_socket_packet_unframer unframer;
-  // Where what arrives goes; nullptr for a manager that only frames or
-  // unframes (nothing it receives is handed on).
-  zorv_packet_manager_events *const events;
-  zorv_socket_auth_state auth;
-  // Requests answered and dropped over the cap, for the whole connection.
-  long long requests_answered;
-  long long requests_dropped;
-
   explicit zorv_socket_packet_manager(zorv_packet_manager_events *events);
   ~zorv_socket_packet_manager();
   zorv_socket_packet_manager(const zorv_socket_packet_manager &) = delete;
@@ -84,8 +70,59 @@ class zorv_socket_packet_manager
   void set_auth_password(const char *text);
   void set_client_nonce(const char *text);
   void set_server_nonce(const char *text);
+  // 1 when no key or password of a handshake is held any more.
+  int auth_secrets_cleared() const { return !auth.key[0] && !auth.password[0]; }
+
+  // The sequence number the next transaction sent gets, and the last one
+  // received.
+  uint16_t next_sequence() const { return sequence_to_send; }
+  // Where the numbering goes on from (0 is never used: it becomes 1), for
+  // a test that needs the wrap-around.
+  void set_next_sequence(uint16_t sequence) { sequence_to_send = sequence ? sequence : 1; }
+  uint16_t last_incoming_sequence() const { return sequence_received; }
+  // Transactions sent and waiting for their reply, newest first.
+  zorv_socket_packet_transaction *pending_transactions() const { return pending.get(); }
+  zorv_packet_manager_events *event_receiver() const { return events; }
+  // Requests answered and dropped over the cap, for the whole connection.
+  long long requests_answered() const { return answered_count; }
+  long long requests_dropped() const { return dropped_count; }
+
+  // What the peer sent, queued for the unframer; the count stored.
+  int receive(const void *bytes, int count) { return unframer.receive(bytes, count); }
+  int received_bytes() { return unframer.received_bytes(); }
+  int nothing_received() { return unframer.nothing_received(); }
+  int receive_space() { return unframer.receive_space(); }
+  // 1 when a received packet waits to be handed on.
+  int packet_ready() { return unframer.frame_ready(); }
+  long long frames_refused(int kind) const { return unframer.refused_count(kind); }
+
+  int output_pending() { return framer.has_pending_output(); }
+  int output_bytes() { return framer.output_bytes(); }
+  // Frames the packets stored so far (a pending bundle leaves as one frame).
+  void flush_bundle() { framer.flush_bundle(); }
+  int bundled_count() const { return framer.bundled_count(); }
+  int framer_flags() const { return framer.framer_flags(); }
+  void set_framer_flags(int flags) { framer.set_framer_flags(flags); }
+  void set_output_limit(int chunks) { framer.set_output_limit(chunks); }
+  // Bytes sent as they stand, after the frames already queued.
+  int write_raw(const void *bytes, int count) { return framer.write_raw(bytes, count); }
+  // A packet could not be stored: read once by the write step, which ends
+  // the connection.
+  int store_failed() const { return framer.store_failed(); }
+  void clear_store_failure() { framer.clear_store_failure(); }
 
  private:
+  uint16_t sequence_to_send;
+  uint16_t sequence_received;
+  std::unique_ptr<zorv_socket_packet_transaction> pending;
+  zorv_socket_packet_framer framer;
+  zorv_socket_packet_unframer unframer;
+  // Where what arrives goes; nullptr for a manager that only frames or
+  // unframes (nothing it receives is handed on).
+  zorv_packet_manager_events *const events;
+  zorv_socket_auth_state auth;
+  long long answered_count;
+  long long dropped_count;
   int transaction_timeout;
   // The second the requests are counted in, and how many came in it.
   long long request_second;
@@ -95,6 +132,9 @@ class zorv_socket_packet_manager
   void handle_request(std::unique_ptr<zorv_socket_packet_buffer> packet);
   int request_within_cap();
   void handle_reply(std::unique_ptr<zorv_socket_packet_buffer> packet);
+  // Takes the pending transaction after previous (the first when nullptr)
+  // out of the list.
+  std::unique_ptr<zorv_socket_packet_transaction> unlink_pending(zorv_socket_packet_transaction *previous);
   const char *connection_name();
   void auth_second_tick();
   void auth_fail(const char *reason);

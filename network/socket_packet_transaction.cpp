@@ -17,7 +17,8 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 }
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
-    : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence(0), transaction_type((uint16_t)type), age(0), deferred_reply(0)
+    : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence_number(0),
+      type_code((uint16_t)type), age(0), deferred_reply(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
   outgoing->write_data(head, 4);
@@ -25,18 +26,42 @@ zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(std::unique_ptr<zorv_socket_packet_buffer> request)
     : incoming(std::move(request)),
-      outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence(0),
-      transaction_type(0), age(0), deferred_reply(0)
+      outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence_number(0),
+      type_code(0), age(0), deferred_reply(0)
 {
   incoming->read_position = PACKET_HEADER_SIZE;
-  sequence = transaction_read_u16(incoming.get());
-  transaction_type = transaction_read_u16(incoming.get());
-  unsigned char head[4] = {(unsigned char)(sequence & 0xff), (unsigned char)(sequence >> 8),
-                           (unsigned char)(transaction_type & 0xff), (unsigned char)(transaction_type >> 8)};
+  sequence_number = transaction_read_u16(incoming.get());
+  type_code = transaction_read_u16(incoming.get());
+  unsigned char head[4] = {(unsigned char)(sequence_number & 0xff), (unsigned char)(sequence_number >> 8),
+                           (unsigned char)(type_code & 0xff), (unsigned char)(type_code >> 8)};
   outgoing->write_data(head, 4);
 }
 
 zorv_socket_packet_transaction::~zorv_socket_packet_transaction() = default;
+
+void zorv_socket_packet_transaction::drop_packets()
+{
+  incoming.reset();
+  outgoing.reset();
+}
+
+std::unique_ptr<zorv_socket_packet_buffer> zorv_socket_packet_transaction::take_request(uint16_t number)
+{
+  sequence_number = number;
+  if (outgoing)
+  {
+    outgoing->write_at_location((unsigned char)(number & 0xff), 0);
+    outgoing->write_at_location((unsigned char)(number >> 8), 1);
+  }
+  age = 0;
+  return std::move(outgoing);
+}
+
+void zorv_socket_packet_transaction::reply_arrived(std::unique_ptr<zorv_socket_packet_buffer> reply, int status)
+{
+  incoming = std::move(reply);
+  process_callback(status);
+}
 
 void zorv_socket_packet_transaction::process_callback(int)
 {

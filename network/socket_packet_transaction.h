@@ -20,15 +20,6 @@
 class zorv_socket_packet_transaction
 {
  public:
-  std::unique_ptr<zorv_socket_packet_buffer> incoming;
-  std::unique_ptr<zorv_socket_packet_buffer> outgoing;
-  // The next transaction of the manager's pending list, which owns it.
-  std::unique_ptr<zorv_socket_packet_transaction> next;
-  uint16_t sequence;
-  uint16_t transaction_type;
-  int age;
-  int deferred_reply;
-
   // A request of the given type; the sequence number is filled in when queued.
   explicit zorv_socket_packet_transaction(int type);
   // A received request (taken over); the reply starts with its first four
@@ -40,6 +31,8 @@ class zorv_socket_packet_transaction
 
   virtual void process_callback(int status);
 
+  // 1 when a packet was received: the request, or the reply once it came.
+  int has_incoming() const { return incoming != nullptr; }
   int is_empty();
   int get_byte();
   int get_line(char *destination, int size);
@@ -47,6 +40,40 @@ class zorv_socket_packet_transaction
   int write(const void *data, int count);
   int write(const char *text);
   int write(unsigned char byte);
+
+  uint16_t sequence() const { return sequence_number; }
+  uint16_t transaction_type() const { return type_code; }
+  // The receiver of a request keeps it and answers later, through the
+  // manager's finish_transaction (zorv_packet_manager_events).
+  void defer_reply() { deferred_reply = 1; }
+  int reply_deferred() const { return deferred_reply; }
+  // Drops the request and the reply being built, for a request held and
+  // never answered.
+  void drop_packets();
+
+  // The sending side, for the manager that queues it: numbers the request,
+  // starts its age and hands the request packet out to be sent.
+  std::unique_ptr<zorv_socket_packet_buffer> take_request(uint16_t number);
+  // The receiving side: the reply built so far, handed out to be sent.
+  std::unique_ptr<zorv_socket_packet_buffer> take_reply() { return std::move(outgoing); }
+  // One second more without a reply; 1 when that is past the time-out.
+  int aged_past(int timeout) { return ++age > timeout; }
+  // The reply came: it becomes the incoming packet the callback reads.
+  void reply_arrived(std::unique_ptr<zorv_socket_packet_buffer> reply, int status);
+
+  // The manager's pending list, newest first: the list owns each link.
+  zorv_socket_packet_transaction *next_pending() const { return next.get(); }
+  std::unique_ptr<zorv_socket_packet_transaction> take_next() { return std::move(next); }
+  void set_next(std::unique_ptr<zorv_socket_packet_transaction> rest) { next = std::move(rest); }
+
+ private:
+  std::unique_ptr<zorv_socket_packet_buffer> incoming;
+  std::unique_ptr<zorv_socket_packet_buffer> outgoing;
+  std::unique_ptr<zorv_socket_packet_transaction> next;
+  uint16_t sequence_number;
+  uint16_t type_code;
+  int age;
+  int deferred_reply;
 };
 
 // The next two payload bytes as a little-endian number: the sequence and

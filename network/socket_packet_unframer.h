@@ -26,22 +26,6 @@ enum zorv_unframer_refusal
 class zorv_socket_packet_unframer
 {
  public:
-  zorv_socket_data_queue incoming;
-  unsigned char frame[FRAME_BUFFER_SIZE];
-  int plain_frame_ready;
-  int bundle_in_progress;
-  int read_pointer;
-  int remaining_size;
-  int crypto_type;
-  // Sub-frames handed out of the bundle in progress.
-  int bundle_handed;
-  // Bytes of a refused frame still to be thrown away as they arrive.
-  int discard_size;
-  // Frames refused so far, by kind. The peer decides how often these
-  // happen: each kind is logged at most once a second.
-  long long refused[UNFRAMER_REFUSAL_KINDS];
-  zorv_repeat_limiter refusal_limit[UNFRAMER_REFUSAL_KINDS];
-
   zorv_socket_packet_unframer();
 
   // 1 when get_frame will hand out a packet now: refused frames before it
@@ -58,7 +42,38 @@ class zorv_socket_packet_unframer
   // A short name of each kind ("bad size", ...); nullptr past the last.
   static const char *refusal_name(int kind);
 
+  // Bytes received from the peer, queued for framing; the count stored.
+  int receive(const void *bytes, int count) { return incoming.write_data(bytes, count); }
+  int received_bytes() { return incoming.bytes_available(); }
+  int nothing_received() { return incoming.queue_is_empty(); }
+  // Bytes that may still be received, or -1 for no limit.
+  int receive_space() { return incoming.get_remaining_space(); }
+  void release_chunks() { incoming.release_chunks(); }
+  // Frames of that kind refused so far.
+  long long refused_count(int kind) const
+  {
+    return kind >= 0 && kind < UNFRAMER_REFUSAL_KINDS ? refused[kind] : 0;
+  }
+  // 1 while a frame or bundle is being handed out.
+  int frame_in_progress() const { return plain_frame_ready || bundle_in_progress; }
+
  private:
+  zorv_socket_data_queue incoming;
+  unsigned char frame[FRAME_BUFFER_SIZE];
+  int plain_frame_ready;
+  int bundle_in_progress;
+  int read_pointer;
+  int remaining_size;
+  int crypto_type;
+  // Sub-frames handed out of the bundle in progress.
+  int bundle_handed;
+  // Bytes of a refused frame still to be thrown away as they arrive.
+  int discard_size;
+  // Frames refused so far, by kind. The peer decides how often these
+  // happen: each kind is logged at most once a second.
+  long long refused[UNFRAMER_REFUSAL_KINDS];
+  zorv_repeat_limiter refusal_limit[UNFRAMER_REFUSAL_KINDS];
+
   void reset_state();
   // Counts and logs one refused frame of the kind (printf-style detail).
   void refuse(int kind, const char *format, ...) ZORV_PRINTF(3, 4);

@@ -161,7 +161,7 @@ int zorv_tcp_socket::start_nonblocking_connect(const struct sockaddr_in *peer, i
   net.address = *peer;
   net.address.sin_family = AF_INET;
   net.address.sin_port = htons((unsigned short)port);
-  net.set_nonblocking();
+  network_socket_set_nonblocking(&net);
   int result = network_socket_connect(&net, (const struct sockaddr *)&net.address, sizeof(net.address));
   if (result == 0 || result == NETWORK_ERROR_IS_CONNECTED)
   {
@@ -254,11 +254,11 @@ int zorv_tcp_socket::tcp_connect_with_timeout(const struct sockaddr_in *peer, in
   if (state == TCP_STATE_TLS_CONNECTING)
   {
     // The TCP part finished at once; finish the handshake blocking.
-    net.set_blocking();
+    network_socket_set_blocking(&net);
     set_io_timeout(net.fd, milliseconds);
     result = ssl_retry_connect();
     set_io_timeout(net.fd, 0);
-    net.set_nonblocking();
+    network_socket_set_nonblocking(&net);
   }
   else
   {
@@ -357,11 +357,11 @@ int zorv_tcp_socket::ssl_try_connect(int blocking)
   state = TCP_STATE_TLS_CONNECTING;
   if (!blocking)
     return ssl_retry_connect();
-  net.set_blocking();
+  network_socket_set_blocking(&net);
   set_io_timeout(net.fd, handshake_timeout_ms);
   int result = ssl_retry_connect();
   set_io_timeout(net.fd, 0);
-  net.set_nonblocking();
+  network_socket_set_nonblocking(&net);
   return result;
 }
 

@@ -61,7 +61,7 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
-  EXPECT_EQ(0, mw->session().connection()->outgoing_length);
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length());
   tag("bclear", "");
   EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(2)->state);
 }

@@ -31,12 +31,12 @@ TEST_F(CommandEntry, GameSuppliedLinesNeverRunClientCommands)
   struct stat st;
   EXPECT_NE(0, stat(path.c_str(), &st));
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
-  EXPECT_EQ(0, mw->session().connection()->outgoing_length);  // dropped while disconnected
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length());  // dropped while disconnected
   // The player may.
   mw->session().commands().process("//echo hello there", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("hello there"));
   mw->session().commands().process("look", 1, LINE_FROM_PLAYER);
-  EXPECT_EQ(0, mw->session().connection()->outgoing_length);
+  EXPECT_EQ(0, mw->session().connection()->outgoing_length());
   mw->session().commands().process("ex", 1, LINE_FROM_PLAYER);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);

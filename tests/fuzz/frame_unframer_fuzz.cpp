@@ -32,7 +32,7 @@ void unframe(const std::string &stream, size_t piece, int destination_size)
   for (size_t at = 0; at < stream.size(); at += piece)
   {
     size_t n = stream.size() - at < piece ? stream.size() - at : piece;
-    unframer->incoming.write_data(stream.data() + at, (int)n);
+    unframer->receive(stream.data() + at, (int)n);
     int ready = 0;
     for (int guard = 0; (ready = unframer->frame_ready()) && guard < 100000; guard++)
     {
@@ -43,7 +43,7 @@ void unframe(const std::string &stream, size_t piece, int destination_size)
         abort();
     }
     // Whatever is left waits for more bytes: nothing refused stays ahead.
-    if (!ready && (unframer->plain_frame_ready || unframer->bundle_in_progress))
+    if (!ready && unframer->frame_in_progress())
       abort();
   }
   delete unframer;
@@ -72,12 +72,12 @@ void round_trip(const uint8_t *data, size_t size)
     {
       char chunk[5000];
       while (int got = framer->read_packed(chunk, sizeof(chunk)))
-        unframer->incoming.write_data(chunk, got);
+        unframer->receive(chunk, got);
     }
   }
   char chunk[5000];
   while (int got = framer->read_packed(chunk, sizeof(chunk)))
-    unframer->incoming.write_data(chunk, got);
+    unframer->receive(chunk, got);
   static char destination[FRAME_BUFFER_SIZE];
   size_t index = 0;
   while (unframer->frame_ready())

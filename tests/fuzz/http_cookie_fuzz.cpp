@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::string header = rest.size() > prefix.size() ? rest.substr(prefix.size()).c_str() : std::string();
 
   zorv_http_data_processor_oline p;
-  zorv_http_cookie::set_cookie_prefix(&p, prefix.c_str());
+  p.set_cookie_prefix(prefix.c_str());
   p.parse_cookie_header(header.c_str());
-  for (zorv_http_cookie *c = p.incoming_cookies.get(); c; c = c->next.get())
+  for (const zorv_http_cookie *c = p.incoming_cookies(); c; c = c->next())
   {
-    if (strlen(c->key) >= sizeof(c->key) || strlen(c->value) >= sizeof(c->value))
+    if (strlen(c->key()) >= HTTP_COOKIE_KEY_SIZE || strlen(c->value()) >= HTTP_COOKIE_VALUE_SIZE)
       abort();
-    p.set_outgoing_cookie(c->key, c->value, c->key, 1, 1);
+    p.set_outgoing_cookie(c->key(), c->value(), c->key(), 1, 1);
   }
   zorv_text_buffer head;
   p.write_cookie_lines(&head);

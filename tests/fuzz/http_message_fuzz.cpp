@@ -21,7 +21,7 @@ struct fuzz_state : zorv_http_processor_events
       abort();
     body += count;
     // Known lengths are never overrun.
-    if (!p->incoming_chunked && p->content_length >= 0 && p->body_received + count > p->content_length)
+    if (!p->incoming_chunked() && p->content_length() >= 0 && p->body_received() + count > p->content_length())
       abort();
     return 1;
   }
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   int piece = (data[0] >> 1) + 1;
   fuzz_state state;
   zorv_http_data_processor_oline p(&state);
-  p.chunked_output_allowed = data[0] >> 7;
+  p.set_chunked_output_allowed(data[0] >> 7);
   if (!server)
     p.start_http_GET("fuzz.test", "/a b");
   char out[512];
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int n = left < (size_t)piece ? (int)left : piece;
     if (p.process_rx_data(bytes, n) != 1)
       break;
-    if (p.line_length > HTTP_LINE_SIZE - 1 || p.start_line.length > 6000)
+    if (p.line_length() > HTTP_LINE_SIZE - 1 || p.start_line().length > 6000)
       abort();
     bytes += n;
     left -= (size_t)n;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       {
       }
   }
-  if (server && !p.finished && p.message_started == 0 && !p.discarding)
+  if (server && !p.finished() && p.message_started() == 0 && !p.discarding())
     p.send_response(200, HTTP_CONTENT_TEXT_PLAIN, 7, "OK");
   return 0;
 }

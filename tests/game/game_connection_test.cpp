@@ -181,9 +181,9 @@ TEST_F(GameConnection, LinesAreNeverSplitAcrossPackets)
   std::string first(9990, 'a'), second(20, 'b'), huge(12000, 'c');
   client.rs.write_line(first.c_str());
   client.rs.write_line(second.c_str());  // does not fit: the first leaves alone
-  EXPECT_EQ(21, client.rs.outgoing_length);
+  EXPECT_EQ(21, client.rs.outgoing_length());
   client.rs.write_line(huge.c_str());  // longer than the buffer: cut, newline kept
-  EXPECT_EQ(REMOTE_SERVER_OUTGOING_SIZE, client.rs.outgoing_length);
+  EXPECT_EQ(REMOTE_SERVER_OUTGOING_SIZE, client.rs.outgoing_length());
   ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.lines.size() == 4; }));
   EXPECT_EQ(first, server.entry.lines[1]);
   EXPECT_EQ(second, server.entry.lines[2]);
@@ -204,7 +204,7 @@ TEST_F(GameConnection, SentNowLeavesWithoutAPassAndInOrder)
   client.rs.write_line("first");
   client.rs.write_line("second");
   client.rs.send_now();
-  EXPECT_EQ(0, client.rs.outgoing_length);
+  EXPECT_EQ(0, client.rs.outgoing_length());
   EXPECT_EQ(0, sock->write_step_needed()) << "the packet waits for the write step";
   client.rs.write_line("third");
   client.rs.send_now();
@@ -224,7 +224,7 @@ TEST_F(GameConnection, SentNowLeavesWithoutAPassAndInOrder)
   client.rs.close_connection("test over");
   client.rs.write_line("late");
   client.rs.send_now();
-  EXPECT_EQ(5, client.rs.outgoing_length);
+  EXPECT_EQ(5, client.rs.outgoing_length());
 }
 
 TEST_F(GameConnection, MalformedTokenClosesAndUnknownTypesAreDropped)
@@ -323,7 +323,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   zorv_server_main_loop_pass();  // the bundles leave before the raw bytes
   const int bad_headers = 300000;
   std::string zeros(3 * bad_headers, '\0');
-  server.entry.connection->manager.framer.outgoing.write_data(zeros.data(), (int)zeros.size());
+  server.entry.connection->manager.write_raw(zeros.data(), (int)zeros.size());
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "end"));
 
   double longest = 0;
@@ -342,8 +342,8 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   EXPECT_LT(longest, 0.25);
   zorv_socket_packet_manager &manager = client.rs.connection->manager;
   long long allowed = (long long)TRANSACTION_REQUESTS_PER_SECOND * ((long long)elapsed + 2);
-  EXPECT_LE(manager.requests_answered, allowed);
-  EXPECT_EQ(requests, manager.requests_answered + manager.requests_dropped);
+  EXPECT_LE(manager.requests_answered(), allowed);
+  EXPECT_EQ(requests, manager.requests_answered() + manager.requests_dropped());
   // One line a second per kind, on both sides of the connection, and the
   // count of those held back once each second is over: however short the
   // flood, it may touch two seconds of the log's clock.

@@ -61,7 +61,7 @@ packets take_packets(zorv_socket_packet_unframer *unframer, bool strict = true)
 packets unframe(const std::string &stream, bool strict = true)
 {
   zorv_socket_packet_unframer unframer;
-  unframer.incoming.write_data(stream.data(), (int)stream.size());
+  unframer.receive(stream.data(), (int)stream.size());
   return take_packets(&unframer, strict);
 }
 
@@ -248,7 +248,7 @@ TEST_F(FrameCodec, SmallDestinationGetsOnlyItsSize)
   zorv_socket_packet_unframer unframer;
   std::string p(50, 'p');
   std::string stream = plain_frame(p) + frame_passes({{p, p}});
-  unframer.incoming.write_data(stream.data(), (int)stream.size());
+  unframer.receive(stream.data(), (int)stream.size());
   char dest[64];
   EXPECT_EQ(10, unframer.get_frame(dest, 10));
   EXPECT_TRUE(logged("destination size 10 is too small for frame of size 50."));
@@ -310,9 +310,9 @@ TEST_F(FrameCodec, StreamFedInPiecesGivesTheSamePackets)
   for (size_t split = 0; split <= stream.size(); split++)
   {
     zorv_socket_packet_unframer unframer;
-    unframer.incoming.write_data(stream.data(), (int)split);
+    unframer.receive(stream.data(), (int)split);
     packets got = take_packets(&unframer);
-    unframer.incoming.write_data(stream.data() + split, (int)(stream.size() - split));
+    unframer.receive(stream.data() + split, (int)(stream.size() - split));
     packets rest = take_packets(&unframer);
     got.insert(got.end(), rest.begin(), rest.end());
     ASSERT_EQ(all, got) << "split at " << split;
@@ -321,7 +321,7 @@ TEST_F(FrameCodec, StreamFedInPiecesGivesTheSamePackets)
   packets got;
   for (char c : stream)
   {
-    unframer.incoming.write_char((unsigned char)c);
+    unframer.receive(&c, 1);
     packets some = take_packets(&unframer);
     got.insert(got.end(), some.begin(), some.end());
   }

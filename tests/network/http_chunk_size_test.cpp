@@ -39,7 +39,7 @@ TEST(HttpChunkSizes, WrittenInLowerCaseHexadecimal)
   const std::vector<int> sizes = {0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0x1f, 0xab, 0xcde, 0x1fff, 0x10, 1};
   sized_pieces pieces;
   pieces.sizes = sizes;
-  pieces.p.chunked_output_allowed = 1;
+  pieces.p.set_chunked_output_allowed(1);
   ASSERT_EQ(1, pieces.p.start_http_POST("h", "/", HTTP_CONTENT_TEXT_PLAIN, -1));
   std::string out;
   char buffer[1000];
@@ -139,7 +139,7 @@ TEST(HttpChunkSizes, LargestSizeAndWhatMayFollowTheDigits)
       if (row.taken)
       {
         EXPECT_EQ(1, result) << form;
-        EXPECT_EQ((int)row.value - 2, r.p.chunk_remaining) << form;
+        EXPECT_EQ((int)row.value - 2, r.p.chunk_remaining()) << form;
         EXPECT_EQ("ab", r.body) << form;
       }
       else

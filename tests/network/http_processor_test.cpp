@@ -19,14 +19,14 @@ const std::string crlf = "\r\n";
 TEST(HttpWriters, GetEscapesPathAndWritesHeadInOrder)
 {
   http_recorder r(0);
-  r.p.close_requested = 1;
+  r.p.request_close();
   ASSERT_EQ(1, r.p.start_http_GET("example.test", "/dir/a b\x7f.ogg"));
   EXPECT_EQ("GET /dir/a%20b%7f.ogg HTTP/1.1\r\nHost: example.test\r\nContent-Length: 0\r\n"
             "Accept-Encoding: identity\r\nConnection: close\r\n\r\n",
             r.drain());
-  EXPECT_EQ(1, r.p.client_mode);
-  EXPECT_EQ(1, r.p.close_after_exchange);
-  EXPECT_STREQ("GET", r.p.sent_method);
+  EXPECT_EQ(1, r.p.client_mode());
+  EXPECT_EQ(1, r.p.close_after_exchange());
+  EXPECT_STREQ("GET", r.p.sent_method());
   // The exchange is agreed to end: further writers refuse.
   EXPECT_EQ(0, r.p.start_http_GET("example.test", "/"));
 }
@@ -35,15 +35,15 @@ TEST(HttpWriters, EmptyPathKeepOpenAndCredentials)
 {
   http_recorder r(0);
   EXPECT_EQ(1, r.p.set_credentials("user", "pass"));
-  r.p.expect_100_on_send = 1;
+  r.p.set_expect_100_on_send(1);
   ASSERT_EQ(1, r.p.start_http_HEAD(nullptr, ""));
   EXPECT_EQ("HEAD / HTTP/1.1\r\nHost: (null)\r\nContent-Length: 0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"
             "Accept-Encoding: identity\r\nExpect: 100-continue\r\n\r\n",
             r.drain());
-  EXPECT_EQ(0, r.p.close_after_exchange);
+  EXPECT_EQ(0, r.p.close_after_exchange());
   // HTTP/1.0 mode never keeps the connection open.
   http_recorder old(0);
-  old.p.http_1_0_mode = 1;
+  old.p.set_http_1_0_mode(1);
   old.p.start_http_GET("h", "/x");
   EXPECT_EQ("GET /x HTTP/1.0\r\nHost: h\r\nContent-Length: 0\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n",
             old.drain());
@@ -55,8 +55,8 @@ TEST_F(LogCapture, HttpCredentialsTooLongAreCutAndThePasswordIsNotLogged)
   std::string long_name(70, 'n');
   std::string long_pass = "secret" + std::string(70, 'p');
   EXPECT_EQ(0, r.p.set_credentials(long_name.c_str(), long_pass.c_str()));
-  EXPECT_EQ(63u, strlen(r.p.user_name));
-  EXPECT_EQ(63u, strlen(r.p.password));
+  EXPECT_EQ(63u, strlen(r.p.user_name()));
+  EXPECT_EQ(63u, strlen(r.p.password()));
   EXPECT_TRUE(logged(long_name));
   EXPECT_FALSE(logged("secret"));
 }
@@ -69,10 +69,10 @@ TEST(HttpWriters, PostBodyWithLengthAndChunked)
   EXPECT_EQ("POST /a b HTTP/1.1\r\nHost: h\r\nContent-Type: application/json; charset=utf-8\r\n"
             "Content-Length: 11\r\nAccept-Encoding: identity\r\n\r\nhello world",
             r.drain());
-  EXPECT_EQ(0, r.p.outgoing_body_remaining);
+  EXPECT_EQ(0, r.p.outgoing_body_remaining());
 
   http_recorder c(0);
-  c.p.chunked_output_allowed = 1;
+  c.p.set_chunked_output_allowed(1);
   c.tx_body = std::string(20000, 'x');
   ASSERT_EQ(1, c.p.start_http_POST("h", "/", 99, -1));
   std::string out = c.drain();
@@ -89,7 +89,7 @@ TEST_F(LogCapture, HttpWriterRefusesWhileTheBodyIsUnfinished)
   r.tx_body = "abc";
   r.tx_end = 0;
   EXPECT_EQ(1, r.p.start_http_POST("h", "/", HTTP_CONTENT_TEXT_PLAIN, 10));
-  EXPECT_EQ(7, r.p.outgoing_body_remaining);
+  EXPECT_EQ(7, r.p.outgoing_body_remaining());
   EXPECT_EQ(0, r.p.start_http_GET("h", "/"));
   EXPECT_TRUE(logged("Error in zorv_http_data_processor_oline, attempt to 'start_http_GET' without completing "
                      "previous message."));
@@ -130,7 +130,7 @@ TEST(HttpWriters, FixedResponses)
 TEST(HttpWriters, ResponseWithBodyAndCookieLine)
 {
   http_recorder r(0);
-  ASSERT_EQ(1, zorv_http_cookie::set_cookie_prefix(&r.p, "app_"));
+  ASSERT_EQ(1, r.p.set_cookie_prefix("app_"));
   r.p.set_outgoing_cookie("a", "b", "d", 300, 1);
   r.tx_body = "<p>";
   ASSERT_EQ(1, r.p.send_response(200, HTTP_CONTENT_TEXT_HTML, 3, "OK"));
@@ -179,12 +179,12 @@ TEST_F(LogCapture, HttpWritersRefuseControlBytesAndOverlongHeads)
   for (auto &c : cases)
   {
     http_recorder r(0);
-    r.p.close_requested = 1;
+    r.p.request_close();
     EXPECT_EQ(0, c.write(&r.p, c.field)) << c.what;
     EXPECT_EQ("", r.drain()) << c.what;
     EXPECT_TRUE(logged(std::string("Error in zorv_http_data_processor_oline::") + c.fault)) << c.what;
-    EXPECT_EQ(0, r.p.close_after_exchange) << c.what;
-    EXPECT_EQ(0, r.p.close_after_response) << c.what;
+    EXPECT_EQ(0, r.p.close_after_exchange()) << c.what;
+    EXPECT_EQ(0, r.p.close_after_response()) << c.what;
   }
   // A GET path is escaped, so its control bytes are harmless.
   http_recorder r(0);
@@ -195,7 +195,7 @@ TEST_F(LogCapture, HttpWritersRefuseControlBytesAndOverlongHeads)
 TEST(HttpCookies, IncomingHeaderWithPrefix)
 {
   zorv_http_data_processor_oline p;
-  ASSERT_EQ(1, zorv_http_cookie::set_cookie_prefix(&p, "app_"));
+  ASSERT_EQ(1, p.set_cookie_prefix("app_"));
   EXPECT_EQ(2, p.parse_cookie_header("app_sid=1; other=2; APP_x=3"));
   EXPECT_STREQ("1", p.get_incoming_cookie("sid"));
   EXPECT_STREQ("3", p.get_incoming_cookie("X"));
@@ -221,23 +221,26 @@ TEST_F(LogCapture, HttpCookieSettersRefuseLongTexts)
   p.set_outgoing_cookie("Key", "1", nullptr, 5, 0);
   p.set_outgoing_cookie("KEY", "2", nullptr, 5, 0);
   EXPECT_STREQ("2", p.get_outgoing_cookie("key"));
-  ASSERT_NE(nullptr, p.outgoing_cookies.get());
-  EXPECT_EQ(nullptr, p.outgoing_cookies->next.get());
+  ASSERT_NE(nullptr, p.outgoing_cookies());
+  EXPECT_EQ(nullptr, p.outgoing_cookies()->next());
 
-  zorv_http_cookie *c = p.outgoing_cookies.get();
+  // A setter refuses a text too long for its field and keeps the old one.
+  zorv_http_cookie kept{};
+  kept.set_value("2");
+  zorv_http_cookie *c = &kept;
   std::string long_value = "token" + std::string(300, 'v');
   EXPECT_EQ(0, c->set_value(long_value.c_str()));
-  EXPECT_STREQ("2", c->value);
+  EXPECT_STREQ("2", c->value());
   EXPECT_EQ(0, c->set_key(std::string(64, 'k').c_str()));
   EXPECT_EQ(0, c->set_domain(std::string(64, 'd').c_str()));
-  EXPECT_EQ(0, zorv_http_cookie::set_cookie_prefix(&p, std::string(32, 'p').c_str()));
+  EXPECT_EQ(0, p.set_cookie_prefix(std::string(32, 'p').c_str()));
   EXPECT_EQ(1, c->set_domain(nullptr));
   EXPECT_TRUE(logged("Error in zorv_http_cookie::set_key() - incoming string '" + std::string(64, 'k') +
                      "' too long."));
   EXPECT_TRUE(logged("Error in zorv_http_cookie::set_value() - incoming string too long."));
   EXPECT_FALSE(logged("token"));
   p.expire_cookie("key", "d");
-  EXPECT_EQ(0, p.outgoing_cookies->max_age);
+  EXPECT_EQ(0, p.outgoing_cookies()->max_age());
   EXPECT_STREQ("", p.get_outgoing_cookie("key"));
 }
 
@@ -273,9 +276,9 @@ TEST(HttpParsing, ResponseWithLengthSplitAnywhere)
   http_recorder r(1);
   EXPECT_EQ(1, r.feed_bytewise(response));
   EXPECT_EQ("hellonah", r.body);
-  EXPECT_EQ(HTTP_CONTENT_TEXT_PLAIN, r.p.content_type_code);
-  EXPECT_EQ(11, r.p.version_code);
-  EXPECT_STREQ("Not Found", r.p.reason);
+  EXPECT_EQ(HTTP_CONTENT_TEXT_PLAIN, r.p.content_type_code());
+  EXPECT_EQ(11, r.p.version_code());
+  EXPECT_STREQ("Not Found", r.p.reason());
 }
 
 TEST(HttpParsing, ChunkedBodyCompletesOnceAndSkipsTrailer)
@@ -291,7 +294,7 @@ TEST(HttpParsing, ChunkedBodyCompletesOnceAndSkipsTrailer)
     EXPECT_EQ("abcde", r->body);
     EXPECT_EQ(1, r->completes);
     EXPECT_EQ(1, r->heads);
-    EXPECT_EQ(0, r->p.message_started);
+    EXPECT_EQ(0, r->p.message_started());
   }
   // The next message parses normally after the trailer.
   EXPECT_EQ(1, whole.feed("\r\nHTTP/1.1 204 No Content\r\n\r\n"));
@@ -309,7 +312,7 @@ TEST(HttpParsing, BadChunkLinesFail)
   // The largest size an int holds is taken.
   http_recorder r(1);
   EXPECT_EQ(1, r.feed("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\nab"));
-  EXPECT_EQ(0x7fffffff - 2, r.p.chunk_remaining);
+  EXPECT_EQ(0x7fffffff - 2, r.p.chunk_remaining());
 }
 
 TEST(HttpParsing, NoBodyStatusesAndHeadAnswers)
@@ -332,12 +335,12 @@ TEST(HttpParsing, CloseDelimitedBodyAndAgreedClose)
 {
   http_recorder r(1);
   EXPECT_EQ(1, r.feed("HTTP/1.0 200 OK\r\n\r\nsome bytes"));
-  EXPECT_EQ(1, r.p.in_body);
+  EXPECT_EQ(1, r.p.in_body());
   EXPECT_EQ("some bytes", r.body);
   EXPECT_EQ(0, r.completes);
 
   http_recorder c(1);
-  c.p.close_requested = 1;
+  c.p.request_close();
   c.p.start_http_GET("h", "/");
   c.drain();
   EXPECT_EQ(1, c.feed("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
@@ -367,7 +370,7 @@ TEST_F(LogCapture, HttpClientRejectsBadStartLinesAndLengths)
   {
     http_recorder r(1);
     EXPECT_EQ(-1, r.feed(c.text)) << c.text;
-    EXPECT_EQ(1, r.p.finished);
+    EXPECT_EQ(1, r.p.finished());
     EXPECT_EQ(-1, r.feed("more"));
     char buffer[10];
     EXPECT_EQ(-1, r.p.get_tx_data(buffer, sizeof(buffer)));
@@ -390,7 +393,7 @@ TEST(HttpParsing, QuestionableHeadersAreIgnoredByTheClient)
   http_recorder r(1);
   EXPECT_EQ(1, r.feed("HTTP/1.1 200 OK\r\nContent-Length:10\r\nContent-Type:\r\nHost:\r\nExpect: nothing\r\n"
                       "Connection: upgrade\r\nX-Other: 1\r\n\r\nabc"));
-  EXPECT_EQ(-1, r.p.content_length);
+  EXPECT_EQ(-1, r.p.content_length());
   EXPECT_EQ("abc", r.body);
 }
 
@@ -399,8 +402,8 @@ TEST(HttpParsing, LongLinesKeepTheirFieldsCut)
   http_recorder r(1);
   std::string reason(7000, 'r');
   EXPECT_EQ(1, r.feed("HTTP/1.1 200 " + reason + "\r\nContent-Length: 0\r\n\r\n"));
-  EXPECT_EQ(6000, r.p.start_line.length);  // the text buffer's own bound
-  EXPECT_EQ(255u, strlen(r.p.reason));
+  EXPECT_EQ(6000, r.p.start_line().length);  // the text buffer's own bound
+  EXPECT_EQ(255u, strlen(r.p.reason()));
   EXPECT_EQ(1, r.completes);
 }
 
@@ -466,13 +469,13 @@ TEST_F(LogCapture, HttpReceivedLinesAndHeadsHaveBounds)
           {
             EXPECT_EQ(1, result);
             EXPECT_EQ("ok", c.body);
-            EXPECT_EQ(nullptr, c.p.rx_failure);
+            EXPECT_EQ(nullptr, c.p.rx_failure());
           }
           else
           {
             EXPECT_EQ(-1, result);
-            EXPECT_EQ(1, c.p.finished);
-            EXPECT_STREQ(line_cause, c.p.rx_failure);
+            EXPECT_EQ(1, c.p.finished());
+            EXPECT_STREQ(line_cause, c.p.rx_failure());
             EXPECT_TRUE(logged(line_cause)) << log();
           }
         }
@@ -512,7 +515,7 @@ TEST_F(LogCapture, HttpReceivedLinesAndHeadsHaveBounds)
           else
           {
             EXPECT_EQ(-1, result);
-            EXPECT_STREQ(r.cause, c.p.rx_failure);
+            EXPECT_STREQ(r.cause, c.p.rx_failure());
             EXPECT_TRUE(logged(r.cause)) << log();
           }
         }
@@ -527,7 +530,7 @@ TEST_F(LogCapture, HttpReceivedLinesAndHeadsHaveBounds)
   http_recorder server(0);
   EXPECT_EQ(0, server.feed("GET /" + std::string(9000, 'p') + " HTTP/1.1\r\n\r\n"));
   EXPECT_EQ(0u, server.drain().find("HTTP/1.1 400 Bad Request\r\n"));
-  EXPECT_STREQ(line_cause, server.p.rx_failure);
+  EXPECT_STREQ(line_cause, server.p.rx_failure());
 }
 
 TEST(HttpParsing, VersionCodes)
@@ -565,11 +568,11 @@ TEST(HttpParsing, RequestLines)
     ASSERT_EQ(c.ok, p.parse_request_line(c.line)) << c.line;
     if (!c.ok)
       continue;
-    EXPECT_STREQ(c.method, p.method);
-    EXPECT_STREQ(c.host, p.host);
-    EXPECT_STREQ(c.path, p.path);
-    EXPECT_STREQ(c.query, p.query);
-    EXPECT_EQ(c.version, p.version_code);
+    EXPECT_STREQ(c.method, p.method());
+    EXPECT_STREQ(c.host, p.host());
+    EXPECT_STREQ(c.path, p.path());
+    EXPECT_STREQ(c.query, p.query());
+    EXPECT_EQ(c.version, p.version_code());
   }
 }
 
@@ -607,11 +610,11 @@ TEST(HttpServerSide, BadRequestGets400AndInputIsDiscarded)
       continue;
     }
     EXPECT_EQ(0, result) << request;
-    EXPECT_EQ(1, r.p.discarding);
+    EXPECT_EQ(1, r.p.discarding());
     EXPECT_EQ(0, r.heads);
     EXPECT_EQ("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", r.drain());
     EXPECT_EQ(1, r.closes);
-    EXPECT_EQ(1, r.p.finished);
+    EXPECT_EQ(1, r.p.finished());
     EXPECT_EQ(-1, r.feed("x"));
   }
 }

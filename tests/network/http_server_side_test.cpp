@@ -36,13 +36,13 @@ struct one_shot_server : zorv_http_processor_events
   void close_connection(zorv_http_data_processor_oline *) override { closed = 1; }
   int message_received(zorv_http_data_processor_oline *pr) override
   {
-    if (strcmp(pr->method, "GET") == 0)
-      answer(pr, std::string("path=") + pr->path + " query=" + pr->query);
+    if (strcmp(pr->method(), "GET") == 0)
+      answer(pr, std::string("path=") + pr->path() + " query=" + pr->query());
     return 1;
   }
   int message_complete(zorv_http_data_processor_oline *pr) override
   {
-    if (strcmp(pr->method, "POST") == 0)
+    if (strcmp(pr->method(), "POST") == 0)
       answer(pr, "got " + post_body);
     return 1;
   }

@@ -21,13 +21,13 @@ struct http_recorder : zorv_http_processor_events
   size_t tx_at = 0;
   int tx_end = 1;
 
-  explicit http_recorder(int client) { p.client_mode = client; }
+  explicit http_recorder(int client) { p.set_client_mode(client); }
 
   void close_connection(zorv_http_data_processor_oline *) override { closes++; }
   int message_received(zorv_http_data_processor_oline *pr) override
   {
     heads++;
-    statuses.push_back(pr->status);
+    statuses.push_back(pr->status());
     return accept_head;
   }
   int message_complete(zorv_http_data_processor_oline *) override

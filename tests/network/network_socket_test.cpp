@@ -88,7 +88,7 @@ TEST(NetworkSocket, LoopbackReadWriteAndErrors)
   EXPECT_TRUE(fcntl(pair.server.fd, F_GETFD) & FD_CLOEXEC);
   EXPECT_EQ(1, network_socket_set_nodelay(&pair.client));
 
-  EXPECT_EQ(1, pair.server.set_nonblocking());
+  EXPECT_EQ(1, network_socket_set_nonblocking(&pair.server));
   EXPECT_TRUE(fcntl(pair.server.fd, F_GETFL) & O_NONBLOCK);
   char buf[16];
   EXPECT_EQ(-30, network_socket_read(&pair.server, buf, sizeof(buf)));
@@ -99,7 +99,7 @@ TEST(NetworkSocket, LoopbackReadWriteAndErrors)
   timeval wait = {5, 0};
   EXPECT_EQ(1, network_select(pair.server.fd + 1, &reads, nullptr, nullptr, &wait));
   EXPECT_EQ(5, network_socket_read(&pair.server, buf, sizeof(buf)));
-  EXPECT_EQ(1, pair.server.set_blocking());
+  EXPECT_EQ(1, network_socket_set_blocking(&pair.server));
   EXPECT_FALSE(fcntl(pair.server.fd, F_GETFL) & O_NONBLOCK);
 
   // Writing to a peer that has gone is an error code, never SIGPIPE.

@@ -99,7 +99,8 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
     zorv_server_socket_remote_connection *s =
         static_cast<zorv_server_socket_remote_connection *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
     for (; s; s = static_cast<zorv_server_socket_remote_connection *>(next_socket_of_kind(s, SOCKET_KIND_WRITEABLE)))
-      if (s->entry == nullptr && s->state == SOCKET_STATE_CONNECTED && strcmp(s->kind_name, "VClient") == 0 &&
+      if (s->bound_entry() == nullptr && s->state == SOCKET_STATE_CONNECTED &&
+          strcmp(s->kind_text(), "VClient") == 0 &&
           s != client.connection)
       {
         EXPECT_FALSE(s->manager.manager_is_authenticated());
@@ -112,18 +113,18 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
   zorv_socket_packet_manager &manager = client.connection->manager;
-  ASSERT_TRUE(manager.events != nullptr);
-  EXPECT_STREQ("brenmoor", manager.events->connection_name());
+  ASSERT_TRUE(manager.event_receiver() != nullptr);
+  EXPECT_STREQ("brenmoor", manager.event_receiver()->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {
-    zorv_socket_packet_framer &framer = server.entry.connection->manager.framer;
+    zorv_socket_packet_manager &sender = server.entry.connection->manager;
     if (server.step == 3)
-      bundle_seen = std::max(bundle_seen, (size_t)framer.bundle_count);
+      bundle_seen = std::max(bundle_seen, (size_t)sender.bundled_count());
     if (server.step == 4 && compressed_size == 0)
     {
-      framer.flush_bundle();
-      compressed_size = (size_t)framer.outgoing.bytes_available();
+      sender.flush_bundle();
+      compressed_size = (size_t)sender.output_bytes();
     }
     return client.text.size() >= 8 + 100 + big.size();
   }));

@@ -42,7 +42,7 @@ struct pair_reader
     for (int i = 0; i < pieces; i++)
       ASSERT_EQ(size, write(peer, piece.data(), piece.size()));
   }
-  int queued() { return c->manager.unframer.incoming.bytes_available(); }
+  int queued() { return c->manager.received_bytes(); }
 };
 }  // namespace
 

@@ -44,13 +44,13 @@ struct receiver : public zorv_packet_manager_events
   const char *connection_name() override { return "refused frames"; }
   int pumps_until_answered(const std::string &stream, int limit)
   {
-    manager.unframer.incoming.write_data(stream.data(), (int)stream.size());
+    manager.receive(stream.data(), (int)stream.size());
     for (int pumps = 1; pumps <= limit; pumps++)
     {
       pass_budget_start();
       manager.pump_incoming();
       pass_budget_end();
-      if (manager.framer.has_pending_output())
+      if (manager.output_pending())
         return pumps;
     }
     return limit + 1;
@@ -108,7 +108,7 @@ TEST_F(RefusedFrames, EveryKindIsPassedOverInTheSamePumpWithABoundedLog)
     printf("%-18s %5d frames of %5zu bytes: answered after %d pumps (%d after as many good frames)\n", name,
            count, bad.size(), pumps, reference_pumps);
     EXPECT_LE(pumps, reference_pumps) << "refused frames were passed over one pump at a time";
-    EXPECT_EQ(count, flooded.manager.unframer.refused[kind]);
+    EXPECT_EQ(count, flooded.manager.frames_refused(kind));
     EXPECT_EQ(0, flooded.packets);
     // One line a second of each kind, however many frames: a slow machine
     // may take the flood across a second or two more.
@@ -136,7 +136,7 @@ TEST_F(RefusedFrames, AReadyFrameAlwaysHandsOutAPacket)
   stream += frame_of_body(std::string("\x10\x00\x00\x00\x00", 5));
   stream += frame_of_body('\0' + good_packet);
   zorv_socket_packet_unframer unframer;
-  unframer.incoming.write_data(stream.data(), (int)stream.size());
+  unframer.receive(stream.data(), (int)stream.size());
   char dest[FRAME_BUFFER_SIZE];
   ASSERT_EQ(1, unframer.frame_ready());
   EXPECT_EQ(good_packet, std::string(dest, unframer.get_frame(dest, sizeof dest)));
@@ -145,6 +145,6 @@ TEST_F(RefusedFrames, AReadyFrameAlwaysHandsOutAPacket)
   EXPECT_EQ(0, unframer.frame_ready());
   EXPECT_EQ(0, unframer.get_frame(dest, sizeof dest));
   for (int kind = 0; kind < UNFRAMER_REFUSAL_KINDS; kind++)
-    EXPECT_EQ(kind == UNFRAMER_NO_INNER_FRAME ? 4 : 2, unframer.refused[kind])
+    EXPECT_EQ(kind == UNFRAMER_NO_INNER_FRAME ? 4 : 2, unframer.refused_count(kind))
         << zorv_socket_packet_unframer::refusal_name(kind);
 }

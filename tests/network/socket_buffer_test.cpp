@@ -41,7 +41,7 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds));
   zorv_network_socket writer;
   writer.fd = fds[0];
-  ASSERT_EQ(1, writer.set_nonblocking());
+  ASSERT_EQ(1, network_socket_set_nonblocking(&writer));
 
   zorv_socket_buffer *buffer = socket_buffer_take();
   EXPECT_EQ(0, buffer->try_write(nullptr, &writer));

@@ -36,17 +36,17 @@ TEST_F(DataQueue, ChunksFillRecycleAndStayEmpty)
   EXPECT_EQ(-1, q.get_remaining_space());
   std::string full = pattern(4072);
   EXPECT_EQ(4072, q.write_data(full.data(), 4072));
-  EXPECT_EQ(1, q.chunk_count);
-  EXPECT_EQ(nullptr, q.write_chunk);
+  EXPECT_EQ(1, q.chunk_count());
+  EXPECT_EQ(0, q.write_chunk_open());
   EXPECT_EQ(1, q.write_char('!'));
-  EXPECT_EQ(2, q.chunk_count);
+  EXPECT_EQ(2, q.chunk_count());
   EXPECT_EQ(4073, q.bytes_available());
 
-  private_socket_queue_buffer *first = q.head;
+  const private_socket_queue_buffer *first = q.head_chunk();
   char buf[4072];
   EXPECT_EQ(4072, q.read_block(buf, 4072));
   EXPECT_EQ(full, std::string(buf, 4072));
-  EXPECT_EQ(1, q.chunk_count);
+  EXPECT_EQ(1, q.chunk_count());
   // The consumed chunk went back to the free list: it is the next one taken.
   private_socket_queue_buffer *again = private_socket_queue_buffer::get_buffer();
   EXPECT_EQ(first, again);
@@ -56,7 +56,7 @@ TEST_F(DataQueue, ChunksFillRecycleAndStayEmpty)
   EXPECT_EQ(1, q.read_block(buf, 10));
   EXPECT_EQ('!', buf[0]);
   // The partly filled last chunk stays as an empty head.
-  EXPECT_NE(nullptr, q.head);
+  EXPECT_NE(nullptr, q.head_chunk());
   EXPECT_EQ(1, q.queue_is_empty());
   EXPECT_EQ(0, q.bytes_available());
   EXPECT_EQ(0, q.read_block(buf, 10));
@@ -67,7 +67,7 @@ TEST_F(DataQueue, ChunksFillRecycleAndStayEmpty)
   EXPECT_EQ(5, q.write_string("hello"));
   q.queue_clear();
   EXPECT_EQ(1, q.queue_is_empty());
-  EXPECT_EQ(0, q.chunk_count);
+  EXPECT_EQ(0, q.chunk_count());
 }
 
 TEST_F(DataQueue, GetLineTakesPartialLinesAndStopsWhenFull)
@@ -124,12 +124,12 @@ TEST_F(DataQueue, ChunkLimit)
   EXPECT_EQ(2 * 4072, q.get_remaining_space());
   std::string s = pattern(3 * 4072);
   EXPECT_EQ(2 * 4072, q.write_data(s.data(), (int)s.size()));
-  EXPECT_EQ(1, q.limit_reached);
+  EXPECT_EQ(1, q.limit_reached());
   EXPECT_EQ(0, q.get_remaining_space());
   EXPECT_EQ(0, q.write_char('x'));
   char buf[4072];
   EXPECT_EQ(4072, q.read_block(buf, 4072));
-  EXPECT_EQ(0, q.limit_reached);
+  EXPECT_EQ(0, q.limit_reached());
   // Bytes already read from a chunk still count against the limit.
   EXPECT_EQ(4072, q.get_remaining_space());
   EXPECT_EQ(1, q.write_char('x'));

@@ -50,7 +50,7 @@ struct recorder : public zorv_packet_manager_events
     t->write(data, got > 0 ? got : 0);
     if (defer)
     {
-      t->deferred_reply = 1;
+      t->defer_reply();
       deferred.push_back(t);
     }
     return accept_transactions;
@@ -76,7 +76,7 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
   int moved = 0;
   while (zorv_socket_buffer *b = from->manager_next_outgoing_buffer())
   {
-    to->unframer.incoming.write_data(b->data, b->stored_length);
+    to->receive(b->data, b->stored_length);
     moved += b->stored_length;
     socket_buffer_release(b);
   }
@@ -175,8 +175,8 @@ TEST_F(pair, PasswordAndStoredHashLoginsSucceedOnBothEnds)
     EXPECT_TRUE(client->manager_is_authenticated());
     EXPECT_TRUE(server->manager_is_authenticated());
     // Nothing secret is left behind.
-    EXPECT_STREQ("", client->auth.password);
-    EXPECT_STREQ("", server->auth.key);
+    EXPECT_TRUE(client->auth_secrets_cleared());
+    EXPECT_TRUE(server->auth_secrets_cleared());
   }
 }
 
@@ -299,13 +299,13 @@ struct recorded_transaction : public zorv_socket_packet_transaction
   void process_callback(int status) override
   {
     std::string data;
-    if (incoming)
+    if (has_incoming())
     {
       char buffer[256];
       int got = get_data(buffer, sizeof(buffer));
       data.assign(buffer, got > 0 ? (size_t)got : 0);
     }
-    log->push_back(std::to_string(sequence) + "/" + std::to_string(status) + "/" + data);
+    log->push_back(std::to_string(sequence()) + "/" + std::to_string(status) + "/" + data);
   }
 };
 }  // namespace
@@ -315,7 +315,7 @@ TEST_F(pair, TransactionsGetReplyFailureAndTimeOut)
   s.server_password = "pw";
   login("pw", 0);
   std::vector<std::string> log;
-  client->next_sequence = 65535;
+  client->set_next_sequence(65535);
   auto first = std::make_unique<recorded_transaction>(7, &log);
   first->write("ping");
   client->queue_transaction(std::move(first));
@@ -336,6 +336,33 @@ TEST_F(pair, TransactionsGetReplyFailureAndTimeOut)
   // A reply nobody waits for is only noted.
   deliver(client, PACKET_TYPE_TRANSACTION_SUCCESS, std::string("\x09\x00\x07\x00", 4));
   EXPECT_EQ(1u, log.size());
+}
+
+// Pending transactions are kept newest first: a reply or a time-out takes
+// one out of the middle or the end and leaves the others waiting, and every
+// one whose time is up goes in the same tick.
+TEST_F(pair, RepliesAndTimeOutsTakeTransactionsFromAnywhereInTheList)
+{
+  s.server_password = "pw";
+  login("pw", 0);
+  std::vector<std::string> log;
+  s.defer = 1;
+  client->set_next_sequence(1);
+  for (int i = 0; i < 4; i++)
+    client->queue_transaction(std::make_unique<recorded_transaction>(5, &log));
+  exchange();
+  ASSERT_EQ(4u, s.deferred.size());
+  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[1]), 1);
+  exchange();
+  EXPECT_EQ((std::vector<std::string>{"2/0/"}), log);
+  log.clear();
+  for (int i = 0; i < 8; i++)
+    client->second_tick();
+  EXPECT_TRUE(log.empty());
+  client->second_tick();
+  EXPECT_EQ((std::vector<std::string>{"4/2/", "3/2/", "1/2/"}), log);
+  for (int i : {0, 2, 3})
+    server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[i]), 0);
 }
 
 TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
@@ -368,10 +395,10 @@ TEST_F(pair, IncomingSequenceGapOnlyWarns)
   login("pw", 0);
   s.name = "brenmoor";
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x05\x00\x01\x00", 4));
-  EXPECT_EQ(5, server->last_incoming_sequence);
+  EXPECT_EQ(5, server->last_incoming_sequence());
   EXPECT_FALSE(logged("expected transaction sequence number"));
   deliver(server, PACKET_TYPE_TRANSACTION_REQUEST, std::string("\x09\x00\x01\x00", 4));
-  EXPECT_EQ(9, server->last_incoming_sequence);
+  EXPECT_EQ(9, server->last_incoming_sequence());
   EXPECT_TRUE(logged("'brenmoor' expected transaction sequence number 6, got 9 instead.")) << log();
   int type = 0;
   next_packet_from(server, &type);
@@ -441,9 +468,9 @@ TEST_F(pair, PumpTakesWhatTheBudgetAllowsAndRequestsAreCapped)
   carry(&source, server);
   server->pump_incoming();
   // At most two seconds' worth, should the clock tick on meanwhile.
-  EXPECT_GE(server->requests_answered, TRANSACTION_REQUESTS_PER_SECOND);
-  EXPECT_LE(server->requests_answered, 2 * TRANSACTION_REQUESTS_PER_SECOND);
-  EXPECT_EQ(requests, server->requests_answered + server->requests_dropped);
+  EXPECT_GE(server->requests_answered(), TRANSACTION_REQUESTS_PER_SECOND);
+  EXPECT_LE(server->requests_answered(), 2 * TRANSACTION_REQUESTS_PER_SECOND);
+  EXPECT_EQ(requests, server->requests_answered() + server->requests_dropped());
 }
 
 TEST(WebLoginToken, StoredClearedAndTurnedIntoPaths)

@@ -110,7 +110,7 @@ void test_server_connection::handle_incoming_username(const char *username)
 
 void test_server_connection::report_connection_status(int code, const char *reason)
 {
-  if (entry)
+  if (bound_entry())
   {
     zorv_server_socket_remote_connection::report_connection_status(code, reason);
     return;
@@ -289,7 +289,7 @@ void test_game_entry::process_received_packet(zorv_socket_packet_buffer *packet)
 // (the sender's time-out), anything else is refused.
 int test_game_entry::process_received_transaction(zorv_socket_packet_transaction *transaction)
 {
-  if (transaction->transaction_type == 1)
+  if (transaction->transaction_type() == 1)
   {
     char data[4096];
     int got;
@@ -297,11 +297,10 @@ int test_game_entry::process_received_transaction(zorv_socket_packet_transaction
       transaction->write(data, got);
     return 1;
   }
-  if (transaction->transaction_type == 3)
+  if (transaction->transaction_type() == 3)
   {
-    transaction->deferred_reply = 1;
-    transaction->incoming.reset();
-    transaction->outgoing.reset();
+    transaction->defer_reply();
+    transaction->drop_packets();
     // Never answered: the requester gives up on its own.
     static std::vector<zorv_socket_packet_transaction *> *held = new std::vector<zorv_socket_packet_transaction *>;
     held->push_back(transaction);
@@ -381,8 +380,8 @@ void test_game_server::write_raw(const std::string &bytes)
   zorv_server_socket_remote_connection *c = entry.connection;
   if (!c || bytes.empty())
     return;
-  c->manager.framer.flush_bundle();
-  c->manager.framer.outgoing.write_data(bytes.data(), (int)bytes.size());
+  c->manager.flush_bundle();
+  c->manager.write_raw(bytes.data(), (int)bytes.size());
 }
 
 // A plain frame (no compression, no bundle) of one game-text packet; its

@@ -202,8 +202,8 @@ void status_panels::group_display_dock()
   if (peers.settings->current_layout() == 0 && output)
   {
     group->placement_mode = 2;
-    if (group->GetParent() != output->textctrl)
-      reparent_panel(group, output->textctrl);
+    if (group->GetParent() != output->textctrl())
+      reparent_panel(group, output->textctrl());
     output->group_display = group;
     group->Show(peers.settings->group_display() != 0 && group->member_count() > 0);
     output->on_resize(false);

@@ -95,6 +95,8 @@ class mono_pcm_sound : public sound_node
   int position;
   int size;
   const int16_t *data;
+
+ private:
   sound_playout_lock *playout_lock;
 };
 

@@ -173,6 +173,10 @@ TEST_F(AnsiDisplay, DragSelectsAndCopiesToThePrimarySelection)
   // Selected characters are painted on the selection background.
   zorv_bitmap &surface = paint_text();
   EXPECT_FALSE(pixels_of(surface, rgb_color{64, 64, 64}).empty());
+  // A click without a drag drops the selection and selects nothing.
+  mouse(wxEVT_LEFT_DOWN, 1 + cw * 3 + 1, y_second, true);
+  mouse(wxEVT_LEFT_UP, 1 + cw * 3 + 1, y_second, false);
+  EXPECT_FALSE(display->textctrl()->has_selection());
 }
 
 TEST_F(AnsiDisplay, ClickedWebAddressReachesTheBrowserAndIsSelected)

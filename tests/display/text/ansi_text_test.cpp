@@ -245,6 +245,38 @@ TEST(AnsiText, RunsOfOneColourAreStoredTogetherUpToTheBound)
   EXPECT_EQ(3, f.text.render_list().size());
 }
 
+// The parser's runs stop at the bound (a newline may follow a full run),
+// both where it passes plain text straight on and where it collects text
+// with bytes to replace (a high byte, shown as ".").
+TEST(AnsiParser, RunsStopAtTheBound)
+{
+  struct run_sink : zorv_ansi_sink
+  {
+    std::vector<std::string> runs;
+    void ansi_text(const char *text, int length) override { runs.emplace_back(text, (size_t)length); }
+    void ansi_newline() override {}
+    void ansi_code(int, int) override {}
+    void ansi_escape(int) override {}
+  };
+  for (int length : {ANSI_RUN_MAX - 1, ANSI_RUN_MAX, ANSI_RUN_MAX + 1, 2 * ANSI_RUN_MAX + 1})
+    for (char fill : {'a', '\x80'})
+    {
+      std::string in(length, fill);
+      in += '\n';
+      zorv_ansi_parser parser;
+      run_sink sink;
+      parser.process(in.data(), (int)in.size(), &sink);
+      std::string joined;
+      for (const std::string &run : sink.runs)
+      {
+        size_t text = run.size() - (!run.empty() && run.back() == '\n' ? 1 : 0);
+        EXPECT_LE(text, (size_t)ANSI_RUN_MAX) << length << " of " << (int)(unsigned char)fill;
+        joined += run;
+      }
+      EXPECT_EQ(std::string(length, fill == 'a' ? 'a' : '.') + "\n", joined) << length;
+    }
+}
+
 TEST(AnsiText, SequencesSplitAtEveryByteGiveTheSameResult)
 {
   const std::string stream =

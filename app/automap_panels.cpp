@@ -49,7 +49,7 @@ void automap_panels::automap_dock()
   {
     if (s.current_layout == 0 && output)
     {
-      reparent_panel(panel, output->textctrl);
+      reparent_panel(panel, output->textctrl());
       output->dock_automap(panel);
     }
     else

@@ -46,7 +46,7 @@ void chat_panels::build()
   auto made = std::make_unique<chat_panel_set>();
   made->channels = std::make_unique<zorv_channel_window>(peers, &parent);
   made->fkeys = std::make_unique<zorv_fkey_manager>(peers, &parent);
-  made->fkeys->w = zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT);
+  made->fkeys->set_width(zorv_fkey_manager::get_width(BOTTOM_ROW_HEIGHT));
   made->hints = std::make_unique<zorv_hint_buttons>(peers, &parent);
   made->hints->set_disconnected_defaults();
   channel_window = made->channels.get();

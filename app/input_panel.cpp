@@ -13,7 +13,7 @@ input_panel::input_panel(panel_peers &peers, wxWindow &parent)
 void input_panel::build()
 {
   input_window = new zorv_input_window(peers, &parent, "main input window");
-  input_line = input_window->line_edit;
+  input_line = input_window->line();
   input_line->apply_font();
 }
 

@@ -12,16 +12,16 @@ namespace
 // scroll bar once more.
 int shows_end(zorv_ansi_display *display)
 {
-  const zorv_scrollback_model &m = display->textctrl->model;
-  int end = m.top_anchored ? m.current_line + 1 - m.get_visible_line_count() : m.current_line;
-  return m.view_line == end;
+  const zorv_scrollback_model &m = display->textctrl()->scrollback();
+  int end = m.top_anchored() ? m.current_line() + 1 - m.get_visible_line_count() : m.current_line();
+  return m.view_line() == end;
 }
 }  // namespace
 
 void textctrl_parse_colorflash(zorv_ansi_display *display, const char *data)
 {
   if (display)
-    display->textctrl->parse_colorflash(data);
+    display->textctrl()->parse_colorflash(data);
 }
 
 // ---- The tags ----
@@ -35,7 +35,7 @@ void main_output_side::text_to(zorv_ansi_display *display, const char *run, int 
 
 void main_output_side::reset_colors(zorv_ansi_display *display) { display->reset_colors(); }
 void main_output_side::refresh(zorv_ansi_display *display) { display->refresh_text(); }
-void main_output_side::refresh_after_piece(zorv_ansi_display *display) { display->text.text_pending_refresh = 1; }
+void main_output_side::refresh_after_piece(zorv_ansi_display *display) { display->text().mark_refresh_pending(); }
 
 void main_output_side::hold_and_clear(zorv_ansi_display *display)
 {
@@ -43,7 +43,7 @@ void main_output_side::hold_and_clear(zorv_ansi_display *display)
   display->clear();
 }
 
-int main_output_side::is_held(zorv_ansi_display *display) { return display->text.suspended; }
+int main_output_side::is_held(zorv_ansi_display *display) { return display->text().suspended(); }
 
 void main_output_side::release_in_place(zorv_ansi_display *display)
 {
@@ -123,12 +123,12 @@ void main_output_side::unlock_scrollback()
 void main_output_side::begin_received_piece()
 {
   if (output)
-    output->text.text_pending_refresh = 0;
+    output->text().clear_refresh_pending();
 }
 
 void main_output_side::end_received_piece()
 {
-  if (output && output->text.text_pending_refresh)
+  if (output && output->text().refresh_pending())
     output->refresh_text();
 }
 
@@ -148,13 +148,13 @@ int main_output_side::output_is_following() { return output ? output->is_followi
 
 int main_output_side::output_has_selection()
 {
-  return output && output->textctrl ? output->textctrl->has_selection() : 0;
+  return output && output->textctrl() ? output->textctrl()->has_selection() : 0;
 }
 
 void main_output_side::output_clear_selection()
 {
-  if (output && output->textctrl)
-    output->textctrl->clear_selection();
+  if (output && output->textctrl())
+    output->textctrl()->clear_selection();
 }
 
 void main_output_side::lock_scrollback()

@@ -142,7 +142,7 @@ void panel_set::place(const zorv_mw_settings &s, int W, int H, int game_state)
   if (group)
     in.group_needed_height = group->GetSize().GetHeight();
   if (fkeys)
-    in.fkey_row_width = fkeys->w;
+    in.fkey_row_width = fkeys->width();
   zorv_main_layout l;
   compute_main_layout(s, in, &l);
   place_group(map_side.pad(), l.direction_pad);

@@ -152,9 +152,9 @@ void zorv_popup_manager::create_window(const char *data)
   window->set_text_size(r.columns, r.rows);
   window->set_command(r.command.text);
   zorv_ansi_display *display = window->display();
-  display->border_enabled = 0;
-  display->text.lock_disabled = 1;
-  display->textctrl->model.top_anchored = 1;
+  display->disable_border();
+  display->text().disable_scroll_lock();
+  display->textctrl()->scrollback().anchor_at_top();
   // Born hidden: no pixels until the player opens it. Released before it
   // is sized, so that a popup as large as the screen costs no buffers of
   // that size now.
@@ -215,7 +215,7 @@ void zorv_popup_manager::place_all_from_record()
   for (zorv_popup_button *list : {shown_list, menu_only_list})
     for (zorv_popup_button *b = list; b; b = b->next())
       if (b->window())
-        place_from_record(b->window(), b->label);
+        place_from_record(b->window(), b->label());
 }
 
 // A switch places the popups before the new record's font is applied (the
@@ -226,7 +226,7 @@ void zorv_popup_manager::size_all_for_text()
 {
   for (zorv_popup_button *list : {shown_list, menu_only_list})
     for (zorv_popup_button *b = list; b; b = b->next())
-      if (b->window() && get_popup_geometry(b->label).width == 0 &&
+      if (b->window() && get_popup_geometry(b->label()).width == 0 &&
           b->window()->size_for_text(b->window()->columns(), b->window()->rows()))
         b->window()->display()->force_resize();
 }
@@ -241,7 +241,7 @@ zorv_popup_window *zorv_popup_manager::find_window(const char *name) const
     length = POPUP_NAME_MAX;
   for (zorv_popup_button *list : {shown_list, menu_only_list})
     for (zorv_popup_button *b = list; b; b = b->next())
-      if (b->window() && strncmp(b->label, name, length) == 0 && b->label[length] == '\0')
+      if (b->window() && strncmp(b->label(), name, length) == 0 && b->label()[length] == '\0')
         return b->window();
   return nullptr;
 }
@@ -272,7 +272,7 @@ void zorv_popup_manager::save_window_geometry()
     {
       if (!b->window())
         continue;
-      popup_geometry g = get_popup_geometry(b->label);
+      popup_geometry g = get_popup_geometry(b->label());
       int w, h;
       if (b->window()->saved_place(&g.x, &g.y, &w, &h))
       {
@@ -290,7 +290,7 @@ void zorv_popup_manager::reset_window_positions()
     {
       if (!b->window())
         continue;
-      popup_geometry g = get_popup_geometry(b->label);
+      popup_geometry g = get_popup_geometry(b->label());
       b->window()->Move(48, 48);
       b->window()->size_for_text(g.cols, g.rows);
       b->window()->forget_shown_place();

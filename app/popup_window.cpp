@@ -156,7 +156,7 @@ zorv_popup_button::zorv_popup_button(zorv_popup_manager &manager, wxWindow *pare
       popup(nullptr),
       next_button(nullptr)
 {
-  toggle = 1;
+  make_toggle();
   set_label(name);
 }
 
@@ -175,11 +175,11 @@ void zorv_popup_button::click_handler(wxCommandEvent &) { toggle_state(); }
 
 void zorv_popup_button::close_window()
 {
-  tell_game(peers, "vclwindow close ", label);
+  tell_game(peers, "vclwindow close ", label());
   // Sending can lose the connection, and with it every popup.
   if (!manager.has_button(this))
     return;
-  manager.menu_owner().check_popup_menu_item(label, 0);
+  manager.menu_owner().check_popup_menu_item(label(), 0);
   set_state(BUTTON_STATE_NORMAL);
   if (popup)
     popup->Hide();
@@ -195,15 +195,15 @@ void zorv_popup_button::toggle_state()
   }
   if (popup->IsShown())
   {
-    manager.menu_owner().check_popup_menu_item(label, 0);
+    manager.menu_owner().check_popup_menu_item(label(), 0);
     set_state(BUTTON_STATE_NORMAL);
     close_window();
   }
   else
   {
-    manager.menu_owner().check_popup_menu_item(label, 1);
+    manager.menu_owner().check_popup_menu_item(label(), 1);
     set_state(BUTTON_STATE_ACTIVE);
-    tell_game(peers, "vclwindow open ", label);
+    tell_game(peers, "vclwindow open ", label());
     // The command came from the game: it goes to the game and never runs
     // one of the client's own commands.
     if (!manager.has_button(this))
@@ -481,7 +481,7 @@ void zorv_popup_window::iconize_handler(wxIconizeEvent &event)
 int zorv_popup_window::size_for_text(int columns, int rows)
 {
   int w, h;
-  popup_text_size(text_display ? text_display->textctrl->font : nullptr, columns, rows, &w, &h);
+  popup_text_size(text_display ? text_display->textctrl()->font() : nullptr, columns, rows, &w, &h);
   popup_clamp_to_screen(&w, &h);
   if (!want_width && GetClientSize() == wxSize(w, h))
     return 0;

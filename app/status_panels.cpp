@@ -204,8 +204,8 @@ void status_panels::group_display_dock()
   if (peers.settings->current_layout() == 0 && output)
   {
     group->set_placement_mode(2);
-    if (group->GetParent() != output->textctrl)
-      reparent_panel(group, output->textctrl);
+    if (group->GetParent() != output->textctrl())
+      reparent_panel(group, output->textctrl());
     output->dock_group_display(group);
     group->Show(peers.settings->group_display() != 0 && group->member_count() > 0);
     output->on_resize(false);

@@ -57,13 +57,13 @@ void BM_CopyBackBufferToWindow(benchmark::State &state)
 {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(width + 20, height + 40));
   copy_only_panel *panel = new copy_only_panel(frame);
-  panel->back_buffer->Clear(rgb_color{20, 60, 90});
+  panel->back_buffer()->Clear(rgb_color{20, 60, 90});
   frame->Show();
   for (int i = 0; i < 50; i++)
     wxTheApp->Yield(true);
   for (auto _ : state)
   {
-    panel->back_buffer->SetPixel(0, 0, rgb_white);  // the buffer changes between frames
+    panel->back_buffer()->SetPixel(0, 0, rgb_white);  // the buffer changes between frames
     panel->Refresh(false);
     panel->Update();
   }

@@ -61,7 +61,7 @@ zorv_textctrl *output_with_lines(panel_peers &peers, int lines, int shown, wxFra
   std::string text = coloured_lines(lines);
   display->process_text(text.data(), (int)text.size());
   display->scroll_to_bottom();
-  return display->textctrl;
+  return display->textctrl();
 }
 
 // state.range(0) lines of text, then a flash from white to black over 255
@@ -73,21 +73,21 @@ void BM_FlashStep(benchmark::State &state)
   panel_host_defaults host(settings);
   wxFrame *frame;
   zorv_textctrl *t = output_with_lines(host, (int)state.range(0), 0, &frame);
-  t->draw(*t->back_buffer);
+  t->draw(*t->back_buffer());
   long steps = 0;
   for (auto _ : state)
   {
-    if (!t->colorflash.running())
+    if (!t->color_flash().running())
     {
       state.PauseTiming();
       t->parse_colorflash("ffffff 000000 255");
-      t->draw(*t->back_buffer);
+      t->draw(*t->back_buffer());
       state.ResumeTiming();
     }
     t->animation_callback(20);
-    t->draw(*t->back_buffer);
+    t->draw(*t->back_buffer());
     steps++;
-    benchmark::DoNotOptimize(t->back_buffer->GetRefData());
+    benchmark::DoNotOptimize(t->back_buffer()->GetRefData());
   }
   state.counters["lines"] = (double)state.range(0);
   state.counters["width"] = t->GetSize().x;
@@ -108,7 +108,7 @@ void BM_FlashStepOnScreen(benchmark::State &state)
     wxTheApp->Yield(true);
   for (auto _ : state)
   {
-    if (!t->colorflash.running())
+    if (!t->color_flash().running())
       t->parse_colorflash("ffffff 000000 255");
     t->animation_callback(20);
     t->Update();

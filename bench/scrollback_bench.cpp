@@ -129,7 +129,7 @@ void BM_RewrapAll(benchmark::State &state)
     width = width == 1180 ? 900 : 1180;
     model.set_window_size(width, 800);
   }
-  state.counters["lines"] = model.current_line;
+  state.counters["lines"] = model.current_line();
 }
 BENCHMARK(BM_RewrapAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -144,14 +144,14 @@ void BM_FullRepaint(benchmark::State &state)
   zorv_ansi_display *display = new zorv_ansi_display(host, frame, wxID_ANY, "output");
   display->set_font(bench_font(8));
   display->set_position_and_size(0, 0, 1200 + 4 + display->get_scrollbar_width(), 804);
-  feed(display->text);
+  feed(display->text());
   display->scroll_to_bottom();
-  zorv_textctrl *t = display->textctrl;
+  zorv_textctrl *t = display->textctrl();
   for (auto _ : state)
   {
-    t->model.full_redraw = 1;
-    t->draw(*t->back_buffer);
-    benchmark::DoNotOptimize(t->back_buffer->GetRefData());
+    t->scrollback().request_full_redraw();
+    t->draw(*t->back_buffer());
+    benchmark::DoNotOptimize(t->back_buffer()->GetRefData());
   }
   state.counters["width"] = t->GetSize().x;
   state.counters["height"] = t->GetSize().y;

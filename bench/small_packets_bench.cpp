@@ -66,7 +66,7 @@ struct display_listener : public remote_server_listener
   int received_text(const char *bytes, int length) override
   {
     pieces++;
-    display->text.process_text(bytes, length);
+    display->text().process_text(bytes, length);
     display->refresh_text();
     return length;
   }

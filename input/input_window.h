@@ -24,6 +24,9 @@ class zorv_input_window : public zorv_embedded_window
   // The keyboard focus goes to the line.
   void SetFocus() override;
 
+  zorv_line_edit *line() const { return line_edit; }
+
+ private:
   zorv_line_edit *line_edit;
 };
 

@@ -23,7 +23,7 @@ zorv_line_edit::zorv_line_edit(panel_peers &peers, wxWindow *parent, const wxStr
     : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxBORDER_NONE | wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL,
                  wxDefaultValidator, name),
-      peers(peers),
+      peer_links(peers),
       password_mode(0),
       wheel_accumulator(0),
       primary_export_stopped(0)
@@ -55,12 +55,12 @@ void zorv_line_edit::submit_line()
     store_history_line(line.text);
   // A password never stays in the line, whatever the setting says.
   kept_line.clear();
-  int keep = peers.commands->game_state() == 2 && peers.settings->cmd_pushthrough() && !password_mode;
+  int keep = peer_links.commands->game_state() == 2 && peer_links.settings->cmd_pushthrough() && !password_mode;
   wxString typed = GetValue();
   // The line leaves before the entry is cleared or selected: either one
   // makes the toolkit take or drop the X selection, several round trips to
   // the X server that the game need not wait for.
-  peers.commands->send_typed_line(line.text, 1);
+  peer_links.commands->send_typed_line(line.text, 1);
   if (keep)
   {
     kept_line = typed;
@@ -71,7 +71,7 @@ void zorv_line_edit::submit_line()
   apply_colors();
 }
 
-void zorv_line_edit::history_store(const char *line) { history.store(line); }
+void zorv_line_edit::history_store(const char *line) { sent_lines.store(line); }
 
 void zorv_line_edit::store_history_line(const char *line)
 {
@@ -110,7 +110,7 @@ void zorv_line_edit::history_up()
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
   const char *show = nullptr;
-  if (history.up(edited.text, &show))
+  if (sent_lines.up(edited.text, &show))
     show_history_text(show);
 }
 
@@ -125,30 +125,30 @@ void zorv_line_edit::history_down()
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
   const char *show = nullptr;
-  int result = history.down(edited.text, &show);
+  int result = sent_lines.down(edited.text, &show);
   if (result == 2)
     clear_line();
   else if (result == 1)
     show_history_text(show);
 }
 
-void zorv_line_edit::select_history_set(int n) { history.select_set(n); }
+void zorv_line_edit::select_history_set(int n) { sent_lines.select_set(n); }
 
 void zorv_line_edit::print_history()
 {
-  peers.output->begin_system_message();
-  peers.output->say("\nRecent Command History:");
+  peer_links.output->begin_system_message();
+  peer_links.output->say("\nRecent Command History:");
   for (int i = HISTORY_PRINT_MAX; i >= 1; i--)
   {
-    const char *entry = history.entry(i);
+    const char *entry = sent_lines.entry(i);
     if (!entry)
       continue;
     zorv_text_buffer line;
     line.append_format("\n%2d - ", i);
     line.append(entry);
-    peers.output->say(line.text);
+    peer_links.output->say(line.text);
   }
-  peers.output->say("\n");
+  peer_links.output->say("\n");
 }
 
 void zorv_line_edit::enter_password_mode()
@@ -225,7 +225,7 @@ void zorv_line_edit::manual_clipboard_paste()
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("zorv_line_edit::manual_clipboard_paste()\n");
   wxString text;
-  if (!peers.window->get_clipboard_data(&text))
+  if (!peer_links.window->get_clipboard_data(&text))
     return;
   zorv_text_buffer ascii;
   to_ascii(text, &ascii);
@@ -246,7 +246,7 @@ void zorv_line_edit::paste_at(long position)
   // Read before the caret moves: moving it drops a selection made in this
   // line, and with it the primary selection that holds the text.
   wxString text;
-  if (!peers.window->get_clipboard_data(&text))
+  if (!peer_links.window->get_clipboard_data(&text))
     return;
   zorv_text_buffer ascii;
   to_ascii(text, &ascii);
@@ -263,7 +263,7 @@ void zorv_line_edit::copy_selection()
 {
   if (password_mode)
     return;
-  peers.window->set_clipboard_data(GetStringSelection());
+  peer_links.window->set_clipboard_data(GetStringSelection());
 }
 
 void zorv_line_edit::drop_selection(int caret)
@@ -288,13 +288,13 @@ void zorv_line_edit::key_down_handler(wxKeyEvent &event)
   key.whole_line_selected = last > 0 && from == 0 && to == last;
   key.has_selection = from != to;
   key.password_mode = password_mode;
-  if (!line_edit_key_down(peers, key, &keys, this))
+  if (!press_key(key))
     event.Skip();
 }
 
 void zorv_line_edit::key_up_handler(wxKeyEvent &event)
 {
-  line_edit_key_up(&keys);
+  release_keys();
   event.Skip();
 }
 
@@ -302,7 +302,7 @@ void zorv_line_edit::mouse_wheel_handler(wxMouseEvent &event)
 {
   if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
-  line_edit_wheel(peers, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
+  line_edit_wheel(peer_links, &wheel_accumulator, event.GetWheelRotation(), event.GetWheelDelta());
 }
 
 // The desktop's middle click pastes the primary selection where the

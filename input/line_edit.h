@@ -48,13 +48,22 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   void history_up() override;
   void history_down() override;
 
-  panel_peers &peers;
-  zorv_command_history history;
+  // One key through the client's keyboard map, as the key handlers pass
+  // them: 1 when the map took it.
+  int press_key(const line_key_input &key) { return line_edit_key_down(peer_links, key, &keys, this); }
+  void release_keys() { line_edit_key_up(&keys); }
+
+  panel_peers &peers() const { return peer_links; }
+  const zorv_command_history &history() const { return sent_lines; }
+  // Wheel rotation not yet a whole step.
+  int wheel_accumulated() const { return wheel_accumulator; }
+
+ private:
+  panel_peers &peer_links;
+  zorv_command_history sent_lines;
   int password_mode;
   line_key_state keys;
   int wheel_accumulator;
-
- private:
   int primary_export_stopped;  // password mode took the selection offer away
   wxString kept_line;          // the sent line kept in the line to be typed over
   void clear_line() override;

@@ -42,8 +42,8 @@ const rgb_color frame_grey = {128, 128, 128};
 
 void buffer_size(const zorv_embedded_window *w, int *width, int *height)
 {
-  *width = w->back_buffer ? w->back_buffer->GetWidth() : 20;
-  *height = w->back_buffer ? w->back_buffer->GetHeight() : 20;
+  *width = w->back_buffer() ? w->back_buffer()->GetWidth() : 20;
+  *height = w->back_buffer() ? w->back_buffer()->GetHeight() : 20;
 }
 }  // namespace
 
@@ -147,7 +147,7 @@ void zorv_channel_tab::regenerate()
   for (int i = 0; i < 5; i++)
   {
     surface.Clear(looks[i]->face);
-    draw_label(surface, label, looks[i]->text);
+    draw_label(surface, label(), looks[i]->text);
     draw_frame_edges(surface, w, h, FRAME_EDGE_TOP | FRAME_EDGE_RIGHT | FRAME_EDGE_LEFT, &looks[i]->frame);
     surface.SetPixel(2, 1, looks[i]->frame);
     surface.SetPixel(w - 3, 1, looks[i]->frame);
@@ -162,7 +162,7 @@ void zorv_channel_tab::mouse_event_handler(wxMouseEvent &event)
 {
   if (event.GetEventType() != wxEVT_LEFT_DOWN || !owner)
     return;
-  owner->select_channel(label);
+  owner->select_channel(label());
   set_unread(false);
 }
 

@@ -60,7 +60,7 @@ zorv_channel_window::zorv_channel_window(panel_peers &peers, wxWindow *parent_wi
       refusal_logged(0)
 {
   page_switch = new zorv_channel_page_button(parent_window, this, nullptr);
-  page_switch->toggle = 1;
+  page_switch->make_toggle();
   page_switch->set_state(BUTTON_STATE_NORMAL);
   empty_tab = new zorv_channel_tab(parent_window, this, nullptr);
   empty_tab->set_current(true);
@@ -216,13 +216,13 @@ void zorv_channel_window::display_socket_data(const char *text, int length)
 void zorv_channel_window::clear_changed_flags()
 {
   for (channel_entry *c = channels.get(); c; c = c->next.get())
-    c->pane->text.text_pending_refresh = 0;
+    c->pane->text().clear_refresh_pending();
 }
 
 void zorv_channel_window::refresh_changed_panes()
 {
   for (channel_entry *c = channels.get(); c; c = c->next.get())
-    if (c->pane->text.text_pending_refresh)
+    if (c->pane->text().refresh_pending())
       c->pane->refresh_text();
 }
 
@@ -290,7 +290,7 @@ void zorv_channel_window::set_following(int flag)
     active_pane()->lock_scrollback();
 }
 
-void zorv_channel_window::clear_selection() { active_pane()->textctrl->clear_selection(); }
+void zorv_channel_window::clear_selection() { active_pane()->textctrl()->clear_selection(); }
 
 void zorv_channel_window::change_font(zorv_glyph_font *font)
 {

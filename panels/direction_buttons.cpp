@@ -21,9 +21,9 @@ wxEND_EVENT_TABLE()
 
 void zorv_direction_button::direction_click_handler(wxCommandEvent &)
 {
-  if (state != BUTTON_STATE_DISABLED)
-    peers.commands->send_client_line(command, 1);
-  peers.clicked_away(this);
+  if (state() != BUTTON_STATE_DISABLED)
+    peers().commands->send_client_line(command(), 1);
+  clicked_away(peers(), this);
 }
 
 zorv_direction_buttons::zorv_direction_buttons(panel_peers &peers, wxWindow *parent) : zorv_panel_group(parent)

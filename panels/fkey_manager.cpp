@@ -174,7 +174,7 @@ void zorv_fkey_button::set_active(int flag)
 
 void zorv_fkey_button::split_label(const char *caption)
 {
-  int width = back_buffer ? back_buffer->GetWidth() : GetSize().x;
+  int width = back_buffer() ? back_buffer()->GetWidth() : GetSize().x;
   fkey_split_label(caption, font_fit(width), &first_line, &second_line);
 }
 
@@ -203,7 +203,7 @@ void zorv_fkey_button::regenerate()
   const button_theme *theme = current_button_theme;
   if (!theme)
     return;
-  int w = back_buffer ? back_buffer->GetWidth() : 20, h = back_buffer ? back_buffer->GetHeight() : 20;
+  int w = back_buffer() ? back_buffer()->GetWidth() : 20, h = back_buffer() ? back_buffer()->GetHeight() : 20;
   const fkey_look looks[5] = {
       {15, 2, 14, 16},                                // active
       {15, 2, 14, 16},                                // active under the pointer
@@ -241,7 +241,7 @@ void zorv_fkey_button::click_handler(wxCommandEvent &event)
   (void)event;
   if (peers.commands->game_state() == 2)
     peers.commands->send_client_line(command_text, 0);
-  peers.clicked_away(this);
+  clicked_away(peers, this);
 }
 
 zorv_fkey_manager::zorv_fkey_manager(panel_peers &peers, wxWindow *parent) : zorv_panel_group(parent)

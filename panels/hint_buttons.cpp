@@ -29,14 +29,14 @@ void zorv_hint_button::show_command(const char *new_label, const char *new_comma
 void zorv_hint_button::hint_click_handler(wxCommandEvent &event)
 {
   (void)event;
-  if (state != BUTTON_STATE_DISABLED && command[0])
+  if (state() != BUTTON_STATE_DISABLED && command()[0])
   {
     if (from_game)
-      peers.commands->send_game_line(command, 1);
+      peers().commands->send_game_line(command(), 1);
     else
-      peers.commands->send_client_line(command, 1);
+      peers().commands->send_client_line(command(), 1);
   }
-  peers.clicked_away(this);
+  clicked_away(peers(), this);
 }
 
 int hint_tag_button_number(const char *tag_name, long *bogus)
@@ -135,7 +135,7 @@ void zorv_hint_buttons::layout_buttons()
   bool after_gap = true;
   for (zorv_hint_button *b : buttons)
   {
-    if (b->state == BUTTON_STATE_DISABLED)
+    if (b->state() == BUTTON_STATE_DISABLED)
     {
       b->Show(false);
       after_gap = true;

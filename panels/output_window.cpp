@@ -33,13 +33,13 @@ zorv_output_window::zorv_output_window(panel_peers &peers, wxWindow *parent, wxW
 
 void zorv_output_window::on_resize(bool reallocated)
 {
-  int option = peers.settings->mw_scrollbar() ? 1 : 0;
+  int option = peers().settings->mw_scrollbar() ? 1 : 0;
   if (scrollbar_enabled != option || reallocated)
   {
     scrollbar_enabled = option;
     zorv_ansi_display::on_resize(reallocated);
   }
-  int text_width = textctrl->GetSize().x;
+  int text_width = textctrl()->GetSize().x;
   int w = text_width / 5, h = 0, x = text_width - w - 10, y = 10;
   if (automap_panel)
   {
@@ -49,22 +49,22 @@ void zorv_output_window::on_resize(bool reallocated)
     h = size.y;
     x = text_width - w - 2 * z;
     y = 2 * z;
-    if (automap_panel->GetParent() == textctrl)
+    if (automap_panel->GetParent() == textctrl())
     {
       automap_panel->set_position_and_size(x, y, w < 1 ? 1 : w, h < 1 ? 1 : h);
-      if (peers.commands->game_state() == 2)
+      if (peers().commands->game_state() == 2)
       {
-        automap_panel->Show(peers.settings->automap_display() != 0);
-        if (peers.settings->automap_display())
+        automap_panel->Show(peers().settings->automap_display() != 0);
+        if (peers().settings->automap_display())
           y += h + 10;
       }
       else
         automap_panel->Hide();
     }
   }
-  if (group_display && group_display->GetParent() == textctrl)
+  if (group_display && group_display->GetParent() == textctrl())
   {
-    if (peers.settings->group_display() == 0 || group_member_count(group_display) == 0)
+    if (peers().settings->group_display() == 0 || group_member_count(group_display) == 0)
       group_display->Hide();
     int needed = group_needed_height(group_display);
     group_display->set_position_and_size(x, y, w < 1 ? 1 : w, needed < 1 ? 1 : needed);

@@ -29,14 +29,14 @@ void delete_all(std::unique_ptr<sound_node> &list, pthread_mutex_t *mutex)
   pthread_mutex_unlock(mutex);
   // One node at a time: a long list is not destroyed by recursion.
   while (node)
-    node = std::move(node->next);
+    node = node->take_following();
 }
 
 int count_list(const std::unique_ptr<sound_node> &list, pthread_mutex_t *mutex)
 {
   pthread_mutex_lock(mutex);
   int n = 0;
-  for (const sound_node *node = list.get(); node; node = node->next.get())
+  for (const sound_node *node = list.get(); node; node = node->following())
     n++;
   pthread_mutex_unlock(mutex);
   return n;
@@ -45,19 +45,25 @@ int count_list(const std::unique_ptr<sound_node> &list, pthread_mutex_t *mutex)
 // Called with the playing list's mutex held.
 void move_to_finished(sound_node *node)
 {
+  std::unique_ptr<sound_node> &head = playing_sound_list.get();
   std::unique_ptr<sound_node> finished;
-  for (std::unique_ptr<sound_node> *link = &playing_sound_list.get(); *link; link = &(*link)->next)
+  if (head.get() == node)
   {
-    if (link->get() != node)
-      continue;
-    finished = std::move(*link);
-    *link = std::move(finished->next);
-    break;
+    finished = std::move(head);
+    head = finished->take_following();
   }
+  else
+    for (sound_node *before = head.get(); before; before = before->following())
+      if (before->following() == node)
+      {
+        finished = before->take_following();
+        before->set_following(finished->take_following());
+        break;
+      }
   if (!finished)
     return;
   pthread_mutex_lock(&finished_mutex);
-  finished->next = std::move(finished_sound_list.get());
+  finished->set_following(std::move(finished_sound_list.get()));
   finished_sound_list.get() = std::move(finished);
   pthread_mutex_unlock(&finished_mutex);
 }
@@ -68,7 +74,7 @@ void queue_sound_node(std::unique_ptr<sound_node> node)
   if (!node)
     return;
   pthread_mutex_lock(&playing_mutex);
-  node->next = std::move(playing_sound_list.get());
+  node->set_following(std::move(playing_sound_list.get()));
   playing_sound_list.get() = std::move(node);
   pthread_mutex_unlock(&playing_mutex);
   drain_sound_lists();
@@ -88,7 +94,7 @@ void mix_playing_sounds(int16_t *left, int16_t *right)
   sound_node *node = playing_sound_list.get().get();
   while (node)
   {
-    sound_node *next = node->next.get();
+    sound_node *next = node->following();
     int16_t l = 0, r = 0;
     if (node->get_sample(&l, &r))
     {

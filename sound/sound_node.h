@@ -18,9 +18,14 @@ class sound_node
   virtual int get_sample(int16_t *left, int16_t *right) = 0;
   virtual ~sound_node() {}
 
-  std::unique_ptr<sound_node> next;  // the rest of the sound list that holds it
+  // The rest of the sound list that holds the node.
+  sound_node *following() const { return next.get(); }
+  std::unique_ptr<sound_node> take_following() { return std::move(next); }
+  void set_following(std::unique_ptr<sound_node> rest) { next = std::move(rest); }
 
  private:
+  std::unique_ptr<sound_node> next;
+
   sound_node(const sound_node &) = delete;
   sound_node &operator=(const sound_node &) = delete;
 };
@@ -43,6 +48,7 @@ class click_sound : public sound_node
   click_sound();
   int get_sample(int16_t *left, int16_t *right) override;
 
+ private:
   int remaining;
   int total;
   int filter_state;
@@ -56,6 +62,7 @@ class bump_sound : public sound_node
   bump_sound();
   int get_sample(int16_t *left, int16_t *right) override;
 
+ private:
   int remaining;
   int total;
   int limit;
@@ -70,6 +77,7 @@ class noise_sound : public sound_node
   explicit noise_sound(int duration_ms);
   int get_sample(int16_t *left, int16_t *right) override;
 
+ private:
   int remaining;
 };
 
@@ -82,9 +90,13 @@ class mono_pcm_sound : public sound_node
   ~mono_pcm_sound() override;
   int get_sample(int16_t *left, int16_t *right) override;
 
+ protected:
+  // Bytes played and held; the stereo node reads the same PCM in pairs.
   int position;
   int size;
   const int16_t *data;
+
+ private:
   sound_playout_lock *playout_lock;
 };
 

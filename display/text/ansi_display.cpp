@@ -44,44 +44,44 @@ wxEND_EVENT_TABLE()
 
 zorv_ansi_display::zorv_ansi_display(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name)
     : zorv_embedded_window(parent, id, name, wxDefaultPosition, wxSize(20, 20), wxBORDER_NONE),
-      peers(peers),
-      textctrl(new zorv_textctrl(peers, this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
-      scrollbar(new zorv_ansi_scrollbar(peers, this)),
-      text(&textctrl->model, this),
       scrollbar_enabled(1),
+      peer_links(peers),
+      control(new zorv_textctrl(peers, this, wxID_ANY, "textctrl", wxPoint(2, 2), wxSize(16, 16), wxBORDER_NONE)),
+      scroll_bar(new zorv_ansi_scrollbar(peers, this)),
+      text_side(&control->scrollback(), this),
       border_enabled(1),
       thumb_position(-1),
       thumb_range(-1),
       thumb_visible(-1)
 {
-  textctrl->owner = this;
+  control->set_owner(this);
 }
 
 zorv_ansi_display::~zorv_ansi_display()
 {
   // The children go with the window; the text side no longer reports.
-  text.owner = nullptr;
+  text_side.forget_owner();
 }
 
 void zorv_ansi_display::clear()
 {
-  text.clear();
-  textctrl->invalidate();
+  text_side.clear();
+  control->invalidate();
 }
 
 void zorv_ansi_display::resume_updates()
 {
-  if (text.resume_updates())
+  if (text_side.resume_updates())
     invalidate();
 }
 
 void zorv_ansi_display::rerender_all()
 {
-  text.rerender_all();
-  textctrl->invalidate();
+  text_side.rerender_all();
+  control->invalidate();
 }
 
-int zorv_ansi_display::get_scroll_position() const { return scrollbar->GetThumbPosition(); }
+int zorv_ansi_display::get_scroll_position() const { return scroll_bar->GetThumbPosition(); }
 
 void zorv_ansi_display::set_scrollbar_visible(int flag)
 {
@@ -93,25 +93,25 @@ void zorv_ansi_display::set_scrollbar_visible(int flag)
 
 void zorv_ansi_display::refresh_text()
 {
-  textctrl->invalidate_changes();
+  control->invalidate_changes();
   update_scrollbar();
 }
 
 void zorv_ansi_display::invalidate_all()
 {
   invalidate();
-  textctrl->invalidate();
+  control->invalidate();
 }
 
 int zorv_ansi_display::get_scrollbar_width() const
 {
-  return scrollbar_enabled ? scrollbar->GetSize().x : 0;
+  return scrollbar_enabled ? scroll_bar->GetSize().x : 0;
 }
 
 void zorv_ansi_display::change_font(zorv_glyph_font *font)
 {
-  textctrl->set_font(font);
-  text.reapply_color();
+  control->set_font(font);
+  text_side.reapply_color();
   update_scrollbar();
   invalidate_all();
 }
@@ -119,39 +119,39 @@ void zorv_ansi_display::change_font(zorv_glyph_font *font)
 void zorv_ansi_display::open_url(const char *url)
 {
   if (url)
-    peers.window->open_checked_url(url);
+    peer_links.window->open_checked_url(url);
 }
 
-void zorv_ansi_display::paste_into_input() { peers.window->paste_into_input(); }
+void zorv_ansi_display::paste_into_input() { peer_links.window->paste_into_input(); }
 
 void zorv_ansi_display::stress_test()
 {
-  text.stress_test(100000);
+  text_side.stress_test(100000);
   printf("size of zorv_textctrl_chunk %5d\n", (int)sizeof(zorv_textctrl_chunk));
   printf("size of zorv_textctrl_line  %5d\n", (int)sizeof(zorv_textctrl_line));
   printf("size of wxString            %5d\n", (int)sizeof(wxString));
   printf("size of zorv_render_list    %5d\n", (int)sizeof(zorv_render_entry));
-  printf("entries in render list   %8d\n", text.render.size());
+  printf("entries in render list   %8d\n", text_side.render_list().size());
   fflush(stdout);
-  text.scroll_to_bottom();
-  textctrl->invalidate();
+  text_side.scroll_to_bottom();
+  control->invalidate();
 }
 
 void zorv_ansi_display::view_changed(int status_bar)
 {
   update_scrollbar();
   invalidate();
-  textctrl->invalidate();
+  control->invalidate();
   if (status_bar)
-    peers.window->redraw_status_bar();
+    peer_links.window->redraw_status_bar();
 }
 
 void zorv_ansi_display::update_scrollbar()
 {
   int position, range, visible;
-  textctrl->get_scroll_info(&position, &range, &visible);
-  scrollbar->SetScrollbar(position - 1, visible, range, visible, true);
-  scrollbar->SetScrollbar(position, visible, range, visible, true);
+  control->get_scroll_info(&position, &range, &visible);
+  scroll_bar->SetScrollbar(position - 1, visible, range, visible, true);
+  scroll_bar->SetScrollbar(position, visible, range, visible, true);
   if (position != thumb_position || range != thumb_range || visible != thumb_visible)
     lay_out_thumb();
   thumb_position = position;
@@ -166,11 +166,11 @@ void zorv_ansi_display::update_scrollbar()
 // at the place and size it was last given.
 void zorv_ansi_display::lay_out_thumb()
 {
-  GtkWidget *bar = scrollbar->GetHandle();
+  GtkWidget *bar = scroll_bar->GetHandle();
   if (!bar || !gtk_widget_get_visible(bar))
     return;
-  wxPoint at = scrollbar->GetPosition();
-  wxSize size = scrollbar->GetSize();
+  wxPoint at = scroll_bar->GetPosition();
+  wxSize size = scroll_bar->GetSize();
   if (size.x < 1 || size.y < 1)
     return;
   GtkAllocation place = {at.x, at.y, size.x, size.y};
@@ -184,8 +184,8 @@ void zorv_ansi_display::lay_out_thumb()
 // not move its view, so a resize, which rewraps its lines, must.
 int zorv_ansi_display::shows_its_end() const
 {
-  const zorv_scrollback_model &m = textctrl->model;
-  return m.top_anchored && m.view_line >= m.current_line + 1 - m.get_visible_line_count();
+  const zorv_scrollback_model &m = control->scrollback();
+  return m.top_anchored() && m.view_line() >= m.current_line() + 1 - m.get_visible_line_count();
 }
 
 // A resize always ends scroll lock.
@@ -197,20 +197,20 @@ void zorv_ansi_display::on_resize(bool bitmap_reallocated)
   // The toolkit's scroll bar cannot be shorter than its arrows and thumb
   // (its best height); in a shorter display it keeps that length and the
   // display clips it.
-  wxSize best = scrollbar->GetBestSize();
+  wxSize best = scroll_bar->GetBestSize();
   int bar_width = best.x < 1 ? 1 : best.x;
   int bar_height = size.y > best.y ? size.y : best.y;
-  scrollbar->SetSize(size.x - bar_width, 0, bar_width, bar_height < 1 ? 1 : bar_height);
-  if (!text.following)
-    text.leave_scroll_lock();
-  scrollbar->Show(scrollbar_enabled != 0);
+  scroll_bar->SetSize(size.x - bar_width, 0, bar_width, bar_height < 1 ? 1 : bar_height);
+  if (!text_side.following())
+    text_side.leave_scroll_lock();
+  scroll_bar->Show(scrollbar_enabled != 0);
   int used = scrollbar_enabled ? bar_width : 0;
   if (border_enabled)
-    textctrl->set_position_and_size(2, 2, size.x - 4 - used, size.y - 4);
+    control->set_position_and_size(2, 2, size.x - 4 - used, size.y - 4);
   else
-    textctrl->set_position_and_size(0, 0, size.x - used, size.y);
+    control->set_position_and_size(0, 0, size.x - used, size.y);
   if (at_end)
-    text.scroll_to_bottom();
+    text_side.scroll_to_bottom();
   update_scrollbar();
   invalidate();
 }
@@ -221,12 +221,12 @@ int zorv_ansi_display::frame_colors(rgb_color *inner, rgb_color *outer)
   *outer = rgb_color{255, 255, 255};
   if (flash_remaining > 0)
     *inner = *outer = (flash_remaining & 1) ? rgb_white : rgb_black;
-  else if (!text.following)
+  else if (!text_side.following())
   {
     *inner = rgb_color{192, 0, 0};
     *outer = rgb_color{255, 0, 0};
   }
-  return GetSize().x - (scrollbar_enabled ? scrollbar->GetSize().x : 0);
+  return GetSize().x - (scrollbar_enabled ? scroll_bar->GetSize().x : 0);
 }
 
 void zorv_ansi_display::draw(zorv_bitmap &surface)
@@ -269,7 +269,7 @@ void zorv_ansi_display::invalidate_frame()
 
 void zorv_ansi_display::focus_handler(wxFocusEvent &event)
 {
-  if (!peers.window->transfer_focus_main(this))
+  if (!peer_links.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -278,16 +278,16 @@ void zorv_ansi_display::mouse_wheel_handler(wxMouseEvent &event)
   int rotation = event.GetWheelRotation();
   if (rotation == 0 || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
     return;
-  text.lock_scrollback();
+  text_side.lock_scrollback();
   if (rotation > 0)
-    text.scroll_up(3);
+    text_side.scroll_up(3);
   else
-    text.scroll_down(3);
+    text_side.scroll_down(3);
 }
 
 void zorv_ansi_display::scroll_handler(wxScrollEvent &event)
 {
-  text.scroll_to_thumb(event.GetPosition());
-  if (!peers.window->transfer_focus_main(this))
+  text_side.scroll_to_thumb(event.GetPosition());
+  if (!peer_links.window->transfer_focus_main(this))
     SetFocus();
 }

@@ -36,36 +36,36 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   ~zorv_ansi_display();
 
   // Text in.
-  void process_text(const char *bytes, int length) { text.process_text(bytes, length); }
-  void add_text(const char *t) { text.add_text(t); }
-  void process_ansi_code(int value, int final_byte) { text.process_ansi_code(value, final_byte); }
-  void set_color(int attribute_code, int color_code) { text.set_color(attribute_code, color_code); }
-  void reset_colors() { text.reset_colors(); }
+  void process_text(const char *bytes, int length) { text_side.process_text(bytes, length); }
+  void add_text(const char *t) { text_side.add_text(t); }
+  void process_ansi_code(int value, int final_byte) { text_side.process_ansi_code(value, final_byte); }
+  void set_color(int attribute_code, int color_code) { text_side.set_color(attribute_code, color_code); }
+  void reset_colors() { text_side.reset_colors(); }
   void clear();
-  void suspend_updates() { text.suspend_updates(); }
+  void suspend_updates() { text_side.suspend_updates(); }
   void resume_updates();
   void rerender_all();
-  void flush_line() { text.flush_line(); }
-  int has_partial_line() const { return text.has_partial_line(); }
+  void flush_line() { text_side.flush_line(); }
+  int has_partial_line() const { return text_side.has_partial_line(); }
 
   // View and scrolling.
-  void lock_scrollback() { text.lock_scrollback(); }
-  void unlock_scrollback() { text.unlock_scrollback(); }
-  void scroll_up(int n) { text.scroll_up(n); }
-  void scroll_down(int n) { text.scroll_down(n); }
-  void page_up() { text.page_up(); }
-  void page_down() { text.page_down(); }
-  void scroll_to_bottom() { text.scroll_to_bottom(); }
-  void set_scroll_position(int position) { text.scroll_to_thumb(position); }
+  void lock_scrollback() { text_side.lock_scrollback(); }
+  void unlock_scrollback() { text_side.unlock_scrollback(); }
+  void scroll_up(int n) { text_side.scroll_up(n); }
+  void scroll_down(int n) { text_side.scroll_down(n); }
+  void page_up() { text_side.page_up(); }
+  void page_down() { text_side.page_down(); }
+  void scroll_to_bottom() { text_side.scroll_to_bottom(); }
+  void set_scroll_position(int position) { text_side.scroll_to_thumb(position); }
   int get_scroll_position() const;
-  int is_following() const { return text.following; }
+  int is_following() const { return text_side.following(); }
   void set_scrollbar_visible(int flag);
   void refresh_text();
   void invalidate_all();
   int get_scrollbar_width() const;
   void change_font(zorv_glyph_font *font);
-  void set_font(zorv_glyph_font *font) { textctrl->set_font(font); }
-  void set_wrap(int flag) { textctrl->set_wrap(flag); }
+  void set_font(zorv_glyph_font *font) { control->set_font(font); }
+  void set_wrap(int flag) { control->set_wrap(flag); }
   void open_url(const char *url);
   void paste_into_input();
   // The debug fill of the main output.
@@ -93,14 +93,27 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void lay_out_thumb();
   int shows_its_end() const;
 
-  panel_peers &peers;
-  zorv_textctrl *textctrl;
-  zorv_ansi_scrollbar *scrollbar;
-  zorv_ansi_text text;
+  // The text control inside the frame, and the scroll bar beside it.
+  zorv_textctrl *textctrl() const { return control; }
+  zorv_ansi_scrollbar *scrollbar() const { return scroll_bar; }
+  // The text side: the colour state, the render list, the view and the
+  // scroll lock.
+  zorv_ansi_text &text() { return text_side; }
+  const zorv_ansi_text &text() const { return text_side; }
+  const panel_peers &peers() const { return peer_links; }
+  // No frame: the text control fills the window.
+  void disable_border() { border_enabled = 0; }
+
+ protected:
+  // The main output sets it from the settings on every resize.
   int scrollbar_enabled;
-  int border_enabled;
 
  private:
+  panel_peers &peer_links;
+  zorv_textctrl *control;
+  zorv_ansi_scrollbar *scroll_bar;
+  zorv_ansi_text text_side;
+  int border_enabled;
   // What the thumb was last laid out for.
   int thumb_position, thumb_range, thumb_visible;
 

@@ -2,11 +2,13 @@
 
 namespace
 {
-struct run_buffer
+class run_buffer
 {
-  char text[ANSI_RUN_MAX + 1];  // a newline may follow a full run
-  int length = 0;
-
+ public:
+  bool empty() const { return length == 0; }
+  // A run is handed on once it is full; a newline may still follow it.
+  bool full() const { return length >= ANSI_RUN_MAX; }
+  void add(char c) { text[length++] = c; }
   void flush(zorv_ansi_sink *sink)
   {
     if (length == 0)
@@ -14,6 +16,10 @@ struct run_buffer
     sink->ansi_text(text, length);
     length = 0;
   }
+
+ private:
+  char text[ANSI_RUN_MAX + 1];  // a newline may follow a full run
+  int length = 0;
 };
 
 // Shown as it is: a tab or a byte from 28 to 126.
@@ -49,7 +55,7 @@ void zorv_ansi_parser::process(const char *bytes, int length, zorv_ansi_sink *si
   run_buffer run;
   for (int i = 0; i < length; i++)
   {
-    if (parser_state == 1 && run.length == 0)
+    if (parser_state == 1 && run.empty())
     {
       int passed = pass_plain_stretch(bytes, i, length, sink);
       if (passed)
@@ -92,14 +98,14 @@ void zorv_ansi_parser::process(const char *bytes, int length, zorv_ansi_sink *si
     }
     else if (c == '\n')
     {
-      run.text[run.length++] = '\n';
+      run.add('\n');
       run.flush(sink);
       sink->ansi_newline();
     }
     else if (c == '\t' || (c >= 28 && c <= 126) || c >= 128)
     {
-      run.text[run.length++] = c >= 128 ? '.' : (char)c;
-      if (run.length == ANSI_RUN_MAX)
+      run.add(c >= 128 ? '.' : (char)c);
+      if (run.full())
         run.flush(sink);
     }
   }

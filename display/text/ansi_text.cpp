@@ -55,9 +55,9 @@ zorv_ansi_text::zorv_ansi_text(zorv_scrollback_model *model_in, zorv_ansi_owner 
       next_rgb(0),
       next_attribute(0),
       next_color_code(0),
-      suspended(0),
-      text_pending_refresh(0),
-      following(1),
+      updates_suspended(0),
+      pending_refresh(0),
+      follows_new_text(1),
       lock_disabled(0),
       view_position(0),
       line_length(0),
@@ -71,7 +71,7 @@ void zorv_ansi_text::process_text(const char *bytes, int length)
 {
   if (!bytes || length <= 0)
     return;
-  text_pending_refresh = 1;
+  pending_refresh = 1;
   parser.process(bytes, length, this);
 }
 
@@ -92,7 +92,7 @@ void zorv_ansi_text::ansi_escape(int byte)
   int count = 2 * model->get_visible_line_count() + 1 - trailing_newlines;
   if (count <= 0)
     return;
-  model->add_reset_newlines(count, next_rgb, next_attribute, next_color_code, suspended);
+  model->add_reset_newlines(count, next_rgb, next_attribute, next_color_code, updates_suspended);
   trailing_newlines = trailing_newlines < (1 << 30) - count ? trailing_newlines + count : trailing_newlines;
   if (!line_collection_busy)
     for (int left = count; left > 0;)
@@ -148,7 +148,7 @@ void zorv_ansi_text::process_ansi_color()
   next_rgb = rgb;
   next_attribute = attribute;
   next_color_code = color_code;
-  if (!suspended)
+  if (!updates_suspended)
     apply_to_model(rgb, attribute);
   applied_attribute = attribute;
   applied_color_code = color_code;
@@ -192,7 +192,7 @@ void zorv_ansi_text::add_text(const char *text, int length)
     trailing_newlines = ending;
   else if (trailing_newlines < (1 << 30) - length)
     trailing_newlines += length;
-  model->add_run(text, length, next_rgb, next_attribute, next_color_code, suspended);
+  model->add_run(text, length, next_rgb, next_attribute, next_color_code, updates_suspended);
   if (!line_collection_busy)
     collect_lines(text, length);
 }
@@ -236,7 +236,7 @@ void zorv_ansi_text::flush_line()
 
 void zorv_ansi_text::clear()
 {
-  if (suspended)
+  if (updates_suspended)
   {
     render.clear();
     model->forget_reset();
@@ -254,13 +254,13 @@ void zorv_ansi_text::clear()
 
 int zorv_ansi_text::resume_updates()
 {
-  if (!suspended)
+  if (!updates_suspended)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_ansi_display::resume_updates(), updates were not suspended?\n");
     return 0;
   }
-  suspended = 0;
+  updates_suspended = 0;
   rerender_all();
   return 1;
 }
@@ -278,8 +278,8 @@ void zorv_ansi_text::rerender_all()
 
 void zorv_ansi_text::scroll_to_bottom()
 {
-  int last = model->current_line;
-  view_position = model->top_anchored ? last + 1 - model->get_visible_line_count() : last;
+  int last = model->current_line();
+  view_position = model->top_anchored() ? last + 1 - model->get_visible_line_count() : last;
   model->set_view_line(view_position);
   if (owner)
     owner->view_changed(0);
@@ -288,10 +288,10 @@ void zorv_ansi_text::scroll_to_bottom()
 void zorv_ansi_text::scroll_by(int delta)
 {
   int visible = model->get_visible_line_count();
-  int last = model->current_line;
-  int top = model->top_anchored;
-  if (following && !top)
-    view_position = model->view_line;  // new text moved the view since the last scroll
+  int last = model->current_line();
+  int top = model->top_anchored();
+  if (follows_new_text && !top)
+    view_position = model->view_line();  // new text moved the view since the last scroll
   long long p = (long long)view_position + delta;
   long long low = top ? 0 : visible - 1;
   long long high = top ? last + 1 - visible : last;
@@ -301,7 +301,7 @@ void zorv_ansi_text::scroll_by(int delta)
   {
     p = high;
     view_position = (int)p;
-    if (!following)
+    if (!follows_new_text)
     {
       leave_scroll_lock();
       return;
@@ -345,8 +345,8 @@ void zorv_ansi_text::enter_scroll_lock()
 {
   if (!lock_disabled)
   {
-    following = 0;
-    model->frozen = 1;
+    follows_new_text = 0;
+    model->freeze_view();
     scroll_to_bottom();
   }
   if (owner)
@@ -355,8 +355,8 @@ void zorv_ansi_text::enter_scroll_lock()
 
 void zorv_ansi_text::leave_scroll_lock()
 {
-  following = 1;
-  model->frozen = 0;
+  follows_new_text = 1;
+  model->unfreeze_view();
   scroll_to_bottom();
   if (owner)
     owner->view_changed(1);
@@ -364,42 +364,42 @@ void zorv_ansi_text::leave_scroll_lock()
 
 void zorv_ansi_text::lock_scrollback()
 {
-  if (following)
+  if (follows_new_text)
     enter_scroll_lock();
 }
 
 void zorv_ansi_text::unlock_scrollback()
 {
-  if (!following)
+  if (!follows_new_text)
     leave_scroll_lock();
 }
 
 void zorv_ansi_text::scroll_to_thumb(int position)
 {
   int visible = model->get_visible_line_count();
-  int last = model->current_line;
-  int b = model->top_anchored ? last + visible : last;
+  int last = model->current_line();
+  int b = model->top_anchored() ? last + visible : last;
   if (visible < b)
   {
     view_position = model->set_view_from_thumb(position);
-    if (view_position < b && following)
+    if (view_position < b && follows_new_text)
     {
       if (!lock_disabled)
       {
-        following = 0;
-        model->frozen = 1;
+        follows_new_text = 0;
+        model->freeze_view();
       }
       if (owner)
         owner->view_changed(0);
     }
-    else if (view_position >= b && !following)
+    else if (view_position >= b && !follows_new_text)
       leave_scroll_lock();
     else if (owner)
       owner->view_changed(0);
     return;
   }
   view_position = position;
-  if (!following)
+  if (!follows_new_text)
     leave_scroll_lock();
   else if (owner)
     owner->view_changed(0);

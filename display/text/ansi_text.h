@@ -61,7 +61,7 @@ class zorv_ansi_text : public zorv_ansi_sink
   // Forces the current colour to be handed to the scrollback again.
   void reapply_color();
   void clear();
-  void suspend_updates() { suspended = 1; }
+  void suspend_updates() { updates_suspended = 1; }
   // 0 (with a log line) when updates were not suspended.
   int resume_updates();
   void rerender_all();
@@ -85,6 +85,31 @@ class zorv_ansi_text : public zorv_ansi_sink
   // the scrollback; returns the count of letters and spaces.
   long long stress_test(int lines);
 
+  // 1 while the view follows new text (no scroll lock).
+  int following() const { return follows_new_text; }
+  // The scrollback never locks: the view always follows new text.
+  void disable_scroll_lock() { lock_disabled = 1; }
+  int suspended() const { return updates_suspended; }
+  // Set whenever text arrives; its reader clears it before a piece of
+  // input and refreshes the window after it when set.
+  int refresh_pending() const { return pending_refresh; }
+  void mark_refresh_pending() { pending_refresh = 1; }
+  void clear_refresh_pending() { pending_refresh = 0; }
+  // The runs kept for rebuilds and saved logs.
+  const zorv_render_list &render_list() const { return render; }
+  // The value of an unfinished ANSI sequence read so far.
+  int pending_code_value() const { return parser.pending_value(); }
+  // The window is going: nothing is asked of it any more.
+  void forget_owner() { owner = nullptr; }
+
+ private:
+  void ansi_text(const char *text, int length) override { add_text(text, length); }
+  void ansi_newline() override { process_ansi_color(); }
+  void ansi_code(int value, int final_byte) override { process_ansi_code(value, final_byte); }
+  void ansi_escape(int byte) override;
+  void collect_lines(const char *text, int length);
+  void apply_to_model(uint32_t rgb, int attr);
+
   zorv_scrollback_model *model;
   zorv_ansi_owner *owner;
   zorv_ansi_parser parser;
@@ -97,9 +122,9 @@ class zorv_ansi_text : public zorv_ansi_sink
   uint32_t next_rgb;
   int next_attribute;
   int next_color_code;
-  int suspended;
-  int text_pending_refresh;
-  int following;
+  int updates_suspended;
+  int pending_refresh;
+  int follows_new_text;
   int lock_disabled;
   int view_position;
 
@@ -108,14 +133,6 @@ class zorv_ansi_text : public zorv_ansi_sink
   // Newlines that end the text added so far, with nothing after them: a
   // reset adds only those its blank screen still lacks.
   int trailing_newlines;
-
- private:
-  void ansi_text(const char *text, int length) override { add_text(text, length); }
-  void ansi_newline() override { process_ansi_color(); }
-  void ansi_code(int value, int final_byte) override { process_ansi_code(value, final_byte); }
-  void ansi_escape(int byte) override;
-  void collect_lines(const char *text, int length);
-  void apply_to_model(uint32_t rgb, int attr);
 };
 
 #endif

@@ -126,7 +126,7 @@ void glyph_layer::finish()
 
 int glyph_layer::composite(const bitmap_pixels &px, const rgb_color &background, int rows_with_ink) const
 {
-  if (!is_exact || px.width != surface_width || px.height != surface_height || surface_width <= 0 ||
+  if (!is_exact || px.width() != surface_width || px.height() != surface_height || surface_width <= 0 ||
       surface_height <= 0)
     return 0;
   rgb_color bg = masked(background);

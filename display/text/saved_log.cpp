@@ -68,7 +68,7 @@ template <typename F>
 void for_each_entry(zorv_ansi_text &text, F visit)
 {
   char converted[SAVED_LOG_ENTRY_SIZE];
-  text.render.for_each([&](const zorv_render_entry &e) {
+  text.render_list().for_each([&](const zorv_render_entry &e) {
     utf8_to_ascii_buffer(e.text ? e.text : "", converted, sizeof(converted));
     visit(e, converted);
   });
@@ -273,7 +273,7 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
 int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem)
 {
   if (display)
-    return save_log_file(display->text, path, format, problem);
+    return save_log_file(display->text(), path, format, problem);
   if (problem)
     problem->set("there is no log to save");
   return 0;

@@ -123,23 +123,23 @@ char zorv_textctrl_high_byte(unsigned char byte)
 // ---- Construction and size ----
 
 zorv_scrollback_model::zorv_scrollback_model()
-    : current_line(0),
-      view_line(0),
+    : current_line_index(0),
+      view_line_index(0),
       column(0),
       skip_leading_newlines(1),
       wrap_enabled(1),
-      top_anchored(0),
-      frozen(0),
+      anchored_at_top(0),
+      view_frozen(0),
       window_width(-1),
-      wrap_width(-1),
-      window_height(1),
-      line_height(0),
+      wrap_width_px(-1),
+      window_height_px(1),
+      line_height_px(0),
       foreground(rgb_white),
-      background(rgb_black),
-      base_background(rgb_black),
-      full_redraw(1),
-      background_changed(0),
-      selection_active(0),
+      background_color(rgb_black),
+      base_background_color(rgb_black),
+      redraw_all(1),
+      background_is_new(0),
+      selection_shown(0),
       sel_start{0, 0},
       sel_end{0, 0},
       anchor{0, 0},
@@ -151,7 +151,7 @@ zorv_scrollback_model::zorv_scrollback_model()
 {
   pthread_mutex_init(&text_mutex, nullptr);
   for (int i = 0; i < 256; i++)
-    char_width[i] = 0;
+    char_widths[i] = 0;
   start_line(0, 0);
 }
 
@@ -161,15 +161,15 @@ zorv_scrollback_model::~zorv_scrollback_model() { pthread_mutex_destroy(&text_mu
 // the lines as they are: wrapping depends on the widths alone.
 void zorv_scrollback_model::set_metrics(const int widths[256], int height)
 {
-  int same = height == line_height;
+  int same = height == line_height_px;
   for (int i = 0; i < 256; i++)
   {
     int w = widths[i] < 0 ? 0 : widths[i];
-    same = same && w == char_width[i];
-    char_width[i] = w;
+    same = same && w == char_widths[i];
+    char_widths[i] = w;
   }
-  line_height = height;
-  full_redraw = 1;
+  line_height_px = height;
+  redraw_all = 1;
   if (same)
     return;
   update_wrap_width();
@@ -182,21 +182,21 @@ void zorv_scrollback_model::update_wrap_width()
 {
   int widest = 0;
   for (int i = 32; i < 127; i++)
-    if (char_width[i] > widest)
-      widest = char_width[i];
+    if (char_widths[i] > widest)
+      widest = char_widths[i];
   long long least = (long long)widest * ZORV_TEXTCTRL_MIN_WRAP_GLYPHS;
-  wrap_width = window_width > 0 && window_width < least ? (int)least : window_width;
+  wrap_width_px = window_width > 0 && window_width < least ? (int)least : window_width;
 }
 
 int zorv_scrollback_model::set_window_size(int width, int height)
 {
-  window_height = height;
+  window_height_px = height;
   if (width == window_width)
     return 0;
   window_width = width;
-  int before = wrap_width;
+  int before = wrap_width_px;
   update_wrap_width();
-  if (wrap_width == before)
+  if (wrap_width_px == before)
     return 0;
   rewrap_all();
   return 1;
@@ -352,7 +352,7 @@ void zorv_scrollback_model::start_line(int chunk, int offset)
   line.first_offset = offset;
   line.length = 0;
   line.ended_by_newline = 0;
-  current_line = lines.size() - 1;
+  current_line_index = lines.size() - 1;
   line_width = 0;
   first_too_wide = 0;
   space_seen = 0;
@@ -360,13 +360,13 @@ void zorv_scrollback_model::start_line(int chunk, int offset)
 
 void zorv_scrollback_model::follow_new_line()
 {
-  if (!frozen && !top_anchored)
-    view_line = current_line;
+  if (!view_frozen && !anchored_at_top)
+    view_line_index = current_line_index;
 }
 
 void zorv_scrollback_model::end_line(int ended_by_newline, int chunk, int offset)
 {
-  lines[current_line].ended_by_newline = ended_by_newline;
+  lines[current_line_index].ended_by_newline = ended_by_newline;
   start_line(chunk, offset);
   follow_new_line();
 }
@@ -377,10 +377,10 @@ void zorv_scrollback_model::end_line(int ended_by_newline, int chunk, int offset
 // whose first character alone reaches the width is never broken.
 void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_space)
 {
-  zorv_textctrl_line *line = &lines[current_line];
+  zorv_textctrl_line *line = &lines[current_line_index];
   if (wrap_enabled && !first_too_wide)
   {
-    if (line->length > 0 && line_width + width >= wrap_width)
+    if (line->length > 0 && line_width + width >= wrap_width_px)
     {
       if (space_seen)
       {
@@ -389,18 +389,18 @@ void zorv_scrollback_model::place_char(int chunk, int offset, int width, int is_
         int rest_first = after_space_first_width;
         line->length = after_space_length;
         end_line(0, after_space_chunk, after_space_offset);
-        line = &lines[current_line];
+        line = &lines[current_line_index];
         line->length = rest_length;
         line_width = rest_width;
-        first_too_wide = rest_length > 0 && rest_first >= wrap_width;
+        first_too_wide = rest_length > 0 && rest_first >= wrap_width_px;
       }
-      if (line->length > 0 && !first_too_wide && line_width + width >= wrap_width)
+      if (line->length > 0 && !first_too_wide && line_width + width >= wrap_width_px)
       {
         end_line(0, chunk, offset);
-        line = &lines[current_line];
+        line = &lines[current_line_index];
       }
     }
-    if (line->length == 0 && width >= wrap_width)
+    if (line->length == 0 && width >= wrap_width_px)
       first_too_wide = 1;
   }
   line->length++;
@@ -428,7 +428,7 @@ void zorv_scrollback_model::add_reset_newlines(int count, uint32_t rgb, int attr
   if (previous_reset_is_close(count))
     shrink_previous_reset();
   int first = chunks.size();
-  int line = current_line + 1;
+  int line = current_line_index + 1;
   int flags = ZORV_CHUNK_RESET | (hidden ? ZORV_CHUNK_HIDDEN : 0);
   for (int left = count; left > 0;)
   {
@@ -522,12 +522,12 @@ void zorv_scrollback_model::shrink_previous_reset()
     lines.truncate(first_gone);
     start_line(reset_chunk, keep);
     follow_new_line();
-    if (view_line > current_line)
-      view_line = current_line;
-    if (selection_active && (sel_end.line >= first_gone || cursor.line >= first_gone || anchor.line >= first_gone))
+    if (view_line_index > current_line_index)
+      view_line_index = current_line_index;
+    if (selection_shown && (sel_end.line >= first_gone || cursor.line >= first_gone || anchor.line >= first_gone))
       clear_selection();
     column = 0;
-    full_redraw = 1;
+    redraw_all = 1;
   }
   reset_chunk = -1;
   unlock();
@@ -542,7 +542,7 @@ int zorv_scrollback_model::text_width(const unsigned char *t, int n) const
 {
   int w = 0;
   for (int i = 0; i < n; i++)
-    w += char_width[t[i]];
+    w += char_widths[t[i]];
   return w;
 }
 
@@ -551,7 +551,7 @@ int zorv_scrollback_model::text_width(const unsigned char *t, int n) const
 void zorv_scrollback_model::wrap_fitting(int index, int from, int to, int width)
 {
   const unsigned char *t = (const unsigned char *)chunks[index].text;
-  zorv_textctrl_line &line = lines[current_line];
+  zorv_textctrl_line &line = lines[current_line_index];
   int n = to - from;
   line.length += n;
   line_width += width;
@@ -564,10 +564,10 @@ void zorv_scrollback_model::wrap_fitting(int index, int from, int to, int width)
     after_space_offset = after;
     after_space_length = line.length - (to - after);
     after_space_width = line_width - text_width(t + after, to - after);
-    after_space_first_width = after < to ? char_width[t[after]] : -1;
+    after_space_first_width = after < to ? char_widths[t[after]] : -1;
   }
   else if (space_seen && after_space_first_width < 0)
-    after_space_first_width = char_width[t[from]];
+    after_space_first_width = char_widths[t[from]];
 }
 
 void zorv_scrollback_model::wrap_chunk(int index, int from)
@@ -584,13 +584,13 @@ void zorv_scrollback_model::wrap_chunk(int index, int from)
       int width = text_width(t + i, stop - i);
       // Most text fits: only a stretch that reaches the edge needs the
       // rules character by character.
-      if (!wrap_enabled || first_too_wide || line_width + width < wrap_width)
+      if (!wrap_enabled || first_too_wide || line_width + width < wrap_width_px)
         wrap_fitting(index, i, stop, width);
       else
         for (int k = i; k < stop; k++)
         {
           unsigned char c = t[k];
-          place_char(index, k, char_width[c], c == ' ' || c == '\t');
+          place_char(index, k, char_widths[c], c == ' ' || c == '\t');
         }
     }
     if (!newline)
@@ -607,12 +607,12 @@ void zorv_scrollback_model::rewrap_all()
   reset_chunk = -1;  // its line moves
   lines.reset();
   start_line(0, 0);
-  view_line = 0;
+  view_line_index = 0;
   for (int i = 0; i < chunks.size(); i++)
     if (!(chunks[i].flags & ZORV_CHUNK_HIDDEN))
       wrap_chunk(i, 0);
   lines.release_spare_pages();
-  full_redraw = 1;
+  redraw_all = 1;
   unlock();
 }
 
@@ -641,7 +641,7 @@ void zorv_scrollback_model::clear()
   clear_selection();
   lock();
   column = 0;
-  view_line = 0;
+  view_line_index = 0;
   skip_leading_newlines = 1;
   reset_chunk = -1;
   text.reset();
@@ -650,7 +650,7 @@ void zorv_scrollback_model::clear()
   chunks.release_spare_pages();
   lines.release_spare_pages();
   start_line(0, 0);
-  full_redraw = 1;
+  redraw_all = 1;
   unlock();
 }
 
@@ -662,41 +662,41 @@ void zorv_scrollback_model::set_colors(const rgb_color &fg, const rgb_color &bg)
 {
   foreground = fg;
   set_background(bg);
-  base_background = bg;
+  base_background_color = bg;
 }
 
 void zorv_scrollback_model::set_background(const rgb_color &bg)
 {
-  if (bg.r != background.r || bg.g != background.g || bg.b != background.b)
-    background_changed = 1;
-  background = bg;
+  if (bg.r != background_color.r || bg.g != background_color.g || bg.b != background_color.b)
+    background_is_new = 1;
+  background_color = bg;
 }
 
 int zorv_scrollback_model::get_visible_line_count() const
 {
-  if (line_height <= 0)
+  if (line_height_px <= 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::get_visible_line_count(), font height %d.\n", line_height);
+      zorv_client_debug_log("Error in zorv_textctrl::get_visible_line_count(), font height %d.\n", line_height_px);
     return 20;
   }
-  int n = window_height / line_height;
+  int n = window_height_px / line_height_px;
   return n < 1 ? 1 : n;
 }
 
 void zorv_scrollback_model::set_view_line(int n)
 {
-  int high = top_anchored ? current_line : current_line + get_visible_line_count();
+  int high = anchored_at_top ? current_line_index : current_line_index + get_visible_line_count();
   if (n > high)
     n = high;
   if (n < 0)
     n = 0;
-  view_line = n;
+  view_line_index = n;
 }
 
 int zorv_scrollback_model::set_view_from_thumb(int position)
 {
-  int n = top_anchored ? position : position + get_visible_line_count();
+  int n = anchored_at_top ? position : position + get_visible_line_count();
   set_view_line(n);
   return n;
 }
@@ -705,15 +705,15 @@ void zorv_scrollback_model::get_scroll_info(int *position, int *range, int *visi
 {
   int v = get_visible_line_count();
   *visible = v;
-  if (top_anchored)
+  if (anchored_at_top)
   {
-    *position = view_line;
-    *range = current_line + v + 1;
+    *position = view_line_index;
+    *range = current_line_index + v + 1;
   }
   else
   {
-    *position = view_line - v;
-    *range = current_line;
+    *position = view_line_index - v;
+    *range = current_line_index;
   }
 }
 
@@ -721,10 +721,10 @@ void zorv_scrollback_model::get_max_char_width(int *width, int *height) const
 {
   int w = 0;
   for (int i = 0; i < 256; i++)
-    if (char_width[i] > w)
-      w = char_width[i];
+    if (char_widths[i] > w)
+      w = char_widths[i];
   *width = w;
-  *height = line_height;
+  *height = line_height_px;
 }
 
 // ---- Positions and text ----
@@ -755,34 +755,34 @@ int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) c
 zorv_text_position zorv_scrollback_model::translate_xy_to_line_and_offset(int x, int y) const
 {
   zorv_text_position at = {0, 0};
-  if (line_height <= 0)
+  if (line_height_px <= 0)
   {
     if (zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), font height %d.\n",
-                            line_height);
+                            line_height_px);
     return at;
   }
   int line;
-  if (top_anchored)
-    line = (view_line > 0 ? view_line : 0) + floor_div(y, line_height);
+  if (anchored_at_top)
+    line = (view_line_index > 0 ? view_line_index : 0) + floor_div(y, line_height_px);
   else
-    line = view_line + floor_div(y - (window_height - line_height), line_height);
-  if (line > current_line)
-    line = current_line;
+    line = view_line_index + floor_div(y - (window_height_px - line_height_px), line_height_px);
+  if (line > current_line_index)
+    line = current_line_index;
   if (line < 0)
     line = 0;
   if (!line_at(line))
   {
     if (line != 0 && zorv_log_verbose())
       zorv_client_debug_log("Error in zorv_scrollback_model::translate_xy_to_line_and_offset(), null line %d\n", line);
-    at.line = current_line;
+    at.line = current_line_index;
     return at;
   }
   int target = x > 0 ? x : 0, sum = 0, offset = -1;
   for_each_run(line, [&](const char *t, int n, uint32_t, int first) {
     for (int i = 0; i < n && offset < 0; i++)
     {
-      sum += char_width[(unsigned char)t[i]];
+      sum += char_widths[(unsigned char)t[i]];
       if (sum >= target)
         offset = first + i;
     }
@@ -820,7 +820,7 @@ int zorv_scrollback_model::url_at(int line, int offset, zorv_text_buffer *url, i
 
 void zorv_scrollback_model::clear_selection()
 {
-  selection_active = 0;
+  selection_shown = 0;
   sel_start = sel_end = anchor = cursor = zorv_text_position{0, 0};
 }
 
@@ -835,7 +835,7 @@ void zorv_scrollback_model::select_range(int line, int start_offset, int end_off
 {
   anchor = sel_start = zorv_text_position{line, start_offset};
   cursor = sel_end = zorv_text_position{line, end_offset};
-  selection_active = 1;
+  selection_shown = 1;
 }
 
 int zorv_scrollback_model::selection_text(std::string *out) const

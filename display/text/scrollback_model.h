@@ -211,30 +211,57 @@ class zorv_scrollback_model
   // Bytes held by the stored text, chunk records and line records.
   long long memory_bytes() const;
 
-  // Read by the window; the owner changes them through the calls above.
-  int current_line;
-  int view_line;
-  int column;
-  int skip_leading_newlines;
-  int wrap_enabled;
-  int top_anchored;
-  int frozen;
-  int window_width;
-  int wrap_width;  // the width lines wrap at (window_width, or the minimum)
-  int window_height;
-  int line_height;
-  int char_width[256];
-  rgb_color foreground;
-  rgb_color background;
-  rgb_color base_background;
-  // Set whenever the next paint must clear the whole surface.
-  int full_redraw;
-  // Set when the background colour changed: the next paint shows the text
-  // over the new colour (and clears the flag).
-  int background_changed;
+  // The line text is added to (the last one) and the line at the view's
+  // reference row (the bottom row, or the top one when anchored at the top).
+  int current_line() const { return current_line_index; }
+  int view_line() const { return view_line_index; }
+  // A top-anchored scrollback fills from the top row down and never
+  // follows new text by itself.
+  int top_anchored() const { return anchored_at_top; }
+  void anchor_at_top() { anchored_at_top = 1; }
+  // While frozen (scroll lock) new text leaves the view where it is.
+  int frozen() const { return view_frozen; }
+  void freeze_view() { view_frozen = 1; }
+  void unfreeze_view() { view_frozen = 0; }
+  void set_wrap_enabled(int flag) { wrap_enabled = flag; }
+  // The width lines wrap at: the window's, or the least that lines may
+  // wrap at (ZORV_TEXTCTRL_MIN_WRAP_GLYPHS).
+  int wrap_width() const { return wrap_width_px; }
+  int window_height() const { return window_height_px; }
+  // The height alone; it changes neither the wrapping nor the selection.
+  void set_window_height(int height) { window_height_px = height; }
+  int line_height() const { return line_height_px; }
+  int char_width(unsigned char byte) const { return char_widths[byte]; }
+  const rgb_color &background() const { return background_color; }
+  // The background set_colors gave, under any colour flash.
+  const rgb_color &base_background() const { return base_background_color; }
 
-  int selection_active;
-  zorv_text_position sel_start, sel_end, anchor, cursor;
+  // Set whenever the next paint must clear the whole surface; the paint
+  // that did clears it.
+  int full_redraw_pending() const { return redraw_all; }
+  void request_full_redraw() { redraw_all = 1; }
+  void full_redraw_done() { redraw_all = 0; }
+  // Set when the background colour changed: the next paint shows the text
+  // over the new colour (and says so).
+  int background_changed() const { return background_is_new; }
+  void background_change_shown() { background_is_new = 0; }
+
+  // The selection as the window drags it: begin_drag puts both ends at a
+  // position and hides the selection, drag_to moves the cursor end;
+  // update_selection then orders them.
+  int selection_active() const { return selection_shown; }
+  const zorv_text_position &selection_start() const { return sel_start; }
+  const zorv_text_position &selection_end() const { return sel_end; }
+  void begin_drag(const zorv_text_position &at)
+  {
+    selection_shown = 0;
+    anchor = cursor = at;
+  }
+  void drag_to(const zorv_text_position &at) { cursor = at; }
+  int drag_is_empty() const { return cursor.line == anchor.line && cursor.offset == anchor.offset; }
+  void show_selection() { selection_shown = 1; }
+  // Hides the selection, keeping its ends (clear_selection forgets them).
+  void hide_selection() { selection_shown = 0; }
 
  private:
   void update_wrap_width();
@@ -249,6 +276,27 @@ class zorv_scrollback_model
   void follow_new_line();
   int previous_reset_is_close(int count) const;
   void shrink_previous_reset();
+
+  int current_line_index;
+  int view_line_index;
+  int column;
+  int skip_leading_newlines;
+  int wrap_enabled;
+  int anchored_at_top;
+  int view_frozen;
+  int window_width;
+  int wrap_width_px;
+  int window_height_px;
+  int line_height_px;
+  int char_widths[256];
+  rgb_color foreground;
+  rgb_color background_color;
+  rgb_color base_background_color;
+  int redraw_all;
+  int background_is_new;
+
+  int selection_shown;
+  zorv_text_position sel_start, sel_end, anchor, cursor;
 
   pthread_mutex_t text_mutex;
   zorv_text_store text;

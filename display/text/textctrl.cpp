@@ -63,10 +63,10 @@ wxEND_EVENT_TABLE()
 zorv_textctrl::zorv_textctrl(panel_peers &peers, wxWindow *parent, wxWindowID id, const wxString &name,
                              const wxPoint &position, const wxSize &size, long style)
     : zorv_embedded_window(parent, id, name, position, size, style),
-      peers(peers),
+      peer_links(peers),
       owner(nullptr),
-      font(nullptr),
-      url_click_pending(0),
+      shown_font(nullptr),
+      url_click_waiting(0),
       drag_scroll_speed(0),
       dragging(0),
       last_width(-1),
@@ -78,7 +78,7 @@ zorv_textctrl::zorv_textctrl(panel_peers &peers, wxWindow *parent, wxWindowID id
       unfilled_color(rgb_black)
 {
   wxSize s = GetSize();
-  model.window_height = s.y;
+  model.set_window_height(s.y);
   if (text_font)
     set_font(text_font);
   // Every paint covers the whole window from the back buffer: the toolkit
@@ -108,13 +108,13 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
 {
   if (!new_font)
     return;
-  font = new_font;
+  shown_font = new_font;
   int widths[256];
   for (int c = 0; c < 256; c++)
     new_font->GetGlyphExtent(c, &widths[c], nullptr);
   int height = 0;
   new_font->GetGlyphExtent('f', nullptr, &height);
-  if (peers.settings->compact_mode())
+  if (peer_links.settings->compact_mode())
     height--;
   model.set_metrics(widths, height);
   reset_row_cache();
@@ -151,7 +151,7 @@ void zorv_textctrl::invalidate_changes()
 
 void zorv_textctrl::set_wrap(int flag)
 {
-  model.wrap_enabled = flag;
+  model.set_wrap_enabled(flag);
   if (owner)
     owner->rerender_all();
 }
@@ -177,10 +177,10 @@ int zorv_textctrl::set_view_from_thumb(int position)
 
 void zorv_textctrl::reset_row_cache()
 {
-  int height = model.line_height < 1 ? 1 : model.line_height;
+  int height = model.line_height() < 1 ? 1 : model.line_height();
   size_t rows = (size_t)(GetSize().y / height + 1);
   row_extent.assign(rows, 0);
-  model.full_redraw = 1;
+  model.request_full_redraw();
 }
 
 void zorv_textctrl::on_resize(bool bitmap_reallocated)
@@ -197,7 +197,7 @@ void zorv_textctrl::copy_selection_to_clipboard()
 {
   std::string text;
   if (model.selection_text(&text))
-    peers.window->set_clipboard_data(wxString::FromAscii(text.c_str()));
+    peer_links.window->set_clipboard_data(wxString::FromAscii(text.c_str()));
 }
 
 void zorv_textctrl::update_selection()
@@ -223,11 +223,11 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
   if (owner)
     owner->open_url(url.text);
   else
-    peers.window->open_checked_url(url.text);
+    peer_links.window->open_checked_url(url.text);
   model.select_range(line, start, end);
   copy_selection_to_clipboard();
   invalidate();
-  url_click_pending = 1;
+  url_click_waiting = 1;
   return 1;
 }
 
@@ -263,23 +263,19 @@ void zorv_textctrl::paint_handler(wxPaintEvent &event)
     wxPaintDC dc(this);
     return;
   }
-  if (!back_buffer)
-  {
-    wxSize size = GetSize();
-    back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
-    model.full_redraw = 1;
-  }
+  if (remake_released_back_buffer())
+    model.request_full_redraw();
   painted_over_layer = 0;
   painting_on_screen = 1;
-  draw(*back_buffer);
+  draw(*back_buffer());
   painting_on_screen = 0;
-  cairo_t *buffer = back_buffer->CairoCreate();
+  cairo_t *buffer = back_buffer()->CairoCreate();
   if (!buffer)
     return;
   cairo_save(cr);
   if (painted_over_layer)
   {
-    rgb_color bg = model.background;
+    rgb_color bg = model.background();
     cairo_set_source_rgb(cr, channel(bg.r) / 255.0, channel(bg.g) / 255.0, channel(bg.b) / 255.0);
     cairo_paint(cr);
     for (const glyph_layer::area &a : layer.ink_areas())
@@ -294,46 +290,46 @@ void zorv_textctrl::paint_handler(wxPaintEvent &event)
 
 int zorv_textctrl::row_top(int row) const
 {
-  return model.window_height - model.line_height - 1 - row * model.line_height;
+  return model.window_height() - model.line_height() - 1 - row * model.line_height();
 }
 
 void zorv_textctrl::draw(zorv_bitmap &surface)
 {
-  if (model.line_height <= 0)
+  if (model.line_height() <= 0)
   {
     if (zorv_log_verbose())
-      zorv_client_debug_log("Error in zorv_textctrl::draw(), font height %d.\n", model.line_height);
+      zorv_client_debug_log("Error in zorv_textctrl::draw(), font height %d.\n", model.line_height());
     return;
   }
   model.lock();
-  model.window_height = GetSize().y;
-  if ((int)row_extent.size() != model.window_height / model.line_height + 1)
+  model.set_window_height(GetSize().y);
+  if ((int)row_extent.size() != model.window_height() / model.line_height() + 1)
     reset_row_cache();
   if (!unchanged_since_painted())
     layer_current = 0;
-  if (model.background_changed)
+  if (model.background_changed())
   {
-    model.background_changed = 0;
+    model.background_change_shown();
     if (paint_background_change(surface))
     {
       remember_painted();
       model.unlock();
       return;
     }
-    model.full_redraw = 1;
+    model.request_full_redraw();
   }
   fill_rows_without_text(surface);
   int shift = 0, rows = changed_rows(&shift);
-  if (model.full_redraw)
+  if (model.full_redraw_pending())
   {
-    model.full_redraw = 0;
-    surface.Clear(model.background);
+    model.full_redraw_done();
+    surface.Clear(model.background());
     row_extent.assign(row_extent.size(), 0);
   }
   if (rows < 0)
   {
     erase_rows(surface, (int)row_extent.size());
-    if (font)
+    if (shown_font)
       draw_rows(surface, nullptr, (int)row_extent.size());
   }
   else if (rows > 0)
@@ -341,7 +337,7 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
     if (shift > 0)
       move_rows_up(surface, shift);
     erase_rows(surface, rows);
-    if (font)
+    if (shown_font)
       draw_rows(surface, nullptr, rows);
   }
   remember_painted();
@@ -357,11 +353,11 @@ void zorv_textctrl::draw(zorv_bitmap &surface)
 // showed them and nothing asked for a whole redraw.
 int zorv_textctrl::unchanged_since_painted() const
 {
-  if (model.full_redraw || !painted.valid || painted.view_line != model.view_line ||
-      painted.current_line != model.current_line || painted.selection_active != model.selection_active)
+  if (model.full_redraw_pending() || !painted.valid || painted.view_line != model.view_line() ||
+      painted.current_line != model.current_line() || painted.selection_active != model.selection_active())
     return 0;
-  if (model.selection_active && !(same_position(painted.sel_start, model.sel_start) &&
-                                  same_position(painted.sel_end, model.sel_end)))
+  if (model.selection_active() && !(same_position(painted.sel_start, model.selection_start()) &&
+                                  same_position(painted.sel_end, model.selection_end())))
     return 0;
   const zorv_textctrl_line *last = model.line_at(painted.current_line);
   return (last ? last->length : -1) == painted.last_length;
@@ -373,7 +369,7 @@ int zorv_textctrl::unchanged_since_painted() const
 // caller then draws everything.
 int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
 {
-  if (!colorflash.running() || !font)
+  if (!colorflash.running() || !shown_font)
     return 0;
   if (!layer_current || layer.width() != surface.GetWidth() || layer.height() != surface.GetHeight())
   {
@@ -391,16 +387,16 @@ int zorv_textctrl::paint_background_change(zorv_bitmap &surface)
   if (!rows_only)
     fill_rows_without_text(surface);
   bitmap_pixels px(surface);
-  if (!px.ok() || !layer.composite(px, model.background, rows_only))
+  if (!px.ok() || !layer.composite(px, model.background(), rows_only))
     return 0;
   if (rows_only)
   {
     rows_unfilled = 1;
     unfilled_rows = layer.ink_areas();
-    unfilled_color = model.background;
+    unfilled_color = model.background();
   }
   row_extent = layer_row_extent;
-  model.full_redraw = 0;
+  model.full_redraw_done();
   painted_over_layer = 1;
   return 1;
 }
@@ -430,7 +426,7 @@ void zorv_textctrl::fill_rows_without_text(zorv_bitmap &surface)
   rows_unfilled = 0;
   std::vector<glyph_layer::area> rows;
   rows.swap(unfilled_rows);
-  if (model.full_redraw)
+  if (model.full_redraw_pending())
     return;
   int top = 0, last = surface.GetHeight() - 1, right = surface.GetWidth() - 1;
   for (const glyph_layer::area &a : rows)
@@ -452,21 +448,21 @@ int zorv_textctrl::changed_rows(int *shift) const
 {
   *shift = 0;
   int rows = (int)row_extent.size();
-  if (model.full_redraw || model.background_changed || !painted.valid || model.top_anchored ||
-      painted.selection_active != model.selection_active)
+  if (model.full_redraw_pending() || model.background_changed() || !painted.valid || model.top_anchored() ||
+      painted.selection_active != model.selection_active())
     return -1;
-  if (model.selection_active && !(same_position(painted.sel_start, model.sel_start) &&
-                                  same_position(painted.sel_end, model.sel_end)))
+  if (model.selection_active() && !(same_position(painted.sel_start, model.selection_start()) &&
+                                  same_position(painted.sel_end, model.selection_end())))
     return -1;
   const zorv_textctrl_line *last = model.line_at(painted.current_line);
   int length = last ? last->length : -1;
-  int moved = model.view_line - painted.view_line;
-  if (moved == 0 && model.current_line == painted.current_line && length == painted.last_length)
+  int moved = model.view_line() - painted.view_line;
+  if (moved == 0 && model.current_line() == painted.current_line && length == painted.last_length)
     return 0;
   if (moved < 0 || moved >= rows)
     return -1;
   *shift = moved;
-  int redraw = model.view_line - painted.current_line + 1;
+  int redraw = model.view_line() - painted.current_line + 1;
   if (redraw < moved)
     redraw = moved;
   return redraw > rows ? rows : redraw;
@@ -474,27 +470,27 @@ int zorv_textctrl::changed_rows(int *shift) const
 
 void zorv_textctrl::remember_painted()
 {
-  const zorv_textctrl_line *last = model.line_at(model.current_line);
+  const zorv_textctrl_line *last = model.line_at(model.current_line());
   painted.valid = 1;
-  painted.view_line = model.view_line;
-  painted.current_line = model.current_line;
+  painted.view_line = model.view_line();
+  painted.current_line = model.current_line();
   painted.last_length = last ? last->length : -1;
-  painted.selection_active = model.selection_active;
-  painted.sel_start = model.sel_start;
-  painted.sel_end = model.sel_end;
+  painted.selection_active = model.selection_active();
+  painted.sel_start = model.selection_start();
+  painted.sel_end = model.selection_end();
 }
 
 // The pixels move up by whole rows; the rows that come free at the bottom
 // (and the margin below them) take the background.
 void zorv_textctrl::move_rows_up(zorv_bitmap &surface, int shift)
 {
-  int lh = model.line_height, h = model.window_height, by = shift * lh;
+  int lh = model.line_height(), h = model.window_height(), by = shift * lh;
   {
     bitmap_pixels px(surface);
-    if (px.ok() && by < px.height)
-      memmove(px.at(0, 0), px.at(0, by), (size_t)(px.height - by) * px.row_stride());
+    if (px.ok() && by < px.height())
+      memmove(px.at(0, 0), px.at(0, by), (size_t)(px.height() - by) * px.row_stride());
   }
-  surface.DrawFilledRectangle(0, row_top(shift - 1), surface.GetWidth() - 1, h - 1, model.background);
+  surface.DrawFilledRectangle(0, row_top(shift - 1), surface.GetWidth() - 1, h - 1, model.background());
   int rows = (int)row_extent.size();
   for (int i = rows - 1; i >= 0; i--)
     row_extent[i] = i >= shift ? row_extent[i - shift] : 0;
@@ -503,23 +499,23 @@ void zorv_textctrl::move_rows_up(zorv_bitmap &surface, int shift)
 // Only what the last paint drew is erased, in the first count rows.
 void zorv_textctrl::erase_rows(zorv_bitmap &surface, int count)
 {
-  int lh = model.line_height, h = model.window_height;
+  int lh = model.line_height(), h = model.window_height();
   for (int i = 0; i < count && i < (int)row_extent.size(); i++)
   {
-    int top = model.top_anchored ? i * lh : row_top(i);
-    if (!model.top_anchored && top <= -lh)
+    int top = model.top_anchored() ? i * lh : row_top(i);
+    if (!model.top_anchored() && top <= -lh)
       break;
     if (h > 0 && row_extent[i] > 0)
-      surface.DrawFilledRectangle(0, top, row_extent[i] - 1, top + lh - 1, model.background);
+      surface.DrawFilledRectangle(0, top, row_extent[i] - 1, top + lh - 1, model.background());
     row_extent[i] = 0;
-    if (model.top_anchored && top + lh >= h)
+    if (model.top_anchored() && top + lh >= h)
       break;
   }
 }
 
 void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int count)
 {
-  int lh = model.line_height, h = model.window_height;
+  int lh = model.line_height(), h = model.window_height();
   int rows = (int)row_extent.size();
   if (count < rows)
     rows = count;
@@ -527,12 +523,12 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int c
   if (!to_layer && !px.ok())
     return;
   const bitmap_pixels *to_px = to_layer ? nullptr : &px;
-  if (model.top_anchored)
+  if (model.top_anchored())
   {
     if (h <= 0)
       return;
-    int first = model.view_line > 0 ? model.view_line : 0;
-    for (int i = 0; i < rows && first + i <= model.current_line; i++)
+    int first = model.view_line() > 0 ? model.view_line() : 0;
+    for (int i = 0; i < rows && first + i <= model.current_line(); i++)
     {
       draw_line(to_px, to_layer, first + i, i * lh, i);
       if ((i + 1) * lh >= h)
@@ -542,10 +538,10 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int c
   }
   for (int i = 0; i < rows; i++)
   {
-    int line = model.view_line - i, top = row_top(i);
+    int line = model.view_line() - i, top = row_top(i);
     if (line < 0 || top <= -lh)
       break;
-    if (line <= model.current_line)
+    if (line <= model.current_line())
       draw_line(to_px, to_layer, line, top, i);
   }
 }
@@ -555,19 +551,19 @@ void zorv_textctrl::draw_rows(zorv_bitmap &surface, glyph_layer *to_layer, int c
 void zorv_textctrl::draw_line(const bitmap_pixels *px, glyph_layer *to_layer, int line, int y, int row)
 {
   int from = INT_MAX, to = -1;
-  if (model.selection_active && line >= model.sel_start.line && line <= model.sel_end.line)
+  if (model.selection_active() && line >= model.selection_start().line && line <= model.selection_end().line)
   {
-    from = line == model.sel_start.line ? model.sel_start.offset : 0;
-    to = line == model.sel_end.line ? model.sel_end.offset : INT_MAX;
+    from = line == model.selection_start().line ? model.selection_start().offset : 0;
+    to = line == model.selection_end().line ? model.selection_end().offset : INT_MAX;
   }
-  int x = 1, width = to_layer ? to_layer->width() : px->width;
+  int x = 1, width = to_layer ? to_layer->width() : px->width();
   const rgb_color selection_bg = ZORV_DIM_BACKGROUND;
   model.for_each_run(line, [&](const char *t, int n, uint32_t color, int first) {
     rgb_color fg = zorv_unpack_rgb(color);
     for (int i = 0; i < n && x < width; i++)
     {
-      const zorv_glyph_coverage *glyph = font->coverage((unsigned char)t[i] & 127);
-      int w = model.char_width[(unsigned char)t[i]];
+      const zorv_glyph_coverage *glyph = shown_font->coverage((unsigned char)t[i] & 127);
+      int w = model.char_width((unsigned char)t[i]);
       if (!glyph || w <= 0)
         continue;
       int offset = first + i;
@@ -591,7 +587,7 @@ zorv_text_position zorv_textctrl::position_at(int x, int y) const
 
 void zorv_textctrl::focus_handler(wxFocusEvent &event)
 {
-  if (!peers.window->transfer_focus_main(this))
+  if (!peer_links.window->transfer_focus_main(this))
     event.Skip();
 }
 
@@ -617,10 +613,10 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   int wheel = event.GetEventType() == wxEVT_MOUSEWHEEL ? event.GetWheelRotation() : 0;
   if (held || wheel != 0)
   {
-    if (url_click_pending)
+    if (url_click_waiting)
     {
       if (event.LeftUp())
-        url_click_pending = 0;
+        url_click_waiting = 0;
       return;
     }
     if (wheel != 0 && owner)
@@ -638,9 +634,9 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   {
     if (!event.LeftUp())
       return;
-    if (url_click_pending)
+    if (url_click_waiting)
     {
-      url_click_pending = 0;
+      url_click_waiting = 0;
       return;
     }
   }
@@ -652,7 +648,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   }
   if (event.MiddleDown() || event.MiddleDClick())
   {
-    peers.window->paste_into_input();
+    peer_links.window->paste_into_input();
     return;
   }
   if (!event.LeftIsDown() && !event.LeftUp())
@@ -661,15 +657,14 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   if (x < 0)
   {
     x = GetSize().x;
-    y -= model.line_height;
+    y -= model.line_height();
   }
   zorv_text_position at = position_at(x, y);
   if (event.LeftDown())
   {
-    if (peers.settings->url_hotlinking() && url_clicked_on(at.line, at.offset))
+    if (peer_links.settings->url_hotlinking() && url_clicked_on(at.line, at.offset))
       return;
-    model.selection_active = 0;
-    model.anchor = model.cursor = at;
+    model.begin_drag(at);
     if (!dragging)
     {
       if (!HasCapture())
@@ -681,9 +676,9 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   else if (event.Dragging())
   {
     drag_motion(event, x, y);
-    if (!drag_scroll_speed && same_position(model.cursor, model.anchor))
+    if (!drag_scroll_speed && model.drag_is_empty())
     {
-      if (model.selection_active)
+      if (model.selection_active())
         update_selection();
       return;
     }
@@ -691,13 +686,13 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   if (event.LeftUp() && dragging)
   {
     dragging = 0;
-    model.cursor = at;
+    model.drag_to(at);
     if (HasCapture())
       ReleaseMouse();
   }
-  if (!same_position(model.cursor, model.anchor))
-    model.selection_active = 1;
-  else if (!model.selection_active)
+  if (!model.drag_is_empty())
+    model.show_selection();
+  else if (!model.selection_active())
     return;
   update_selection();
 }
@@ -707,16 +702,16 @@ void zorv_textctrl::drag_motion(wxMouseEvent &event, int x, int y)
 {
   (void)event;
   int h = GetSize().y;
-  model.cursor = position_at(x, y);
+  model.drag_to(position_at(x, y));
   if (y < 0 || y > h)
   {
-    drag_scroll_speed = h > 0 ? (y < 0 ? model.line_height * y * 2 / h : model.line_height * (y - h) * 2 / h) : 0;
+    drag_scroll_speed = h > 0 ? (y < 0 ? model.line_height() * y * 2 / h : model.line_height() * (y - h) * 2 / h) : 0;
     if (drag_scroll_speed == 0)
       drag_scroll_speed = y < 0 ? -1 : 1;
-    model.cursor = position_at(0, y < 0 ? 0 : 2 * h);
+    model.drag_to(position_at(0, y < 0 ? 0 : 2 * h));
     start_drag_scroll();
   }
-  else if (!same_position(model.cursor, model.anchor) && owner)
+  else if (!model.drag_is_empty() && owner)
     owner->lock_scrollback();
 }
 
@@ -725,9 +720,9 @@ void zorv_textctrl::mouse_event_handler(wxMouseCaptureLostEvent &event)
   (void)event;
   if (zorv_log_verbose())
     zorv_client_debug_log("zorv_textctrl::mouse_event_handler()\n");
-  if (model.selection_active)
+  if (model.selection_active())
     update_selection();
-  model.selection_active = 0;
+  model.hide_selection();
   dragging = 0;
 }
 
@@ -739,8 +734,8 @@ void zorv_textctrl::parse_colorflash(const char *text)
   if (total <= 0)
     return;
   own_server_window();
-  model.set_background(colorflash.step(model.base_background));
-  if (model.background_changed)
+  model.set_background(colorflash.step(model.base_background()));
+  if (model.background_changed())
     invalidate();
   if (flash_remaining == 0 || flash_remaining < total)
   {
@@ -766,8 +761,8 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
   flash_step(elapsed_ms, nullptr, 0);
   if (colorflash.running())
   {
-    model.set_background(colorflash.step(model.base_background));
-    if (model.background_changed)
+    model.set_background(colorflash.step(model.base_background()));
+    if (model.background_changed())
       invalidate();
     // The last flash is over (a longer one may have made way for newer
     // ones): the counter ends with it, and the tick may sleep.
@@ -795,7 +790,7 @@ int zorv_textctrl::animation_callback(int elapsed_ms)
       else
         owner->scroll_down(drag_scroll_speed);
     }
-    model.cursor = position_at(0, drag_scroll_speed < 0 ? 0 : 4 * h);
+    model.drag_to(position_at(0, drag_scroll_speed < 0 ? 0 : 4 * h));
     update_selection();
   }
   return flash_remaining > 0;
@@ -810,5 +805,5 @@ int zorv_textctrl::animation_steps_unchanged(int elapsed_ms, int limit) const
     return 0;
   if (limit > flash_remaining - 1)
     limit = flash_remaining - 1;
-  return colorflash.steps_unchanged(model.base_background, model.background, limit);
+  return colorflash.steps_unchanged(model.base_background(), model.background(), limit);
 }

@@ -36,7 +36,7 @@ class zorv_textctrl : public zorv_embedded_window
   void set_background(const rgb_color &color);
   // Stores the flag and has the owner rebuild its text.
   void set_wrap(int flag);
-  int has_selection() const { return model.selection_active; }
+  int has_selection() const { return model.selection_active(); }
   void clear_selection();
   void invalidate_changes();
   int get_visible_line_count() const { return model.get_visible_line_count(); }
@@ -69,15 +69,20 @@ class zorv_textctrl : public zorv_embedded_window
   void mouse_handler(wxMouseEvent &event);
   void mouse_event_handler(wxMouseCaptureLostEvent &event);
 
-  panel_peers &peers;
-  zorv_scrollback_model model;
-  zorv_ansi_display *owner;
-  zorv_glyph_font *font;
-  int url_click_pending;
-  int drag_scroll_speed;
-  int dragging;
-  int last_width;
-  zorv_color_flash colorflash;
+  // The display this control shows the text of (its text side fills the
+  // scrollback and moves its view).
+  void set_owner(zorv_ansi_display *display) { owner = display; }
+  const panel_peers &peers() const { return peer_links; }
+  // The lines shown, their wrapping, view and selection.
+  const zorv_scrollback_model &scrollback() const { return model; }
+  zorv_scrollback_model &scrollback() { return model; }
+  zorv_glyph_font *font() const { return shown_font; }
+  // Set by a press that opened a web address, until its release is eaten.
+  int url_click_pending() const { return url_click_waiting; }
+  const zorv_color_flash &color_flash() const { return colorflash; }
+  // Lines the text scrolls by for each step of a drag beyond the window
+  // (0: none; negative: up).
+  void set_drag_scroll_speed(int lines) { drag_scroll_speed = lines; }
 
  private:
   // What the last paint showed, so that the next one draws only what changed.
@@ -109,6 +114,16 @@ class zorv_textctrl : public zorv_embedded_window
   void update_selection();
   void start_drag_scroll();
   void drag_motion(wxMouseEvent &event, int x, int y);
+
+  panel_peers &peer_links;
+  zorv_scrollback_model model;
+  zorv_ansi_display *owner;
+  zorv_glyph_font *shown_font;
+  int url_click_waiting;
+  int drag_scroll_speed;
+  int dragging;
+  int last_width;
+  zorv_color_flash colorflash;
 
   std::vector<int> row_extent;
   painted_state painted;

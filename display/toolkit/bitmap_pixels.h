@@ -37,10 +37,12 @@ class bitmap_pixels
   bool ok() const { return base != nullptr; }
   unsigned char *at(long long x, long long y) const { return base + (ptrdiff_t)y * stride + (ptrdiff_t)x * 4; }
   int row_stride() const { return stride; }
-  int width;
-  int height;
+  int width() const { return pixel_width; }
+  int height() const { return pixel_height; }
 
  private:
+  int pixel_width;
+  int pixel_height;
 #ifdef __WXGTK3__
   cairo_t *context;
 #else

@@ -47,7 +47,7 @@ zorv_image_button::zorv_image_button(wxWindow *parent, wxWindowID id)
       has_hover(0),
       has_active_hover(0),
       toggle(0),
-      state(BUTTON_STATE_NORMAL),
+      button_state(BUTTON_STATE_NORMAL),
       hover(0)
 {
 }
@@ -99,16 +99,28 @@ void zorv_image_button::set_look_bitmap(int look, const zorv_bitmap &bitmap)
   }
 }
 
+const zorv_bitmap &zorv_image_button::look_bitmap(int look) const
+{
+  switch (look)
+  {
+    case 0: return active_bitmap;
+    case 1: return active_hover_bitmap;
+    case 2: return normal_bitmap;
+    case 3: return normal_hover_bitmap;
+    default: return disabled_bitmap;
+  }
+}
+
 void zorv_image_button::set_enabled(int flag)
 {
   hover = 0;
-  state = flag ? BUTTON_STATE_NORMAL : BUTTON_STATE_DISABLED;
+  button_state = flag ? BUTTON_STATE_NORMAL : BUTTON_STATE_DISABLED;
   invalidate();
 }
 
 void zorv_image_button::set_state(int new_state)
 {
-  state = new_state;
+  button_state = new_state;
   invalidate();
 }
 
@@ -121,9 +133,9 @@ bool zorv_image_button::Show(bool show)
 void zorv_image_button::draw(zorv_bitmap &surface)
 {
   const zorv_bitmap *look = &disabled_bitmap;
-  if (state == BUTTON_STATE_NORMAL)
+  if (button_state == BUTTON_STATE_NORMAL)
     look = has_hover && hover ? &normal_hover_bitmap : &normal_bitmap;
-  else if (state == BUTTON_STATE_ACTIVE)
+  else if (button_state == BUTTON_STATE_ACTIVE)
     look = has_hover && hover ? &active_hover_bitmap : &active_bitmap;
   surface.DrawBitmapIgnoreAlpha(*look, 0, 0);
   if (flash_remaining > 0)
@@ -135,8 +147,8 @@ int zorv_image_button::animation_callback(int elapsed_ms) { return flash_step(el
 
 void zorv_image_button::mouse_handler(wxMouseEvent &event)
 {
-  button_mouse_result r = button_mouse_step(state, hover, toggle, button_mouse_kind_of(event));
-  state = r.state;
+  button_mouse_result r = button_mouse_step(button_state, hover, toggle, button_mouse_kind_of(event));
+  button_state = r.state;
   hover = r.hover;
   if (r.clicked)
   {
@@ -150,22 +162,22 @@ void zorv_image_button::mouse_handler(wxMouseEvent &event)
 }
 
 zorv_text_button::zorv_text_button(wxWindow *parent, wxWindowID id)
-    : zorv_image_button(parent, id), lit(1), looks_stale(1)
+    : zorv_image_button(parent, id), lit_flag(1), looks_out_of_date(1)
 {
-  label[0] = 0;
+  label_text[0] = 0;
 }
 
 void zorv_text_button::mark_stale()
 {
-  looks_stale = 1;
+  looks_out_of_date = 1;
   invalidate();
 }
 
 void zorv_text_button::refresh_looks()
 {
-  if (!looks_stale)
+  if (!looks_out_of_date)
     return;
-  looks_stale = 0;
+  looks_out_of_date = 0;
   regenerate();
 }
 
@@ -173,17 +185,17 @@ void zorv_text_button::set_label(const char *text)
 {
   char fresh[BUTTON_TEXT_SIZE];
   copy_button_text(fresh, text);
-  if (strcmp(fresh, label) == 0)
+  if (strcmp(fresh, label_text) == 0)
     return;
-  memcpy(label, fresh, sizeof(label));
+  memcpy(label_text, fresh, sizeof(label_text));
   mark_stale();
 }
 
 void zorv_text_button::set_lit(int flag)
 {
-  if (lit == flag)
+  if (lit_flag == flag)
     return;
-  lit = flag;
+  lit_flag = flag;
   mark_stale();
 }
 
@@ -234,12 +246,12 @@ void zorv_text_button::regenerate()
       zorv_client_debug_log("Warning in zorv_text_button::regenerate(), no button theme yet.\n");
     return;
   }
-  int w = back_buffer ? back_buffer->GetWidth() : 20, h = back_buffer ? back_buffer->GetHeight() : 20;
+  int w = back_buffer() ? back_buffer()->GetWidth() : 20, h = back_buffer() ? back_buffer()->GetHeight() : 20;
   const text_button_look looks[5] = {
-      {toggle ? THEME_TOGGLE_PRESSED : THEME_PRESSED, 2, 0},
-      {toggle ? THEME_TOGGLE_PRESSED_POINTER : THEME_PRESSED, 2, 1},
-      {lit ? THEME_LIT : THEME_UNLIT, 1, 0},
-      {lit ? THEME_LIT_POINTER : THEME_UNLIT_POINTER, 1, 1},
+      {is_toggle() ? THEME_TOGGLE_PRESSED : THEME_PRESSED, 2, 0},
+      {is_toggle() ? THEME_TOGGLE_PRESSED_POINTER : THEME_PRESSED, 2, 1},
+      {lit_flag ? THEME_LIT : THEME_UNLIT, 1, 0},
+      {lit_flag ? THEME_LIT_POINTER : THEME_UNLIT_POINTER, 1, 1},
       {THEME_DISABLED, 1, 0},
   };
   zorv_bitmap surface(w, h);
@@ -250,7 +262,7 @@ void zorv_text_button::regenerate()
     draw_bevel(surface, w, h, look[THEME_LOOK_FACE], looks[i].bevel);
     if (looks[i].framed)
       draw_bevel_frame(surface, look[THEME_LOOK_FRAME], w, h);
-    draw_label(surface, label, look[THEME_LOOK_TEXT]);
+    draw_label(surface, label_text, look[THEME_LOOK_TEXT]);
     set_look_bitmap(i, surface);
   }
 }
@@ -260,31 +272,30 @@ wxBEGIN_EVENT_TABLE(zorv_command_button, zorv_text_button)
 wxEND_EVENT_TABLE()
 
 zorv_command_button::zorv_command_button(panel_peers &peers, wxWindow *parent)
-    : zorv_text_button(parent, wxID_ANY), peers(peers)
+    : zorv_text_button(parent, wxID_ANY), peer_links(peers)
 {
-  command[0] = 0;
+  command_text[0] = 0;
   set_enabled(0);
 }
 
 void zorv_command_button::clear_button()
 {
   set_label("");
-  command[0] = 0;
+  command_text[0] = 0;
   set_enabled(0);
 }
 
 void zorv_command_button::setup_button(const char *new_label, const char *new_command, int enabled)
 {
   set_label(new_label);
-  copy_button_text(command, new_command);
+  copy_button_text(command_text, new_command);
   set_enabled(enabled);
 }
 
 void zorv_command_button::click_handler(wxCommandEvent &event)
 {
   (void)event;
-  if (state != BUTTON_STATE_DISABLED)
-    peers.commands->send_typed_line(command, 1);
-  peers.window->transfer_focus_main(this);
-  peers.output->unlock_scrollback();
+  if (state() != BUTTON_STATE_DISABLED)
+    peer_links.commands->send_typed_line(command_text, 1);
+  clicked_away(peer_links, this);
 }

@@ -85,6 +85,19 @@ class zorv_image_button : public zorv_embedded_window
   }
   void mouse_handler(wxMouseEvent &event);
 
+  // BUTTON_STATE_NORMAL, _ACTIVE or _DISABLED.
+  int state() const { return button_state; }
+  // 1 while the pointer is over the button.
+  int hovered() const { return hover; }
+  // 1 once a look under the pointer was given.
+  int has_hover_looks() const { return has_hover; }
+  // A click leaves a toggle button pressed until the next one.
+  void make_toggle() { toggle = 1; }
+  int is_toggle() const { return toggle; }
+  // One of the five looks, numbered as set_look_bitmap takes them.
+  const zorv_bitmap &look_bitmap(int look) const;
+
+ private:
   zorv_bitmap normal_bitmap;
   zorv_bitmap normal_hover_bitmap;
   int has_hover;
@@ -93,10 +106,9 @@ class zorv_image_button : public zorv_embedded_window
   int has_active_hover;
   zorv_bitmap disabled_bitmap;
   int toggle;
-  int state;
+  int button_state;
   int hover;
 
- private:
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -120,12 +132,17 @@ class zorv_text_button : public zorv_image_button
   // The fitted label centred on a surface of the button's size.
   void draw_label(zorv_bitmap &surface, const char *text, const rgb_color &color);
 
-  char label[BUTTON_TEXT_SIZE];
-  int lit;
-  int looks_stale;
+  const char *label() const { return label_text; }
+  int lit() const { return lit_flag; }
+  // Set while the looks wait to be drawn again.
+  int looks_stale() const { return looks_out_of_date; }
 
  private:
   void mark_stale();
+
+  char label_text[BUTTON_TEXT_SIZE];
+  int lit_flag;
+  int looks_out_of_date;
 };
 
 // A text button whose click sends a game command.
@@ -138,10 +155,13 @@ class zorv_command_button : public zorv_text_button
   void setup_button(const char *new_label, const char *new_command, int enabled);
   void click_handler(wxCommandEvent &event);
 
-  panel_peers &peers;
-  char command[BUTTON_TEXT_SIZE];
+  panel_peers &peers() const { return peer_links; }
+  const char *command() const { return command_text; }
 
  private:
+  panel_peers &peer_links;
+  char command_text[BUTTON_TEXT_SIZE];
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -15,9 +15,9 @@ zorv_embedded_window *animation_head = nullptr;
 // itself or any other window without the pass touching freed memory.
 zorv_embedded_window *pass_current = nullptr;
 zorv_embedded_window *pass_next = nullptr;
+}  // namespace
 
-// Unlinks the window; false when it was not in the registry.
-bool unlink_animated(zorv_embedded_window *window)
+bool zorv_embedded_window::unlink_animated(zorv_embedded_window *window)
 {
   for (zorv_embedded_window **link = &animation_head; *link; link = &(*link)->next_animated)
   {
@@ -31,7 +31,6 @@ bool unlink_animated(zorv_embedded_window *window)
   }
   return false;
 }
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(zorv_embedded_window, wxWindow)
   EVT_PAINT(zorv_embedded_window::repaint_handler)
@@ -42,13 +41,13 @@ wxEND_EVENT_TABLE()
 zorv_embedded_window::zorv_embedded_window(wxWindow *parent, wxWindowID id, const wxString &name,
                                            const wxPoint &position, const wxSize &size, long style)
     : wxWindow(parent, id, position, size, style, name),
-      next_animated(nullptr),
       flash_shown(0),
       flash_remaining(0),
       flash_elapsed(0),
-      flash_period(ZORV_FLASH_PERIOD_MS)
+      flash_period(ZORV_FLASH_PERIOD_MS),
+      next_animated(nullptr)
 {
-  back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+  back_bitmap = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
 }
 
 zorv_embedded_window::~zorv_embedded_window()
@@ -70,13 +69,13 @@ int zorv_embedded_window::animation_callback(int elapsed_ms)
 bool zorv_embedded_window::resize_back_buffer(int w, int h)
 {
   // A released buffer stays released until the next paint needs it.
-  if (!back_buffer)
+  if (!back_bitmap)
     return true;
   wxSize current = GetSize();
-  if (back_buffer && w == current.x && h == current.y && w == back_buffer->GetWidth() &&
-      h == back_buffer->GetHeight())
+  if (back_bitmap && w == current.x && h == current.y && w == back_bitmap->GetWidth() &&
+      h == back_bitmap->GetHeight())
     return false;
-  back_buffer = std::make_unique<zorv_bitmap>(w, h);
+  back_bitmap = std::make_unique<zorv_bitmap>(w, h);
   return true;
 }
 
@@ -225,21 +224,26 @@ void zorv_embedded_window::repaint_handler(wxPaintEvent &event)
     wxPaintDC dc(this);
     return;
   }
-  if (!back_buffer)
-  {
-    wxSize size = GetSize();
-    back_buffer = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
-  }
-  draw(*back_buffer);
+  remake_released_back_buffer();
+  draw(*back_bitmap);
 #ifdef __WXGTK3__
   // Straight onto the toolkit's context for the paint: a device context
   // would look the window's font and colours up in the toolkit's style at
   // every paint (a border flash repaints five times a second).
-  if (back_buffer->paint_onto(GTKPaintContext()))
+  if (back_bitmap->paint_onto(GTKPaintContext()))
     return;
 #endif
   wxPaintDC dc(this);
-  dc.DrawBitmap(*back_buffer, 0, 0, false);
+  dc.DrawBitmap(*back_bitmap, 0, 0, false);
+}
+
+bool zorv_embedded_window::remake_released_back_buffer()
+{
+  if (back_bitmap)
+    return false;
+  wxSize size = GetSize();
+  back_bitmap = std::make_unique<zorv_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y);
+  return true;
 }
 
 void zorv_embedded_window::release_back_buffers(wxWindow *window)
@@ -248,7 +252,7 @@ void zorv_embedded_window::release_back_buffers(wxWindow *window)
     return;
   zorv_embedded_window *panel = dynamic_cast<zorv_embedded_window *>(window);
   if (panel)
-    panel->back_buffer.reset();
+    panel->back_bitmap.reset();
   for (wxWindow *child : window->GetChildren())
     release_back_buffers(child);
 }

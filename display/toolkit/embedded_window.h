@@ -76,14 +76,29 @@ class zorv_embedded_window : public wxWindow
   // is next painted, so a hidden window holds no pixels.
   static void release_back_buffers(wxWindow *window);
 
-  std::unique_ptr<zorv_bitmap> back_buffer;  // empty while released
-  zorv_embedded_window *next_animated;
+  // What the window paints into; null while released.
+  zorv_bitmap *back_buffer() const { return back_bitmap.get(); }
+  // The border flash's half-periods still to come, the one on screen, and
+  // its clock.
+  int flash_steps_left() const { return flash_remaining; }
+  int flash_step_shown() const { return flash_shown; }
+  int flash_elapsed_ms() const { return flash_elapsed; }
+  int flash_period_ms() const { return flash_period; }
+  // Ends the flash: its next step shows the window unflashed.
+  void stop_flash() { flash_remaining = 0; }
+
+ protected:
+  // A released back buffer made again at the window's size; true when it
+  // was.
+  bool remake_released_back_buffer();
+
+  // The flash's state, which a window that draws or times its own flash
+  // (a colour flash, a map's animation) keeps with it.
   int flash_shown;
   int flash_remaining;
   int flash_elapsed;
   int flash_period;
 
- protected:
   void repaint_handler(wxPaintEvent &event);
   void erase_background_handler(wxEraseEvent &event);
   void size_handler(wxSizeEvent &event);
@@ -91,6 +106,12 @@ class zorv_embedded_window : public wxWindow
  private:
   // Replaces the back buffer when the size differs; true when replaced.
   bool resize_back_buffer(int w, int h);
+  // Takes the window out of the animation registry; false when it was not
+  // in it.
+  static bool unlink_animated(zorv_embedded_window *window);
+
+  std::unique_ptr<zorv_bitmap> back_bitmap;
+  zorv_embedded_window *next_animated;
 
   wxDECLARE_EVENT_TABLE();
 };

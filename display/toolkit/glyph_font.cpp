@@ -127,15 +127,15 @@ void zorv_glyph_font::read_coverage(int code)
   bitmap_pixels px(*glyphs[code]);
   if (!px.ok())
     return;
-  c.width = px.width;
-  c.height = px.height;
-  c.ink_top = px.height;
-  c.cover.resize((size_t)px.width * px.height);
-  for (int y = 0; y < px.height; y++)
-    for (int x = 0; x < px.width; x++)
+  c.width = px.width();
+  c.height = px.height();
+  c.ink_top = px.height();
+  c.cover.resize((size_t)px.width() * px.height());
+  for (int y = 0; y < px.height(); y++)
+    for (int x = 0; x < px.width(); x++)
     {
       unsigned char v = px.at(x, y)[PIXEL_G];
-      c.cover[(size_t)y * px.width + x] = v;
+      c.cover[(size_t)y * px.width() + x] = v;
       if (v && y < c.ink_top)
         c.ink_top = y;
       if (v)

@@ -19,7 +19,16 @@ class zorv_panel_group
   void set_rect(int x, int y, int w, int h);
   // Stores the flag, then shows or hides the windows.
   void show(bool visible);
+  // The left edge of the rectangle, and its width.
+  int left() const { return x; }
+  int width() const { return w; }
+  // The width alone, which the layout reads before it places the group
+  // (set_rect places it).
+  void set_width(int width) { w = width; }
 
+ protected:
+  // The subclasses lay their windows out in the rectangle and create them
+  // on the parent.
   int x;
   int y;
   int w;

@@ -24,14 +24,14 @@ struct panel_peers
   main_output_control *output;
   channel_pane *channel;
   panel_window *window;
-
-  // Focus back to the input line and the main output's scroll lock ended,
-  // as after every click into a panel button.
-  void clicked_away(wxWindow *from)
-  {
-    window->transfer_focus_main(from);
-    output->unlock_scrollback();
-  }
 };
+
+// Focus back to the input line and the main output's scroll lock ended,
+// as after every click into a panel button.
+inline void clicked_away(const panel_peers &peers, wxWindow *from)
+{
+  peers.window->transfer_focus_main(from);
+  peers.output->unlock_scrollback();
+}
 
 #endif

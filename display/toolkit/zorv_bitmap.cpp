@@ -1,7 +1,8 @@
 // A bitmap the client draws on pixel by pixel. Index, in file order:
 //   Pixel access            bitmap_pixels (the drawing surface's own pixels),
 //                           paint_onto (the surface to the screen as it stands)
-//   Clipping and blending   log_pixel_failure, clip_copy, order_on_surface, blend
+//   Clipping and blending   log_pixel_failure, clip_copy, copies_nothing,
+//                           order_on_surface, blend
 //   Whole bitmap            ConvertToImage, make_empty, copy_from
 //   Pixels and shapes       SetPixel, Clear, ClearAlpha, DrawFilledRectangle,
 //                           the gradient rectangles, DrawFilledCircle
@@ -54,7 +55,7 @@ const int format_argb32 = 0;
 // it stands, where the raw pixel access of a toolkit bitmap would convert
 // the whole surface on every paint.
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
-    : width(0), height(0), context(nullptr), base(nullptr), stride(0)
+    : pixel_width(0), pixel_height(0), context(nullptr), base(nullptr), stride(0)
 {
   if (!bitmap.IsOk() || bitmap.GetDepth() != 32)
     return;
@@ -72,8 +73,8 @@ bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
   cairo_surface_flush(surface);
   base = cairo_image_surface_get_data(surface);
   stride = cairo_image_surface_get_stride(surface);
-  width = cairo_image_surface_get_width(surface);
-  height = cairo_image_surface_get_height(surface);
+  pixel_width = cairo_image_surface_get_width(surface);
+  pixel_height = cairo_image_surface_get_height(surface);
 }
 
 bitmap_pixels::~bitmap_pixels()
@@ -104,15 +105,15 @@ bool zorv_bitmap::paint_onto(cairo_t *cr) const
 bool zorv_bitmap::paint_onto(cairo_t *) const { return false; }
 
 bitmap_pixels::bitmap_pixels(const wxBitmap &bitmap)
-    : width(0), height(0), data(const_cast<wxBitmap &>(bitmap)), base(nullptr), stride(0)
+    : pixel_width(0), pixel_height(0), data(const_cast<wxBitmap &>(bitmap)), base(nullptr), stride(0)
 {
   if (!bitmap.IsOk() || !data)
     return;
   wxAlphaPixelData::Iterator origin(data);
   base = (unsigned char *)origin.m_ptr;
   stride = data.GetRowStride();
-  width = data.GetWidth();
-  height = data.GetHeight();
+  pixel_width = data.GetWidth();
+  pixel_height = data.GetHeight();
 }
 
 bitmap_pixels::~bitmap_pixels() {}
@@ -130,8 +131,9 @@ namespace
 struct clipped_copy
 {
   long long src_x, src_y, dst_x, dst_y, w, h;
-  bool empty() const { return w <= 0 || h <= 0; }
 };
+
+bool copies_nothing(const clipped_copy &c) { return c.w <= 0 || c.h <= 0; }
 
 clipped_copy clip_copy(int sw, int sh, long long x, long long y, int dw, int dh)
 {
@@ -185,10 +187,10 @@ zorv_bitmap::zorv_bitmap(const wxImage &image)
   if (!px.ok())
     return;
   const unsigned char *rgb = image.GetData(), *alpha = image.GetAlpha();
-  for (int y = 0; y < px.height; y++)
+  for (int y = 0; y < px.height(); y++)
   {
     unsigned char *p = px.at(0, y);
-    for (int x = 0; x < px.width; x++, p += 4, rgb += 3)
+    for (int x = 0; x < px.width(); x++, p += 4, rgb += 3)
     {
       put_rgb(p, rgb_color{rgb[0], rgb[1], rgb[2]});
       p[PIXEL_A] = *alpha++;
@@ -201,13 +203,13 @@ wxImage zorv_bitmap::ConvertToImage() const
   bitmap_pixels px(*this);
   if (!px.ok())
     return wxBitmap::ConvertToImage();
-  wxImage image(px.width, px.height, false);
+  wxImage image(px.width(), px.height(), false);
   image.InitAlpha();
   unsigned char *rgb = image.GetData(), *alpha = image.GetAlpha();
-  for (int y = 0; y < px.height; y++)
+  for (int y = 0; y < px.height(); y++)
   {
     const unsigned char *p = px.at(0, y);
-    for (int x = 0; x < px.width; x++, p += 4)
+    for (int x = 0; x < px.width(); x++, p += 4)
     {
       *rgb++ = p[PIXEL_R];
       *rgb++ = p[PIXEL_G];
@@ -243,12 +245,12 @@ void zorv_bitmap::copy_from(const wxBitmap &other)
     wxBitmap::operator=(other.GetSubBitmap(wxRect(0, 0, other.GetWidth(), other.GetHeight())));
     return;
   }
-  Create(src.width, src.height, 32);
+  Create(src.width(), src.height(), 32);
   bitmap_pixels dst(*this);
   if (!dst.ok())
     return;
-  for (int y = 0; y < src.height; y++)
-    memcpy(dst.at(0, y), src.at(0, y), (size_t)src.width * 4);
+  for (int y = 0; y < src.height(); y++)
+    memcpy(dst.at(0, y), src.at(0, y), (size_t)src.width() * 4);
 }
 
 void zorv_bitmap::SetPixel(int x, int y, const rgb_color &color) { SetPixel(x, y, color.r, color.g, color.b); }
@@ -256,7 +258,7 @@ void zorv_bitmap::SetPixel(int x, int y, const rgb_color &color) { SetPixel(x, y
 void zorv_bitmap::SetPixel(int x, int y, int r, int g, int b)
 {
   bitmap_pixels px(*this);
-  if (!px.ok() || x < 0 || y < 0 || x >= px.width || y >= px.height)
+  if (!px.ok() || x < 0 || y < 0 || x >= px.width() || y >= px.height())
     return;
   put_rgb(px.at(x, y), rgb_color{r, g, b});
 }
@@ -269,7 +271,7 @@ void zorv_bitmap::Clear(const rgb_color &color)
     log_pixel_failure("Error in zorv_bitmap::Clear(), pixel data failed?\n");
     return;
   }
-  fill_rectangle(0, 0, px.width - 1, px.height - 1, color, "Error in zorv_bitmap::Clear(), pixel data failed?\n");
+  fill_rectangle(0, 0, px.width() - 1, px.height() - 1, color, "Error in zorv_bitmap::Clear(), pixel data failed?\n");
 }
 
 void zorv_bitmap::ClearAlpha()
@@ -280,10 +282,10 @@ void zorv_bitmap::ClearAlpha()
     log_pixel_failure("Error in zorv_bitmap::ClearAlpha(), pixel data failed?\n");
     return;
   }
-  for (int y = 0; y < px.height; y++)
+  for (int y = 0; y < px.height(); y++)
   {
     unsigned char *p = px.at(0, y);
-    for (int x = 0; x < px.width; x++, p += 4)
+    for (int x = 0; x < px.width(); x++, p += 4)
       p[PIXEL_A] = 255;
   }
 }
@@ -301,10 +303,10 @@ void zorv_bitmap::fill_rectangle(int x1, int y1, int x2, int y2, const rgb_color
     log_pixel_failure(failure);
     return;
   }
-  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width, px.height))
+  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width(), px.height()))
     return;
-  int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
-  int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
+  int left = std::max(x1, 0), right = std::min(x2, px.width() - 1);
+  int top = std::max(y1, 0), bottom = std::min(y2, px.height() - 1);
   unsigned char pixel[4];
   put_rgb(pixel, color);
   pixel[PIXEL_A] = 255;
@@ -342,14 +344,14 @@ void zorv_bitmap::gradient_rectangle(int x1, int y1, int x2, int y2, const rgb_c
                               : "Error in zorv_bitmap::DrawYGradientRectangle(), pixel data failed?\n");
     return;
   }
-  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width, px.height))
+  if (!order_on_surface(&x1, &y1, &x2, &y2, px.width(), px.height()))
     return;
   rgb_color a = masked(color1), b = masked(color2);
   long long n = along_x ? (long long)x2 - x1 + 2 : (long long)y2 - y1 + 2;
   long long acc[3] = {a.r * 256LL, a.g * 256LL, a.b * 256LL};
   long long step[3] = {(b.r - a.r) * 256LL / n, (b.g - a.g) * 256LL / n, (b.b - a.b) * 256LL / n};
-  int left = std::max(x1, 0), right = std::min(x2, px.width - 1);
-  int top = std::max(y1, 0), bottom = std::min(y2, px.height - 1);
+  int left = std::max(x1, 0), right = std::min(x2, px.width() - 1);
+  int top = std::max(y1, 0), bottom = std::min(y2, px.height() - 1);
   int lines = along_x ? right - left + 1 : bottom - top + 1;
   for (int i = 0; i < lines; i++)
   {
@@ -379,9 +381,9 @@ void zorv_bitmap::DrawFilledCircle(int cx, int cy, int radius, const rgb_color &
     return;
   }
   long long r = radius < 0 ? 0 : radius;
-  if ((long long)cy - r >= px.height || (long long)cy + r < 0)
+  if ((long long)cy - r >= px.height() || (long long)cy + r < 0)
     return;
-  long long first = std::max((long long)cy - r, 0LL), last = std::min((long long)cy + r, (long long)px.height - 1);
+  long long first = std::max((long long)cy - r, 0LL), last = std::min((long long)cy + r, (long long)px.height() - 1);
   for (long long y = first; y <= last; y++)
   {
     long long q = std::max(r * (r + 1) - (y - cy) * (y - cy), 0LL);
@@ -391,10 +393,10 @@ void zorv_bitmap::DrawFilledCircle(int cx, int cy, int radius, const rgb_color &
     while ((half + 1) * (half + 1) <= q)
       half++;
     long long left = cx - half, right = cx + half;
-    if (right < 0 || left >= px.width)
+    if (right < 0 || left >= px.width())
       continue;
     left = std::max(left, 0LL);
-    right = std::min(right, (long long)px.width - 1);
+    right = std::min(right, (long long)px.width() - 1);
     unsigned char *p = px.at(left, y);
     for (long long x = left; x <= right; x++, p += 4)
     {
@@ -422,8 +424,8 @@ static void for_each_placed_pixel(zorv_bitmap &dest, const wxBitmap &source, int
     log_pixel_failure(src_failure);
     return;
   }
-  clipped_copy c = clip_copy(src.width, src.height, x, y, dst.width, dst.height);
-  if (c.empty())
+  clipped_copy c = clip_copy(src.width(), src.height(), x, y, dst.width(), dst.height());
+  if (copies_nothing(c))
     return;
   for (long long row = 0; row < c.h; row++)
   {
@@ -497,8 +499,8 @@ void blit_glyph(const bitmap_pixels &px, const zorv_glyph_coverage &glyph, int x
                 const rgb_color &foreground, const rgb_color *background)
 {
   int first_row = background ? 0 : glyph.ink_top, end_row = background ? glyph.height : glyph.ink_bottom;
-  clipped_copy c = clip_copy(glyph.width, end_row - first_row, x, (long long)y + first_row, px.width, px.height);
-  if (c.empty())
+  clipped_copy c = clip_copy(glyph.width, end_row - first_row, x, (long long)y + first_row, px.width(), px.height());
+  if (copies_nothing(c))
     return;
   rgb_color fg = masked(foreground);
   rgb_color bg = background ? masked(*background) : rgb_black;

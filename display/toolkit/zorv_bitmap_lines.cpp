@@ -16,9 +16,13 @@ namespace
 // step adds minor_delta, and once it reaches threshold the short axis moves
 // one pixel and major_delta comes off. moves_after(k) is the number of short-axis
 // moves made in the first k steps, so a walk can start anywhere along it.
-struct walk
+class walk
 {
-  long long major_delta, minor_delta, error0, threshold;
+ public:
+  walk(long long major, long long minor, long long start_error, long long move_at)
+      : major_delta(major), minor_delta(minor), error0(start_error), threshold(move_at)
+  {
+  }
 
   long long moves_after(long long k) const
   {
@@ -35,6 +39,9 @@ struct walk
   {
     return (long long)((__int128)error0 + (__int128)k * minor_delta - (__int128)moves_after(k) * major_delta);
   }
+
+ private:
+  long long major_delta, minor_delta, error0, threshold;
 };
 
 // Step range [first, last] of a walk whose long-axis position is
@@ -59,7 +66,7 @@ bool visible_steps(long long start, int dir, long long steps, long long limit, l
 
 inline void plot(const bitmap_pixels &px, long long x, long long y, const rgb_color &c)
 {
-  if (x >= 0 && y >= 0 && x < px.width && y < px.height)
+  if (x >= 0 && y >= 0 && x < px.width() && y < px.height())
     put_rgb(px.at(x, y), c);
 }
 }  // namespace
@@ -74,8 +81,8 @@ void zorv_bitmap::line(long long x1, long long y1, long long x2, long long y2, c
   if (!px.ok())
     return;
   // Every pixel of the walk lies in the end points' bounding box.
-  if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= px.width ||
-      std::min(y1, y2) >= px.height)
+  if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= px.width() ||
+      std::min(y1, y2) >= px.height())
     return;
   if (x1 == x2 && y1 == y2)
   {
@@ -96,7 +103,7 @@ void zorv_bitmap::line(long long x1, long long y1, long long x2, long long y2, c
   // Counting the error negated turns "below 0" into "reaches 1".
   walk w{major_delta, minor_delta, -(major_delta >> 1), 1};
   long long first, last;
-  if (!visible_steps(major_a, 1, major_delta, along_x ? px.width : px.height, &first, &last))
+  if (!visible_steps(major_a, 1, major_delta, along_x ? px.width() : px.height(), &first, &last))
     return;
   long long minor = minor_a + minor_dir * w.moves_after(first);
   long long error = w.error_after(first);
@@ -134,7 +141,7 @@ void zorv_bitmap::DrawGradientLine(int x1, int y1, int x2, int y2, const rgb_col
   int b[3] = {channel(color2.r), channel(color2.g), channel(color2.b)};
   walk w{major_delta, minor_delta, -(major_delta / 2), 0};
   long long first, last;
-  if (!visible_steps(major_a, major_dir, major_delta, along_x ? px.width : px.height, &first, &last))
+  if (!visible_steps(major_a, major_dir, major_delta, along_x ? px.width() : px.height(), &first, &last))
     return;
   uint16_t acc[3], step[3];
   for (int c = 0; c < 3; c++)

@@ -133,21 +133,21 @@ TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
 TEST_F(Assembly, MainScrollbarGoesAtOnceAndTheTextTakesTheWidth)
 {
   ASSERT_NE(nullptr, output());
-  int with_bar = output()->textctrl->GetSize().x;
-  EXPECT_TRUE(output()->scrollbar->IsShown());
+  int with_bar = output()->textctrl()->GetSize().x;
+  EXPECT_TRUE(output()->scrollbar()->IsShown());
   mw->the_menus().run_menu_command(30);
-  EXPECT_FALSE(output()->scrollbar->IsShown());
-  EXPECT_GT(output()->textctrl->GetSize().x, with_bar);
+  EXPECT_FALSE(output()->scrollbar()->IsShown());
+  EXPECT_GT(output()->textctrl()->GetSize().x, with_bar);
   mw->the_menus().run_menu_command(30);
-  EXPECT_TRUE(output()->scrollbar->IsShown());
-  EXPECT_EQ(with_bar, output()->textctrl->GetSize().x);
+  EXPECT_TRUE(output()->scrollbar()->IsShown());
+  EXPECT_EQ(with_bar, output()->textctrl()->GetSize().x);
 }
 
 TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
 {
   ASSERT_NE(nullptr, output());
   int size = text_font_size;
-  int height = output()->textctrl->model.line_height;
+  int height = output()->textctrl()->scrollback().line_height();
   for (int i = 0; i < 3; i++)
     mw->the_menus().run_menu_command(MENU_ID_BIGGER_FONT);
   mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
@@ -156,16 +156,16 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   // The main output measures its grid from the new glyphs.
   int glyph_height = 0, glyph_width = 0;
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
-  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
-  EXPECT_GT(output()->textctrl->model.line_height, height);
+  EXPECT_EQ(glyph_width, output()->textctrl()->scrollback().char_width('M'));
+  EXPECT_GT(output()->textctrl()->scrollback().line_height(), height);
   EXPECT_EQ(size + 2, mw->panels().input().line()->GetFont().GetPointSize());
   EXPECT_EQ(size + 2, system_config.current_char_cfg->font_size());
   // Compact lines are one pixel closer.
-  int normal = output()->textctrl->model.line_height;
+  int normal = output()->textctrl()->scrollback().line_height();
   mw->the_menus().run_menu_command(33);
-  EXPECT_EQ(normal - 1, output()->textctrl->model.line_height);
+  EXPECT_EQ(normal - 1, output()->textctrl()->scrollback().line_height());
   mw->the_menus().run_menu_command(33);
-  EXPECT_EQ(normal, output()->textctrl->model.line_height);
+  EXPECT_EQ(normal, output()->textctrl()->scrollback().line_height());
   // Back to the start size for the tests that follow.
   mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
   mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
@@ -206,7 +206,7 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
   {
     SCOPED_TRACE(s.name);
     int before = s.observe(mw);
-    mw->panels().input().line()->peers.window->run_key_action(s.action, 0);
+    mw->panels().input().line()->peers().window->run_key_action(s.action, 0);
     EXPECT_NE(before, s.observe(mw));
   }
 }
@@ -217,16 +217,16 @@ TEST_F(Assembly, HintButtonFlashRunsOverTheTicks)
   ASSERT_NE(nullptr, hints);
   ASSERT_NE(nullptr, hints->button(0));
   zorv_hint_button *button = hints->button(0);
-  EXPECT_EQ(0, button->flash_remaining);
+  EXPECT_EQ(0, button->flash_steps_left());
   tag("config", "HINT_BUTTONS flash");
-  EXPECT_GT(button->flash_remaining, 0);
-  int shown = button->flash_shown, changes = 0;
-  for (int i = 0; i < 60 && button->flash_remaining > 0; i++)
+  EXPECT_GT(button->flash_steps_left(), 0);
+  int shown = button->flash_step_shown(), changes = 0;
+  for (int i = 0; i < 60 && button->flash_steps_left() > 0; i++)
   {
     usleep(MW_TICK_MS * 1000);
     mw->timers().tick();
-    changes += button->flash_shown != shown;
-    shown = button->flash_shown;
+    changes += button->flash_step_shown() != shown;
+    shown = button->flash_step_shown();
   }
   EXPECT_GT(changes, 1);
 }
@@ -241,10 +241,10 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   mw->the_menus().run_menu_command(7);
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
-  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl(), group->GetParent());
   EXPECT_EQ(2, group->placement_mode());
   EXPECT_TRUE(group->IsShown());
-  EXPECT_EQ((wxWindow *)output()->textctrl, mw->panels().automap().panel()->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl(), mw->panels().automap().panel()->GetParent());
   // Below the automap, at the same left edge.
   EXPECT_EQ(mw->panels().automap().panel()->GetPosition().x, group->GetPosition().x);
   EXPECT_GT(group->GetPosition().y, mw->panels().automap().panel()->GetPosition().y + mw->panels().automap().panel()->GetSize().y);
@@ -268,7 +268,7 @@ TEST_F(Assembly, PanelsMovedWhileTheWindowShowsShowAtOnce)
   ASSERT_TRUE(map && group);
   auto visible = [](wxWindow *w) { return gtk_widget_get_visible(w->GetHandle()) != 0; };
   mw->the_menus().run_menu_command(7);
-  EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl(), map->GetParent());
   EXPECT_TRUE(visible(map) && visible(group)) << "moved into the main output";
   mw->the_menus().run_menu_command(8);
   EXPECT_EQ((wxWindow *)mw, map->GetParent());
@@ -294,7 +294,7 @@ TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
   EXPECT_FALSE(group->IsShown());
   long layouts = mw->deferred().layouts_done();
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
-  EXPECT_EQ((wxWindow *)output()->textctrl, group->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl(), group->GetParent());
   EXPECT_TRUE(group->IsShown());
   EXPECT_GT(mw->deferred().layouts_done(), layouts);
 }
@@ -316,15 +316,15 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
   EXPECT_EQ(12, text_font->GetPointSize());
   int glyph_width = 0, glyph_height = 0;
   text_font->GetGlyphExtent('M', &glyph_width, &glyph_height);
-  EXPECT_EQ(glyph_width, output()->textctrl->model.char_width['M']);
-  EXPECT_EQ(glyph_height, output()->textctrl->model.line_height);
+  EXPECT_EQ(glyph_width, output()->textctrl()->scrollback().char_width('M'));
+  EXPECT_EQ(glyph_height, output()->textctrl()->scrollback().line_height());
   EXPECT_EQ(12, mw->panels().input().line()->GetFont().GetPointSize());
   // The overlay sits two cells in from the text area's right edge.
   wxWindow *map = mw->panels().automap().panel();
-  EXPECT_EQ((wxWindow *)output()->textctrl, map->GetParent());
+  EXPECT_EQ((wxWindow *)output()->textctrl(), map->GetParent());
   EXPECT_TRUE(map->IsShown());
   int z = settings_view().automap_size();
-  EXPECT_EQ(output()->textctrl->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
+  EXPECT_EQ(output()->textctrl()->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
   EXPECT_EQ(2 * z, map->GetPosition().y);
   // Back to the start font for the tests that follow.
   mw->settings_store().login_config_switch("Tarn");
@@ -340,9 +340,9 @@ TEST_F(Assembly, PopupButtonFlashStartsOnEveryShownButton)
   ASSERT_NE(nullptr, popups);
   popups->create_window("chat\nChat\n80 20\nlook\n");
   ASSERT_NE(nullptr, popups->shown_buttons());
-  EXPECT_EQ(0, popups->shown_buttons()->flash_remaining);
+  EXPECT_EQ(0, popups->shown_buttons()->flash_steps_left());
   tag("config", "POPUP_BUTTONS flash");
-  EXPECT_GT(popups->shown_buttons()->flash_remaining, 0);
+  EXPECT_GT(popups->shown_buttons()->flash_steps_left(), 0);
   popups->destroy_all();
 }
 
@@ -382,10 +382,10 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   }
   mw->session().set_game_state(GAME_STATE_PLAYING);
   ASSERT_NE(nullptr, output());
-  EXPECT_EQ(peers, &output()->peers);
-  EXPECT_EQ(peers, &output()->textctrl->peers);
+  EXPECT_EQ(peers, &output()->peers());
+  EXPECT_EQ(peers, &output()->textctrl()->peers());
   ASSERT_NE(nullptr, mw->panels().input().line());
-  EXPECT_EQ(peers, &mw->panels().input().line()->peers);
+  EXPECT_EQ(peers, &mw->panels().input().line()->peers());
 
   zorv_status_bar *status = dynamic_cast<zorv_status_bar *>(mw->panels().status().status_bar());
   zorv_vitals_bar *vitals = dynamic_cast<zorv_vitals_bar *>(mw->panels().status().vitals_bar());
@@ -400,24 +400,24 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   EXPECT_EQ(peers, &mw->panels().automap().panel()->panels_peers());
   EXPECT_EQ(peers, &mw->panels().automap().panel()->map_view().panels_peers());
   for (int i = 0; i < DIRECTION_BUTTON_COUNT; i++)
-    EXPECT_EQ(peers, &mw->panels().automap().pad()->button(i)->peers);
+    EXPECT_EQ(peers, &mw->panels().automap().pad()->button(i)->peers());
 
   zorv_hint_buttons *hints = dynamic_cast<zorv_hint_buttons *>(mw->panels().chat().hints());
   zorv_fkey_manager *fkeys = dynamic_cast<zorv_fkey_manager *>(mw->panels().chat().fkeys());
   zorv_channel_window *channels = dynamic_cast<zorv_channel_window *>(mw->panels().chat().channels());
   ASSERT_TRUE(hints && fkeys && channels);
   for (int i = 0; i < HINT_BUTTON_COUNT; i++)
-    EXPECT_EQ(peers, &hints->button(i)->peers);
+    EXPECT_EQ(peers, &hints->button(i)->peers());
   for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
     EXPECT_EQ(peers, &fkeys->button(i)->panels_peers());
   EXPECT_EQ(peers, &channels->panels_peers());
-  EXPECT_EQ(peers, &channels->blank_pane()->peers);
+  EXPECT_EQ(peers, &channels->blank_pane()->peers());
   tag("chdiv", "ooc");
   const char run[] = "Tarn says hello\n";
   mw->session().tags().route_received_text(run, (int)strlen(run));
   tag("chudiv", "");
   ASSERT_NE(nullptr, channels->find_channel("ooc"));
-  EXPECT_EQ(peers, &channels->find_channel("ooc")->pane->peers);
+  EXPECT_EQ(peers, &channels->find_channel("ooc")->pane->peers());
 
   zorv_popup_manager *popups = mw->panels().status().popup_manager();
   ASSERT_NE(nullptr, popups);
@@ -425,6 +425,6 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   popups->create_window("chat\nChat\n80 20\nlook\n");
   zorv_popup_window *popup = popups->find_window("chat");
   ASSERT_TRUE(popup && popup->display());
-  EXPECT_EQ(peers, &popup->display()->peers);
+  EXPECT_EQ(peers, &popup->display()->peers());
   popups->destroy_all();
 }

@@ -51,7 +51,7 @@ void describe_window(wxWindow *w, std::ostringstream &o)
   o << w->GetClassInfo()->GetClassName() << " '" << w->GetName() << "' " << w->IsShown() << " " << r.x << ","
     << r.y << " " << r.width << "x" << r.height;
   if (zorv_embedded_window *e = dynamic_cast<zorv_embedded_window *>(w))
-    o << " flash " << (e->flash_remaining > 0);
+    o << " flash " << (e->flash_steps_left() > 0);
   o << "\n";
   for (wxWindow *child : w->GetChildren())
     describe_window(child, o);
@@ -81,7 +81,7 @@ std::string screen_state(zorv_mw *mw)
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
   zorv_ansi_display *output = mw->panels().main_output();
   if (output)
-    o << "output lines " << output->textctrl->model.line_count() << "\n";
+    o << "output lines " << output->textctrl()->scrollback().line_count() << "\n";
   o << "countdown " << mw->timers().shutdown_countdown() << " report " << mw->session().status_report_pending() << "\n";
   return o.str();
 }
@@ -238,7 +238,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
     SCOPED_TRACE(k.name);
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    mw->panels().input().line()->peers.window->run_key_action(k.action, 1);
+    mw->panels().input().line()->peers().window->run_key_action(k.action, 1);
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
   }
 }

@@ -38,16 +38,16 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   zorv_automap_window *panel = mw->panels().automap().panel();
   tag("dirs", "on AH");
   EXPECT_EQ(7, panel->map_view().model().exit_mask());
-  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state);
-  EXPECT_EQ(1, pad->button(1)->lit);  // north
-  EXPECT_EQ(0, pad->button(7)->lit);  // south
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state());
+  EXPECT_EQ(1, pad->button(1)->lit());  // north
+  EXPECT_EQ(0, pad->button(7)->lit());  // south
   tag("dirs", "maybe BA");
-  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state);
+  EXPECT_NE(BUTTON_STATE_DISABLED, pad->button(1)->state());
   EXPECT_EQ(0x20, panel->map_view().model().exit_mask());
-  EXPECT_EQ(1, pad->button(6)->lit);  // south-west
+  EXPECT_EQ(1, pad->button(6)->lit());  // south-west
   tag("dirs", "off");
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state);
-  EXPECT_EQ(1, pad->button(6)->lit);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state());
+  EXPECT_EQ(1, pad->button(6)->lit());
 
   tag("areaname", "Harbour Road");
   EXPECT_STREQ("Harbour Road", panel->area_name().text);
@@ -63,7 +63,7 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   mw->session().on_disconnected("gone");
   EXPECT_EQ(0, panel->map_view().model().dx());
   EXPECT_EQ(0, panel->area_name().length);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state());
 }
 
 TEST_F(AutomapAttach, CompassWordsGoThroughTheCommandEntry)

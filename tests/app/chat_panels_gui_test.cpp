@@ -40,12 +40,12 @@ TEST_F(ChatPanelsInMainWindow, PanelsArePlacedAndDisconnectedDefaultsShown)
   ASSERT_NE(nullptr, hints());
   ASSERT_NE(nullptr, fkeys());
   ASSERT_NE(nullptr, channels());
-  EXPECT_EQ(zorv_fkey_manager::get_width(46), fkeys()->w);
-  EXPECT_STREQ("Connect", hints()->button(0)->label);
-  EXPECT_STREQ("Quit", hints()->button(11)->label);
+  EXPECT_EQ(zorv_fkey_manager::get_width(46), fkeys()->width());
+  EXPECT_STREQ("Connect", hints()->button(0)->label());
+  EXPECT_STREQ("Quit", hints()->button(11)->label());
   mw->session().on_disconnected("Connection closed.");
-  EXPECT_STREQ("connect", hints()->button(0)->command);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(5)->state);
+  EXPECT_STREQ("connect", hints()->button(0)->command());
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(5)->state());
 }
 
 TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
@@ -55,7 +55,7 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   std::string payload = "Save log\n//debugfilename " + path;
   tag("b3", payload.c_str());
   tag("b4", "Leave\n//quit");
-  EXPECT_STREQ("Save log", hints()->button(2)->label);
+  EXPECT_STREQ("Save log", hints()->button(2)->label());
   click(hints()->button(2));
   click(hints()->button(3));
   struct stat st;
@@ -63,7 +63,7 @@ TEST_F(ChatPanelsInMainWindow, HintCommandsFromTheGameNeverRunClientCommands)
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_EQ(0, mw->session().connection()->outgoing_length());
   tag("bclear", "");
-  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(2)->state);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, hints()->button(2)->state());
 }
 
 TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
@@ -83,7 +83,7 @@ TEST_F(ChatPanelsInMainWindow, FunctionKeyAndChannelTagsReachTheirPanels)
   channel_entry *gossip = channels()->find_channel("gossip");
   ASSERT_NE(nullptr, gossip);
   std::string shown;
-  gossip->pane->text.render.for_each([&](const zorv_render_entry &e) { shown += e.text; });
+  gossip->pane->text().render_list().for_each([&](const zorv_render_entry &e) { shown += e.text; });
   EXPECT_NE(std::string::npos, shown.find("well met"));
 
   mw->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER);

@@ -37,9 +37,9 @@ TEST_F(PanelFlashes, EachFlashStartsItsOwnPanelOnly)
   for (const auto &c : cases)
   {
     for (zorv_embedded_window *panel : panels)
-      panel->flash_remaining = 0;
+      panel->stop_flash();
     tag("config", c.tag);
     for (int i = 0; i < 4; i++)
-      EXPECT_EQ(i == c.flashed, panels[i]->flash_remaining > 0) << c.tag << ": " << names[i];
+      EXPECT_EQ(i == c.flashed, panels[i]->flash_steps_left() > 0) << c.tag << ": " << names[i];
   }
 }

@@ -172,7 +172,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   EXPECT_EQ(nullptr, manager.find_window("bad"));
   EXPECT_EQ(nullptr, manager.find_window("Chat"));
   EXPECT_STREQ("look", chat->command());
-  EXPECT_EQ(1, chat->display()->textctrl->model.top_anchored);
+  EXPECT_EQ(1, chat->display()->textctrl()->scrollback().top_anchored());
   EXPECT_EQ(manager.find_window_display("map"), manager.find_window("map")->display());
   EXPECT_EQ((std::vector<std::string>{"chat", "map"}), owner.items);
   int count = 0;
@@ -181,7 +181,7 @@ TEST_F(StatusPanels, PopupsCreateFindToggleAndReset)
   EXPECT_EQ(1, count);
 
   int w, h, cw, ch;
-  popup_text_size(chat->display()->textctrl->font, 80, 20, &w, &h);
+  popup_text_size(chat->display()->textctrl()->font(), 80, 20, &w, &h);
   chat->GetClientSize(&cw, &ch);
   EXPECT_EQ(w, cw);
   EXPECT_EQ(h, ch);

@@ -36,7 +36,7 @@ std::string tag_bytes(const std::string &name, const std::string &data)
 std::string shown_text(zorv_ansi_display *d)
 {
   std::string all;
-  d->text.render.for_each([&](const zorv_render_entry &e) { all += e.text; });
+  d->text().render_list().for_each([&](const zorv_render_entry &e) { all += e.text; });
   return all;
 }
 
@@ -52,7 +52,7 @@ int popup_count(const zorv_popup_manager *popups)
 // Every panel of a popup has released its back buffer.
 bool popup_holds_no_pixels(zorv_popup_window *w)
 {
-  return !w->display()->back_buffer && !w->display()->textctrl->back_buffer;
+  return !w->display()->back_buffer() && !w->display()->textctrl()->back_buffer();
 }
 
 class TagPanelBounds : public MainWindowTest
@@ -144,7 +144,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
     small->Update();
     pump();
   }
-  EXPECT_NE(nullptr, small->display()->textctrl->back_buffer);
+  EXPECT_NE(nullptr, small->display()->textctrl()->back_buffer());
   small->button()->toggle_state();
   EXPECT_FALSE(small->IsShown());
   EXPECT_TRUE(popup_holds_no_pixels(small));
@@ -214,12 +214,12 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
 
     mw->the_menus().help().show_keyboard_help();
     bool rule_in_yellow = false;
-    main->text.render.for_each([&](const zorv_render_entry &e) {
+    main->text().render_list().for_each([&](const zorv_render_entry &e) {
       rule_in_yellow |= strstr(e.text, "=-=-=") && e.attribute == ANSI_ATTR_BOLD && e.color_code == 0x33;
     });
     EXPECT_TRUE(rule_in_yellow);
     feed("popup line after\n");
-    popup->display()->text.render.for_each([&](const zorv_render_entry &e) {
+    popup->display()->text().render_list().for_each([&](const zorv_render_entry &e) {
       if (strstr(e.text, "popup line after"))
       {
         EXPECT_NE(0x33, e.color_code);
@@ -248,7 +248,7 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
   EXPECT_EQ(3u, menu->GetMenuItemCount());  // the popup, a separator, Reset Window Positions
   zorv_popup_window *popup = mw->panels().status().popup_manager()->find_window(name.c_str());
   ASSERT_NE(nullptr, popup);
-  EXPECT_EQ((size_t)POPUP_NAME_SIZE - 1, strlen(popup->button()->label));
+  EXPECT_EQ((size_t)POPUP_NAME_SIZE - 1, strlen(popup->button()->label()));
   EXPECT_EQ(popup, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 1).c_str()));
   EXPECT_EQ(nullptr, mw->panels().status().popup_manager()->find_window(name.substr(0, POPUP_NAME_SIZE - 2).c_str()));
 
@@ -293,7 +293,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
       continue;
     shown++;
     wxRect r = e->tab->GetRect();
-    EXPECT_GE(r.x, c->x) << e->name;
+    EXPECT_GE(r.x, c->left()) << e->name;
     EXPECT_LT(r.x + r.width, row_end) << e->name;
   }
   EXPECT_GT(shown, 0);
@@ -302,7 +302,7 @@ TEST_F(TagPanelBounds, ChannelsAreCappedAndTheirTabsStayInTheRow)
   {
     if (!e->pane->IsShown())
     {
-      EXPECT_EQ(nullptr, e->pane->textctrl->back_buffer) << e->name;
+      EXPECT_EQ(nullptr, e->pane->textctrl()->back_buffer()) << e->name;
     }
   }
 

@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   // A reset of a screen that a reset has just blanked adds no lines (the
   // newline first ends any sequence the input left open).
   text.process_text("\n\x1b" "c", 3);
-  int after_reset = model.current_line;
+  int after_reset = model.current_line();
   text.process_text("\x1b" "c\x1b" "c", 4);
-  if (model.current_line != after_reset)
+  if (model.current_line() != after_reset)
     abort();
   text.rerender_all();
   model.set_window_size(size > 1 ? 3 + data[1] % 60 : 20, 50);
-  for (int line = 0; line <= model.current_line; line++)
+  for (int line = 0; line <= model.current_line(); line++)
     model.translate_xy_to_line_and_offset(line % 40, line * 7 - 25);
-  model.anchor = {0, 1};
-  model.cursor = {model.current_line, 3};
+  model.begin_drag(zorv_text_position{0, 1});
+  model.drag_to(zorv_text_position{model.current_line(), 3});
   model.update_selection();
   std::string copied;
   model.selection_text(&copied);

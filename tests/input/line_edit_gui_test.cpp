@@ -47,7 +47,7 @@ class LineEdit : public ::testing::Test
     frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(220, 330), wxSize(400, 120));
     window = new zorv_input_window(rec, frame, "main");
     window->set_position_and_size(0, 0, 400, 48);
-    line = window->line_edit;
+    line = window->line();
     line->apply_font();
   }
   void TearDown() override
@@ -130,7 +130,7 @@ TEST_F(LineEdit, InputWindowFramesTheLineAndFlashes)
   EXPECT_EQ(wxSize(1, 1), line->GetSize());
   window->set_size(400, 48);
 
-  zorv_bitmap &s = *window->back_buffer;
+  zorv_bitmap &s = *window->back_buffer();
   window->draw(s);
   EXPECT_EQ(opaque(rgb_white), pixel_at(s, 0, 20));
   EXPECT_EQ(opaque(rgb_grey), pixel_at(s, 1, 20));
@@ -147,7 +147,7 @@ TEST_F(LineEdit, InputWindowFramesTheLineAndFlashes)
   for (int i = 0; i < 20 && keep; i++)
     keep = window->animation_callback(200);
   EXPECT_EQ(0, keep);
-  EXPECT_EQ(0, window->flash_remaining);
+  EXPECT_EQ(0, window->flash_steps_left());
 }
 
 TEST_F(LineEdit, SubmitStoresTheSevenBitLineAndClears)
@@ -160,13 +160,13 @@ TEST_F(LineEdit, SubmitStoresTheSevenBitLineAndClears)
   for (unsigned char c : sent)
     EXPECT_LT(c, 128);
   EXPECT_EQ("", line->GetValue());
-  EXPECT_EQ(sent.substr(5, sent.size() - 7), line->history.entry(1));
+  EXPECT_EQ(sent.substr(5, sent.size() - 7), line->history().entry(1));
 
   // Empty lines are sent but not stored.
   line->submit_line();
   EXPECT_EQ(calls{"send::1"}, rec.take());
-  EXPECT_STREQ("connect", line->history.entry(2));
-  EXPECT_EQ(nullptr, line->history.entry(3));
+  EXPECT_STREQ("connect", line->history().entry(2));
+  EXPECT_EQ(nullptr, line->history().entry(3));
 }
 
 TEST_F(LineEdit, SelectLastCommandKeepsTheLineWhilePlaying)
@@ -188,7 +188,7 @@ TEST_F(LineEdit, SelectLastCommandKeepsTheLineWhilePlaying)
   up.code = KEY_UP;
   up.whole_line_selected = 1;
   up.has_selection = 1;
-  line_edit_key_down(line->peers, up, &line->keys, line);
+  line->press_key(up);
   EXPECT_EQ("look", line->GetValue());
 }
 
@@ -295,8 +295,8 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   ctrl_c.ctrl = 1;
   ctrl_c.has_selection = 1;
   ctrl_c.password_mode = 1;
-  line_edit_key_down(line->peers, ctrl_c, &line->keys, line);
-  line_edit_key_up(&line->keys);
+  line->press_key(ctrl_c);
+  line->release_keys();
   EXPECT_TRUE(rec.take().empty());
 
   line->SetInsertionPointEnd();
@@ -306,7 +306,7 @@ TEST_F(LineEdit, PasswordModeKeepsTheSecretOutOfEverything)
   for (int s = 0; s < HISTORY_SETS; s++)
     for (int i = 0; i < HISTORY_SLOTS; i++)
     {
-      const char *slot = line->history.slot(s, i);
+      const char *slot = line->history().slot(s, i);
       EXPECT_EQ(std::string::npos, std::string(slot ? slot : "").find("hunter2"));
     }
   line->print_history();
@@ -386,7 +386,7 @@ TEST_F(LineEdit, HorizontalWheelOverTheLineDoesNothing)
     line->mouse_wheel_handler(tilt);
   }
   EXPECT_TRUE(rec.take().empty());
-  EXPECT_EQ(0, line->wheel_accumulator);
+  EXPECT_EQ(0, line->wheel_accumulated());
   wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
   wheel.m_wheelDelta = 120;
   wheel.m_wheelRotation = 120;
@@ -472,7 +472,7 @@ TEST_F(LineEdit, PasswordTypedInPasswordModeIsSentButNotShownOrKept)
   EXPECT_EQ("", line->GetValue());
   xdo({"key", "Up"});
   EXPECT_EQ("", line->GetValue());
-  EXPECT_EQ(nullptr, line->history.entry(1));
+  EXPECT_EQ(nullptr, line->history().entry(1));
   EXPECT_EQ(std::string::npos, log.text().find("s3cret"));
 }
 

@@ -234,8 +234,8 @@ TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
   EXPECT_EQ(130, pad.get_height());
   for (int i = 0; i < DIRECTION_BUTTON_COUNT; i++)
   {
-    EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(i)->state) << i;
-    EXPECT_EQ(1, pad.button(i)->lit) << i;  // lit until the first exits arrive
+    EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(i)->state()) << i;
+    EXPECT_EQ(1, pad.button(i)->lit()) << i;  // lit until the first exits arrive
   }
   EXPECT_EQ(wxRect(10 + 49, 20, 48, 31), pad.button(9)->GetRect());
   wxCommandEvent click(wxEVT_BUTTON);
@@ -250,16 +250,16 @@ TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)
     bool want = false;
     for (const char *w : lit_words)
       want = want || std::string(direction_button_specs[i].command) == w;
-    EXPECT_EQ(want ? 1 : 0, pad.button(i)->lit) << direction_button_specs[i].command;
+    EXPECT_EQ(want ? 1 : 0, pad.button(i)->lit()) << direction_button_specs[i].command;
   }
   pad.button(0)->direction_click_handler(click);
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ("nwest/echo", sent[0]);
   pad.disable_all();
   pad.set_exits(AUTOMAP_EXIT_SOUTHWEST);
-  EXPECT_EQ(1, pad.button(6)->lit);
-  EXPECT_EQ(0, pad.button(1)->lit);
-  EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(6)->state);
+  EXPECT_EQ(1, pad.button(6)->lit());
+  EXPECT_EQ(0, pad.button(1)->lit());
+  EXPECT_EQ(BUTTON_STATE_DISABLED, pad.button(6)->state());
 }
 
 // A layout that moves the map away from a pointer that stays still takes

@@ -54,7 +54,7 @@ class ChatPanels : public ::testing::Test
 std::string pane_text(zorv_ansi_display *d)
 {
   std::string out;
-  d->text.render.for_each([&](const zorv_render_entry &e) { out += e.text; });
+  d->text().render_list().for_each([&](const zorv_render_entry &e) { out += e.text; });
   return out;
 }
 
@@ -77,7 +77,7 @@ TEST_F(ChatPanels, BlankWindowBeforeAnyChannel)
   EXPECT_TRUE(w.blank_tab()->IsShown());
   EXPECT_TRUE(w.blank_pane()->IsShown());
   EXPECT_TRUE(w.page_switch_button()->IsShown());
-  EXPECT_STREQ("(no channel)", w.blank_tab()->label);
+  EXPECT_STREQ("(no channel)", w.blank_tab()->label());
   EXPECT_NE(std::string::npos,
             pane_text(w.blank_pane()).find("(Tabbed channel window - messages from other players will appear here.)"));
   EXPECT_FALSE(w.blank_tab()->page_button()->IsShown());
@@ -102,13 +102,13 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
   channel_entry *gossip = w.find_channel("gossip");
   w.clear_changed_flags();
   feed(w, "Tarn gossips 'hi'\n");
-  EXPECT_EQ(1, gossip->pane->text.text_pending_refresh);
+  EXPECT_EQ(1, gossip->pane->text().refresh_pending());
   w.refresh_changed_panes();
   EXPECT_NE(std::string::npos, pane_text(gossip->pane).find("Tarn gossips 'hi'"));
   EXPECT_NE(std::string::npos, pane_text(w.all_channel()->pane).find("Tarn gossips 'hi'"));
   EXPECT_NE(std::string::npos, pane_text(gossip->pane).find("Tabbed display for channel 'gossip'"));
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, gossip->tab->state);        // unread: red label
-  EXPECT_EQ(BUTTON_STATE_NORMAL, w.all_channel()->tab->state);  // current
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, gossip->tab->state());        // unread: red label
+  EXPECT_EQ(BUTTON_STATE_NORMAL, w.all_channel()->tab->state());  // current
   EXPECT_TRUE(gossip->tab->IsShown());
   EXPECT_FALSE(gossip->pane->IsShown());
   EXPECT_TRUE(w.all_channel()->pane->IsShown());
@@ -116,9 +116,9 @@ TEST_F(ChatPanels, DivertedTextGoesToTheChannelAndAll)
   // Clicking the unread tab makes it current and read.
   left_down(gossip->tab);
   EXPECT_EQ(gossip, w.current());
-  EXPECT_EQ(BUTTON_STATE_NORMAL, gossip->tab->state);
+  EXPECT_EQ(BUTTON_STATE_NORMAL, gossip->tab->state());
   EXPECT_FALSE(gossip->tab->is_unread());
-  EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel()->tab->state);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, w.all_channel()->tab->state());
   EXPECT_TRUE(gossip->pane->IsShown());
 
   // Text for "(all)" itself lands there once.
@@ -140,7 +140,7 @@ TEST_F(ChatPanels, PageButtonsMoveChannelsBetweenPages)
   EXPECT_FALSE(gossip->tab->IsShown());
   left_down(w.page_switch_button());
   EXPECT_EQ(1, w.shown_page());
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, w.page_switch_button()->state);
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, w.page_switch_button()->state());
   EXPECT_EQ(gossip, w.current());
   EXPECT_TRUE(gossip->tab->IsShown());
   EXPECT_TRUE(gossip->pane->IsShown());
@@ -150,7 +150,7 @@ TEST_F(ChatPanels, PageButtonsMoveChannelsBetweenPages)
   EXPECT_EQ(1, w.find_channel("auction")->page);
   left_down(w.page_switch_button());
   EXPECT_EQ(0, w.shown_page());
-  EXPECT_EQ(BUTTON_STATE_NORMAL, w.page_switch_button()->state);
+  EXPECT_EQ(BUTTON_STATE_NORMAL, w.page_switch_button()->state());
   EXPECT_EQ(w.all_channel(), w.current());
   EXPECT_TRUE(w.all_channel()->pane->IsShown());
 }
@@ -212,7 +212,7 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
   hints.setup_button("b3", "Look around\nlook");
   zorv_hint_button *b3 = hints.button(2);
   EXPECT_TRUE(b3->IsShown());
-  EXPECT_STREQ("Look around", b3->label);
+  EXPECT_STREQ("Look around", b3->label());
   EXPECT_EQ(wxPoint(400, 116), b3->GetPosition());
   EXPECT_EQ(wxSize(97, 26), b3->GetSize());
   click(b3);
@@ -245,7 +245,7 @@ TEST_F(ChatPanels, HintButtonTagsLayOutTheColumn)
   click(hints.button(11));
   EXPECT_EQ((std::vector<std::string>{"client:connect:1", "client:quit:1"}), sent);
   hints.flash_buttons();
-  EXPECT_GT(hints.button(5)->flash_remaining, 0);
+  EXPECT_GT(hints.button(5)->flash_steps_left(), 0);
 }
 
 TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
@@ -254,7 +254,7 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
   zorv_fkey_manager keys(rec, frame);
   keys.show(true);
   keys.set_rect(10, 400, zorv_fkey_manager::get_width(46), 46);
-  EXPECT_EQ(8 * 46 - 10, keys.w);
+  EXPECT_EQ(8 * 46 - 10, keys.width());
   EXPECT_EQ(wxPoint(13, 403), keys.button(0)->GetPosition());
   EXPECT_EQ(wxPoint(13 + 3 * 44, 403), keys.button(3)->GetPosition());
   EXPECT_EQ(wxSize(41, 41), keys.button(3)->GetSize());
@@ -301,11 +301,11 @@ TEST_F(ChatPanels, ColourFlashOnTheTextControlReturnsToItsBackground)
 {
   zorv_ansi_display display(rec, frame, wxID_ANY, "flash");
   display.set_position_and_size(0, 0, 300, 200);
-  zorv_textctrl *t = display.textctrl;
-  rgb_color base = t->model.base_background;
+  zorv_textctrl *t = display.textctrl();
+  rgb_color base = t->scrollback().base_background();
   t->parse_colorflash("ff0000 000000 40");
-  EXPECT_EQ(255, t->model.background.r);
-  EXPECT_EQ(41, t->flash_remaining);
+  EXPECT_EQ(255, t->scrollback().background().r);
+  EXPECT_EQ(41, t->flash_steps_left());
   EXPECT_TRUE(t->is_animating());
   int ticks = 0;
   while (t->is_animating() && ticks < 100)
@@ -314,9 +314,9 @@ TEST_F(ChatPanels, ColourFlashOnTheTextControlReturnsToItsBackground)
     ticks++;
   }
   EXPECT_EQ(41, ticks);
-  EXPECT_FALSE(t->colorflash.running());
-  EXPECT_EQ(base.r, t->model.background.r);
-  EXPECT_EQ(base.g, t->model.background.g);
+  EXPECT_FALSE(t->color_flash().running());
+  EXPECT_EQ(base.r, t->scrollback().background().r);
+  EXPECT_EQ(base.g, t->scrollback().background().g);
   // A bad duration changes nothing.
   t->parse_colorflash("ff0000 000000 x");
   EXPECT_FALSE(t->is_animating());

@@ -67,12 +67,12 @@ class OutputWindow : public ::testing::Test
 TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
 {
   zorv_output_window *out = display;
-  placed_panel *map = new placed_panel(out->textctrl, wxSize(100, 80));
-  placed_panel *group = new placed_panel(out->textctrl, wxSize(30, 40));
+  placed_panel *map = new placed_panel(out->textctrl(), wxSize(100, 80));
+  placed_panel *group = new placed_panel(out->textctrl(), wxSize(30, 40));
   out->dock_automap(map);
   out->dock_group_display(group);
   out->set_position_and_size(0, 0, 500, 300);
-  int w = out->textctrl->GetSize().x;
+  int w = out->textctrl()->GetSize().x;
   EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
   EXPECT_FALSE(map->IsShown());  // not playing yet
   EXPECT_EQ(wxPoint(w - 100 - 16, 16), group->GetPosition());  // takes the automap's place
@@ -93,7 +93,7 @@ TEST_F(OutputWindow, OverlaysSitAtTheTopRightOfTheText)
   map->SetPosition(wxPoint(1, 1));
   group->SetPosition(wxPoint(1, 1));
   out->set_position_and_size(0, 0, 460, 300);
-  w = out->textctrl->GetSize().x;
+  w = out->textctrl()->GetSize().x;
   EXPECT_EQ(wxPoint(w - 100 - 16, 16), map->GetPosition());
   EXPECT_EQ(wxPoint(w - 100 - 16, 16), group->GetPosition());
   out->undock_automap(map);

@@ -237,6 +237,27 @@ TEST_F(Mixer, FinishedNodesMoveOnTheAudioThreadAndDieOnTheQueueingThread)
   EXPECT_EQ(1, playing_sound_count());
 }
 
+// The playing list is newest first: the node that ends sits at its head,
+// in the middle or at its tail, and only that node leaves it.
+TEST_F(Mixer, AnEndingNodeLeavesTheOthersAroundItPlaying)
+{
+  for (int short_one = 0; short_one < 3; short_one++)
+  {
+    probe_deleted = 0;
+    for (int i = 0; i < 3; i++)
+      play_sound<probe_sound>(i == short_one ? 2 : 100);
+    render(8);
+    EXPECT_EQ(2, playing_sound_count()) << "short node queued " << short_one;
+    EXPECT_EQ(1, finished_sound_count()) << "short node queued " << short_one;
+    EXPECT_EQ(0, probe_deleted.load()) << "short node queued " << short_one;
+    // Both left still play: each adds its 100.
+    EXPECT_EQ(200, render(1)[0]) << "short node queued " << short_one;
+    audio_enabled = 0;
+    drain_sound_lists();
+    audio_enabled = 1;
+  }
+}
+
 TEST_F(Mixer, PlayoutCountReturnsToZeroAfterTheDrain)
 {
   sound_playout_lock lock;

@@ -22,7 +22,7 @@ inline std::ostream &operator<<(std::ostream &os, const rgba &p)
 inline rgba pixel_at(const wxBitmap &bmp, int x, int y)
 {
   bitmap_pixels px(bmp);
-  if (!px.ok() || x < 0 || y < 0 || x >= px.width || y >= px.height)
+  if (!px.ok() || x < 0 || y < 0 || x >= px.width() || y >= px.height())
     return rgba{-1, -1, -1, -1};
   const unsigned char *p = px.at(x, y);
   return rgba{p[PIXEL_R], p[PIXEL_G], p[PIXEL_B], p[PIXEL_A]};
@@ -35,8 +35,8 @@ inline std::set<std::pair<int, int>> pixels_of(const wxBitmap &bmp, const rgb_co
 {
   std::set<std::pair<int, int>> found;
   bitmap_pixels px(bmp);
-  for (int y = 0; y < px.height; y++)
-    for (int x = 0; x < px.width; x++)
+  for (int y = 0; y < px.height(); y++)
+    for (int x = 0; x < px.width(); x++)
     {
       const unsigned char *p = px.at(x, y);
       if (p[PIXEL_R] == c.r && p[PIXEL_G] == c.g && p[PIXEL_B] == c.b)

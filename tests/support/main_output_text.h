@@ -17,7 +17,7 @@ inline std::string main_output_text(zorv_mw *mw)
   std::string all;
   zorv_ansi_display *d = mw ? mw->panels().main_output() : nullptr;
   if (d)
-    d->text.render.for_each([&all](const zorv_render_entry &e) { all.append(e.text, (size_t)e.length); });
+    d->text().render_list().for_each([&all](const zorv_render_entry &e) { all.append(e.text, (size_t)e.length); });
   return all;
 }
 

@@ -93,14 +93,14 @@ class AnsiDisplay : public ::testing::Test
   void feed(const std::string &s) { display->process_text(s.data(), (int)s.size()); }
   zorv_bitmap &paint_text()
   {
-    zorv_textctrl *t = display->textctrl;
-    t->draw(*t->back_buffer);
-    return *t->back_buffer;
+    zorv_textctrl *t = display->textctrl();
+    t->draw(*t->back_buffer());
+    return *t->back_buffer();
   }
   int bottom_row_y() const
   {
-    zorv_textctrl *t = display->textctrl;
-    return t->GetSize().y - t->model.line_height - 1;
+    zorv_textctrl *t = display->textctrl();
+    return t->GetSize().y - t->scrollback().line_height() - 1;
   }
   // Sends one mouse event to the text control at text coordinates.
   void mouse(wxEventType type, int x, int y, bool left_down)
@@ -109,8 +109,8 @@ class AnsiDisplay : public ::testing::Test
     e.m_x = x;
     e.m_y = y;
     e.m_leftDown = left_down;
-    e.SetEventObject(display->textctrl);
-    display->textctrl->mouse_handler(e);
+    e.SetEventObject(display->textctrl());
+    display->textctrl()->mouse_handler(e);
   }
   // Tests run in parallel on one X server, so another test may take the
   // primary selection between our copy and the read: copy again and retry.
@@ -119,7 +119,7 @@ class AnsiDisplay : public ::testing::Test
     std::string got = xclip_read_primary();
     for (int i = 0; i < 5 && got != expected; i++)
     {
-      display->textctrl->copy_selection_to_clipboard();
+      display->textctrl()->copy_selection_to_clipboard();
       got = xclip_read_primary();
     }
     return got;
@@ -131,7 +131,7 @@ TEST_F(AnsiDisplay, ColouredTextIsPaintedFromTheBottomRow)
 {
   feed("\x1b[31mred\x1b[0m\n\x1b[1m\x1b[32mGREEN");
   zorv_bitmap &surface = paint_text();
-  int lh = display->textctrl->model.line_height;
+  int lh = display->textctrl()->scrollback().line_height();
   ASSERT_GT(lh, 0);
   // Glyph edges are blended, so count pixels close to the colour.
   auto in_rows = [&](const rgb_color &c, int top) {
@@ -161,18 +161,22 @@ TEST_F(AnsiDisplay, ColouredTextIsPaintedFromTheBottomRow)
 TEST_F(AnsiDisplay, DragSelectsAndCopiesToThePrimarySelection)
 {
   feed("first line\nsecond line\nthird\n");
-  int lh = display->textctrl->model.line_height, y_third = bottom_row_y() - lh + 2;
-  int cw = display->textctrl->model.char_width['s'];
+  int lh = display->textctrl()->scrollback().line_height(), y_third = bottom_row_y() - lh + 2;
+  int cw = display->textctrl()->scrollback().char_width('s');
   int y_second = y_third - lh;
   mouse(wxEVT_LEFT_DOWN, 1 + cw * 3 + 1, y_second, true);
   mouse(wxEVT_MOTION, 1 + cw * 2 + 1, y_third, true);
   mouse(wxEVT_LEFT_UP, 1 + cw * 2 + 1, y_third, false);
-  EXPECT_TRUE(display->textctrl->has_selection());
-  EXPECT_EQ(0, display->text.following);  // a drag locks the scrollback
+  EXPECT_TRUE(display->textctrl()->has_selection());
+  EXPECT_EQ(0, display->text().following());  // a drag locks the scrollback
   EXPECT_EQ("ond line\nthi", primary_selection_expecting("ond line\nthi"));
   // Selected characters are painted on the selection background.
   zorv_bitmap &surface = paint_text();
   EXPECT_FALSE(pixels_of(surface, rgb_color{64, 64, 64}).empty());
+  // A click without a drag drops the selection and selects nothing.
+  mouse(wxEVT_LEFT_DOWN, 1 + cw * 3 + 1, y_second, true);
+  mouse(wxEVT_LEFT_UP, 1 + cw * 3 + 1, y_second, false);
+  EXPECT_FALSE(display->textctrl()->has_selection());
 }
 
 TEST_F(AnsiDisplay, ClickedWebAddressReachesTheBrowserAndIsSelected)
@@ -185,7 +189,7 @@ TEST_F(AnsiDisplay, ClickedWebAddressReachesTheBrowserAndIsSelected)
   setenv("PATH", bin.path().c_str(), 1);
 
   feed("go to www.example.org/page now\n");
-  int lh = display->textctrl->model.line_height, cw = display->textctrl->model.char_width['w'];
+  int lh = display->textctrl()->scrollback().line_height(), cw = display->textctrl()->scrollback().char_width('w');
   int y = bottom_row_y() - lh + 2;
   mouse(wxEVT_LEFT_DOWN, 1 + cw * 10 + 2, y, true);
   mouse(wxEVT_LEFT_UP, 1 + cw * 10 + 2, y, false);
@@ -193,7 +197,7 @@ TEST_F(AnsiDisplay, ClickedWebAddressReachesTheBrowserAndIsSelected)
     pump(1);
   setenv("PATH", old_path.c_str(), 1);
   EXPECT_EQ("http://www.example.org/page\n", read_file(out.file("args")));
-  EXPECT_EQ(0, display->textctrl->url_click_pending);  // the release was eaten
+  EXPECT_EQ(0, display->textctrl()->url_click_pending());  // the release was eaten
   EXPECT_EQ("www.example.org/page", primary_selection_expecting("www.example.org/page"));
   for (int i = 0; i < 300 && zorv_http_fork_reap() > 0; i++)
     pump(1);
@@ -207,16 +211,16 @@ TEST_F(AnsiDisplay, WheelLocksTheScrollbackAndTheFrameTurnsRed)
   wheel.m_wheelRotation = 120;
   display->mouse_wheel_handler(wheel);
   EXPECT_EQ(0, display->is_following());
-  EXPECT_EQ(97, display->textctrl->model.view_line);
-  display->draw(*display->back_buffer);
-  EXPECT_EQ(rgba({255, 0, 0, 255}), pixel_at(*display->back_buffer, 0, 0));
-  EXPECT_EQ(rgba({192, 0, 0, 255}), pixel_at(*display->back_buffer, 1, 5));
+  EXPECT_EQ(97, display->textctrl()->scrollback().view_line());
+  display->draw(*display->back_buffer());
+  EXPECT_EQ(rgba({255, 0, 0, 255}), pixel_at(*display->back_buffer(), 0, 0));
+  EXPECT_EQ(rgba({192, 0, 0, 255}), pixel_at(*display->back_buffer(), 1, 5));
   feed("more\n");
-  EXPECT_EQ(97, display->textctrl->model.view_line);
+  EXPECT_EQ(97, display->textctrl()->scrollback().view_line());
   display->scroll_down(10);
   EXPECT_EQ(1, display->is_following());
-  display->draw(*display->back_buffer);
-  EXPECT_EQ(rgba({255, 255, 255, 255}), pixel_at(*display->back_buffer, 0, 0));
+  display->draw(*display->back_buffer());
+  EXPECT_EQ(rgba({255, 255, 255, 255}), pixel_at(*display->back_buffer(), 0, 0));
   // A resize ends scroll lock too.
   display->lock_scrollback();
   display->set_position_and_size(0, 0, 480, 280);
@@ -229,7 +233,7 @@ TEST_F(AnsiDisplay, HorizontalWheelNeitherScrollsNorLocks)
 {
   for (int i = 0; i < 100; i++)
     feed("line " + std::to_string(i) + "\n");
-  int view = display->textctrl->model.view_line;
+  int view = display->textctrl()->scrollback().view_line();
   wxMouseEvent tilt(wxEVT_MOUSEWHEEL);
   tilt.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
   tilt.m_wheelDelta = 120;
@@ -237,30 +241,30 @@ TEST_F(AnsiDisplay, HorizontalWheelNeitherScrollsNorLocks)
   {
     tilt.m_wheelRotation = rotation;
     display->mouse_wheel_handler(tilt);
-    display->textctrl->mouse_handler(tilt);
+    display->textctrl()->mouse_handler(tilt);
   }
   EXPECT_EQ(1, display->is_following());
-  EXPECT_EQ(view, display->textctrl->model.view_line);
+  EXPECT_EQ(view, display->textctrl()->scrollback().view_line());
   // The vertical wheel through the text control still scrolls.
   wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
   wheel.m_wheelRotation = 120;
   wheel.m_wheelDelta = 120;
-  display->textctrl->mouse_handler(wheel);
+  display->textctrl()->mouse_handler(wheel);
   EXPECT_EQ(0, display->is_following());
-  EXPECT_EQ(view - 3, display->textctrl->model.view_line);
+  EXPECT_EQ(view - 3, display->textctrl()->scrollback().view_line());
 }
 
 TEST_F(AnsiDisplay, WidthChangeRewrapsAndSameWidthDoesNot)
 {
   feed(std::string(200, 'w') + "\n");
-  int lines = display->textctrl->model.current_line;
+  int lines = display->textctrl()->scrollback().current_line();
   EXPECT_GT(lines, 2);
-  display->textctrl->model.select_range(0, 0, 3);
+  display->textctrl()->scrollback().select_range(0, 0, 3);
   display->set_position_and_size(0, 0, 500, 250);
-  EXPECT_EQ(1, display->textctrl->has_selection());
+  EXPECT_EQ(1, display->textctrl()->has_selection());
   display->set_position_and_size(0, 0, 300, 250);
-  EXPECT_EQ(0, display->textctrl->has_selection());
-  EXPECT_GT(display->textctrl->model.current_line, lines);
+  EXPECT_EQ(0, display->textctrl()->has_selection());
+  EXPECT_GT(display->textctrl()->scrollback().current_line(), lines);
 }
 
 // The toolkit reports a scroll bar sized below its own minimum on standard
@@ -273,13 +277,13 @@ TEST_F(AnsiDisplay, ShortDisplayKeepsScrollBarAtItsMinimumLength)
   FILE *capture = fopen(dir.file("stderr.txt").c_str(), "w");
   ASSERT_NE(nullptr, capture);
   dup2(fileno(capture), 2);
-  int minimum = display->scrollbar->GetBestSize().y;
+  int minimum = display->scrollbar()->GetBestSize().y;
   for (int height : {1, 10, minimum - 1, minimum, 300})
   {
     display->set_position_and_size(0, 0, 300, height);
     pump(5);
-    EXPECT_EQ(height > minimum ? height : minimum, display->scrollbar->GetSize().y) << height;
-    EXPECT_EQ(300 - display->scrollbar->GetSize().x, display->scrollbar->GetPosition().x) << height;
+    EXPECT_EQ(height > minimum ? height : minimum, display->scrollbar()->GetSize().y) << height;
+    EXPECT_EQ(300 - display->scrollbar()->GetSize().x, display->scrollbar()->GetPosition().x) << height;
   }
   fflush(stderr);
   dup2(saved, 2);
@@ -295,52 +299,52 @@ TEST_F(AnsiDisplay, ShortDisplayKeepsScrollBarAtItsMinimumLength)
 // it where it was.
 TEST_F(AnsiDisplay, TopAnchoredDisplayAtItsEndStaysThereWhenResized)
 {
-  zorv_scrollback_model &m = display->textctrl->model;
-  m.top_anchored = 1;
-  display->text.lock_disabled = 1;
+  zorv_scrollback_model &m = display->textctrl()->scrollback();
+  m.anchor_at_top();
+  display->text().disable_scroll_lock();
   for (int i = 0; i < 40; i++)
     feed("line " + std::to_string(i) + "\n");
   display->scroll_to_bottom();
-  auto end_view = [&] { return m.current_line + 1 - m.get_visible_line_count(); };
+  auto end_view = [&] { return m.current_line() + 1 - m.get_visible_line_count(); };
   ASSERT_GT(end_view(), 0);
-  ASSERT_EQ(end_view(), m.view_line);
+  ASSERT_EQ(end_view(), m.view_line());
   for (wxSize size : {wxSize(300, 120), wxSize(480, 200), wxSize(480, 90)})
   {
     display->set_position_and_size(0, 0, size.x, size.y);
-    EXPECT_EQ(end_view(), m.view_line) << size.x << "x" << size.y;
+    EXPECT_EQ(end_view(), m.view_line()) << size.x << "x" << size.y;
   }
   display->set_scroll_position(2);
-  ASSERT_EQ(2, m.view_line);
+  ASSERT_EQ(2, m.view_line());
   display->set_position_and_size(0, 0, 480, 150);
-  EXPECT_EQ(2, m.view_line);
+  EXPECT_EQ(2, m.view_line());
 }
 
 TEST_F(AnsiDisplay, AFloodOfColourFlashesEndsWithTheLastOneAndTheAnimationStops)
 {
-  zorv_textctrl *t = display->textctrl;
-  rgb_color base = t->model.base_background;
+  zorv_textctrl *t = display->textctrl();
+  rgb_color base = t->scrollback().base_background();
   // A long flash (as long as the game asks) blends with the short ones
   // that come while it runs.
   t->parse_colorflash("ffffff 000000 100000");
-  EXPECT_EQ(100001, t->flash_remaining);
+  EXPECT_EQ(100001, t->flash_steps_left());
   for (int i = 0; i < 100; i++)
     t->parse_colorflash("ff0000 000000 2000");
-  EXPECT_GT(t->model.background.b, 250) << "the long flash still shows";
+  EXPECT_GT(t->scrollback().background().b, 250) << "the long flash still shows";
   // A flood, more than may run at once: the long one makes way, and the
   // counter it set does not outlive the records.
   for (int i = 0; i < 1000; i++)
     t->parse_colorflash("ff0000 000000 2000");
-  EXPECT_EQ(COLORFLASH_MAX_RECORDS, t->colorflash.count());
-  EXPECT_EQ(0, t->model.background.b) << "the long flash made way";
+  EXPECT_EQ(COLORFLASH_MAX_RECORDS, t->color_flash().count());
+  EXPECT_EQ(0, t->scrollback().background().b) << "the long flash made way";
   int ticks = 0;
   while (t->animation_callback(20) && ticks < 5000)
     ticks++;
   EXPECT_LE(ticks, 2001);
-  EXPECT_FALSE(t->colorflash.running());
-  EXPECT_EQ(0, t->flash_remaining);
-  EXPECT_EQ(base.r, t->model.background.r);
-  EXPECT_EQ(base.g, t->model.background.g);
-  EXPECT_EQ(base.b, t->model.background.b);
+  EXPECT_FALSE(t->color_flash().running());
+  EXPECT_EQ(0, t->flash_steps_left());
+  EXPECT_EQ(base.r, t->scrollback().background().r);
+  EXPECT_EQ(base.g, t->scrollback().background().g);
+  EXPECT_EQ(base.b, t->scrollback().background().b);
   // A flash of a few segments plays every step it asks for.
   t->parse_colorflash("ff0000 ffff00 40 00ff00 40 00ffff 40 0000ff 40 000000 40");
   ticks = 1;
@@ -353,14 +357,14 @@ TEST_F(AnsiDisplay, AFloodOfColourFlashesEndsWithTheLastOneAndTheAnimationStops)
 // the colour it shows changes: a slow flash repeats its colour for many.
 TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
 {
-  zorv_textctrl *t = display->textctrl;
+  zorv_textctrl *t = display->textctrl();
   int paints = 0;
   t->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
     paints++;
     event.Skip();
   });
   char same[64];
-  rgb_color base = t->model.base_background;
+  rgb_color base = t->scrollback().base_background();
   snprintf(same, sizeof same, "%02x%02x%02x %02x%02x%02x 200", base.r, base.g, base.b, base.r, base.g, base.b);
   struct
   {
@@ -392,26 +396,26 @@ TEST_F(AnsiDisplay, AFlashRedrawsTheOutputOnlyWhenItsColourChanges)
 // sleep; a drag scroll never does.
 TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
 {
-  zorv_textctrl *t = display->textctrl;
+  zorv_textctrl *t = display->textctrl();
   t->parse_colorflash("200000 000000 300");
   t->parse_colorflash("000800 000000 120");
   int steps = 0, skipped = 0, kept = 1;
   while (kept && steps < 1000)
   {
     int k = t->animation_steps_unchanged(20, 24);
-    rgb_color shown = t->model.background;
+    rgb_color shown = t->scrollback().background();
     for (int i = 0; i < k; i++, steps++, skipped++)
     {
       ASSERT_EQ(1, t->animation_callback(20)) << steps;
-      ASSERT_TRUE(t->model.background.r == shown.r && t->model.background.g == shown.g &&
-                  t->model.background.b == shown.b)
+      ASSERT_TRUE(t->scrollback().background().r == shown.r && t->scrollback().background().g == shown.g &&
+                  t->scrollback().background().b == shown.b)
           << steps;
     }
     if (k == 24)
       continue;
     kept = t->animation_callback(20);
     steps++;
-    rgb_color now = t->model.background;
+    rgb_color now = t->scrollback().background();
     EXPECT_TRUE(!kept || now.r != shown.r || now.g != shown.g || now.b != shown.b) << steps;
   }
   EXPECT_FALSE(kept);
@@ -421,9 +425,9 @@ TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
   t->parse_colorflash("200000 000000 300");
   t->animation_callback(20);  // the fade's first step truncates the colour
   ASSERT_GT(t->animation_steps_unchanged(20, 24), 0);
-  t->drag_scroll_speed = 2;
+  t->set_drag_scroll_speed(2);
   EXPECT_EQ(0, t->animation_steps_unchanged(20, 24));
-  t->drag_scroll_speed = 0;
+  t->set_drag_scroll_speed(0);
   while (t->animation_callback(20))
     ;
 }
@@ -432,7 +436,7 @@ TEST_F(AnsiDisplay, AFlashSaysWhichOfItsNextStepsChangeNothing)
 static std::pair<int, int> thumb_of(zorv_ansi_display *d)
 {
   int start = 0, end = 0;
-  gtk_range_get_slider_range(GTK_RANGE(d->scrollbar->GetHandle()), &start, &end);
+  gtk_range_get_slider_range(GTK_RANGE(d->scrollbar()->GetHandle()), &start, &end);
   return {start, end};
 }
 
@@ -471,10 +475,10 @@ namespace
 std::string first_difference(const zorv_bitmap &a, const zorv_bitmap &b)
 {
   bitmap_pixels pa(a), pb(b);
-  if (!pa.ok() || !pb.ok() || pa.width != pb.width || pa.height != pb.height)
+  if (!pa.ok() || !pb.ok() || pa.width() != pb.width() || pa.height() != pb.height())
     return "the surfaces differ in size";
-  for (int y = 0; y < pa.height; y++)
-    for (int x = 0; x < pa.width; x++)
+  for (int y = 0; y < pa.height(); y++)
+    for (int x = 0; x < pa.width(); x++)
       if (memcmp(pa.at(x, y), pb.at(x, y), 4) != 0)
       {
         char where[160];
@@ -526,17 +530,19 @@ TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
       d->scroll_to_bottom();
       if (c.scroll_back)
         d->scroll_up(4);
-      zorv_scrollback_model &m = d->textctrl->model;
-      m.selection_active = c.select;
-      m.sel_start = zorv_text_position{m.view_line - 5, 3};
-      m.sel_end = zorv_text_position{m.view_line - 2, 9};
-      d->textctrl->draw(*d->textctrl->back_buffer);
+      zorv_scrollback_model &m = d->textctrl()->scrollback();
+      m.begin_drag(zorv_text_position{m.view_line() - 5, 3});
+      m.drag_to(zorv_text_position{m.view_line() - 2, 9});
+      m.update_selection();
+      if (c.select)
+        m.show_selection();
+      d->textctrl()->draw(*d->textctrl()->back_buffer());
     }
-    zorv_textctrl *t = both[0]->textctrl, *reference = both[1]->textctrl;
+    zorv_textctrl *t = both[0]->textctrl(), *reference = both[1]->textctrl();
     t->parse_colorflash("ff8000 102040 6 00ffff 5 000000 2");
-    t->draw(*t->back_buffer);
+    t->draw(*t->back_buffer());
     size_t layer_pixels = 0;
-    for (int step = 0; t->colorflash.running(); step++)
+    for (int step = 0; t->color_flash().running(); step++)
     {
       SCOPED_TRACE(step);
       if (c.feed_during && step % 3 == 1)
@@ -545,12 +551,12 @@ TEST_F(AnsiDisplay, AFlashStepShowsTheSamePixelsAsDrawingTheTextAgain)
           d->process_text("\x1b[35mmore |_ text\n", 17);
       }
       t->animation_callback(20);
-      t->draw(*t->back_buffer);
+      t->draw(*t->back_buffer());
       layer_pixels = std::max(layer_pixels, t->flash_layer_pixels());
-      reference->model.set_background(t->model.background);
-      reference->model.full_redraw = 1;
-      reference->draw(*reference->back_buffer);
-      ASSERT_EQ("", first_difference(*t->back_buffer, *reference->back_buffer));
+      reference->scrollback().set_background(t->scrollback().background());
+      reference->scrollback().request_full_redraw();
+      reference->draw(*reference->back_buffer());
+      ASSERT_EQ("", first_difference(*t->back_buffer(), *reference->back_buffer()));
     }
     if (!c.compact)
     {
@@ -578,8 +584,8 @@ std::string screen_difference(wxWindow *window, const zorv_bitmap &buffer, int w
   bitmap_pixels px(buffer);
   if (!image || !px.ok())
     found = "no picture";
-  for (int y = 0; found.empty() && y < h && y < px.height; y++)
-    for (int x1 = 0; x1 < w && x1 < px.width; x1++)
+  for (int y = 0; found.empty() && y < h && y < px.height(); y++)
+    for (int x1 = 0; x1 < w && x1 < px.width(); x1++)
     {
       if (frame_only && x1 > 1 && x1 < w - 2 && y > 1 && y < h - 2)
         x1 = w - 2;
@@ -624,12 +630,12 @@ unsigned screen_pixel(wxWindow *window, int x, int y)
 // have taken their colour again).
 TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
 {
-  zorv_textctrl *t = display->textctrl;
+  zorv_textctrl *t = display->textctrl();
   for (int line = 0; line < 5; line++)
     feed("\x1b[1m\x1b[3" + std::to_string(1 + line) + "mline " + std::to_string(line) + " |_gjy WMQ@#\n");
   pump(20);
   t->parse_colorflash("ff8000 102040 6 00ffff 5");
-  for (int step = 0; t->colorflash.running(); step++)
+  for (int step = 0; t->color_flash().running(); step++)
   {
     SCOPED_TRACE(step);
     if (step == 4)
@@ -649,7 +655,7 @@ TEST_F(AnsiDisplay, AFlashStepOnTheScreenShowsTheWholePicture)
 // shows it at every one, and the text inside is not drawn again for it.
 TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
 {
-  zorv_textctrl *t = display->textctrl;
+  zorv_textctrl *t = display->textctrl();
   // The frame made its only child as large as itself when shown.
   display->set_position_and_size(0, 0, 500, 300);
   for (int line = 0; line < 5; line++)
@@ -673,25 +679,25 @@ TEST_F(AnsiDisplay, ABorderFlashRepaintsTheFrameAndNotTheText)
   int changes = 0, keep = 1;
   while (keep)
   {
-    int before = display->flash_shown;
+    int before = display->flash_step_shown();
     keep = display->animation_callback(20);
-    if (display->flash_shown == before)
+    if (display->flash_step_shown() == before)
       continue;
     changes++;
     display->Update();
     pump(2);
-    unsigned want = (display->flash_remaining == 0 || (display->flash_remaining & 1)) ? 0xffffffu : 0u;
-    ASSERT_EQ(want, screen_pixel(display, 0, h / 2)) << "half-period " << display->flash_remaining;
-    if (display->flash_remaining > 0)
+    unsigned want = (display->flash_steps_left() == 0 || (display->flash_steps_left() & 1)) ? 0xffffffu : 0u;
+    ASSERT_EQ(want, screen_pixel(display, 0, h / 2)) << "half-period " << display->flash_steps_left();
+    if (display->flash_steps_left() > 0)
     {
-      ASSERT_EQ(want, screen_pixel(display, 1, h / 3)) << "half-period " << display->flash_remaining;
+      ASSERT_EQ(want, screen_pixel(display, 1, h / 3)) << "half-period " << display->flash_steps_left();
     }
     // Every pixel of the frame's strips is what drawing the display gives.
     zorv_bitmap drawn(display->GetSize().x, h);
     display->draw(drawn);
     // (Where the scroll bar covers the frame's right edge, the bar shows.)
-    int p = std::min(display->GetSize().x - display->get_scrollbar_width(), display->scrollbar->GetPosition().x);
-    ASSERT_EQ("", screen_difference(display, drawn, p, true)) << "half-period " << display->flash_remaining;
+    int p = std::min(display->GetSize().x - display->get_scrollbar_width(), display->scrollbar()->GetPosition().x);
+    ASSERT_EQ("", screen_difference(display, drawn, p, true)) << "half-period " << display->flash_steps_left();
   }
   EXPECT_EQ(16, changes);
   EXPECT_EQ(0, text_paints);

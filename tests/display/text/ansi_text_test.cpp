@@ -60,7 +60,7 @@ std::string colored_text(const zorv_scrollback_model &m)
 {
   std::string out;
   uint32_t last = 0xffffffff;
-  for (int line = 0; line <= m.current_line; line++)
+  for (int line = 0; line <= m.current_line(); line++)
   {
     m.for_each_run(line, [&](const char *t, int n, uint32_t color, int) {
       char c[16];
@@ -70,7 +70,7 @@ std::string colored_text(const zorv_scrollback_model &m)
       last = color;
       out.append(t, n);
     });
-    if (!m.line_at(line)->ended_by_newline && line < m.current_line)
+    if (!m.line_at(line)->ended_by_newline && line < m.current_line())
       out += "|";
     if (m.line_at(line)->ended_by_newline)
       out += "\n";
@@ -197,17 +197,17 @@ TEST(AnsiText, BadValuesAreLoggedAndIgnored)
     return n;
   }());
   EXPECT_NE(std::string::npos, text.find("process_ansi_code(1) - got unhandled code 81."));
-  EXPECT_LT(f.text.parser.pending_value(), ANSI_VALUE_LIMIT * 16 + 10);
+  EXPECT_LT(f.text.pending_code_value(), ANSI_VALUE_LIMIT * 16 + 10);
 }
 
 TEST(AnsiText, ReverseDarkensTheWholeBackground)
 {
   fixture f;
   f.feed("a\x1b[7mb");
-  EXPECT_EQ(64, f.model.background.r);
-  EXPECT_EQ(64, f.model.background.b);
+  EXPECT_EQ(64, f.model.background().r);
+  EXPECT_EQ(64, f.model.background().b);
   f.feed("\x1b[0mc");
-  EXPECT_EQ(0, f.model.background.g);
+  EXPECT_EQ(0, f.model.background().g);
 }
 
 TEST(AnsiText, HighBytesShowAsDotsAndControlBytesAreDropped)
@@ -222,7 +222,7 @@ TEST(AnsiText, ResetEscapePushesOldTextOutOfView)
 {
   fixture f(1000, 50);  // 5 visible lines
   f.feed("\x1b[31mold\x1b" "cnew");
-  EXPECT_EQ(11, f.model.current_line);  // 2 x 5 + 1 newlines
+  EXPECT_EQ(11, f.model.current_line());  // 2 x 5 + 1 newlines
   EXPECT_EQ(0xa0a0a0u, last_color(f.model));
 }
 
@@ -242,7 +242,39 @@ TEST(AnsiText, RunsOfOneColourAreStoredTogetherUpToTheBound)
   f.feed("\x1b[31mk");
   ASSERT_EQ(3, f.model.chunk_count());
   EXPECT_EQ(6701u, plain_text(f.model).size());
-  EXPECT_EQ(3, f.text.render.size());
+  EXPECT_EQ(3, f.text.render_list().size());
+}
+
+// The parser's runs stop at the bound (a newline may follow a full run),
+// both where it passes plain text straight on and where it collects text
+// with bytes to replace (a high byte, shown as ".").
+TEST(AnsiParser, RunsStopAtTheBound)
+{
+  struct run_sink : zorv_ansi_sink
+  {
+    std::vector<std::string> runs;
+    void ansi_text(const char *text, int length) override { runs.emplace_back(text, (size_t)length); }
+    void ansi_newline() override {}
+    void ansi_code(int, int) override {}
+    void ansi_escape(int) override {}
+  };
+  for (int length : {ANSI_RUN_MAX - 1, ANSI_RUN_MAX, ANSI_RUN_MAX + 1, 2 * ANSI_RUN_MAX + 1})
+    for (char fill : {'a', '\x80'})
+    {
+      std::string in(length, fill);
+      in += '\n';
+      zorv_ansi_parser parser;
+      run_sink sink;
+      parser.process(in.data(), (int)in.size(), &sink);
+      std::string joined;
+      for (const std::string &run : sink.runs)
+      {
+        size_t text = run.size() - (!run.empty() && run.back() == '\n' ? 1 : 0);
+        EXPECT_LE(text, (size_t)ANSI_RUN_MAX) << length << " of " << (int)(unsigned char)fill;
+        joined += run;
+      }
+      EXPECT_EQ(std::string(length, fill == 'a' ? 'a' : '.') + "\n", joined) << length;
+    }
 }
 
 TEST(AnsiText, SequencesSplitAtEveryByteGiveTheSameResult)
@@ -275,12 +307,12 @@ TEST(AnsiText, RebuildFromTheRenderListGivesTheSameTextAndColours)
   f.feed(stream);
   f.text.add_text("client \xe9\x93 text");
   std::string before = colored_text(f.model);
-  int lines_before = f.model.current_line;
+  int lines_before = f.model.current_line();
   f.text.rerender_all();
   EXPECT_TRUE(before == colored_text(f.model));
   std::string after = plain_text(f.model);
   EXPECT_EQ(9000 + 1, std::count(after.begin(), after.end(), 'g'));  // the long run (and "bright") whole
-  EXPECT_EQ(lines_before, f.model.current_line);
+  EXPECT_EQ(lines_before, f.model.current_line());
   // Text after the rebuild takes the colour in force, not the last run's.
   f.feed("\x1b[33m");
   f.text.rerender_all();
@@ -290,8 +322,8 @@ TEST(AnsiText, RebuildFromTheRenderListGivesTheSameTextAndColours)
   fixture g;
   g.feed("\x1b[31mab");
   g.feed("cd\x1b[31mef");
-  ASSERT_EQ(1, g.text.render.size());
-  g.text.render.for_each([](const zorv_render_entry &e) { EXPECT_STREQ("abcdef", e.text); });
+  ASSERT_EQ(1, g.text.render_list().size());
+  g.text.render_list().for_each([](const zorv_render_entry &e) { EXPECT_STREQ("abcdef", e.text); });
 }
 
 TEST(AnsiText, SuspendedTextGoesOnlyIntoTheRenderList)
@@ -329,36 +361,36 @@ TEST(AnsiText, ScrollLockFreezesTheViewUntilTheBottomIsReached)
   fixture f(1000, 100);  // 10 visible lines
   for (int i = 0; i < 50; i++)
     f.feed("line " + std::to_string(i) + "\n");
-  EXPECT_EQ(50, f.model.view_line);
+  EXPECT_EQ(50, f.model.view_line());
   f.text.lock_scrollback();
-  EXPECT_EQ(0, f.text.following);
-  EXPECT_EQ(1, f.model.frozen);
+  EXPECT_EQ(0, f.text.following());
+  EXPECT_EQ(1, f.model.frozen());
   EXPECT_EQ(1, f.owner.status_bar);
   f.text.scroll_up(3);
-  EXPECT_EQ(47, f.model.view_line);
+  EXPECT_EQ(47, f.model.view_line());
   f.text.scroll_up(100);  // cut to half a page
-  EXPECT_EQ(42, f.model.view_line);
+  EXPECT_EQ(42, f.model.view_line());
   f.feed("more\nand more\n");
-  EXPECT_EQ(42, f.model.view_line);
+  EXPECT_EQ(42, f.model.view_line());
   f.text.page_up();
-  EXPECT_EQ(37, f.model.view_line);
+  EXPECT_EQ(37, f.model.view_line());
   for (int i = 0; i < 20; i++)
     f.text.page_up();
-  EXPECT_EQ(9, f.model.view_line);  // the first line sits in the top row
-  for (int i = 0; i < 20 && !f.text.following; i++)
+  EXPECT_EQ(9, f.model.view_line());  // the first line sits in the top row
+  for (int i = 0; i < 20 && !f.text.following(); i++)
     f.text.scroll_down(5);
-  EXPECT_EQ(1, f.text.following);
-  EXPECT_EQ(0, f.model.frozen);
-  EXPECT_EQ(52, f.model.view_line);
+  EXPECT_EQ(1, f.text.following());
+  EXPECT_EQ(0, f.model.frozen());
+  EXPECT_EQ(52, f.model.view_line());
   f.feed("x\n");
-  EXPECT_EQ(53, f.model.view_line);
+  EXPECT_EQ(53, f.model.view_line());
 
-  f.text.lock_disabled = 1;
+  f.text.disable_scroll_lock();
   f.text.lock_scrollback();
-  EXPECT_EQ(1, f.text.following);
+  EXPECT_EQ(1, f.text.following());
   f.text.scroll_up(2);
-  EXPECT_EQ(51, f.model.view_line);
-  EXPECT_EQ(1, f.text.following);
+  EXPECT_EQ(51, f.model.view_line());
+  EXPECT_EQ(1, f.text.following());
 }
 
 TEST(AnsiText, ThumbMovesLockAndUnlock)
@@ -367,11 +399,11 @@ TEST(AnsiText, ThumbMovesLockAndUnlock)
   for (int i = 0; i < 50; i++)
     f.feed("line\n");
   f.text.scroll_to_thumb(20);
-  EXPECT_EQ(30, f.model.view_line);
-  EXPECT_EQ(0, f.text.following);
+  EXPECT_EQ(30, f.model.view_line());
+  EXPECT_EQ(0, f.text.following());
   f.text.scroll_to_thumb(40);
-  EXPECT_EQ(1, f.text.following);
-  EXPECT_EQ(50, f.model.view_line);
+  EXPECT_EQ(1, f.text.following());
+  EXPECT_EQ(50, f.model.view_line());
 }
 
 TEST(AnsiText, ClearEmptiesEverythingAndResetsToNormalWhite)
@@ -379,7 +411,7 @@ TEST(AnsiText, ClearEmptiesEverythingAndResetsToNormalWhite)
   fixture f;
   f.feed("\x1b[1m\x1b[31mtext\n");
   f.text.clear();
-  EXPECT_EQ(0, f.text.render.size());
+  EXPECT_EQ(0, f.text.render_list().size());
   EXPECT_EQ(0, f.model.chunk_count());
   f.feed("w");
   EXPECT_EQ(0xa0a0a0u, last_color(f.model));
@@ -390,9 +422,9 @@ TEST(AnsiText, StressTestFillsTheScrollback)
   fixture f(800, 400);
   long long written = f.text.stress_test(300);
   EXPECT_GT(written, 300);
-  EXPECT_GE(f.model.current_line, 300);
+  EXPECT_GE(f.model.current_line(), 300);
   EXPECT_NE(std::string::npos, plain_text(f.model).find(" characters written ("));
-  EXPECT_EQ(0, f.text.render.size());
+  EXPECT_EQ(0, f.text.render_list().size());
 }
 
 // A clear while the display is suspended (a divert to it) empties the render
@@ -409,17 +441,17 @@ TEST(AnsiText, ClearWhileSuspendedKeepsTheViewUntilTheRebuild)
   f.text.add_text("caf\xe9\n");
   EXPECT_EQ("old text\n", plain_text(f.model));
   std::string logged;
-  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  f.text.render_list().for_each([&](const zorv_render_entry &e) { logged += e.text; });
   EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
   ASSERT_EQ(1, f.text.resume_updates());
   EXPECT_EQ("new     text\ncafe\n", plain_text(f.model));
   EXPECT_EQ(0x00aa00u, f.model.chunk_at(0).color);
   logged.clear();
-  f.text.render.for_each([&](const zorv_render_entry &e) { logged += e.text; });
+  f.text.render_list().for_each([&](const zorv_render_entry &e) { logged += e.text; });
   EXPECT_EQ("\n\nnew\ttext\ncaf\xe9\n", logged);
   // Text straight into the scrollback is shown but is no run.
-  int runs = f.text.render.size();
+  int runs = f.text.render_list().size();
   f.model.add_text("direct\n");
-  EXPECT_EQ(runs, f.text.render.size());
+  EXPECT_EQ(runs, f.text.render_list().size());
   EXPECT_EQ("new     text\ncafe\ndirect\n", plain_text(f.model));
 }

@@ -165,11 +165,11 @@ TEST(ControlSequenceFlood, ARepeatedResetClearsTheScreenOnce)
   display d;
   int visible = d.model.get_visible_line_count();
   d.feed("old\x1b" "c");
-  int after_one = d.model.current_line;
+  int after_one = d.model.current_line();
   EXPECT_EQ(2 * visible + 1, after_one);
   EXPECT_TRUE(blank_at_end(d.model, 2 * visible + 1));
   d.feed(repeated("\x1b" "c", 1000));
-  EXPECT_EQ(after_one, d.model.current_line);
+  EXPECT_EQ(after_one, d.model.current_line());
   // Newlines already at the end count toward the blank screen.
   d.feed("new\n\n\n\x1b" "c");
   std::vector<std::string> lines = all_lines(d.model);
@@ -178,7 +178,7 @@ TEST(ControlSequenceFlood, ARepeatedResetClearsTheScreenOnce)
   EXPECT_EQ("", lines[1]);
   EXPECT_EQ("new", lines[2]);
   EXPECT_TRUE(blank_at_end(d.model, 2 * visible + 1));
-  EXPECT_EQ(d.model.current_line, d.model.view_line);
+  EXPECT_EQ(d.model.current_line(), d.model.view_line());
   // The log and a rebuild hold the same text.
   d.text.suspend_updates();
   d.text.resume_updates();
@@ -215,7 +215,7 @@ TEST(ControlSequenceFlood, ResetsWithTextBetweenKeepTheTextAndOneBlankLine)
   std::string before_text;
   selected.model.selection_text(&before_text);
   selected.feed("\x1b" "c");
-  EXPECT_EQ(1, selected.model.selection_active);
+  EXPECT_EQ(1, selected.model.selection_active());
   std::string after_text;
   selected.model.selection_text(&after_text);
   EXPECT_EQ(before_text, after_text);

@@ -44,8 +44,8 @@ bool same_pixels(const zorv_bitmap &a, const zorv_bitmap &b)
   bitmap_pixels pa(a), pb(b);
   if (!pa.ok() || !pb.ok())
     return false;
-  for (int y = 0; y < pa.height; y++)
-    if (memcmp(pa.at(0, y), pb.at(0, y), (size_t)pa.width * 4) != 0)
+  for (int y = 0; y < pa.height(); y++)
+    if (memcmp(pa.at(0, y), pb.at(0, y), (size_t)pa.width() * 4) != 0)
       return false;
   return true;
 }

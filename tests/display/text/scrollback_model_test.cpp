@@ -34,7 +34,7 @@ std::string line_of(const zorv_scrollback_model &m, int line)
 std::vector<std::string> all_lines(const zorv_scrollback_model &m)
 {
   std::vector<std::string> out;
-  for (int i = 0; i <= m.current_line; i++)
+  for (int i = 0; i <= m.current_line(); i++)
     out.push_back(line_of(m, i));
   return out;
 }
@@ -91,7 +91,7 @@ TEST(ScrollbackModel, OneCallStoresAtMost5999Characters)
 {
   zorv_scrollback_model m;
   fixed_metrics(m, 100000, 100);
-  m.wrap_enabled = 0;
+  m.set_wrap_enabled(0);
   std::string big(7000, 'q');
   m.add_text(big.c_str());
   EXPECT_EQ(5999u, line_of(m, 0).size());
@@ -130,9 +130,9 @@ TEST(ScrollbackModel, WrapKeepsChunkColoursAndSplitsAcrossChunks)
 {
   zorv_scrollback_model m;
   fixed_metrics(m, 100, 100);
-  m.foreground = rgb_red;
+  m.set_colors(rgb_red, m.background());
   m.add_text("aaaa bb");
-  m.foreground = rgb_green;
+  m.set_colors(rgb_green, m.background());
   m.add_text("bbcc");
   EXPECT_EQ(lines({"aaaa ", "bbbbcc"}), all_lines(m));
   std::vector<std::pair<std::string, uint32_t>> runs;
@@ -156,7 +156,7 @@ TEST(ScrollbackModel, WrapOffKeepsLinesWhole)
 {
   zorv_scrollback_model m;
   fixed_metrics(m, 100, 100);
-  m.wrap_enabled = 0;
+  m.set_wrap_enabled(0);
   m.add_text("abcdefghijklmnop");
   EXPECT_EQ(lines({"abcdefghijklmnop"}), all_lines(m));
 }
@@ -169,11 +169,11 @@ TEST(ScrollbackModel, RewrapOnlyWhenTheWidthChangesAndDropsTheSelection)
   EXPECT_EQ(lines({"aaaa ", "bbbb ", "cccc dddd", "end"}), all_lines(m));
   m.select_range(1, 0, 2);
   EXPECT_EQ(0, m.set_window_size(100, 50));
-  EXPECT_EQ(1, m.selection_active);
+  EXPECT_EQ(1, m.selection_active());
   EXPECT_EQ(1, m.set_window_size(200, 50));
-  EXPECT_EQ(0, m.selection_active);
+  EXPECT_EQ(0, m.selection_active());
   EXPECT_EQ(lines({"aaaa bbbb cccc dddd", "end"}), all_lines(m));
-  EXPECT_EQ(1, m.view_line);
+  EXPECT_EQ(1, m.view_line());
 }
 
 TEST(ScrollbackModel, ViewFollowsUnlessFrozenAndClamps)
@@ -183,16 +183,16 @@ TEST(ScrollbackModel, ViewFollowsUnlessFrozenAndClamps)
   EXPECT_EQ(5, m.get_visible_line_count());
   for (int i = 0; i < 20; i++)
     m.add_text("line\n");
-  EXPECT_EQ(20, m.current_line);
-  EXPECT_EQ(20, m.view_line);
-  m.frozen = 1;
+  EXPECT_EQ(20, m.current_line());
+  EXPECT_EQ(20, m.view_line());
+  m.freeze_view();
   m.set_view_line(7);
   m.add_text("more\n");
-  EXPECT_EQ(7, m.view_line);
+  EXPECT_EQ(7, m.view_line());
   m.set_view_line(-4);
-  EXPECT_EQ(0, m.view_line);
+  EXPECT_EQ(0, m.view_line());
   m.set_view_line(1000);
-  EXPECT_EQ(21 + 5, m.view_line);
+  EXPECT_EQ(21 + 5, m.view_line());
   int position, range, visible;
   m.set_view_line(10);
   m.get_scroll_info(&position, &range, &visible);
@@ -200,7 +200,7 @@ TEST(ScrollbackModel, ViewFollowsUnlessFrozenAndClamps)
   EXPECT_EQ(21, range);
   EXPECT_EQ(5, visible);
   EXPECT_EQ(12, m.set_view_from_thumb(7));
-  m.top_anchored = 1;
+  m.anchor_at_top();
   m.get_scroll_info(&position, &range, &visible);
   EXPECT_EQ(12, position);
   EXPECT_EQ(21 + 5 + 1, range);
@@ -233,8 +233,8 @@ TEST(ScrollbackModel, PixelToTextPosition)
     EXPECT_EQ(c.line, p.line) << c.x << "," << c.y;
     EXPECT_EQ(c.offset, p.offset) << c.x << "," << c.y;
   }
-  m.top_anchored = 1;
-  m.view_line = 1;
+  m.anchor_at_top();
+  m.set_view_line(1);
   zorv_text_position p = m.translate_xy_to_line_and_offset(15, 12);
   EXPECT_EQ(2, p.line);
   EXPECT_EQ(1, p.offset);
@@ -247,18 +247,18 @@ TEST(ScrollbackModel, SelectionTextFollowsLineEnds)
   m.add_text("zero\nfirst line\nsecond\nthird line\n");
   // "first line" wraps: line 1 "first ", line 2 "line"; line 3 "second"; line 4 "third ", 5 "line"
   ASSERT_EQ(lines({"zero", "first ", "line", "second", "third ", "line", ""}), all_lines(m));
-  m.anchor = {4, 3};
-  m.cursor = {1, 2};
+  m.begin_drag(zorv_text_position{4, 3});
+  m.drag_to(zorv_text_position{1, 2});
   m.update_selection();
-  EXPECT_EQ(1, m.sel_start.line);
-  EXPECT_EQ(2, m.sel_start.offset);
-  EXPECT_EQ(4, m.sel_end.line);
+  EXPECT_EQ(1, m.selection_start().line);
+  EXPECT_EQ(2, m.selection_start().offset);
+  EXPECT_EQ(4, m.selection_end().line);
   std::string text;
   ASSERT_EQ(1, m.selection_text(&text));
   EXPECT_EQ("rst line\nsecond\nthir", text);
 
-  m.anchor = {3, 4};
-  m.cursor = {3, 1};
+  m.begin_drag(zorv_text_position{3, 4});
+  m.drag_to(zorv_text_position{3, 1});
   m.update_selection();
   ASSERT_EQ(1, m.selection_text(&text));
   EXPECT_EQ("econ", text);
@@ -269,9 +269,9 @@ TEST(ScrollbackModel, UrlAtFindsTheAddressUnderAnOffset)
   zorv_scrollback_model m;
   fixed_metrics(m, 10000, 100);
   m.add_text("see ");
-  m.foreground = rgb_cyan;
+  m.set_colors(rgb_cyan, m.background());
   m.add_text("http://example.org/a?b=1");
-  m.foreground = rgb_white;
+  m.set_colors(rgb_white, m.background());
   m.add_text(" now");
   zorv_text_buffer url;
   url.clear();
@@ -295,7 +295,7 @@ TEST(ScrollbackModel, CharacterLookupAndClear)
   EXPECT_EQ('x', m.get_char_from_line_and_offset(1, 2));
   EXPECT_EQ('x', m.get_char_from_line_and_offset(9, 0));
   m.clear();
-  EXPECT_EQ(0, m.current_line);
+  EXPECT_EQ(0, m.current_line());
   EXPECT_EQ(0, m.chunk_count());
   EXPECT_EQ(lines({""}), all_lines(m));
   m.add_text("\nnew");
@@ -315,19 +315,19 @@ TEST(ScrollbackModel, NarrowRewrapsAreBoundedAndTheirMemoryComesBack)
   for (int i = 0; i < count; i++)
     m.add_text(line.c_str());
   long long wide = m.memory_bytes();
-  EXPECT_EQ(count, m.current_line);
+  EXPECT_EQ(count, m.current_line());
 
   m.set_window_size(3, 100);  // far below one glyph
   // A line reaching the floor's width breaks, so each holds one glyph less.
   int per_line = ZORV_TEXTCTRL_MIN_WRAP_GLYPHS - 1, pieces = (79 + per_line - 1) / per_line;
-  EXPECT_EQ(count * pieces, m.current_line);
-  EXPECT_GE(m.current_line, count * 2);
+  EXPECT_EQ(count * pieces, m.current_line());
+  EXPECT_GE(m.current_line(), count * 2);
   EXPECT_EQ(std::string(ZORV_TEXTCTRL_MIN_WRAP_GLYPHS - 1, 'w'), line_of(m, 0));
   long long narrow = m.memory_bytes();
   EXPECT_GT(narrow, wide);
 
   m.set_window_size(1000, 100);
-  EXPECT_EQ(count, m.current_line);
+  EXPECT_EQ(count, m.current_line());
   // One spare page of line records (1 MiB) and the grown page table may stay.
   EXPECT_LE(m.memory_bytes(), wide + (1 << 20) + 4096);
 
@@ -414,10 +414,10 @@ TEST(ScrollbackModel, RunsWrapAsTheRulesGiveCharacterByCharacter)
         piece = std::min(text.size() - at, (size_t)(1 + next(70)));
         m.add_run(text.data() + at, (int)piece, 0x102030 * (1 + next(colours)), 0, 0, 0);
       }
-      ASSERT_EQ(reference_wrap(text, m.wrap_width), all_lines(m)) << width << " " << colours;
+      ASSERT_EQ(reference_wrap(text, m.wrap_width()), all_lines(m)) << width << " " << colours;
       int other = width == 1000 ? 60 : width + 45;
       m.set_window_size(other, 100);
-      ASSERT_EQ(reference_wrap(text, m.wrap_width), all_lines(m)) << width << " to " << other;
+      ASSERT_EQ(reference_wrap(text, m.wrap_width()), all_lines(m)) << width << " to " << other;
     }
 }
 
@@ -432,8 +432,8 @@ TEST(ScrollbackModel, SelectionAcrossMergedRunsAndWrappedLines)
   m.add_run("six", 3, 0x00ff00, 0, 0x32, 0);
   EXPECT_EQ(2, m.chunk_count());
   ASSERT_EQ(lines({"one two ", "three ", "four", "five six"}), all_lines(m));
-  m.anchor = {0, 4};
-  m.cursor = {3, 6};
+  m.begin_drag(zorv_text_position{0, 4});
+  m.drag_to(zorv_text_position{3, 6});
   m.update_selection();
   std::string copied;
   ASSERT_EQ(1, m.selection_text(&copied));

@@ -104,38 +104,38 @@ TEST_F(Buttons, TextButtonDrawsItsFiveLooksFromTheTheme)
   b->set_position_and_size(0, 0, 60, 20);
   b->set_label("Go");
   // The looks wait for the paint; asked for now, they are drawn.
-  EXPECT_EQ(1, b->looks_stale);
+  EXPECT_EQ(1, b->looks_stale());
   b->refresh_looks();
-  EXPECT_EQ(0, b->looks_stale);
-  EXPECT_EQ(opaque(theme_color(THEME_LIT, THEME_LOOK_FACE)), pixel_at(b->normal_bitmap, 10, 10));
-  EXPECT_EQ(opaque(theme_color(THEME_PRESSED, THEME_LOOK_FACE)), pixel_at(b->active_bitmap, 10, 10));
-  EXPECT_EQ(opaque(theme_color(THEME_DISABLED, THEME_LOOK_FACE)), pixel_at(b->disabled_bitmap, 10, 10));
+  EXPECT_EQ(0, b->looks_stale());
+  EXPECT_EQ(opaque(theme_color(THEME_LIT, THEME_LOOK_FACE)), pixel_at(b->look_bitmap(2), 10, 10));
+  EXPECT_EQ(opaque(theme_color(THEME_PRESSED, THEME_LOOK_FACE)), pixel_at(b->look_bitmap(0), 10, 10));
+  EXPECT_EQ(opaque(theme_color(THEME_DISABLED, THEME_LOOK_FACE)), pixel_at(b->look_bitmap(4), 10, 10));
   // Only the looks under the pointer carry the frame.
-  EXPECT_EQ(opaque(theme_color(THEME_LIT_POINTER, THEME_LOOK_FRAME)), pixel_at(b->normal_hover_bitmap, 30, 0));
-  EXPECT_EQ(opaque(rgb_black), pixel_at(b->normal_hover_bitmap, 0, 0));
+  EXPECT_EQ(opaque(theme_color(THEME_LIT_POINTER, THEME_LOOK_FRAME)), pixel_at(b->look_bitmap(3), 30, 0));
+  EXPECT_EQ(opaque(rgb_black), pixel_at(b->look_bitmap(3), 0, 0));
   // The label sits in the middle: some pixels there are not the face.
   rgb_color face = theme_color(THEME_LIT, THEME_LOOK_FACE);
   int label_pixels = 0;
   for (int x = 20; x < 40; x++)
     for (int y = 3; y < 17; y++)
-      label_pixels += !(pixel_at(b->normal_bitmap, x, y) == opaque(face));
+      label_pixels += !(pixel_at(b->look_bitmap(2), x, y) == opaque(face));
   EXPECT_GT(label_pixels, 5);
-  EXPECT_EQ(1, b->has_hover);
+  EXPECT_EQ(1, b->has_hover_looks());
   b->set_lit(0);
   b->refresh_looks();
-  EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(b->normal_bitmap, 10, 10));
-  b->toggle = 1;
+  EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(b->look_bitmap(2), 10, 10));
+  b->make_toggle();
   b->regenerate();
-  EXPECT_EQ(opaque(theme_color(THEME_TOGGLE_PRESSED, THEME_LOOK_FACE)), pixel_at(b->active_bitmap, 10, 10));
+  EXPECT_EQ(opaque(theme_color(THEME_TOGGLE_PRESSED, THEME_LOOK_FACE)), pixel_at(b->look_bitmap(0), 10, 10));
   // A resize that replaces the buffer draws the looks at the new size.
   b->set_size(80, 24);
   b->refresh_looks();
-  EXPECT_EQ(80, b->normal_bitmap.GetWidth());
-  EXPECT_EQ(24, b->normal_bitmap.GetHeight());
+  EXPECT_EQ(80, b->look_bitmap(2).GetWidth());
+  EXPECT_EQ(24, b->look_bitmap(2).GetHeight());
   // The paint shows the look of the state.
-  b->state = BUTTON_STATE_ACTIVE;
-  b->draw(*b->back_buffer);
-  EXPECT_EQ(pixel_at(b->active_bitmap, 40, 12), pixel_at(*b->back_buffer, 40, 12));
+  b->set_state(BUTTON_STATE_ACTIVE);
+  b->draw(*b->back_buffer());
+  EXPECT_EQ(pixel_at(b->look_bitmap(0), 40, 12), pixel_at(*b->back_buffer(), 40, 12));
 }
 
 TEST_F(Buttons, TextButtonChangedManyTimesIsDrawnOnceAtItsPaint)
@@ -143,8 +143,8 @@ TEST_F(Buttons, TextButtonChangedManyTimesIsDrawnOnceAtItsPaint)
   zorv_text_button *b = new zorv_text_button(frame, wxID_ANY);
   b->set_position_and_size(0, 0, 60, 20);
   b->set_label("Go");
-  b->draw(*b->back_buffer);
-  rgba lit_face = pixel_at(*b->back_buffer, 10, 10);
+  b->draw(*b->back_buffer());
+  rgba lit_face = pixel_at(*b->back_buffer(), 10, 10);
   // A game that changes the button on and off: nothing is drawn until the
   // paint, which shows the last state.
   for (int i = 0; i < 1001; i++)
@@ -152,16 +152,16 @@ TEST_F(Buttons, TextButtonChangedManyTimesIsDrawnOnceAtItsPaint)
     b->set_lit(i % 2 == 0 ? 0 : 1);
     b->set_label(i % 2 == 0 ? "Stop" : "Go");
   }
-  EXPECT_EQ(1, b->looks_stale);
-  EXPECT_EQ(lit_face, pixel_at(b->normal_bitmap, 10, 10));
-  b->draw(*b->back_buffer);
-  EXPECT_EQ(0, b->looks_stale);
-  EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(*b->back_buffer, 10, 10));
-  EXPECT_STREQ("Stop", b->label);
+  EXPECT_EQ(1, b->looks_stale());
+  EXPECT_EQ(lit_face, pixel_at(b->look_bitmap(2), 10, 10));
+  b->draw(*b->back_buffer());
+  EXPECT_EQ(0, b->looks_stale());
+  EXPECT_EQ(opaque(theme_color(THEME_UNLIT, THEME_LOOK_FACE)), pixel_at(*b->back_buffer(), 10, 10));
+  EXPECT_STREQ("Stop", b->label());
   // The same state again marks nothing.
   b->set_lit(0);
   b->set_label("Stop");
-  EXPECT_EQ(0, b->looks_stale);
+  EXPECT_EQ(0, b->looks_stale());
 }
 
 TEST_F(Buttons, PressClicksAndSendsBeforeRelease)
@@ -170,15 +170,15 @@ TEST_F(Buttons, PressClicksAndSendsBeforeRelease)
   b->set_position_and_size(0, 0, 60, 20);
   b->setup_button("North", "north", 1);
   mouse(b, wxEVT_ENTER_WINDOW);
-  EXPECT_EQ(1, b->hover);
+  EXPECT_EQ(1, b->hovered());
   mouse(b, wxEVT_LEFT_DOWN);
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state);
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state());
   EXPECT_EQ(1, playing_sound_count());  // the click starts on press
   pump();
   EXPECT_EQ((std::vector<std::string>{"send:north:1", "focus", "unlock"}), rec.take());
   mouse(b, wxEVT_LEAVE_WINDOW);  // dragged off: back to normal
-  EXPECT_EQ(BUTTON_STATE_NORMAL, b->state);
-  EXPECT_EQ(0, b->hover);
+  EXPECT_EQ(BUTTON_STATE_NORMAL, b->state());
+  EXPECT_EQ(0, b->hovered());
   mouse(b, wxEVT_LEFT_UP);
   pump();
   EXPECT_TRUE(rec.take().empty());
@@ -191,30 +191,30 @@ TEST_F(Buttons, DisabledCommandButtonIgnoresTheMouse)
   for (wxEventType type : {wxEVT_ENTER_WINDOW, wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP})
     mouse(b, type);
   pump();
-  EXPECT_EQ(BUTTON_STATE_DISABLED, b->state);
-  EXPECT_EQ(0, b->hover);
+  EXPECT_EQ(BUTTON_STATE_DISABLED, b->state());
+  EXPECT_EQ(0, b->hovered());
   EXPECT_EQ(0, playing_sound_count());
   EXPECT_TRUE(rec.take().empty());
   b->clear_button();
-  EXPECT_STREQ("", b->command);
-  EXPECT_STREQ("", b->label);
+  EXPECT_STREQ("", b->command());
+  EXPECT_STREQ("", b->label());
 }
 
 TEST_F(Buttons, ToggleFlipsOnEveryPressOfAnyButton)
 {
   zorv_text_button *b = new zorv_text_button(frame, wxID_ANY);
-  b->toggle = 1;
+  b->make_toggle();
   int clicks = 0;
   b->Bind(wxEVT_BUTTON, [&](wxCommandEvent &e) {
     EXPECT_EQ(b, e.GetEventObject());
     clicks++;
   });
   mouse(b, wxEVT_RIGHT_DOWN);
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state);
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state());
   mouse(b, wxEVT_MIDDLE_DOWN);
-  EXPECT_EQ(BUTTON_STATE_NORMAL, b->state);
+  EXPECT_EQ(BUTTON_STATE_NORMAL, b->state());
   mouse(b, wxEVT_LEFT_DOWN);
-  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state);
+  EXPECT_EQ(BUTTON_STATE_ACTIVE, b->state());
   pump();
   EXPECT_EQ(3, clicks);
   EXPECT_EQ(3, playing_sound_count());
@@ -228,10 +228,10 @@ TEST_F(Buttons, FlashShowsBlackFirstAndWhiteLast)
   std::vector<rgba> frames;
   b->start_flash();
   int keep = 1;
-  while (b->flash_remaining > 0 && frames.size() < 40)
+  while (b->flash_steps_left() > 0 && frames.size() < 40)
   {
-    b->draw(*b->back_buffer);
-    frames.push_back(pixel_at(*b->back_buffer, 15, 0));
+    b->draw(*b->back_buffer());
+    frames.push_back(pixel_at(*b->back_buffer(), 15, 0));
     keep = 0;
     for (int t = 0; t < 10; t++)  // 200 ms of 20 ms ticks
       keep = b->animation_callback(20);
@@ -240,6 +240,6 @@ TEST_F(Buttons, FlashShowsBlackFirstAndWhiteLast)
   ASSERT_EQ(16u, frames.size());
   EXPECT_EQ(opaque(rgb_black), frames.front());
   EXPECT_EQ(opaque(rgb_white), frames.back());
-  b->draw(*b->back_buffer);  // after the flash: the plain look again
-  EXPECT_EQ(pixel_at(b->normal_bitmap, 15, 0), pixel_at(*b->back_buffer, 15, 0));
+  b->draw(*b->back_buffer());  // after the flash: the plain look again
+  EXPECT_EQ(pixel_at(b->look_bitmap(2), 15, 0), pixel_at(*b->back_buffer(), 15, 0));
 }

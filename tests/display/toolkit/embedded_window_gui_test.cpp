@@ -34,34 +34,34 @@ class EmbeddedWindow : public ::testing::Test
 TEST_F(EmbeddedWindow, SizesAreAtLeastOnePixelAndBuffersFollowThem)
 {
   probe_panel *p = new probe_panel(frame, wxSize(0, -1));
-  EXPECT_EQ(1, p->back_buffer->GetWidth());
-  EXPECT_EQ(1, p->back_buffer->GetHeight());
-  EXPECT_EQ(ZORV_FLASH_PERIOD_MS, p->flash_period);
-  EXPECT_EQ(nullptr, p->next_animated);
+  EXPECT_EQ(1, p->back_buffer()->GetWidth());
+  EXPECT_EQ(1, p->back_buffer()->GetHeight());
+  EXPECT_EQ(ZORV_FLASH_PERIOD_MS, p->flash_period_ms());
+  EXPECT_FALSE(p->is_animating());
 
   p->set_position_and_size(5, 6, 0, -3);
   EXPECT_EQ(wxSize(1, 1), p->GetSize());
   EXPECT_EQ(wxPoint(5, 6), p->GetPosition());
-  EXPECT_EQ(1, p->back_buffer->GetWidth());
+  EXPECT_EQ(1, p->back_buffer()->GetWidth());
 
   p->set_position_and_size(10, 12, 60, 40);
-  zorv_bitmap *buffer = p->back_buffer.get();
+  zorv_bitmap *buffer = p->back_buffer();
   EXPECT_EQ(60, buffer->GetWidth());
   EXPECT_EQ(40, buffer->GetHeight());
   EXPECT_EQ(wxSize(60, 40), p->GetSize());
 
   p->set_size(60, 40);  // same size: the buffer is kept
-  EXPECT_EQ(buffer, p->back_buffer.get());
+  EXPECT_EQ(buffer, p->back_buffer());
   EXPECT_EQ(wxPoint(10, 12), p->GetPosition());
   p->set_position_and_size(20, 22, 60, 40);
-  EXPECT_EQ(buffer, p->back_buffer.get());
+  EXPECT_EQ(buffer, p->back_buffer());
   EXPECT_EQ(wxPoint(20, 22), p->GetPosition());
 
   p->set_size(70, 41);
-  EXPECT_EQ(70, p->back_buffer->GetWidth());
-  EXPECT_EQ(41, p->back_buffer->GetHeight());
+  EXPECT_EQ(70, p->back_buffer()->GetWidth());
+  EXPECT_EQ(41, p->back_buffer()->GetHeight());
   EXPECT_EQ(wxPoint(20, 22), p->GetPosition());
-  EXPECT_EQ(255, pixel_at(*p->back_buffer, 69, 40).a);
+  EXPECT_EQ(255, pixel_at(*p->back_buffer(), 69, 40).a);
   p->force_resize();
   std::vector<bool> expected = {true, true, false, false, true, true};
   EXPECT_EQ(expected, p->resizes);
@@ -74,7 +74,7 @@ TEST_F(EmbeddedWindow, PaintDrawsTheBufferOntoTheScreen)
   frame->Show();
   p->invalidate();
   ASSERT_TRUE(pump_until([&] { return p->draws > 0; }));
-  EXPECT_EQ(opaque(p->color), pixel_at(*p->back_buffer, 49, 39));
+  EXPECT_EQ(opaque(p->color), pixel_at(*p->back_buffer(), 49, 39));
 
   // The buffer reaches the screen: read the panel's area back.
   p->color = rgb_color{200, 40, 120};
@@ -151,14 +151,14 @@ TEST_F(EmbeddedWindow, FlashRunsSixteenHalfPeriodsOfTwoHundredMilliseconds)
 {
   probe_panel *p = new probe_panel(frame);
   p->start_flash();
-  EXPECT_EQ(16, p->flash_shown);
-  EXPECT_EQ(16, p->flash_remaining);
+  EXPECT_EQ(16, p->flash_step_shown());
+  EXPECT_EQ(16, p->flash_steps_left());
   EXPECT_TRUE(p->is_animating());
   for (int i = 0; i < 9; i++)
     zorv_embedded_window::run_animations(20);
-  EXPECT_EQ(16, p->flash_remaining);
+  EXPECT_EQ(16, p->flash_steps_left());
   zorv_embedded_window::run_animations(20);
-  EXPECT_EQ(15, p->flash_remaining);
+  EXPECT_EQ(15, p->flash_steps_left());
 
   // A new flash while one runs starts again at 16, still registered once.
   p->start_flash();
@@ -175,19 +175,19 @@ TEST_F(EmbeddedWindow, FlashRunsSixteenHalfPeriodsOfTwoHundredMilliseconds)
   for (int s = 15; s >= 0; s--)
     steps.push_back(s);
   EXPECT_EQ(steps, p->shown_steps);
-  EXPECT_EQ(0, p->flash_remaining);
+  EXPECT_EQ(0, p->flash_steps_left());
 
   // Steps at least as long as the period drop one half-period each and
   // carry nothing over.
   p->start_flash();
   p->on_tick = [p](int ms) { return p->flash_step(ms); };
   zorv_embedded_window::run_animations(450);
-  EXPECT_EQ(15, p->flash_remaining);
-  EXPECT_EQ(0, p->flash_elapsed);
+  EXPECT_EQ(15, p->flash_steps_left());
+  EXPECT_EQ(0, p->flash_elapsed_ms());
   zorv_embedded_window::run_animations(150);
   zorv_embedded_window::run_animations(150);
-  EXPECT_EQ(14, p->flash_remaining);
-  EXPECT_EQ(100, p->flash_elapsed);
+  EXPECT_EQ(14, p->flash_steps_left());
+  EXPECT_EQ(100, p->flash_elapsed_ms());
   p->stop_animation();
 }
 
@@ -220,7 +220,7 @@ TEST_F(EmbeddedWindow, AFlashSaysWhichOfItsNextStepsChangeNothing)
         steps++;
         EXPECT_TRUE(changed || !keep) << ms << " ms, step " << steps;
       }
-      EXPECT_EQ(0, p->flash_remaining);
+      EXPECT_EQ(0, p->flash_steps_left());
       int most = ms >= 200 ? 16 : (16 * 200 + ms - 1) / ms + 1;
       EXPECT_EQ(ms >= 200 ? steps : 16, steps - skipped) << ms;
       EXPECT_LE(steps, most) << ms;

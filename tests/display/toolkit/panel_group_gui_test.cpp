@@ -34,6 +34,10 @@ class pair_group : public zorv_panel_group
     right->set_position_and_size(x + w / 2, y, w - w / 2, h);
   }
   void regenerate() override { regenerations++; }
+  // What the group keeps, for the checks below.
+  wxRect rect() const { return wxRect(x, y, w, h); }
+  int shown() const { return visible; }
+  wxWindow *created_on() const { return parent; }
 
   probe_panel *left;
   probe_panel *right;
@@ -47,26 +51,23 @@ TEST(PanelGroup, LaysOutAndShowsItsWindows)
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "group", wxDefaultPosition, wxSize(300, 200));
   {
     pair_group group(frame);
-    EXPECT_EQ(0, group.x);
-    EXPECT_EQ(0, group.y);
-    EXPECT_EQ(10, group.w);
-    EXPECT_EQ(10, group.h);
-    EXPECT_EQ(1, group.visible);
-    EXPECT_EQ(frame, group.parent);
+    EXPECT_EQ(wxRect(0, 0, 10, 10), group.rect());
+    EXPECT_EQ(1, group.shown());
+    EXPECT_EQ(frame, group.created_on());
     EXPECT_EQ(0, group.layouts);
 
     group.set_rect(10, 20, 101, 30);
     EXPECT_EQ(1, group.layouts);
     EXPECT_EQ(wxRect(10, 20, 50, 30), group.left->GetRect());
     EXPECT_EQ(wxRect(60, 20, 51, 30), group.right->GetRect());
-    EXPECT_EQ(51, group.right->back_buffer->GetWidth());
+    EXPECT_EQ(51, group.right->back_buffer()->GetWidth());
 
     group.show(false);
-    EXPECT_EQ(0, group.visible);
+    EXPECT_EQ(0, group.shown());
     EXPECT_FALSE(group.left->IsShown());
     EXPECT_FALSE(group.right->IsShown());
     group.show(true);
-    EXPECT_EQ(1, group.visible);
+    EXPECT_EQ(1, group.shown());
     EXPECT_TRUE(group.right->IsShown());
 
     group.set_rect(0, 0, 0, 0);

@@ -189,7 +189,7 @@ int network_socket_set_blocking(zorv_network_socket *sock)
 {
   if (change_status_flags(sock->fd, 0))
     return 1;
-  debug_message("Error in zorv_network_socket::set_blocking(), setting blocking mode failed.", LOG_ERROR, LOG_CAT_PACKET);
+  debug_message("Error in network_socket_set_blocking(), setting blocking mode failed.", LOG_ERROR, LOG_CAT_PACKET);
   return 0;
 }
 
@@ -197,7 +197,7 @@ int network_socket_set_nonblocking(zorv_network_socket *sock)
 {
   if (change_status_flags(sock->fd, 1))
     return 1;
-  debug_message("Error in zorv_network_socket::set_nonblocking(), setting nonblocking mode failed.", LOG_ERROR,
+  debug_message("Error in network_socket_set_nonblocking(), setting nonblocking mode failed.", LOG_ERROR,
                 LOG_CAT_PACKET);
   return 0;
 }

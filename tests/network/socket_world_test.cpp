@@ -253,7 +253,6 @@ TEST_F(SocketWorld, DescriptorBeyondSelectSetsIsRefused)
   ASSERT_GE(high, FD_SETSIZE);
   close(pair[0]);
   log_mark mark;
-  int before = test_connection::destroyed;
   test_connection *c = new test_connection(0, 0);
   c->net.fd = high;
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
@@ -264,6 +263,9 @@ TEST_F(SocketWorld, DescriptorBeyondSelectSetsIsRefused)
   c->close_deadline = 0;
   zorv_server_main_loop_pass();
   EXPECT_NE(std::string::npos, mark.since().find("descriptor out of range for select, refused."));
+  // Counted from here: the pass may also have ended what an earlier test
+  // left closing.
+  int before = test_connection::destroyed;
   zorv_server_socket::destruct(c);
   EXPECT_EQ(before + 1, test_connection::destroyed);
   close(pair[1]);

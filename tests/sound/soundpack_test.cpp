@@ -209,7 +209,10 @@ TEST_F(Soundpack, NamesTheGameMakesUpLeaveNoRecords)
     zorv_soundpack::parse_audio_tag(("made-up/name" + std::to_string(i) + " x").c_str());
   long grown = resident_memory_kib() - before;
   zorv_set_log_level(3);
-  EXPECT_EQ(records, sound_record_count());
+  // None is added. A cache an earlier test filled with unusable records
+  // may give one up to a look-up, so the count can only fall.
+  EXPECT_LE(sound_record_count(), records);
+  EXPECT_NE(nullptr, zorv_soundpack::get_sound_data("real"));
   if (TEST_MEMORY_FIGURES_HOLD)
   {
     EXPECT_LT(grown, 4 * 1024) << "KiB grown";

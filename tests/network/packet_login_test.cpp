@@ -208,13 +208,14 @@ TEST_F(PacketLogin, StartFailuresAreReportedAndLeakNothing)
 {
   client_entry refused(-1, password);
   int destroyed_before = test_connection::destroyed;
+  zorv_server_socket *world_before = socket_world_head();  // an earlier test's may still be closing
   EXPECT_LT(refused.start_connection(), 0);
   EXPECT_EQ((std::vector<int>{1}), refused.statuses);
   EXPECT_EQ("Initial Connect Failure", refused.reasons[0]);
   EXPECT_EQ(1u, refused.closes.size());
   EXPECT_EQ(nullptr, refused.connection);
   EXPECT_EQ(destroyed_before, test_connection::destroyed);
-  EXPECT_EQ(nullptr, socket_world_head());
+  EXPECT_EQ(world_before, socket_world_head());
 
   // An entry that reconnects by itself and cannot start is disabled for good.
   refused.flags |= REMOTE_SERVER_AUTO_RECONNECT;

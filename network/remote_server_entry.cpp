@@ -173,7 +173,7 @@ const char *zorv_remote_server_entry::status_text()
   return "(unconnected)";
 }
 
-const char *zorv_remote_server_entry::peer_address() { return connection ? connection->address_text : nullptr; }
+const char *zorv_remote_server_entry::peer_address() { return connection ? connection->peer_address_text() : nullptr; }
 
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {

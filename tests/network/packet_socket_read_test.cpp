@@ -24,9 +24,8 @@ struct pair_reader
     EXPECT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair));
     fcntl(pair[0], F_SETFL, fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     c = new zorv_server_socket_remote_connection("reader");
-    SSL_free(c->ssl);
-    c->ssl = nullptr;
-    c->net.fd = pair[0];
+    c->remove_ssl_capable();
+    c->adopt_descriptor(pair[0]);
     c->state = SOCKET_STATE_CONNECTED;
     peer = pair[1];
   }

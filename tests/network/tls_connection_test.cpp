@@ -177,10 +177,10 @@ TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
     test_connection *c = connect_to(server.port, host);
     ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << (host ? host : "address") << ": " << c->failed_reason;
     EXPECT_EQ(1, c->succeeded);
-    EXPECT_GE(SSL_version(c->ssl), TLS1_2_VERSION);
+    EXPECT_GE(SSL_version(c->tls_session()), TLS1_2_VERSION);
     if (host)
     {
-      EXPECT_STREQ("localhost", SSL_get_servername(c->ssl, TLSEXT_NAMETYPE_host_name));
+      EXPECT_STREQ("localhost", SSL_get_servername(c->tls_session(), TLSEXT_NAMETYPE_host_name));
     }
     c->send("hello\n");
     EXPECT_TRUE(run_passes_until([&] { return c->incoming.find("olleh") != std::string::npos; }))
@@ -285,7 +285,7 @@ TEST_F(Tls, AcceptingSideServesOpensslClient)
   EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->state);
   ASSERT_TRUE(run_passes_until([&] { return s->state == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
   EXPECT_EQ(1, s->accepted);
-  EXPECT_STREQ("127.0.0.1", s->address_text);
+  EXPECT_STREQ("127.0.0.1", s->peer_address_text());
   client.write_text("hi there\n");
   EXPECT_TRUE(run_passes_until([&] { return s->incoming == "hi there\n"; })) << s->incoming;
   s->send("welcome\n");
@@ -310,7 +310,7 @@ TEST_F(Tls, AcceptingSideDropsPlainHttpQuietly)
   ASSERT_GE(fd, 0);
   log_mark mark;
   test_connection *s = new test_connection(listener.port, 1);
-  s->net.fd = fd;
+  s->adopt_descriptor(fd);
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   s->accept_fd_completed();
   EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));
@@ -434,7 +434,7 @@ TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
     c->send("last words\n");
     int before = test_connection::destroyed;
     c->close_at_exit();
-    EXPECT_EQ(-1, c->net.fd);
+    EXPECT_EQ(-1, c->descriptor());
     EXPECT_EQ(0, c->closes + c->transport_failures);
     // The next pass destroys the closed socket; the peer then reads.
     EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));

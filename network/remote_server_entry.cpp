@@ -124,7 +124,7 @@ void zorv_remote_server_entry::close_connection(const char *reason)
 
 int zorv_remote_server_entry::is_connected()
 {
-  return connection && connection->manager.manager_is_authenticated() && connection->state == SOCKET_STATE_CONNECTED;
+  return connection && connection->manager.manager_is_authenticated() && connection->connected();
 }
 
 int zorv_remote_server_entry::no_login_pending() { return connection && !connection->manager.handshake_pending(); }

@@ -26,7 +26,7 @@ int collect_writeable()
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
   {
     int fd = s->descriptor();
-    if (fd < 0 || s->transport_broken || !socket_descriptor_fits(s, fd) || !s->write_step_needed())
+    if (fd < 0 || s->transport_is_broken() || !socket_descriptor_fits(s, fd) || !s->write_step_needed())
       continue;
     FD_SET(fd, &write_set);
     FD_SET(fd, &write_except_set);
@@ -51,7 +51,7 @@ void write_sockets()
     // The handler may move this socket out of the world.
     zorv_server_socket_writeable *following = next_writeable(s);
     int fd = s->descriptor();
-    if (fd >= 0 && !s->transport_broken && socket_descriptor_fits(nullptr, fd))
+    if (fd >= 0 && !s->transport_is_broken() && socket_descriptor_fits(nullptr, fd))
     {
       if (FD_ISSET(fd, &write_except_set))
         s->transport_failed("write select exception");
@@ -69,7 +69,7 @@ void sweep_sockets_loop()
   while (s)
   {
     zorv_server_socket_writeable *following = next_writeable(s);
-    if (s->state == SOCKET_STATE_ATTEMPTING)
+    if (s->connection_state() == SOCKET_STATE_ATTEMPTING)
       s->check_connection();
     else
     {
@@ -97,7 +97,7 @@ int socket_world_quiet(int *fds, int max, int *count)
   for (zorv_server_socket *s = socket_world_head(); s; s = s->following())
   {
     zorv_server_socket_writeable *w = static_cast<zorv_server_socket_writeable *>(socket_as_kind(s, SOCKET_KIND_WRITEABLE));
-    if (!w || w->state != SOCKET_STATE_CONNECTED || w->closing() || w->transport_broken || w->descriptor() < 0 ||
+    if (!w || !w->connected() || w->closing() || w->transport_is_broken() || w->descriptor() < 0 ||
         w->write_step_needed() || w->holds_input() || w->decrypted_waiting() || *count >= max)
       return 0;
     fds[(*count)++] = w->descriptor();

@@ -99,7 +99,7 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
     zorv_server_socket_remote_connection *s =
         static_cast<zorv_server_socket_remote_connection *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
     for (; s; s = static_cast<zorv_server_socket_remote_connection *>(next_socket_of_kind(s, SOCKET_KIND_WRITEABLE)))
-      if (s->bound_entry() == nullptr && s->state == SOCKET_STATE_CONNECTED &&
+      if (s->bound_entry() == nullptr && s->connection_state() == SOCKET_STATE_CONNECTED &&
           strcmp(s->kind_text(), "VClient") == 0 &&
           s != client.connection)
       {

@@ -28,7 +28,7 @@ class SocketWorld : public ::testing::Test
     EXPECT_EQ(1, c->start_connection("127.0.0.1", listener.port));
     *peer = listener.accept_one();
     EXPECT_GE(*peer, 0);
-    EXPECT_TRUE(run_passes_until([&] { return c->state == SOCKET_STATE_CONNECTED; }));
+    EXPECT_TRUE(run_passes_until([&] { return c->connection_state() == SOCKET_STATE_CONNECTED; }));
     EXPECT_EQ(1, c->succeeded);
     return c;
   }
@@ -113,7 +113,7 @@ TEST_F(SocketWorld, ConnectFailures)
 {
   test_connection c0(0, 0);
   EXPECT_EQ(-1, c0.start_connection("127.0.0.1", 0));
-  EXPECT_EQ(SOCKET_STATE_NOT_CONNECTED, c0.state);
+  EXPECT_EQ(SOCKET_STATE_NOT_CONNECTED, c0.connection_state());
 
   // A closed port: refused either at once or by the connect check.
   int port;
@@ -157,7 +157,7 @@ TEST_F(SocketWorld, PendingConnectTimesOutAfterTenClockSeconds)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   ASSERT_EQ(1, c->start_connection("127.0.0.1", listener.port));
   zorv_server_main_loop_pass();
-  if (c->state != SOCKET_STATE_ATTEMPTING)
+  if (c->connection_state() != SOCKET_STATE_ATTEMPTING)
   {
     for (int f : fillers)
       close(f);

@@ -96,7 +96,7 @@ class Tls : public ::testing::Test
     if (verify_host)
       c->set_verify_host(verify_host);
     EXPECT_EQ(1, c->start_connection("127.0.0.1", port));
-    run_passes_until([&] { return c->state == SOCKET_STATE_CONNECTED || c->connect_failures > 0; });
+    run_passes_until([&] { return c->connection_state() == SOCKET_STATE_CONNECTED || c->connect_failures > 0; });
     return c;
   }
 
@@ -175,7 +175,7 @@ TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
   for (const char *host : hosts)
   {
     test_connection *c = connect_to(server.port, host);
-    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << (host ? host : "address") << ": " << c->failed_reason;
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << (host ? host : "address") << ": " << c->failed_reason;
     EXPECT_EQ(1, c->succeeded);
     EXPECT_GE(SSL_version(c->tls_session()), TLS1_2_VERSION);
     if (host)
@@ -244,7 +244,7 @@ TEST_F(Tls, PartialWildcardMatchesNoHost)
     std::string row = std::string(r.cert) + " as " + r.host;
     if (r.accepted)
     {
-      EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state) << row << ": " << c->failed_reason;
+      EXPECT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << row << ": " << c->failed_reason;
       EXPECT_EQ(1, c->succeeded) << row;
       close_and_wait(c);
     }
@@ -263,13 +263,13 @@ TEST_F(Tls, StaleLibraryErrorDoesNotDropAConnection)
   tls_server server(certificates().file("server.pem"), certificates().file("server.key"));
   ASSERT_GT(server.port, 0);
   test_connection *c = connect_to(server.port, "localhost");
-  ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state());
   // Another connection's failure left an entry behind.
   ERR_raise(ERR_LIB_SSL, SSL_R_BAD_LENGTH);
   char data[64];
   EXPECT_EQ(0, c->read_fd_raw(data, sizeof(data)));
   EXPECT_EQ(0, c->transport_failures);
-  EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  EXPECT_EQ(SOCKET_STATE_CONNECTED, c->connection_state());
   close_and_wait(c);
 }
 
@@ -282,8 +282,8 @@ TEST_F(Tls, AcceptingSideServesOpensslClient)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   ASSERT_TRUE(listener.accept_into(s, 10000));
   s->accept_fd_completed();
-  EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->state);
-  ASSERT_TRUE(run_passes_until([&] { return s->state == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
+  EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->connection_state());
+  ASSERT_TRUE(run_passes_until([&] { return s->connection_state() == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
   EXPECT_EQ(1, s->accepted);
   EXPECT_STREQ("127.0.0.1", s->peer_address_text());
   client.write_text("hi there\n");
@@ -352,7 +352,7 @@ TEST_F(Tls, TrustedCaFileOfExactlyItsLimitIsUsed)
     ASSERT_GT(server.port, 0);
     test_connection *c = connect_to(server.port, "localhost");
     EXPECT_EQ(sc.problem[0] ? 0 : 1, c->succeeded) << c->failed_reason;
-    if (c->state == SOCKET_STATE_CONNECTED)
+    if (c->connection_state() == SOCKET_STATE_CONNECTED)
       close_and_wait(c);
     else
     {
@@ -416,10 +416,10 @@ TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
     ASSERT_TRUE(listener.accept_into(s, 10000));
     s->accept_fd_completed();
     ASSERT_TRUE(run_passes_until([&] {
-      return (c->state == SOCKET_STATE_CONNECTED && s->state == SOCKET_STATE_CONNECTED) || c->connect_failures > 0 ||
+      return (c->connection_state() == SOCKET_STATE_CONNECTED && s->connection_state() == SOCKET_STATE_CONNECTED) || c->connect_failures > 0 ||
              s->transport_failures > 0;
     }));
-    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << c->failed_reason;
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << c->failed_reason;
     if (unread_input)
     {
       s->send("never read\n");

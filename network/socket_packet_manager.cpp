@@ -71,9 +71,7 @@ zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
   zorv_socket_buffer *buffer = socket_buffer_take();
   if (!buffer)
     return nullptr;
-  buffer->next = nullptr;
-  buffer->stored_length = 0;
-  buffer->written_position = 0;
+  buffer->reset();
   if (framer.fill_socket_buffer(buffer) <= 0)
   {
     socket_buffer_release(buffer);

@@ -76,8 +76,8 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
   int moved = 0;
   while (zorv_socket_buffer *b = from->manager_next_outgoing_buffer())
   {
-    to->receive(b->data, b->stored_length);
-    moved += b->stored_length;
+    to->receive(b->bytes(), b->stored_bytes());
+    moved += b->stored_bytes();
     socket_buffer_release(b);
   }
   return moved;

@@ -175,7 +175,7 @@ void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)
     for (;;)
     {
       int room = (int)sizeof(gathered) - gathered_length;
-      if (room < packet->length - packet->read_position && gathered_length > 0)
+      if (room < packet->unread_bytes() && gathered_length > 0)
       {
         offer_gathered();
         continue;

@@ -149,7 +149,7 @@ int zorv_http_downloader::download(const char *host, const char *path)
   response_accepted = 0;
   message_completed = 0;
   started_ms = zorv_monotonic_ms();
-  if (socket.state != TCP_STATE_UNCONNECTED)
+  if (!socket.unconnected())
     socket.tcp_close();
   if (use_tls)
     socket.enable_ssl();
@@ -211,7 +211,7 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
 {
   char piece[HTTP_DOWNLOAD_PIECE];
   int idle_ms = 0;
-  while (socket.state != TCP_STATE_UNCONNECTED)
+  while (!socket.unconnected())
   {
     if (past_deadline())
       return 0;
@@ -227,7 +227,7 @@ int zorv_http_downloader::receive_response(zorv_http_data_processor_oline *proce
       continue;
     }
     if (got < 0)
-      return socket.last_error == 0 ? peer_closed(processor) : read_failed();
+      return socket.error_code() == 0 ? peer_closed(processor) : read_failed();
     idle_ms = 0;
     int result = processor->process_rx_data(piece, got);
     if (result < 0)

@@ -124,10 +124,10 @@ void zorv_remote_server_entry::close_connection(const char *reason)
 
 int zorv_remote_server_entry::is_connected()
 {
-  return connection && connection->manager.manager_is_authenticated() && connection->state == SOCKET_STATE_CONNECTED;
+  return connection && connection->authenticated() && connection->connected();
 }
 
-int zorv_remote_server_entry::no_login_pending() { return connection && !connection->manager.handshake_pending(); }
+int zorv_remote_server_entry::no_login_pending() { return connection && !connection->handshake_pending(); }
 
 void zorv_remote_server_entry::write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
@@ -138,7 +138,7 @@ void zorv_remote_server_entry::write_queue_packet(std::unique_ptr<zorv_socket_pa
     entry_message("Error in zorv_remote_server_entry::write_queue_packet(), socket was not connected?", LOG_MISUSE);
     return;
   }
-  connection->manager.queue_packet(std::move(packet));
+  connection->queue_packet(std::move(packet));
 }
 
 void zorv_remote_server_entry::queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
@@ -150,14 +150,14 @@ void zorv_remote_server_entry::queue_transaction(std::unique_ptr<zorv_socket_pac
     entry_message("Error in zorv_remote_server_entry::queue_transaction(), socket was NULL.", LOG_MISUSE);
     return;
   }
-  connection->manager.queue_transaction(std::move(transaction));
+  connection->queue_transaction(std::move(transaction));
 }
 
 void zorv_remote_server_entry::answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
                                                   int accepted)
 {
   if (connection && transaction)
-    connection->manager.finish_transaction(std::move(transaction), accepted);
+    connection->finish_transaction(std::move(transaction), accepted);
 }
 
 const char *zorv_remote_server_entry::status_text()
@@ -166,28 +166,28 @@ const char *zorv_remote_server_entry::status_text()
     return "(~H~Rdisabled~O)";
   if (flags & REMOTE_SERVER_ERROR_STATE)
     return "~H~R(error state)~O";
-  if (connection && !connection->manager.handshake_pending())
+  if (connection && !connection->handshake_pending())
     return connection->connection_state_name();
   if (connection)
     return "(authorizing)";
   return "(unconnected)";
 }
 
-const char *zorv_remote_server_entry::peer_address() { return connection ? connection->address_text : nullptr; }
+const char *zorv_remote_server_entry::peer_address() { return connection ? connection->peer_address_text() : nullptr; }
 
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {
-  return connection ? connection->manager.next_sequence() : 0;
+  return connection ? connection->packet_manager().next_sequence() : 0;
 }
 
 uint16_t zorv_remote_server_entry::last_incoming_sequence()
 {
-  return connection ? connection->manager.last_incoming_sequence() : 0;
+  return connection ? connection->packet_manager().last_incoming_sequence() : 0;
 }
 
 zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
 {
-  return connection ? connection->manager.pending_transactions() : nullptr;
+  return connection ? connection->packet_manager().pending_transactions() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)
@@ -221,7 +221,7 @@ namespace
 {
 void poll_entry(zorv_remote_server_entry *e)
 {
-  if (e->connection && e->connection->manager.handshake_pending())
+  if (e->connection && e->connection->handshake_pending())
   {
     if (++e->tick_counter > REMOTE_SERVER_AUTH_TIMEOUT)
     {

@@ -31,25 +31,6 @@ void delete_under_lock(std::unique_ptr<zorv_server_socket> sock)
   destruct_lock = 0;
 }
 
-// Takes the socket at *link out of its list and hands it back.
-std::unique_ptr<zorv_server_socket> unlink_at(std::unique_ptr<zorv_server_socket> *link)
-{
-  std::unique_ptr<zorv_server_socket> sock = std::move(*link);
-  *link = std::move(sock->next);
-  return sock;
-}
-
-// Unlinks sock from the list at *head and hands it back; nullptr when it
-// was not there.
-std::unique_ptr<zorv_server_socket> unlink_from(std::unique_ptr<zorv_server_socket> *head,
-                                                const zorv_server_socket *sock)
-{
-  for (std::unique_ptr<zorv_server_socket> *link = head; *link; link = &(*link)->next)
-    if (link->get() == sock)
-      return unlink_at(link);
-  return nullptr;
-}
-
 void report_count(const char *format, ...) ZORV_PRINTF(1, 2);
 void report_count(const char *format, ...)
 {
@@ -69,16 +50,32 @@ void write_socket_line(zorv_server_socket *sock, const char *prefix, const char 
   {
     char head[256];
     snprintf(head, sizeof(head), "(%p) '%s/%s' [%s:%d] ", (void *)sock, sock->get_name(), sock->get_type_name(),
-             sock->address_text, sock->port);
+             sock->peer_address_text(), sock->peer_port());
     line.append(head);
   }
   line.append(text);
   debug_message(line.text, bits, LOG_CAT_SOCKETS);
 }
 
-// Takes sockets whose close deadline has come out of the world and fills
-// the read sets with the rest; the highest descriptor + 1.
-int collect_readable()
+}  // namespace
+
+std::unique_ptr<zorv_server_socket> zorv_server_socket::unlink_at(std::unique_ptr<zorv_server_socket> *link)
+{
+  std::unique_ptr<zorv_server_socket> sock = std::move(*link);
+  *link = std::move(sock->next);
+  return sock;
+}
+
+std::unique_ptr<zorv_server_socket> zorv_server_socket::unlink_from(std::unique_ptr<zorv_server_socket> *head,
+                                                                    const zorv_server_socket *sock)
+{
+  for (std::unique_ptr<zorv_server_socket> *link = head; *link; link = &(*link)->next)
+    if (link->get() == sock)
+      return unlink_at(link);
+  return nullptr;
+}
+
+int zorv_server_socket::collect_readable()
 {
   FD_ZERO(&read_set);
   FD_ZERO(&except_set);
@@ -108,10 +105,8 @@ int collect_readable()
   }
   return count;
 }
-}  // namespace
-
-zorv_server_socket::zorv_server_socket()
-    : kind_flags(0), close_deadline(0), port(0), reference_count(0), connect_deadline(0), ssl(nullptr)
+zorv_server_socket::zorv_server_socket(int kind, int port_number)
+    : close_deadline(0), port(port_number), connect_deadline(0), ssl(nullptr), kind_flags(kind), reference_count(0)
 {
   address_text[0] = 0;
   network_socket_init(&net);
@@ -236,7 +231,7 @@ zorv_server_socket *socket_world_head() { return world.get().get(); }
 
 int on_destruct_chain(zorv_server_socket *sock)
 {
-  for (const zorv_server_socket *s = destruct_chain.get().get(); s; s = s->next.get())
+  for (const zorv_server_socket *s = destruct_chain.get().get(); s; s = s->following())
     if (s == sock)
       return 1;
   return 0;
@@ -244,21 +239,21 @@ int on_destruct_chain(zorv_server_socket *sock)
 
 zorv_server_socket *socket_as_kind(zorv_server_socket *sock, int kind)
 {
-  return (sock && (sock->kind_flags & kind)) ? sock : nullptr;
+  return (sock && sock->is_kind(kind)) ? sock : nullptr;
 }
 
 zorv_server_socket *next_socket_of_kind(zorv_server_socket *after, int kind)
 {
-  for (zorv_server_socket *s = after ? after->next.get() : nullptr; s; s = s->next.get())
-    if (s->kind_flags & kind)
+  for (zorv_server_socket *s = after ? after->following() : nullptr; s; s = s->following())
+    if (s->is_kind(kind))
       return s;
   return nullptr;
 }
 
 zorv_server_socket *first_socket_of_kind(int kind)
 {
-  for (zorv_server_socket *s = world.get().get(); s; s = s->next.get())
-    if (s->kind_flags & kind)
+  for (zorv_server_socket *s = world.get().get(); s; s = s->following())
+    if (s->is_kind(kind))
       return s;
   return nullptr;
 }

@@ -18,18 +18,8 @@
 class zorv_server_socket
 {
  public:
-  // The rest of the list (world or destruct chain) this socket is in.
-  std::unique_ptr<zorv_server_socket> next;
-  int kind_flags;
-  char address_text[SOCKET_ADDRESS_TEXT_SIZE];  // dotted quad of the peer
-  int close_deadline;                           // clock seconds; 0 = none
-  int port;
-  zorv_network_socket net;
-  int reference_count;
-  int connect_deadline;
-  SSL *ssl;  // owned; nullptr for a plain socket
-
-  zorv_server_socket();
+  // kind: its SOCKET_KIND_* bits; port_number: the peer's port.
+  zorv_server_socket(int kind, int port_number);
   virtual const char *get_name() = 0;
   virtual const char *get_type_name() = 0;
   virtual ~zorv_server_socket();
@@ -37,6 +27,37 @@ class zorv_server_socket
 
   zorv_server_socket(const zorv_server_socket &) = delete;
   zorv_server_socket &operator=(const zorv_server_socket &) = delete;
+
+  // The socket after this one in its list (world or destruct chain).
+  zorv_server_socket *following() const { return next.get(); }
+  int is_kind(int kind) const { return (kind_flags & kind) != 0; }
+  int descriptor() const { return net.fd; }
+  const char *peer_address_text() const { return address_text; }
+  int peer_port() const { return port; }
+  // The TLS session (nullptr for a plain socket), to read what was agreed.
+  const SSL *tls_session() const { return ssl; }
+  // 1 while the TLS layer holds decrypted bytes no read has taken yet.
+  int decrypted_waiting() const { return ssl && SSL_pending(ssl) > 0; }
+  // 1 while a close deadline is set: the socket is not read again and is
+  // destroyed once the deadline comes.
+  int closing() const { return close_deadline != 0; }
+  int close_deadline_seconds() const { return close_deadline; }
+  // Clock seconds at which the socket is destroyed; 0 = none.
+  void set_close_deadline(int clock_seconds) { close_deadline = clock_seconds; }
+  // A descriptor that came from accept() (or a connected pair): the socket
+  // owns it from now on.
+  void adopt_descriptor(int fd) { net.fd = fd; }
+  void adopt_peer_address(const struct sockaddr_in &peer) { net.address = peer; }
+  // The TLS close alert is left out when the connection closes: the peer
+  // sees the TCP connection end after the last byte.
+  void skip_close_alert()
+  {
+    if (ssl)
+      SSL_set_quiet_shutdown(ssl, 1);
+  }
+  // Keeps the socket on the destruct chain until a matching
+  // decrement_reference_count.
+  void add_reference() { reference_count++; }
 
   // The world takes the socket over, at its head or its end.
   static void add_to_world(std::unique_ptr<zorv_server_socket> sock);
@@ -50,6 +71,30 @@ class zorv_server_socket
   static void decrement_reference_count(zorv_server_socket *sock);
   // The read step of the pass.
   static void read_sockets();
+
+ protected:
+  char address_text[SOCKET_ADDRESS_TEXT_SIZE];  // dotted quad of the peer
+  int close_deadline;                           // clock seconds; 0 = none
+  int port;
+  zorv_network_socket net;
+  int connect_deadline;
+  SSL *ssl;  // owned; nullptr for a plain socket
+
+ private:
+  // The rest of the list (world or destruct chain) this socket is in.
+  std::unique_ptr<zorv_server_socket> next;
+  int kind_flags;
+  int reference_count;
+
+  // Takes the socket at *link out of its list and hands it back.
+  static std::unique_ptr<zorv_server_socket> unlink_at(std::unique_ptr<zorv_server_socket> *link);
+  // Unlinks sock from the list at *head and hands it back; nullptr when it
+  // was not there.
+  static std::unique_ptr<zorv_server_socket> unlink_from(std::unique_ptr<zorv_server_socket> *head,
+                                                         const zorv_server_socket *sock);
+  // Takes sockets whose close deadline has come out of the world and fills
+  // the read sets with the rest; the highest descriptor + 1.
+  static int collect_readable();
 };
 
 // The first socket of the world (nullptr when empty).

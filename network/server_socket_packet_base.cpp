@@ -52,7 +52,7 @@ void zorv_server_socket_packet_base::per_loop_update()
     // no more system calls.
     if (handled == 0 && manager.nothing_received())
       return;
-    if (state != SOCKET_STATE_CONNECTED || transport_broken || !input_waiting())
+    if (!connected() || transport_is_broken() || !input_waiting())
       return;
     int before = manager.received_bytes();
     read_incoming();
@@ -83,7 +83,7 @@ const char *zorv_server_socket_packet_base::get_overflow_error()
 
 int zorv_server_socket_packet_base::write_step_needed()
 {
-  return state != SOCKET_STATE_CONNECTED || requeued || close_deadline || manager.store_failed() ||
+  return !connected() || has_requeued() || close_deadline || manager.store_failed() ||
          manager.output_pending();
 }
 
@@ -106,7 +106,7 @@ void zorv_server_socket_packet_base::read_incoming()
     return;
   int wanted = (space < 0 || space > read_limit) ? read_limit : space;
   int total = 0;
-  while (total < wanted && state == SOCKET_STATE_CONNECTED && !transport_broken && !close_deadline)
+  while (total < wanted && connected() && !transport_is_broken() && !close_deadline)
   {
     int got = read_fd_raw(area, wanted - total);
     if (got <= 0)
@@ -123,7 +123,7 @@ void zorv_server_socket_packet_base::read_incoming()
 // travels with the close itself.
 void zorv_server_socket_packet_base::deliver_received()
 {
-  if (state != SOCKET_STATE_CONNECTED)
+  if (!connected())
     return;
   unsigned destroyed_before = packet_managers_destroyed();
   while (!close_deadline && manager.pump_incoming(&close_deadline) > 0)

@@ -12,10 +12,21 @@
 class zorv_server_socket_packet_base : public zorv_server_socket_writeable, private zorv_packet_manager_events
 {
  public:
-  zorv_socket_packet_manager manager;
-
   explicit zorv_server_socket_packet_base(int port_number);
   ~zorv_server_socket_packet_base() override;
+
+  // What the packet layer holds: sequences, pending transactions, counts.
+  const zorv_socket_packet_manager &packet_manager() const { return manager; }
+  // The packet layer itself, for a test that drives it below the
+  // connection (raw bytes, bundles, limits).
+  zorv_socket_packet_manager &packet_layer() { return manager; }
+  int authenticated() { return manager.manager_is_authenticated(); }
+  int handshake_pending() { return manager.handshake_pending(); }
+  void queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet) { manager.queue_packet(std::move(packet)); }
+  void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction)
+  {
+    manager.queue_transaction(std::move(transaction));
+  }
 
   void per_loop_update() override;
   void per_second_update() override;
@@ -46,6 +57,9 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
   void start_server_auth();
   void send_nonce_response_password(const char *username, const char *password);
   void send_nonce_response_hpass(const char *username, const char *stored_hash);
+
+ protected:
+  zorv_socket_packet_manager manager;
 
  private:
   void packet_received(zorv_socket_packet_buffer *packet) final;

@@ -87,7 +87,7 @@ void zorv_server_socket_remote_connection::report_closed(const char *reason)
     report_line(LOG_PROTOCOL, "Connection to remote server '%s' closed: %s.", get_name(), reason);
   else
     report_line(LOG_PROTOCOL, "Connection to remote server '%s' closed, no reason given.", get_name());
-  if (state == SOCKET_STATE_CONNECTED && manager.handshake_pending())
+  if (connected() && manager.handshake_pending())
     report_connection_status(CONNECTION_STATUS_FAILED, "Login Failed");
   unbind_and_notify(reason);
   do_delayed_close(reason);
@@ -99,7 +99,7 @@ void zorv_server_socket_remote_connection::report_transport_failed(const char *r
     report_line(LOG_PROTOCOL, "Connection to remote server '%s' failed: %s.", get_name(), reason);
   else
     report_line(LOG_PROTOCOL, "Connection to remote server '%s' failed, no reason given.", get_name());
-  if (state == SOCKET_STATE_CONNECTED && manager.handshake_pending())
+  if (connected() && manager.handshake_pending())
     report_connection_status(CONNECTION_STATUS_REJECTED, "Invalid Login");
   unbind_and_notify(reason);
   do_transport_failed_close(reason);

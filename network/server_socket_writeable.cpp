@@ -31,10 +31,13 @@ void socket_message(const char *text, int bits) { debug_message(text, bits, LOG_
 }  // namespace
 
 zorv_server_socket_writeable::zorv_server_socket_writeable(int port_number, int use_tls)
-    : state(SOCKET_STATE_NOT_CONNECTED), close_guard(0), requeued(nullptr), transport_broken(0), handshake_deadline(0)
+    : zorv_server_socket(SOCKET_KIND_WRITEABLE, port_number),
+      state(SOCKET_STATE_NOT_CONNECTED),
+      close_guard(0),
+      requeued(nullptr),
+      transport_broken(0),
+      handshake_deadline(0)
 {
-  kind_flags = SOCKET_KIND_WRITEABLE;
-  port = port_number;
   verify_host[0] = 0;
   if (use_tls)
     make_ssl_capable();

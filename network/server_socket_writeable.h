@@ -22,20 +22,19 @@ struct zorv_socket_buffer;
 class zorv_server_socket_writeable : public zorv_server_socket
 {
  public:
-  int state;
-  int close_guard;
-  zorv_socket_buffer *requeued;
-  // The name or address an outgoing TLS connection must prove it is; the
-  // address text when empty.
-  char verify_host[SOCKET_VERIFY_HOST_SIZE];
-  // Set by the first transport failure: nothing more is written.
-  int transport_broken;
-  // Clock seconds by which an outgoing TLS handshake must be done; 0 until
-  // the first pass after it started.
-  int handshake_deadline;
-
   zorv_server_socket_writeable(int port, int use_tls);
   ~zorv_server_socket_writeable() override;
+
+  // SOCKET_STATE_*.
+  int connection_state() const { return state; }
+  int connected() const { return state == SOCKET_STATE_CONNECTED; }
+  // 1 after the first transport failure: nothing more is written.
+  int transport_is_broken() const { return transport_broken; }
+  // 1 while a buffer the socket took only in part waits to be written first.
+  int has_requeued() const { return requeued != nullptr; }
+  // For a descriptor that already is a working connection (a socket pair):
+  // the state becomes connected and nobody is told.
+  void treat_as_connected() { state = SOCKET_STATE_CONNECTED; }
 
   void read_fd() override;
   virtual void per_loop_update() = 0;
@@ -103,6 +102,18 @@ class zorv_server_socket_writeable : public zorv_server_socket
   void report_ssl_error(int code, const char *text, int level_bits);
 
  private:
+  int state;
+  int close_guard;
+  zorv_socket_buffer *requeued;
+  // The name or address an outgoing TLS connection must prove it is; the
+  // address text when empty.
+  char verify_host[SOCKET_VERIFY_HOST_SIZE];
+  // Set by the first transport failure: nothing more is written.
+  int transport_broken;
+  // Clock seconds by which an outgoing TLS handshake must be done; 0 until
+  // the first pass after it started.
+  int handshake_deadline;
+
   int connect_attempt(int *result);
   void report_once(void (zorv_server_socket_writeable::*report)(const char *), const char *reason,
                    const char *ignored_note);

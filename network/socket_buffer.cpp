@@ -20,10 +20,15 @@ const int write_attempts = 5;
 zorv_socket_buffer *socket_buffer_take()
 {
   zorv_socket_buffer *buffer = (zorv_socket_buffer *)buffer_pool().take();
-  buffer->next = nullptr;
-  buffer->stored_length = 0;
-  buffer->written_position = 0;
+  buffer->reset();
   return buffer;
+}
+
+void zorv_socket_buffer::reset()
+{
+  next = nullptr;
+  stored_length = 0;
+  written_position = 0;
 }
 
 void socket_buffer_release(zorv_socket_buffer *buffer) { buffer_pool().give_back(buffer); }
@@ -35,7 +40,7 @@ void socket_buffer_release_chain(zorv_socket_buffer **head)
   while (*head)
   {
     zorv_socket_buffer *buffer = *head;
-    *head = buffer->next;
+    *head = buffer->following();
     socket_buffer_release(buffer);
   }
 }

@@ -27,13 +27,13 @@ void *zorv_socket_packet_buffer::operator new(size_t size)
 void zorv_socket_packet_buffer::operator delete(void *record) { packet_pool().give_back(record); }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(int type)
-    : data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(PACKET_HEADER_SIZE)
+    : data(inline_data), capacity_bytes(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(PACKET_HEADER_SIZE)
 {
   set_type(type);
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int count)
-    : data(inline_data), capacity(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
+    : data(inline_data), capacity_bytes(PACKET_INLINE_SIZE), read_position(PACKET_HEADER_SIZE), length(0)
 {
   memset(inline_data, 0, 4);
   write_data(bytes, count);
@@ -49,11 +49,11 @@ zorv_socket_packet_buffer::zorv_socket_packet_buffer(const void *bytes, int coun
 }
 
 zorv_socket_packet_buffer::zorv_socket_packet_buffer(const zorv_socket_packet_buffer &other)
-    : data(inline_data), capacity(other.capacity), read_position(other.read_position), length(other.length)
+    : data(inline_data), capacity_bytes(other.capacity_bytes), read_position(other.read_position), length(other.length)
 {
   if (other.data != other.inline_data)
   {
-    heap = std::make_unique<unsigned char[]>((size_t)capacity);
+    heap = std::make_unique<unsigned char[]>((size_t)capacity_bytes);
     data = heap.get();
   }
   memcpy(data, other.data, (size_t)length);
@@ -112,16 +112,16 @@ int zorv_socket_packet_buffer::get_line(char *destination, int size)
 
 int zorv_socket_packet_buffer::grow()
 {
-  if (capacity > PACKET_MAX_CAPACITY - 1)
+  if (capacity_bytes > PACKET_MAX_CAPACITY - 1)
     return 0;
-  int bigger = capacity * 4;
+  int bigger = capacity_bytes * 4;
   if (bigger > PACKET_MAX_CAPACITY - 4)
     bigger = PACKET_MAX_CAPACITY;
   std::unique_ptr<unsigned char[]> area = std::make_unique<unsigned char[]>((size_t)bigger);
   memcpy(area.get(), data, (size_t)length);
   heap = std::move(area);
   data = heap.get();
-  capacity = bigger;
+  capacity_bytes = bigger;
   return 1;
 }
 
@@ -141,9 +141,9 @@ int zorv_socket_packet_buffer::write_data(const void *bytes, int count)
   const unsigned char *in = (const unsigned char *)bytes;
   while (count > 0)
   {
-    if (length >= capacity && !grow())
+    if (length >= capacity_bytes && !grow())
       return 0;
-    int n = capacity - length < count ? capacity - length : count;
+    int n = capacity_bytes - length < count ? capacity_bytes - length : count;
     memcpy(data + length, in, (size_t)n);
     length += n;
     in += n;
@@ -155,7 +155,7 @@ int zorv_socket_packet_buffer::write_data(const void *bytes, int count)
 int zorv_socket_packet_buffer::write_at_location(unsigned char byte, int offset)
 {
   long long index = (long long)offset + PACKET_HEADER_SIZE;
-  if (index < 0 || index >= capacity)
+  if (index < 0 || index >= capacity_bytes)
   {
     debug_message("Error in zorv_socket_packet_buffer::write_at_location(), location out of range.", LOG_PROTOCOL,
                   LOG_CAT_PACKET);

@@ -26,12 +26,6 @@
 class zorv_socket_packet_buffer
 {
  public:
-  unsigned char inline_data[PACKET_INLINE_SIZE];
-  unsigned char *data;  // inline_data, or the heap area once grown
-  int capacity;
-  int read_position;
-  int length;
-
   explicit zorv_socket_packet_buffer(int type);
   // The whole packet as it came off the wire (type bytes first).
   zorv_socket_packet_buffer(const void *bytes, int count);
@@ -44,6 +38,21 @@ class zorv_socket_packet_buffer
 
   void set_type(int type);
   int get_type() const;
+  // The whole packet as it goes on the wire (type bytes first) and its length.
+  const unsigned char *wire_bytes() const { return data; }
+  int wire_length() const { return length; }
+  // Reading starts again at the first payload byte.
+  void rewind_payload() { read_position = PACKET_HEADER_SIZE; }
+  // Bytes the packet has room for now, type included.
+  int capacity() const { return capacity_bytes; }
+  // 1 while the packet lives in its inline area.
+  int is_inline() const { return data == inline_data; }
+  // The offset of the next byte to read (type bytes counted).
+  int read_offset() const { return read_position; }
+  // Payload bytes not yet read.
+  int unread_bytes() const { return length - read_position; }
+  // 1 when every payload byte has been read.
+  int fully_read() const { return read_position >= length; }
 
   // The next payload byte (0..255), or 0 when nothing is left.
   int get_byte();
@@ -60,6 +69,11 @@ class zorv_socket_packet_buffer
   int grow();
 
  private:
+  unsigned char inline_data[PACKET_INLINE_SIZE];
+  unsigned char *data;  // inline_data, or the heap area once grown
+  int capacity_bytes;
+  int read_position;
+  int length;
   std::unique_ptr<unsigned char[]> heap;
 };
 

@@ -68,7 +68,7 @@ int zorv_socket_packet_framer::has_pending_output() { return bundle_count > 0 ||
 
 int zorv_socket_packet_framer::fill_socket_buffer(zorv_socket_buffer *buffer)
 {
-  if (outgoing.bytes_available() < SOCKET_BUFFER_DATA - buffer->stored_length)
+  if (outgoing.bytes_available() < SOCKET_BUFFER_DATA - buffer->stored_bytes())
     flush_bundle();
   return buffer->fill_from_queue(&outgoing);
 }

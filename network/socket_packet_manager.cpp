@@ -60,7 +60,7 @@ void zorv_socket_packet_manager::queue_packet(std::unique_ptr<zorv_socket_packet
     return;
   // A packet the framer cannot take ends the connection at the next write
   // step (the packet socket's overflow check).
-  if (!framer.store_frame(packet->data, packet->length))
+  if (!framer.store_frame(packet->wire_bytes(), packet->wire_length()))
     framer.mark_store_failed();
 }
 
@@ -71,9 +71,7 @@ zorv_socket_buffer *zorv_socket_packet_manager::manager_next_outgoing_buffer()
   zorv_socket_buffer *buffer = socket_buffer_take();
   if (!buffer)
     return nullptr;
-  buffer->next = nullptr;
-  buffer->stored_length = 0;
-  buffer->written_position = 0;
+  buffer->reset();
   if (framer.fill_socket_buffer(buffer) <= 0)
   {
     socket_buffer_release(buffer);
@@ -290,7 +288,7 @@ const char *zorv_socket_packet_manager::connection_name()
 
 void zorv_socket_packet_manager::handle_reply(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
-  packet->read_position = PACKET_HEADER_SIZE;
+  packet->rewind_payload();
   uint16_t sequence = transaction_read_u16(packet.get());
   transaction_read_u16(packet.get());
   zorv_socket_packet_transaction *previous = nullptr;

@@ -316,7 +316,7 @@ void zorv_socket_packet_manager::handle_client_proof(zorv_socket_packet_buffer *
 void zorv_socket_packet_manager::handle_incoming_auth_packet(zorv_socket_packet_buffer *packet)
 {
   int type = packet->get_type();
-  packet->read_position = PACKET_HEADER_SIZE;
+  packet->rewind_payload();
   char text[256];
   if (auth.expected_type == 0)
   {

@@ -29,7 +29,7 @@ zorv_socket_packet_transaction::zorv_socket_packet_transaction(std::unique_ptr<z
       outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence_number(0),
       type_code(0), age(0), deferred_reply(0)
 {
-  incoming->read_position = PACKET_HEADER_SIZE;
+  incoming->rewind_payload();
   sequence_number = transaction_read_u16(incoming.get());
   type_code = transaction_read_u16(incoming.get());
   unsigned char head[4] = {(unsigned char)(sequence_number & 0xff), (unsigned char)(sequence_number >> 8),
@@ -75,7 +75,7 @@ int zorv_socket_packet_transaction::is_empty()
     transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
     return 0;
   }
-  return incoming->read_position >= incoming->length;
+  return incoming->fully_read();
 }
 
 int zorv_socket_packet_transaction::get_byte()

@@ -25,12 +25,13 @@ int collect_writeable()
   int count = 0;
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
   {
-    if (s->net.fd < 0 || s->transport_broken || !socket_descriptor_fits(s, s->net.fd) || !s->write_step_needed())
+    int fd = s->descriptor();
+    if (fd < 0 || s->transport_is_broken() || !socket_descriptor_fits(s, fd) || !s->write_step_needed())
       continue;
-    FD_SET(s->net.fd, &write_set);
-    FD_SET(s->net.fd, &write_except_set);
-    if (s->net.fd + 1 > count)
-      count = s->net.fd + 1;
+    FD_SET(fd, &write_set);
+    FD_SET(fd, &write_except_set);
+    if (fd + 1 > count)
+      count = fd + 1;
   }
   return count;
 }
@@ -49,8 +50,8 @@ void write_sockets()
   {
     // The handler may move this socket out of the world.
     zorv_server_socket_writeable *following = next_writeable(s);
-    int fd = s->net.fd;
-    if (fd >= 0 && !s->transport_broken && socket_descriptor_fits(nullptr, fd))
+    int fd = s->descriptor();
+    if (fd >= 0 && !s->transport_is_broken() && socket_descriptor_fits(nullptr, fd))
     {
       if (FD_ISSET(fd, &write_except_set))
         s->transport_failed("write select exception");
@@ -68,7 +69,7 @@ void sweep_sockets_loop()
   while (s)
   {
     zorv_server_socket_writeable *following = next_writeable(s);
-    if (s->state == SOCKET_STATE_ATTEMPTING)
+    if (s->connection_state() == SOCKET_STATE_ATTEMPTING)
       s->check_connection();
     else
     {
@@ -93,13 +94,13 @@ void sweep_sockets_second()
 int socket_world_quiet(int *fds, int max, int *count)
 {
   *count = 0;
-  for (zorv_server_socket *s = socket_world_head(); s; s = s->next.get())
+  for (zorv_server_socket *s = socket_world_head(); s; s = s->following())
   {
     zorv_server_socket_writeable *w = static_cast<zorv_server_socket_writeable *>(socket_as_kind(s, SOCKET_KIND_WRITEABLE));
-    if (!w || w->state != SOCKET_STATE_CONNECTED || w->close_deadline || w->transport_broken || w->net.fd < 0 ||
-        w->write_step_needed() || w->holds_input() || (w->ssl && SSL_pending(w->ssl) > 0) || *count >= max)
+    if (!w || !w->connected() || w->closing() || w->transport_is_broken() || w->descriptor() < 0 ||
+        w->write_step_needed() || w->holds_input() || w->decrypted_waiting() || *count >= max)
       return 0;
-    fds[(*count)++] = w->net.fd;
+    fds[(*count)++] = w->descriptor();
   }
   return 1;
 }
@@ -107,7 +108,7 @@ int socket_world_quiet(int *fds, int max, int *count)
 zorv_server_socket_writeable *find_writeable_by_descriptor(int fd)
 {
   for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
-    if (s->net.fd == fd)
+    if (s->descriptor() == fd)
       return s;
   return nullptr;
 }

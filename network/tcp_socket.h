@@ -21,21 +21,18 @@
 class zorv_tcp_socket
 {
  public:
-  SSL *ssl;
-  int ssl_wanted;
-  zorv_network_socket net;
-  int state;
-  int last_error;
-  // The name or address the server's certificate must match; empty: the
-  // peer's address.
-  char verify_host[TCP_VERIFY_HOST_SIZE];
-  // Bounds the blocking TLS handshake of tcp_connect_with_timeout.
-  int handshake_timeout_ms;
-
   zorv_tcp_socket();
   ~zorv_tcp_socket();
   zorv_tcp_socket(const zorv_tcp_socket &) = delete;
   zorv_tcp_socket &operator=(const zorv_tcp_socket &) = delete;
+
+  // One of TCP_STATE_*.
+  int connection_state() const { return state; }
+  int unconnected() const { return state == TCP_STATE_UNCONNECTED; }
+  // The library error code of the last call.
+  int error_code() const { return last_error; }
+  int descriptor() const { return net.fd; }
+  int tls_wanted() const { return ssl_wanted; }
 
   // Only while unconnected: 1, else 0.
   int enable_ssl();
@@ -64,6 +61,17 @@ class zorv_tcp_socket
   void tcp_report_ssl_error(int code);
 
  private:
+  SSL *ssl;
+  int ssl_wanted;
+  zorv_network_socket net;
+  int state;
+  int last_error;
+  // The name or address the server's certificate must match; empty: the
+  // peer's address.
+  char verify_host[TCP_VERIFY_HOST_SIZE];
+  // Bounds the blocking TLS handshake of tcp_connect_with_timeout.
+  int handshake_timeout_ms;
+
   int fail_closed(int code);
   int wait_ready(int for_write, int milliseconds);
   int wait_for_io(int for_write, int milliseconds);

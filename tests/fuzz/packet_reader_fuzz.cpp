@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size = 70000;
   zorv_socket_packet_buffer *packet = new zorv_socket_packet_buffer(data, (int)size);
   zorv_socket_packet_buffer *copy = new zorv_socket_packet_buffer(*packet);
-  if (copy->length != packet->length || packet->length < 2)
+  if (copy->wire_length() != packet->wire_length() || packet->wire_length() < 2)
     abort();
   char line[300];
   size_t step = 0;
-  while (copy->read_position < copy->length && step < size)
+  while (copy->read_offset() < copy->wire_length() && step < size)
   {
     int choice = data[step % size] % 4;
     int amount = data[(step + 1) % size];
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       }
       default: copy->write_at_location((unsigned char)amount, amount * 300 - 1000); break;
     }
-    if (copy->read_position > copy->length)
+    if (copy->read_offset() > copy->wire_length())
       abort();
   }
   copy->get_type();

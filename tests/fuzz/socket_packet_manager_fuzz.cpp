@@ -32,7 +32,7 @@ void feed(zorv_socket_packet_manager *m, const uint8_t *data, size_t size)
   // What the manager queued as output comes back to it as input.
   while (zorv_socket_buffer *b = m->manager_next_outgoing_buffer())
   {
-    m->receive(b->data, b->stored_length);
+    m->receive(b->bytes(), b->stored_bytes());
     socket_buffer_release(b);
   }
   for (int i = 0; i < 3 && m->pump_incoming() > 0; i++)

@@ -323,7 +323,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   zorv_server_main_loop_pass();  // the bundles leave before the raw bytes
   const int bad_headers = 300000;
   std::string zeros(3 * bad_headers, '\0');
-  server.entry.connection->manager.write_raw(zeros.data(), (int)zeros.size());
+  server.entry.connection->packet_layer().write_raw(zeros.data(), (int)zeros.size());
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "end"));
 
   double longest = 0;
@@ -340,7 +340,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   ASSERT_EQ("end", client.text);
   EXPECT_TRUE(client.rs.is_connected());
   EXPECT_LT(longest, 0.25);
-  zorv_socket_packet_manager &manager = client.rs.connection->manager;
+  const zorv_socket_packet_manager &manager = client.rs.connection->packet_manager();
   long long allowed = (long long)TRANSACTION_REQUESTS_PER_SECOND * ((long long)elapsed + 2);
   EXPECT_LE(manager.requests_answered(), allowed);
   EXPECT_EQ(requests, manager.requests_answered() + manager.requests_dropped());

@@ -191,7 +191,7 @@ TEST_F(FrameCodec, WritePathFlushesPendingBundle)
   EXPECT_EQ(1, framer.has_pending_output());
   zorv_socket_buffer *buffer = socket_buffer_take();
   EXPECT_EQ(8, framer.fill_socket_buffer(buffer));
-  EXPECT_EQ(plain_frame(a), std::string((char *)buffer->data, buffer->stored_length));
+  EXPECT_EQ(plain_frame(a), std::string((const char *)buffer->bytes(), buffer->stored_bytes()));
   EXPECT_EQ(0, framer.has_pending_output());
   socket_buffer_release(buffer);
 

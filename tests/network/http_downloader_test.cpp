@@ -99,8 +99,8 @@ TEST_F(HttpDownload, FileWithLengthAndProgress)
   EXPECT_EQ(std::make_pair(100000, 100000), log.calls.back());
   for (size_t i = 1; i < log.calls.size(); i++)
     EXPECT_GT(log.calls[i].first, log.calls[i - 1].first);
-  EXPECT_EQ(TCP_STATE_UNCONNECTED, d.connection().state);
-  EXPECT_EQ(-1, d.connection().net.fd);
+  EXPECT_EQ(TCP_STATE_UNCONNECTED, d.connection().connection_state());
+  EXPECT_EQ(-1, d.connection().descriptor());
   // The same downloader goes on with the next file.
   ASSERT_EQ(1, d.download_to_file("127.0.0.1", "/slow?n=3000", file.c_str()));
   EXPECT_EQ(pattern(3000), read_file(file));

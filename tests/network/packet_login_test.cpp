@@ -99,11 +99,11 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
     zorv_server_socket_remote_connection *s =
         static_cast<zorv_server_socket_remote_connection *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
     for (; s; s = static_cast<zorv_server_socket_remote_connection *>(next_socket_of_kind(s, SOCKET_KIND_WRITEABLE)))
-      if (s->bound_entry() == nullptr && s->state == SOCKET_STATE_CONNECTED &&
+      if (s->bound_entry() == nullptr && s->connection_state() == SOCKET_STATE_CONNECTED &&
           strcmp(s->kind_text(), "VClient") == 0 &&
           s != client.connection)
       {
-        EXPECT_FALSE(s->manager.manager_is_authenticated());
+        EXPECT_FALSE(s->authenticated());
         return true;
       }
     return false;
@@ -112,13 +112,13 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
-  zorv_socket_packet_manager &manager = client.connection->manager;
+  zorv_socket_packet_manager &manager = client.connection->packet_layer();
   ASSERT_TRUE(manager.event_receiver() != nullptr);
   EXPECT_STREQ("brenmoor", manager.event_receiver()->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {
-    zorv_socket_packet_manager &sender = server.entry.connection->manager;
+    zorv_socket_packet_manager &sender = server.entry.connection->packet_layer();
     if (server.step == 3)
       bundle_seen = std::max(bundle_seen, (size_t)sender.bundled_count());
     if (server.step == 4 && compressed_size == 0)
@@ -190,7 +190,7 @@ TEST_F(PacketLogin, HandshakeTimeOutIsCountedInPollTicks)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(peer));
   peer->accept_fd_completed();
   ASSERT_TRUE(run_passes_until([&] { return client.statuses.size() == 1; }));
-  ASSERT_TRUE(client.connection->manager.handshake_pending());
+  ASSERT_TRUE(client.connection->handshake_pending());
   for (int tick = 1; tick <= 14; tick++)
     zorv_remote_server_poll();
   EXPECT_TRUE(client.closes.empty());

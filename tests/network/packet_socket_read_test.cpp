@@ -24,10 +24,9 @@ struct pair_reader
     EXPECT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair));
     fcntl(pair[0], F_SETFL, fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     c = new zorv_server_socket_remote_connection("reader");
-    SSL_free(c->ssl);
-    c->ssl = nullptr;
-    c->net.fd = pair[0];
-    c->state = SOCKET_STATE_CONNECTED;
+    c->remove_ssl_capable();
+    c->adopt_descriptor(pair[0]);
+    c->treat_as_connected();
     peer = pair[1];
   }
   ~pair_reader()
@@ -42,7 +41,7 @@ struct pair_reader
     for (int i = 0; i < pieces; i++)
       ASSERT_EQ(size, write(peer, piece.data(), piece.size()));
   }
-  int queued() { return c->manager.received_bytes(); }
+  int queued() { return c->packet_layer().received_bytes(); }
 };
 }  // namespace
 
@@ -60,7 +59,7 @@ TEST(PacketSocketRead, OnePassTakesEverythingWaitingUpToItsLimit)
   EXPECT_EQ(140000, r.queued());
   r.c->read_incoming();  // nothing waits: nothing happens
   EXPECT_EQ(140000, r.queued());
-  EXPECT_EQ(0, r.c->transport_broken);
+  EXPECT_EQ(0, r.c->transport_is_broken());
 }
 
 TEST(PacketSocketRead, DataBeforeTheEndOfStreamIsKeptAndTheEndIsTheNextPasss)
@@ -71,9 +70,9 @@ TEST(PacketSocketRead, DataBeforeTheEndOfStreamIsKeptAndTheEndIsTheNextPasss)
   r.peer = -1;
   r.c->read_incoming();
   EXPECT_EQ(3000, r.queued());
-  EXPECT_EQ(0, r.c->transport_broken);
+  EXPECT_EQ(0, r.c->transport_is_broken());
   r.c->read_incoming();
-  EXPECT_EQ(1, r.c->transport_broken);
+  EXPECT_EQ(1, r.c->transport_is_broken());
   // The end hands what was kept to the unframer before it is reported
   // (here it takes the first frame header and waits for the rest).
   EXPECT_EQ(3000 - FRAME_HEADER_SIZE, r.queued());

@@ -15,7 +15,7 @@ class SocketBuffer : public LogCapture
 TEST_F(SocketBuffer, PoolRecyclesAndFillTakesWhatFits)
 {
   zorv_socket_buffer *a = socket_buffer_take();
-  EXPECT_EQ(0, a->stored_length);
+  EXPECT_EQ(0, a->stored_bytes());
   socket_buffer_release(a);
   zorv_socket_buffer *b = socket_buffer_take();
   EXPECT_EQ(a, b);
@@ -29,7 +29,7 @@ TEST_F(SocketBuffer, PoolRecyclesAndFillTakesWhatFits)
   EXPECT_EQ(4004, q.bytes_available());
 
   zorv_socket_buffer *c = socket_buffer_take();
-  c->next = b;
+  c->set_following(b);
   socket_buffer_release_chain(&c);
   EXPECT_EQ(nullptr, c);
   socket_buffer_release_chain(nullptr);
@@ -52,15 +52,14 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   int result = 0;
   for (int round = 0; round < 1000 && result != 1; round++)
   {
-    buffer->stored_length = SOCKET_BUFFER_DATA;
-    buffer->written_position = 0;
+    buffer->mark_full_unwritten();
     result = buffer->try_write(nullptr, &writer);
   }
   ASSERT_EQ(1, result);
-  short position = buffer->written_position;
+  int position = buffer->written_bytes();
   // Nothing more fits: "would block" leaves the position where it was.
   EXPECT_EQ(1, buffer->try_write(nullptr, &writer));
-  EXPECT_EQ(position, buffer->written_position);
+  EXPECT_EQ(position, buffer->written_bytes());
 
   // Once the reader has drained the socket the rest goes out.
   char sink[65536];
@@ -77,7 +76,7 @@ TEST_F(SocketBuffer, TryWriteOverLoopback)
   EXPECT_EQ(0, result);
 
   close(fds[1]);
-  buffer->written_position = 0;
+  buffer->mark_full_unwritten();
   EXPECT_EQ(-1, buffer->try_write(nullptr, &writer));
   close(fds[0]);
   socket_buffer_release(buffer);

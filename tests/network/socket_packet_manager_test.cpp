@@ -38,7 +38,7 @@ struct recorder : public zorv_packet_manager_events
 
   void packet_received(zorv_socket_packet_buffer *p) override
   {
-    std::string payload((const char *)p->data + 2, (size_t)(p->length - 2));
+    std::string payload((const char *)p->wire_bytes() + 2, (size_t)(p->wire_length() - 2));
     packets.push_back(std::to_string(p->get_type()) + ":" + payload);
     if (packet_delay_us)
       usleep((useconds_t)packet_delay_us);
@@ -76,8 +76,8 @@ int carry(zorv_socket_packet_manager *from, zorv_socket_packet_manager *to)
   int moved = 0;
   while (zorv_socket_buffer *b = from->manager_next_outgoing_buffer())
   {
-    to->receive(b->data, b->stored_length);
-    moved += b->stored_length;
+    to->receive(b->bytes(), b->stored_bytes());
+    moved += b->stored_bytes();
     socket_buffer_release(b);
   }
   return moved;
@@ -129,7 +129,7 @@ struct pair : public LogCapture
     if (!p)
       return "";
     *type = p->get_type();
-    return std::string((const char *)p->data + 2, (size_t)(p->length - 2));
+    return std::string((const char *)p->wire_bytes() + 2, (size_t)(p->wire_length() - 2));
   }
   void deliver(zorv_socket_packet_manager *to, int type, const std::string &payload)
   {

@@ -28,7 +28,7 @@ class SocketWorld : public ::testing::Test
     EXPECT_EQ(1, c->start_connection("127.0.0.1", listener.port));
     *peer = listener.accept_one();
     EXPECT_GE(*peer, 0);
-    EXPECT_TRUE(run_passes_until([&] { return c->state == SOCKET_STATE_CONNECTED; }));
+    EXPECT_TRUE(run_passes_until([&] { return c->connection_state() == SOCKET_STATE_CONNECTED; }));
     EXPECT_EQ(1, c->succeeded);
     return c;
   }
@@ -43,7 +43,7 @@ TEST_F(SocketWorld, PlainExchangeAndOrderlyClose)
   int peer;
   test_connection *c = connect_plain(listener, &peer);
   EXPECT_STREQ("(connected)", c->connection_state_name());
-  int flags = fcntl(c->net.fd, F_GETFD);
+  int flags = fcntl(c->descriptor(), F_GETFD);
   EXPECT_TRUE(flags & FD_CLOEXEC) << "socket descriptors are close-on-exec";
 
   c->send("hello\n");
@@ -74,7 +74,7 @@ TEST_F(SocketWorld, LargeTransferArrivesWholeThroughPartialWrites)
   int peer;
   test_connection *c = connect_plain(listener, &peer);
   int size = 64 * 1024;
-  setsockopt(c->net.fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+  setsockopt(c->descriptor(), SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
   std::string data;
   for (int i = 0; i < 400000; i++)
     data.push_back((char)('a' + (i * 7) % 26));
@@ -113,7 +113,7 @@ TEST_F(SocketWorld, ConnectFailures)
 {
   test_connection c0(0, 0);
   EXPECT_EQ(-1, c0.start_connection("127.0.0.1", 0));
-  EXPECT_EQ(SOCKET_STATE_NOT_CONNECTED, c0.state);
+  EXPECT_EQ(SOCKET_STATE_NOT_CONNECTED, c0.connection_state());
 
   // A closed port: refused either at once or by the connect check.
   int port;
@@ -157,7 +157,7 @@ TEST_F(SocketWorld, PendingConnectTimesOutAfterTenClockSeconds)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   ASSERT_EQ(1, c->start_connection("127.0.0.1", listener.port));
   zorv_server_main_loop_pass();
-  if (c->state != SOCKET_STATE_ATTEMPTING)
+  if (c->connection_state() != SOCKET_STATE_ATTEMPTING)
   {
     for (int f : fillers)
       close(f);
@@ -179,7 +179,8 @@ TEST_F(SocketWorld, DestructChainWaitsForReferences)
   int before = test_connection::destroyed;
   write_sockets();  // an empty world still runs the chain
   test_connection *c = new test_connection(0, 0);
-  c->reference_count = 2;
+  c->add_reference();
+  c->add_reference();
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   zorv_server_socket::destruct(c);
   EXPECT_TRUE(on_destruct_chain(c));
@@ -197,7 +198,7 @@ TEST_F(SocketWorld, DestructChainWaitsForReferences)
   test_connection outside(0, 0);
   zorv_server_socket::destruct(&outside);
   EXPECT_NE(std::string::npos, mark.since().find("Error in zorv_server_socket::destruct(), temp==NULL?"));
-  outside.net.fd = -1;
+  outside.adopt_descriptor(-1);
 }
 
 TEST_F(SocketWorld, CloseDeadlineDecidesWhenASocketIsDestroyed)
@@ -209,7 +210,7 @@ TEST_F(SocketWorld, CloseDeadlineDecidesWhenASocketIsDestroyed)
   int now = zorv_server_main_seconds();
   zorv_server_main_pin_clock(now, (int64_t)now * 1000000);
   int before = test_connection::destroyed;
-  c->close_deadline = now + 5;
+  c->set_close_deadline(now + 5);
   ASSERT_EQ(3, (int)write(peer, "abc", 3));
   usleep(50000);
   zorv_server_socket::read_sockets();
@@ -229,11 +230,11 @@ TEST_F(SocketWorld, DelayedCloseKeepsTheEarlierDeadline)
   zorv_server_main_update_clock();
   test_connection c(0, 0);
   c.do_delayed_close("first");
-  EXPECT_EQ(1010, c.close_deadline);
+  EXPECT_EQ(1010, c.close_deadline_seconds());
   zorv_server_main_pin_clock(1004, 1004LL * 1000000);
   zorv_server_main_update_clock();
   c.do_delayed_close("second");
-  EXPECT_EQ(1010, c.close_deadline);
+  EXPECT_EQ(1010, c.close_deadline_seconds());
 }
 
 TEST_F(SocketWorld, DescriptorBeyondSelectSetsIsRefused)
@@ -254,13 +255,13 @@ TEST_F(SocketWorld, DescriptorBeyondSelectSetsIsRefused)
   close(pair[0]);
   log_mark mark;
   test_connection *c = new test_connection(0, 0);
-  c->net.fd = high;
+  c->adopt_descriptor(high);
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(c));
   c->accept_fd_completed();
   EXPECT_EQ(1, c->transport_failures);
   EXPECT_EQ("descriptor out of range for select", c->transport_reason);
   // Polling the world with it in must neither touch the sets nor crash.
-  c->close_deadline = 0;
+  c->set_close_deadline(0);
   zorv_server_main_loop_pass();
   EXPECT_NE(std::string::npos, mark.since().find("descriptor out of range for select, refused."));
   // Counted from here: the pass may also have ended what an earlier test

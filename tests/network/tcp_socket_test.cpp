@@ -23,8 +23,8 @@ TEST(TcpClientSocket, NeverConnectedAndMisuse)
   zorv_tcp_socket s;
   char buffer[8];
   EXPECT_EQ(-1, s.nonblocking_read(buffer, sizeof(buffer)));
-  EXPECT_EQ(NETWORK_ERROR_NOT_CONNECTED, s.last_error);
-  EXPECT_EQ(-1, s.net.fd);
+  EXPECT_EQ(NETWORK_ERROR_NOT_CONNECTED, s.error_code());
+  EXPECT_EQ(-1, s.descriptor());
   EXPECT_EQ(-1, s.tcp_write_with_timeout("x", 1, 10));
   EXPECT_EQ(-1, s.tcp_check_connect());
   EXPECT_EQ(TCP_STATE_UNCONNECTED, s.tcp_poll_connect());
@@ -41,11 +41,11 @@ TEST(TcpClientSocket, ConnectTalkAndPeerClose)
   ASSERT_GE(started, 0);
   // TLS cannot be switched once a connect has started.
   EXPECT_EQ(0, s.enable_ssl());
-  EXPECT_EQ(0, s.ssl_wanted);
+  EXPECT_EQ(0, s.tls_wanted());
   double end = monotonic_seconds() + 5;
   while (s.tcp_poll_connect() != TCP_STATE_CONNECTED && monotonic_seconds() < end)
     usleep(1000);
-  ASSERT_EQ(TCP_STATE_CONNECTED, s.state);
+  ASSERT_EQ(TCP_STATE_CONNECTED, s.connection_state());
   int peer = listener.accept_one();
   ASSERT_GE(peer, 0);
   EXPECT_EQ(5, s.tcp_write_with_timeout("hello", 5, 1000));
@@ -53,14 +53,14 @@ TEST(TcpClientSocket, ConnectTalkAndPeerClose)
   char buffer[64];
   // Nothing to read: the wait times out and the connection stays.
   EXPECT_EQ(0, s.tcp_read_with_timeout(buffer, sizeof(buffer), 50));
-  EXPECT_EQ(TCP_STATE_CONNECTED, s.state);
+  EXPECT_EQ(TCP_STATE_CONNECTED, s.connection_state());
   ASSERT_EQ(3, write(peer, "abc", 3));
   EXPECT_EQ(3, s.tcp_read_with_timeout(buffer, sizeof(buffer), 2000));
   close(peer);
   EXPECT_EQ(-1, s.tcp_read_with_timeout(buffer, sizeof(buffer), 2000));
-  EXPECT_EQ(0, s.last_error);
-  EXPECT_EQ(TCP_STATE_UNCONNECTED, s.state);
-  EXPECT_EQ(-1, s.net.fd);
+  EXPECT_EQ(0, s.error_code());
+  EXPECT_EQ(TCP_STATE_UNCONNECTED, s.connection_state());
+  EXPECT_EQ(-1, s.descriptor());
   EXPECT_EQ(1, s.enable_ssl());
   EXPECT_EQ(1, s.disable_ssl());
 }
@@ -74,9 +74,9 @@ TEST(TcpClientSocket, RefusedConnectIsAFailure)
   zorv_tcp_socket s;
   struct sockaddr_in a = loopback_address();
   EXPECT_EQ(-1, s.tcp_connect_with_timeout(&a, port, 2000));
-  EXPECT_EQ(NETWORK_ERROR_REFUSED, s.last_error);
-  EXPECT_EQ(TCP_STATE_UNCONNECTED, s.state);
-  EXPECT_EQ(-1, s.net.fd);
+  EXPECT_EQ(NETWORK_ERROR_REFUSED, s.error_code());
+  EXPECT_EQ(TCP_STATE_UNCONNECTED, s.connection_state());
+  EXPECT_EQ(-1, s.descriptor());
 }
 
 TEST(TcpClientSocket, ConnectTimesOutWhenNobodyAnswers)
@@ -98,8 +98,8 @@ TEST(TcpClientSocket, ConnectTimesOutWhenNobodyAnswers)
     double start = monotonic_seconds();
     if (s->tcp_connect_with_timeout(&a, port, 300) == -1)
     {
-      EXPECT_EQ(NETWORK_ERROR_TIMEOUT, s->last_error);
-      EXPECT_EQ(TCP_STATE_UNCONNECTED, s->state);
+      EXPECT_EQ(NETWORK_ERROR_TIMEOUT, s->error_code());
+      EXPECT_EQ(TCP_STATE_UNCONNECTED, s->connection_state());
       EXPECT_GE(monotonic_seconds() - start, 0.25);
       timed_out = 1;
     }

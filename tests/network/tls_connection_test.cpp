@@ -96,7 +96,7 @@ class Tls : public ::testing::Test
     if (verify_host)
       c->set_verify_host(verify_host);
     EXPECT_EQ(1, c->start_connection("127.0.0.1", port));
-    run_passes_until([&] { return c->state == SOCKET_STATE_CONNECTED || c->connect_failures > 0; });
+    run_passes_until([&] { return c->connection_state() == SOCKET_STATE_CONNECTED || c->connect_failures > 0; });
     return c;
   }
 
@@ -175,12 +175,12 @@ TEST_F(Tls, ClientVerifiesTrustedServerByAddressAndName)
   for (const char *host : hosts)
   {
     test_connection *c = connect_to(server.port, host);
-    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << (host ? host : "address") << ": " << c->failed_reason;
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << (host ? host : "address") << ": " << c->failed_reason;
     EXPECT_EQ(1, c->succeeded);
-    EXPECT_GE(SSL_version(c->ssl), TLS1_2_VERSION);
+    EXPECT_GE(SSL_version(c->tls_session()), TLS1_2_VERSION);
     if (host)
     {
-      EXPECT_STREQ("localhost", SSL_get_servername(c->ssl, TLSEXT_NAMETYPE_host_name));
+      EXPECT_STREQ("localhost", SSL_get_servername(c->tls_session(), TLSEXT_NAMETYPE_host_name));
     }
     c->send("hello\n");
     EXPECT_TRUE(run_passes_until([&] { return c->incoming.find("olleh") != std::string::npos; }))
@@ -244,7 +244,7 @@ TEST_F(Tls, PartialWildcardMatchesNoHost)
     std::string row = std::string(r.cert) + " as " + r.host;
     if (r.accepted)
     {
-      EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state) << row << ": " << c->failed_reason;
+      EXPECT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << row << ": " << c->failed_reason;
       EXPECT_EQ(1, c->succeeded) << row;
       close_and_wait(c);
     }
@@ -263,13 +263,13 @@ TEST_F(Tls, StaleLibraryErrorDoesNotDropAConnection)
   tls_server server(certificates().file("server.pem"), certificates().file("server.key"));
   ASSERT_GT(server.port, 0);
   test_connection *c = connect_to(server.port, "localhost");
-  ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state());
   // Another connection's failure left an entry behind.
   ERR_raise(ERR_LIB_SSL, SSL_R_BAD_LENGTH);
   char data[64];
   EXPECT_EQ(0, c->read_fd_raw(data, sizeof(data)));
   EXPECT_EQ(0, c->transport_failures);
-  EXPECT_EQ(SOCKET_STATE_CONNECTED, c->state);
+  EXPECT_EQ(SOCKET_STATE_CONNECTED, c->connection_state());
   close_and_wait(c);
 }
 
@@ -282,10 +282,10 @@ TEST_F(Tls, AcceptingSideServesOpensslClient)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   ASSERT_TRUE(listener.accept_into(s, 10000));
   s->accept_fd_completed();
-  EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->state);
-  ASSERT_TRUE(run_passes_until([&] { return s->state == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
+  EXPECT_EQ(SOCKET_STATE_SSL_ACCEPTING, s->connection_state());
+  ASSERT_TRUE(run_passes_until([&] { return s->connection_state() == SOCKET_STATE_CONNECTED || s->transport_failures > 0; }));
   EXPECT_EQ(1, s->accepted);
-  EXPECT_STREQ("127.0.0.1", s->address_text);
+  EXPECT_STREQ("127.0.0.1", s->peer_address_text());
   client.write_text("hi there\n");
   EXPECT_TRUE(run_passes_until([&] { return s->incoming == "hi there\n"; })) << s->incoming;
   s->send("welcome\n");
@@ -310,7 +310,7 @@ TEST_F(Tls, AcceptingSideDropsPlainHttpQuietly)
   ASSERT_GE(fd, 0);
   log_mark mark;
   test_connection *s = new test_connection(listener.port, 1);
-  s->net.fd = fd;
+  s->adopt_descriptor(fd);
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(s));
   s->accept_fd_completed();
   EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));
@@ -352,7 +352,7 @@ TEST_F(Tls, TrustedCaFileOfExactlyItsLimitIsUsed)
     ASSERT_GT(server.port, 0);
     test_connection *c = connect_to(server.port, "localhost");
     EXPECT_EQ(sc.problem[0] ? 0 : 1, c->succeeded) << c->failed_reason;
-    if (c->state == SOCKET_STATE_CONNECTED)
+    if (c->connection_state() == SOCKET_STATE_CONNECTED)
       close_and_wait(c);
     else
     {
@@ -416,10 +416,10 @@ TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
     ASSERT_TRUE(listener.accept_into(s, 10000));
     s->accept_fd_completed();
     ASSERT_TRUE(run_passes_until([&] {
-      return (c->state == SOCKET_STATE_CONNECTED && s->state == SOCKET_STATE_CONNECTED) || c->connect_failures > 0 ||
+      return (c->connection_state() == SOCKET_STATE_CONNECTED && s->connection_state() == SOCKET_STATE_CONNECTED) || c->connect_failures > 0 ||
              s->transport_failures > 0;
     }));
-    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->state) << c->failed_reason;
+    ASSERT_EQ(SOCKET_STATE_CONNECTED, c->connection_state()) << c->failed_reason;
     if (unread_input)
     {
       s->send("never read\n");
@@ -434,7 +434,7 @@ TEST_F(Tls, CloseAtExitSendsWhatIsQueuedThenTheCloseAlert)
     c->send("last words\n");
     int before = test_connection::destroyed;
     c->close_at_exit();
-    EXPECT_EQ(-1, c->net.fd);
+    EXPECT_EQ(-1, c->descriptor());
     EXPECT_EQ(0, c->closes + c->transport_failures);
     // The next pass destroys the closed socket; the peer then reads.
     EXPECT_TRUE(run_passes_until([&] { return s->transport_failures > 0; }));

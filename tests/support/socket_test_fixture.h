@@ -224,8 +224,14 @@ struct loopback_listener
       return 0;
     zorv_network_socket listening;
     listening.fd = fd;
-    socklen_t length = sizeof(sock->net.address);
-    return network_socket_accept(&listening, &sock->net, (struct sockaddr *)&sock->net.address, &length) == 1;
+    zorv_network_socket accepted;
+    network_socket_init(&accepted);
+    socklen_t length = sizeof(accepted.address);
+    if (network_socket_accept(&listening, &accepted, (struct sockaddr *)&accepted.address, &length) != 1)
+      return 0;
+    sock->adopt_descriptor(accepted.fd);
+    sock->adopt_peer_address(accepted.address);
+    return 1;
   }
 };
 

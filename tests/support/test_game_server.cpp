@@ -80,8 +80,8 @@ int test_listener::accept_pending(const char *kind)
     if (client < 0)
       break;
     test_server_connection *conn = new test_server_connection(kind);
-    conn->net.fd = client;
-    conn->net.address = peer;
+    conn->adopt_descriptor(client);
+    conn->adopt_peer_address(peer);
     zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(conn));
     conn->accept_fd_completed();
     taken++;
@@ -380,8 +380,8 @@ void test_game_server::write_raw(const std::string &bytes)
   zorv_server_socket_remote_connection *c = entry.connection;
   if (!c || bytes.empty())
     return;
-  c->manager.flush_bundle();
-  c->manager.write_raw(bytes.data(), (int)bytes.size());
+  c->packet_layer().flush_bundle();
+  c->packet_layer().write_raw(bytes.data(), (int)bytes.size());
 }
 
 // A plain frame (no compression, no bundle) of one game-text packet; its
@@ -408,8 +408,8 @@ void test_game_server::split_frame(const std::string &text)
 void test_game_server::close_client(int with_alert)
 {
   closed = 1;
-  if (!with_alert && entry.connection && entry.connection->ssl)
-    SSL_set_quiet_shutdown(entry.connection->ssl, 1);
+  if (!with_alert && entry.connection)
+    entry.connection->skip_close_alert();
   entry.close_connection("script closed the connection");
 }
 

@@ -110,9 +110,9 @@ void wait_for_input(int listener_fd, int milliseconds)
   int count = 0;
   if (listener_fd >= 0)
     fds[count++] = {listener_fd, POLLIN, 0};
-  for (zorv_server_socket *s = socket_world_head(); s && count < 17; s = s->next.get())
-    if (s->net.fd >= 0 && !s->close_deadline)  // a closing socket is not read again
-      fds[count++] = {s->net.fd, POLLIN, 0};
+  for (zorv_server_socket *s = socket_world_head(); s && count < 17; s = s->following())
+    if (s->descriptor() >= 0 && !s->closing())  // a closing socket is not read again
+      fds[count++] = {s->descriptor(), POLLIN, 0};
   if (count == 0 || poll(fds, (nfds_t)count, milliseconds) < 0)
     usleep((useconds_t)milliseconds * 1000);
 }
@@ -131,8 +131,8 @@ int work_pending(test_game_server *server)
     return 1;
   if (!server->held_tail.empty() || server->pause_until != 0 || server->closed)
     return 1;
-  for (zorv_server_socket *s = socket_world_head(); s; s = s->next.get())
-    if (s->close_deadline)
+  for (zorv_server_socket *s = socket_world_head(); s; s = s->following())
+    if (s->closing())
       return 1;
   return !server->script_done() && server->entry.is_connected() &&
          server->steps[server->step].kind != test_script_step::WAIT;

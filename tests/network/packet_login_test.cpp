@@ -96,16 +96,17 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   ASSERT_GT(client.start_connection(), 0);
   // The accepting side owes a login from the moment TLS accept completes.
   ASSERT_TRUE(pump(&server, [&] {
-    zorv_server_socket_remote_connection *s =
-        static_cast<zorv_server_socket_remote_connection *>(first_socket_of_kind(SOCKET_KIND_WRITEABLE));
-    for (; s; s = static_cast<zorv_server_socket_remote_connection *>(next_socket_of_kind(s, SOCKET_KIND_WRITEABLE)))
-      if (s->bound_entry() == nullptr && s->connection_state() == SOCKET_STATE_CONNECTED &&
-          strcmp(s->kind_text(), "VClient") == 0 &&
-          s != client.connection)
-      {
-        EXPECT_FALSE(s->authenticated());
-        return true;
-      }
+    // Another test's writeable socket may still be closing: only the
+    // connections are looked at.
+    for (zorv_server_socket *w = first_socket_of_kind(SOCKET_KIND_WRITEABLE); w;
+         w = next_socket_of_kind(w, SOCKET_KIND_WRITEABLE))
+      if (auto *s = dynamic_cast<zorv_server_socket_remote_connection *>(w))
+        if (s->bound_entry() == nullptr && s->connection_state() == SOCKET_STATE_CONNECTED &&
+            strcmp(s->kind_text(), "VClient") == 0 && s != client.connection)
+        {
+          EXPECT_FALSE(s->authenticated());
+          return true;
+        }
     return false;
   }));
   ASSERT_TRUE(pump(&server, [&] { return client.is_connected() && server.entry.is_connected(); }));

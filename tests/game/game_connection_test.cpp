@@ -323,7 +323,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   zorv_server_main_loop_pass();  // the bundles leave before the raw bytes
   const int bad_headers = 300000;
   std::string zeros(3 * bad_headers, '\0');
-  server.entry.connection()->packet_layer().write_raw(zeros.data(), (int)zeros.size());
+  server.entry.connection()->write_raw(zeros.data(), (int)zeros.size());
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "end"));
 
   double longest = 0;

@@ -113,19 +113,19 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
-  zorv_socket_packet_manager &manager = client.connection()->packet_layer();
+  const zorv_socket_packet_manager &manager = client.connection()->packet_manager();
   ASSERT_TRUE(manager.event_receiver() != nullptr);
   EXPECT_STREQ("brenmoor", manager.event_receiver()->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {
-    zorv_socket_packet_manager &sender = server.entry.connection()->packet_layer();
+    zorv_server_socket_remote_connection *sender = server.entry.connection();
     if (server.step == 3)
-      bundle_seen = std::max(bundle_seen, (size_t)sender.bundled_count());
+      bundle_seen = std::max(bundle_seen, (size_t)sender->packet_manager().bundled_count());
     if (server.step == 4 && compressed_size == 0)
     {
-      sender.flush_bundle();
-      compressed_size = (size_t)sender.output_bytes();
+      sender->flush_bundle();
+      compressed_size = (size_t)sender->output_bytes();
     }
     return client.text.size() >= 8 + 100 + big.size();
   }));

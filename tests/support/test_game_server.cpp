@@ -377,8 +377,7 @@ void test_game_server::write_raw(const std::string &bytes)
   zorv_server_socket_remote_connection *c = entry.connection();
   if (!c || bytes.empty())
     return;
-  c->packet_layer().flush_bundle();
-  c->packet_layer().write_raw(bytes.data(), (int)bytes.size());
+  c->write_raw(bytes.data(), (int)bytes.size());
 }
 
 // A plain frame (no compression, no bundle) of one game-text packet; its

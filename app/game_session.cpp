@@ -79,9 +79,8 @@ void game_session::start()
     return;
   link = std::make_unique<remote_server>(*this);
   link->set_name("brenmoor");
-  link->port = 0;
-  link->flags &= ~REMOTE_SERVER_AUTO_RECONNECT;
-  link->flags |= REMOTE_SERVER_OUTGOING;
+  link->set_port(0);
+  link->set_outgoing(0);
 }
 
 int game_session::received_text(const char *bytes, int length) { return process_rx_text(bytes, length); }
@@ -184,7 +183,7 @@ void game_session::connect_to_server(int port)
 
 void game_session::disconnect(const char *reason)
 {
-  if (link && link->connection && is_connected())
+  if (link && link->connection() && is_connected())
     link->close_connection(reason);
   else
     on_disconnected(reason);
@@ -263,7 +262,7 @@ void game_session::report_status(int status, const char *reason)
 {
   zorv_text_buffer cause;
   if ((status == CONNECTION_STATUS_FAILED || status == CONNECTION_STATUS_REJECTED) && link)
-    failure_cause_lines(status, reason, link->verify_host(), link->port, &cause);
+    failure_cause_lines(status, reason, link->verify_host(), link->port(), &cause);
   if (zorv_log_verbose())
     zorv_client_debug_log("game_session::report_status() got status %d.\n", status);
   switch (status)

@@ -26,20 +26,15 @@ remote_server::remote_server(remote_server_listener &l) : outgoing_used(0), list
     zorv_client_debug_log("remote_server() constructor\n");
   outgoing[0] = 0;
   host_to_verify[0] = 0;
-  stored_hash = 1;
+  mark_password_hashed();
 }
 
 remote_server::~remote_server()
 {
   if (level_above(1))
     zorv_client_debug_log("remote_server() destructor\n");
-  if (connection)
-  {
-    zorv_server_socket_remote_connection *sock = connection;
-    connection = nullptr;
-    sock->unbind_entry();
+  if (zorv_server_socket_remote_connection *sock = release_connection())
     sock->close_delayed("client exit");
-  }
 }
 
 int remote_server::start_packet_connect(const char *host_name, int port_number, const char *account_password)
@@ -52,7 +47,7 @@ int remote_server::start_packet_connect(const char *host_name, int port_number, 
   }
   // Text held from an earlier connection is not this one's.
   held_start = held_length = gathered_length = 0;
-  port = port_number;
+  set_port(port_number);
   char address[REMOTE_SERVER_HOST_SIZE];
   struct sockaddr_in resolved;
   memset(&resolved, 0, sizeof(resolved));
@@ -141,24 +136,21 @@ void remote_server::send_now()
   if (outgoing_used <= 0 || !is_connected())
     return;
   flush_outgoing();
-  if (connection)
-    connection->write_now();
+  if (connection())
+    connection()->write_now();
 }
 
 void remote_server::close_at_exit()
 {
-  if (!connection)
+  if (!connection())
     return;
   if (is_connected())
     flush_outgoing();
+  debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
+                       connection()->get_name());
   // The socket world destroys the closed socket on a later pass: nothing
   // may point at it by then.
-  zorv_server_socket_remote_connection *sock = connection;
-  debug_message_format(LOG_PROTOCOL, LOG_CAT_SOCKETS, "Connection to remote server '%s' closed: client exit.",
-                       sock->get_name());
-  connection = nullptr;
-  sock->unbind_entry();
-  sock->close_at_exit();
+  release_connection()->close_at_exit();
 }
 
 void remote_server::process_received_packet(zorv_socket_packet_buffer *packet)

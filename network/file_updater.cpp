@@ -45,13 +45,11 @@ long long file_updater_free_space(const char *directory)
 zorv_file_updater::zorv_file_updater(zorv_file_updater_events *owner_events)
     : verbose(0), delay(0), port(FILE_UPDATER_PORT), list_deadline_ms(FILE_UPDATER_LIST_DEADLINE_MS),
       file_deadline_ms(FILE_UPDATER_FILE_DEADLINE_MS), max_total_bytes(FILE_UPDATER_MAX_TOTAL_BYTES),
-      min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), entries_loaded(0),
-      entries_remaining(0), records_retrieved(0), files_skipped(0), files_to_update(0), files_updated(0),
-      download_failures(0), other_failures(0), bytes_to_fetch(0), bytes_updated(0), files_deferred(0),
-      last_save_time(0), events(owner_events), manifest_dirty(0), current_file_bytes(0), bytes_done(0),
-      bytes_done_with_current(0), stop_code(0), failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
+      min_free_bytes(FILE_UPDATER_MIN_FREE_BYTES), run_max_files(FILE_UPDATER_RUN_MAX_FILES), last_save_time(0),
+      events(owner_events), manifest_dirty(0), current_file_bytes(0), bytes_done(0), bytes_done_with_current(0),
+      stop_code(0), failures_in_a_row(0), file_messages(0), file_messages_left_out(0)
 {
-  stop_message[0] = 0;
+  stop_text[0] = 0;
 }
 
 zorv_file_updater::~zorv_file_updater()
@@ -101,9 +99,9 @@ int zorv_file_updater::stop(int code, const char *format, ...)
 {
   va_list args;
   va_start(args, format);
-  vsnprintf(stop_message, sizeof stop_message, format, args);
+  vsnprintf(stop_text, sizeof stop_text, format, args);
   va_end(args);
-  send_message(stop_message);
+  send_message(stop_text);
   stop_code = code;
   return code;
 }
@@ -190,11 +188,11 @@ int zorv_file_updater::load_manifest(const char *path)
     if (loaded > 100)
       send_format("Checking %d files for updates...", loaded);
   }
-  entries_loaded = loaded;
+  tally.entries_loaded = loaded;
   int kept = manifest.drop_missing_files(destination_path);
   if (kept < loaded && verbose)
     send_format("Some files were deleted.  Only %d entries remain.", kept);
-  entries_remaining = kept;
+  tally.entries_remaining = kept;
   return result >= 0;
 }
 
@@ -304,11 +302,11 @@ int zorv_file_updater::run_update(const char *host, const char *root_path, const
   if (!destination_path)
     return send_message("No destination path set to store downloaded files."), 2;
   stop_code = 0;
-  stop_message[0] = 0;
+  stop_text[0] = 0;
   failures_in_a_row = 0;
   file_messages = 0;
   file_messages_left_out = 0;
-  files_deferred = 0;
+  tally.files_deferred = 0;
   int result = compare_and_download(host, root_path, list_name);
   if (file_messages_left_out > 0)
     send_format("%d more messages about single files were left out.", file_messages_left_out);
@@ -329,7 +327,7 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
     send_about_file("Error fetching update file '", list_name, "' from remote server, aborting update.");
     return 4;
   }
-  records_retrieved = retrieved;
+  tally.records_retrieved = retrieved;
   if (verbose)
     send_format("Retrieved %d records from remote server.", retrieved);
 
@@ -339,18 +337,18 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
     if (is_excluded(entry->name.c_str()))
     {
       send_file_message("Skipping file '", entry->name.c_str(), "'.");
-      files_skipped++;
+      tally.files_skipped++;
     }
     else if (is_refused_name(entry))
     {
       send_file_message("Refusing file '", entry->name.c_str(), "' - not a name the updater may write.");
-      files_skipped++;
+      tally.files_skipped++;
     }
     else if (needs_update(entry) && !update_list.add(entry))
       break;
   }
 
-  files_to_update = update_list.count();
+  tally.files_to_update = update_list.count();
   if (update_list.count() == 0)
   {
     if (verbose)
@@ -361,16 +359,16 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
     return stop_code;
   if (update_list.count() > run_max_files && run_max_files > 0)
   {
-    files_deferred = update_list.count() - run_max_files;
+    tally.files_deferred = update_list.count() - run_max_files;
     update_list.truncate(run_max_files);
-    files_to_update = run_max_files;
+    tally.files_to_update = run_max_files;
   }
   if (update_list.count() == 1)
     send_message("One file to update.");
   else
     send_format("%d files to update.", update_list.count());
-  if (files_deferred > 0)
-    send_format("%d more files wait for a later run.", files_deferred);
+  if (tally.files_deferred > 0)
+    send_format("%d more files wait for a later run.", tally.files_deferred);
   return download_files(host, root_path, &update_list);
 }
 
@@ -430,10 +428,10 @@ int zorv_file_updater::download_files(const char *host, const char *root_path, z
     return send_message("Download base path appears to be unwriteable."), 5;
 
   for (int i = 0; i < list->count(); i++)
-    bytes_to_fetch += ((manifest_entry *)list->at(i))->size;
-  files_to_update = list->count();
+    tally.bytes_to_fetch += ((manifest_entry *)list->at(i))->size;
+  tally.files_to_update = list->count();
   mark_manifest_saved();
-  if (!check_free_space(bytes_to_fetch))
+  if (!check_free_space(tally.bytes_to_fetch))
     return stop_code;
 
   for (int i = 0; i < list->count() && !stop_code; i++)
@@ -477,27 +475,27 @@ void zorv_file_updater::update_one_file(const char *host, const char *root_path,
     send_file_message("Unable to update file '", entry->name.c_str(),
                       errno == ELOOP || errno == ENOTDIR ? "' - a folder on its way is a link or not a folder."
                                                          : "' - cannot create directory.");
-    count_failure(&other_failures);
+    count_failure(&tally.other_failures);
     return;
   }
   int downloaded = download_one(host, root_path, entry);
   bytes_done += entry->size;
   current_file_bytes = 0;
   if (verbose)
-    send_format("Received %10.0f / %10.0f bytes.", bytes_done, bytes_to_fetch);
+    send_format("Received %10.0f / %10.0f bytes.", bytes_done, tally.bytes_to_fetch);
   if (!downloaded)
   {
     unlink(temporary_file_name);
     send_file_message("Unable to update file '", entry->name.c_str(), "' - download failed.");
-    count_failure(&download_failures);
+    count_failure(&tally.download_failures);
   }
   else if (install_download(entry, folder, leaf))
   {
     failures_in_a_row = 0;
     manifest.add_or_replace(entry);
-    files_updated++;
+    tally.files_updated++;
     manifest_dirty = 1;
-    bytes_updated += entry->size;
+    tally.bytes_updated += entry->size;
     report_progress();
   }
   close(folder);
@@ -514,7 +512,7 @@ int zorv_file_updater::install_download(manifest_entry *entry, int folder, const
   {
     unlink(temporary_file_name);
     send_file_message("Unable to update file '", entry->name.c_str(), "' - size differs from the list.");
-    count_failure(&download_failures);
+    count_failure(&tally.download_failures);
     return 0;
   }
   // What stands at the name now is replaced only when it is a plain file
@@ -524,19 +522,19 @@ int zorv_file_updater::install_download(manifest_entry *entry, int folder, const
   {
     unlink(temporary_file_name);
     send_file_message("Unable to update file '", entry->name.c_str(), "' - it is not a plain file; left alone.");
-    count_failure(&other_failures);
+    count_failure(&tally.other_failures);
     return 0;
   }
   if (unlinkat(folder, leaf, 0) != 0 && errno != ENOENT)
   {
     send_file_message("Unable to update file '", entry->name.c_str(), "' - cannot remove old version.");
-    count_failure(&other_failures);
+    count_failure(&tally.other_failures);
     return 0;
   }
   if (renameat(AT_FDCWD, temporary_file_name, folder, leaf) != 0)
   {
     send_file_message("Unable to update file '", entry->name.c_str(), "' - cannot write new version.");
-    count_failure(&other_failures);
+    count_failure(&tally.other_failures);
     return 0;
   }
   return 1;
@@ -578,7 +576,7 @@ void zorv_file_updater::report_progress()
   save_manifest_when_due();
   bytes_done_with_current = bytes_done + current_file_bytes;
   if (events)
-    events->total_progress(bytes_done_with_current, bytes_to_fetch);
+    events->total_progress(bytes_done_with_current, tally.bytes_to_fetch);
 }
 
 // ---- Saving the list ----

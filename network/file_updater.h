@@ -30,6 +30,23 @@
 #define FILE_UPDATER_LIST_DEADLINE_MS (2 * 60 * 1000)
 #define FILE_UPDATER_FILE_DEADLINE_MS (10 * 60 * 1000)
 
+// What the updater's last load and run did, for its owner to show.
+struct zorv_file_update_counts
+{
+  int entries_loaded = 0;
+  int entries_remaining = 0;
+  int records_retrieved = 0;
+  int files_skipped = 0;
+  int files_to_update = 0;
+  int files_updated = 0;
+  int download_failures = 0;
+  int other_failures = 0;
+  double bytes_to_fetch = 0;
+  double bytes_updated = 0;
+  // Files left for a later run by the per-run cap.
+  int files_deferred = 0;
+};
+
 // Brings a destination directory up to date with the files a web server
 // lists: new or changed files are downloaded to a temporary file and moved
 // into place, and the manifest of installed files is saved as it changes.
@@ -45,37 +62,6 @@
 class zorv_file_updater : private zorv_http_download_events
 {
  public:
-  // Settings, read at each run.
-  int verbose;
-  int delay;  // ms after each file
-  int port;   // of the web server, FILE_UPDATER_PORT unless changed
-  int list_deadline_ms;
-  int file_deadline_ms;
-  // The bounds above, changeable (tests use small ones).
-  long long max_total_bytes;
-  long long min_free_bytes;
-  int run_max_files;
-
-  // What the last load and run did.
-  int entries_loaded;
-  int entries_remaining;
-  int records_retrieved;
-  int files_skipped;
-  int files_to_update;
-  int files_updated;
-  int download_failures;
-  int other_failures;
-  double bytes_to_fetch;
-  double bytes_updated;
-  // Files left for a later run by the per-run cap.
-  int files_deferred;
-  // Why a run stopped early (results 6 to 8), for the owner to show; empty
-  // otherwise. Numbers only, never a name from the list.
-  char stop_message[256];
-  // When the manifest was last saved (seconds since the epoch); it
-  // is saved again once this is FILE_UPDATER_SAVE_SECONDS old.
-  int last_save_time;
-
   explicit zorv_file_updater(zorv_file_updater_events *owner_events = nullptr);
   ~zorv_file_updater() override;
   zorv_file_updater(const zorv_file_updater &) = delete;
@@ -87,12 +73,32 @@ class zorv_file_updater : private zorv_http_download_events
   int check_destination_path();
   int load_manifest(const char *path);
   int load_exclude_manifest(const char *path);
-  // 0 when the run completed (see the counters), 1 no temporary file, 2 no
+  // 0 when the run completed (see counts()), 1 no temporary file, 2 no
   // destination, 3 no manifest file, 4 the remote list failed, 5 the
   // temporary file or the destination is not writable; the run stopped
-  // with stop_message: 6 the files would pass the size or free-disk bounds,
+  // with stop_message(): 6 the files would pass the size or free-disk bounds,
   // 7 the manifest could not be saved, 8 too many downloads failed in a row.
   int run_update(const char *host, const char *root_path, const char *list_name);
+
+  // Settings, read at each run.
+  void set_verbose(int on) { verbose = on; }
+  // Of the web server, FILE_UPDATER_PORT unless changed.
+  void set_port(int number) { port = number; }
+  void set_list_deadline_ms(int ms) { list_deadline_ms = ms; }
+  void set_file_deadline_ms(int ms) { file_deadline_ms = ms; }
+  // The bounds above, changeable (tests use small ones).
+  void set_max_total_bytes(long long bytes) { max_total_bytes = bytes; }
+  void set_min_free_bytes(long long bytes) { min_free_bytes = bytes; }
+  void set_run_max_files(int files) { run_max_files = files; }
+
+  // What the last load and run did.
+  const zorv_file_update_counts &counts() const { return tally; }
+  // Why a run stopped early (results 6 to 8), for the owner to show; empty
+  // otherwise. Numbers only, never a name from the list.
+  const char *stop_message() const { return stop_text; }
+  // For a test of the periodic save: the last save is made seconds older,
+  // as though the run had lasted that much longer.
+  void age_last_save(int seconds) { last_save_time -= seconds; }
 
   void send_message(const char *text);
   void mark_manifest_saved();
@@ -119,6 +125,20 @@ class zorv_file_updater : private zorv_http_download_events
   void save_manifest();
   // One file's download, passed on to the owner and counted in the run.
   void download_progress(int received, int expected) override;
+
+  int verbose;
+  int delay;  // ms after each file
+  int port;
+  int list_deadline_ms;
+  int file_deadline_ms;
+  long long max_total_bytes;
+  long long min_free_bytes;
+  int run_max_files;
+  zorv_file_update_counts tally;
+  char stop_text[256];
+  // When the manifest was last saved (seconds since the epoch); it
+  // is saved again once this is FILE_UPDATER_SAVE_SECONDS old.
+  int last_save_time;
 
   zorv_file_updater_events *const events;
   std::unique_ptr<manifest_entry> exclude_list;

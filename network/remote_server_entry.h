@@ -28,19 +28,6 @@
 class zorv_remote_server_entry
 {
  public:
-  zorv_remote_server_entry *next;
-  zorv_server_socket_remote_connection *connection;
-  int flags;
-  char name[REMOTE_SERVER_NAME_SIZE];
-  char id[REMOTE_SERVER_ID_SIZE];
-  char username[REMOTE_SERVER_USERNAME_SIZE];
-  char password[REMOTE_SERVER_PASSWORD_SIZE];
-  int stored_hash;
-  char host[REMOTE_SERVER_HOST_SIZE];
-  int port;
-  int reconnect_interval;
-  int tick_counter;
-
   zorv_remote_server_entry();
   // Unlinks from the registry; the owner closes the connection first.
   virtual ~zorv_remote_server_entry();
@@ -67,11 +54,30 @@ class zorv_remote_server_entry
   virtual int holds_input() { return 0; }
 
   void set_host(const char *text);
+  void set_port(int number) { remote_port = number; }
   void set_name(const char *text);
   void set_username(const char *text);
   // The password is wiped from the field before it is replaced.
   void set_password(const char *text);
+  // The password set is the stored hash of the account's password, which
+  // the login proves knowledge of, rather than the password itself.
+  void mark_password_hashed() { stored_hash = 1; }
+  // The entry connects out itself rather than waiting for its peer. With
+  // reconnect_seconds above 0 it connects again by itself that many polls
+  // after a connection was lost or failed; with 0 only when asked.
+  void set_outgoing(int reconnect_seconds);
   void set_socket(zorv_server_socket_remote_connection *sock);
+
+  // The login, the only use of the password, which never leaves the entry
+  // as text. Outgoing: starts the handshake on sock with the account and
+  // restarts the count to the authentication time-out; 0, and nothing sent,
+  // without a user name. Accepting: answers the peer's challenge for user
+  // with the proof of the password, the plain form taking the field as the
+  // password itself whatever it holds, answer_login from the stored hash
+  // when the entry keeps one.
+  int begin_login(zorv_server_socket_packet_base &sock);
+  void answer_login_plain(zorv_server_socket_packet_base &sock, const char *user) const;
+  void answer_login(zorv_server_socket_packet_base &sock, const char *user) const;
 
   // 1 when the connect is under way or done. When the start fails the
   // connection is reported (status 1, "Initial Connect Failure"), closed and
@@ -91,6 +97,41 @@ class zorv_remote_server_entry
   uint16_t next_outgoing_sequence();
   uint16_t last_incoming_sequence();
   zorv_socket_packet_transaction *pending_transactions();
+  // This entry's second of zorv_remote_server_poll(): the authentication
+  // time-out, or the reconnect when its interval has passed.
+  void poll_tick();
+
+  // The next entry in the registry, in creation order (nullptr at the end).
+  zorv_remote_server_entry *next_entry() const { return next; }
+  // The current connection, nullptr when none.
+  zorv_server_socket_remote_connection *connection() const { return bound_connection; }
+  // REMOTE_SERVER_* bits.
+  int flags() const { return state_flags; }
+  const char *name() const { return entry_name; }
+  const char *id() const { return entry_id; }
+  const char *username() const { return user_name; }
+  int port() const { return remote_port; }
+
+ protected:
+  // Lets go of the connection without closing it or telling anyone: it
+  // calls nothing back from now on. nullptr when there was none.
+  zorv_server_socket_remote_connection *release_connection();
+
+ private:
+  zorv_remote_server_entry *next;
+  zorv_server_socket_remote_connection *bound_connection;
+  int state_flags;
+  char entry_name[REMOTE_SERVER_NAME_SIZE];
+  char entry_id[REMOTE_SERVER_ID_SIZE];
+  char user_name[REMOTE_SERVER_USERNAME_SIZE];
+  char password[REMOTE_SERVER_PASSWORD_SIZE];
+  int stored_hash;
+  char host[REMOTE_SERVER_HOST_SIZE];
+  int remote_port;
+  int reconnect_interval;
+  // Polls since the connect started (the authentication time-out) or since
+  // the connection was lost (the reconnect interval).
+  int tick_counter;
 };
 
 // The registry's first entry (nullptr when empty).

@@ -17,9 +17,26 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
 
   // What the packet layer holds: sequences, pending transactions, counts.
   const zorv_socket_packet_manager &packet_manager() const { return manager; }
-  // The packet layer itself, for a test that drives it below the
-  // connection (raw bytes, bundles, limits).
-  zorv_socket_packet_manager &packet_layer() { return manager; }
+  // Bytes received and not yet taken apart into packets; bytes framed and
+  // not yet written.
+  int received_bytes() { return manager.received_bytes(); }
+  int output_bytes() { return manager.output_bytes(); }
+  // The packets stored so far leave as frames now (a pending bundle as one).
+  void flush_bundle() { manager.flush_bundle(); }
+  // For a test of what a peer may send: bytes as they stand, behind every
+  // frame (a pending bundle is framed first); the count stored.
+  int write_raw(const void *bytes, int count)
+  {
+    manager.flush_bundle();
+    return manager.write_raw(bytes, count);
+  }
+  // For a test of a full outgoing queue: each packet leaves in a frame of
+  // its own, and the queue holds at most chunks chunks.
+  void limit_output(int chunks)
+  {
+    manager.set_framer_flags(manager.framer_flags() & ~FRAMER_FLAG_BUNDLE);
+    manager.set_output_limit(chunks);
+  }
   int authenticated() { return manager.manager_is_authenticated(); }
   int handshake_pending() { return manager.handshake_pending(); }
   void queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet) { manager.queue_packet(std::move(packet)); }

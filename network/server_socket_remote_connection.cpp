@@ -32,22 +32,17 @@ void zorv_server_socket_remote_connection::report_line(int bits, const char *for
   socket_message(text, bits);
 }
 
-const char *zorv_server_socket_remote_connection::get_name() { return entry_bound ? entry_bound->name : "(no server)"; }
+const char *zorv_server_socket_remote_connection::get_name()
+{
+  return entry_bound ? entry_bound->name() : "(no server)";
+}
 
 const char *zorv_server_socket_remote_connection::get_type_name() { return "remote server"; }
 
 void zorv_server_socket_remote_connection::start_connection_success()
 {
   report_line(LOG_INFO, "Connection established to remote server '%s', starting authorization.", get_name());
-  if (entry_bound)
-    entry_bound->tick_counter = 0;
-  zorv_text_buffer username, password;
-  int stored_hash = 0;
-  int have = get_client_auth_info(&username, &password, &stored_hash) && username.length > 0;
-  if (have)
-    start_client_auth(username.text, password.text, stored_hash);
-  secure_wipe(&password, sizeof(password));
-  if (!have)
+  if (!start_client_login())
   {
     report_connection_status(CONNECTION_STATUS_FAILED, "No credentials available.");
     close_delayed("no credentials available");
@@ -75,7 +70,7 @@ void zorv_server_socket_remote_connection::unbind_and_notify(const char *reason)
   zorv_remote_server_entry *bound = entry_bound;
   entry_bound = nullptr;
   // An entry that has moved on to another connection keeps it.
-  if (!bound || (bound->connection && bound->connection != this))
+  if (!bound || (bound->connection() && bound->connection() != this))
     return;
   bound->set_socket(nullptr);
   bound->close_connection(reason);
@@ -167,13 +162,13 @@ zorv_remote_server_entry *zorv_server_socket_remote_connection::find_entry_for_u
 {
   char shown[64];
   zorv_auth_loggable_name(shown, username);
-  for (zorv_remote_server_entry *e = remote_server_list; e; e = e->next)
+  for (zorv_remote_server_entry *e = remote_server_list; e; e = e->next_entry())
   {
-    if (!same_word(e->username, username) || (e->flags & REMOTE_SERVER_OUTGOING))
+    if (!same_word(e->username(), username) || (e->flags() & REMOTE_SERVER_OUTGOING))
       continue;
-    if (e->flags & REMOTE_SERVER_DISABLED)
+    if (e->flags() & REMOTE_SERVER_DISABLED)
     {
-      report_line(LOG_NOTE, "%s connection for '%s' from [%s] ignored, server is disabled.", kind_text(), e->name,
+      report_line(LOG_NOTE, "%s connection for '%s' from [%s] ignored, server is disabled.", kind_text(), e->name(),
                   address_text);
       manager.cancel_handshake();
       report_connection_status(CONNECTION_STATUS_REJECTED, "Server Down for Maintenance");
@@ -194,7 +189,7 @@ void zorv_server_socket_remote_connection::handle_incoming_username(const char *
 {
   zorv_remote_server_entry *found = find_entry_for_username(username);
   if (found)
-    send_nonce_response_password(username, found->password);
+    found->answer_login_plain(*this, username);
 }
 
 void zorv_server_socket_remote_connection::report_server_auth_failure(const char *reason)
@@ -210,18 +205,18 @@ void zorv_server_socket_remote_connection::report_server_auth_success(const char
   zorv_remote_server_entry *found = find_entry_for_username(username);
   if (!found)
     return;
-  zorv_server_socket_remote_connection *old = found->connection;
+  zorv_server_socket_remote_connection *old = found->connection();
   if (old && old != this)
   {
     report_line(LOG_INFO, "%s connection for '%s' from [%s] success, replacing existing connection.", kind_text(),
-                found->name, address_text);
+                found->name(), address_text);
     old->unbind_entry();
     found->set_socket(nullptr);
     old->close_delayed("replaced by a new connection");
   }
   found->set_socket(this);
   entry_bound = found;
-  report_line(LOG_INFO, "%s connection for '%s' from [%s] confirmed.", kind_text(), found->name, address_text);
+  report_line(LOG_INFO, "%s connection for '%s' from [%s] confirmed.", kind_text(), found->name(), address_text);
   report_connection_status(CONNECTION_STATUS_CONFIRMED, nullptr);
 }
 
@@ -231,17 +226,13 @@ void zorv_server_socket_remote_connection::report_connection_status(int code, co
     entry_bound->connection_status_report(code, reason);
 }
 
-int zorv_server_socket_remote_connection::get_client_auth_info(zorv_text_buffer *username, zorv_text_buffer *password,
-                                                                int *stored_hash)
+int zorv_server_socket_remote_connection::start_client_login()
 {
   if (!entry_bound)
   {
-    socket_message("Error in zorv_server_socket_remote_connection::get_client_auth_info(), NULL server?",
+    socket_message("Error in zorv_server_socket_remote_connection::start_client_login(), NULL server?",
                    LOG_MISUSE);
     return 0;
   }
-  username->append(entry_bound->username);
-  password->append(entry_bound->password);
-  *stored_hash = entry_bound->stored_hash;
-  return 1;
+  return entry_bound->begin_login(*this);
 }

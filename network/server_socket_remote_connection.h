@@ -40,9 +40,6 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   void report_server_auth_failure(const char *reason) override;
   void report_server_auth_success(const char *username) override;
   virtual void report_connection_status(int code, const char *reason);
-  // Appends the entry's user name and password and stores its stored-hash
-  // flag; 0 without an entry.
-  virtual int get_client_auth_info(zorv_text_buffer *username, zorv_text_buffer *password, int *stored_hash);
 
   // Accepting side: the entry for an incoming user name, or nullptr after the
   // refusal was reported and the connection closed.
@@ -61,6 +58,9 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   zorv_owned_text kind_name;
 
   void unbind_and_notify(const char *reason);
+  // The entry starts the client login on this connection; 0 without an
+  // entry or without a user name, and nothing was sent.
+  int start_client_login();
   void report_line(int bits, const char *format, ...) ZORV_PRINTF(3, 4);
 };
 

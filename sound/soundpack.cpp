@@ -142,12 +142,12 @@ void tell_unusable(const char *path, const char *problem)
 void report_stop(const zorv_file_updater &updater, int result)
 {
   if (log_at_least(1))
-    zorv_client_debug_log("Soundpack update stopped: %s\n", updater.stop_message);
+    zorv_client_debug_log("Soundpack update stopped: %s\n", updater.stop_message());
   if (result != 6 && result != 7)
     return;
   char text[SOUNDPACK_NOTICE_SIZE];
   snprintf(text, sizeof text, "Soundpack update stopped: %s  The game goes on without the missing sounds.\n",
-           updater.stop_message);
+           updater.stop_message());
   zorv_soundpack::post_notice(text);
 }
 
@@ -161,8 +161,8 @@ int update_with_lock(const char *directory)
   opened_path(&temporary, OPENED_SOUNDPACK_TEMPORARY);
   soundpack_round round(time(nullptr));
   zorv_file_updater updater(&round);
-  updater.verbose = 0;
-  updater.port = web_port;
+  updater.set_verbose(0);
+  updater.set_port(web_port);
   if (!updater.set_destination_path(directory))
   {
     if (log_at_least(3))
@@ -191,14 +191,15 @@ int update_with_lock(const char *directory)
   if (result != 0)
     return 0;
   forget_notice();
-  if (updater.files_to_update > 0 && log_at_least(3))
-    zorv_client_debug_log("%d/%d files successfully updated.\n", updater.files_updated, updater.files_to_update);
+  const zorv_file_update_counts &counts = updater.counts();
+  if (counts.files_to_update > 0 && log_at_least(3))
+    zorv_client_debug_log("%d/%d files successfully updated.\n", counts.files_updated, counts.files_to_update);
   // Files beyond one round's share come in the next round, soon.
-  if (updater.files_deferred > 0)
+  if (counts.files_deferred > 0)
   {
     if (log_at_least(3))
       zorv_client_debug_log("%d more soundpack files wait for the next round in ten minutes.\n",
-                            updater.files_deferred);
+                            counts.files_deferred);
     return SOUNDPACK_RETRY_WAIT_MS;
   }
   return SOUNDPACK_SUCCESS_WAIT_MS;

@@ -95,22 +95,22 @@ TEST_F(CommandEntry, ConnectRefusesPortsOutOfRange)
                                            " is out of range: give a port from 1 to 65535.\n"))
         << r.line << ": " << said;
     EXPECT_EQ(std::string::npos, said.find("Connecting to server")) << r.line;
-    EXPECT_EQ(0, mw->session().connection()->port) << r.line;
+    EXPECT_EQ(0, mw->session().connection()->port()) << r.line;
   }
   said.clear();
   mw->session().commands().process("connect 65535", 1, LINE_FROM_PLAYER);
   EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << said;
-  EXPECT_EQ(65535, mw->session().connection()->port);
+  EXPECT_EQ(65535, mw->session().connection()->port());
   mw->session().disconnect("done");
   const char *defaults[] = {"connect 0", "connect", "con", "ssl 0", "login"};
   for (const char *line : defaults)
   {
-    mw->session().connection()->port = 0;
+    mw->session().connection()->set_port(0);
     said.clear();
     mw->session().commands().process(line, 1, LINE_FROM_PLAYER);
     EXPECT_NE(std::string::npos, said.find("Connecting to server...")) << line << ": " << said;
     EXPECT_EQ(std::string::npos, said.find("out of range")) << line;
-    EXPECT_EQ(client_settings.game_port, mw->session().connection()->port) << line;
+    EXPECT_EQ(client_settings.game_port, mw->session().connection()->port()) << line;
     mw->session().disconnect("done");
   }
   EXPECT_TRUE(sockets_drained());

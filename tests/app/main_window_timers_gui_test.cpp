@@ -446,7 +446,7 @@ struct text_sink : remote_server_listener
   text_sink() : rs(*this)
   {
     rs.set_name("brenmoor");
-    rs.flags = REMOTE_SERVER_OUTGOING;
+    rs.set_outgoing(0);
   }
   int received_text(const char *bytes, int length) override
   {

@@ -37,10 +37,10 @@ struct game_client : remote_server_listener
   size_t text_at_close = 0;
   remote_server rs;
 
-  game_client() : rs(*this) { rs.set_name("brenmoor"); rs.flags = REMOTE_SERVER_OUTGOING; }
+  game_client() : rs(*this) { rs.set_name("brenmoor"); rs.set_outgoing(0); }
   ~game_client()
   {
-    if (rs.connection)
+    if (rs.connection())
       rs.close_connection("test over");
   }
   // Set: the client takes one line a call, as a parse whose pass ran out
@@ -199,7 +199,7 @@ TEST_F(GameConnection, SentNowLeavesWithoutAPassAndInOrder)
   game_client client;
   ASSERT_NO_FATAL_FAILURE(log_in(&server, &client));
   ASSERT_TRUE(pump(&server, &client, [&] { return server.entry.lines.size() == 1; }));
-  zorv_server_socket_packet_base *sock = client.rs.connection;
+  zorv_server_socket_packet_base *sock = client.rs.connection();
   client.rs.write_raw_data("raw ", 4);
   client.rs.write_line("first");
   client.rs.write_line("second");
@@ -323,7 +323,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   zorv_server_main_loop_pass();  // the bundles leave before the raw bytes
   const int bad_headers = 300000;
   std::string zeros(3 * bad_headers, '\0');
-  server.entry.connection->packet_layer().write_raw(zeros.data(), (int)zeros.size());
+  server.entry.connection()->write_raw(zeros.data(), (int)zeros.size());
   ASSERT_EQ(1, server.entry.send_packet(PACKET_TYPE_GAME_TEXT, "end"));
 
   double longest = 0;
@@ -340,7 +340,7 @@ TEST_F(GameConnection, FloodsOfRequestsAndBadFramesCostBoundedTimeAndLog)
   ASSERT_EQ("end", client.text);
   EXPECT_TRUE(client.rs.is_connected());
   EXPECT_LT(longest, 0.25);
-  const zorv_socket_packet_manager &manager = client.rs.connection->packet_manager();
+  const zorv_socket_packet_manager &manager = client.rs.connection()->packet_manager();
   long long allowed = (long long)TRANSACTION_REQUESTS_PER_SECOND * ((long long)elapsed + 2);
   EXPECT_LE(manager.requests_answered(), allowed);
   EXPECT_EQ(requests, manager.requests_answered() + manager.requests_dropped());

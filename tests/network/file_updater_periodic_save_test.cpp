@@ -32,14 +32,14 @@ struct run_watch : zorv_file_updater_events
 
   void total_progress(double, double) override
   {
-    if (updater->files_updated == seen_updated)
+    if (updater->counts().files_updated == seen_updated)
       return;  // progress within a file
-    seen_updated = updater->files_updated;
+    seen_updated = updater->counts().files_updated;
     qel_file_manifest saved;
     int n = saved.load_file(manifest_path.c_str());
     on_disk.push_back(n < 0 ? 0 : n);
     if (std::find(age_after.begin(), age_after.end(), seen_updated) != age_after.end())
-      updater->last_save_time -= FILE_UPDATER_SAVE_SECONDS + 1;
+      updater->age_last_save(FILE_UPDATER_SAVE_SECONDS + 1);
   }
   void updater_message(const char *text) override { messages.push_back(text); }
   int count(const std::string &text) const { return (int)std::count(messages.begin(), messages.end(), text); }
@@ -85,13 +85,13 @@ TEST(FileUpdaterPeriodicSave, ManifestIsSavedEveryTenSecondsDuringTheRunAndAtThe
     w.updater = &u;
     w.manifest_path = dest + "/update_manifest.lst";
     w.age_after = k.age_after;
-    u.port = server.port;
-    u.verbose = 1;
+    u.set_port(server.port);
+    u.set_verbose(1);
     ASSERT_EQ(1, u.set_destination_path(dest.c_str()));
     ASSERT_EQ(1, u.set_temporary_file((dest + "/tmp/update.tmp").c_str()));
     u.load_manifest(w.manifest_path.c_str());
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/pack", "list.gz"));
-    ASSERT_EQ(files, u.files_updated);
+    ASSERT_EQ(files, u.counts().files_updated);
 
     EXPECT_EQ(k.on_disk, w.on_disk);
     EXPECT_EQ(k.periodic_saves, w.count("Saving file manifest."));

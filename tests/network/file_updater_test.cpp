@@ -82,8 +82,8 @@ class FileUpdater : public LogCapture, public zorv_file_updater_events
   // as its events).
   void prepare(zorv_file_updater *u, int port, int verbose = 0)
   {
-    u->verbose = verbose;
-    u->port = port;
+    u->set_verbose(verbose);
+    u->set_port(port);
     ASSERT_EQ(1, u->set_destination_path(dest.c_str()));
     ASSERT_EQ(1, u->set_temporary_file(temp_path.c_str()));
     u->load_manifest(manifest_path.c_str());
@@ -131,14 +131,14 @@ TEST_F(FileUpdater, InstallsListedFilesAndRefusesUnsafeOrOwnNames)
   prepare(&u, server.port);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
 
-  EXPECT_EQ(10, u.records_retrieved);
-  EXPECT_EQ(5, u.files_skipped);
-  EXPECT_EQ(5, u.files_to_update);
-  EXPECT_EQ(3, u.files_updated);
-  EXPECT_EQ(2, u.download_failures);
-  EXPECT_EQ(0, u.other_failures);
-  EXPECT_EQ(5.0 + 7 + 3 + 4 + 7, u.bytes_to_fetch);
-  EXPECT_EQ(5.0 + 7 + 7, u.bytes_updated);
+  EXPECT_EQ(10, u.counts().records_retrieved);
+  EXPECT_EQ(5, u.counts().files_skipped);
+  EXPECT_EQ(5, u.counts().files_to_update);
+  EXPECT_EQ(3, u.counts().files_updated);
+  EXPECT_EQ(2, u.counts().download_failures);
+  EXPECT_EQ(0, u.counts().other_failures);
+  EXPECT_EQ(5.0 + 7 + 3 + 4 + 7, u.counts().bytes_to_fetch);
+  EXPECT_EQ(5.0 + 7 + 7, u.counts().bytes_updated);
   EXPECT_TRUE(said("5 files to update."));
   EXPECT_TRUE(said("Skipping file 'excluded.ogg'."));
   EXPECT_TRUE(said("Refusing file '../x' - not a name the updater may write."));
@@ -194,15 +194,15 @@ TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersC
     zorv_file_updater u(this);
     prepare(&u, server.port);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
-    EXPECT_EQ(2, u.files_updated);
+    EXPECT_EQ(2, u.counts().files_updated);
   }
   size_t after_first = server.requests().size();
   {
     zorv_file_updater u(this);
     prepare(&u, server.port, 1);
-    EXPECT_EQ(2, u.entries_remaining);
+    EXPECT_EQ(2, u.counts().entries_remaining);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-    EXPECT_EQ(0, u.files_to_update);
+    EXPECT_EQ(0, u.counts().files_to_update);
     EXPECT_TRUE(said("Everything appears to be up to date already."));
   }
   EXPECT_EQ(after_first + 1, server.requests().size());
@@ -212,7 +212,7 @@ TEST_F(FileUpdater, UnchangedListFetchesNothingAndAHashChangeAfterTenCharactersC
   zorv_file_updater u(this);
   prepare(&u, server.port, 1);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ(1, u.counts().files_updated);
   EXPECT_TRUE(said("One file to update."));
   EXPECT_TRUE(said("Expected        5, " + changed)) << all_messages();
   EXPECT_TRUE(said("Previous        5, " + H + " - file 'b.ogg'"));
@@ -245,7 +245,7 @@ TEST_F(FileUpdater, ListFailuresEndTheRunWithFour)
     prepare(&u, server.port);
     keep_none = 1;  // fetch nothing
     EXPECT_EQ(c.result, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.list;
-    EXPECT_EQ(c.entries, u.records_retrieved);
+    EXPECT_EQ(c.entries, u.counts().records_retrieved);
   }
 
   keep_none = 0;
@@ -288,9 +288,9 @@ TEST_F(FileUpdater, ManifestThatCannotBeSavedStopsTheRunAndTheProcessGoesOn)
   write_file(manifest_path + "/keep", "");
   EXPECT_EQ(7, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
   EXPECT_TRUE(said("Error - unable to save manifest file.  Stopping the update.")) << all_messages();
-  EXPECT_STREQ("Error - unable to save manifest file.  Stopping the update.", u.stop_message);
+  EXPECT_STREQ("Error - unable to save manifest file.  Stopping the update.", u.stop_message());
   EXPECT_TRUE(logged("Error in qel_file_manifest::save_file() - unable to save file '" + manifest_path + "'."));
-  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ(1, u.counts().files_updated);
   EXPECT_EQ("", read_file(manifest_path + "/keep"));
 }
 
@@ -325,9 +325,9 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
   {
     zorv_file_updater u(this);
     prepare(&u, server.port);
-    u.max_total_bytes = 1000;
+    u.set_max_total_bytes(1000);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
-    EXPECT_EQ(2, u.files_updated);
+    EXPECT_EQ(2, u.counts().files_updated);
   }
   struct
   {
@@ -358,15 +358,15 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
     messages.clear();
     zorv_file_updater u(this);
     prepare(&u, server.port);
-    u.max_total_bytes = c.max_total;
-    u.min_free_bytes = c.min_free;
+    u.set_max_total_bytes(c.max_total);
+    u.set_min_free_bytes(c.min_free);
     disk = c.free_space;
     EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << c.what;
-    EXPECT_EQ(0, std::string(u.stop_message).find(c.message)) << c.what << ": " << u.stop_message;
-    EXPECT_TRUE(said(u.stop_message)) << c.what;
+    EXPECT_EQ(0, std::string(u.stop_message()).find(c.message)) << c.what << ": " << u.stop_message();
+    EXPECT_TRUE(said(u.stop_message())) << c.what;
     // The list only: no file was asked for or written.
     EXPECT_EQ(requests + 1, server.requests().size()) << c.what;
-    EXPECT_EQ(0, u.files_updated) << c.what;
+    EXPECT_EQ(0, u.counts().files_updated) << c.what;
     EXPECT_FALSE(zorv_file_exists((dest + "/f2.ogg").c_str())) << c.what;
     if (c.list != files)
       publish(files);
@@ -379,7 +379,7 @@ TEST_F(FileUpdater, SizeBoundsStopTheRunBeforeTheDiskFills)
   disk = filling_disk;
   messages.clear();
   EXPECT_EQ(6, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-  EXPECT_EQ(2, u.files_updated) << all_messages();
+  EXPECT_EQ(2, u.counts().files_updated) << all_messages();
   EXPECT_TRUE(said("Not enough free disk space: 300 bytes to write, 1000 bytes free, 100000000 bytes to keep free.  "
                    "Stopping the update."))
       << all_messages();
@@ -421,10 +421,10 @@ TEST_F(FileUpdater, ManyTinyEntriesCostABoundedShareEachRun)
     size_t log_before = log().size();
     zorv_file_updater u(this);
     prepare(&u, server.port);
-    u.run_max_files = 50;
+    u.set_run_max_files(50);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
-    EXPECT_EQ(shares[run], u.files_updated) << run;
-    EXPECT_EQ(120 - 50 * (run + 1) > 0 ? 120 - 50 * (run + 1) : 0, u.files_deferred) << run;
+    EXPECT_EQ(shares[run], u.counts().files_updated) << run;
+    EXPECT_EQ(120 - 50 * (run + 1) > 0 ? 120 - 50 * (run + 1) : 0, u.counts().files_deferred) << run;
     EXPECT_EQ(requests + 1 + shares[run], server.requests().size()) << run;
     std::string added = log().substr(log_before);
     if (shares[run] > 0)
@@ -457,9 +457,9 @@ TEST_F(FileUpdater, RepeatedFailuresAreCountedNotRepeated)
   zorv_file_updater u(this);
   prepare(&u, server.port);
   EXPECT_EQ(8, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-  EXPECT_EQ(10, u.download_failures);
+  EXPECT_EQ(10, u.counts().download_failures);
   EXPECT_EQ(11u, server.requests().size());
-  EXPECT_STREQ("10 files in a row could not be updated.  Stopping the update.", u.stop_message);
+  EXPECT_STREQ("10 files in a row could not be updated.  Stopping the update.", u.stop_message());
   int refusals = 0;
   for (auto &m : messages)
     refusals += m.find("Refusing file") == 0;
@@ -494,13 +494,13 @@ TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
   http_file_server server(www, dir.path());
   zorv_file_updater u(this);
   prepare(&u, server.port);
-  u.file_deadline_ms = 1500;
+  u.set_file_deadline_ms(1500);
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
   EXPECT_LT(seconds_since(start), 6.0);
-  EXPECT_EQ(4, u.files_to_update);
-  EXPECT_EQ(1, u.files_updated);
-  EXPECT_EQ(3, u.download_failures);
+  EXPECT_EQ(4, u.counts().files_to_update);
+  EXPECT_EQ(1, u.counts().files_updated);
+  EXPECT_EQ(3, u.counts().download_failures);
   EXPECT_EQ("crlf!", read_file(dest + "/crlf.ogg"));
   for (const char *name : {"hostile-flood.ogg", "hostile-trickle.ogg", "big.ogg"})
   {
@@ -515,7 +515,7 @@ TEST_F(FileUpdater, FloodingOrTricklingServerIsCutOffAndLeavesNoFile)
   // The list itself has its own deadline.
   zorv_file_updater list(this);
   prepare(&list, server.port);
-  list.list_deadline_ms = 1000;
+  list.set_list_deadline_ms(1000);
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(4, list.run_update("127.0.0.1", "/soundpack", "hostile-trickle.gz"));
   EXPECT_LT(seconds_since(start), 5.0);
@@ -539,7 +539,7 @@ TEST_F(FileUpdater, OversizedListsFailTheFetch)
     zorv_file_updater u(this);
     prepare(&u, server.port);
     EXPECT_EQ(4, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-    EXPECT_EQ(0, u.records_retrieved);
+    EXPECT_EQ(0, u.counts().records_retrieved);
     // The entries are freed as soon as the cap is passed; the peak stays
     // far below what a list of millions of lines would take.
     EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
@@ -567,14 +567,14 @@ TEST_F(FileUpdater, LongNamesAreRefusedAndBadLinesAreLoggedEscaped)
     zorv_file_updater u(this);
     prepare(&u, server.port);
     ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
-    EXPECT_EQ(1, u.files_updated);
+    EXPECT_EQ(1, u.counts().files_updated);
     EXPECT_TRUE(said("Refusing file '" + long_name + "' - not a name the updater may write."));
   }
   zorv_file_updater again(this);
   prepare(&again, server.port);
-  EXPECT_EQ(1, again.entries_remaining);
+  EXPECT_EQ(1, again.counts().entries_remaining);
   ASSERT_EQ(0, again.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-  EXPECT_EQ(0, again.files_to_update);
+  EXPECT_EQ(0, again.counts().files_to_update);
 
   publish(std::string("bad\x1b[2J\rline\n"));
   zorv_file_updater bad(this);
@@ -595,10 +595,10 @@ TEST_F(FileUpdater, PartlyReadManifestStillFetchesMissingFiles)
   http_file_server server(www, dir.path());
   zorv_file_updater u(this);
   prepare(&u, server.port);
-  EXPECT_EQ(1, u.entries_loaded);
-  EXPECT_EQ(0, u.entries_remaining);
+  EXPECT_EQ(1, u.counts().entries_loaded);
+  EXPECT_EQ(0, u.counts().entries_remaining);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz"));
-  EXPECT_EQ(1, u.files_updated);
+  EXPECT_EQ(1, u.counts().files_updated);
   EXPECT_EQ("alpha", read_file(dest + "/a.ogg"));
 }
 
@@ -628,7 +628,7 @@ TEST_F(FileUpdater, NeverWritesThroughALinkInTheDestination)
   zorv_file_updater u(this);
   prepare(&u, server.port);
   ASSERT_EQ(0, u.run_update("127.0.0.1", "/soundpack", "file_manifest_audio.txt.gz")) << all_messages();
-  EXPECT_EQ(1, u.files_updated) << all_messages();
+  EXPECT_EQ(1, u.counts().files_updated) << all_messages();
   EXPECT_EQ("the player's music", read_file(elsewhere + "/track.ogg"));
   EXPECT_EQ("the player's sound", read_file(elsewhere + "/mine.ogg"));
   EXPECT_FALSE(zorv_file_exists((elsewhere + "/new.ogg").c_str()));
@@ -645,7 +645,7 @@ TEST_F(FileUpdater, NeverWritesThroughALinkInTheDestination)
   system(("rm -rf '" + tmp + "'").c_str());
   ASSERT_EQ(0, symlink(elsewhere.c_str(), tmp.c_str()));
   zorv_file_updater again;
-  again.port = server.port;
+  again.set_port(server.port);
   ASSERT_EQ(1, again.set_destination_path(dest.c_str()));
   EXPECT_EQ(0, again.set_temporary_file(temp_path.c_str()));
   EXPECT_FALSE(zorv_file_exists((elsewhere + "/update.tmp").c_str()));
@@ -678,7 +678,7 @@ TEST_F(FileUpdater, OddThingsAtTheTemporaryFileAreRefusedAtOnce)
     if (child == 0)
     {
       zorv_file_updater u(this);
-      u.port = server.port;
+      u.set_port(server.port);
       u.set_destination_path(dest.c_str());
       int refused = u.set_temporary_file(temp_path.c_str()) == 0;
       u.load_manifest(manifest_path.c_str());

@@ -102,7 +102,7 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
          w = next_socket_of_kind(w, SOCKET_KIND_WRITEABLE))
       if (auto *s = dynamic_cast<zorv_server_socket_remote_connection *>(w))
         if (s->bound_entry() == nullptr && s->connection_state() == SOCKET_STATE_CONNECTED &&
-            strcmp(s->kind_text(), "VClient") == 0 && s != client.connection)
+            strcmp(s->kind_text(), "VClient") == 0 && s != client.connection())
         {
           EXPECT_FALSE(s->authenticated());
           return true;
@@ -113,19 +113,19 @@ TEST_F(PacketLogin, ClientAndAcceptingSideLogInAndExchangeGameText)
   EXPECT_EQ((std::vector<int>{2, 4}), client.statuses);
   EXPECT_EQ((std::vector<int>{4}), server.entry.statuses);
   // The packet layer names its connection as the connection does.
-  zorv_socket_packet_manager &manager = client.connection->packet_layer();
+  const zorv_socket_packet_manager &manager = client.connection()->packet_manager();
   ASSERT_TRUE(manager.event_receiver() != nullptr);
   EXPECT_STREQ("brenmoor", manager.event_receiver()->connection_name());
   client.send_game_text("hello\n");
   size_t bundle_seen = 0, compressed_size = 0;
   ASSERT_TRUE(pump(&server, [&] {
-    zorv_socket_packet_manager &sender = server.entry.connection->packet_layer();
+    zorv_server_socket_remote_connection *sender = server.entry.connection();
     if (server.step == 3)
-      bundle_seen = std::max(bundle_seen, (size_t)sender.bundled_count());
+      bundle_seen = std::max(bundle_seen, (size_t)sender->packet_manager().bundled_count());
     if (server.step == 4 && compressed_size == 0)
     {
-      sender.flush_bundle();
-      compressed_size = (size_t)sender.output_bytes();
+      sender->flush_bundle();
+      compressed_size = (size_t)sender->output_bytes();
     }
     return client.text.size() >= 8 + 100 + big.size();
   }));
@@ -178,6 +178,21 @@ TEST_F(PacketLogin, UnknownUserIsRefusedOnce)
   EXPECT_EQ(std::string::npos, log.find('\x1b'));
 }
 
+TEST_F(PacketLogin, EntryWithoutUserNameSendsNoLogin)
+{
+  test_game_server server;
+  ASSERT_EQ(1, server.start(0, password));
+  client_entry nameless(server.listener.port, password);
+  nameless.set_username("");
+  ASSERT_GT(nameless.start_connection(), 0);
+  ASSERT_TRUE(pump(&server, [&] { return !nameless.closes.empty(); }));
+  EXPECT_EQ((std::vector<int>{1}), nameless.statuses);
+  EXPECT_EQ("No credentials available.", nameless.reasons[0]);
+  EXPECT_EQ((std::vector<std::string>{"no credentials available"}), nameless.closes);
+  EXPECT_EQ(nullptr, nameless.connection());
+  EXPECT_TRUE(server.entry.statuses.empty());
+}
+
 TEST_F(PacketLogin, HandshakeTimeOutIsCountedInPollTicks)
 {
   // A TLS peer that never answers the login.
@@ -191,16 +206,16 @@ TEST_F(PacketLogin, HandshakeTimeOutIsCountedInPollTicks)
   zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket>(peer));
   peer->accept_fd_completed();
   ASSERT_TRUE(run_passes_until([&] { return client.statuses.size() == 1; }));
-  ASSERT_TRUE(client.connection->handshake_pending());
+  ASSERT_TRUE(client.connection()->handshake_pending());
   for (int tick = 1; tick <= 14; tick++)
     zorv_remote_server_poll();
   EXPECT_TRUE(client.closes.empty());
-  ASSERT_NE(nullptr, client.connection);
+  ASSERT_NE(nullptr, client.connection());
   zorv_remote_server_poll();
   EXPECT_EQ((std::vector<std::string>{"authentication timeout"}), client.closes);
   EXPECT_EQ((std::vector<int>{2, 1}), client.statuses);
   EXPECT_EQ("Login Failed", client.reasons[1]);
-  EXPECT_EQ(nullptr, client.connection);
+  EXPECT_EQ(nullptr, client.connection());
   zorv_server_main_pin_clock(1100, 1100000000LL);
   peer->close_delayed("test over");
 }
@@ -214,19 +229,18 @@ TEST_F(PacketLogin, StartFailuresAreReportedAndLeakNothing)
   EXPECT_EQ((std::vector<int>{1}), refused.statuses);
   EXPECT_EQ("Initial Connect Failure", refused.reasons[0]);
   EXPECT_EQ(1u, refused.closes.size());
-  EXPECT_EQ(nullptr, refused.connection);
+  EXPECT_EQ(nullptr, refused.connection());
   EXPECT_EQ(destroyed_before, test_connection::destroyed);
   EXPECT_EQ(world_before, socket_world_head());
 
   // An entry that reconnects by itself and cannot start is disabled for good.
-  refused.flags |= REMOTE_SERVER_AUTO_RECONNECT;
-  refused.reconnect_interval = 2;
+  refused.set_outgoing(2);
   zorv_remote_server_poll();
   EXPECT_EQ(1u, refused.statuses.size());
   zorv_remote_server_poll();
   EXPECT_EQ(2u, refused.statuses.size());
   EXPECT_EQ(REMOTE_SERVER_DISABLED | REMOTE_SERVER_ERROR_STATE,
-            refused.flags & (REMOTE_SERVER_DISABLED | REMOTE_SERVER_ERROR_STATE));
+            refused.flags() & (REMOTE_SERVER_DISABLED | REMOTE_SERVER_ERROR_STATE));
   EXPECT_STREQ("(~H~Rdisabled~O)", refused.status_text());
   for (int i = 0; i < 5; i++)
     zorv_remote_server_poll();
@@ -238,19 +252,19 @@ TEST_F(PacketLogin, RegistryOrderLookupsAndPacketsWithoutConnection)
   client_entry first(1, password), second(1, password);
   first.set_name("alpha beta");
   second.set_name(std::string(200, 'n').c_str());
-  EXPECT_EQ(127u, strlen(second.name));
+  EXPECT_EQ(127u, strlen(second.name()));
   zorv_remote_server_entry *last = remote_server_list;
-  while (last->next)
-    last = last->next;
+  while (last->next_entry())
+    last = last->next_entry();
   EXPECT_EQ(&second, last);
   EXPECT_EQ(&first, zorv_remote_server_find("BETA"));
   int position = 1;
-  for (zorv_remote_server_entry *e = remote_server_list; e != &second; e = e->next)
+  for (zorv_remote_server_entry *e = remote_server_list; e != &second; e = e->next_entry())
     position++;
   EXPECT_EQ(&second, zorv_remote_server_find(std::to_string(position).c_str()));
   EXPECT_EQ(nullptr, zorv_remote_server_find(nullptr));
-  EXPECT_EQ(32u, strlen(first.id));
-  EXPECT_EQ(&first, zorv_remote_server_find_by_id(first.id));
+  EXPECT_EQ(32u, strlen(first.id()));
+  EXPECT_EQ(&first, zorv_remote_server_find_by_id(first.id()));
   EXPECT_STREQ("(unconnected)", first.status_text());
   first.send_game_text("dropped\n");  // released without a word
   first.queue_transaction(std::make_unique<zorv_socket_packet_transaction>(1));

@@ -41,7 +41,7 @@ struct pair_reader
     for (int i = 0; i < pieces; i++)
       ASSERT_EQ(size, write(peer, piece.data(), piece.size()));
   }
-  int queued() { return c->packet_layer().received_bytes(); }
+  int queued() { return c->received_bytes(); }
 };
 }  // namespace
 

@@ -61,9 +61,7 @@ TEST_F(PacketStoreFailure, ARefusedPacketEndsTheConnectionAtTheNextWriteStep)
        [](recording_client_entry &c) { c.send_game_text(std::string(65000, 'x')); }},  // 65002 with its type
       {"an outgoing queue with no room left",
        [](recording_client_entry &c) {
-         zorv_socket_packet_manager &manager = c.connection->packet_layer();
-         manager.set_framer_flags(manager.framer_flags() & ~FRAMER_FLAG_BUNDLE);
-         manager.set_output_limit(1);
+         c.connection()->limit_output(1);
          c.send_game_text(incompressible(3000));  // fits the one chunk
          c.send_game_text(incompressible(3000));  // does not
        }},
@@ -88,6 +86,6 @@ TEST_F(PacketStoreFailure, ARefusedPacketEndsTheConnectionAtTheNextWriteStep)
               mark.since().find(std::string("Connection to remote server 'storer' failed: ") + reason + "."))
         << mark.since();
     EXPECT_TRUE(server.entry.lines.empty());
-    EXPECT_EQ(nullptr, client.connection);
+    EXPECT_EQ(nullptr, client.connection());
   }
 }

@@ -27,13 +27,13 @@ struct recording_client_entry : public zorv_remote_server_entry
     set_host("127.0.0.1");
     set_username("_vClient");
     set_password(password);
-    stored_hash = 1;
-    flags = REMOTE_SERVER_OUTGOING;
-    this->port = port;
+    mark_password_hashed();
+    set_outgoing(0);
+    set_port(port);
   }
   ~recording_client_entry() override
   {
-    if (connection)
+    if (connection())
       close_connection("test over");
   }
   void process_received_packet(zorv_socket_packet_buffer *) override {}

@@ -102,10 +102,7 @@ void test_server_connection::handle_incoming_username(const char *username)
   zorv_remote_server_entry *found = find_entry_for_username(username);
   if (!found)
     return;
-  if (found->stored_hash)
-    send_nonce_response_hpass(username, found->password);
-  else
-    send_nonce_response_password(username, found->password);
+  found->answer_login(*this, username);
 }
 
 void test_server_connection::report_connection_status(int code, const char *reason)
@@ -369,7 +366,7 @@ int test_game_server::start(int port, const char *password)
   entry.set_name("vclient");
   entry.set_username("_vClient");
   entry.set_password(hash.text);
-  entry.stored_hash = 1;
+  entry.mark_password_hashed();
   return listener.open_loopback(port);
 }
 
@@ -377,11 +374,10 @@ int test_game_server::start(int port, const char *password)
 // pending bundle leaves first so that the order on the wire holds.
 void test_game_server::write_raw(const std::string &bytes)
 {
-  zorv_server_socket_remote_connection *c = entry.connection;
+  zorv_server_socket_remote_connection *c = entry.connection();
   if (!c || bytes.empty())
     return;
-  c->packet_layer().flush_bundle();
-  c->packet_layer().write_raw(bytes.data(), (int)bytes.size());
+  c->write_raw(bytes.data(), (int)bytes.size());
 }
 
 // A plain frame (no compression, no bundle) of one game-text packet; its
@@ -408,8 +404,8 @@ void test_game_server::split_frame(const std::string &text)
 void test_game_server::close_client(int with_alert)
 {
   closed = 1;
-  if (!with_alert && entry.connection)
-    entry.connection->skip_close_alert();
+  if (!with_alert && entry.connection())
+    entry.connection()->skip_close_alert();
   entry.close_connection("script closed the connection");
 }
 

@@ -126,7 +126,7 @@ void wait_for_input(int listener_fd, int milliseconds)
 // share on a small machine.
 int work_pending(test_game_server *server)
 {
-  zorv_server_socket_writeable *connection = server->entry.connection;
+  zorv_server_socket_writeable *connection = server->entry.connection();
   if (connection && connection->write_step_needed())
     return 1;
   if (!server->held_tail.empty() || server->pause_until != 0 || server->closed)
@@ -142,7 +142,7 @@ int work_pending(test_game_server *server)
 // pass after the step queued them.
 void report_progress(const options &o, test_game_server *server, size_t queued_through, size_t *reported)
 {
-  zorv_server_socket_writeable *connection = server->entry.connection;
+  zorv_server_socket_writeable *connection = server->entry.connection();
   int all_left = !connection || !connection->write_step_needed();
   if (o.progress.empty() || !all_left || queued_through == *reported)
     return;

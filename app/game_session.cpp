@@ -175,7 +175,7 @@ void game_session::connect_to_server(int port)
     failure_cause_lines(CONNECTION_STATUS_FAILED, "no such host", client_settings.game_host, chosen, &message);
     // The disconnect message ends in a newline of its own.
     if (message.length > 0 && message.text[message.length - 1] == '\n')
-      message.text[--message.length] = 0;
+      message.truncate(message.length - 1);
     disconnect(message.text);
     peers.output.redraw();
   }

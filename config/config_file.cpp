@@ -35,7 +35,7 @@ int zorv_config_file_output::open(const char *path)
     temporary.clear();
     return 0;
   }
-  int fd = mkostemp(temporary.text, O_CLOEXEC);
+  int fd = mkostemp(temporary.writable_text(), O_CLOEXEC);
   if (fd < 0)
   {
     last_error = errno;

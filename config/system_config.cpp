@@ -329,14 +329,17 @@ void load_system_config()
 
 void create_default_uuid()
 {
-  zorv_text_buffer text;
-  if (!zorv_random_hex_string(&text, 32))
+  zorv_text_buffer drawn;
+  if (!zorv_random_hex_string(&drawn, 32))
   {
-    text.clear();
+    drawn.clear();
     for (int i = 0; i < 32; i++)
-      text.append_char("0123456789abcdef"[zorv_random_u32() & 15]);
+      drawn.append_char("0123456789abcdef"[zorv_random_u32() & 15]);
   }
-  memcpy(text.text, "DFLT", 4);
+  // "DFLT" takes the place of the first four digits.
+  zorv_text_buffer text;
+  text.set("DFLT");
+  text.append(drawn.text + 4);
   safe_strcpy(system_config.uuid, text.text, CLIENT_UUID_SIZE);
   config_log(3, "create_default_uuid() - created default uuid '%s'.\n", system_config.uuid);
 }

@@ -46,9 +46,8 @@ int zorv_recursive_mkdir(const char *path, int mode, zorv_text_buffer *error)
       debug_message("Error in zorv_recursive_mkdir(), path too long.", LOG_MISUSE, LOG_CAT_UTIL);
       return mkdir_failed(error, built);
     }
-    memcpy(built.text + built.length, start, (size_t)length);
-    built.length += length;
-    built.text[built.length] = 0;
+    for (const char *c = start; c < p; c++)
+      built.append_char(*c);
     if (mkdir(built.text, (mode_t)mode) != 0 && errno != EEXIST)
       return mkdir_failed(error, built);
     built.append_char('/');

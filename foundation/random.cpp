@@ -276,8 +276,7 @@ static int append_os_random(zorv_text_buffer *buffer, int count, const char *alp
       if (!os_random_bytes(pool, sizeof(pool)))
       {
         ok = 0;
-        buffer->length = start_length;
-        buffer->text[start_length] = 0;
+        buffer->truncate(start_length);
         break;
       }
       used = 0;

@@ -102,3 +102,13 @@ void zorv_text_buffer::assign(const zorv_text_buffer &other)
   length = n;
   text[n] = 0;
 }
+
+void zorv_text_buffer::truncate(int n)
+{
+  if (n < 0)
+    n = 0;
+  if (n >= length)
+    return;
+  length = n;
+  text[n] = 0;
+}

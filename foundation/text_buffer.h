@@ -48,6 +48,15 @@ struct zorv_text_buffer
   void set_word(const char *src) { clear(); append_word(src); }
   void set_line(const char *src) { clear(); append_line(src); }
 
+  // Shortens the text to its first n characters (0 when n is negative); a
+  // longer n, or the full mark's 6000, leaves the buffer as it is.
+  void truncate(int n);
+
+  // All ZORV_TEXT_BUFFER_SIZE bytes, for a C call that rewrites the text in
+  // place without changing its length: mkostemp filling in its template's
+  // XXXXXX, or wiping a secret.
+  char *writable_text() { return text; }
+
  private:
   void append_until(const char *src, int stop_at_blank);
 };

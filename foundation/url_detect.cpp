@@ -120,8 +120,7 @@ static int looks_like_host(const char *text)
 
 static int restore(zorv_text_buffer *buffer, int length)
 {
-  buffer->length = length;
-  buffer->text[length] = 0;
+  buffer->truncate(length);
   return 0;
 }
 

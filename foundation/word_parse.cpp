@@ -280,8 +280,7 @@ static void append_without_last_word(const char *list, zorv_text_buffer *out)
     while (cut > start && (out->text[cut - 1] == ' ' || out->text[cut - 1] == '\t'))
       cut--;
   }
-  out->length = cut;
-  out->text[cut] = 0;
+  out->truncate(cut);
 }
 
 int find_option(const char *list, zorv_text_buffer *out, const char *pattern, int flags)

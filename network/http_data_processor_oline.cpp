@@ -233,7 +233,7 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
     head->append("Authorization: Basic ");
     zorv_base64_encode_string(head, pair.text);
     head->append("\r\n");
-    secure_wipe(pair.text, sizeof(pair.text));
+    secure_wipe(pair.writable_text(), ZORV_TEXT_BUFFER_SIZE);
   }
   head->append("Accept-Encoding: identity\r\n");
   if (expect_100_on_send)

@@ -529,24 +529,24 @@ int zorv_http_data_processor_oline::parse_request_line(const char *text)
     return 0;
   char version_word[HTTP_SHORT_TEXT_SIZE];
   copy_word(version_word, p, HTTP_SHORT_TEXT_SIZE);
-  char *t = target.text;
+  const char *t = target.text;
   while (*t == '/')
     t++;
-  char *question = strchr(t, '?');
+  const char *question = strchr(t, '?');
   if (question)
   {
-    *question = 0;
     http_copy_text(query_received, question + 1, HTTP_TEXT_SIZE);
+    target.truncate((int)(question - target.text));
   }
-  char *scheme_end = strstr(t, "://");
+  const char *scheme_end = strstr(t, "://");
   if (scheme_end && scheme_end[3])
   {
-    char *host_start = scheme_end + 3;
-    char *slash = strchr(host_start, '/');
+    const char *host_start = scheme_end + 3;
+    const char *slash = strchr(host_start, '/');
     if (slash)
     {
-      *slash = 0;
       http_copy_text(path_received, slash + 1, HTTP_TEXT_SIZE);
+      target.truncate((int)(slash - target.text));
     }
     http_copy_text(host_received, host_start, HTTP_TEXT_SIZE);
   }

@@ -325,7 +325,7 @@ int qel_file_manifest::save_file(const char *path)
   temporary.append(path);
   temporary.append(".XXXXXX");
   int ok = 0;
-  int fd = (!usable || temporary.is_full()) ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+  int fd = (!usable || temporary.is_full()) ? -1 : mkostemp(temporary.writable_text(), O_CLOEXEC);
   if (fd >= 0)
   {
     FILE *file = fdopen(fd, "wb");

@@ -67,7 +67,7 @@ int zorv_socket_packet_manager::draw_nonce(char *nonce)
   zorv_text_buffer drawn;
   if (!zorv_random_base32_string(&drawn, 2 * AUTH_NONCE_LENGTH))
     return 0;
-  drawn.text[AUTH_NONCE_LENGTH] = 0;
+  drawn.truncate(AUTH_NONCE_LENGTH);
   copy_field(nonce, drawn.text, AUTH_NONCE_LENGTH + 1);
   return 1;
 }

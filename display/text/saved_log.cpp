@@ -241,7 +241,7 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
   else
   {
     temporary_name(target.text, &temporary);
-    int fd = temporary.is_full() ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+    int fd = temporary.is_full() ? -1 : mkostemp(temporary.writable_text(), O_CLOEXEC);
     if (fd < 0)
     {
       problem->append_format("no new file can be made in its folder: %s",

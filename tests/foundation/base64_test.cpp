@@ -103,21 +103,17 @@ TEST(Base64, DecodeLimits)
   EXPECT_EQ(0, out[1] & 0x0f);
 
   zorv_text_buffer b;
-  b.text[0] = 'x';
-  b.length = 5997;
-  b.text[5997] = 0;
+  b.set(std::string(5997, 'x').c_str());
   EXPECT_EQ(1, zorv_base64_decode_append(&b, "aA=="));  // one byte: 5998
   EXPECT_EQ(0, zorv_base64_decode_append(&b, "aGk="));  // stops at 5999
   EXPECT_EQ(5999, b.length);
   EXPECT_EQ(0, zorv_base64_decode_append(&b, nullptr));
 
   // Encoding into a nearly full buffer keeps what fits and says so.
-  b.length = 5990;
-  b.text[5990] = 0;
+  b.truncate(5990);
   EXPECT_EQ(0, zorv_base64_encode(&b, (const unsigned char *)"0123456789", 10));
   EXPECT_EQ(5999, b.length);
-  b.length = 5980;
-  b.text[5980] = 0;
+  b.truncate(5980);
   EXPECT_EQ(1, zorv_base64_encode(&b, (const unsigned char *)"0123456789", 10));
   EXPECT_EQ(5996, b.length);
 }

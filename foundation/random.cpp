@@ -268,8 +268,8 @@ static int append_os_random(zorv_text_buffer *buffer, int count, const char *alp
   unsigned char pool[256];
   size_t used = sizeof(pool);
   int ok = 1;
-  int start_length = buffer->length;
-  for (int i = 0; i < count && buffer->length <= ZORV_TEXT_BUFFER_SIZE - 2;)
+  int start_length = buffer->length();
+  for (int i = 0; i < count && buffer->length() <= ZORV_TEXT_BUFFER_SIZE - 2;)
   {
     if (used == sizeof(pool))
     {

@@ -32,7 +32,7 @@ zorv_remote_server_entry::zorv_remote_server_entry()
   copy_cut(name, "(no name)", sizeof(name));
   zorv_text_buffer drawn;
   zorv_random_base32_string(&drawn, REMOTE_SERVER_ID_SIZE - 1);
-  copy_cut(id, drawn.text, sizeof(id));
+  copy_cut(id, drawn.text(), sizeof(id));
   username[0] = 0;
   password[0] = 0;
   host[0] = 0;

@@ -43,9 +43,9 @@ void zorv_server_socket_remote_connection::start_connection_success()
     entry_bound->tick_counter = 0;
   zorv_text_buffer username, password;
   int stored_hash = 0;
-  int have = get_client_auth_info(&username, &password, &stored_hash) && username.length > 0;
+  int have = get_client_auth_info(&username, &password, &stored_hash) && username.length() > 0;
   if (have)
-    start_client_auth(username.text, password.text, stored_hash);
+    start_client_auth(username.text(), password.text(), stored_hash);
   secure_wipe(&password, sizeof(password));
   if (!have)
   {

@@ -112,6 +112,34 @@ TEST(TextBuffer, AssignFromFullBufferGives5999)
   EXPECT_EQ(3, copy.length());
 }
 
+TEST(TextBuffer, TruncateOnlyShortensAndKeepsTheNul)
+{
+  struct
+  {
+    int start;  // 6000 is the full mark
+    int to;
+    int length;
+  } cases[] = {
+      {10, 9, 9},         {10, 10, 10},       {10, 11, 10},       {10, 0, 0}, {10, -1, 0},
+      {6000, 5999, 5999}, {6000, 6000, 6000}, {6000, 6001, 6000}, {0, 0, 0},
+  };
+  for (auto &c : cases)
+  {
+    zorv_text_buffer b;
+    fill(&b, c.start);
+    b.truncate(c.to);
+    EXPECT_EQ(c.length, b.length()) << c.start << " to " << c.to;
+    EXPECT_EQ(c.length >= 6000, b.is_full()) << c.start << " to " << c.to;
+    EXPECT_EQ((size_t)(c.length > 5999 ? 5999 : c.length), strlen(b.text())) << c.start << " to " << c.to;
+    // What follows appends right behind the cut.
+    b.append_char('z');
+    if (c.length < 5999)
+    {
+      EXPECT_EQ(repeat('a', c.length) + "z", b.text()) << c.start << " to " << c.to;
+    }
+  }
+}
+
 TEST(TextBuffer, AppendFormat)
 {
   zorv_text_buffer b;

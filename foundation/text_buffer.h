@@ -50,8 +50,9 @@ struct zorv_text_buffer
   void set_word(const char *src) { clear(); append_word(src); }
   void set_line(const char *src) { clear(); append_line(src); }
 
-  // Shortens the text to its first n characters (0 when n is negative); a
-  // longer n, or the full mark's 6000, leaves the buffer as it is.
+  // Shortens the text to its first n characters (none when n is negative)
+  // and puts the NUL behind them; an n at or past the length changes
+  // nothing, so a full buffer stays full unless cut below 6000.
   void truncate(int n);
 
   // All ZORV_TEXT_BUFFER_SIZE bytes, for a C call that rewrites the text in

@@ -108,7 +108,7 @@ static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
   {
     zorv_text_buffer argument;
     wx_string_to_ascii(argv[i], &argument);
-    process_command_line_argument(i, argument.text, &expecting_version);
+    process_command_line_argument(i, argument.text(), &expecting_version);
   }
 }
 
@@ -150,19 +150,19 @@ bool zorv_app::Initialize(int &argc, wxChar **argv)
 static void tell_unusable_files(const zorv_text_buffer &skipped)
 {
   zorv_text_buffer notice;
-  if (skipped.length)
+  if (skipped.length())
   {
     notice.append("\n");
-    notice.append(skipped.text);
+    notice.append(skipped.text());
     notice.append_format("Settings and records are kept in '%s' for this run.\n",
                          zorv_client_get_config_directory());
   }
   zorv_text_buffer problem;
   if (zorv_client_debug_logfile_refusal(&problem))
     notice.append_format("\nThe debug log '%s/%s' cannot be written: %s.\n", zorv_client_get_config_directory(),
-                         zorv_opened_path_name(OPENED_DEBUG_LOG), problem.text);
-  if (notice.length)
-    config_add_notice(notice.text);
+                         zorv_opened_path_name(OPENED_DEBUG_LOG), problem.text());
+  if (notice.length())
+    config_add_notice(notice.text());
 }
 
 bool zorv_app::OnInit()

@@ -126,10 +126,10 @@ int command_line::port_argument(const char *argument, int *port)
   zorv_text_buffer word, text;
   word.set_word(argument);
   text.append("\nPort ");
-  text.append(word.length > 20 ? "number" : word.text);
+  text.append(word.length() > 20 ? "number" : word.text());
   text.append(" is out of range: give a port from 1 to 65535.\n");
   output.begin_system_message();
-  output.say(text.text);
+  output.say(text.text());
   output.redraw();
   return 0;
 }
@@ -291,7 +291,7 @@ void command_line::show_debug_settings()
   {
     zorv_text_buffer text;
     text.append_format("The current debug level is:     %d\n", zorv_get_log_level());
-    say(text.text);
+    say(text.text());
     say("The current debug filename is:  ");
     const char *name = zorv_client_get_debug_logfile_name();
     say(name ? name : "");
@@ -316,7 +316,7 @@ void command_line::set_debug_level(const char *argument)
   zorv_text_buffer text;
   text.append_format("Debug level changed from %d to %d.\n", old_level, new_level);
   say("\n");
-  say(text.text);
+  say(text.text());
   say("\n");
   output.redraw();
 }
@@ -335,7 +335,7 @@ static const char *change_debug_file(const char *argument)
     return "Debug logfile changed.\n";
   if (!had_name)
     return "Unable to open logfile.  Please try again with a different name/path.\n";
-  zorv_client_set_debug_logfile_name(old_name.text);
+  zorv_client_set_debug_logfile_name(old_name.text());
   if (!zorv_client_debug_logfile_open_failed())
     return "Unable to open new logfile, old logfile not changed.\n";
   return "Unable to open new logfile, and could not re-open old logfile.  No logfile currently set.\n";

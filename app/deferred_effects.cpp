@@ -55,7 +55,7 @@ void deferred_effects::run()
   if (title_pending)
   {
     title_pending = 0;
-    host.set_title(title.text);
+    host.set_title(title.text());
   }
   if (record_pending)
   {

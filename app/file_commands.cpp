@@ -142,7 +142,7 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
   if (write_saved_log(name.data(), plain_text, &problem))
   {
     messages.say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
-    messages.say(shown.text);
+    messages.say(shown.text());
     messages.say("'.\n\n");
   }
   else
@@ -150,9 +150,9 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
     // Which file and why: the player can free the disk or pick another
     // name, and the file saved there before is still whole.
     messages.say("\n\nError - unable to save file '");
-    messages.say(shown.text);
+    messages.say(shown.text());
     messages.say("': ");
-    messages.say(problem.text);
+    messages.say(problem.text());
     messages.say(".\nLogfile was not saved!\n\n");
   }
   messages.redraw_output();

@@ -29,8 +29,8 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 {
   zorv_text_buffer cause, line;
   connect_failure_cause(status, reason, &cause);
-  connect_failure_line(host, port, cause.text, &line);
-  text->append(line.text);
+  connect_failure_line(host, port, cause.text(), &line);
+  text->append(line.text());
   text->append("\n");
   const char *folder = zorv_client_get_config_directory();
   zorv_text_buffer path;
@@ -39,13 +39,13 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
   // file it reads at start-up and before every later connect.
   if (access(CLIENT_SETTINGS_FILE_NAME, R_OK) != 0)
     text->append_format("No game server is configured: game_host and game_port are set in %s, which was not found.\n",
-                        path.text);
+                        path.text());
   else if (connect_failure_is_refused_login(status, reason))
-    text->append_format("The client account's password is account_password in %s.\n", path.text);
+    text->append_format("The client account's password is account_password in %s.\n", path.text());
   if (connect_failure_is_untrusted_certificate(reason))
     text->append_format("To trust the server's certificate, name the file (PEM) of the authority that signed it "
                         "as tls_ca_file in %s.\n",
-                        path.text);
+                        path.text());
 }
 
 }  // namespace
@@ -173,9 +173,9 @@ void game_session::connect_to_server(int port)
     message.append("Unable to look up address for game server.\n");
     failure_cause_lines(CONNECTION_STATUS_FAILED, "no such host", client_settings.game_host, chosen, &message);
     // The disconnect message ends in a newline of its own.
-    if (message.length > 0 && message.text[message.length - 1] == '\n')
-      message.text[--message.length] = 0;
-    disconnect(message.text);
+    if (message.length() > 0 && message.text()[message.length() - 1] == '\n')
+      message.truncate(message.length() - 1);
+    disconnect(message.text());
     peers.output.redraw();
   }
 }
@@ -273,7 +273,7 @@ void game_session::report_status(int status, const char *reason)
       peers.output.say("Unable to connect to remote server.\n");
       if (connect_failure_blames_network(reason))
         peers.output.say("Please check your network connection.\n");
-      peers.output.say(cause.text);
+      peers.output.say(cause.text());
       break;
     case CONNECTION_STATUS_AUTHORIZING:
       if (zorv_log_verbose())
@@ -290,7 +290,7 @@ void game_session::report_status(int status, const char *reason)
         peers.output.say("Sorry, remote server appears to be broken.\n");
         peers.output.say("Please try again later.\n");
       }
-      peers.output.say(cause.text);
+      peers.output.say(cause.text());
       break;
     case CONNECTION_STATUS_CONFIRMED:
     {
@@ -299,7 +299,7 @@ void game_session::report_status(int status, const char *reason)
       reset_connection_state();
       zorv_text_buffer line;
       line.append_format("%s %s %s", GAME_ACCOUNT_NAME, get_client_uuid(), CLIENT_VERSION_TEXT);
-      send_line(line.text);
+      send_line(line.text());
       peers.output.redraw();
       peers.input.input_line_select_history_set(1);
       break;

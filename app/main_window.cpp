@@ -414,7 +414,7 @@ void zorv_mw::character_named(const char *name)
   zorv_text_buffer title;
   title.append("Brenmoor - Player ");
   title.append(name);
-  gathered.set_title_soon(title.text);
+  gathered.set_title_soon(title.text());
   // The record is in force at once; what it shows waits for the tick,
   // so a run of logins costs one application of the last one.
   config.login_select_record(name);

@@ -135,7 +135,7 @@ void main_window_timers::show_messages_now()
   take_background_notices();
   if (!messages_dirty)
     return;
-  show_messages(messages.text);
+  show_messages(messages.text());
   messages_dirty = 0;
   messages.clear();
 }
@@ -144,7 +144,7 @@ void main_window_timers::run_waiting_work()
 {
   if (messages_dirty)
   {
-    show_messages(messages.text);
+    show_messages(messages.text());
     messages_dirty = 0;
     messages.clear();
   }
@@ -302,10 +302,10 @@ void main_window_timers::shutdown_step()
       zorv_text_buffer why;
       config_last_not_saved(&why);
       queue_message("\nYour settings could not be saved before the exit");
-      if (why.length)
+      if (why.length())
       {
         queue_message(" to ");
-        queue_message(why.text);
+        queue_message(why.text());
       }
       queue_message(".\nThe client stays open: quit again to leave without them (they are saved then if that "
                     "can be done).\n");
@@ -392,7 +392,7 @@ void main_window_timers::send_client_status()
   mw_read_settings(&settings);
   zorv_text_buffer line;
   build_client_status_line(settings, &line);
-  session.client_line(line.text, 0);
+  session.client_line(line.text(), 0);
 }
 
 void main_window_timers::open_url(const char *address)

@@ -29,7 +29,7 @@ const char *take_line(const char *p, zorv_text_buffer *out, int limit = POPUP_FI
 {
   out->clear();
   for (; *p && *p != '\n'; p++)
-    if (out->length < limit)
+    if (out->length() < limit)
       out->append_char(*p);
   return *p == '\n' ? p + 1 : nullptr;
 }
@@ -81,10 +81,10 @@ int parse_window_create(const char *data, popup_create_request *out)
     return POPUP_CREATE_NO_COMMAND;
   take_line(p, &options);
   const char *end;
-  out->columns = bounded_number(size.text, &end, POPUP_MAX_COLUMNS);
+  out->columns = bounded_number(size.text(), &end, POPUP_MAX_COLUMNS);
   // A missing row count reads as 0, which sizes the popup for one row.
   out->rows = bounded_number(end, &end, POPUP_MAX_ROWS);
-  for (const char *w = first_word(options.text); w; w = next_arg(w))
+  for (const char *w = first_word(options.text()); w; w = next_arg(w))
   {
     if (same_word(w, "noscroll"))
       out->noscroll = 1;
@@ -136,7 +136,7 @@ void zorv_popup_manager::create_window(const char *data)
       zorv_client_debug_log("%s", popup_create_error_text(result));
     return;
   }
-  if (find_window(r.name.text))
+  if (find_window(r.name.text()))
     return;
   if (count_popups(shown_list) + count_popups(menu_only_list) >= POPUP_MAX_WINDOWS)
   {
@@ -147,10 +147,10 @@ void zorv_popup_manager::create_window(const char *data)
     refusal_logged = 1;
     return;
   }
-  popup_geometry at = get_popup_geometry(r.name.text);
-  zorv_popup_window *window = new zorv_popup_window(peers, parent, r.title.text, wxPoint(at.x, at.y));
+  popup_geometry at = get_popup_geometry(r.name.text());
+  zorv_popup_window *window = new zorv_popup_window(peers, parent, r.title.text(), wxPoint(at.x, at.y));
   window->set_text_size(r.columns, r.rows);
-  window->set_command(r.command.text);
+  window->set_command(r.command.text());
   zorv_ansi_display *display = window->display();
   display->disable_border();
   display->text().disable_scroll_lock();
@@ -159,15 +159,15 @@ void zorv_popup_manager::create_window(const char *data)
   // is sized, so that a popup as large as the screen costs no buffers of
   // that size now.
   zorv_embedded_window::release_back_buffers(window);
-  place_from_record(window, r.name.text);
+  place_from_record(window, r.name.text());
   if (r.noscroll)
     display->set_scrollbar_visible(0);
   if (r.nowrap)
     display->set_wrap(0);
 
-  zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text);
+  zorv_popup_button *button = new zorv_popup_button(*this, parent, r.name.text());
   button->attach_window(window);
-  owner.add_popup_menu_item(r.name.text);
+  owner.add_popup_menu_item(r.name.text());
   if (r.menuonly)
   {
     button->set_next(menu_only_list);

@@ -31,7 +31,7 @@ void tell_game(panel_peers &peers, const char *word, const char *name)
   line.clear();
   line.append(word);
   line.append(name);
-  peers.commands->send_client_line(line.text, 0);
+  peers.commands->send_client_line(line.text(), 0);
 }
 
 void screen_size(int *w, int *h)

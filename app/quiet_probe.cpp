@@ -320,19 +320,19 @@ int quiet_probe::write_answer()
     append_menu_states(bar->GetMenu(i), &answer);
   answer.append_char('\n');
   // Cut short (a menu bar of thousands of items): no answer rather than half of one.
-  if (answer.text[answer.length - 1] != '\n')
+  if (answer.text()[answer.length() - 1] != '\n')
     return 0;
-  const char *text = answer.text;
-  int length = answer.length;
+  const char *text = answer.text();
+  int length = answer.length();
   zorv_text_buffer temporary;
   temporary.clear();
-  temporary.append_format("%s.new", report_path.text);
-  int fd = zorv_open_regular_for_writing(temporary.text, O_TRUNC, 0600, nullptr);
+  temporary.append_format("%s.new", report_path.text());
+  int fd = zorv_open_regular_for_writing(temporary.text(), O_TRUNC, 0600, nullptr);
   if (fd < 0)
     return 0;
   int ok = write(fd, text, length) == length;
   ok = close(fd) == 0 && ok;
-  return ok && rename(temporary.text, report_path.text) == 0;
+  return ok && rename(temporary.text(), report_path.text()) == 0;
 }
 
 // Written before the answer, so that a test that has the answer reads the
@@ -341,8 +341,8 @@ int quiet_probe::write_screen()
 {
   zorv_text_buffer path;
   path.clear();
-  path.append_format("%s%s", report_path.text, QUIET_PROBE_SCREEN_SUFFIX);
-  return !path.is_full() && host.write_screen_log(path.text);
+  path.append_format("%s%s", report_path.text(), QUIET_PROBE_SCREEN_SUFFIX);
+  return !path.is_full() && host.write_screen_log(path.text());
 }
 
 // Bytes that came after the tick's read are work for the next tick.
@@ -379,5 +379,5 @@ void quiet_probe::tick_done(int quiet, int playing, const int *fds, int count)
     longest_own_us = 0;
   }
   else if (zorv_get_log_level() > 0)
-    zorv_client_debug_log("quiet_probe - unable to write %s\n", report_path.text);
+    zorv_client_debug_log("quiet_probe - unable to write %s\n", report_path.text());
 }

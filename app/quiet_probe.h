@@ -80,7 +80,7 @@ class quiet_probe
   quiet_probe(const quiet_probe &) = delete;
   quiet_probe &operator=(const quiet_probe &) = delete;
 
-  int active() const { return report_path.length > 0; }
+  int active() const { return report_path.length() > 0; }
   // A request not yet answered: the tick keeps its fast pace.
   int waiting() const { return requested != answered; }
   // After each tick: quiet when the tick did nothing and nothing waits for

@@ -167,9 +167,9 @@ int parse_enemyhp_tag(zorv_vitals_values *v, const char *data, int *has_name)
   *has_name = 1;
   zorv_text_buffer fresh;
   fresh.set(name);
-  if (strcmp(fresh.text, v->enemy_name.text) != 0)
+  if (strcmp(fresh.text(), v->enemy_name.text()) != 0)
   {
-    v->enemy_name.set(fresh.text);
+    v->enemy_name.set(fresh.text());
     return 1;
   }
   return v->enemy_percent != old_percent;
@@ -189,7 +189,7 @@ int dirs_exit_mask(const char *data)
 void login_character_name(const char *data, zorv_text_buffer *out)
 {
   out->clear();
-  for (const char *p = data ? data : ""; *p && *p != '\n' && out->length < 5999; p++)
+  for (const char *p = data ? data : ""; *p && *p != '\n' && out->length() < 5999; p++)
     out->append_char(*p);
 }
 
@@ -274,7 +274,7 @@ void tag_dispatcher::login_flow(const char *data)
   {
     zorv_text_buffer name;
     login_character_name(data, &name);
-    receivers.window.character_named(name.text);
+    receivers.window.character_named(name.text());
   }
   routing.set_game_state(GAME_STATE_PLAYING);
   routing.leave_password_mode();

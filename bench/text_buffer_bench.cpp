@@ -11,7 +11,7 @@ static void BM_TextBufferAppend(benchmark::State &state)
     b.clear();
     for (int i = 0; i < 100; i++)
       b.append("a line of game text ");
-    benchmark::DoNotOptimize(b.length);
+    benchmark::DoNotOptimize(b.length());
   }
 }
 BENCHMARK(BM_TextBufferAppend);

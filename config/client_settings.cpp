@@ -129,7 +129,7 @@ void tell_unusable_settings(const char *path, const char *problem)
   notice.append("' could not be read (");
   notice.append(problem);
   notice.append(").\nThe default settings are used.\n");
-  config_add_notice(notice.text);
+  config_add_notice(notice.text());
 }
 
 // The trusted certificate file could not be used: connections to a game
@@ -146,7 +146,7 @@ void tell_unusable_ca_file(const char *file)
   notice.append("' (tls_ca_file) could not be used: ");
   notice.append(problem);
   notice.append(".\n");
-  config_add_notice(notice.text);
+  config_add_notice(notice.text());
 }
 }  // namespace
 
@@ -195,8 +195,8 @@ int load_client_settings(const char *path, zorv_client_settings *out)
   FILE *file = config_open_for_reading(path, &problem);
   if (!file)
   {
-    if (problem.length)
-      tell_unusable_settings(path, problem.text);
+    if (problem.length())
+      tell_unusable_settings(path, problem.text());
     else if (level_above(1))
       zorv_client_debug_log("load_client_settings() - no '%s', using the defaults.\n", path ? path : "(null)");
     return 0;

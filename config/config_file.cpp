@@ -35,7 +35,7 @@ int zorv_config_file_output::open(const char *path)
     temporary.clear();
     return 0;
   }
-  int fd = mkostemp(temporary.text, O_CLOEXEC);
+  int fd = mkostemp(temporary.writable_text(), O_CLOEXEC);
   if (fd < 0)
   {
     last_error = errno;
@@ -50,7 +50,7 @@ int zorv_config_file_output::open(const char *path)
   {
     last_error = errno;
     ::close(fd);
-    unlink(temporary.text);
+    unlink(temporary.text());
     temporary.clear();
     errno = last_error;
     return 0;
@@ -76,16 +76,16 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
   if (!writer->close_file() && last_error == 0)
     last_error = errno ? errno : EIO;
   int ok = last_error == 0;
-  if (ok && rename(temporary.text, target.text) != 0)
+  if (ok && rename(temporary.text(), target.text()) != 0)
   {
     last_error = errno;
-    config_log(1, "Unable to replace config file '%s': %s.\n", target.text, strerror(last_error));
+    config_log(1, "Unable to replace config file '%s': %s.\n", target.text(), strerror(last_error));
     ok = 0;
   }
   if (!ok)
   {
-    config_log(1, "Config file '%s' was not written; the previous file is kept.\n", target.text);
-    unlink(temporary.text);
+    config_log(1, "Config file '%s' was not written; the previous file is kept.\n", target.text());
+    unlink(temporary.text());
   }
   temporary.clear();
   return ok;
@@ -98,9 +98,9 @@ void zorv_config_file_output::abandon()
     fclose(out);
     out = nullptr;
   }
-  if (temporary.length > 0)
+  if (temporary.length() > 0)
   {
-    unlink(temporary.text);
+    unlink(temporary.text());
     temporary.clear();
   }
 }

@@ -35,7 +35,7 @@ class zorv_config_file_output
   // when none is open.
   FILE *file() const { return out; }
   // Its name ("" when none).
-  const char *temporary_path() const { return temporary.text; }
+  const char *temporary_path() const { return temporary.text(); }
 
  private:
   FILE *out;

@@ -106,17 +106,17 @@ int config_file_text::save(const char *path, int *written) const
   zorv_text_buffer target, refusal;
   if (!config_save_target(path, &target, &refusal))
   {
-    config_tell_not_saved(path, refusal.length ? refusal.text : strerror(ENAMETOOLONG));
+    config_tell_not_saved(path, refusal.length() ? refusal.text() : strerror(ENAMETOOLONG));
     return 0;
   }
-  if (matches(target.text))
+  if (matches(target.text()))
     return 1;
   // Rename-into-place leaves any other name of the old file (a hard link)
   // with the old text: the player is told once, after the save.
   struct stat before;
-  long other_names = stat(target.text, &before) == 0 && S_ISREG(before.st_mode) ? (long)before.st_nlink - 1 : 0;
+  long other_names = stat(target.text(), &before) == 0 && S_ISREG(before.st_mode) ? (long)before.st_nlink - 1 : 0;
   zorv_config_file_output output;
-  if (!output.open(target.text))
+  if (!output.open(target.text()))
   {
     config_tell_not_saved(path, strerror(output.error()));
     return -1;

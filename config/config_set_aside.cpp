@@ -61,29 +61,29 @@ void drop_old_copies(const char *path)
   prefix.append(SET_ASIDE_MARK);
   for (;;)
   {
-    DIR *dir = opendir(folder.text);
+    DIR *dir = opendir(folder.text());
     if (!dir)
       return;
     int count = 0;
     zorv_text_buffer oldest;
     while (struct dirent *entry = readdir(dir))
     {
-      if (!starts_with(entry->d_name, prefix.text))
+      if (!starts_with(entry->d_name, prefix.text()))
         continue;
       count++;
-      if (oldest.length == 0 || strcmp(entry->d_name, oldest.text) < 0)
+      if (oldest.length() == 0 || strcmp(entry->d_name, oldest.text()) < 0)
         oldest.set(entry->d_name);
     }
     closedir(dir);
     if (count <= CONFIG_SET_ASIDE_KEEP)
       return;
     zorv_text_buffer victim;
-    victim.append(folder.text);
+    victim.append(folder.text());
     victim.append("/");
-    victim.append(oldest.text);
-    if (victim.is_full() || !is_regular_file(victim.text) || unlink(victim.text) != 0)
+    victim.append(oldest.text());
+    if (victim.is_full() || !is_regular_file(victim.text()) || unlink(victim.text()) != 0)
       return;
-    config_log(1, "Removed the oldest unreadable config file kept, '%s'.\n", victim.text);
+    config_log(1, "Removed the oldest unreadable config file kept, '%s'.\n", victim.text());
   }
 }
 
@@ -95,15 +95,15 @@ int highest_count(const char *path, const char *stamp)
   split_path(path, &folder, &prefix);
   prefix.append(SET_ASIDE_MARK);
   prefix.append(stamp);
-  DIR *dir = opendir(folder.text);
+  DIR *dir = opendir(folder.text());
   if (!dir)
     return 0;
   int highest = 0;
   while (struct dirent *entry = readdir(dir))
   {
-    if (!starts_with(entry->d_name, prefix.text))
+    if (!starts_with(entry->d_name, prefix.text()))
       continue;
-    const char *rest = entry->d_name + prefix.length;
+    const char *rest = entry->d_name + prefix.length();
     int count = 0;
     if (*rest == 0)
       count = 1;
@@ -197,7 +197,7 @@ int remove_temporaries_in(const char *folder, int character_files, time_t now)
     path.append("/");
     path.append(entry->d_name);
     if (!path.is_full())
-      removed += remove_if_abandoned(path.text, now);
+      removed += remove_if_abandoned(path.text(), now);
   }
   closedir(dir);
   return removed;
@@ -250,7 +250,7 @@ int config_last_not_saved(zorv_text_buffer *out)
 {
   if (!not_saved_count)
     return 0;
-  out->append(last_not_saved.text);
+  out->append(last_not_saved.text());
   return 1;
 }
 
@@ -264,7 +264,7 @@ void config_tell_links_broken(const char *path, long other_names)
   zorv_text_buffer key;
   key.set("links:");
   key.append(path);
-  if (!config_first_notice_for(key.text))
+  if (!config_first_notice_for(key.text()))
     return;
   notices.append("\nYour settings file '");
   notices.append(path);
@@ -292,7 +292,7 @@ int config_first_notice_for(const char *path)
   if (!path)
     return 0;
   for (int n = 0; n < told_path_count; n++)
-    if (strcmp(told_paths[n].text, path) == 0)
+    if (strcmp(told_paths[n].text(), path) == 0)
       return 0;
   if (told_path_count == CONFIG_TOLD_PATHS)
     return 0;
@@ -363,7 +363,7 @@ int config_set_aside(const char *path, const char *reason, const char *instead)
     if (aside.is_full())
       error = ENAMETOOLONG;
     else
-      error = rename_without_replacing(path, aside.text) == 0 ? 0 : errno;
+      error = rename_without_replacing(path, aside.text()) == 0 ? 0 : errno;
   }
   if (error)
   {
@@ -380,13 +380,13 @@ int config_set_aside(const char *path, const char *reason, const char *instead)
   }
   drop_old_copies(path);
   config_log(1, "Config file '%s' could not be read (%s); it was kept as '%s'.\n", path, reason ? reason : "",
-             aside.text);
+             aside.text());
   notices.append("\nYour settings file '");
   notices.append(path);
   notices.append("' could not be read (");
   notices.append(reason ? reason : "");
   notices.append(").\nIt was kept as '");
-  notices.append(aside.text);
+  notices.append(aside.text());
   notices.append("', and ");
   notices.append(instead);
   notices.append(".\n");
@@ -395,9 +395,9 @@ int config_set_aside(const char *path, const char *reason, const char *instead)
 
 int config_take_notices(zorv_text_buffer *out)
 {
-  if (notices.length == 0)
+  if (notices.length() == 0)
     return 0;
-  out->append(notices.text);
+  out->append(notices.text());
   notices.clear();
   return 1;
 }
@@ -408,8 +408,8 @@ int config_remove_stale_temporaries()
   time_t now = time(nullptr);
   int removed = 0;
   if (config_path(&folder, nullptr))
-    removed += remove_temporaries_in(folder.text, 0, now);
+    removed += remove_temporaries_in(folder.text(), 0, now);
   if (config_path(&folder, "/char_configs"))
-    removed += remove_temporaries_in(folder.text, 1, now);
+    removed += remove_temporaries_in(folder.text(), 1, now);
   return removed;
 }

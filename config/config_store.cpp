@@ -164,7 +164,7 @@ static void tell_audio_failed()
   notice.append("\nSounds could not be started: ");
   notice.append(why && *why ? why : "no audio output could be opened");
   notice.append(".\nEnable Sounds is off again.\n");
-  config_add_notice(notice.text);
+  config_add_notice(notice.text());
 }
 
 void config_store::SetSystemAudio(int value)

@@ -25,7 +25,7 @@ int config_next_tag(zorv_xml_reader *reader, char *tag, int size)
     zorv_text_buffer closing;
     closing.append("/");
     closing.append(reader->innermost_tag() ? reader->innermost_tag() : "");
-    reader->pop_stack_entry(closing.text);
+    reader->pop_stack_entry(closing.text());
   }
 }
 

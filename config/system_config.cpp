@@ -204,7 +204,7 @@ void delete_config_file(const char *name)
 {
   zorv_text_buffer path;
   if (config_path(&path, name))
-    unlink(path.text);
+    unlink(path.text());
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ int save_system_config()
   config_file_text text;
   if (!text.open())
   {
-    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
+    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text());
     // The characters' own files do not depend on the system file.
     int waiting = 0;
     save_char_files(&waiting);
@@ -237,9 +237,9 @@ int save_system_config()
   writer.end_tag("system_config_list", 1);
   writer.write_newline();
   int written = 0;
-  int saved = text.finish(&writer) ? text.save(path.text, &written) : 0;
+  int saved = text.finish(&writer) ? text.save(path.text(), &written) : 0;
   if (saved < 0)
-    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text);
+    config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text());
   if (saved <= 0)
     ok = 0;
   if (written)
@@ -286,7 +286,7 @@ int read_system_config_file(FILE *file, zorv_text_buffer *previous_name, zorv_te
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!lists)
     problem->append("it holds no system_config_list");
-  return problem->length == 0;
+  return problem->length() == 0;
 }
 
 void load_system_config()
@@ -298,11 +298,11 @@ void load_system_config()
   {
     config_remove_stale_temporaries();
     delete_config_file("/sound_version.cfg");
-    config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text);
+    config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text());
     zorv_text_buffer previous_name, problem;
-    FILE *file = config_open_checked(path.text, &problem);
+    FILE *file = config_open_checked(path.text(), &problem);
     if (!file)
-      config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text);
+      config_log(1, "Unable to load system config - cannot open config file '%s'.\n", path.text());
     else
     {
       read_system_config_file(file, &previous_name, &problem);
@@ -310,14 +310,14 @@ void load_system_config()
     }
     // Whatever could be read is used; the file itself is kept for the
     // player before the next save writes a new one.
-    if (problem.length)
-      config_set_aside(path.text, problem.text);
+    if (problem.length())
+      config_set_aside(path.text(), problem.text());
     if (!system_config.uuid[0])
     {
       create_default_uuid();
       config_log(3, "load_system_config_file() - created default uuid '%s'.\n", system_config.uuid);
     }
-    VConfig::setup_default_config(previous_name.text);
+    VConfig::setup_default_config(previous_name.text());
     VConfig::apply_font();
   }
   config_log(3, "load_system_config() - finished\n");
@@ -329,15 +329,18 @@ void load_system_config()
 
 void create_default_uuid()
 {
-  zorv_text_buffer text;
-  if (!zorv_random_hex_string(&text, 32))
+  zorv_text_buffer drawn;
+  if (!zorv_random_hex_string(&drawn, 32))
   {
-    text.clear();
+    drawn.clear();
     for (int i = 0; i < 32; i++)
-      text.append_char("0123456789abcdef"[zorv_random_u32() & 15]);
+      drawn.append_char("0123456789abcdef"[zorv_random_u32() & 15]);
   }
-  memcpy(text.text, "DFLT", 4);
-  safe_strcpy(system_config.uuid, text.text, CLIENT_UUID_SIZE);
+  // "DFLT" takes the place of the first four digits.
+  zorv_text_buffer text;
+  text.set("DFLT");
+  text.append(drawn.text() + 4);
+  safe_strcpy(system_config.uuid, text.text(), CLIENT_UUID_SIZE);
   config_log(3, "create_default_uuid() - created default uuid '%s'.\n", system_config.uuid);
 }
 

@@ -331,7 +331,7 @@ const char *folder_problem(const char *folder)
   }
   zorv_text_buffer parent;
   config_path(&parent, nullptr);
-  return access(parent.text, W_OK | X_OK) != 0 ? strerror(errno) : "its folder cannot be made";
+  return access(parent.text(), W_OK | X_OK) != 0 ? strerror(errno) : "its folder cannot be made";
 }
 }  // namespace
 
@@ -350,25 +350,25 @@ int VConfig::save_char_file() const
   // in its place keeps it there: the folder the link leads to must pass
   // the same checks as the configuration folder (theirs, and nobody
   // else's to write).
-  if (!zorv_client_check_config_directory(path.text, 1))
+  if (!zorv_client_check_config_directory(path.text(), 1))
   {
-    config_log(1, "Unable to create directory for config file '%s'.\n", path.text);
-    config_tell_not_saved(file.text, folder_problem(path.text));
+    config_log(1, "Unable to create directory for config file '%s'.\n", path.text());
+    config_tell_not_saved(file.text(), folder_problem(path.text()));
     return 0;
   }
-  path.set(file.text);
+  path.set(file.text());
   config_file_text text;
   if (!text.open())
   {
-    config_log(1, "Unable to save config file '%s'.\n", path.text);
+    config_log(1, "Unable to save config file '%s'.\n", path.text());
     return 0;
   }
   zorv_xml_file_writer writer(text.file());
   write_xml(&writer);
   int written = 0;
-  int ok = text.finish(&writer) ? text.save(path.text, &written) : 0;
+  int ok = text.finish(&writer) ? text.save(path.text(), &written) : 0;
   if (ok < 0)
-    config_log(1, "Unable to save config file '%s'.\n", path.text);
+    config_log(1, "Unable to save config file '%s'.\n", path.text());
   if (written)
     fflush(nullptr);
   return ok > 0;

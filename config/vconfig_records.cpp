@@ -121,9 +121,9 @@ int read_char_file(FILE *file, const char *name, zorv_text_buffer *problem)
     problem->append("it ends in the middle of an element or holds a stray closing tag");
   else if (!VConfig::find(name))
     problem->append(records ? "it holds no record named like its file" : "it holds no character record");
-  if (problem->length && !had)
+  if (problem->length() && !had)
     VConfig::drop(VConfig::find(name));
-  return problem->length == 0;
+  return problem->length() == 0;
 }
 
 // Opens and reads one character file: 1 when the file is there (read or
@@ -149,9 +149,9 @@ int load_char_file(const char *path, const char *name)
   }
   // Without its record the character starts as a new one does: from the
   // settings in use when it logs in (the defaults before any login).
-  if (problem.length)
-    config_set_aside(path, problem.text, "the character starts again from the settings in use at its login");
-  return file != nullptr || problem.length;
+  if (problem.length())
+    config_set_aside(path, problem.text(), "the character starts again from the settings in use at its login");
+  return file != nullptr || problem.length();
 }
 
 // A file of the character's name in the configuration folder itself, where
@@ -165,14 +165,14 @@ int load_old_style_char_file(const char *path, const char *name)
   FILE *file = config_open_checked(path, &problem);
   if (!file)
   {
-    if (problem.length)
-      config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text);
+    if (problem.length())
+      config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text());
     return 0;
   }
   int record = read_char_file(file, name, &problem);
   fclose(file);
   if (!record)
-    config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text);
+    config_log(2, "VConfig::get_or_load() - '%s' left alone: %s.\n", path, problem.text());
   return record;
 }
 
@@ -199,15 +199,15 @@ VConfig *VConfig::get_or_load(const char *name)
   // client's own files sit there too and are never a character's (a game
   // logging in under their names must not have them read, or set aside).
   int older = 0;
-  if (!is_own_file_name(name) && load_old_style_char_file(old_path.text, name))
+  if (!is_own_file_name(name) && load_old_style_char_file(old_path.text(), name))
   {
     // Every migration is told: each moves a file the player has, and the
     // file goes once its record is saved, so there are never more of these
     // lines than older files.
-    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text);
+    config_log(1, "VConfig::get_or_load() - got old style per-char config file '%s'.\n", old_path.text());
     older = 1;
   }
-  if (!older && !load_char_file(path.text, name))
+  if (!older && !load_char_file(path.text(), name))
   {
     config_log(2, "VConfig::get_or_load() - no config file for '%s'.\n", name);
     return nullptr;
@@ -216,7 +216,7 @@ VConfig *VConfig::get_or_load(const char *name)
   // The older file goes only once its record is safe in the new place.
   if (record && older && record->save_char_file())
   {
-    unlink(old_path.text);
+    unlink(old_path.text());
     record->mark_saved();
   }
   else if (record && !older)
@@ -269,7 +269,7 @@ namespace
 int count_char_files()
 {
   zorv_text_buffer path;
-  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text) : nullptr;
+  DIR *dir = config_path(&path, "/char_configs") ? opendir(path.text()) : nullptr;
   if (!dir)
     return 0;
   int count = 0;
@@ -296,7 +296,7 @@ int listing_complete = 0;
 int list_stems(const char *folder)
 {
   zorv_text_buffer path;
-  DIR *dir = config_path(&path, folder) ? opendir(path.text) : nullptr;
+  DIR *dir = config_path(&path, folder) ? opendir(path.text()) : nullptr;
   if (!dir)
     return 1;
   int complete = 1;
@@ -372,7 +372,7 @@ void tell_no_room(const char *name)
   notice.append_format("\nThe settings of '%.63s' are not saved: %s. It plays with the default settings, and so "
                        "does every later new character this session.\n",
                        name, why);
-  config_add_notice(notice.text);
+  config_add_notice(notice.text());
 }
 }  // namespace
 

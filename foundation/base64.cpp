@@ -12,7 +12,7 @@ int zorv_base64_encode(zorv_text_buffer *buffer, const unsigned char *bytes, int
   if (!buffer || !bytes)
     return 0;
   // Once the buffer holds 5999 characters nothing more can be stored.
-  for (int i = 0; i < count && buffer->length <= last_storable; i += 3)
+  for (int i = 0; i < count && buffer->length() <= last_storable; i += 3)
   {
     int left = count - i;
     unsigned group = (unsigned)bytes[i] << 16;
@@ -25,7 +25,7 @@ int zorv_base64_encode(zorv_text_buffer *buffer, const unsigned char *bytes, int
     buffer->append_char_bounded(left > 1 ? alphabet[(group >> 6) & 63] : '=');
     buffer->append_char_bounded(left > 2 ? alphabet[group & 63] : '=');
   }
-  return buffer->length < ZORV_TEXT_BUFFER_SIZE - 1;
+  return buffer->length() < ZORV_TEXT_BUFFER_SIZE - 1;
 }
 
 int zorv_base64_encode_string(zorv_text_buffer *buffer, const char *text)
@@ -99,5 +99,5 @@ int zorv_base64_decode_append(zorv_text_buffer *buffer, const char *text)
     buffer->append_char_bounded((char)byte);
     return 1;
   });
-  return buffer->length <= last_storable;
+  return buffer->length() <= last_storable;
 }

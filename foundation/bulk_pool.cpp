@@ -38,7 +38,7 @@ static void report_block(const char *head, int n, int size, const char *type_nam
   zorv_text_buffer msg;
   msg.append_format("%s%6d objects of size %6d (%9d bytes), type '%s'%s", head, n, size, n * size,
                     type_name ? type_name : "(null)", tail);
-  debug_message(msg.text, bits, LOG_CAT_BULK);
+  debug_message(msg.text(), bits, LOG_CAT_BULK);
 }
 
 static void *link_records(char *block, int n, int size)

@@ -103,13 +103,13 @@ int zorv_client_check_config_directory(const char *path, int follow_link, zorv_t
   if (!ok)
   {
     line.append(" [FAIL]");
-    if (problem->length)
+    if (problem->length())
     {
       line.append(": ");
-      line.append(problem->text);
+      line.append(problem->text());
     }
   }
-  config_message(line.text, LOG_INFO);
+  config_message(line.text(), LOG_INFO);
   return ok;
 }
 
@@ -127,7 +127,7 @@ static void absolute_copy(const char *path, char *out, int size)
   full.set(cwd);
   full.append_char('/');
   full.append(path);
-  safe_strcpy(out, full.is_full() ? path : full.text, size);
+  safe_strcpy(out, full.is_full() ? path : full.text(), size);
 }
 
 int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer *skipped)
@@ -147,7 +147,7 @@ int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer 
     line.append("', new base name '");
     line.append(base_name);
     line.append("'");
-    config_message(line.text, LOG_INFO);
+    config_message(line.text(), LOG_INFO);
   }
   const char *home = getenv("HOME");
   if (!home)
@@ -171,19 +171,19 @@ int zorv_client_set_up_config_directory(const char *base_name, zorv_text_buffer 
     zorv_text_buffer problem;
     if (candidate.is_full())
       continue;
-    if (!zorv_client_check_config_directory(candidate.text, follow_link, &problem))
+    if (!zorv_client_check_config_directory(candidate.text(), follow_link, &problem))
     {
       if (skipped)
-        skipped->append_format("The folder '%s' could not be used: %s.\n", candidate.text,
-                               problem.length ? problem.text : "it did not prove writable");
+        skipped->append_format("The folder '%s' could not be used: %s.\n", candidate.text(),
+                               problem.length() ? problem.text() : "it did not prove writable");
       continue;
     }
-    absolute_copy(candidate.text, config_directory, sizeof(config_directory));
+    absolute_copy(candidate.text(), config_directory, sizeof(config_directory));
     zorv_text_buffer line;
     line.set("zorv_client_set_up_config_directory() - got final config directory '");
     line.append(config_directory);
     line.append("'");
-    config_message(line.text, LOG_INFO);
+    config_message(line.text(), LOG_INFO);
     return 1;
   }
   config_message("zorv_client_set_up_config_directory() - Giving up.  Cannot create config directory.",

@@ -83,7 +83,7 @@ int previous_path(const char *path, zorv_text_buffer *out)
 int move_to_previous(client_debug_logfile_state &s)
 {
   zorv_text_buffer previous;
-  if (!previous_path(s.explicit_path, &previous) || rename(s.explicit_path, previous.text) != 0)
+  if (!previous_path(s.explicit_path, &previous) || rename(s.explicit_path, previous.text()) != 0)
     return 0;
   int fresh = zorv_open_regular_for_writing(s.explicit_path, O_APPEND | O_EXCL, 0600, nullptr);
   if (fresh < 0)
@@ -112,7 +112,7 @@ void keep_within_limit(client_debug_logfile_state &s, long long adding)
   zorv_text_buffer previous;
   if (move_to_previous(s) && previous_path(s.explicit_path, &previous))
     snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one are in '%s'.\n",
-             limit, previous.text);
+             limit, previous.text());
   else if (ftruncate(s.logfile.fd(), 0) == 0)
     snprintf(note, sizeof(note), "Debug log reached its limit of %lld bytes; the lines before this one were cut.\n",
              limit);
@@ -134,7 +134,7 @@ void lazy_open()
     zorv_text_buffer path;
     path.set("/tmp/");
     path.append(s.autoopen_name);
-    s.explicit_path.set(path.text);
+    s.explicit_path.set(path.text());
   }
   zorv_client_try_open_debug_logfile();
 }
@@ -474,7 +474,7 @@ void zorv_client_try_open_debug_logfile()
   }
   msg.append(s.explicit_path);
   msg.append("'");
-  debug_message(msg.text, 256, 80);
+  debug_message(msg.text(), 256, 80);
 }
 
 void zorv_client_debug_logfile_close()

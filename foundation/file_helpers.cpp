@@ -15,7 +15,7 @@ static int is_separator(char c) { return c == '/' || c == '\\'; }
 static int mkdir_failed(zorv_text_buffer *error, const zorv_text_buffer &built)
 {
   if (error)
-    error->append(built.text);
+    error->append(built.text());
   return 0;
 }
 
@@ -41,15 +41,14 @@ int zorv_recursive_mkdir(const char *path, int mode, zorv_text_buffer *error)
       return 1;  // the text after the last separator is not created
     int length = (int)(p - start);
     // The component and the '/' behind it must fit whole.
-    if (length > ZORV_TEXT_BUFFER_SIZE - 2 || built.length + length + 1 > ZORV_TEXT_BUFFER_SIZE - 1)
+    if (length > ZORV_TEXT_BUFFER_SIZE - 2 || built.length() + length + 1 > ZORV_TEXT_BUFFER_SIZE - 1)
     {
       debug_message("Error in zorv_recursive_mkdir(), path too long.", LOG_MISUSE, LOG_CAT_UTIL);
       return mkdir_failed(error, built);
     }
-    memcpy(built.text + built.length, start, (size_t)length);
-    built.length += length;
-    built.text[built.length] = 0;
-    if (mkdir(built.text, (mode_t)mode) != 0 && errno != EEXIST)
+    for (const char *c = start; c < p; c++)
+      built.append_char(*c);
+    if (mkdir(built.text(), (mode_t)mode) != 0 && errno != EEXIST)
       return mkdir_failed(error, built);
     built.append_char('/');
   }
@@ -70,18 +69,18 @@ int zorv_create_and_check_writeable_directory(const char *path, int mode, zorv_t
     probe.append_char('/');
     if (probe.is_full())
       return mkdir_failed(error, probe);
-    if (!zorv_recursive_mkdir(probe.text, 0700, error))
+    if (!zorv_recursive_mkdir(probe.text(), 0700, error))
       return 0;
   }
   probe.append("xx");
   if (!zorv_random_base32_string(&probe, 6))
     return mkdir_failed(error, probe);
   probe.append(".qqq");
-  int fd = probe.is_full() ? -1 : open(probe.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = probe.is_full() ? -1 : open(probe.text(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0)
     return mkdir_failed(error, probe);
   close(fd);
-  unlink(probe.text);
+  unlink(probe.text());
   return 1;
 }
 

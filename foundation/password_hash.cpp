@@ -76,7 +76,7 @@ void hash_warning(const char *what, const char *text, int is_h1)
   msg.append(what);
   msg.append(is_h1 ? " h1 input " : " reference input ");
   append_shown_part(&msg, text, is_h1);
-  debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+  debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
 }
 
 // Checks version and length fields; the digit count, or -1 after a report.
@@ -115,7 +115,7 @@ int password_too_long(const char *password, const char *function)
     return 0;
   zorv_text_buffer msg;
   msg.append_format("Error in %s(), password longer than %d characters.", function, ZORV_PASSWORD_MAX_LENGTH);
-  debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+  debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
   return 1;
 }
 
@@ -134,7 +134,7 @@ int salted_text_fits(const hash_fields &f, const char *password, const char *fun
   zorv_text_buffer msg;
   msg.append_format("Error in %s(), salt of %d characters too long to hash with the password.", function,
                     f.length[2]);
-  debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+  debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
   return 0;
 }
 
@@ -151,7 +151,7 @@ void append_salted_digest(zorv_text_buffer *out, const hash_fields &f, const cha
     salted.append_char(f.field[2][i]);
   salted.append_char(':');
   salted.append(password);
-  zorv_sha256_hex_append(out, salted.text, n);
+  zorv_sha256_hex_append(out, salted.text(), n);
   secure_wipe(&salted, sizeof(salted));
 }
 
@@ -167,7 +167,7 @@ void report_extract(const char *function, const char *problem)
 {
   zorv_text_buffer msg;
   msg.append_format("Error in %s(), %s full_hash.", function, problem);
-  debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+  debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
 }
 
 // The position of the last ':' of a full hash, or nullptr after a report.
@@ -210,7 +210,7 @@ int zorv_make_password_hash(zorv_text_buffer *out, const char *salt, const char 
   if (!salted_text_fits(f, password, "zorv_make_password_hash"))
     return 0;
   // The whole hash must fit too, or its digest would be cut.
-  if (out->length + 6 + f.length[2] + 1 + ZORV_PASSWORD_MIN_DIGITS > ZORV_TEXT_BUFFER_SIZE - 1)
+  if (out->length() + 6 + f.length[2] + 1 + ZORV_PASSWORD_MIN_DIGITS > ZORV_TEXT_BUFFER_SIZE - 1)
   {
     debug_message("Error in zorv_make_password_hash(), salt too long for the hash text.", LOG_ERROR, LOG_CAT_UTIL);
     return 0;
@@ -280,14 +280,14 @@ int zorv_check_password_hash(const char *full_hash, const char *password)
                       "%d for reference input ",
                       n, f.length[3]);
     append_shown_part(&msg, full_hash, 0);
-    debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+    debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
     return 0;
   }
   if (!salted_text_fits(f, password, "zorv_check_password_hash"))
     return 0;
   zorv_text_buffer computed;
   append_salted_digest(&computed, f, password, n);
-  int equal = computed.length == n && constant_time_equal(computed.text, f.field[3], n);
+  int equal = computed.length() == n && constant_time_equal(computed.text(), f.field[3], n);
   secure_wipe(&computed, sizeof(computed));
   return equal;
 }

@@ -16,7 +16,7 @@ int zorv_pointer_array::grow()
   {
     zorv_text_buffer msg;
     msg.append_format("Error in zorv_pointer_array::add(), unable to grow the array beyond %d entries.", room);
-    debug_message(msg.text, LOG_ERROR, LOG_CAT_UTIL);
+    debug_message(msg.text(), LOG_ERROR, LOG_CAT_UTIL);
     return 0;
   }
   std::unique_ptr<void *[]> bigger = std::make_unique<void *[]>((size_t)room * 2);

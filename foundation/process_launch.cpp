@@ -57,7 +57,7 @@ static void launch_error(const char *what, int error)
 {
   zorv_text_buffer line;
   line.append_format("zorv_http_fork() %s, error %d.", what, error);
-  debug_message(line.text, LOG_ERROR, LOG_CAT_UTIL);
+  debug_message(line.text(), LOG_ERROR, LOG_CAT_UTIL);
 }
 
 // The browser gets default signal handling, an empty signal mask and no
@@ -123,7 +123,7 @@ int zorv_is_boot_file_bad(const char *path)
     line.append("zorv_is_boot_file_bad() - cannot open image file '");
     line.append(path);
     line.append("'.");
-    debug_message(line.text, LOG_INFO, LOG_CAT_UTIL);
+    debug_message(line.text(), LOG_INFO, LOG_CAT_UTIL);
     return 1;
   }
   close(fd);
@@ -132,7 +132,7 @@ int zorv_is_boot_file_bad(const char *path)
     line.append("zorv_is_boot_file_bad() - image '");
     line.append(path);
     line.append("' is too small to be valid.");
-    debug_message(line.text, LOG_ERROR, LOG_CAT_UTIL);
+    debug_message(line.text(), LOG_ERROR, LOG_CAT_UTIL);
     return 1;
   }
   return 0;
@@ -144,7 +144,7 @@ static void exec_report(const char *what, int result, int error, const char *pat
   line.append_format("%s  Return code %d, error code %d.", what, result, error);
   line.append(" Filename: ");
   line.append(path);
-  debug_message(line.text, bits, LOG_CAT_UTIL);
+  debug_message(line.text(), bits, LOG_CAT_UTIL);
 }
 
 static void trying_report(const char *prefix, const char *path)
@@ -153,7 +153,7 @@ static void trying_report(const char *prefix, const char *path)
   line.append(prefix);
   line.append(path);
   line.append("'");
-  debug_message(line.text, LOG_INFO, LOG_CAT_UTIL);
+  debug_message(line.text(), LOG_INFO, LOG_CAT_UTIL);
   fflush(nullptr);
 }
 

@@ -268,16 +268,15 @@ static int append_os_random(zorv_text_buffer *buffer, int count, const char *alp
   unsigned char pool[256];
   size_t used = sizeof(pool);
   int ok = 1;
-  int start_length = buffer->length;
-  for (int i = 0; i < count && buffer->length <= ZORV_TEXT_BUFFER_SIZE - 2;)
+  int start_length = buffer->length();
+  for (int i = 0; i < count && buffer->length() <= ZORV_TEXT_BUFFER_SIZE - 2;)
   {
     if (used == sizeof(pool))
     {
       if (!os_random_bytes(pool, sizeof(pool)))
       {
         ok = 0;
-        buffer->length = start_length;
-        buffer->text[start_length] = 0;
+        buffer->truncate(start_length);
         break;
       }
       used = 0;

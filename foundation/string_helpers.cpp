@@ -44,7 +44,7 @@ int safe_strcpy(char *dest, const char *src, int size)
   msg.set("Error in safe_strcpy(), src overflow. String was: ->");
   msg.append(src);
   msg.append("<-");
-  debug_message(msg.text, 4, 1);
+  debug_message(msg.text(), 4, 1);
   return 0;
 }
 
@@ -56,7 +56,7 @@ int safe_strcpy_quiet(char *dest, const char *src, int size)
   zorv_text_buffer msg;
   msg.append_format("Error in safe_strcpy(), src overflow. %d characters into %d.",
                     (int)strlen(src), size);
-  debug_message(msg.text, 4, 1);
+  debug_message(msg.text(), 4, 1);
   return 0;
 }
 

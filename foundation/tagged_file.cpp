@@ -37,7 +37,7 @@ int bad_size(char *dest, int size, const char *function)
     return 0;
   zorv_text_buffer msg;
   msg.append_format("Error in %s(), no room in the destination.", function);
-  debug_message(msg.text, LOG_MISUSE, LOG_CAT_UTIL);
+  debug_message(msg.text(), LOG_MISUSE, LOG_CAT_UTIL);
   return 1;
 }
 
@@ -45,7 +45,7 @@ void report_overflow(const char *function, const char *text)
 {
   zorv_text_buffer msg;
   msg.append_format("Warning in %s(), string overflow.  String was:", function);
-  report(msg.text);
+  report(msg.text());
   report(text);
 }
 
@@ -408,7 +408,7 @@ int fget_extra_list(FILE *file, std::unique_ptr<extra_desc> *head)
     {
       zorv_text_buffer msg;
       msg.append_format("Error in fget_extra_list(), invalid tag '%.200s' found.", tag);
-      report(msg.text);
+      report(msg.text());
       parse_error_hook();
       break;
     }

@@ -9,51 +9,51 @@ void zorv_text_buffer::append(const char *src)
 {
   if (!src)
     src = "(null)";
-  while (length <= last_index)
+  while (used <= last_index)
   {
     char c = *src++;
-    text[length] = c;
+    chars[used] = c;
     if (!c)
       return;
-    length++;
+    used++;
   }
-  text[last_index] = 0;
+  chars[last_index] = 0;
 }
 
 void zorv_text_buffer::append_char(char c)
 {
-  if (length > last_index)
+  if (used > last_index)
     return;
-  text[length++] = c;
-  if (length > last_index)
-    text[last_index] = 0;
+  chars[used++] = c;
+  if (used > last_index)
+    chars[last_index] = 0;
   else
-    text[length] = 0;
+    chars[used] = 0;
 }
 
 void zorv_text_buffer::append_char_bounded(char c)
 {
-  if (length > last_index - 1)
+  if (used > last_index - 1)
     return;
-  text[length++] = c;
-  text[length] = 0;
+  chars[used++] = c;
+  chars[used] = 0;
 }
 
 void zorv_text_buffer::append_until(const char *src, int stop_at_blank)
 {
-  if (length > last_index)
-    length = last_index;
+  if (used > last_index)
+    used = last_index;
   if (src)
   {
-    for (; length < last_index; src++)
+    for (; used < last_index; src++)
     {
       char c = *src;
       if (!c || c == '\n' || (stop_at_blank && (c == ' ' || c == '\t')))
         break;
-      text[length++] = c;
+      chars[used++] = c;
     }
   }
-  text[length] = 0;
+  chars[used] = 0;
 }
 
 void zorv_text_buffer::append_word(const char *src) { append_until(src, 1); }
@@ -66,7 +66,7 @@ void zorv_text_buffer::append_escaped(const char *src)
   for (const unsigned char *p = (const unsigned char *)(src ? src : "(null)"); *p; p++)
   {
     int plain = *p >= 32 && *p < 127 && *p != '\\';
-    if (length + (plain ? 1 : 4) > last_index)
+    if (used + (plain ? 1 : 4) > last_index)
       return;
     if (plain)
     {
@@ -92,13 +92,23 @@ void zorv_text_buffer::append_format(const char *format, ...)
 
 void zorv_text_buffer::assign(const zorv_text_buffer &other)
 {
-  int n = other.length;
+  int n = other.used;
   if (n > last_index)
     n = last_index;
   if (n < 0)
     n = 0;
   for (int i = 0; i < n; i++)
-    text[i] = other.text[i];
-  length = n;
-  text[n] = 0;
+    chars[i] = other.chars[i];
+  used = n;
+  chars[n] = 0;
+}
+
+void zorv_text_buffer::truncate(int n)
+{
+  if (n < 0)
+    n = 0;
+  if (n >= used)
+    return;
+  used = n;
+  chars[n] = 0;
 }

@@ -15,13 +15,15 @@
 
 struct zorv_text_buffer
 {
-  char text[ZORV_TEXT_BUFFER_SIZE];
-  int length;
-
+ public:
   zorv_text_buffer() { clear(); }
 
-  void clear() { length = 0; text[0] = 0; }
-  int is_full() const { return length >= ZORV_TEXT_BUFFER_SIZE; }
+  const char *text() const { return chars; }
+  // The number of characters before the NUL, or 6000 for the full mark.
+  int length() const { return used; }
+
+  void clear() { used = 0; chars[0] = 0; }
+  int is_full() const { return used >= ZORV_TEXT_BUFFER_SIZE; }
 
   // Appends a NUL-terminated text; nullptr appends "(null)". Sets the full mark
   // when the text does not fit.
@@ -48,8 +50,23 @@ struct zorv_text_buffer
   void set_word(const char *src) { clear(); append_word(src); }
   void set_line(const char *src) { clear(); append_line(src); }
 
+  // Shortens the text to its first n characters (none when n is negative)
+  // and puts the NUL behind them; an n at or past the length changes
+  // nothing, so a full buffer stays full unless cut below 6000.
+  void truncate(int n);
+
+  // All ZORV_TEXT_BUFFER_SIZE bytes, for a C call that rewrites the text in
+  // place without changing its length: mkostemp filling in its template's
+  // XXXXXX, or wiping a secret.
+  char *writable_text() { return chars; }
+
  private:
   void append_until(const char *src, int stop_at_blank);
+
+  // chars[used] is NUL; used is at most 5999 except for the full mark,
+  // 6000, which leaves the NUL at chars[5999].
+  char chars[ZORV_TEXT_BUFFER_SIZE];
+  int used;
 };
 
 #endif

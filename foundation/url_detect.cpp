@@ -120,8 +120,7 @@ static int looks_like_host(const char *text)
 
 static int restore(zorv_text_buffer *buffer, int length)
 {
-  buffer->length = length;
-  buffer->text[length] = 0;
+  buffer->truncate(length);
   return 0;
 }
 
@@ -143,7 +142,7 @@ int url_at_offset(zorv_text_buffer *buffer, const char *line, int offset, int *o
   int scheme = has_url_scheme(line + start);
   if (!scheme && memchr(line + start, '@', (size_t)(end - start)))
     return 0;
-  int before = buffer->length;
+  int before = buffer->length();
   int dots = 0;
   for (int i = start; i <= end; i++)
   {
@@ -152,7 +151,7 @@ int url_at_offset(zorv_text_buffer *buffer, const char *line, int offset, int *o
   }
   if (!dots)
     return restore(buffer, before);
-  const char *url = buffer->text + before;
+  const char *url = buffer->text() + before;
   if (!has_url_scheme(url) && strncmp(url, "www.", 4) != 0 && !looks_like_host(url))
     return restore(buffer, before);
   if (out_start)

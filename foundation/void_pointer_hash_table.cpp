@@ -99,7 +99,7 @@ void zorv_void_pointer_hash_table::expand_hash_table()
     msg.append_format("Error in zorv_void_pointer_hash_table::expand_hash_table(), unable to allocate table of "
                       "size %lld.  Using old table.",
                       new_capacity);
-    hash_report(msg.text, LOG_ERROR);
+    hash_report(msg.text(), LOG_ERROR);
     return;
   }
   auto bigger = std::make_unique<std::unique_ptr<zorv_void_pointer_hash_node>[]>((size_t)new_capacity);
@@ -140,7 +140,7 @@ int zorv_void_pointer_hash_table::add(void *thing)
   {
     zorv_text_buffer msg;
     msg.append_format("Error in zorv_void_pointer_hash_table::add(), found %d things in bucket %d.", nodes, bucket);
-    hash_report(msg.text, LOG_HASH_BUCKET);
+    hash_report(msg.text(), LOG_HASH_BUCKET);
   }
   auto node = std::make_unique<zorv_void_pointer_hash_node>();
   node->thing = thing;
@@ -189,7 +189,7 @@ static void report_contents_mismatch(int found, int cached)
   msg.append_format("Error in zorv_void_pointer_hash_table_contents::add(), found %d things but cached table "
                     "count was %d.",
                     found, cached);
-  hash_report(msg.text, LOG_MISUSE);
+  hash_report(msg.text(), LOG_MISUSE);
 }
 
 void zorv_void_pointer_hash_table_contents::add(const zorv_void_pointer_hash_table &table)

@@ -269,19 +269,18 @@ int option_word_matches(const char *word, const char *pattern, int flags)
 // Appends the list and cuts it before the blanks that precede its last word.
 static void append_without_last_word(const char *list, zorv_text_buffer *out)
 {
-  int start = out->length > ZORV_TEXT_BUFFER_SIZE - 1 ? ZORV_TEXT_BUFFER_SIZE - 1 : out->length;
+  int start = out->length() > ZORV_TEXT_BUFFER_SIZE - 1 ? ZORV_TEXT_BUFFER_SIZE - 1 : out->length();
   out->append(list);
-  const char *base = out->text + start;
+  const char *base = out->text() + start;
   const char *last = last_arg(base);
   int cut = start;
   if (last != base)
   {
-    cut = (int)(last - out->text);
-    while (cut > start && (out->text[cut - 1] == ' ' || out->text[cut - 1] == '\t'))
+    cut = (int)(last - out->text());
+    while (cut > start && (out->text()[cut - 1] == ' ' || out->text()[cut - 1] == '\t'))
       cut--;
   }
-  out->length = cut;
-  out->text[cut] = 0;
+  out->truncate(cut);
 }
 
 int find_option(const char *list, zorv_text_buffer *out, const char *pattern, int flags)
@@ -343,7 +342,7 @@ const char *strip_option(const char *list, zorv_text_buffer *out, const char *pa
     return list;
   if (found)
     *found = 1;
-  return out->length ? out->text : nullptr;
+  return out->length() ? out->text() : nullptr;
 }
 
 const char *strip_force_option(const char *list, zorv_text_buffer *out, int *found)
@@ -355,7 +354,7 @@ const char *strip_force_option(const char *list, zorv_text_buffer *out, int *fou
   {
     if (found)
       *found = 1;
-    return out->text;
+    return out->text();
   }
   return strip_option(list, out, "-force", found);
 }
@@ -372,7 +371,7 @@ void remove_words(const char *text, zorv_text_buffer *buffer, const char *words)
     for (int round = 0; round < ZORV_TEXT_BUFFER_SIZE; round++)
     {
       scratch.clear();
-      if (!find_option(buffer->text, &scratch, w, OPTION_ANYWHERE))
+      if (!find_option(buffer->text(), &scratch, w, OPTION_ANYWHERE))
         break;
       buffer->assign(scratch);
     }
@@ -442,7 +441,7 @@ int name_matches_keywords(const char *name, const char *keywords)
     else
       words.append_char_bounded(is_alnum_ascii(*p) ? *p : ' ');
   }
-  return all_prefixes_in_word_list(words.text, keywords);
+  return all_prefixes_in_word_list(words.text(), keywords);
 }
 
 const char *add_remove_keyword_line(const char *keyword, zorv_owned_text *list)
@@ -472,11 +471,11 @@ const char *add_remove_keyword_line(const char *keyword, zorv_owned_text *list)
     {
       if (word_equal_nocase(w, key))
         continue;
-      if (rebuilt.length)
+      if (rebuilt.length())
         rebuilt.append_char(' ');
       rebuilt.append_word(w);
     }
-    list->set(rebuilt.length ? rebuilt.text : nullptr);
+    list->set(rebuilt.length() ? rebuilt.text() : nullptr);
     return "Keyword removed.";
   }
   rebuilt.append_word(key);
@@ -485,6 +484,6 @@ const char *add_remove_keyword_line(const char *keyword, zorv_owned_text *list)
     rebuilt.append_char(' ');
     rebuilt.append(*list);
   }
-  list->set(rebuilt.text);
+  list->set(rebuilt.text());
   return "Keyword added.";
 }

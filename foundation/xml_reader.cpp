@@ -30,7 +30,7 @@ void report_with_text(const char *head, const char *text, const char *tail, int 
   msg.append(head);
   msg.append(text);
   msg.append(tail);
-  XML_REPORT(msg.text, bits);
+  XML_REPORT(msg.text(), bits);
 }
 
 inline int is_space(char c) { return c == ' ' || c == '\t'; }
@@ -88,7 +88,7 @@ void zorv_xml_reader::pop_stack_entry(const char *text)
     msg.append("' did not match expected tag '");
     msg.append(entry->name);
     msg.append("'.");
-    XML_REPORT(msg.text, LOG_PROTOCOL);
+    XML_REPORT(msg.text(), LOG_PROTOCOL);
   }
 }
 
@@ -428,7 +428,7 @@ const char *header_item(const char *p, const char *name, int *seen)
   if (*p != '=')
   {
     msg.append_format("%s.", name);
-    XML_REPORT(msg.text, LOG_NOTE);
+    XML_REPORT(msg.text(), LOG_NOTE);
     return nullptr;
   }
   p++;
@@ -437,14 +437,14 @@ const char *header_item(const char *p, const char *name, int *seen)
   if (*p != '"')
   {
     msg.append_format("opening %s quote.", name);
-    XML_REPORT(msg.text, LOG_NOTE);
+    XML_REPORT(msg.text(), LOG_NOTE);
     return nullptr;
   }
   const char *close = strchr(p + 1, '"');
   if (!close)
   {
     msg.append_format("closing %s quote.", name);
-    XML_REPORT(msg.text, LOG_NOTE);
+    XML_REPORT(msg.text(), LOG_NOTE);
     return nullptr;
   }
   *seen = 1;

@@ -51,8 +51,8 @@ void zorv_line_edit::submit_line()
 {
   zorv_text_buffer line;
   to_ascii(GetValue(), &line);
-  if (line.length > 0)
-    store_history_line(line.text);
+  if (line.length() > 0)
+    store_history_line(line.text());
   // A password never stays in the line, whatever the setting says.
   kept_line.clear();
   int keep = peer_links.commands->game_state() == 2 && peer_links.settings->cmd_pushthrough() && !password_mode;
@@ -60,7 +60,7 @@ void zorv_line_edit::submit_line()
   // The line leaves before the entry is cleared or selected: either one
   // makes the toolkit take or drop the X selection, several round trips to
   // the X server that the game need not wait for.
-  peer_links.commands->send_typed_line(line.text, 1);
+  peer_links.commands->send_typed_line(line.text(), 1);
   if (keep)
   {
     kept_line = typed;
@@ -110,7 +110,7 @@ void zorv_line_edit::history_up()
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
   const char *show = nullptr;
-  if (sent_lines.up(edited.text, &show))
+  if (sent_lines.up(edited.text(), &show))
     show_history_text(show);
 }
 
@@ -125,7 +125,7 @@ void zorv_line_edit::history_down()
   zorv_text_buffer edited;
   to_kept(keepable_text(), &edited);
   const char *show = nullptr;
-  int result = sent_lines.down(edited.text, &show);
+  int result = sent_lines.down(edited.text(), &show);
   if (result == 2)
     clear_line();
   else if (result == 1)
@@ -146,7 +146,7 @@ void zorv_line_edit::print_history()
     zorv_text_buffer line;
     line.append_format("\n%2d - ", i);
     line.append(entry);
-    peer_links.output->say(line.text);
+    peer_links.output->say(line.text());
   }
   peer_links.output->say("\n");
 }
@@ -232,9 +232,9 @@ void zorv_line_edit::manual_clipboard_paste()
   long from = 0, to = 0;
   GetSelection(&from, &to);
   if (from == to)
-    WriteText(to_wx(ascii.text));
+    WriteText(to_wx(ascii.text()));
   else
-    Replace(from, to, to_wx(ascii.text));
+    Replace(from, to, to_wx(ascii.text()));
   if (password_mode)
     set_password_colors();
 }
@@ -252,7 +252,7 @@ void zorv_line_edit::paste_at(long position)
   to_ascii(text, &ascii);
   long last = GetLastPosition();
   SetInsertionPoint(position >= 0 && position <= last ? position : last);
-  WriteText(to_wx(ascii.text));
+  WriteText(to_wx(ascii.text()));
   if (password_mode)
     set_password_colors();
 }

@@ -35,7 +35,7 @@ void zorv_auth_proof(char out[65], const char *label, const char *nonce, const c
   text.append(username);
   text.append_char(':');
   text.append(key);
-  zorv_sha256_hex(out, text.text);
+  zorv_sha256_hex(out, text.text());
   secure_wipe(&text, sizeof(text));
 }
 

@@ -79,7 +79,7 @@ void zorv_file_updater::send_about_file(const char *before, const char *name, co
   text.append(before);
   text.append(name);
   text.append(after);
-  send_message(text.text);
+  send_message(text.text());
 }
 
 // Messages about single files: a long list of refused or failing names
@@ -172,7 +172,7 @@ void zorv_file_updater::report_loaded(int loaded, const char *kind, const char *
   text.append_format("Loaded %d entries from current %s file '", loaded, kind);
   text.append(path);
   text.append("'.");
-  send_message(text.text);
+  send_message(text.text());
 }
 
 int zorv_file_updater::load_manifest(const char *path)
@@ -248,14 +248,14 @@ int zorv_file_updater::is_refused_name(const manifest_entry *entry)
   file_path(destination_path, name, &path);
   if (path.is_full())
     return 1;
-  squeeze_slashes(path.text, &target);
+  squeeze_slashes(path.text(), &target);
   const char *own_files[] = {manifest_file_name, temporary_file_name, exclude_file_name};
   for (const char *file : own_files)
   {
     if (!file)
       continue;
     squeeze_slashes(file, &own);
-    if (strcmp(own.text, target.text) == 0)
+    if (strcmp(own.text(), target.text()) == 0)
       return 1;
   }
   return 0;
@@ -276,14 +276,14 @@ int zorv_file_updater::needs_update(manifest_entry *remote)
       zorv_text_buffer text;
       text.append_format("Expected %8d, ", remote->size);
       text.append(remote->hash.c_str());
-      send_message(text.text);
+      send_message(text.text());
       text.clear();
       text.append_format("Previous %8d, ", local->size);
       text.append(local->hash.c_str());
       text.append(" - file '");
       text.append(remote->name.c_str());
       text.append("'");
-      send_message(text.text);
+      send_message(text.text());
     }
   }
   else
@@ -321,7 +321,7 @@ int zorv_file_updater::compare_and_download(const char *host, const char *root_p
   path.append(list_name);
   http_fetch_remote_manifest_data remote(events);
   remote.set_deadline_ms(list_deadline_ms);
-  int retrieved = remote.fetch(host, port, path.text);
+  int retrieved = remote.fetch(host, port, path.text());
   if (retrieved < 0)
   {
     send_about_file("Error fetching update file '", list_name, "' from remote server, aborting update.");
@@ -548,14 +548,14 @@ int zorv_file_updater::download_one(const char *host, const char *root_path, man
     remote_path.append("/");
   remote_path.append(entry->name.c_str());
   if (verbose)
-    send_about_file("Starting download of file '", remote_path.text, "'.");
+    send_about_file("Starting download of file '", remote_path.text(), "'.");
   if (remote_path.is_full())
     return 0;
   zorv_http_downloader downloader(static_cast<zorv_http_download_events *>(this));
   downloader.set_body_limit(entry->size);
   downloader.set_deadline_ms(file_deadline_ms);
   return downloader.set_connection(host, port, 0) &&
-         downloader.download_to_file(host, remote_path.text, temporary_file_name);
+         downloader.download_to_file(host, remote_path.text(), temporary_file_name);
 }
 
 void zorv_file_updater::download_progress(int received, int expected)

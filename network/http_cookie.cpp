@@ -29,7 +29,7 @@ int http_cookie_set_field(char *field, int size, const char *text, const char *s
     }
     else
       message.append(" - incoming string too long.");
-    debug_message(message.text, LOG_ERROR, LOG_CAT_HTTP);
+    debug_message(message.text(), LOG_ERROR, LOG_CAT_HTTP);
     return 0;
   }
   http_copy_text(field, text, size);

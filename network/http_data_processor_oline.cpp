@@ -75,7 +75,7 @@ int parse_content_type(const char *value)
   for (const char *p = value; p && *p && *p != ';' && *p != '\t' && *p != ' '; p++)
     token.append_char(*p);
   for (const content_type_entry &entry : content_types)
-    if (same_word(token.text, entry.text))
+    if (same_word(token.text(), entry.text))
       return entry.code;
   return HTTP_CONTENT_UNKNOWN;
 }
@@ -194,7 +194,7 @@ int zorv_http_data_processor_oline::check_idle(const char *operation)
     text.append("Error in zorv_http_data_processor_oline, attempt to '");
     text.append(operation);
     text.append("' without completing previous message.");
-    http_message(text.text, LOG_ERROR);
+    http_message(text.text(), LOG_ERROR);
     return 0;
   }
   return 1;
@@ -231,9 +231,9 @@ void zorv_http_data_processor_oline::write_common_headers(zorv_text_buffer *head
     pair.append(":");
     pair.append(credential_password);
     head->append("Authorization: Basic ");
-    zorv_base64_encode_string(head, pair.text);
+    zorv_base64_encode_string(head, pair.text());
     head->append("\r\n");
-    secure_wipe(pair.text, sizeof(pair.text));
+    secure_wipe(pair.writable_text(), ZORV_TEXT_BUFFER_SIZE);
   }
   head->append("Accept-Encoding: identity\r\n");
   if (expect_100_on_send)
@@ -267,10 +267,10 @@ int zorv_http_data_processor_oline::queue_head(const char *operation, zorv_text_
     text.append("Error in zorv_http_data_processor_oline::");
     text.append(operation);
     text.append(fault);
-    http_message(text.text, LOG_MISUSE);
+    http_message(text.text(), LOG_MISUSE);
     return 0;
   }
-  outgoing.write_string(head->text);
+  outgoing.write_string(head->text());
   return 1;
 }
 
@@ -282,7 +282,7 @@ int zorv_http_data_processor_oline::start_request(const char *name, const char *
   zorv_text_buffer operation;
   operation.append("start_http_");
   operation.append(name);
-  if (!check_idle(operation.text))
+  if (!check_idle(operation.text()))
     return 0;
   int is_get = strcmp(name, "GET") == 0;
   int is_post = strcmp(name, "POST") == 0;
@@ -319,7 +319,7 @@ int zorv_http_data_processor_oline::start_request(const char *name, const char *
   int clean = write_cookie_lines(&head) && http_field_is_clean(target_host) &&
               (is_get || http_field_is_clean(target_path));
   head.append("\r\n");
-  if (!queue_head(operation.text, &head, clean, saved))
+  if (!queue_head(operation.text(), &head, clean, saved))
     return 0;
   http_copy_text(method_sent, name, HTTP_SHORT_TEXT_SIZE);
   client_side = 1;
@@ -402,7 +402,7 @@ int zorv_http_data_processor_oline::send_response_301(const char *location)
   zorv_text_buffer extra;
   extra.append("Location: ");
   extra.append(location);
-  return queue_fixed_response("send_response_301", " 301 Moved Permanently", extra.text);
+  return queue_fixed_response("send_response_301", " 301 Moved Permanently", extra.text());
 }
 
 namespace
@@ -421,21 +421,21 @@ int zorv_http_data_processor_oline::send_response_400(const char *reason_text)
   if (!check_idle("send_response_400"))
     return 0;
   close_requested = 1;
-  return queue_fixed_response("send_response_400", start.text, nullptr);
+  return queue_fixed_response("send_response_400", start.text(), nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_413(const char *reason_text)
 {
   zorv_text_buffer start;
   start_with_reason(&start, " 413 ", reason_text, "Content Body Too Large");
-  return queue_fixed_response("send_response_413", start.text, nullptr);
+  return queue_fixed_response("send_response_413", start.text(), nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_415(const char *reason_text)
 {
   zorv_text_buffer start;
   start_with_reason(&start, " 415 ", reason_text, "Content Body in Unsupported Format");
-  return queue_fixed_response("send_response_415", start.text, nullptr);
+  return queue_fixed_response("send_response_415", start.text(), nullptr);
 }
 
 int zorv_http_data_processor_oline::send_response_501()

@@ -69,10 +69,10 @@ int zorv_http_data_processor_oline::parse_cookie_header(const char *text)
     }
     while (*p == ' ' || *p == ';')
       p++;
-    if (prefix_length == 0 || word_prefix_length(cookie_prefix, name.text) > 0)
+    if (prefix_length == 0 || word_prefix_length(cookie_prefix, name.text()) > 0)
     {
-      int skip = prefix_length < name.length ? prefix_length : name.length;
-      zorv_http_cookie_list_set(&cookies_in, name.text + skip, value.text, "", 0, 0);
+      int skip = prefix_length < name.length() ? prefix_length : name.length();
+      zorv_http_cookie_list_set(&cookies_in, name.text() + skip, value.text(), "", 0, 0);
       stored++;
     }
   }
@@ -105,7 +105,7 @@ int zorv_http_data_processor_oline::write_cookie_lines(zorv_text_buffer *head)
       all_written = 0;
       continue;
     }
-    head->append(cookie_line.text);
+    head->append(cookie_line.text());
   }
   return all_written;
 }

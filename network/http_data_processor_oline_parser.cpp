@@ -26,7 +26,7 @@ void http_warning(const char *text, const char *line, const char *tail, int bits
   message.append(line);
   if (tail)
     message.append(tail);
-  debug_message(message.text, bits, LOG_CAT_HTTP);
+  debug_message(message.text(), bits, LOG_CAT_HTTP);
 }
 
 int is_line_end(int c) { return c == '\r' || c == '\n'; }
@@ -416,7 +416,7 @@ int zorv_http_data_processor_oline::parse_connection_field(const char *whole, co
   }
   zorv_text_buffer words;
   value_with_blanks(&words, value);
-  for (const char *w = first_word(words.text); w; w = next_arg(w))
+  for (const char *w = first_word(words.text()); w; w = next_arg(w))
   {
     if (same_word(w, "close"))
     {
@@ -466,7 +466,7 @@ int zorv_http_data_processor_oline::parse_transfer_encoding_field(const char *wh
   }
   zorv_text_buffer words;
   value_with_blanks(&words, value);
-  http_copy_text(transfer_encoding, words.text, HTTP_TEXT_SIZE);
+  http_copy_text(transfer_encoding, words.text(), HTTP_TEXT_SIZE);
   if (same_word(first_word(transfer_encoding), "chunked"))
   {
     chunked_input = 1;
@@ -529,24 +529,24 @@ int zorv_http_data_processor_oline::parse_request_line(const char *text)
     return 0;
   char version_word[HTTP_SHORT_TEXT_SIZE];
   copy_word(version_word, p, HTTP_SHORT_TEXT_SIZE);
-  char *t = target.text;
+  const char *t = target.text();
   while (*t == '/')
     t++;
-  char *question = strchr(t, '?');
+  const char *question = strchr(t, '?');
   if (question)
   {
-    *question = 0;
     http_copy_text(query_received, question + 1, HTTP_TEXT_SIZE);
+    target.truncate((int)(question - target.text()));
   }
-  char *scheme_end = strstr(t, "://");
+  const char *scheme_end = strstr(t, "://");
   if (scheme_end && scheme_end[3])
   {
-    char *host_start = scheme_end + 3;
-    char *slash = strchr(host_start, '/');
+    const char *host_start = scheme_end + 3;
+    const char *slash = strchr(host_start, '/');
     if (slash)
     {
-      *slash = 0;
       http_copy_text(path_received, slash + 1, HTTP_TEXT_SIZE);
+      target.truncate((int)(slash - target.text()));
     }
     http_copy_text(host_received, host_start, HTTP_TEXT_SIZE);
   }

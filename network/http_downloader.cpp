@@ -31,7 +31,7 @@ void download_message_with_name(const char *head, const char *name, const char *
   text.append(head);
   text.append(name);
   text.append(tail);
-  download_message(text.text, bits);
+  download_message(text.text(), bits);
 }
 }  // namespace
 
@@ -91,7 +91,7 @@ void zorv_http_downloader::drop_partial_file()
   if (sink || !output_file || message_completed)
     return;
   close_output_file();
-  unlink(destination_file_name.text);
+  unlink(destination_file_name.text());
 }
 
 void zorv_http_downloader::report_progress()
@@ -140,7 +140,7 @@ int zorv_http_downloader::download_to_file(const char *host, const char *path, c
 
 int zorv_http_downloader::download(const char *host, const char *path)
 {
-  if (!destination_file_name.text[0] && !sink)
+  if (!destination_file_name.text()[0] && !sink)
   {
     download_message("Error in zorv_http_downloader::download(), NULL destination file name and no body sink.",
                      LOG_MISUSE);
@@ -265,7 +265,7 @@ int zorv_http_downloader::peer_closed(zorv_http_data_processor_oline *processor)
   if (!sink && response_accepted)
   {
     close_output_file();
-    unlink(destination_file_name.text);
+    unlink(destination_file_name.text());
   }
   return 0;
 }
@@ -292,7 +292,7 @@ int zorv_http_downloader::read_failed()
                    "file.",
                    LOG_ERROR);
   close_output_file();
-  unlink(destination_file_name.text);
+  unlink(destination_file_name.text());
   return 0;
 }
 
@@ -300,7 +300,7 @@ void zorv_http_downloader::close_connection(zorv_http_data_processor_oline *) { 
 
 int zorv_http_downloader::message_received(zorv_http_data_processor_oline *processor)
 {
-  int has_name = destination_file_name.text[0] != 0;
+  int has_name = destination_file_name.text()[0] != 0;
   if (!has_name && !sink)
   {
     download_message("Error in zorv_http_downloader::message_received(), NULL destination file name and no body "
@@ -323,12 +323,12 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
     {
       download_message_with_name("Warning in zorv_http_downloader::message_received(), download failed "
                                  "for file '",
-                                 destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+                                 destination_file_name.text(), "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
     // Close-on-exec, never through a link put at the name, never waiting on
     // a FIFO or device there.
-    int fd = zorv_open_regular_for_writing(destination_file_name.text, O_TRUNC, 0600, nullptr);
+    int fd = zorv_open_regular_for_writing(destination_file_name.text(), O_TRUNC, 0600, nullptr);
     output_file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!output_file && fd >= 0)
       close(fd);
@@ -336,7 +336,7 @@ int zorv_http_downloader::message_received(zorv_http_data_processor_oline *proce
     {
       download_message_with_name("Warning in zorv_http_downloader::message_received(), unable to open "
                                  "output file '",
-                                 destination_file_name.text, "'.  Aborting download.", LOG_ERROR);
+                                 destination_file_name.text(), "'.  Aborting download.", LOG_ERROR);
       return 0;
     }
     response_accepted = 1;

@@ -73,11 +73,11 @@ static int syntax_error(const char *source_name, const char *what, const char *l
   msg.append("Syntax error in ");
   msg.append(source_name);
   msg.append(what);
-  debug_message(msg.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  debug_message(msg.text(), LOG_GIVING_UP, LOG_CAT_MANIFEST);
   // The line came from outside: control bytes go to the log escaped.
   zorv_text_buffer shown;
   shown.append_escaped(line);
-  debug_message(shown.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  debug_message(shown.text(), LOG_GIVING_UP, LOG_CAT_MANIFEST);
   return 0;
 }
 
@@ -237,7 +237,7 @@ static int file_matches_entry(const char *directory, const manifest_entry *entry
   }
   path.append(entry->name.c_str());
   zorv_file_info info;
-  return !path.is_full() && zorv_filename_get_file_info(path.text, &info) && info.is_regular_file &&
+  return !path.is_full() && zorv_filename_get_file_info(path.text(), &info) && info.is_regular_file &&
          info.size == (int64_t)entry->size;
 }
 
@@ -273,7 +273,7 @@ static void report_short_hash(const manifest_entry *entry, int length)
   msg.append("Error in qel_file_manifest::save_file(), file '");
   msg.append(entry->name.c_str());
   msg.append_format("' had short hash len of %d.\n", length);
-  debug_message(msg.text, LOG_MANIFEST_HASH, LOG_CAT_MANIFEST);
+  debug_message(msg.text(), LOG_MANIFEST_HASH, LOG_CAT_MANIFEST);
 }
 
 // Writes the whole file; 1 only when every byte reached the file. Every
@@ -309,10 +309,10 @@ static int save_target_is_usable(const char *path)
     close(fd);
     return 1;
   }
-  if (!problem.text[0])
+  if (!problem.text()[0])
     return 1;
   debug_message_format(LOG_GIVING_UP, LOG_CAT_MANIFEST,
-                       "Error in qel_file_manifest::save_file(), '%s' is left as it is: %s.", path, problem.text);
+                       "Error in qel_file_manifest::save_file(), '%s' is left as it is: %s.", path, problem.text());
   return 0;
 }
 
@@ -325,7 +325,7 @@ int qel_file_manifest::save_file(const char *path)
   temporary.append(path);
   temporary.append(".XXXXXX");
   int ok = 0;
-  int fd = (!usable || temporary.is_full()) ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+  int fd = (!usable || temporary.is_full()) ? -1 : mkostemp(temporary.writable_text(), O_CLOEXEC);
   if (fd >= 0)
   {
     FILE *file = fdopen(fd, "wb");
@@ -336,11 +336,11 @@ int qel_file_manifest::save_file(const char *path)
       ok = write_manifest(file, entries.get());
       if (fclose(file) != 0)
         ok = 0;
-      if (ok && rename(temporary.text, path) != 0)
+      if (ok && rename(temporary.text(), path) != 0)
         ok = 0;
     }
     if (!ok)
-      unlink(temporary.text);
+      unlink(temporary.text());
   }
   if (ok)
     return 1;
@@ -348,6 +348,6 @@ int qel_file_manifest::save_file(const char *path)
   msg.append("Error in qel_file_manifest::save_file() - unable to save file '");
   msg.append(path);
   msg.append("'.");
-  debug_message(msg.text, LOG_GIVING_UP, LOG_CAT_MANIFEST);
+  debug_message(msg.text(), LOG_GIVING_UP, LOG_CAT_MANIFEST);
   return 0;
 }

@@ -32,7 +32,7 @@ zorv_remote_server_entry::zorv_remote_server_entry()
   copy_cut(entry_name, "(no name)", sizeof(entry_name));
   zorv_text_buffer drawn;
   zorv_random_base32_string(&drawn, REMOTE_SERVER_ID_SIZE - 1);
-  copy_cut(entry_id, drawn.text, sizeof(entry_id));
+  copy_cut(entry_id, drawn.text(), sizeof(entry_id));
   user_name[0] = 0;
   password[0] = 0;
   host[0] = 0;

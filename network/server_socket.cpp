@@ -54,7 +54,7 @@ void write_socket_line(zorv_server_socket *sock, const char *prefix, const char 
     line.append(head);
   }
   line.append(text);
-  debug_message(line.text, bits, LOG_CAT_SOCKETS);
+  debug_message(line.text(), bits, LOG_CAT_SOCKETS);
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ int select_retry(int count, fd_set *read_fds, fd_set *write_fds, fd_set *except_
     zorv_text_buffer line;
     line.append("Error in select: ");
     line.append(network_error_name(result));
-    debug_message(line.text, LOG_ERROR, LOG_CAT_SOCKETS);
+    debug_message(line.text(), LOG_ERROR, LOG_CAT_SOCKETS);
     return -1;
   }
 }

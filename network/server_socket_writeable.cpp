@@ -116,7 +116,7 @@ int zorv_server_socket_writeable::start_connection(const char *address, int port
   zorv_text_buffer line;
   line.append("zorv_server_socket_writeable::start_connection() - ");
   line.append(network_error_name(result));
-  socket_debug(this, line.text);
+  socket_debug(this, line.text());
   return 0;
 }
 

@@ -127,9 +127,9 @@ void zorv_server_socket_writeable::ssl_try_connect()
   {
     zorv_text_buffer line;
     line.append("Error in zorv_server_socket_writeable::ssl_try_connect(), server refused: ");
-    line.append(reason.text);
-    report_ssl_error(code, line.text, LOG_ERROR);
-    start_connection_failed(reason.text);
+    line.append(reason.text());
+    report_ssl_error(code, line.text(), LOG_ERROR);
+    start_connection_failed(reason.text());
     return;
   }
   report_ssl_error(code, "Unexpected ssl close in zorv_server_socket_writeable::ssl_try_connect(), bailing.",
@@ -159,7 +159,7 @@ void zorv_server_socket_writeable::ssl_try_accept()
     zorv_text_buffer reason;
     reason.append("ssl accept, ");
     reason.append(errno_code == NETWORK_ERROR_NONE ? "no data read" : network_error_name(errno_code));
-    transport_failed(reason.text);
+    transport_failed(reason.text());
     return;
   }
   if (result == 0)
@@ -283,7 +283,7 @@ void zorv_server_socket_writeable::mark_outqueue_empty()
           line.append("Ssl syscall error in zorv_server_socket_writeable::mark_outqueue_empty(), error string '");
           line.append(network_error_name(errno_code));
           line.append("'.");
-          report_ssl_error(5, line.text, LOG_ERROR);
+          report_ssl_error(5, line.text(), LOG_ERROR);
         }
       }
       else if (code != SSL_ERROR_NONE && code != SSL_ERROR_SSL && code != SSL_ERROR_ZERO_RETURN)

@@ -195,7 +195,7 @@ int zorv_socket_data_queue::get_line(zorv_text_buffer *out)
   int taken = 0;
   for (;;)
   {
-    if (out->length >= ZORV_TEXT_BUFFER_SIZE - 1)
+    if (out->length() >= ZORV_TEXT_BUFFER_SIZE - 1)
     {
       warn("Warning in zorv_socket_data_queue::get_line(), dest buffer full.");
       break;
@@ -233,7 +233,7 @@ int zorv_socket_data_queue::copy_text_without_remove(zorv_text_buffer *out)
         warn("Warning in zorv_socket_data_queue::copy_text_without_remove(), bailing on data zero.");
         return 0;
       }
-      if (out->length >= ZORV_TEXT_BUFFER_SIZE - 1)
+      if (out->length() >= ZORV_TEXT_BUFFER_SIZE - 1)
       {
         warn("Warning in zorv_socket_data_queue::copy_text_without_remove(), dest buffer full.");
         return 0;

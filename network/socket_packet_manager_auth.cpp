@@ -67,8 +67,8 @@ int zorv_socket_packet_manager::draw_nonce(char *nonce)
   zorv_text_buffer drawn;
   if (!zorv_random_base32_string(&drawn, 2 * AUTH_NONCE_LENGTH))
     return 0;
-  drawn.text[AUTH_NONCE_LENGTH] = 0;
-  copy_field(nonce, drawn.text, AUTH_NONCE_LENGTH + 1);
+  drawn.truncate(AUTH_NONCE_LENGTH);
+  copy_field(nonce, drawn.text(), AUTH_NONCE_LENGTH + 1);
   return 1;
 }
 
@@ -149,7 +149,7 @@ int zorv_socket_packet_manager::client_key(const char *salt, char *key)
     zorv_text_buffer salted;
     salted.append(salt);
     salted.append(auth.password);
-    zorv_sha256_hex(key, salted.text);
+    zorv_sha256_hex(key, salted.text());
     secure_wipe(&salted, sizeof(salted));
     return 1;
   }
@@ -158,7 +158,7 @@ int zorv_socket_packet_manager::client_key(const char *salt, char *key)
   zorv_text_buffer final_hash;
   int ok = zorv_password_regenerate_final_hash_from_h1(&final_hash, salt, auth.password);
   if (ok)
-    safe_strcpy_quiet(key, final_hash.text, AUTH_FIELD_SIZE);
+    safe_strcpy_quiet(key, final_hash.text(), AUTH_FIELD_SIZE);
   secure_wipe(&final_hash, sizeof(final_hash));
   return ok;
 }
@@ -244,14 +244,14 @@ void zorv_socket_packet_manager::send_nonce_response_password(const char *userna
     return;
   }
   zorv_text_buffer salted;
-  salted.append(salt.text);
+  salted.append(salt.text());
   salted.append(password);
   char key[ZORV_SHA256_HEX_SIZE];
-  zorv_sha256_hex(key, salted.text);
+  zorv_sha256_hex(key, salted.text());
   secure_wipe(&salted, sizeof(salted));
   set_auth_key(key);
   secure_wipe(key, sizeof(key));
-  send_server_proof(username, salt.text);
+  send_server_proof(username, salt.text());
 }
 
 void zorv_socket_packet_manager::send_nonce_response_hpass(const char *username, const char *stored_hash)
@@ -270,9 +270,9 @@ void zorv_socket_packet_manager::send_nonce_response_hpass(const char *username,
     auth_server_failure("password hash extract failed");
     return;
   }
-  set_auth_key(final_hash.text);
+  set_auth_key(final_hash.text());
   secure_wipe(&final_hash, sizeof(final_hash));
-  send_server_proof(username, header.text);
+  send_server_proof(username, header.text());
 }
 
 void zorv_socket_packet_manager::send_server_proof(const char *username, const char *salt)

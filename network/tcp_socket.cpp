@@ -396,9 +396,9 @@ int zorv_tcp_socket::ssl_retry_connect()
     if (ssl_describe_verify_failure(ssl, &reason))
     {
       text.append(" ");
-      text.append(reason.text);
+      text.append(reason.text());
     }
-    tcp_message(text.text, LOG_NOTE);
+    tcp_message(text.text(), LOG_NOTE);
     tcp_report_ssl_error(code);
   }
   last_error = NETWORK_ERROR_CONNECTION_RESET;

@@ -179,7 +179,7 @@ int read_trusted_ca_text(const char *path, std::unique_ptr<char[]> *text, long *
   int fd = zorv_open_regular_for_reading(path, SSL_TRUSTED_CA_FILE_LIMIT, 0, problem);
   if (fd < 0)
   {
-    if (!problem->length)
+    if (!problem->length())
       problem->append("there is no such file");
     return 0;
   }
@@ -200,7 +200,7 @@ int read_trusted_ca_text(const char *path, std::unique_ptr<char[]> *text, long *
     problem->append_format("it cannot be read: %s", strerror(buffer ? error : ENOMEM));
   else if (used > SSL_TRUSTED_CA_FILE_LIMIT)
     problem->append_format("it is larger than %d KB", SSL_TRUSTED_CA_FILE_LIMIT / 1024);
-  if (problem->length)
+  if (problem->length())
     return 0;
   *text = std::move(buffer);
   *length = used;
@@ -236,9 +236,9 @@ void load_trusted_ca_file(SSL_CTX *ctx)
   if (read_trusted_ca_text(settings.trusted_ca_file, &text, &length, &settings.trusted_ca_problem) &&
       add_trusted_certificates(ctx, text.get(), length) == 0)
     settings.trusted_ca_problem.append("it holds no certificate in PEM form");
-  if (settings.trusted_ca_problem.length)
+  if (settings.trusted_ca_problem.length())
     report_with_path("Error in init_ssl(), unable to load trusted CA file '%s': %s.", settings.trusted_ca_file,
-                     settings.trusted_ca_problem.text);
+                     settings.trusted_ca_problem.text());
 }
 
 void load_client_trust(SSL_CTX *ctx)
@@ -419,7 +419,7 @@ void ssl_set_certificate_file(const char *path) { copy_path(settings.certificate
 void ssl_set_private_key_file(const char *path) { copy_path(settings.private_key_file, path); }
 void ssl_set_trusted_ca_file(const char *path) { copy_path(settings.trusted_ca_file, path); }
 
-const char *ssl_trusted_ca_file_problem() { return settings.trusted_ca_problem.text; }
+const char *ssl_trusted_ca_file_problem() { return settings.trusted_ca_problem.text(); }
 
 const char *ssl_get_trusted_ca_file() { return settings.trusted_ca_file; }
 void ssl_set_static_certificate(const char *pem) { settings.static_certificate = pem; }

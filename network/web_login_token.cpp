@@ -34,29 +34,29 @@ void zorv_store_web_login_token(const char *name, const char *public_key, const 
   token_private_key.set_line(private_key);
 }
 
-const char *zorv_web_login_token_name() { return token_name.text; }
+const char *zorv_web_login_token_name() { return token_name.text(); }
 
 int zorv_build_web_login_path(zorv_text_buffer *out)
 {
-  if (!out || token_name.length == 0)
+  if (!out || token_name.length() == 0)
     return 0;
   zorv_text_buffer nonce;
   if (!zorv_random_base32_string(&nonce, nonce_length))
     return 0;
   zorv_text_buffer keyed;
-  keyed.append(token_private_key.text);
+  keyed.append(token_private_key.text());
   keyed.append_char(':');
-  keyed.append(nonce.text);
+  keyed.append(nonce.text());
   zorv_text_buffer digest;
-  zorv_sha256_hex_append(&digest, keyed.text, hash_digits);
+  zorv_sha256_hex_append(&digest, keyed.text(), hash_digits);
   secure_wipe(&keyed, sizeof(keyed));
   out->append("session/");
-  out->append(token_public_key.text);
+  out->append(token_public_key.text());
   out->append("/");
-  out->append(digest.text);
+  out->append(digest.text());
   out->append("/");
-  out->append(nonce.text);
+  out->append(nonce.text());
   out->append("/");
-  out->append(token_name.text);
+  out->append(token_name.text());
   return 1;
 }

@@ -78,7 +78,7 @@ void zorv_automap_window::set_area_name(const char *text)
   area.clear();
   if (!text)
     text = "(null)";
-  for (const char *p = text; *p && area.length < 5999; p++)
+  for (const char *p = text; *p && area.length() < 5999; p++)
     area.append_char(*p);
   invalidate();
 }
@@ -106,7 +106,7 @@ void zorv_automap_window::draw(zorv_bitmap &surface)
     else if (combat)
       surface.DrawTextTransparent(*button_font_large, "Combat!", x, y, rgb_color{255, 128, 128});
     else
-      surface.DrawTextTransparent(*button_font_large, area.text, 4, y, rgb_white);
+      surface.DrawTextTransparent(*button_font_large, area.text(), 4, y, rgb_white);
   }
   rgb_color frame = current_button_theme ? current_button_theme->colors[0] : rgb_grey;
   if (flash_remaining > 0)

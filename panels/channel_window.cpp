@@ -142,7 +142,7 @@ channel_entry *zorv_channel_window::add_channel(const char *name, bool is_all)
     zorv_text_buffer start;
     start.clear();
     start.append_format(" \nTabbed display for channel '%s'\n", entry->name);
-    entry->pane->add_text(start.text);
+    entry->pane->add_text(start.text());
   }
   std::unique_ptr<channel_entry> *link = &channels;
   while (*link && strcmp((*link)->name, entry->name) < 0)

@@ -222,15 +222,15 @@ void zorv_fkey_button::regenerate()
     int key_height = 0;
     if (button_font_small)
     {
-      button_font_small->GetTextExtent(key_name.text, nullptr, &key_height);
-      surface.DrawTextTransparent(*button_font_small, key_name.text, 2, 2, rgb_white);
+      button_font_small->GetTextExtent(key_name.text(), nullptr, &key_height);
+      surface.DrawTextTransparent(*button_font_small, key_name.text(), 2, 2, rgb_white);
     }
     if (is_active && button_font_large)
     {
       int k = key_height + 1, t = 0;
-      button_font_large->GetTextExtent(first_line.text, nullptr, &t);
-      surface.DrawTextTransparent(*button_font_large, first_line.text, 2, k, theme->colors[looks[i].caption]);
-      surface.DrawTextTransparent(*button_font_large, second_line.text, 2, k + t - 1, theme->colors[looks[i].caption]);
+      button_font_large->GetTextExtent(first_line.text(), nullptr, &t);
+      surface.DrawTextTransparent(*button_font_large, first_line.text(), 2, k, theme->colors[looks[i].caption]);
+      surface.DrawTextTransparent(*button_font_large, second_line.text(), 2, k + t - 1, theme->colors[looks[i].caption]);
     }
     set_look_bitmap(i, surface);
   }

@@ -68,12 +68,12 @@ int parse_group_line(const char *line, zorv_group_member *out, int *bad_offset)
   if (*p == '-' || *p == '.')
   {
     out->type = *p == '-' ? 2 : 1;
-    for (p++; !is_line_end(*p) && *p != '\r' && out->name.length < GROUP_NAME_MAX; p++)
+    for (p++; !is_line_end(*p) && *p != '\r' && out->name.length() < GROUP_NAME_MAX; p++)
       out->name.append_char(*p);
     return 1;
   }
   out->type = 0;
-  for (; !is_line_end(*p) && out->name.length < GROUP_NAME_MAX; p++)
+  for (; !is_line_end(*p) && out->name.length() < GROUP_NAME_MAX; p++)
     out->name.append_char(*p);
   return 1;
 }
@@ -238,7 +238,7 @@ void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &su
     bw = 1;
   int nw = 0, nh = 0;
   if (button_font_large)
-    button_font_large->GetTextExtent(m.name.text, &nw, &nh);
+    button_font_large->GetTextExtent(m.name.text(), &nw, &nh);
   int tx, ty;
   // The name's room starts at lo: beside the bars, or the row's start when
   // the bars lie below it; it ends at the row's end.
@@ -275,7 +275,7 @@ void zorv_group_display::draw_member(const zorv_group_member &m, zorv_bitmap &su
   }
   // A name too long for its room keeps its start and is cut at the row's end.
   if (button_font_large)
-    draw_text_within(surface, *button_font_large, m.name.text, max_int(tx, lo), ty, x + w - 1, rgb_white);
+    draw_text_within(surface, *button_font_large, m.name.text(), max_int(tx, lo), ty, x + w - 1, rgb_white);
 
   int inverted = inverted_setting != 0;
   int x0 = x + 3;
@@ -421,8 +421,8 @@ void zorv_group_display::mouse_event_handler(wxMouseEvent &event)
   zorv_text_buffer tip;
   tip.clear();
   tip.append("Status for group member '");
-  tip.append(m->name.text);
+  tip.append(m->name.text());
   tip.append("'.");
-  SetToolTip(tip.text);
+  SetToolTip(tip.text());
   has_tip = 1;
 }

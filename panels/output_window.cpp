@@ -79,7 +79,7 @@ void take(zorv_text_buffer *buffer, const char *line, int from, int to)
   if (!buffer)
     return;
   buffer->clear();
-  for (int i = from; i < to && buffer->length < 5999; i++)
+  for (int i = from; i < to && buffer->length() < 5999; i++)
     buffer->append_char(line[i]);
 }
 

@@ -68,7 +68,7 @@ int parse_skystate(const char *data, sky_state *out, zorv_text_buffer *time_text
   out->minute = minute;
   time_text->clear();
   const char *rest = next_arg(third);
-  for (const char *p = rest; p && *p && *p != '\n' && time_text->length < 5999; p++)
+  for (const char *p = rest; p && *p && *p != '\n' && time_text->length() < 5999; p++)
     time_text->append_char(*p);
   return SKYSTATE_OK;
 }
@@ -185,9 +185,9 @@ void zorv_status_bar::draw(zorv_bitmap &surface)
     // The time text ends at time_right; one too wide for the room between
     // the sky view and the ping keeps its start and is cut at that end.
     int tw = 0, th = 0;
-    button_font_large->GetTextExtent(time_shown.text, &tw, &th);
+    button_font_large->GetTextExtent(time_shown.text(), &tw, &th);
     int left = places.time_left - 10, tx = places.time_right - tw;
-    draw_text_within(surface, *button_font_large, time_shown.text, tx < left ? left : tx, places.text_y,
+    draw_text_within(surface, *button_font_large, time_shown.text(), tx < left ? left : tx, places.text_y,
                      places.time_right, text_color);
   }
   if (!output_is_following() && scroll_lock_image)

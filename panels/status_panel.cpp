@@ -44,7 +44,7 @@ void zorv_status_panel::set_tip(const char *tip)
 {
   if (!tip && !has_tip)
     return;
-  if (tip && has_tip && strcmp(tip, current_tip.text) == 0)
+  if (tip && has_tip && strcmp(tip, current_tip.text()) == 0)
     return;
   has_tip = tip != nullptr;
   current_tip.set(tip ? tip : "");

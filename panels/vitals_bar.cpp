@@ -250,9 +250,9 @@ void zorv_vitals_bar::draw_texts(zorv_bitmap &s)
     zorv_text_buffer line;
     line.clear();
     line.append(" ");
-    line.append(values->enemy_name.text);
+    line.append(values->enemy_name.text());
     // The enemy's name stays left of the experience bar on its row.
-    draw_text_within(s, font, line.text, l.hp_x + after, l.row2_text_y, exp_shown ? l.exp_x - 2 : W - 2, rgb_white);
+    draw_text_within(s, font, line.text(), l.hp_x + after, l.row2_text_y, exp_shown ? l.exp_x - 2 : W - 2, rgb_white);
   }
 }
 

@@ -212,7 +212,7 @@ static int load_custom_copy(sound_record *record, const char *name)
   zorv_text_buffer path;
   build_path(&path, zorv_client_get_config_directory(), "/soundpack/custom/", custom_name(name));
   path.append(".ogg");
-  int opened = !path.is_full() && zorv_soundpack::load_from_file(record, path.text);
+  int opened = !path.is_full() && zorv_soundpack::load_from_file(record, path.text());
   if (opened)
   {
     // A broken custom file falls back to the soundpack.
@@ -232,10 +232,10 @@ static int load_soundpack_copy(sound_record *record)
 {
   zorv_text_buffer path;
   build_path(&path, zorv_client_get_start_directory(), "/", record->key);
-  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text))
+  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text()))
   {
     if (log_at_least(2))
-      zorv_client_debug_log("zorv_soundpack::get_sound_data() - got SVN soundpack file '%s'.\n", path.text);
+      zorv_client_debug_log("zorv_soundpack::get_sound_data() - got SVN soundpack file '%s'.\n", path.text());
     return 1;
   }
   if (log_at_least(2))
@@ -243,7 +243,7 @@ static int load_soundpack_copy(sound_record *record)
                           "back to normal locations.\n",
                           record->key);
   build_path(&path, zorv_client_get_config_directory(), "/", record->key);
-  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text))
+  if (!path.is_full() && zorv_soundpack::load_from_file(record, path.text()))
     return 1;
   if (log_at_least(3))
     zorv_client_debug_log("zorv_soundpack::get_sound_data() - file '%s' not found.\n", record->key);
@@ -276,7 +276,7 @@ sound_record *zorv_soundpack::get_sound_data(const char *name)
   zorv_text_buffer key;
   const zorv_opened_path &sound_file = zorv_opened_paths()[OPENED_SOUND_FILE];
   build_path(&key, sound_file.prefix, name, sound_file.suffix);
-  sound_record *record = sound_record_find_or_add(key.text);
+  sound_record *record = sound_record_find_or_add(key.text());
   if (!record)
   {
     cache_full("records");

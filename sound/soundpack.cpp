@@ -90,7 +90,7 @@ void soundpack_round::updater_message(const char *text)
     return;
   zorv_text_buffer shown;
   shown.append_escaped(text);
-  zorv_client_debug_log("%s\n", shown.text);
+  zorv_client_debug_log("%s\n", shown.text());
 }
 
 void soundpack_round::total_progress(double done, double total)
@@ -114,7 +114,7 @@ int soundpack_round::keep_file(const char *name, manifest_entry *)
   {
     zorv_text_buffer shown;
     shown.append_escaped(name);
-    zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", shown.text);
+    zorv_client_debug_log("Soundpack update leaves '%s' alone.\n", shown.text());
   }
   return 0;
 }
@@ -169,20 +169,20 @@ int update_with_lock(const char *directory)
       zorv_client_debug_log("Unable to access destination directory '%s', aborting update.\n", directory);
     return 0;
   }
-  if (!updater.set_temporary_file(temporary.text))
+  if (!updater.set_temporary_file(temporary.text()))
   {
     // Something put at its name (a FIFO, a device, a link) stays there
     // round after round: the player is the one who can remove it.
     zorv_text_buffer problem;
-    if (zorv_path_refusal(temporary.text, 0, &problem))
-      tell_unusable(temporary.text, problem.text);
+    if (zorv_path_refusal(temporary.text(), 0, &problem))
+      tell_unusable(temporary.text(), problem.text());
     if (log_at_least(3))
-      zorv_client_debug_log("Unable to access temporary download file '%s', aborting update.\n", temporary.text);
+      zorv_client_debug_log("Unable to access temporary download file '%s', aborting update.\n", temporary.text());
     return 0;
   }
-  if (!updater.load_manifest(manifest.text) && log_at_least(3))
-    zorv_client_debug_log("Error loading manifest file '%s', creating new.\n", manifest.text);
-  updater.load_exclude_manifest(exclude.text);
+  if (!updater.load_manifest(manifest.text()) && log_at_least(3))
+    zorv_client_debug_log("Error loading manifest file '%s', creating new.\n", manifest.text());
+  updater.load_exclude_manifest(exclude.text());
   round.restart_progress(time(nullptr));
   int result = updater.run_update(web_host, "/soundpack", "file_manifest_audio.txt.gz");
   round.report_refusals();
@@ -227,18 +227,18 @@ int zorv_soundpack::run_update_round()
 {
   zorv_text_buffer directory, lock;
   soundpack_path(&directory, "");
-  if (!zorv_create_and_check_writeable_directory(directory.text, 0700, nullptr))
+  if (!zorv_create_and_check_writeable_directory(directory.text(), 0700, nullptr))
   {
     if (log_at_least(1))
-      zorv_client_debug_log("Unable to create soundpack directory '%s'.\n", directory.text);
+      zorv_client_debug_log("Unable to create soundpack directory '%s'.\n", directory.text());
     return SOUNDPACK_RETRY_WAIT_MS;
   }
   opened_path(&lock, OPENED_SOUNDPACK_LOCK);
   zorv_text_buffer problem;
-  int lock_fd = zorv_lock_file_open(lock.text, &problem);
-  if (lock_fd < 0 && problem.length)
+  int lock_fd = zorv_lock_file_open(lock.text(), &problem);
+  if (lock_fd < 0 && problem.length())
   {
-    tell_unusable(lock.text, problem.text);
+    tell_unusable(lock.text(), problem.text());
     return SOUNDPACK_RETRY_WAIT_MS;
   }
   if (lock_fd < 0)
@@ -247,7 +247,7 @@ int zorv_soundpack::run_update_round()
       zorv_client_debug_log("Soundpack update already in progress, doing nothing.\n");
     return SOUNDPACK_RETRY_WAIT_MS;
   }
-  int wait = update_with_lock(directory.text);
+  int wait = update_with_lock(directory.text());
   if (wait == SOUNDPACK_SUCCESS_WAIT_MS)
   {
     if (log_at_least(3))
@@ -300,7 +300,7 @@ void zorv_soundpack::parse_audio_tag(const char *data)
   zorv_text_buffer name;
   if (data)
     name.append_word(data);
-  sound_record *record = get_sound_data(name.text);
+  sound_record *record = get_sound_data(name.text());
   if (!record)
   {
     // Once per tag the game sends: each distinct tag is logged, a flood

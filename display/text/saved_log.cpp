@@ -235,13 +235,13 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
     problem->append("no file name was given");
   else if (!log_target(path, &target, &mode, problem))
   {
-    if (!problem->length)
+    if (!problem->length())
       problem->append("its name is too long");
   }
   else
   {
-    temporary_name(target.text, &temporary);
-    int fd = temporary.is_full() ? -1 : mkostemp(temporary.text, O_CLOEXEC);
+    temporary_name(target.text(), &temporary);
+    int fd = temporary.is_full() ? -1 : mkostemp(temporary.writable_text(), O_CLOEXEC);
     if (fd < 0)
     {
       problem->append_format("no new file can be made in its folder: %s",
@@ -255,19 +255,19 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
         error = write_whole(text, fd, format);
       if (close(fd) != 0 && !error)
         error = errno;
-      if (!error && rename(temporary.text, target.text) != 0)
+      if (!error && rename(temporary.text(), target.text()) != 0)
         error = errno;
       if (error)
       {
         problem->append_format("it could not be written: %s", strerror(error));
-        unlink(temporary.text);
+        unlink(temporary.text());
       }
     }
   }
-  if (problem->length && zorv_get_log_level() > 0)
+  if (problem->length() && zorv_get_log_level() > 0)
     zorv_client_debug_log("Error in save_log_file(), '%.500s' was not saved: %s.\n", path ? path : "(null)",
-                          problem->text);
-  return problem->length == 0;
+                          problem->text());
+  return problem->length() == 0;
 }
 
 int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem)

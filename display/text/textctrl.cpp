@@ -221,9 +221,9 @@ int zorv_textctrl::url_clicked_on(int line, int offset)
   if (!model.url_at(line, offset, &url, &start, &end))
     return 0;
   if (owner)
-    owner->open_url(url.text);
+    owner->open_url(url.text());
   else
-    peer_links.window->open_checked_url(url.text);
+    peer_links.window->open_checked_url(url.text());
   model.select_range(line, start, end);
   copy_selection_to_clipboard();
   invalidate();

@@ -12,6 +12,6 @@ int panel_window::open_checked_url(const char *url)
   if (!has_url_scheme(url))
     address.append("http://");
   address.append(url);
-  open_url(address.text);
+  open_url(address.text());
   return 1;
 }

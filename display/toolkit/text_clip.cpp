@@ -37,5 +37,5 @@ void draw_text_within(zorv_bitmap &surface, const zorv_glyph_font &font, const c
   part.clear();
   for (int i = 0; i < n; i++)
     part.append_char(text[i]);
-  surface.DrawTextTransparent(font, part.text, x, y, color);
+  surface.DrawTextTransparent(font, part.text(), x, y, color);
 }

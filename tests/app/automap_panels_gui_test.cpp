@@ -50,7 +50,7 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
   EXPECT_EQ(1, pad->button(6)->lit());
 
   tag("areaname", "Harbour Road");
-  EXPECT_STREQ("Harbour Road", panel->area_name().text);
+  EXPECT_STREQ("Harbour Road", panel->area_name().text());
   tag("combat", "x");
   EXPECT_EQ(1, panel->in_combat());
   tag("ncombat", "");
@@ -62,7 +62,7 @@ TEST_F(AutomapAttach, TagsReachThePadAndTheMap)
 
   mw->session().on_disconnected("gone");
   EXPECT_EQ(0, panel->map_view().model().dx());
-  EXPECT_EQ(0, panel->area_name().length);
+  EXPECT_EQ(0, panel->area_name().length());
   EXPECT_EQ(BUTTON_STATE_DISABLED, pad->button(1)->state());
 }
 

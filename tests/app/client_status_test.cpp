@@ -25,7 +25,7 @@ std::string status_line(const zorv_mw_settings &s)
   zorv_text_buffer line;
   line.set("left over");
   build_client_status_line(s, &line);
-  return line.text;
+  return line.text();
 }
 }  // namespace
 
@@ -220,7 +220,7 @@ TEST(TextConversion, ToolkitStringsBecomePrintableAscii)
   zorv_text_buffer out;
   out.set(">");
   wx_string_to_ascii(wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f \xe2\x80\x9c" "dich\xe2\x80\x9d \xe2\x82\xac"), &out);
-  EXPECT_STREQ(">Gruess \"dich\" EU", out.text);
+  EXPECT_STREQ(">Gruess \"dich\" EU", out.text());
   char small[6];
   EXPECT_EQ(5, wx_string_to_ascii_buffer(wxString::FromUTF8("\xc3\xa9t\xc3\xa9 long"), small, sizeof(small)));
   EXPECT_STREQ("ete l", small);

@@ -314,9 +314,9 @@ TEST_F(MainWindow, BrowserStartsWithoutWaiting)
   EXPECT_EQ(0, mw->timers().messages_waiting());
   // An address the browser must not get is a failed launch.
   EXPECT_EQ(0, mw->timers().launch_pending_url("-remote evil"));
-  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("-remote evil"));
+  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text()).find("-remote evil"));
   EXPECT_EQ(0, mw->timers().launch_pending_url(nullptr));
-  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text).find("going to:\n\n(null)\n\n"));
+  EXPECT_NE(std::string::npos, std::string(mw->timers().waiting_messages().text()).find("going to:\n\n(null)\n\n"));
 }
 
 TEST_F(MainWindow, PingOnlyWhilePlayingAndRepliesNeedAPing)

@@ -240,7 +240,7 @@ TEST_F(MainWindowTimers, ALinkOpensOnTheTickAndAFailedStartApologises)
   std::vector<std::string> done = tick();
   EXPECT_EQ((std::vector<std::string>{"browser http://localhost/page"}), done);
   ASSERT_EQ(1, timers.messages_waiting());
-  EXPECT_NE(std::string::npos, std::string(timers.waiting_messages().text).find("going to:\n\nhttp://localhost/page"));
+  EXPECT_NE(std::string::npos, std::string(timers.waiting_messages().text()).find("going to:\n\nhttp://localhost/page"));
 
   host.browser_starts = 1;
   tick();

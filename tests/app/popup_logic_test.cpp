@@ -9,9 +9,9 @@ TEST(PopupLogic, WindowCreatePayloads)
 {
   popup_create_request r;
   ASSERT_EQ(POPUP_CREATE_OK, parse_window_create("chat\nChat\n80 20\nlook\n", &r));
-  EXPECT_STREQ("chat", r.name.text);
-  EXPECT_STREQ("Chat", r.title.text);
-  EXPECT_STREQ("look", r.command.text);
+  EXPECT_STREQ("chat", r.name.text());
+  EXPECT_STREQ("Chat", r.title.text());
+  EXPECT_STREQ("look", r.command.text());
   EXPECT_EQ(80, r.columns);
   EXPECT_EQ(20, r.rows);
   EXPECT_EQ(0, r.menuonly);

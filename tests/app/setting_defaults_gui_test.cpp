@@ -153,7 +153,7 @@ class SettingDefaults : public ::testing::Test
     mw_read_settings(&settings);
     zorv_text_buffer line;
     build_client_status_line(settings, &line);
-    return line.text;
+    return line.text();
   }
 };
 // The record's leaves as written, text kept in memory.

@@ -73,8 +73,8 @@ TEST_F(StatusPanels, GroupTagShowsMembersAndSeparator)
   ASSERT_EQ(2, g->member_count());
   EXPECT_EQ(g->full_row_height() + g->short_row_height() + 2 + 1 + 6, g->GetSize().y);
   EXPECT_EQ(0, g->parse_update("100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard"));
-  EXPECT_EQ(std::string("Tarn"), g->member_at(1)->name.text);
-  EXPECT_EQ(std::string("Guard"), g->member_at(g->full_row_height() + 3)->name.text);
+  EXPECT_EQ(std::string("Tarn"), g->member_at(1)->name.text());
+  EXPECT_EQ(std::string("Guard"), g->member_at(g->full_row_height() + 3)->name.text());
   EXPECT_EQ(nullptr, g->member_at(500));
   zorv_bitmap s(160, g->GetSize().y);
   g->draw(s);
@@ -137,10 +137,10 @@ TEST_F(StatusPanels, StatusBarIconsAndSky)
   EXPECT_STREQ("You are asleep.", b->tip_at(20));
   EXPECT_STREQ("This is the in-game time of day.", b->tip_at(b->geometry().time_left));
   b->update_sky_display("11 5 720 12:00 pm");
-  EXPECT_STREQ("12:00 pm", b->time_text().text);
+  EXPECT_STREQ("12:00 pm", b->time_text().text());
   EXPECT_EQ(720, b->sky_view()->current_minute());
   b->update_sky_display("11 5 noon");
-  EXPECT_STREQ("12:00 pm", b->time_text().text);
+  EXPECT_STREQ("12:00 pm", b->time_text().text());
   b->add_ping_sample(120);
   zorv_bitmap s(600, 21);
   b->draw(s);

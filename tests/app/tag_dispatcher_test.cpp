@@ -68,7 +68,7 @@ TEST(TagDispatcher, VitalsValues)
   int has_name = 0;
   EXPECT_EQ(1, parse_enemyhp_tag(&v, "55 a rat", &has_name));
   EXPECT_EQ(1, has_name);
-  EXPECT_STREQ("a rat", v.enemy_name.text);
+  EXPECT_STREQ("a rat", v.enemy_name.text());
   EXPECT_EQ(1, parse_enemyhp_tag(&v, "40 a rat", &has_name));
   EXPECT_EQ(0, parse_enemyhp_tag(&v, "40 a rat", &has_name));
   EXPECT_EQ(0, parse_enemyhp_tag(&v, "30", &has_name));
@@ -85,9 +85,9 @@ TEST(TagDispatcher, DirsMaskAndLoginName)
   EXPECT_LT(dirs_exit_mask("on zz"), 1024);
   zorv_text_buffer name;
   login_character_name("Tarn\nmore text", &name);
-  EXPECT_STREQ("Tarn", name.text);
+  EXPECT_STREQ("Tarn", name.text());
   login_character_name(std::string(7000, 'n').c_str(), &name);
-  EXPECT_EQ(5999, name.length);
+  EXPECT_EQ(5999, name.length());
 }
 
 // ---- The dispatcher in a game session without a window ----
@@ -273,7 +273,7 @@ TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
   EXPECT_EQ((lines{"vitals enemy 0"}), p.log.take());
   EXPECT_EQ(9, p.session.vitals().xp[0]);
   EXPECT_EQ(-1, p.session.vitals().enemy_percent);
-  EXPECT_STREQ("(no enemy)", p.session.vitals().enemy_name.text);
+  EXPECT_STREQ("(no enemy)", p.session.vitals().enemy_name.text());
   // On, the flash goes to where text goes.
   p.record.record.set_setting(SETTING_colorflash_enable, 1);
   p.session.set_output_target(p.displays.popup());

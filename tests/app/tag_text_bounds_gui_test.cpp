@@ -50,7 +50,7 @@ TEST_F(TagTextBounds, EnemyNameStaysLeftOfTheExperienceBar)
   zorv_bitmap short_name(600, 42), long_name(600, 42);
   v->draw(short_name);
   parse_enemyhp_tag(&figures, ("40 " + long_text).c_str(), &has_name);
-  ASSERT_EQ(5999, figures.enemy_name.length);
+  ASSERT_EQ(5999, figures.enemy_name.length());
   v->draw(long_name);
   const vitals_layout &l = v->bar_layout();
   ASSERT_GT(l.exp_x, l.hp_x + l.bar_width + 40);
@@ -71,7 +71,7 @@ TEST_F(TagTextBounds, TimeTextStaysBetweenTheSkyAndThePing)
   zorv_bitmap short_time(600, 21), long_time(600, 21);
   b->draw(short_time);
   b->update_sky_display(("11 5 720 " + long_text).c_str());
-  ASSERT_EQ(5999, b->time_text().length);
+  ASSERT_EQ(5999, b->time_text().length());
   b->draw(long_time);
   const status_bar_geometry &g = b->geometry();
   EXPECT_GT(differing_columns(short_time, long_time, g.time_left - 10, g.time_right), 20);
@@ -88,7 +88,7 @@ TEST_F(TagTextBounds, GroupMemberNameStaysInsideItsRow)
   zorv_bitmap no_name(300, 100), long_name(300, 100);
   d->draw(no_name);
   d->parse_update(("100 120 50 80 30 40 " + long_text + "\n").c_str());
-  ASSERT_EQ(5999, d->member(0)->name.length);
+  ASSERT_EQ(5999, d->member(0)->name.length());
   d->draw(long_name);
   // The name takes its line of the row; the bars below it and the frame
   // around the display are untouched.

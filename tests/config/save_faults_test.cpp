@@ -44,7 +44,7 @@ std::string take_notices()
 {
   zorv_text_buffer text;
   config_take_notices(&text);
-  return text.text;
+  return text.text();
 }
 
 int count_in(const std::string &text, const std::string &what)
@@ -82,7 +82,7 @@ TEST_F(ConfigTest, ASaveWhoseSyncFailsIsToldAndDoneLater)
   EXPECT_EQ(1, count_in(told, "'" + file("char_configs/Tarn.cfg") + "': No space left on device")) << told;
   zorv_text_buffer last;
   ASSERT_TRUE(config_last_not_saved(&last));
-  EXPECT_NE(nullptr, strstr(last.text, "No space left on device")) << last.text;
+  EXPECT_NE(nullptr, strstr(last.text(), "No space left on device")) << last.text();
   ASSERT_TRUE(save_system_config());
   EXPECT_FALSE(config_save_incomplete());
   EXPECT_NE(std::string::npos, read_file(file("char_configs/Tarn.cfg")).find("<input_height>99<"));

@@ -26,7 +26,7 @@ std::string take_notices()
 {
   zorv_text_buffer text;
   config_take_notices(&text);
-  return text.text;
+  return text.text();
 }
 
 int count_in(const std::string &text, const std::string &what)

@@ -162,8 +162,8 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   // The player sees why the item unticked itself.
   zorv_text_buffer told;
   config_take_notices(&told);
-  EXPECT_NE(nullptr, strstr(told.text, "Sounds could not be started: ")) << told.text;
-  EXPECT_NE(nullptr, strstr(told.text, "Enable Sounds is off again.")) << told.text;
+  EXPECT_NE(nullptr, strstr(told.text(), "Sounds could not be started: ")) << told.text();
+  EXPECT_NE(nullptr, strstr(told.text(), "Enable Sounds is off again.")) << told.text();
   clear_records();
   audio_starts = 1;
   store.SetSystemAudio(1);

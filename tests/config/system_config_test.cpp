@@ -28,7 +28,7 @@ std::string take_notices()
 {
   zorv_text_buffer text;
   config_take_notices(&text);
-  return text.text;
+  return text.text();
 }
 
 const char *system_file_text =

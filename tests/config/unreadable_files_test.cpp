@@ -52,7 +52,7 @@ std::string notices()
 {
   zorv_text_buffer text;
   config_take_notices(&text);
-  return text.text;
+  return text.text();
 }
 
 // text with blanks after its first size_of_head bytes, to size bytes in all.

@@ -27,7 +27,7 @@ std::string encode(const std::string &bytes)
 {
   zorv_text_buffer b;
   EXPECT_EQ(1, zorv_base64_encode(&b, (const unsigned char *)bytes.data(), (int)bytes.size()));
-  return std::string(b.text, (size_t)b.length);
+  return std::string(b.text(), (size_t)b.length());
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST(Base64, KnownTexts)
   EXPECT_EQ("dXNlcjpwYXNz", encode("user:pass"));
   zorv_text_buffer b;
   EXPECT_EQ(1, zorv_base64_encode_string(&b, "Aladdin:open sesame"));
-  EXPECT_STREQ("QWxhZGRpbjpvcGVuIHNlc2FtZQ==", b.text);
+  EXPECT_STREQ("QWxhZGRpbjpvcGVuIHNlc2FtZQ==", b.text());
   EXPECT_EQ(0, zorv_base64_encode_string(&b, nullptr));
   EXPECT_EQ(0, zorv_base64_encode(&b, nullptr, 3));
 }
@@ -80,7 +80,7 @@ TEST(Base64, AgreesWithPython)
     ASSERT_EQ(bytes, std::string((const char *)out, (size_t)n)) << want;
     zorv_text_buffer appended;
     ASSERT_EQ(1, zorv_base64_decode_append(&appended, want.c_str()));
-    ASSERT_EQ(bytes, std::string(appended.text, (size_t)appended.length));
+    ASSERT_EQ(bytes, std::string(appended.text(), (size_t)appended.length()));
   }
 }
 
@@ -103,21 +103,17 @@ TEST(Base64, DecodeLimits)
   EXPECT_EQ(0, out[1] & 0x0f);
 
   zorv_text_buffer b;
-  b.text[0] = 'x';
-  b.length = 5997;
-  b.text[5997] = 0;
+  b.set(std::string(5997, 'x').c_str());
   EXPECT_EQ(1, zorv_base64_decode_append(&b, "aA=="));  // one byte: 5998
   EXPECT_EQ(0, zorv_base64_decode_append(&b, "aGk="));  // stops at 5999
-  EXPECT_EQ(5999, b.length);
+  EXPECT_EQ(5999, b.length());
   EXPECT_EQ(0, zorv_base64_decode_append(&b, nullptr));
 
   // Encoding into a nearly full buffer keeps what fits and says so.
-  b.length = 5990;
-  b.text[5990] = 0;
+  b.truncate(5990);
   EXPECT_EQ(0, zorv_base64_encode(&b, (const unsigned char *)"0123456789", 10));
-  EXPECT_EQ(5999, b.length);
-  b.length = 5980;
-  b.text[5980] = 0;
+  EXPECT_EQ(5999, b.length());
+  b.truncate(5980);
   EXPECT_EQ(1, zorv_base64_encode(&b, (const unsigned char *)"0123456789", 10));
-  EXPECT_EQ(5996, b.length);
+  EXPECT_EQ(5996, b.length());
 }

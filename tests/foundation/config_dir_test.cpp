@@ -259,7 +259,7 @@ TEST(FileHelpers, RecursiveMkdir)
   {
     zorv_text_buffer error;
     EXPECT_EQ(c.ok, zorv_recursive_mkdir(c.path.c_str(), 0700, &error)) << c.path;
-    EXPECT_STREQ("", error.text);
+    EXPECT_STREQ("", error.text());
     for (const char *m : c.made)
     {
       if (!m)
@@ -285,7 +285,7 @@ TEST(FileHelpers, RecursiveMkdir)
   write_file(dir.file("file"), "x");
   zorv_text_buffer error;
   EXPECT_EQ(0, zorv_recursive_mkdir((d + "/file/sub/").c_str(), 0700, &error));
-  EXPECT_EQ(d + "/file/sub", std::string(error.text));
+  EXPECT_EQ(d + "/file/sub", std::string(error.text()));
   EXPECT_EQ(0, zorv_recursive_mkdir(nullptr, 0700, nullptr));
 
   // Too long for the text buffer: refused, nothing cut short is created.
@@ -307,7 +307,7 @@ TEST(FileHelpers, WriteableDirectoryIsPrivateAndLeavesNoProbe)
   write_file(dir.file("plain"), "x");
   zorv_text_buffer error;
   EXPECT_EQ(0, zorv_create_and_check_writeable_directory(dir.file("plain/sub").c_str(), 0700, &error));
-  EXPECT_EQ(dir.file("plain/sub"), std::string(error.text));
+  EXPECT_EQ(dir.file("plain/sub"), std::string(error.text()));
   EXPECT_EQ(0, zorv_create_and_check_writeable_directory(nullptr, 0700, nullptr));
 
   // An empty path probes the working directory.
@@ -386,7 +386,7 @@ std::string set_up_without_privilege(const std::string &base, const std::vector<
     }
     zorv_text_buffer skipped;
     int ok = zorv_client_set_up_config_directory(base.c_str(), &skipped);
-    std::string out = skipped.text + std::string("chosen ") + (ok ? zorv_client_get_config_directory() : "(none)");
+    std::string out = skipped.text() + std::string("chosen ") + (ok ? zorv_client_get_config_directory() : "(none)");
     ssize_t n = write(pipe_fds[1], out.data(), out.size());
     _exit(n == (ssize_t)out.size() ? 0 : 4);
   }
@@ -453,7 +453,7 @@ TEST_F(ConfigDir, PassedOverFoldersAreNamedWithWhy)
   skipped.set("left over");
   ASSERT_EQ(1, zorv_client_set_up_config_directory(base.c_str(), &skipped));
   EXPECT_EQ(first, chosen());
-  EXPECT_STREQ("", skipped.text);
+  EXPECT_STREQ("", skipped.text());
 }
 
 // What stands at a name the program would write, looked at without opening
@@ -489,22 +489,22 @@ TEST(FileHelpers, PathRefusalNamesWhatStandsThere)
     zorv_text_buffer problem;
     problem.set("stale");
     EXPECT_EQ(row.refused, zorv_path_refusal(row.path.c_str(), row.follow_link, &problem)) << row.path;
-    EXPECT_STREQ(row.why, problem.text) << row.path;
+    EXPECT_STREQ(row.why, problem.text()) << row.path;
   }
 
   zorv_text_buffer problem;
   EXPECT_EQ(-1, zorv_lock_file_open(dir.file("fifo").c_str(), &problem));
-  EXPECT_STREQ("it is a named pipe (FIFO), not a regular file", problem.text);
+  EXPECT_STREQ("it is a named pipe (FIFO), not a regular file", problem.text());
   int held = zorv_lock_file_open(dir.file("lock").c_str(), &problem);
   ASSERT_GE(held, 0);
-  EXPECT_STREQ("", problem.text);
+  EXPECT_STREQ("", problem.text());
   pid_t child = fork();
   if (child == 0)
   {
     zorv_text_buffer other;
     other.set("stale");
     int fd = zorv_lock_file_open(dir.file("lock").c_str(), &other);
-    _exit(fd == -1 && other.length == 0 ? 0 : 1);
+    _exit(fd == -1 && other.length() == 0 ? 0 : 1);
   }
   int status = -1;
   waitpid(child, &status, 0);

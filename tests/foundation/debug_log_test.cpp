@@ -398,7 +398,7 @@ TEST_F(DebugLog, UnusableLogfileIsToldWithoutWaiting)
     zorv_client_set_debug_logfile_name(row.path.c_str());
     zorv_text_buffer problem;
     EXPECT_EQ(1, zorv_client_debug_logfile_refusal(&problem)) << row.path;
-    EXPECT_STREQ(row.why, problem.text) << row.path;
+    EXPECT_STREQ(row.why, problem.text()) << row.path;
     zorv_client_debug_log("dropped line\n");
     EXPECT_FALSE(zorv_client_debug_logfile_is_open()) << row.path;
   }
@@ -413,6 +413,6 @@ TEST_F(DebugLog, UnusableLogfileIsToldWithoutWaiting)
   EXPECT_EQ(0, zorv_client_debug_logfile_refusal(&problem));
   zorv_client_debug_log("kept line\n");
   EXPECT_EQ(0, zorv_client_debug_logfile_refusal(&problem));
-  EXPECT_STREQ("", problem.text);
+  EXPECT_STREQ("", problem.text());
   EXPECT_TRUE(logged("kept line\n"));
 }

@@ -71,7 +71,7 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     if (!c.problem)
     {
       ASSERT_GE(fd, 0);
-      EXPECT_STREQ("", problem.text);
+      EXPECT_STREQ("", problem.text());
       EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
       EXPECT_EQ("<a>1</a>\n", read_fd(fd));
       close(fd);
@@ -79,7 +79,7 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     else
     {
       EXPECT_EQ(-1, fd);
-      EXPECT_STREQ(c.problem, problem.text);
+      EXPECT_STREQ(c.problem, problem.text());
     }
   }
   EXPECT_EQ(-1, zorv_open_regular_for_reading(nullptr, 1024, 0, nullptr));
@@ -93,14 +93,14 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
     int fd = zorv_open_regular_for_reading(dir.file("sized.cfg").c_str(), limit, 0, &problem);
     if (size <= limit)
     {
-      ASSERT_GE(fd, 0) << problem.text;
+      ASSERT_GE(fd, 0) << problem.text();
       EXPECT_EQ((size_t)size, read_fd(fd).size());
       close(fd);
     }
     else
     {
       EXPECT_EQ(-1, fd);
-      EXPECT_STREQ("it is larger than 1 KB", problem.text);
+      EXPECT_STREQ("it is larger than 1 KB", problem.text());
     }
   }
 }
@@ -188,7 +188,7 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
     if (!c.problem)
     {
       ASSERT_GE(fd, 0);
-      EXPECT_STREQ("", problem.text);
+      EXPECT_STREQ("", problem.text());
       EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
       EXPECT_EQ(0, fcntl(fd, F_GETFL) & O_NONBLOCK);
       ASSERT_EQ(3, write(fd, "new", 3));
@@ -198,7 +198,7 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
     else
     {
       EXPECT_EQ(-1, fd);
-      EXPECT_STREQ(c.problem, problem.text);
+      EXPECT_STREQ(c.problem, problem.text());
     }
   }
   EXPECT_EQ("kept", read_file(dir.file("target")));
@@ -206,7 +206,7 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
   // A device reached without a link is refused by its kind.
   zorv_text_buffer problem;
   EXPECT_EQ(-1, zorv_open_regular_for_writing("/dev/null", O_APPEND, 0600, &problem));
-  EXPECT_STREQ("it is a device, not a regular file", problem.text);
+  EXPECT_STREQ("it is a device, not a regular file", problem.text());
   close(reader);
   // The logs open through the same check: a FIFO at the log's name is
   // refused at once rather than held open.

@@ -30,23 +30,23 @@ TEST_F(PasswordHash, MakeCheckAndSplitRoundTrip)
   zorv_text_buffer full;
   ASSERT_EQ(1, zorv_make_password_hash(&full, "0123456789abcdev", "s3cret pass"));
   std::string expected = "00:20:0123456789abcdev:" + digest_prefix("20:0123456789abcdev:s3cret pass", 32);
-  EXPECT_EQ(expected, full.text);
-  EXPECT_EQ(1, zorv_check_password_hash(full.text, "s3cret pass"));
-  EXPECT_EQ(0, zorv_check_password_hash(full.text, "s3cret pasS"));
-  EXPECT_EQ(0, zorv_check_password_hash(full.text, ""));
-  EXPECT_EQ(0, zorv_check_password_hash(full.text, nullptr));
+  EXPECT_EQ(expected, full.text());
+  EXPECT_EQ(1, zorv_check_password_hash(full.text(), "s3cret pass"));
+  EXPECT_EQ(0, zorv_check_password_hash(full.text(), "s3cret pasS"));
+  EXPECT_EQ(0, zorv_check_password_hash(full.text(), ""));
+  EXPECT_EQ(0, zorv_check_password_hash(full.text(), nullptr));
 
   zorv_text_buffer h1, final_hash, again;
-  EXPECT_EQ(1, zorv_password_extract_h1_header(&h1, full.text));
-  EXPECT_STREQ("00:20:0123456789abcdev", h1.text);
-  EXPECT_EQ(1, zorv_password_extract_final_hash(&final_hash, full.text));
-  EXPECT_EQ(1, zorv_password_regenerate_final_hash_from_h1(&again, h1.text, "s3cret pass"));
-  EXPECT_STREQ(final_hash.text, again.text);
-  EXPECT_EQ(std::string::npos, log().find(final_hash.text));
+  EXPECT_EQ(1, zorv_password_extract_h1_header(&h1, full.text()));
+  EXPECT_STREQ("00:20:0123456789abcdev", h1.text());
+  EXPECT_EQ(1, zorv_password_extract_final_hash(&final_hash, full.text()));
+  EXPECT_EQ(1, zorv_password_regenerate_final_hash_from_h1(&again, h1.text(), "s3cret pass"));
+  EXPECT_STREQ(final_hash.text(), again.text());
+  EXPECT_EQ(std::string::npos, log().find(final_hash.text()));
 
   zorv_text_buffer nulls;
   EXPECT_EQ(1, zorv_make_password_hash(&nulls, nullptr, nullptr));
-  EXPECT_EQ(1, zorv_check_password_hash(nulls.text, "(null)"));
+  EXPECT_EQ(1, zorv_check_password_hash(nulls.text(), "(null)"));
 }
 
 TEST_F(PasswordHash, LengthFieldsAndCase)
@@ -60,13 +60,13 @@ TEST_F(PasswordHash, LengthFieldsAndCase)
     std::string hash = digest_prefix(std::string(field) + ":salt:pw", n);
     zorv_text_buffer out;
     ASSERT_EQ(1, zorv_password_regenerate_final_hash_from_h1(&out, h1.c_str(), "pw"));
-    EXPECT_EQ(hash, out.text);
+    EXPECT_EQ(hash, out.text());
     EXPECT_EQ(1, zorv_check_password_hash((h1 + ":" + hash).c_str(), "pw"));
   }
   // A field asking for more digits than exist gives 64 and never matches.
   zorv_text_buffer out;
   EXPECT_EQ(1, zorv_password_regenerate_final_hash_from_h1(&out, "00:ff:salt", "pw"));
-  EXPECT_EQ(64, out.length);
+  EXPECT_EQ(64, out.length());
 }
 
 TEST_F(PasswordHash, RefusedHeadersNeverLeakDigests)
@@ -114,7 +114,7 @@ TEST_F(PasswordHash, RefusedHeadersNeverLeakDigests)
     SCOPED_TRACE(h.h1);
     zorv_text_buffer out;
     EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, h.h1, "pw"));
-    EXPECT_EQ(0, out.length);
+    EXPECT_EQ(0, out.length());
     EXPECT_NE(std::string::npos, log().find(h.warning)) << log();
   }
   EXPECT_EQ(std::string::npos, log().find("abcdef0123"));
@@ -132,10 +132,10 @@ TEST_F(PasswordHash, ExtractEdges)
   EXPECT_EQ(0, zorv_password_extract_h1_header(&out, "nocolon"));
   EXPECT_EQ(0, zorv_password_extract_h1_header(&out, ":abc"));
   EXPECT_EQ(0, zorv_password_extract_final_hash(&out, ":abc"));
-  EXPECT_EQ(0, out.length);
+  EXPECT_EQ(0, out.length());
   EXPECT_EQ(0, zorv_password_extract_final_hash(&out, "00:20:salt:"));
   EXPECT_EQ(1, zorv_password_extract_h1_header(&out, "a:b:c"));
-  EXPECT_STREQ("a:b", out.text);
+  EXPECT_STREQ("a:b", out.text());
   std::string text = log();
   EXPECT_NE(std::string::npos, text.find("Error in zorv_password_extract_h1_header(), NULL full_hash."));
   EXPECT_NE(std::string::npos, text.find("Error in zorv_password_extract_h1_header(), malformed full_hash."));
@@ -147,13 +147,13 @@ TEST_F(PasswordHash, RefusesLongPasswordsAndColonSalts)
   std::string longest(255, 'p'), too_long(256, 'p');
   zorv_text_buffer full;
   ASSERT_EQ(1, zorv_make_password_hash(&full, "salt", longest.c_str()));
-  EXPECT_EQ(1, zorv_check_password_hash(full.text, longest.c_str()));
-  EXPECT_EQ(0, zorv_check_password_hash(full.text, too_long.c_str()));
+  EXPECT_EQ(1, zorv_check_password_hash(full.text(), longest.c_str()));
+  EXPECT_EQ(0, zorv_check_password_hash(full.text(), too_long.c_str()));
   zorv_text_buffer out;
   EXPECT_EQ(0, zorv_make_password_hash(&out, "salt", too_long.c_str()));
   EXPECT_EQ(0, zorv_make_password_hash(&out, "sa:lt", "pw"));
   EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, "00:20:salt", too_long.c_str()));
-  EXPECT_EQ(0, out.length);
+  EXPECT_EQ(0, out.length());
   EXPECT_EQ(0, zorv_password_is_acceptable(too_long.c_str()));
 }
 
@@ -168,7 +168,7 @@ TEST_F(PasswordHash, SaltTooLongForThePasswordIsRefused)
   EXPECT_TRUE(logged("salt of 5996 characters too long to hash with the password."));
   zorv_text_buffer out;
   EXPECT_EQ(0, zorv_password_regenerate_final_hash_from_h1(&out, ("00:20:" + salt).c_str(), "pw"));
-  EXPECT_EQ(0, out.length);
+  EXPECT_EQ(0, out.length());
 
   // At the limit the whole password is hashed: 2 + 1 + salt + 1 + password
   // characters fill the 5999 the text holds.
@@ -182,12 +182,12 @@ TEST_F(PasswordHash, SaltTooLongForThePasswordIsRefused)
   std::string longest(5999 - 6 - 1 - 32, 'm'), one_more(longest.size() + 1, 'm');
   zorv_text_buffer made;
   ASSERT_EQ(1, zorv_make_password_hash(&made, longest.c_str(), "pw"));
-  EXPECT_EQ(5999, made.length);
-  EXPECT_EQ(1, zorv_check_password_hash(made.text, "pw"));
-  EXPECT_EQ(0, zorv_check_password_hash(made.text, "pv"));
+  EXPECT_EQ(5999, made.length());
+  EXPECT_EQ(1, zorv_check_password_hash(made.text(), "pw"));
+  EXPECT_EQ(0, zorv_check_password_hash(made.text(), "pv"));
   zorv_text_buffer refused;
   EXPECT_EQ(0, zorv_make_password_hash(&refused, one_more.c_str(), "pw"));
-  EXPECT_EQ(0, refused.length);
+  EXPECT_EQ(0, refused.length());
 }
 
 TEST_F(PasswordHash, WeakPasswords)

@@ -128,14 +128,14 @@ TEST(Random, GeneratorBase32AlphabetAndBufferLimit)
   r.seed(3);
   zorv_text_buffer b;
   r.append_base32(&b, 3000);
-  ASSERT_EQ(3000, b.length);
-  std::set<char> seen(b.text, b.text + b.length);
+  ASSERT_EQ(3000, b.length());
+  std::set<char> seen(b.text(), b.text() + b.length());
   EXPECT_EQ(32u, seen.size());
   EXPECT_EQ('0', *seen.begin());
   EXPECT_EQ('v', *seen.rbegin());
   b.clear();
   r.append_base32(&b, 7000);
-  EXPECT_EQ(5999, b.length);
+  EXPECT_EQ(5999, b.length());
 }
 
 namespace
@@ -162,21 +162,21 @@ TEST(Random, SecurityStringsKeepAlphabetsAndLengths)
     zorv_text_buffer b;
     b.set("x");
     ASSERT_EQ(1, c.make(&b, 4000)) << c.name;
-    ASSERT_EQ(4001, b.length) << c.name;
-    std::set<char> seen(b.text + 1, b.text + b.length);
+    ASSERT_EQ(4001, b.length()) << c.name;
+    std::set<char> seen(b.text() + 1, b.text() + b.length());
     EXPECT_EQ(std::set<char>(c.alphabet, c.alphabet + strlen(c.alphabet)), seen) << c.name;
     // Two draws differ (the source is not a fixed sequence).
     zorv_text_buffer one, two;
     c.make(&one, 32);
     c.make(&two, 32);
-    EXPECT_EQ(32, one.length);
-    EXPECT_STRNE(one.text, two.text) << c.name;
+    EXPECT_EQ(32, one.length());
+    EXPECT_STRNE(one.text(), two.text()) << c.name;
     // Generated text stops at 5999 characters and never sets the full mark.
     b.clear();
     c.make(&b, 6100);
-    EXPECT_EQ(5999, b.length) << c.name;
+    EXPECT_EQ(5999, b.length()) << c.name;
     c.make(&b, 5);
-    EXPECT_EQ(5999, b.length) << c.name;
+    EXPECT_EQ(5999, b.length()) << c.name;
   }
 }
 

@@ -95,18 +95,18 @@ TEST(Sha256, HexHelpers)
 
   zorv_text_buffer out;
   zorv_sha256_hex_append(&out, "abc", 100);
-  EXPECT_STREQ(hex, out.text);
+  EXPECT_STREQ(hex, out.text());
   out.clear();
   zorv_sha256_hex_append(&out, "abc", 0);
-  EXPECT_EQ(0, out.length);
+  EXPECT_EQ(0, out.length());
   zorv_sha256_hex_append(&out, "abc", 5);
-  EXPECT_STREQ("ba781", out.text);
+  EXPECT_STREQ("ba781", out.text());
   // Generated text stops at 5998 characters.
   out.clear();
   for (int i = 0; i < 5996; i++)
     out.append_char('x');
   zorv_sha256_hex_append(&out, "abc", 64);
-  EXPECT_EQ(5999, out.length);
-  EXPECT_EQ('b', out.text[5996]);
-  EXPECT_EQ('7', out.text[5998]);
+  EXPECT_EQ(5999, out.length());
+  EXPECT_EQ('b', out.text()[5996]);
+  EXPECT_EQ('7', out.text()[5998]);
 }

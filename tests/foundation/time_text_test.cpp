@@ -47,11 +47,11 @@ TEST(TimeText, FormatDateUsesOrdinalSuffixes)
     t.tm_sec = 9;
     zorv_text_buffer out;
     zorv_format_date(timegm(&t), &out);
-    EXPECT_STREQ(c.expected, out.text);
+    EXPECT_STREQ(c.expected, out.text());
   }
   zorv_text_buffer morning;
   zorv_format_date(0, &morning);
-  EXPECT_STREQ("Thursday, January 1st, 1970 at 12:00:00 am", morning.text);
+  EXPECT_STREQ("Thursday, January 1st, 1970 at 12:00:00 am", morning.text());
 }
 
 TEST(TimeText, DateToNumeric)
@@ -75,7 +75,7 @@ TEST(TimeText, DateToNumeric)
   {
     zorv_text_buffer out;
     zorv_date_to_numeric(c.in, &out);
-    EXPECT_STREQ(c.out, out.text) << c.in;
+    EXPECT_STREQ(c.out, out.text()) << c.in;
   }
 }
 
@@ -119,7 +119,7 @@ TEST(TimeText, ParseTimePeriod)
     int out = -1;
     EXPECT_EQ(c.ok, zorv_parse_time_period(c.text, &out, &message)) << (c.text ? c.text : "NULL");
     EXPECT_EQ(c.seconds, out) << (c.text ? c.text : "NULL");
-    EXPECT_STREQ(c.message, message.text) << (c.text ? c.text : "NULL");
+    EXPECT_STREQ(c.message, message.text()) << (c.text ? c.text : "NULL");
   }
 }
 
@@ -145,6 +145,6 @@ TEST(TimeText, FormatTimePeriod)
   {
     zorv_text_buffer out;
     zorv_format_time_period(&out, c.seconds, c.parts);
-    EXPECT_STREQ(c.out, out.text) << c.seconds << "/" << c.parts;
+    EXPECT_STREQ(c.out, out.text()) << c.seconds << "/" << c.parts;
   }
 }

@@ -15,10 +15,10 @@ std::string detect(const std::string &line, int offset, int *start = nullptr, in
   zorv_text_buffer out;
   if (!url_at_offset(&out, line.c_str(), offset, start, end))
   {
-    EXPECT_EQ(0, out.length);
+    EXPECT_EQ(0, out.length());
     return "-";
   }
-  return out.text;
+  return out.text();
 }
 }  // namespace
 
@@ -128,13 +128,13 @@ TEST(UrlDetect, AppendsToWhatTheBufferHolds)
   zorv_text_buffer out;
   out.set("http://");
   ASSERT_EQ(1, url_at_offset(&out, "example.com", 3, nullptr, nullptr));
-  EXPECT_STREQ("http://example.com", out.text);
+  EXPECT_STREQ("http://example.com", out.text());
   out.set("keep");
   EXPECT_EQ(0, url_at_offset(&out, "v1.5", 0, nullptr, nullptr));
-  EXPECT_STREQ("keep", out.text);
+  EXPECT_STREQ("keep", out.text());
   // A URL longer than the buffer keeps 5999 characters.
   std::string long_url = "http://example.com/" + std::string(7000, 'a');
   out.clear();
   EXPECT_EQ(1, url_at_offset(&out, long_url.c_str(), 30, nullptr, nullptr));
-  EXPECT_EQ(5999, out.length);
+  EXPECT_EQ(5999, out.length());
 }

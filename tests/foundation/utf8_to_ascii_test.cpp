@@ -41,7 +41,7 @@ std::string convert(const std::string &utf8)
 {
   zorv_text_buffer out;
   utf8_to_ascii(utf8.c_str(), &out);
-  return out.text;
+  return out.text();
 }
 }  // namespace
 
@@ -158,6 +158,6 @@ TEST(Utf8ToAscii, TextBufferIsCutAt5999)
     many += "\xC3\x9F";  // ss each
   zorv_text_buffer out;
   utf8_to_ascii(many.c_str(), &out);
-  EXPECT_EQ(ZORV_TEXT_BUFFER_SIZE, out.length);
-  EXPECT_EQ(5999u, strlen(out.text));
+  EXPECT_EQ(ZORV_TEXT_BUFFER_SIZE, out.length());
+  EXPECT_EQ(5999u, strlen(out.text()));
 }

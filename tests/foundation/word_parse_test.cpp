@@ -154,14 +154,14 @@ TEST(WordParse, FindOptionTable)
   {
     zorv_text_buffer out;
     EXPECT_EQ(c.found, find_option(c.list, &out, c.pattern, c.flags)) << c.list;
-    EXPECT_STREQ(c.out, out.text) << c.list;
+    EXPECT_STREQ(c.out, out.text()) << c.list;
   }
   zorv_text_buffer out;
   out.set("keep ");
   find_option("x y", &out, "x", OPTION_AT_START);
-  EXPECT_STREQ("keep y", out.text);  // appends, does not clear
+  EXPECT_STREQ("keep y", out.text());  // appends, does not clear
   EXPECT_EQ(0, extract_option(nullptr, &out, "x", OPTION_ANYWHERE));
-  EXPECT_STREQ("", out.text);
+  EXPECT_STREQ("", out.text());
 }
 
 TEST(WordParse, StripOptions)
@@ -185,13 +185,13 @@ TEST(WordParse, RemoveWordsRemovesEveryOccurrence)
 {
   zorv_text_buffer b;
   remove_words("a x b x c x", &b, "x c");
-  EXPECT_STREQ("a b", b.text);
+  EXPECT_STREQ("a b", b.text());
   b.clear();
   remove_words("alpha beta", &b, "gamma");
-  EXPECT_STREQ("alpha beta", b.text);
+  EXPECT_STREQ("alpha beta", b.text());
   b.clear();
   remove_words(nullptr, &b, "x");
-  EXPECT_STREQ("(null)", b.text);
+  EXPECT_STREQ("(null)", b.text());
 }
 
 TEST(WordParse, StarMatchTable)

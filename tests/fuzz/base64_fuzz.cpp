@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       zorv_text_buffer encoded;
       zorv_base64_encode(&encoded, out, n);
       unsigned char again[4096];
-      if (zorv_base64_decode(again, (int)sizeof(again), encoded.text) != n || memcmp(again, out, (size_t)n) != 0)
+      if (zorv_base64_decode(again, (int)sizeof(again), encoded.text()) != n || memcmp(again, out, (size_t)n) != 0)
         abort();
     }
     free(out);
   }
   zorv_text_buffer appended;
   zorv_base64_decode_append(&appended, text.c_str());
-  if (appended.length > 5999)
+  if (appended.length() > 5999)
     abort();
   zorv_text_buffer encoded;
   zorv_base64_encode(&encoded, data, (int)size);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   int width = size > 0 ? 1 + data[0] % 60 : 10;
   zorv_text_buffer line1, line2;
   fkey_split_label(text.c_str(), fixed_fit(width), &line1, &line2);
-  if ((int)strlen(line2.text) > FKEY_LINE2_MAX)
+  if ((int)strlen(line2.text()) > FKEY_LINE2_MAX)
     __builtin_trap();
 
   long bogus = 0;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int n = left < (size_t)piece ? (int)left : piece;
     if (p.process_rx_data(bytes, n) != 1)
       break;
-    if (p.line_length() > HTTP_LINE_SIZE - 1 || p.start_line().length > 6000)
+    if (p.line_length() > HTTP_LINE_SIZE - 1 || p.start_line().length() > 6000)
       abort();
     bytes += n;
     left -= (size_t)n;

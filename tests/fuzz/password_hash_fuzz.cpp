@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   zorv_password_extract_final_hash(&out, hash.c_str());
   out.clear();
   zorv_make_password_hash(&out, hash.c_str(), password.c_str());
-  if (out.length && !password.empty() && !zorv_check_password_hash(out.text, password.c_str()))
+  if (out.length() && !password.empty() && !zorv_check_password_hash(out.text(), password.c_str()))
     abort();
   zorv_password_is_acceptable(password.c_str());
   return 0;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int offset = -1;
     if (parse_group_line(line, &m, &offset))
     {
-      if (m.type < 0 || m.type > 2 || m.name.length > 5999)
+      if (m.type < 0 || m.type > 2 || m.name.length() > 5999)
         abort();
       for (int v : {m.values[0], m.values[2], m.values[4]})
         if (group_bar_fill(v, m.values[1], 50) < 0 || group_bar_fill(v, m.values[1], 50) > 50)
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   sky_state s = {};
   zorv_text_buffer time_text;
   parse_skystate(p, &s, &time_text);
-  if (time_text.length > 5999)
+  if (time_text.length() > 5999)
     abort();
 
   int flags[STATUS_ICONS];
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
   popup_create_request r;
   if (parse_window_create(p, &r) == POPUP_CREATE_OK)
-    if (r.columns < 0 || r.columns > 1000 || r.rows < 0 || r.rows > 1000 || r.command.length > 5999)
+    if (r.columns < 0 || r.columns > 1000 || r.rows < 0 || r.rows > 1000 || r.command.length() > 5999)
       abort();
   return 0;
 }

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.clear();
     if (url_at_offset(&out, line.c_str(), offset, &start, &end))
     {
-      if (start < 0 || end >= length || start > offset || offset > end || out.length != end - start + 1)
+      if (start < 0 || end >= length || start > offset || offset > end || out.length() != end - start + 1)
         abort();
-      if (strncmp(out.text, line.c_str() + start, (size_t)out.length) != 0)
+      if (strncmp(out.text(), line.c_str() + start, (size_t)out.length()) != 0)
         abort();
     }
-    else if (out.length != 0)
+    else if (out.length() != 0)
       abort();
   }
   return 0;

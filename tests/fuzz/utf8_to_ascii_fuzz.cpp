@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::string text((const char *)data, size);
   zorv_text_buffer out;
   utf8_to_ascii(text.c_str(), &out);
-  for (int i = 0; i < out.length && i < ZORV_TEXT_BUFFER_SIZE - 1; i++)
+  for (int i = 0; i < out.length() && i < ZORV_TEXT_BUFFER_SIZE - 1; i++)
   {
-    unsigned char c = (unsigned char)out.text[i];
+    unsigned char c = (unsigned char)out.text()[i];
     if (!(c == '\t' || c == '\n' || c == '\r' || (c >= 32 && c <= 126)))
       abort();
   }

@@ -42,7 +42,7 @@ TEST(ConnectFailure, ReasonsBecomeCauses)
     SCOPED_TRACE(c.reason ? c.reason : "(null)");
     zorv_text_buffer cause;
     connect_failure_cause(c.status, c.reason, &cause);
-    EXPECT_STREQ(c.cause, cause.text);
+    EXPECT_STREQ(c.cause, cause.text());
     EXPECT_EQ(c.network, connect_failure_blames_network(c.reason));
     // Only a certificate no authority vouched for has the trusted
     // certificate file as its remedy.
@@ -58,9 +58,9 @@ TEST(ConnectFailure, OnlyARefusedLoginIsTheAccountsFaultAndTheLineNamesThePlace)
   EXPECT_EQ(0, connect_failure_is_refused_login(CONNECTION_STATUS_REJECTED, nullptr));
   zorv_text_buffer line;
   connect_failure_line("game.example", 4000, "connection refused", &line);
-  EXPECT_STREQ("Game server at game.example port 4000: connection refused.", line.text);
+  EXPECT_STREQ("Game server at game.example port 4000: connection refused.", line.text());
   // A host name from the settings file may be long: the line stays bounded.
   std::string long_host(3000, 'h');
   connect_failure_line(long_host.c_str(), 1, "x", &line);
-  EXPECT_LT(line.length, 700);
+  EXPECT_LT(line.length(), 700);
 }

@@ -402,7 +402,7 @@ TEST(HttpParsing, LongLinesKeepTheirFieldsCut)
   http_recorder r(1);
   std::string reason(7000, 'r');
   EXPECT_EQ(1, r.feed("HTTP/1.1 200 " + reason + "\r\nContent-Length: 0\r\n\r\n"));
-  EXPECT_EQ(6000, r.p.start_line().length);  // the text buffer's own bound
+  EXPECT_EQ(6000, r.p.start_line().length());  // the text buffer's own bound
   EXPECT_EQ(255u, strlen(r.p.reason()));
   EXPECT_EQ(1, r.completes);
 }

@@ -77,22 +77,22 @@ TEST_F(DataQueue, GetLineTakesPartialLinesAndStopsWhenFull)
   EXPECT_EQ(0, q.get_line(&line));
   q.write_string("abc\ndef");
   EXPECT_EQ(3, q.get_line(&line));
-  EXPECT_STREQ("abc", line.text);
+  EXPECT_STREQ("abc", line.text());
   EXPECT_EQ(3, q.get_line(&line));
-  EXPECT_STREQ("def", line.text);
+  EXPECT_STREQ("def", line.text());
   EXPECT_EQ(1, q.queue_is_empty());
 
   // A line across chunks, then one too long for the text buffer.
   std::string longer = pattern(5000) + "\n" + pattern(7000) + "\nz";
   q.write_string(longer.c_str());
   EXPECT_EQ(5000, q.get_line(&line));
-  EXPECT_EQ(pattern(5000), std::string(line.text));
+  EXPECT_EQ(pattern(5000), std::string(line.text()));
   EXPECT_EQ(5999, q.get_line(&line));
   EXPECT_TRUE(logged("get_line(), dest buffer full."));
   EXPECT_EQ(1001, q.get_line(&line));
-  EXPECT_EQ(pattern(7000).substr(5999), std::string(line.text));
+  EXPECT_EQ(pattern(7000).substr(5999), std::string(line.text()));
   EXPECT_EQ(1, q.get_line(&line));
-  EXPECT_STREQ("z", line.text);
+  EXPECT_STREQ("z", line.text());
 }
 
 TEST_F(DataQueue, CopyTextWithoutRemove)
@@ -101,11 +101,11 @@ TEST_F(DataQueue, CopyTextWithoutRemove)
   zorv_text_buffer text;
   text.set("untouched");
   EXPECT_EQ(1, q.copy_text_without_remove(&text));
-  EXPECT_STREQ("untouched", text.text);
+  EXPECT_STREQ("untouched", text.text());
   std::string s = pattern(4500);
   q.write_string(s.c_str());
   EXPECT_EQ(1, q.copy_text_without_remove(&text));
-  EXPECT_EQ(s, std::string(text.text));
+  EXPECT_EQ(s, std::string(text.text()));
   EXPECT_EQ(4500, q.bytes_available());
   q.write_char(0);
   EXPECT_EQ(0, q.copy_text_without_remove(&text));
@@ -114,7 +114,7 @@ TEST_F(DataQueue, CopyTextWithoutRemove)
   s = pattern(6000);
   q.write_string(s.c_str());
   EXPECT_EQ(0, q.copy_text_without_remove(&text));
-  EXPECT_EQ(5999, text.length);
+  EXPECT_EQ(5999, text.length());
   EXPECT_TRUE(logged("copy_text_without_remove(), dest buffer full."));
 }
 

@@ -146,7 +146,7 @@ std::string stored_hash_of(const char *password)
 {
   zorv_text_buffer hash;
   zorv_make_password_hash(&hash, "salt1234", password);
-  return hash.text;
+  return hash.text();
 }
 }  // namespace
 
@@ -479,14 +479,14 @@ TEST(WebLoginToken, StoredClearedAndTurnedIntoPaths)
   zorv_store_web_login_token("name", "", "private");
   EXPECT_STREQ("", zorv_web_login_token_name());
   EXPECT_EQ(0, zorv_build_web_login_path(&out));
-  EXPECT_EQ(0, out.length);
+  EXPECT_EQ(0, out.length());
   zorv_store_web_login_token("Aldric", "pub123", "secret");
   EXPECT_STREQ("Aldric", zorv_web_login_token_name());
   zorv_text_buffer one, two;
   ASSERT_EQ(1, zorv_build_web_login_path(&one));
   ASSERT_EQ(1, zorv_build_web_login_path(&two));
-  EXPECT_STRNE(one.text, two.text);
-  for (const char *path : {one.text, two.text})
+  EXPECT_STRNE(one.text(), two.text());
+  for (const char *path : {one.text(), two.text()})
   {
     std::string p = path;
     ASSERT_EQ(0u, p.find("session/pub123/")) << p;

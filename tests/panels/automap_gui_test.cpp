@@ -200,9 +200,9 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
 
   std::string long_name(7000, 'x');
   panel->set_area_name(long_name.c_str());
-  EXPECT_EQ(5999, panel->area_name().length);
+  EXPECT_EQ(5999, panel->area_name().length());
   panel->set_area_name(nullptr);
-  EXPECT_STREQ("(null)", panel->area_name().text);
+  EXPECT_STREQ("(null)", panel->area_name().text());
 
   int W = panel->get_width(), H = panel->get_height();
   zorv_bitmap surface(W, H);
@@ -222,7 +222,7 @@ TEST_F(Automap, PanelLayoutHeaderAndArea)
   EXPECT_EQ(1, panel->in_combat());
   panel->clear();
   EXPECT_EQ(0, panel->in_combat());
-  EXPECT_EQ(0, panel->area_name().length);
+  EXPECT_EQ(0, panel->area_name().length());
 }
 
 TEST_F(Automap, DirectionPadLightsExitsAndSendsWhenEnabled)

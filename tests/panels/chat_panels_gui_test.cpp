@@ -262,9 +262,9 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
   keys.setup_button("bf3", "\n\nCast heal\nsecond line");
   EXPECT_STREQ("Cast heal", keys.button(2)->label());
   EXPECT_STREQ("f03", keys.button(2)->command());
-  EXPECT_STREQ("F3", keys.button(2)->key_label().text);
+  EXPECT_STREQ("F3", keys.button(2)->key_label().text());
   EXPECT_EQ(1, keys.button(2)->active());
-  EXPECT_NE(std::string(""), std::string(keys.button(2)->line1().text));
+  EXPECT_NE(std::string(""), std::string(keys.button(2)->line1().text()));
 
   keys.setup_button("bf3", "");
   EXPECT_STREQ("", keys.button(2)->label());
@@ -289,9 +289,9 @@ TEST_F(ChatPanels, FunctionKeyTagsAndClicks)
 
   // A resize splits the caption again for the new width.
   keys.setup_button("bf1", "Very long caption words");
-  std::string wide = keys.button(0)->line1().text;
+  std::string wide = keys.button(0)->line1().text();
   keys.set_rect(10, 400, 80, 20);
-  EXPECT_NE(wide, std::string(keys.button(0)->line1().text));
+  EXPECT_NE(wide, std::string(keys.button(0)->line1().text()));
   keys.set_active(0);
   for (int i = 0; i < FKEY_BUTTON_COUNT; i++)
     EXPECT_EQ(0, keys.button(i)->active());

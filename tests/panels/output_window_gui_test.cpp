@@ -105,9 +105,9 @@ TEST(WildcardMatch, CopiesWhatTheWildcardsMatched)
   zorv_text_buffer a, b, c, d;
   zorv_text_buffer *m[4] = {&a, &b, &c, &d};
   ASSERT_EQ(1, wildcard_match("* tells you '*'", "Bob tells you 'hi there'\nnext", m));
-  EXPECT_STREQ("Bob", a.text);
-  EXPECT_STREQ("hi there", b.text);
+  EXPECT_STREQ("Bob", a.text());
+  EXPECT_STREQ("hi there", b.text());
   ASSERT_EQ(1, wildcard_match("You get *", "You get a sword\nmore", m));
-  EXPECT_STREQ("a sword", a.text);
+  EXPECT_STREQ("a sword", a.text());
   EXPECT_EQ(0, wildcard_match("* says *x", "Al says hi", m));
 }

@@ -33,7 +33,7 @@ split_result split(const char *caption, int width)
 {
   zorv_text_buffer a, b;
   fkey_split_label(caption, fixed_fit(width), &a, &b);
-  return {a.text, b.text};
+  return {a.text(), b.text()};
 }
 }  // namespace
 

@@ -58,22 +58,22 @@ TEST(StatusBarLogic, SkystatePayloads)
   EXPECT_EQ(0, s.cloudy);
   EXPECT_EQ(5, s.terrain);
   EXPECT_EQ(720, s.minute);
-  EXPECT_STREQ("12:00 pm", t.text);
+  EXPECT_STREQ("12:00 pm", t.text());
 
   ASSERT_EQ(SKYSTATE_OK, parse_skystate("x 5 720", &s, &t));
   EXPECT_EQ(0, s.outdoors + s.visible + s.cloudy);
-  EXPECT_STREQ("", t.text);
+  EXPECT_STREQ("", t.text());
   ASSERT_EQ(SKYSTATE_OK, parse_skystate("111 -3 +10 dusk\nignored", &s, &t));
   EXPECT_EQ(1, s.cloudy);
   EXPECT_EQ(-3, s.terrain);
-  EXPECT_STREQ("dusk", t.text);
+  EXPECT_STREQ("dusk", t.text());
 
   sky_state before = s;
   EXPECT_EQ(SKYSTATE_BAD_TERRAIN, parse_skystate("11 x 720", &s, &t));
   EXPECT_EQ(SKYSTATE_BAD_MINUTE, parse_skystate("11 5 noon", &s, &t));
   EXPECT_EQ(SKYSTATE_BAD_MINUTE, parse_skystate("11 5", &s, &t));
   EXPECT_EQ(before.minute, s.minute);
-  EXPECT_STREQ("dusk", t.text);
+  EXPECT_STREQ("dusk", t.text());
 }
 
 TEST(StatusBarLogic, LayoutMovesRightWhenNarrow)
@@ -157,7 +157,7 @@ TEST(GroupLogic, LinesOfTheGroupTag)
     if (ok)
     {
       EXPECT_EQ(c.type_or_offset, m.type) << c.line;
-      EXPECT_STREQ(c.name, m.name.text) << c.line;
+      EXPECT_STREQ(c.name, m.name.text()) << c.line;
     }
     else
       EXPECT_EQ(c.type_or_offset, offset) << c.line;
@@ -166,7 +166,7 @@ TEST(GroupLogic, LinesOfTheGroupTag)
   zorv_group_member m;
   int offset;
   ASSERT_TRUE(parse_group_line(long_name.c_str(), &m, &offset));
-  EXPECT_EQ(5999, m.name.length);
+  EXPECT_EQ(5999, m.name.length());
 
   const char *text = "a\nb\n";
   EXPECT_STREQ("b\n", next_group_line(text));

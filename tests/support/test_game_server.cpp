@@ -361,11 +361,11 @@ int test_game_server::start(int port, const char *password)
 {
   zorv_text_buffer salt, hash;
   zorv_random_base32_string(&salt, 16);
-  if (!zorv_make_password_hash(&hash, salt.text, password))
+  if (!zorv_make_password_hash(&hash, salt.text(), password))
     return 0;
   entry.set_name("vclient");
   entry.set_username("_vClient");
-  entry.set_password(hash.text);
+  entry.set_password(hash.text());
   entry.mark_password_hashed();
   return listener.open_loopback(port);
 }

@@ -227,7 +227,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
     {
       zorv_text_buffer problem;
       EXPECT_EQ(0, save_log_file(f.text, row.path.c_str(), format, &problem)) << row.path;
-      EXPECT_STREQ(row.why, problem.text) << row.path;
+      EXPECT_STREQ(row.why, problem.text()) << row.path;
     }
   char byte;
   EXPECT_LE(read(reader, &byte, 1), 0) << "the log went into the FIFO";
@@ -239,7 +239,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
   zorv_text_buffer problem;
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
-  EXPECT_STREQ("there is no log to save", problem.text);
+  EXPECT_STREQ("there is no log to save", problem.text());
 }
 
 // A disk that fills up halfway: the log saved there before is still whole,
@@ -262,7 +262,7 @@ TEST(SavedLog, FullDiskLeavesThePreviousLogWhole)
       zorv_text_buffer problem;
       int format = path.find(".txt") != std::string::npos ? SAVED_LOG_TEXT : SAVED_LOG_HTML;
       EXPECT_EQ(0, save_log_file(f.text, path.c_str(), format, &problem)) << path;
-      EXPECT_STREQ("it could not be written: File too large", problem.text) << path;
+      EXPECT_STREQ("it could not be written: File too large", problem.text()) << path;
     }
   }
   EXPECT_EQ(before, read_file(kept));

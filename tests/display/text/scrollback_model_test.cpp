@@ -277,7 +277,7 @@ TEST(ScrollbackModel, UrlAtFindsTheAddressUnderAnOffset)
   url.clear();
   int start = -1, end = -1;
   ASSERT_EQ(1, m.url_at(0, 10, &url, &start, &end));
-  EXPECT_STREQ("http://example.org/a?b=1", url.text);
+  EXPECT_STREQ("http://example.org/a?b=1", url.text());
   EXPECT_EQ(4, start);
   EXPECT_EQ(27, end);
   url.clear();

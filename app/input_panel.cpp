@@ -40,3 +40,9 @@ void input_panel::input_line_set_password_mode(int on)
   else
     input_line->leave_password_mode();
 }
+
+void input_panel::paste_into_input()
+{
+  if (input_line)
+    input_line->manual_clipboard_paste();
+}

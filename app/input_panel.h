@@ -1,6 +1,7 @@
 #ifndef APP_INPUT_PANEL_H
 #define APP_INPUT_PANEL_H
 
+#include "input_paste.h"
 #include "session_peers.h"
 
 struct panel_peers;
@@ -9,8 +10,9 @@ class zorv_input_window;
 class zorv_line_edit;
 
 // The main window's input window with its input line, and the entry points
-// the connection flows and the command entry call. Owned by the panel set.
-class input_panel final : public input_line_modes
+// the connection flows and the command entry call, and where the text
+// displays' pastes go. Owned by the panel set.
+class input_panel final : public input_line_modes, public input_paste
 {
  public:
   input_panel(panel_peers &peers, wxWindow &parent);
@@ -29,6 +31,9 @@ class input_panel final : public input_line_modes
   // 1 while the input line lets the command entry echo a line (it is not
   // in password mode); 1 before the line exists.
   int input_line_echo_allowed() override;
+  // The clipboard's text into the input line, as Shift+Insert there; nothing
+  // before the line exists.
+  void paste_into_input() override;
 
  private:
   panel_peers &peers;

@@ -54,13 +54,14 @@ zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint 
                panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
       config(setting_receivers{menu_set, parts, game, panel_parts.status(), panel_parts.status(), panel_parts.automap(),
                                panel_parts.chat(), *this}),
-      panel_actions(*this, panel_parts, menu_set, config, clock),
+      panel_actions(*this, menu_set, config, clock),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
                  game, config.view())
 {
   // Every panel reaches the part that does the work.
-  attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_actions);
+  attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_parts.input(), panel_parts.status(),
+                     panel_actions);
   // The check items of settings added after the fixed ids, beside the
   // event table's entries (main_menus.h).
   Bind(wxEVT_MENU, &zorv_mw::menu_event, this, MENU_ID_SETTING_ITEMS_FIRST, MENU_ID_SETTING_ITEMS_LIMIT);

@@ -51,12 +51,14 @@
 //   window_host_holder  window_host_holder.h   the panels' panel_peers (a base, so it outlives the
 //                                              window's members): settings (panel_settings_view),
 //                                              command entry (game_session), main output
-//                                              (main_output_side), channel pane (chat_panels), the
-//                                              window's actions (window_panel_host); stand-ins
+//                                              (main_output_side), channel pane (chat_panels),
+//                                              input paste (input_panel), status bar redraw
+//                                              (status_panels), the window's actions
+//                                              (window_panel_host); stand-ins
 //                                              from the destructor on
 //   window_panel_host   window_panel_host.h/.cpp  what only the window does for its panels: focus,
-//                                              paste, status bar, key commands, clipboard, web
-//                                              address, map cell size
+//                                              key commands, clipboard, web address, map cell
+//                                              size
 //   menu_peers          menu_peers.h           the menus' sides, each its own header: menu_output
 //                                              (main_output_side), menu_window (the window), menu_panels, panel_flashes
 //                                              (panel_set), menu_game (game_session), menu_clock
@@ -116,8 +118,10 @@
 //   panel_config_commands  config_cmd_process (the tags' config side) and its parse_cmd_*
 //   automap_panels      dock_automap (automap_dock)
 //   status_panels       dock_group_display (group_display_dock)
-//   status_panels       refresh_status_bar (add_ping_sample, the clock's)
-//   input_panel         print_history (input_line_print_history)
+//   status_panels       refresh_status_bar (add_ping_sample, the clock's),
+//                       redraw_status_bar (status_bar_redraw)
+//   input_panel         print_history (input_line_print_history),
+//                       paste_into_input (input_paste)
 //   main_output_side    the panels' main output: scroll_up, scroll_down, page_up,
 //                       page_down, lock_scrollback, unlock_scrollback,
 //                       output_is_following, output_has_selection,
@@ -126,7 +130,7 @@
 //                       channel_clear_selection (channel_pane)
 //   game_session        send_typed_line, send_client_line, send_game_line,
 //                       send_break, send_abort (panel_commands)
-//   window_panel_host   paste_into_input, redraw_status_bar, run_key_action (panel_window)
+//   window_panel_host   run_key_action (panel_window)
 
 #include <stdint.h>
 

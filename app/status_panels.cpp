@@ -29,6 +29,12 @@ status_panels::status_panels(panel_peers &peers, wxWindow &parent, popup_owner &
 
 status_panels::~status_panels() = default;
 
+void status_panels::redraw_status_bar()
+{
+  if (status)
+    status->invalidate();
+}
+
 void status_panels::build()
 {
   status = new zorv_status_bar(peers, &parent, wxID_ANY, "status bar");

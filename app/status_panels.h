@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "status_bar_redraw.h"
 #include "status_tags.h"
 #include "clock_panels.h"
 #include "setting_effects.h"
@@ -28,7 +29,8 @@ class zorv_status_bar;
 class status_panels final : public status_tags,
                             public clock_panels,
                             public status_settings,
-                            public popup_places
+                            public popup_places,
+                            public status_bar_redraw
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -43,6 +45,8 @@ class status_panels final : public status_tags,
   // the manager itself here, before the window's panel peers are detached.
   void destroy_popup_manager();
 
+  // Nothing before the status bar exists.
+  void redraw_status_bar() override;
   zorv_status_bar *status_bar() { return status; }
   zorv_vitals_bar *vitals_bar() { return vitals; }
   zorv_group_display *group_display() { return group; }

@@ -10,26 +10,29 @@
 // window's own members are gone, so the set lives in a base built before
 // the frame and destroyed after it. The window points each peer at its
 // part once (attach_panel_peers); from detach_panel_peers() on, in its
-// destructor, the command entry, the main output, the channel pane and the
-// window's actions are stand-ins that answer as for a panel on its own,
+// destructor, the command entry, the main output, the channel pane, the
+// input line's paste, the status bar's redraw and the window's actions are
+// stand-ins that answer as for a panel on its own,
 // while the settings stay the configuration's, which keep nothing that
 // could go.
 class window_host_holder
 {
  public:
-  window_host_holder() : peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins} {}
+  window_host_holder() : peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins} {}
   window_host_holder(const window_host_holder &) = delete;
   window_host_holder &operator=(const window_host_holder &) = delete;
 
   void attach_panel_peers(panel_commands &commands, main_output_control &output, channel_pane &channel,
-                          panel_window &window)
+                          input_paste &input, status_bar_redraw &status_bar, panel_window &window)
   {
     peers.commands = &commands;
     peers.output = &output;
     peers.channel = &channel;
+    peers.input = &input;
+    peers.status_bar = &status_bar;
     peers.window = &window;
   }
-  void detach_panel_peers() { attach_panel_peers(stand_ins, stand_ins, stand_ins, stand_ins); }
+  void detach_panel_peers() { attach_panel_peers(stand_ins, stand_ins, stand_ins, stand_ins, stand_ins, stand_ins); }
   panel_peers &panels_peers() { return peers; }
 
  private:

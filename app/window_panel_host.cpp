@@ -1,26 +1,12 @@
 #include "window_panel_host.h"
 
 #include "clipboard_exchange.h"
-#include "line_edit.h"
 #include "line_edit_services.h"
 #include "main_window.h"
-#include "status_bar.h"
 
 void window_panel_host::open_url(const char *address) { clock.open_url(address); }
 
 int window_panel_host::transfer_focus_main(wxWindow *from) { return mw.transfer_focus_main(from); }
-
-void window_panel_host::paste_into_input()
-{
-  if (panels.input().line())
-    panels.input().line()->manual_clipboard_paste();
-}
-
-void window_panel_host::redraw_status_bar()
-{
-  if (panels.status().status_bar())
-    panels.status().status_bar()->invalidate();
-}
 
 // Each key runs the window command its menu item runs, so a shortcut and
 // its menu entry cannot drift apart.

@@ -6,14 +6,12 @@
 class config_store;
 class main_menus;
 class main_window_timers;
-class panel_set;
 class zorv_mw;
 
 // What only the main window does for its panels (panel_window.h): the
-// keyboard focus back to the input line, the paste into it, the status bar
-// drawn again, the key commands (each runs what its menu item runs), the
-// clipboard, a web address opened by the clock and the map's cell size
-// kept by the configuration store. The panels reach it through the
+// keyboard focus back to the input line, the key commands (each runs what
+// its menu item runs), the clipboard, a web address opened by the clock and
+// the map's cell size kept by the configuration store. The panels reach it through the
 // window's panel_peers (window_host_holder.h), which the window points
 // elsewhere before the parts named here go.
 class window_panel_host final : public panel_window
@@ -21,9 +19,8 @@ class window_panel_host final : public panel_window
  public:
   // Each a member of the window, bound before it is made: used only once
   // the window is built.
-  window_panel_host(zorv_mw &mw, panel_set &panels, main_menus &menus, config_store &store,
-                    main_window_timers &clock)
-      : mw(mw), panels(panels), menus(menus), store(store), clock(clock)
+  window_panel_host(zorv_mw &mw, main_menus &menus, config_store &store, main_window_timers &clock)
+      : mw(mw), menus(menus), store(store), clock(clock)
   {
   }
   window_panel_host(const window_panel_host &) = delete;
@@ -31,8 +28,6 @@ class window_panel_host final : public panel_window
 
   void open_url(const char *address) override;
   int transfer_focus_main(wxWindow *from) override;
-  void paste_into_input() override;
-  void redraw_status_bar() override;
   void run_key_action(int action, int argument) override;
   int get_clipboard_data(wxString *out) override;
   void set_clipboard_data(const wxString &text) override;
@@ -40,7 +35,6 @@ class window_panel_host final : public panel_window
 
  private:
   zorv_mw &mw;
-  panel_set &panels;
   main_menus &menus;
   config_store &store;
   main_window_timers &clock;

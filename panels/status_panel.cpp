@@ -59,5 +59,5 @@ int zorv_status_panel::output_is_following() const { return peers.output->output
 void zorv_status_panel::unlock_output()
 {
   peers.output->unlock_scrollback();
-  peers.window->redraw_status_bar();
+  peers.status_bar->redraw_status_bar();
 }

@@ -122,7 +122,7 @@ void zorv_ansi_display::open_url(const char *url)
     peer_links.window->open_checked_url(url);
 }
 
-void zorv_ansi_display::paste_into_input() { peer_links.window->paste_into_input(); }
+void zorv_ansi_display::paste_into_input() { peer_links.input->paste_into_input(); }
 
 void zorv_ansi_display::stress_test()
 {
@@ -143,7 +143,7 @@ void zorv_ansi_display::view_changed(int status_bar)
   invalidate();
   control->invalidate();
   if (status_bar)
-    peer_links.window->redraw_status_bar();
+    peer_links.status_bar->redraw_status_bar();
 }
 
 void zorv_ansi_display::update_scrollbar()

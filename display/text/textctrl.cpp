@@ -648,7 +648,7 @@ void zorv_textctrl::mouse_handler(wxMouseEvent &event)
   }
   if (event.MiddleDown() || event.MiddleDClick())
   {
-    peer_links.window->paste_into_input();
+    peer_links.input->paste_into_input();
     return;
   }
   if (!event.LeftIsDown() && !event.LeftUp())

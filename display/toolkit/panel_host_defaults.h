@@ -14,11 +14,13 @@ class panel_host_defaults : public panel_settings_source,
                             public panel_commands,
                             public main_output_control,
                             public channel_pane,
+                            public input_paste,
+                            public status_bar_redraw,
                             public panel_window
 {
  public:
   explicit panel_host_defaults(const panel_settings &settings)
-      : settings(settings), own_peers{this, this, this, this, this}
+      : settings(settings), own_peers{this, this, this, this, this, this, this}
   {
   }
   panel_host_defaults(const panel_host_defaults &) = delete;

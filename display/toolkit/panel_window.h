@@ -6,9 +6,8 @@
 class wxWindow;
 
 // What only the window holding the panels can do for them: the keyboard
-// focus, the paste into the input line, the status bar drawn again, the
-// window's key commands, the clipboard, a web address opened and the map's
-// cell size kept.
+// focus, the window's key commands, the clipboard, a web address opened
+// and the map's cell size kept.
 class panel_window
 {
  public:
@@ -16,8 +15,6 @@ class panel_window
   // A checked web address, for the window to open outside the mouse handler.
   virtual void open_url(const char *address) = 0;
   virtual int transfer_focus_main(wxWindow *from) = 0;  // 0 when declined
-  virtual void paste_into_input() = 0;
-  virtual void redraw_status_bar() = 0;
   // A key of the input line that runs one of the window's commands
   // (typing_action in line_edit_services.h; argument used where noted).
   virtual void run_key_action(int action, int argument) = 0;

@@ -24,6 +24,7 @@
 #include "automap_panels.h"
 #include "automap_panel.h"
 #include "channel_window.h"
+#include "clipboard_exchange.h"
 #include "config_dir.h"
 #include "direction_buttons.h"
 #include "fkey_manager.h"
@@ -373,6 +374,8 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   EXPECT_EQ(static_cast<panel_commands *>(&mw->session()), peers->commands);
   EXPECT_EQ(static_cast<main_output_control *>(&mw->panels().output_side()), peers->output);
   EXPECT_EQ(static_cast<channel_pane *>(&mw->panels().chat()), peers->channel);
+  EXPECT_EQ(static_cast<input_paste *>(&mw->panels().input()), peers->input);
+  EXPECT_EQ(static_cast<status_bar_redraw *>(&mw->panels().status()), peers->status_bar);
   EXPECT_NE(nullptr, dynamic_cast<window_panel_host *>(peers->window));
   // The settings are the configuration's as they stand, never a copy.
   for (int layout : {0, 1, 2})
@@ -427,4 +430,22 @@ TEST_F(Assembly, EveryPanelHoldsTheWindowsPeers)
   ASSERT_TRUE(popup && popup->display());
   EXPECT_EQ(peers, &popup->display()->peers());
   popups->destroy_all();
+}
+
+// A middle click over the main output pastes the primary selection where
+// the player types: into the input line, at its cursor.
+TEST_F(Assembly, MiddleClickOverTheOutputPastesIntoTheInputLine)
+{
+  mw->session().set_game_state(GAME_STATE_PLAYING);
+  ASSERT_NE(nullptr, output());
+  zorv_line_edit *line = mw->panels().input().line();
+  ASSERT_NE(nullptr, line);
+  line->SetValue("say ");
+  line->SetInsertionPointEnd();
+  set_clipboard_data("hello there");
+  wxMouseEvent click(wxEVT_MIDDLE_DOWN);
+  click.m_middleDown = true;
+  click.SetEventObject(output()->textctrl());
+  output()->textctrl()->mouse_handler(click);
+  EXPECT_EQ("say hello there", line->GetValue());
 }

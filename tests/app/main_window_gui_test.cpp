@@ -458,8 +458,8 @@ class asking_panel final : public wxWindow
     a.channel_following = peers.channel->channel_is_following();
     peers.channel->channel_set_following(0);
     a.focus_moved = peers.window->transfer_focus_main(this);
-    peers.window->paste_into_input();
-    peers.window->redraw_status_bar();
+    peers.input->paste_into_input();
+    peers.status_bar->redraw_status_bar();
     peers.window->run_key_action(TYPING_FONT_BIGGER, 0);
     a.layout = peers.settings->current_layout();
   }

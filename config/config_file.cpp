@@ -76,10 +76,10 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
   if (!writer->close_file() && last_error == 0)
     last_error = errno ? errno : EIO;
   int ok = last_error == 0;
-  if (ok && rename(temporary.text(), target.text()) != 0)
+  zorv_text_buffer why;
+  if (ok && (last_error = zorv_replace_file(temporary.text(), target.text(), &why)) != 0)
   {
-    last_error = errno;
-    config_log(1, "Unable to replace config file '%s': %s.\n", target.text(), strerror(last_error));
+    config_log(1, "Unable to replace config file '%s': %s.\n", target.text(), why.text());
     ok = 0;
   }
   if (!ok)

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,4 +356,42 @@ int zorv_path_refusal(const char *path, int follow_link, zorv_text_buffer *probl
     return 0;
   describe_kind(st.st_mode, problem);
   return 1;
+}
+
+int zorv_replace_file(const char *temporary, const char *target, zorv_text_buffer *problem)
+{
+  zorv_text_buffer ignored;
+  if (!problem)
+    problem = &ignored;
+  problem->clear();
+  if (!temporary || !target)
+  {
+    problem->append("no file name was given");
+    return EINVAL;
+  }
+  struct stat st;
+  if (lstat(target, &st) == 0)
+  {
+    if (S_ISLNK(st.st_mode))
+    {
+      problem->append("it is a symbolic link, not a regular file");
+      return EINVAL;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+      describe_kind(st.st_mode, problem);
+      return EINVAL;
+    }
+  }
+  else if (errno != ENOENT)
+  {
+    int error = errno;
+    problem->append_format("it cannot be reached: %s", strerror(error));
+    return error;
+  }
+  if (rename(temporary, target) == 0)
+    return 0;
+  int error = errno;
+  problem->append(strerror(error));
+  return error;
 }

@@ -74,6 +74,16 @@ int zorv_open_regular_for_writing(const char *path, int flags, int mode, zorv_te
 // when nothing is there or a regular file is.
 int zorv_path_refusal(const char *path, int follow_link, zorv_text_buffer *problem);
 
+// Moves the finished temporary file over target, the last step of every
+// whole-file replacement. Just before the rename it looks at what stands at
+// target (without following a link): only a regular file or nothing is
+// replaced, so that a refusal broken earlier can never turn a device, a
+// FIFO, a folder or a link into a plain file. 0 when the rename was made;
+// otherwise an errno (EINVAL for something that is not a regular file),
+// with why in problem (when given), in words for the player. The temporary
+// file is left for the caller to remove.
+int zorv_replace_file(const char *temporary, const char *target, zorv_text_buffer *problem);
+
 // The one check for relative names that come from outside (manifest
 // entries, sound names): non-empty, no control byte or backslash, not
 // absolute, no empty, "." or ".." component.

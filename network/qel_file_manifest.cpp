@@ -336,7 +336,7 @@ int qel_file_manifest::save_file(const char *path)
       ok = write_manifest(file, entries.get());
       if (fclose(file) != 0)
         ok = 0;
-      if (ok && rename(temporary.text(), path) != 0)
+      if (ok && zorv_replace_file(temporary.text(), path, nullptr) != 0)
         ok = 0;
     }
     if (!ok)

@@ -255,13 +255,13 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
         error = write_whole(text, fd, format);
       if (close(fd) != 0 && !error)
         error = errno;
-      if (!error && rename(temporary.text(), target.text()) != 0)
-        error = errno;
-      if (error)
-      {
+      zorv_text_buffer why;
+      if (!error && zorv_replace_file(temporary.text(), target.text(), &why) != 0)
+        problem->append_format("it could not be replaced: %s", why.text());
+      else if (error)
         problem->append_format("it could not be written: %s", strerror(error));
+      if (problem->length())
         unlink(temporary.text());
-      }
     }
   }
   if (problem->length() && zorv_get_log_level() > 0)

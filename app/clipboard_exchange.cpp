@@ -10,6 +10,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/log.h>
+#include <wx/module.h>
 #include <wx/window.h>
 
 #include "debug_log.h"
@@ -18,6 +19,9 @@
 namespace
 {
 int resize_depth = 0;
+// Whether the last text given to the primary selection may still be held
+// by the toolkit's clipboard (until another program takes the selection).
+bool primary_data_set = false;
 
 // The reduced text, in a heap buffer of the full size (too large for the stack).
 wxString reduce_to_ascii(const wxString &text)
@@ -69,8 +73,40 @@ void set_clipboard_data(const wxString &text)
   }
   wxTheClipboard->UsePrimarySelection(true);
   wxTheClipboard->SetData(new wxTextDataObject(reduced));
+  primary_data_set = true;
   close_clipboard();
 }
+
+namespace
+{
+// The toolkit's clipboard frees, when it is destroyed, only the data of the
+// selection it was last switched to (the clipboard's own, as
+// close_clipboard() leaves it); the primary selection's last text was freed
+// only if another program happened to take the selection first. This module
+// ends after the clipboard's own has begun and before it is torn down, and
+// lets the primary selection's text go, so that the text always has one
+// owner to free it, whatever ran before.
+class clipboard_release_module : public wxModule
+{
+public:
+  clipboard_release_module() { AddDependency("wxClipboardModule"); }
+  bool OnInit() override { return true; }
+  void OnExit() override
+  {
+    if (!primary_data_set || !wxTheClipboard)
+      return;
+    primary_data_set = false;
+    wxLogNull quiet;
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
+  }
+
+private:
+  wxDECLARE_DYNAMIC_CLASS(clipboard_release_module);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(clipboard_release_module, wxModule);
+}  // namespace
 
 void resize_debug_function(const char *label, int end, int a, int b)
 {

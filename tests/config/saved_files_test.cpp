@@ -281,7 +281,7 @@ TEST_F(ConfigTest, LinksAreSavedThroughOnlyToThePlayersOwnFile)
       {"own regular file", dotfiles + "/Tarn.cfg", true},
       {"dangling", dotfiles + "/missing.cfg", false},
       {"a FIFO", home.file("fifo"), false},
-      {"a device", "/dev/null", false},
+      {"a device", test_device_node(home.path(), "null"), false},
       {"a folder", dotfiles, false},
   };
   for (const link_case &c : cases)

@@ -290,7 +290,7 @@ TEST_F(ConfigTest, OddThingsAtASettingsFileAreToldOnceAndLeftAsTheyAre)
       {"a folder", [](const std::string &p) { mkdir(p.c_str(), 0700); }, "it is a folder, not a file"},
       {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); },
        "it is a named pipe (FIFO), not a regular file"},
-      {"a link to a device", [](const std::string &p) { symlink("/dev/zero", p.c_str()); },
+      {"a link to a device", [](const std::string &p) { symlink(test_device_node(p.substr(0, p.rfind('/')), "zero").c_str(), p.c_str()); },
        "it is a device, not a regular file"},
   };
   for (const odd &c : cases)

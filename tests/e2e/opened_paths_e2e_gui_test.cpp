@@ -111,8 +111,9 @@ std::vector<odd_kind> odd_kinds()
        },
        [](program_session &, const std::string &p, int) { return still_fifo(p); }},
       {"a device",
-       [](program_session &, const std::string &p, int, std::vector<int> *) { return symlink("/dev/zero", p.c_str()); },
-       [](program_session &, const std::string &p, int) { return still_link_to(p, "/dev/zero"); }},
+       [](program_session &s, const std::string &p, int, std::vector<int> *)
+       { return symlink(test_device_node(s.dir(), "zero").c_str(), p.c_str()); },
+       [](program_session &s, const std::string &p, int) { return still_link_to(p, test_device_node(s.dir(), "zero")); }},
       {"a dangling link",
        [](program_session &s, const std::string &p, int index, std::vector<int> *)
        { return symlink(outside(s, index).c_str(), p.c_str()); },

@@ -300,7 +300,7 @@ TEST(PlayerFilesEndToEnd, FifoOrDeviceWhereAFileIsReadDoesNotHangTheStart)
   auto zero_at = [](program_session &s, const std::string &name) {
     s.write_config_file(name, "");
     unlink(s.config_file(name).c_str());
-    symlink("/dev/zero", s.config_file(name).c_str());
+    symlink(test_device_node(s.dir(), "zero").c_str(), s.config_file(name).c_str());
   };
   const odd_file cases[] = {
       {"brenmoor.cfg is a FIFO", [&](program_session &s) { fifo_at(s, "brenmoor.cfg"); }, "brenmoor.cfg",

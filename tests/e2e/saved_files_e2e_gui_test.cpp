@@ -176,7 +176,7 @@ TEST(SavedFilesEndToEnd, AFailedSaveIsToldOnScreenAndTheNextSaveWritesIt)
 
 // Settings kept as links. Tarn's record links to the player's dotfiles:
 // the exit's save goes through to that file, and the link stays. The
-// system file links to standard input: the player is told it was left as
+// system file links to a device: the player is told it was left as
 // it is, and no save replaces it.
 TEST(SavedFilesEndToEnd, LinksAreSavedThroughOrLeftAsTheMessageSays)
 {
@@ -187,7 +187,7 @@ TEST(SavedFilesEndToEnd, LinksAreSavedThroughOrLeftAsTheMessageSays)
                                      "</single_config>\n");
   s.write_config_file("char_configs/.keep", "");
   ASSERT_EQ(0, symlink((dotfiles + "/Tarn.cfg").c_str(), s.config_file("char_configs/Tarn.cfg").c_str()));
-  ASSERT_EQ(0, symlink("/dev/stdin", s.config_file("brenmoor.cfg").c_str()));
+  ASSERT_EQ(0, symlink(test_device_node(s.dir(), "null").c_str(), s.config_file("brenmoor.cfg").c_str()));
   ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\nwait vclstatus\n"
                              "send ;sconfig;HINT_BUTTONS Disable;econfig;\nwait never-sent\n"))
       << s.context();
@@ -205,7 +205,7 @@ TEST(SavedFilesEndToEnd, LinksAreSavedThroughOrLeftAsTheMessageSays)
   EXPECT_EQ("90", config_value(record, "input_height")) << record;
   EXPECT_EQ("0", config_value(record, "hint_button_enable")) << record;
   ASSERT_EQ(0, lstat(s.config_file("brenmoor.cfg").c_str(), &info));
-  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link to standard input was replaced";
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link to a device was replaced";
 }
 
 // Whatever stands at the debug log's name (a FIFO, a device, a link that
@@ -219,7 +219,7 @@ TEST(SavedFilesEndToEnd, OddThingsAtTheDebugLogNeverHoldTheStart)
     int (*make)(const std::string &path);
   } cases[] = {
       {"a FIFO", [](const std::string &p) { return mkfifo(p.c_str(), 0600); }},
-      {"a device", [](const std::string &p) { return symlink("/dev/null", p.c_str()); }},
+      {"a device", [](const std::string &p) { return symlink(test_device_node(p.substr(0, p.rfind('/')), "null").c_str(), p.c_str()); }},
       {"a dangling link", [](const std::string &p) { return symlink("/nonexistent/log", p.c_str()); }},
   };
   for (const auto &c : cases)

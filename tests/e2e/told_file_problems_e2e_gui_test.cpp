@@ -158,7 +158,7 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOntoAFifoOrADeviceIsRefusedAtOnce)
     const char *name;
     const char *why;
   } cases[] = {{"pipe.html", "it is a named pipe (FIFO), not a regular file"},
-               {"/dev/full", "it is a device, not a regular file"}};
+               {"full", "it is a device, not a regular file"}};
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.name);
@@ -166,8 +166,11 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOntoAFifoOrADeviceIsRefusedAtOnce)
     ASSERT_TRUE(s.start_server(std::string(login_script) + "wait never-sent\n"));
     ASSERT_TRUE(s.start_program()) << s.context();
     ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-    std::string path = c.name[0] == '/' ? std::string(c.name) : s.config_file(c.name);
-    if (c.name[0] != '/')
+    // The device is the test's own node (as root): a broken refusal may
+    // replace it, never the system's.
+    bool device = strcmp(c.name, "full") == 0;
+    std::string path = device ? test_device_node(s.dir(), c.name) : s.config_file(c.name);
+    if (!device)
     {
       ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
     }
@@ -178,11 +181,8 @@ TEST(ToldFileProblemsEndToEnd, SavedLogOntoAFifoOrADeviceIsRefusedAtOnce)
         << text;
     ASSERT_LT(s.typed_line_seconds("look", session_seconds(15)), session_seconds(15)) << s.context();
     struct stat info;
-    if (c.name[0] != '/')
-    {
-      ASSERT_EQ(0, lstat(path.c_str(), &info));
-      EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    }
+    ASSERT_EQ(0, lstat(path.c_str(), &info));
+    EXPECT_TRUE(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode)) << "what stood at the name was replaced";
     EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
   }
 }

@@ -477,7 +477,7 @@ TEST(FileHelpers, PathRefusalNamesWhatStandsThere)
       {dir.file("missing"), 0, 0, ""},
       {dir.file("file"), 0, 0, ""},
       {dir.file("fifo"), 0, 1, "it is a named pipe (FIFO), not a regular file"},
-      {"/dev/null", 0, 1, "it is a device, not a regular file"},
+      {test_device_node(dir.path(), "null"), 0, 1, "it is a device, not a regular file"},
       {dir.file("folder"), 0, 1, "it is a folder, not a file"},
       {dir.file("link"), 0, 1, "it is a symbolic link"},
       {dir.file("link"), 1, 0, ""},

@@ -38,7 +38,7 @@ TEST(FileHelpers, OpenRegularForReadingRefusesWhatIsNoPlainFile)
   write_file(dir.file("big.cfg"), std::string(2048, 'x'));
   mkdir(dir.file("folder.cfg").c_str(), 0700);
   ASSERT_EQ(0, mkfifo(dir.file("fifo.cfg").c_str(), 0600));
-  ASSERT_EQ(0, symlink("/dev/zero", dir.file("zero.cfg").c_str()));
+  ASSERT_EQ(0, symlink(test_device_node(dir.path(), "zero").c_str(), dir.file("zero.cfg").c_str()));
   ASSERT_EQ(0, symlink(dir.file("plain.cfg").c_str(), dir.file("link.cfg").c_str()));
   // 2000 bytes are 1 KB of 1024 bytes (and 2 of 1000): the message counts
   // in the first.
@@ -162,7 +162,7 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
   // A FIFO someone reads: the open itself would succeed without the check.
   int reader = open(dir.file("read-fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  ASSERT_EQ(0, symlink("/dev/null", dir.file("device").c_str()));
+  ASSERT_EQ(0, symlink(test_device_node(dir.path(), "null").c_str(), dir.file("device").c_str()));
   ASSERT_EQ(0, symlink(dir.file("target").c_str(), dir.file("link").c_str()));
   ASSERT_EQ(0, symlink(dir.file("nowhere").c_str(), dir.file("dangling").c_str()));
   struct open_case
@@ -205,7 +205,7 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
   EXPECT_FALSE(zorv_file_exists(dir.file("nowhere").c_str()));
   // A device reached without a link is refused by its kind.
   zorv_text_buffer problem;
-  EXPECT_EQ(-1, zorv_open_regular_for_writing("/dev/null", O_APPEND, 0600, &problem));
+  EXPECT_EQ(-1, zorv_open_regular_for_writing(test_device_node(dir.path(), "null").c_str(), O_APPEND, 0600, &problem));
   EXPECT_STREQ("it is a device, not a regular file", problem.text());
   close(reader);
   // The logs open through the same check: a FIFO at the log's name is
@@ -217,4 +217,63 @@ TEST(FileHelpers, OpenRegularForWritingNeverWaitsAndNeverFollows)
   log.close();
   // The lock file too.
   EXPECT_EQ(-1, zorv_lock_file_open(dir.file("fifo").c_str()));
+}
+
+// The last step of every whole-file replacement: only a regular file or
+// nothing at the name is replaced; anything else stays as it was, and the
+// temporary file is left for its writer to remove.
+TEST(FileHelpers, ReplaceFileRenamesOnlyOverARegularFileOrNothing)
+{
+  temp_dir dir;
+  write_file(dir.file("plain"), "old");
+  ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));
+  ASSERT_EQ(0, mkdir(dir.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, symlink(dir.file("plain").c_str(), dir.file("link").c_str()));
+  std::string device = test_device_node(dir.path(), "full");
+  const struct
+  {
+    std::string target;
+    int replaced;
+    const char *why;
+  } rows[] = {
+      {dir.file("missing"), 1, ""},
+      {dir.file("plain"), 1, ""},
+      {dir.file("link"), 0, "it is a symbolic link, not a regular file"},
+      {dir.file("fifo"), 0, "it is a named pipe (FIFO), not a regular file"},
+      {device, 0, "it is a device, not a regular file"},
+      {dir.file("folder"), 0, "it is a folder, not a file"},
+      {dir.file("plain/below"), 0, "it cannot be reached: Not a directory"},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.target);
+    write_file(dir.file("temporary"), "new");
+    write_file(dir.file("plain"), "old");
+    struct stat before = {};
+    int existed = lstat(row.target.c_str(), &before) == 0;
+    zorv_text_buffer problem;
+    problem.set("stale");
+    int error = zorv_replace_file(dir.file("temporary").c_str(), row.target.c_str(), &problem);
+    EXPECT_EQ(row.replaced, error == 0);
+    EXPECT_STREQ(row.why, problem.text());
+    if (row.replaced)
+    {
+      EXPECT_EQ("new", read_file(row.target));
+      EXPECT_FALSE(zorv_file_exists(dir.file("temporary").c_str()));
+      continue;
+    }
+    EXPECT_NE(0, error);
+    EXPECT_EQ("new", read_file(dir.file("temporary"))) << "the temporary file is the writer's to remove";
+    struct stat after = {};
+    ASSERT_EQ(existed, lstat(row.target.c_str(), &after) == 0);
+    if (existed)
+    {
+      EXPECT_EQ(before.st_mode, after.st_mode) << "what stood at the name was changed";
+      EXPECT_EQ(before.st_ino, after.st_ino);
+    }
+    EXPECT_EQ("old", read_file(dir.file("plain")));
+  }
+  zorv_text_buffer problem;
+  EXPECT_EQ(EINVAL, zorv_replace_file(nullptr, dir.file("plain").c_str(), &problem));
+  EXPECT_STREQ("no file name was given", problem.text());
 }

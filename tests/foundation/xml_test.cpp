@@ -450,7 +450,8 @@ TEST_F(Xml, WriterMisuseAndWrongEndTag)
 
 TEST_F(Xml, WriteErrorsAreReported)
 {
-  FILE *f = fopen("/dev/full", "w");
+  temp_dir dir;
+  FILE *f = fopen(test_device_node(dir.path(), "full").c_str(), "w");
   ASSERT_NE(nullptr, f);
   zorv_xml_file_writer w(f);
   write_config(&w, "value");

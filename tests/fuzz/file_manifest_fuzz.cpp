@@ -12,24 +12,32 @@
 #include "debug_log.h"
 #include "qel_file_manifest.h"
 
+// The file is rewritten for every input, in a folder of the target's own
+// (memory-backed when there is one): the save writes a temporary file
+// beside it and renames it over, and nothing else may be reached.
 static const char *scratch_path()
 {
-  static std::string path;
+  static std::string folder, path;
   if (path.empty())
   {
-    // A memory-backed folder when there is one: the file is rewritten for
-    // every input.
     char pattern[] = "/dev/shm/brenmoor-manifest-fuzz-XXXXXX";
-    int fd = mkstemp(pattern);
-    if (fd < 0)
+    char *made = mkdtemp(pattern);
+    if (!made)
     {
       strcpy(pattern, "/tmp/brenmoor-manifest-fuzz-XXXXXX");
-      fd = mkstemp(pattern);
+      made = mkdtemp(pattern);
     }
-    if (fd >= 0)
-      close(fd);
-    path = pattern;
-    atexit([] { unlink(path.c_str()); });
+    if (!made)
+    {
+      fprintf(stderr, "no scratch folder can be made\n");
+      abort();
+    }
+    folder = made;
+    path = folder + "/manifest.txt";
+    atexit([] {
+      unlink(path.c_str());
+      rmdir(folder.c_str());
+    });
   }
   return path.c_str();
 }

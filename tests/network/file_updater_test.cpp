@@ -663,7 +663,7 @@ TEST_F(FileUpdater, OddThingsAtTheTemporaryFileAreRefusedAtOnce)
   ASSERT_NE(0, server.port);
   const std::pair<const char *, std::function<void(const std::string &)>> cases[] = {
       {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); }},
-      {"a link to a device", [](const std::string &p) { symlink("/dev/null", p.c_str()); }},
+      {"a link to a device", [&](const std::string &p) { symlink(test_device_node(dir.path(), "null").c_str(), p.c_str()); }},
       {"a dangling link", [](const std::string &p) { symlink("/nonexistent/x", p.c_str()); }},
   };
   for (const auto &c : cases)

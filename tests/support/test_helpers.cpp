@@ -8,7 +8,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <errno.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -93,6 +95,32 @@ void write_file(const std::string &path, const std::string &content)
 {
   std::ofstream out(path, std::ios::binary);
   out << content;
+}
+
+std::string test_device_node(const std::string &folder, const char *kind)
+{
+  const struct
+  {
+    const char *name;
+    unsigned minor;
+  } nodes[] = {{"null", 3}, {"zero", 5}, {"full", 7}};
+  for (const auto &n : nodes)
+  {
+    if (strcmp(n.name, kind) != 0)
+      continue;
+    if (geteuid() != 0)
+      return std::string("/dev/") + kind;
+    std::string path = folder + "/dev-" + kind;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+      return path;
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, n.minor)) == 0)
+      return path;
+    fprintf(stderr, "test_device_node: no device node can be made at %s: %s\n", path.c_str(), strerror(errno));
+    return folder + "/no-device-node-could-be-made";
+  }
+  fprintf(stderr, "test_device_node: unknown kind '%s'\n", kind);
+  return folder + "/no-such-device-kind";
 }
 
 namespace

@@ -47,6 +47,16 @@ std::vector<std::string> names_starting(const std::string &folder, const std::st
 int count_names_containing(const std::string &folder, const std::string &part);
 void write_file(const std::string &path, const std::string &content);
 
+// A character device for a test of how the program treats one ("null",
+// "zero" or "full"). As root: a node of the same numbers made with mknod
+// inside folder, so that even a fault in the code under test (a write, a
+// rename over it, a removal, a mode change) reaches only the test's own
+// node. As a plain user: the system's node, which such a user can neither
+// replace, remove nor change. Where root cannot make a node the test
+// cannot run safely: the path returned then names nothing, and the test
+// fails on it.
+std::string test_device_node(const std::string &folder, const char *kind);
+
 // A child process with its own environment additions and captured output.
 struct child_result
 {

@@ -166,7 +166,7 @@ TEST(SavedLog, UnwritablePathIsReportedAsFailure)
   f.feed("text\n");
   EXPECT_EQ(0, save_log_file(f.text, f.dir.file("missing/dir/log.html").c_str(), SAVED_LOG_HTML));
   EXPECT_EQ(0, save_log_file(f.text, "", SAVED_LOG_TEXT));
-  EXPECT_EQ(0, save_log_file(f.text, "/dev/full", SAVED_LOG_TEXT));
+  EXPECT_EQ(0, save_log_file(f.text, test_device_node(f.dir.path(), "full").c_str(), SAVED_LOG_TEXT));
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT));
 }
 
@@ -216,7 +216,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   } rows[] = {
       {read_fifo, "it is a named pipe (FIFO), not a regular file"},
       {lonely, "it is a named pipe (FIFO), not a regular file"},
-      {"/dev/full", "it is a device, not a regular file"},
+      {test_device_node(f.dir.path(), "full"), "it is a device, not a regular file"},
       {f.dir.file("folder.html"), "it is a folder, not a file"},
       {f.dir.file("dangling.html"), "it is a symbolic link that leads nowhere"},
       {f.dir.file("missing/log.html"), "no new file can be made in its folder: No such file or directory"},

@@ -19,6 +19,16 @@ void trace(const char *line)
 
 }  // namespace
 
+bool zorv_confirm_dialog::Show(bool show)
+{
+  bool changed = wxDialog::Show(show);
+  // Shown again, it starts from its default button, as when first shown.
+  wxWindow *ok = FindWindow(wxID_OK);
+  if (show && ok)
+    ok->SetFocus();
+  return changed;
+}
+
 void zorv_confirm_dialog::client_line(const char *line, int echo)
 {
   game.client_line(line, echo);
@@ -43,7 +53,11 @@ zorv_confirm_dialog::zorv_confirm_dialog(wxWindow &parent, menu_game &game, int 
   box->Add(new wxStaticText(this, wxID_ANY, d.message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
            0, wxALL | wxALIGN_CENTER, 10);
   wxStdDialogButtonSizer *row = new wxStdDialogButtonSizer();
-  row->AddButton(new wxButton(this, wxID_OK, d.ok_label));
+  wxButton *ok = new wxButton(this, wxID_OK, d.ok_label);
+  // The default button: Return and the keypad's Enter press it wherever
+  // the keyboard is in the dialog, as a click on it does.
+  ok->SetDefault();
+  row->AddButton(ok);
   if (d.no_label)
     row->AddButton(new wxButton(this, wxID_NO, d.no_label));
   row->AddButton(new wxButton(this, wxID_CANCEL, "&Cancel"));

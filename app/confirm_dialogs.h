@@ -19,6 +19,8 @@ class zorv_confirm_dialog : public wxDialog
   // id: the dialog's row of the program's dialog table (dialog_table.h),
   // which gives its title, message and buttons.
   zorv_confirm_dialog(wxWindow &parent, menu_game &game, int id);
+  // Shown with the keyboard on its default button (OK).
+  bool Show(bool show = true) override;
 
  protected:
   // A line of the client's own through the session's command entry.

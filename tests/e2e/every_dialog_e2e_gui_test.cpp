@@ -262,8 +262,6 @@ TEST(EveryDialogEndToEnd, EachChooserClosesAsTheMouseWouldCloseIt)
   program_session s;
   ASSERT_TRUE(s.start_window_manager());
   ASSERT_TRUE(s.start_server("send ;slogin;Tarn;elogin;\\n\nsend The market is busy.\\n\nwait never-sent\n"));
-  ASSERT_EQ(0, mkdir(s.config_file("").c_str(), 0700));
-  ASSERT_EQ(0, mkdir(s.config_file("char_configs").c_str(), 0700));
   s.write_config_file("char_configs/Tarn.cfg", tarn_record);
   ASSERT_TRUE(s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(30))) << s.context();

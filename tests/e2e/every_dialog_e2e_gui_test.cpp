@@ -300,8 +300,9 @@ TEST(EveryDialogEndToEnd, EachChooserClosesAsTheMouseWouldCloseIt)
           ASSERT_TRUE(s.wait_idle(session_seconds(30)));
         }
       }
-      else if (w == TYPED_THEN_RETURN)
+      else if (w == TYPED_THEN_RETURN || w == ESCAPE)
       {
+        // Escape after a search too: the first press is Cancel.
         ASSERT_TRUE(s.type(face, dialog));
       }
       else if (w == RETURN_NOTHING_SELECTED)

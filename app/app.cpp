@@ -175,6 +175,9 @@ bool zorv_app::OnInit()
   zorv_client_set_debug_logfile_name(zorv_opened_path_name(OPENED_DEBUG_LOG));
   // Only now: a message before the name is set would open standard output.
   apply_debug_level_from_environment();
+  // Told before what reading the settings finds: the folder passed over
+  // is why the files read next are the ones they are.
+  tell_unusable_files(skipped_folders);
   if (zorv_get_log_level() > 1)
     zorv_client_debug_log("--------------------------- BOOT START --------------------------\n");
   ssl_boot_check();
@@ -202,7 +205,6 @@ bool zorv_app::OnInit()
   frame->delayed_initialization();
   frame->start_game_session();
   frame->Show(true);
-  tell_unusable_files(skipped_folders);
   // An undocked map waits for its main window to be shown.
   frame->show_automap();
   SetTopWindow(frame);

@@ -8,6 +8,7 @@ class clock_game
  public:
   virtual ~clock_game() = default;
   virtual int is_playing() = 0;
+  virtual int is_connected() = 0;
   // A change the status report carries is waiting for the next tick.
   virtual int status_report_pending() const = 0;
   virtual void set_status_report_pending(int value) = 0;

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "debug_log.h"
+#include "dialog_table.h"
 #include "menu_peers.h"
 
 namespace
@@ -17,6 +18,16 @@ void trace(const char *line)
 }
 
 }  // namespace
+
+bool zorv_confirm_dialog::Show(bool show)
+{
+  bool changed = wxDialog::Show(show);
+  // Shown again, it starts from its default button, as when first shown.
+  wxWindow *ok = FindWindow(wxID_OK);
+  if (show && ok)
+    ok->SetFocus();
+  return changed;
+}
 
 void zorv_confirm_dialog::client_line(const char *line, int echo)
 {
@@ -32,21 +43,26 @@ void zorv_confirm_dialog::logoff_sequence(const char *quit, int echo_last)
   client_line(quit, echo_last);
 }
 
-zorv_confirm_dialog::zorv_confirm_dialog(wxWindow &parent, menu_game &game, const char *title, const char *message,
-                                         const char *ok_label, const char *no_label, int row_border)
-    : wxDialog(&parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+zorv_confirm_dialog::zorv_confirm_dialog(wxWindow &parent, menu_game &game, int id)
+    : wxDialog(&parent, wxID_ANY, dialog_row_of(id).title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "dialog"),
       game(game)
 {
+  const dialog_row &d = dialog_row_of(id);
   wxBoxSizer *box = new wxBoxSizer(wxVERTICAL);
-  box->Add(new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+  box->Add(new wxStaticText(this, wxID_ANY, d.message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
            0, wxALL | wxALIGN_CENTER, 10);
   wxStdDialogButtonSizer *row = new wxStdDialogButtonSizer();
-  row->AddButton(new wxButton(this, wxID_OK, ok_label));
-  if (no_label)
-    row->AddButton(new wxButton(this, wxID_NO, no_label));
+  wxButton *ok = new wxButton(this, wxID_OK, d.ok_label);
+  // The default button: Return and the keypad's Enter press it wherever
+  // the keyboard is in the dialog, as a click on it does.
+  ok->SetDefault();
+  row->AddButton(ok);
+  if (d.no_label)
+    row->AddButton(new wxButton(this, wxID_NO, d.no_label));
   row->AddButton(new wxButton(this, wxID_CANCEL, "&Cancel"));
   row->Realize();
-  box->Add(row, 0, (row_border ? wxALL : 0) | wxALIGN_CENTER, row_border ? 10 : 0);
+  box->Add(row, 0, (d.row_border ? wxALL : 0) | wxALIGN_CENTER, d.row_border);
   SetSizerAndFit(box);
 }
 
@@ -75,44 +91,27 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 zorv_newbie_quit_dialog::zorv_newbie_quit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock)
-    : zorv_confirm_dialog(parent, game, "Quit Brenmoor?",
-                          "Your new character is not yet fully created.\nIf you quit now, your work may be "
-                          "lost.\n\nAre you sure?",
-                          "Save and &Quit", nullptr, 0),
-      clock(clock)
+    : zorv_confirm_dialog(parent, game, DIALOG_NEWBIE_QUIT), clock(clock)
 {
 }
 
 zorv_save_quit_dialog::zorv_save_quit_dialog(wxWindow &parent, menu_game &game)
-    : zorv_confirm_dialog(parent, game, "Save and Leave Brenmoor?", "Log off and save your character?", "&Save and Quit",
-                          nullptr, 1)
+    : zorv_confirm_dialog(parent, game, DIALOG_SAVE_QUIT)
 {
 }
 
 zorv_pgm_exit_dialog::zorv_pgm_exit_dialog(wxWindow &parent, menu_game &game, menu_clock &clock)
-    : zorv_confirm_dialog(parent, game, "Logoff Warning",
-                          "You are currently connected to the game.\n\nLog off and save your character?", "&Logoff",
-                          "&Exit Program", 1),
-      clock(clock)
+    : zorv_confirm_dialog(parent, game, DIALOG_PGM_EXIT), clock(clock)
 {
 }
 
 zorv_newbie_disconnect_dialog::zorv_newbie_disconnect_dialog(wxWindow &parent, menu_game &game)
-    : zorv_confirm_dialog(parent, game, "Disconnect Warning",
-                          "If you disconnect now, your new character may be lost!\n\nAre you sure?", "&Disconnect",
-                          nullptr, 0)
+    : zorv_confirm_dialog(parent, game, DIALOG_NEWBIE_DISCONNECT)
 {
 }
 
 zorv_disconnect_dialog::zorv_disconnect_dialog(wxWindow &parent, menu_game &game, menu_output &messages)
-    : zorv_confirm_dialog(parent, game, "Disconnect Warning",
-                          "You are currently connected to the game.\n\nIf possible, you should 'recall' and "
-                          "'quit'\nto log off your character instead of disconnecting.\nOtherwise, your character "
-                          "may be stranded in\nthe game world without you controlling it.\n\nTo try to log off the "
-                          "game, click the 'Logoff' button.\nIf you really just want to disconnect, click "
-                          "'Disconnect'.",
-                          "&Logoff", "&Disconnect", 0),
-      messages(messages)
+    : zorv_confirm_dialog(parent, game, DIALOG_DISCONNECT), messages(messages)
 {
 }
 

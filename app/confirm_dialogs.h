@@ -16,9 +16,11 @@ class menu_output;
 class zorv_confirm_dialog : public wxDialog
 {
  public:
-  // buttons: the OK label, the No label (nullptr for none), the Cancel label.
-  zorv_confirm_dialog(wxWindow &parent, menu_game &game, const char *title, const char *message, const char *ok_label,
-                      const char *no_label, int row_border);
+  // id: the dialog's row of the program's dialog table (dialog_table.h),
+  // which gives its title, message and buttons.
+  zorv_confirm_dialog(wxWindow &parent, menu_game &game, int id);
+  // Shown with the keyboard on its default button (OK).
+  bool Show(bool show = true) override;
 
  protected:
   // A line of the client's own through the session's command entry.

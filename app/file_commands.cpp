@@ -8,6 +8,8 @@
 #include "chooser_enter_guard.h"
 #include "confirm_dialogs.h"
 #include "debug_log.h"
+#include "dialog_table.h"
+#include "escape_closes_dialog.h"
 #include "main_window.h"
 #include "menu_peers.h"
 #include "saved_log.h"
@@ -115,16 +117,18 @@ void file_commands::menu_clear_scrollback()
   messages.redraw_output();
 }
 
-int file_commands::write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem)
+int file_commands::write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem,
+                                   zorv_text_buffer *notice)
 {
-  return save_log_file(panels.main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML, problem);
+  return save_log_file(panels.main_display(), path, plain_text ? SAVED_LOG_TEXT : SAVED_LOG_HTML, problem, notice);
 }
 
 void file_commands::menu_save_logfile()
 {
-  wxFileDialog dialog(&window.dialog_parent(), "Save Logfile", "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
+  wxFileDialog dialog(&window.dialog_parent(), dialog_row_of(DIALOG_SAVE_LOGFILE).title, "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   chooser_enter_guard enter_saves(dialog);
+  escape_closes_dialog escape_cancels(dialog);
   if (dialog.ShowModal() != wxID_OK)
     return;
   menu_save_logfile_to(dialog.GetPath(), dialog.GetFilterIndex() == 1);
@@ -138,12 +142,20 @@ void file_commands::menu_save_logfile_to(const wxString &chosen, int plain_text)
   zorv_text_buffer shown;
   wx_string_to_ascii(chosen, &shown);
   wxScopedCharBuffer name = chosen.fn_str();
-  zorv_text_buffer problem;
-  if (write_saved_log(name.data(), plain_text, &problem))
+  zorv_text_buffer problem, notice;
+  if (write_saved_log(name.data(), plain_text, &problem, &notice))
   {
     messages.say(plain_text ? "\n\nPlain text log saved to file '" : "\n\nHTML log saved to file '");
     messages.say(shown.text());
     messages.say("'.\n\n");
+    if (notice.length())
+    {
+      messages.say("'");
+      messages.say(shown.text());
+      messages.say("' ");
+      messages.say(notice.text());
+      messages.say(".\n\n");
+    }
   }
   else
   {

@@ -38,7 +38,7 @@ class file_commands
   void menu_save_logfile_to(const wxString &chosen, int plain_text);
   // Writes the main output's scrollback to a file: plain text or HTML.
   // 1 when the file was written; else 0 with why in problem.
-  int write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem);
+  int write_saved_log(const char *path, int plain_text, zorv_text_buffer *problem, zorv_text_buffer *notice);
   void menu_clear_scrollback();
 
   // ---- leaving ----

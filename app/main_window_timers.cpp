@@ -244,6 +244,8 @@ void main_window_timers::follow_save_result()
   saves_seen = deferred.saves_done();
   if (!config_save_incomplete())
   {
+    if (exit_held)
+      exit_save_done();
     if (retry_ms)
       save_clock.Start(MW_SAVE_MS);
     retry_ms = 0;
@@ -255,10 +257,24 @@ void main_window_timers::follow_save_result()
   save_clock.Start(retry_ms);
 }
 
-// The connection ends in order, popups keep their geometry and the
-// configuration is written before the window goes; both the countdown and
-// the close request end this way.
-int main_window_timers::release_and_save()
+// The popups' places and the configuration are written first, while
+// everything still stands: whether the save could be made decides whether
+// the exit goes on. 1 when the configuration was saved whole.
+int main_window_timers::save_for_exit()
+{
+  panels.save_popup_places();
+  config_save_in_batches(0);
+  // A failure here is told by the exit, once, in its own words.
+  config_quiet_not_saved(1);
+  deferred.save_config_now();
+  config_quiet_not_saved(exit_held);
+  config_save_in_batches(1);
+  return !config_save_incomplete();
+}
+
+// Then the connection ends in order, the audio is released and the popups
+// go (their places are saved already).
+void main_window_timers::release_for_exit()
 {
   // The server hears an orderly goodbye: no pass runs after this one.
   session.close_for_exit();
@@ -266,9 +282,39 @@ int main_window_timers::release_and_save()
   zorv_repeat_limiters_flush(1);
   parts.release_audio();
   panels.destroy_popup_windows();
-  config_save_in_batches(0);
-  deferred.save_config_now();
-  return !config_save_incomplete();
+}
+
+// A save that fails at the exit holds the exit back once, with nothing
+// closed: the connection, the popups and the input line stay as they were,
+// and the player is told once, here (the save's own notice is kept quiet),
+// and again once a later save goes through.
+void main_window_timers::hold_exit()
+{
+  exit_held = 1;
+  countdown = 0;
+  // The retries that follow are told by their outcome: one notice when one
+  // goes through.
+  config_quiet_not_saved(1);
+  zorv_text_buffer why;
+  config_last_not_saved(&why);
+  queue_message("\nYour settings could not be saved before the exit");
+  if (why.length())
+  {
+    queue_message(" to ");
+    queue_message(why.text());
+  }
+  queue_message(session.is_connected() ? ".\nThe client stays open, still connected to the game, and saves them as "
+                                         "soon as that can be done"
+                                       : ".\nThe client stays open and saves them as soon as that can be done");
+  queue_message(": quit again to leave without them (they are saved then if that can be done).\n");
+  take_background_notices();
+}
+
+void main_window_timers::exit_save_done()
+{
+  exit_held = 0;
+  config_quiet_not_saved(0);
+  queue_message("\nYour settings are saved now: quitting again leaves with them, as any exit does.\n");
 }
 
 void main_window_timers::shutdown_step()
@@ -295,23 +341,12 @@ void main_window_timers::shutdown_step()
     // to show it: the first time the window stays, so that the player can
     // make room and quit again; a second exit goes without them, and the
     // exit status says so.
-    if (!release_and_save() && !exit_held)
+    if (!save_for_exit() && !exit_held)
     {
-      exit_held = 1;
-      countdown = 0;
-      zorv_text_buffer why;
-      config_last_not_saved(&why);
-      queue_message("\nYour settings could not be saved before the exit");
-      if (why.length())
-      {
-        queue_message(" to ");
-        queue_message(why.text());
-      }
-      queue_message(".\nThe client stays open: quit again to leave without them (they are saved then if that "
-                    "can be done).\n");
-      take_background_notices();
+      hold_exit();
       return;
     }
+    release_for_exit();
   }
   if (countdown == 1)
     window.destroy_window();
@@ -348,7 +383,8 @@ void main_window_timers::close_handler(wxCloseEvent &event)
     window.verify_program_exit();
     return;
   }
-  release_and_save();
+  save_for_exit();
+  release_for_exit();
   zorv_server_main_shutdown();
   window.destroy_window();
 }

@@ -150,8 +150,8 @@ class main_window_timers : private tick_waker,
   int url_pending;
   int partial_ticks;
   // The saves seen, the retry interval in force (0: the periodic save),
-  // the failed saves counted when it was set, and whether an exit was held
-  // back once because its save failed.
+  // the failed saves counted when it was set, and whether an exit is held
+  // back because its save failed (until a later save goes through).
   long saves_seen = 0;
   int retry_ms = 0;
   long failures_seen = 0;
@@ -171,8 +171,13 @@ class main_window_timers : private tick_waker,
   // MW_DOZE_MAX_STEPS): up to the animations' next step that changes the
   // screen and the waiting save's time. 1 or less: none.
   int doze_steps();
-  // 1 when the configuration was saved whole.
-  int release_and_save();
+  // The exit's two halves: the save (1 when the configuration was saved
+  // whole), then the connection, the audio and the popups.
+  int save_for_exit();
+  void release_for_exit();
+  // The exit waits for a save that failed; a later one went through.
+  void hold_exit();
+  void exit_save_done();
   // A watched socket woke the sleeping tick.
   void tick_now() override;
   // A test asked whether the program is done: the tick runs soon.

@@ -8,6 +8,8 @@
 #include "color_scheme.h"
 #include "glyph_font.h"
 #include "config_store.h"
+#include "dialog_table.h"
+#include "escape_closes_dialog.h"
 #include "menu_peers.h"
 #include "menu_ids.h"
 #include "vconfig.h"
@@ -62,15 +64,28 @@ void view_commands::set_text_font_size(int size)
   use_text_font();
 }
 
-int view_commands::ask_for_font(const wxFont &current, wxFont *chosen)
+int view_commands::ask_for_font(int id, const wxFont &current, wxFont *chosen)
 {
   wxFontData data;
   data.SetInitialFont(current);
   wxFontDialog dialog(&window.dialog_parent(), data);
+  dialog.SetTitle(dialog_row_of(id).title);
+  escape_closes_dialog escape_cancels(dialog);
   if (dialog.ShowModal() != wxID_OK)
     return 0;
   *chosen = dialog.GetFontData().GetChosenFont();
-  return chosen->IsOk() ? 1 : 0;
+  return font_is_choice(*chosen);
+}
+
+// The font chooser may hand back a font it never showed: Return in its
+// search field with no face selected gives a face-less or 0-point font.
+// Such an answer is no choice, as Cancel is, and the player's font stays.
+int view_commands::font_is_choice(const wxFont &font)
+{
+  if (!font.IsOk() || font.GetFaceName().empty())
+    return 0;
+  int size = font.GetPointSize();
+  return size >= FONT_SIZE_MIN && size <= FONT_SIZE_MAX;
 }
 
 void view_commands::set_map_cell_size(int size)
@@ -135,14 +150,20 @@ void view_commands::announce_font_colors(const char *name)
 
 // ---- fonts ----
 
-void view_commands::font_bigger() { set_text_font_size(text_font_size + 1); }
+// The sizes stay within what a record keeps: a size reached here is the
+// one a restart shows.
+void view_commands::font_bigger()
+{
+  if (text_font_size + 1 <= FONT_SIZE_MAX)
+    set_text_font_size(text_font_size + 1);
+}
 
 void view_commands::font_smaller()
 {
-  if (text_font_size - 1 > 2)
+  if (text_font_size - 1 >= FONT_SIZE_MIN)
     set_text_font_size(text_font_size - 1);
   else
-    text_font_size = 3;
+    text_font_size = FONT_SIZE_MIN;
 }
 
 void view_commands::menu_change_font()
@@ -150,7 +171,7 @@ void view_commands::menu_change_font()
   if (!text_font)
     return;
   wxFont chosen;
-  if (!ask_for_font(*text_font, &chosen))
+  if (!ask_for_font(DIALOG_CHANGE_FONT, *text_font, &chosen))
     return;
   text_font_size = chosen.GetPointSize();
   text_font->SetFromFont(chosen);
@@ -162,7 +183,7 @@ void view_commands::menu_change_button_font()
   if (!button_font_small)
     return;
   wxFont chosen;
-  if (!ask_for_font(*button_font_small, &chosen))
+  if (!ask_for_font(DIALOG_CHANGE_BUTTON_FONT, *button_font_small, &chosen))
     return;
   button_font_small->SetFromFont(chosen);
   if (button_font_large)

@@ -40,6 +40,10 @@ class view_commands
   void font_smaller();
   void menu_change_font();
   void menu_change_button_font();
+  // Whether a font a dialog handed back is one to use: a face, and a size
+  // from FONT_SIZE_MIN to FONT_SIZE_MAX (config/vconfig.h). Anything else
+  // changes nothing, as Cancel does.
+  static int font_is_choice(const wxFont &font);
 
   // ---- the automap ----
   // Shows or hides the automap: the setting and its check, the map size
@@ -64,9 +68,10 @@ class view_commands
   void set_text_font_size(int size);
   // Cell sizes: zoom steps of 2, never below 5.
   void set_map_cell_size(int size);
-  // Shows the font dialog starting at current; 1, with *chosen set, when
-  // the player picked a usable font.
-  int ask_for_font(const wxFont &current, wxFont *chosen);
+  // Shows the font dialog of that row of the dialog table starting at
+  // current; 1, with *chosen set, when the player picked a usable font
+  // (font_is_choice).
+  int ask_for_font(int id, const wxFont &current, wxFont *chosen);
 
   menu_output &messages;
   menu_panels &panels;

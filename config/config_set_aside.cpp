@@ -242,7 +242,10 @@ namespace
 {
 long not_saved_count = 0;
 zorv_text_buffer last_not_saved;
+int not_saved_quiet = 0;
 }  // namespace
+
+void config_quiet_not_saved(int quiet) { not_saved_quiet = quiet != 0; }
 
 long config_not_saved_count() { return not_saved_count; }
 
@@ -278,7 +281,7 @@ void config_tell_not_saved(const char *path, const char *reason)
   last_not_saved.clear();
   last_not_saved.append_format("'%.2000s': %.1000s", path ? path : "", reason ? reason : "");
   config_log(1, "Unable to save config file '%s': %s.\n", path ? path : "", reason ? reason : "");
-  if (!config_first_notice_for(path))
+  if (not_saved_quiet || !config_first_notice_for(path))
     return;
   notices.append("\nYour settings could not be saved to '");
   notices.append(path);

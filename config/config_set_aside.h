@@ -36,6 +36,10 @@ void config_tell_not_saved(const char *path, const char *reason);
 // as "'<path>': <reason>" appended to out (0 when none failed yet).
 long config_not_saved_count();
 int config_last_not_saved(zorv_text_buffer *out);
+// While quiet is 1, a failed save is counted and logged as ever but queues
+// no notice, nor counts as told: its caller tells the player in its own
+// words (an exit held back by its save says it once, itself).
+void config_quiet_not_saved(int quiet);
 // A save that replaced a file which had other names too (hard links): a
 // save writes a new file and renames it into place, so the other names
 // keep the old settings. Told once per file, with the path and the cause.

@@ -22,8 +22,6 @@
 #include "xml_writer.h"
 
 #define CONFIG_TAG_SIZE 10000
-#define FONT_SIZE_MIN 2
-#define FONT_SIZE_MAX 150
 
 namespace {
 

@@ -22,6 +22,13 @@ class zorv_xml_writer;
 // open a few dozen popups.
 #define POPUP_RECORD_LIMIT 256
 
+// The point sizes a text or button font may have, live and in a record:
+// 3 is the smallest the size steps reach (below it nothing is drawn), and
+// a size the steps or a font dialog may not pass is one a record keeps, so
+// a restart shows the size the player last saw.
+#define FONT_SIZE_MIN 3
+#define FONT_SIZE_MAX 150
+
 // The saved place of one popup window, kept by name.
 struct popup_geometry
 {

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -155,20 +156,24 @@ ssize_t sink_write(void *cookie, const char *bytes, size_t size)
 
 // Where the log goes: the path itself when nothing is there yet or a
 // regular file is, or the regular file a link there leads to (the new file
-// replaces that one and the link stays). 1 with target and the mode the
-// new file gets (the replaced file's, else private); 0 with why.
-int log_target(const char *path, zorv_text_buffer *target, mode_t *mode, zorv_text_buffer *problem)
+// replaces that one and the link stays). 1 with target, whether a file is
+// replaced (its mode in *mode, its count of names in *names); 0 with why.
+int log_target(const char *path, zorv_text_buffer *target, int *replaces, mode_t *mode, long *names,
+               zorv_text_buffer *problem)
 {
   if (zorv_path_refusal(path, 1, problem))
     return 0;
   struct stat st;
+  *replaces = 0;
+  *names = 0;
   if (stat(path, &st) != 0)
   {
     target->set(path);
-    *mode = 0600;
     return !target->is_full();
   }
+  *replaces = 1;
   *mode = st.st_mode & 07777;
+  *names = (long)st.st_nlink;
   struct stat link_st;
   if (lstat(path, &link_st) == 0 && S_ISLNK(link_st.st_mode))
   {
@@ -185,18 +190,39 @@ int log_target(const char *path, zorv_text_buffer *target, mode_t *mode, zorv_te
   return !target->is_full();
 }
 
-// The hidden name the new log is written under, beside the target:
-// "<folder>/.<name>.saving-XXXXXX".
-void temporary_name(const char *target, zorv_text_buffer *out)
+// The new log is made under a short hidden name of fixed length in the
+// target's folder, "<folder>/.bmlog-XXXXXX", so that any name the folder
+// takes can be saved: a name built from the target's would pass the file
+// system's limit on a name's length where the target does not. Created as
+// any new file is (0666 less the umask); the descriptor, or -1 with errno.
+int create_temporary(const char *target, zorv_text_buffer *out)
 {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const char *slash = strrchr(target, '/');
   const char *base = slash ? slash + 1 : target;
-  out->clear();
-  for (const char *p = target; p < base; p++)
-    out->append_char(*p);
-  out->append(".");
-  out->append(base);
-  out->append(".saving-XXXXXX");
+  for (int attempt = 0; attempt < 100; attempt++)
+  {
+    unsigned char random[SAVED_LOG_TEMPORARY_RANDOM];
+    if (getrandom(random, sizeof random, 0) != (ssize_t)sizeof random)
+      for (size_t i = 0; i < sizeof random; i++)
+        random[i] = (unsigned char)(attempt * 37 + i * 11 + (unsigned)getpid());
+    out->clear();
+    for (const char *p = target; p < base; p++)
+      out->append_char(*p);
+    out->append(SAVED_LOG_TEMPORARY_PREFIX);
+    for (size_t i = 0; i < sizeof random; i++)
+      out->append_char(letters[random[i] % (sizeof letters - 1)]);
+    if (out->is_full())
+    {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    int fd = open(out->text(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // Writes the log under the temporary name: 0 when every byte reached the
@@ -223,34 +249,38 @@ int write_whole(zorv_ansi_text &text, int fd, int format)
 // The log is written whole under a temporary name beside the file and only
 // then renamed over it: a disk that fills up halfway leaves the file the
 // player saved before as it was, and no cut or empty file under the name.
-int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem)
+int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_buffer *problem,
+                  zorv_text_buffer *notice)
 {
   zorv_text_buffer ignored;
   if (!problem)
     problem = &ignored;
   problem->clear();
+  if (notice)
+    notice->clear();
   zorv_text_buffer target, temporary;
-  mode_t mode = 0600;
+  int replaces = 0;
+  mode_t mode = 0;
+  long names = 0;
   if (!path || !*path)
     problem->append("no file name was given");
-  else if (!log_target(path, &target, &mode, problem))
+  else if (!log_target(path, &target, &replaces, &mode, &names, problem))
   {
     if (!problem->length())
       problem->append("its name is too long");
   }
   else
   {
-    temporary_name(target.text(), &temporary);
-    int fd = temporary.is_full() ? -1 : mkostemp(temporary.writable_text(), O_CLOEXEC);
+    int fd = create_temporary(target.text(), &temporary);
     if (fd < 0)
     {
-      problem->append_format("no new file can be made in its folder: %s",
-                             strerror(temporary.is_full() ? ENAMETOOLONG : errno));
+      problem->append_format("no new file can be made in its folder: %s", strerror(errno));
       temporary.clear();
     }
     else
     {
-      int error = fchmod(fd, mode) == 0 ? 0 : errno;
+      // A replaced log keeps the permissions the player gave it.
+      int error = !replaces || fchmod(fd, mode) == 0 ? 0 : errno;
       if (!error)
         error = write_whole(text, fd, format);
       if (close(fd) != 0 && !error)
@@ -262,6 +292,12 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
         problem->append_format("it could not be written: %s", strerror(error));
       if (problem->length())
         unlink(temporary.text());
+      else if (names > 1 && notice)
+        // As the settings files say it: the new file took the name, and
+        // the file's other names still hold the log saved there before.
+        notice->append_format("had %ld other name(s) (hard links): the log is a new file under this name, and "
+                              "the other names keep the log saved there before",
+                              names - 1);
     }
   }
   if (problem->length() && zorv_get_log_level() > 0)
@@ -270,10 +306,13 @@ int save_log_file(zorv_ansi_text &text, const char *path, int format, zorv_text_
   return problem->length() == 0;
 }
 
-int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem)
+int save_log_file(zorv_ansi_display *display, const char *path, int format, zorv_text_buffer *problem,
+                  zorv_text_buffer *notice)
 {
+  if (notice)
+    notice->clear();
   if (display)
-    return save_log_file(display->text(), path, format, problem);
+    return save_log_file(display->text(), path, format, problem, notice);
   if (problem)
     problem->set("there is no log to save");
   return 0;

@@ -362,10 +362,11 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
   EXPECT_TRUE(trace.empty()) << joined();
   mw->timers().set_shutdown_countdown(0);
 
-  // A close that cannot be refused runs the orderly exit, audio included.
+  // A close that cannot be refused runs the orderly exit, audio included:
+  // the save first, while everything stands.
   trace.clear();
   EXPECT_TRUE(mw->Close(true));
-  EXPECT_EQ("release audio\nsave config\n", joined());
+  EXPECT_EQ("save config\nrelease audio\n", joined());
 }
 
 TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
@@ -378,9 +379,10 @@ TEST_F(MainWindow, SecondShutdownRequestRestartsTheCount)
     mw->timers().tick();
   EXPECT_EQ(3, mw->timers().shutdown_countdown());
   EXPECT_TRUE(trace.empty()) << joined();
-  // The next tick writes the files, the one after lets the window go.
+  // The next tick writes the files, then releases what the exit closes;
+  // the one after lets the window go.
   mw->timers().tick();
-  EXPECT_EQ("release audio\nsave config\n", joined());
+  EXPECT_EQ("save config\nrelease audio\n", joined());
   mw->timers().set_shutdown_countdown(0);
 }
 
@@ -414,8 +416,8 @@ TEST_F(MainWindow, CountdownRunsToExitStatusZero)
   unsetenv("MW_COUNTDOWN_LOG");
   std::string log = read_file(log_path);
   const char *lines[] = {"main_window_timers::system_shutdown_handler.\n",
-                         "main_window_timers::shutdown_step - requested exit\n", "audio released\n",
-                         "configuration saved\n", "main_window_timers::shutdown_step - exit forced.\n"};
+                         "main_window_timers::shutdown_step - requested exit\n", "configuration saved\n",
+                         "audio released\n", "main_window_timers::shutdown_step - exit forced.\n"};
   size_t at = 0;
   for (const char *line : lines)
   {

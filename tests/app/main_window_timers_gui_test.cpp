@@ -88,6 +88,7 @@ class recording_host : public clock_window,
       on_connection_tick();
   }
   int is_playing() override { return playing; }
+  int is_connected() override { return connected_once; }
   int status_report_pending() const override { return report_pending; }
   void set_status_report_pending(int value) override { report_pending = value; }
   // The game session's side: where the ping goes.
@@ -281,7 +282,8 @@ TEST_F(MainWindowTimers, ShutdownCountdownSavesThenDestroysTheWindow)
   }
   EXPECT_EQ(MW_SHUTDOWN_TICKS - 2, save_tick);
   EXPECT_EQ(MW_SHUTDOWN_TICKS - 1, destroy_tick);
-  EXPECT_EQ((std::vector<std::string>{"close connection", "release audio", "destroy popups", "save", "destroy window"}),
+  EXPECT_EQ((std::vector<std::string>{"popup geometry", "save", "close connection", "release audio", "destroy popups",
+                                      "destroy window"}),
             all);
   timers.set_shutdown_countdown(0);
 }
@@ -298,7 +300,8 @@ TEST_F(MainWindowTimers, ACloseRequestAsksFirstUnlessItCannotBeRefused)
   wxCloseEvent forced(wxEVT_CLOSE_WINDOW);
   forced.SetCanVeto(false);
   timers.close_handler(forced);
-  EXPECT_EQ((std::vector<std::string>{"close connection", "release audio", "destroy popups", "save", "destroy window"}),
+  EXPECT_EQ((std::vector<std::string>{"popup geometry", "save", "close connection", "release audio", "destroy popups",
+                                      "destroy window"}),
             host.done);
 }
 

@@ -38,6 +38,7 @@
 #include "socket_test_fixture.h"
 #include "test_helpers.h"
 #include "themes.h"
+#include "view_commands.h"
 #include "vconfig.h"
 #include "zorv_bitmap.h"
 
@@ -172,16 +173,54 @@ TEST_F(Menus, FontColoursAnnounceTheScheme)
   EXPECT_NE(std::string::npos, said.find("ZMud-style ansi colors"));
 }
 
-TEST_F(Menus, FontSizeStepsStopAtThree)
+// The size steps stay within the sizes a record keeps (FONT_SIZE_MIN to
+// FONT_SIZE_MAX), so a size the player reaches is one a restart shows.
+TEST_F(Menus, FontSizeStepsStayWithinWhatARecordKeeps)
 {
-  text_font_size = 4;
-  mw->the_menus().view().font_smaller();
-  EXPECT_EQ(3, text_font_size);
-  mw->the_menus().view().font_smaller();
-  EXPECT_EQ(3, text_font_size);
-  mw->the_menus().view().font_bigger();
-  EXPECT_EQ(4, text_font_size);
+  struct
+  {
+    int from;
+    int bigger;  // 1 Bigger Font, 0 Smaller Font
+    int to;
+  } rows[] = {
+      {4, 0, 3}, {3, 0, 3}, {3, 1, 4}, {149, 1, 150}, {150, 1, 150}, {150, 0, 149},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(std::to_string(row.from) + (row.bigger ? " bigger" : " smaller"));
+    text_font_size = row.from;
+    if (row.bigger)
+      mw->the_menus().view().font_bigger();
+    else
+      mw->the_menus().view().font_smaller();
+    EXPECT_EQ(row.to, text_font_size);
+  }
   text_font_size = 8;
+}
+
+// A font handed back by a dialog is used only with a face and a size the
+// steps reach and a record keeps.
+TEST_F(Menus, OnlyAFontWithAFaceAndAKeptSizeIsAChoice)
+{
+  struct
+  {
+    const char *face;
+    int size;
+    int choice;
+  } rows[] = {
+      {"DejaVu Sans Mono", 2, 0}, {"DejaVu Sans Mono", 3, 1}, {"DejaVu Sans Mono", 4, 1},
+      {"DejaVu Sans Mono", 150, 1}, {"DejaVu Sans Mono", 151, 0}, {"", 10, 0},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(std::string(row.face) + " " + std::to_string(row.size));
+    wxFont font(wxFontInfo(10).FaceName(row.face));
+    font.SetPointSize(row.size);
+    if (!*row.face)
+      font.SetFaceName("");
+    EXPECT_EQ(row.choice, view_commands::font_is_choice(font)) << font.GetNativeFontInfoDesc();
+  }
+  EXPECT_EQ(0, view_commands::font_is_choice(wxFont()));
 }
 
 TEST_F(Menus, InputAndChannelHeightLimits)

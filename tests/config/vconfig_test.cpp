@@ -145,7 +145,11 @@ TEST_F(ConfigTest, OutOfRangeValuesLoadAsDefaults)
     int setting;  // SETTING_<field>, or one of the font sizes
     int expected;
   } cases[] = {
-      {"font_size", "1", FONT_SIZE, 10},
+      // The sizes a font may have, live and here: FONT_SIZE_MIN to FONT_SIZE_MAX.
+      {"font_size", "2", FONT_SIZE, 10},
+      {"font_size", "3", FONT_SIZE, 3},
+      {"font_size", "4", FONT_SIZE, 4},
+      {"font_size", "149", FONT_SIZE, 149},
       {"font_size", "151", FONT_SIZE, 10},
       {"font_size", "-5", FONT_SIZE, 10},
       {"font_size", "150", FONT_SIZE, 150},
@@ -163,8 +167,13 @@ TEST_F(ConfigTest, OutOfRangeValuesLoadAsDefaults)
       {"keypad_walking", "3", SETTING_keypad_walking, 1},
       {"keypad_walking", "2", SETTING_keypad_walking, 0},
       {"current_theme", "77", SETTING_current_theme, 77},
-      {"button_font_size", "0", BUTTON_FONT_SIZE, 2},
-      {"button_font_size", "-40", BUTTON_FONT_SIZE, 2},
+      {"button_font_size", "0", BUTTON_FONT_SIZE, 3},
+      {"button_font_size", "-40", BUTTON_FONT_SIZE, 3},
+      {"button_font_size", "2", BUTTON_FONT_SIZE, 3},
+      {"button_font_size", "3", BUTTON_FONT_SIZE, 3},
+      {"button_font_size", "4", BUTTON_FONT_SIZE, 4},
+      {"button_font_size", "150", BUTTON_FONT_SIZE, 150},
+      {"button_font_size", "151", BUTTON_FONT_SIZE, 150},
       {"button_font_size", "9000", BUTTON_FONT_SIZE, 150},
       {"input_height", "tall", SETTING_input_height, 48},  // not a number: the default stays
       {"USE_NEW_LAYOUT", "0", SETTING_current_layout, 0},  // older files, tag in capitals

@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "dialog_table.h"
 #include "program_session.h"
 #include "screen_measure.h"
 
 namespace
 {
 const int output_row = 300;
-// The chooser's title; the same dialog serves both menu items.
-const char *dialog_title = "Choose font";
+// The dialogs' titles, from the program's dialog table.
+const char *title_of(int menu_steps)
+{
+  return dialog_row_of(menu_steps == 8 ? DIALOG_CHANGE_FONT : DIALOG_CHANGE_BUTTON_FONT).title;
+}
 
 // Items of the Themes menu (Alt+T), as steps down from its first.
 const int change_font = 8, change_button_font = 9;
@@ -75,10 +79,14 @@ unsigned long open_dialog(program_session &s, int menu_steps)
 {
   if (!s.key(menu_keys("alt+t", menu_steps)))
     return 0;
-  return s.wait_window(dialog_title, session_seconds(10));
+  return s.wait_window(title_of(menu_steps), session_seconds(10));
 }
 
-int dialog_closed(program_session &s) { return s.wait_window_gone(dialog_title, session_seconds(10)); }
+int dialog_closed(program_session &s)
+{
+  return s.wait_window_gone(title_of(change_font), session_seconds(10)) &&
+         s.wait_window_gone(title_of(change_button_font), session_seconds(10));
+}
 
 // The chooser filters its list of faces a moment after the search text
 // last changed; a search that leaves one face leaves the list's lower part

@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "character_settings.h"
+#include "dialog_table.h"
 #include "menu_bar.h"
 #include "menu_ids.h"
 #include "program_session.h"
@@ -662,7 +663,12 @@ class invariant_chain
       return 0;
     }
     // Every menu and dialog of the change closed, and the program done.
-    if (!wait_until([&] { return open_menus().empty() && !s.find_window("Choose font"); }, session_seconds(15)))
+    if (!wait_until(
+            [&] {
+              return open_menus().empty() && !s.find_window(dialog_row_of(DIALOG_CHANGE_FONT).title) &&
+                     !s.find_window(dialog_row_of(DIALOG_CHANGE_BUTTON_FONT).title);
+            },
+            session_seconds(15)))
     {
       ADD_FAILURE() << "a menu or dialog stayed open: " << what;
       return 0;
@@ -912,11 +918,23 @@ int choose_font(program_session &s, const std::string &menu_keys_, const std::st
 {
   if (!walk_menu(s, menu_keys_))
     return 0;
-  unsigned long dialog = s.wait_window("Choose font", session_seconds(10));
+  // Either font dialog, by the titles of the program's dialog table.
+  unsigned long dialog = 0;
+  const char *title = nullptr;
+  wait_until(
+      [&] {
+        for (int id : {DIALOG_CHANGE_FONT, DIALOG_CHANGE_BUTTON_FONT})
+          if ((dialog = s.find_window(dialog_row_of(id).title)))
+          {
+            title = dialog_row_of(id).title;
+            return 1;
+          }
+        return 0;
+      },
+      session_seconds(10), "a font dialog");
   return dialog && s.wait_idle(session_seconds(30)) && s.key("Tab Tab Tab Tab", dialog) &&
          s.wait_idle(session_seconds(30)) && s.type(size, dialog) && s.key("Return", dialog) &&
-         s.wait_idle(session_seconds(30)) && s.key("alt+s", dialog) &&
-         s.wait_window_gone("Choose font", session_seconds(10));
+         s.wait_idle(session_seconds(30)) && s.key("alt+s", dialog) && s.wait_window_gone(title, session_seconds(10));
 }
 
 // An item and the one that undoes it: the first against a fresh start, the

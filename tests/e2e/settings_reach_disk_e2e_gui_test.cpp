@@ -75,10 +75,11 @@ TEST(SettingsReachDiskEndToEnd, ACharacterPlayedAfterAFloodOfNamesIsSaved)
   EXPECT_EQ("", read_file(s.config_file("char_configs/Flood199.cfg")));
 }
 
-// The exit's save meets a full disk: the window stays and says so, with
-// the file and the cause. Space that comes back is used by the next try
-// and the exit then ends with status 0; a second exit on a disk still full
-// goes without the change and ends with status 1.
+// The exit's save meets a full disk: the window stays, with nothing closed
+// (the game still connected, a typed line still sent), and says so once,
+// with the file and the cause. Space that comes back is used by the next
+// try, which says so once, and the exit then ends with status 0; a second
+// exit on a disk still full goes without the change and ends with status 1.
 TEST(SettingsReachDiskEndToEnd, AnExitWhoseSaveFailsIsToldAndItsStatusSaysSo)
 {
   struct exit_case
@@ -111,7 +112,16 @@ TEST(SettingsReachDiskEndToEnd, AnExitWhoseSaveFailsIsToldAndItsStatusSaysSo)
         << screen;
     EXPECT_NE(std::string::npos, screen.find(".cfg': No space left on device.\nThe client stays open")) << screen;
     EXPECT_NE(std::string::npos, screen.find("quit again")) << screen;
+    // Told once, naming one file once; nothing was closed: the game is
+    // still connected, and a line typed now reaches it.
+    EXPECT_EQ(1u, count_of(screen, "could not be saved")) << screen;
+    EXPECT_EQ(1u, count_of(screen, ".cfg'")) << screen;
+    EXPECT_NE(std::string::npos, screen.find("The client stays open, still connected to the game")) << screen;
+    EXPECT_EQ(std::string::npos, screen.find("onnection closed")) << screen;
+    EXPECT_EQ("Brenmoor - Player Tarn", s.title());
     EXPECT_NE("0", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "hint_button_enable"));
+    ASSERT_TRUE(s.type("look") && s.key("Return"));
+    ASSERT_TRUE(s.wait_sent_starting("look", 1, session_seconds(15))) << s.context();
     if (c.space_comes_back)
     {
       unlink(full.c_str());
@@ -119,6 +129,18 @@ TEST(SettingsReachDiskEndToEnd, AnExitWhoseSaveFailsIsToldAndItsStatusSaysSo)
                                                        "hint_button_enable") == "0"; },
                              session_seconds(60), "the retried save"))
           << s.context();
+      // Said once, and the words no longer ask for another quit.
+      const std::string saved = "Your settings are saved now: quitting again leaves with them";
+      EXPECT_TRUE(wait_until([&] { return screen_text(s).find(saved) != std::string::npos; }, session_seconds(30),
+                             "the word that the settings are saved"))
+          << s.context();
+      ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+      screen = screen_text(s);
+      EXPECT_EQ(1u, count_of(screen, saved)) << screen;
+      EXPECT_EQ(1u, count_of(screen, "could not be saved")) << screen;
+      EXPECT_EQ("Brenmoor - Player Tarn", s.title());
+      ASSERT_TRUE(s.type("look") && s.key("Return"));
+      ASSERT_TRUE(s.wait_sent_starting("look", 2, session_seconds(15))) << s.context();
     }
     EXPECT_EQ(c.status, s.quit_by_typing(session_seconds(30))) << s.context();
     EXPECT_EQ(c.space_comes_back ? "0" : "",

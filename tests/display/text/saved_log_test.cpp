@@ -236,7 +236,7 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   ASSERT_EQ(0, lstat(lonely.c_str(), &info));
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_NE(0, access(f.dir.file("gone").c_str(), F_OK));
-  EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), SAVED_LOG_TEMPORARY_PREFIX));
   zorv_text_buffer problem;
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
   EXPECT_STREQ("there is no log to save", problem.text());
@@ -269,31 +269,131 @@ TEST(SavedLog, FullDiskLeavesThePreviousLogWhole)
   EXPECT_EQ(text_before, read_file(text_kept));
   EXPECT_NE(0, access(f.dir.file("fresh.html").c_str(), F_OK));
   EXPECT_NE(0, access(f.dir.file("fresh.txt").c_str(), F_OK));
-  EXPECT_EQ(0, count_names_containing(f.dir.path(), ".saving-"));
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), SAVED_LOG_TEMPORARY_PREFIX));
 
   ASSERT_EQ(1, save_log_file(f.text, kept.c_str(), SAVED_LOG_HTML));
   std::string after = read_file(kept);
   EXPECT_NE(std::string::npos, after.find("room 399\n</span>\n</tt></pre></body>\n</html>\n")) << after.size();
 }
 
+// Sets the process's umask for a scope.
+struct umask_scope
+{
+  mode_t before;
+  explicit umask_scope(mode_t mask) : before(umask(mask)) {}
+  ~umask_scope() { umask(before); }
+};
+
 // A log saved over a link replaces the file the link leads to, and the link
-// stays; a replaced file keeps its permissions, a new one is private.
+// stays; a replaced file keeps its permissions whatever the umask; a new
+// one is created as any file is, 0666 less the umask.
 TEST(SavedLog, ReplacingKeepsTheLinkAndThePermissions)
 {
   log_fixture f;
   f.feed("new text\n");
-  std::string real = f.dir.file("real.txt"), link = f.dir.file("link.txt"), fresh = f.dir.file("fresh.txt");
-  write_file(real, "old text\n");
-  ASSERT_EQ(0, chmod(real.c_str(), 0640));
-  ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
-  ASSERT_EQ(1, save_log_file(f.text, link.c_str(), SAVED_LOG_TEXT));
-  ASSERT_EQ(1, save_log_file(f.text, fresh.c_str(), SAVED_LOG_TEXT));
-  EXPECT_EQ("new text\n", read_file(real));
-  struct stat info;
-  ASSERT_EQ(0, lstat(link.c_str(), &info));
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
-  ASSERT_EQ(0, stat(real.c_str(), &info));
-  EXPECT_EQ(0640u, info.st_mode & 07777);
-  ASSERT_EQ(0, stat(fresh.c_str(), &info));
-  EXPECT_EQ(0600u, info.st_mode & 07777);
+  struct
+  {
+    mode_t mask, replaced_mode, fresh_mode;
+  } rows[] = {{022, 0640, 0644}, {077, 0604, 0600}, {002, 0600, 0664}, {027, 0755, 0640}};
+  int n = 0;
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(n);
+    std::string real = f.dir.file("real" + std::to_string(n) + ".txt");
+    std::string link = f.dir.file("link" + std::to_string(n) + ".txt");
+    std::string fresh = f.dir.file("fresh" + std::to_string(n) + ".txt");
+    n++;
+    write_file(real, "old text\n");
+    ASSERT_EQ(0, chmod(real.c_str(), row.replaced_mode));
+    ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
+    {
+      umask_scope mask(row.mask);
+      ASSERT_EQ(1, save_log_file(f.text, link.c_str(), SAVED_LOG_TEXT));
+      ASSERT_EQ(1, save_log_file(f.text, fresh.c_str(), SAVED_LOG_TEXT));
+    }
+    EXPECT_EQ("new text\n", read_file(real));
+    struct stat info;
+    ASSERT_EQ(0, lstat(link.c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(0, stat(real.c_str(), &info));
+    EXPECT_EQ(row.replaced_mode, info.st_mode & 07777);
+    ASSERT_EQ(0, stat(fresh.c_str(), &info));
+    EXPECT_EQ(row.fresh_mode, info.st_mode & 07777);
+    // Saved again over itself: the mode it was made with stays.
+    {
+      umask_scope mask(077);
+      ASSERT_EQ(1, save_log_file(f.text, fresh.c_str(), SAVED_LOG_TEXT));
+    }
+    ASSERT_EQ(0, stat(fresh.c_str(), &info));
+    EXPECT_EQ(row.fresh_mode, info.st_mode & 07777);
+  }
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), SAVED_LOG_TEMPORARY_PREFIX));
+}
+
+// Every name the folder takes is saved, up to the file system's 255 bytes;
+// one byte more is refused with the real cause, not blamed on the folder.
+TEST(SavedLog, ANameOfUpTo255BytesIsSaved)
+{
+  log_fixture f;
+  f.feed("text\n");
+  struct
+  {
+    size_t length;
+    int saved;
+  } rows[] = {{240, 1}, {241, 1}, {254, 1}, {255, 1}, {256, 0}};
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.length);
+    std::string name(row.length - 5, 'n');
+    std::string path = f.dir.file(name + ".html");
+    zorv_text_buffer problem;
+    EXPECT_EQ(row.saved, save_log_file(f.text, path.c_str(), SAVED_LOG_HTML, &problem)) << problem.text();
+    if (row.saved)
+    {
+      EXPECT_NE(std::string::npos, read_file(path).find("</html>"));
+      // Saved again: the file is replaced in place.
+      EXPECT_EQ(1, save_log_file(f.text, path.c_str(), SAVED_LOG_TEXT, &problem)) << problem.text();
+      EXPECT_EQ("text\n", read_file(path));
+    }
+    else
+    {
+      EXPECT_NE(std::string::npos, std::string(problem.text()).find("File name too long")) << problem.text();
+      EXPECT_EQ(std::string::npos, std::string(problem.text()).find("folder")) << problem.text();
+    }
+  }
+  EXPECT_EQ(0, count_names_containing(f.dir.path(), SAVED_LOG_TEMPORARY_PREFIX));
+}
+
+// A file with other names (hard links) is replaced by a new file, and the
+// notice says so; a file with one name, or a new one, has no notice.
+TEST(SavedLog, AReplacedHardLinkIsToldOf)
+{
+  log_fixture f;
+  f.feed("new text\n");
+  std::string one = f.dir.file("one.txt"), other = f.dir.file("other.txt"), third = f.dir.file("third.txt");
+  std::string alone = f.dir.file("alone.txt");
+  write_file(one, "old text\n");
+  write_file(alone, "old text\n");
+  ASSERT_EQ(0, link(one.c_str(), other.c_str()));
+  ASSERT_EQ(0, link(one.c_str(), third.c_str()));
+  struct
+  {
+    std::string path;
+    const char *notice;
+  } rows[] = {
+      {one, "had 2 other name(s) (hard links): the log is a new file under this name, and the other names keep the "
+            "log saved there before"},
+      {other, "had 1 other name(s) (hard links): the log is a new file under this name, and the other names keep the "
+              "log saved there before"},
+      {alone, ""},
+      {f.dir.file("new.txt"), ""},
+  };
+  for (const auto &row : rows)
+  {
+    zorv_text_buffer problem, notice;
+    EXPECT_EQ(1, save_log_file(f.text, row.path.c_str(), SAVED_LOG_TEXT, &problem, &notice)) << problem.text();
+    EXPECT_STREQ(row.notice, notice.text()) << row.path;
+    EXPECT_EQ("new text\n", read_file(row.path));
+  }
+  EXPECT_EQ("old text\n", read_file(third));
 }

@@ -61,10 +61,41 @@ inline void boot_main_loop_once()
   }
 }
 
+// The live fonts (process-wide) as a window's test found them. A test that
+// changes them (the size steps, a font dialog's choice) would otherwise
+// leave every later test of its program drawing at its size: the close
+// puts them back.
+struct live_fonts_at_open
+{
+  wxFont text, small, large;
+  int text_size = 0;
+  int taken = 0;
+};
+inline live_fonts_at_open &fonts_at_open()
+{
+  static live_fonts_at_open fonts;
+  return fonts;
+}
+
+inline void restore_live_font(zorv_glyph_font *font, const wxFont &was)
+{
+  if (font && was.IsOk() && font->GetNativeFontInfoDesc() != was.GetNativeFontInfoDesc())
+    font->SetFromFont(was);
+}
+
 // The main window of a start on a HOME without a system file (the unnamed
 // fresh record), built as start-up builds it.
 inline zorv_mw *open_fresh_window(main_window_parts &parts)
 {
+  live_fonts_at_open &fonts = fonts_at_open();
+  fonts.taken = text_font && button_font_small && button_font_large;
+  if (fonts.taken)
+  {
+    fonts.text = *text_font;
+    fonts.small = *button_font_small;
+    fonts.large = *button_font_large;
+    fonts.text_size = text_font_size;
+  }
   reset_system_config();
   VConfig::setup_default_config("");
   switch_themes();
@@ -80,6 +111,15 @@ inline void close_fresh_window(zorv_mw *mw)
   mw->Destroy();
   wxTheApp->Yield(true);
   reset_system_config();
+  live_fonts_at_open &fonts = fonts_at_open();
+  if (fonts.taken)
+  {
+    restore_live_font(text_font, fonts.text);
+    restore_live_font(button_font_small, fonts.small);
+    restore_live_font(button_font_large, fonts.large);
+    text_font_size = fonts.text_size;
+    fonts.taken = 0;
+  }
 }
 
 #endif

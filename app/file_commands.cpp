@@ -8,10 +8,10 @@
 #include "chooser_enter_guard.h"
 #include "confirm_dialogs.h"
 #include "debug_log.h"
-#include "main_window.h"
 #include "menu_peers.h"
 #include "saved_log.h"
 #include "text_conversion.h"
+#include "window_placement.h"
 
 namespace
 {

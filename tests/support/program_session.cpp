@@ -86,12 +86,29 @@ int ignore_x_error(Display *, XErrorEvent *);
 // question cost the test, and the server beside it, more than the question.
 // Nothing here selects events on it; every question that may meet a window
 // already gone syncs before its error handler is put back.
+// One connection a display: a test may show the program on a screen of
+// its own for a while (sized_display.h), and a connection to a display
+// whose server has ended is never touched again.
 Display *test_display()
 {
-  static Display *display = nullptr;
-  if (!display)
-    display = XOpenDisplay(nullptr);
-  return display;
+  static struct
+  {
+    std::string name;
+    Display *display;
+  } known[8];
+  const char *name = getenv("DISPLAY");
+  std::string wanted = name ? name : "";
+  for (auto &k : known)
+    if (k.display && k.name == wanted)
+      return k.display;
+  for (auto &k : known)
+    if (!k.display)
+    {
+      k.display = XOpenDisplay(nullptr);
+      k.name = wanted;
+      return k.display;
+    }
+  return nullptr;
 }
 
 int window_has_property(Display *display, Window w, const char *name)

@@ -198,6 +198,16 @@ int walk_menu(program_session &s, const std::string &open, const std::string &th
   return s.press(then) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menus to close");
 }
 
+// An item of a menu without submenus, steps down from its first.
+int choose_item(program_session &s, const std::string &open, int steps)
+{
+  if (open_menu_count() != 0 || !s.key(open) ||
+      !wait_until([] { return open_menu_count() == 1; }, session_seconds(5), "the menu to open"))
+    return 0;
+  std::string keys = menu_keys("", steps).substr(1);
+  return s.press(keys) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menu to close");
+}
+
 const screen_row screens[] = {{1280, 1024, 1, 1}, {800, 600, 1, 1}, {800, 600, 2, 1}};
 }  // namespace
 
@@ -314,7 +324,9 @@ std::string map_script(const std::string &character)
 // A fresh start as Vesh, a switch from Tarn to Vesh, Docked Map unticked
 // as Tarn and then a layout chosen: the map frame stands at one place and
 // one size, wholly on the screen, on every screen; on a bare screen too,
-// where the program alone decides both.
+// where the program alone decides both. Moved by the player into the
+// screen's corner and grown there (Increase Map Size), it is brought back
+// onto the screen.
 TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
 {
   std::vector<screen_row> rows(std::begin(screens), std::end(screens));
@@ -326,7 +338,7 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     sized_display screen(row.width, row.height, row.managed);
     ASSERT_TRUE(screen.ready());
     program_session s;
-    const std::string size = "<automap_size>13</automap_size>\n";
+    const std::string size = "<automap_size>11</automap_size>\n";
     s.write_config_file("char_configs/Tarn.cfg", record("Tarn", size));
     s.write_config_file("char_configs/Vesh.cfg", record("Vesh", size + "<automap_docked>0</automap_docked>\n"));
 
@@ -352,7 +364,7 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
     ASSERT_TRUE(s.wait_idle(session_seconds(30)));
     // Maps, Docked Map: its third item.
-    ASSERT_TRUE(s.key(menu_keys("alt+m", 2)));
+    ASSERT_TRUE(choose_item(s, "alt+m", 2));
     box unticked;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &unticked)) << s.context();
     EXPECT_EQ(fresh.text(), unticked.text()) << "Docked Map unticked";
@@ -361,6 +373,27 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     box laid_out;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &laid_out)) << s.context();
     EXPECT_EQ(fresh.text(), laid_out.text()) << "another layout";
+    // The player puts the frame in the screen's bottom right corner; a
+    // larger map grows it there: it is brought back onto the screen, on both axes.
+    unsigned long map = s.find_window("Brenmoor Map");
+    ASSERT_TRUE(map);
+    int corner_x = row.width - laid_out.width, corner_y = row.height - laid_out.height;
+    ASSERT_TRUE(wait_until(
+        [&] {
+          box now;
+          if (outer_box(s, "Brenmoor Map", &now) && now.x == corner_x && now.y == corner_y)
+            return 1;
+          run_child("/usr/bin/xdotool",
+                    {"windowmove", std::to_string(map), std::to_string(corner_x), std::to_string(corner_y)}, {}, 20);
+          return 0;
+        },
+        session_seconds(15), "the map frame to stand in the corner"));
+    // Maps, Increase Map Size.
+    ASSERT_TRUE(choose_item(s, "alt+m", 6));
+    box grown;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
+    EXPECT_GT(grown.height, laid_out.height) << grown.text();
+    EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown in the corner: " << grown.text();
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
   }

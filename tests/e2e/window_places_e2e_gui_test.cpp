@@ -324,9 +324,9 @@ std::string map_script(const std::string &character)
 // A fresh start as Vesh, a switch from Tarn to Vesh, Docked Map unticked
 // as Tarn and then a layout chosen: the map frame stands at one place and
 // one size, wholly on the screen, on every screen; on a bare screen too,
-// where the program alone decides both. Moved by the player into the
-// screen's corner and grown there (Increase Map Size), it is brought back
-// onto the screen.
+// where the program alone decides both. Moved by the player against the
+// screen's bottom edge, then its right one, and grown there (Increase Map
+// Size), it is brought back onto the screen.
 TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
 {
   std::vector<screen_row> rows(std::begin(screens), std::end(screens));
@@ -338,7 +338,7 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     sized_display screen(row.width, row.height, row.managed);
     ASSERT_TRUE(screen.ready());
     program_session s;
-    const std::string size = "<automap_size>11</automap_size>\n";
+    const std::string size = "<automap_size>9</automap_size>\n";
     s.write_config_file("char_configs/Tarn.cfg", record("Tarn", size));
     s.write_config_file("char_configs/Vesh.cfg", record("Vesh", size + "<automap_docked>0</automap_docked>\n"));
 
@@ -373,27 +373,34 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     box laid_out;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &laid_out)) << s.context();
     EXPECT_EQ(fresh.text(), laid_out.text()) << "another layout";
-    // The player puts the frame in the screen's bottom right corner; a
-    // larger map grows it there: it is brought back onto the screen, on both axes.
+    // The player puts the frame against the screen's bottom edge, then its
+    // right edge; a larger map grows it there each time: it is brought back
+    // onto the screen on the axis it reaches past.
     unsigned long map = s.find_window("Brenmoor Map");
     ASSERT_TRUE(map);
-    int corner_x = row.width - laid_out.width, corner_y = row.height - laid_out.height;
-    ASSERT_TRUE(wait_until(
-        [&] {
-          box now;
-          if (outer_box(s, "Brenmoor Map", &now) && now.x == corner_x && now.y == corner_y)
-            return 1;
-          run_child("/usr/bin/xdotool",
-                    {"windowmove", std::to_string(map), std::to_string(corner_x), std::to_string(corner_y)}, {}, 20);
-          return 0;
-        },
-        session_seconds(15), "the map frame to stand in the corner"));
-    // Maps, Increase Map Size.
-    ASSERT_TRUE(choose_item(s, "alt+m", 6));
-    box grown;
-    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
-    EXPECT_GT(grown.height, laid_out.height) << grown.text();
-    EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown in the corner: " << grown.text();
+    box before = laid_out;
+    for (int edge = 0; edge < 2; edge++)
+    {
+      SCOPED_TRACE(edge ? "against the right edge" : "against the bottom edge");
+      int to_x = edge ? row.width - before.width : 0, to_y = edge ? 0 : row.height - before.height;
+      ASSERT_TRUE(wait_until(
+          [&] {
+            box now;
+            if (outer_box(s, "Brenmoor Map", &now) && now.x == to_x && now.y == to_y)
+              return 1;
+            run_child("/usr/bin/xdotool", {"windowmove", std::to_string(map), std::to_string(to_x), std::to_string(to_y)},
+                      {}, 20);
+            return 0;
+          },
+          session_seconds(15), "the map frame to stand against the edge"));
+      // Maps, Increase Map Size.
+      ASSERT_TRUE(choose_item(s, "alt+m", 6));
+      box grown;
+      ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
+      EXPECT_GT(grown.height, before.height) << grown.text();
+      EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown: " << grown.text();
+      before = grown;
+    }
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
   }

@@ -89,13 +89,15 @@ int ignore_x_error(Display *, XErrorEvent *);
 // One connection a display: a test may show the program on a screen of
 // its own for a while (sized_display.h), and a connection to a display
 // whose server has ended is never touched again.
+struct known_display
+{
+  std::string name;
+  Display *display;
+};
+known_display known[8];
+
 Display *test_display()
 {
-  static struct
-  {
-    std::string name;
-    Display *display;
-  } known[8];
   const char *name = getenv("DISPLAY");
   std::string wanted = name ? name : "";
   for (auto &k : known)
@@ -323,6 +325,17 @@ program_session::~program_session()
   stop(&program);
   stop(&server);
   stop(&window_manager);
+}
+
+void forget_test_display(const std::string &name)
+{
+  // Its server has ended: the connection is left as it is, never used.
+  for (auto &k : known)
+    if (k.display && k.name == name)
+    {
+      k.display = nullptr;
+      k.name.clear();
+    }
 }
 
 int window_manager_running()

@@ -11,7 +11,7 @@
 #include "program_session.h"
 
 sized_display::sized_display(int width, int height, int with_manager)
-    : screen_width(width), screen_height(height), runner(-1), up(0), had_previous(0)
+    : screen_width(width), screen_height(height), runner(-1), manager(-1), up(0), had_previous(0)
 {
   const char *before = getenv("DISPLAY");
   if (before)
@@ -24,7 +24,10 @@ sized_display::sized_display(int width, int height, int with_manager)
   std::string name_file = work.file("display"), stay = work.file("stay");
   write_file(stay, "");
   std::vector<std::string> env = {"OWN_DISPLAY_SCREEN=" + std::to_string(width) + "x" + std::to_string(height)};
-  env.push_back(with_manager ? "OWN_DISPLAY_WM=openbox" : "OWN_DISPLAY_WM=");
+  // The manager is started here, once the screen is up, as a session starts
+  // one (program_session::start_window_manager).
+  env.push_back("OWN_DISPLAY_WM=");
+  env.push_back("OWN_DISPLAY_STACKS_AFTER=");
   runner = spawn_child(OWN_DISPLAY_SCRIPT,
                        {"/bin/sh", "-c",
                         "echo \"$DISPLAY\" > \"$1.new\" && mv \"$1.new\" \"$1\"; "
@@ -38,10 +41,11 @@ sized_display::sized_display(int width, int height, int with_manager)
   while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
     name.pop_back();
   setenv("DISPLAY", name.c_str(), 1);
+  display_name = name;
+  if (with_manager)
+    manager = spawn_child("/usr/bin/openbox", {"--sm-disable"}, {}, -1, work.file("wm.out"), work.path());
   int w = 0, h = 0;
   int sized = screen_size(&w, &h) && w == width && h == height;
-  // The script waits for its manager to say so on the root window; it is
-  // asked here too, from this display's side.
   int managed = !with_manager || wait_until(window_manager_running, session_seconds(10),
                                             "the sized screen's window manager");
   up = sized && managed;
@@ -52,6 +56,13 @@ sized_display::sized_display(int width, int height, int with_manager)
 
 sized_display::~sized_display()
 {
+  if (manager > 0)
+  {
+    kill(manager, SIGKILL);
+    waitpid(manager, nullptr, 0);
+  }
+  if (!display_name.empty())
+    forget_test_display(display_name);
   if (had_previous)
     setenv("DISPLAY", previous.c_str(), 1);
   else

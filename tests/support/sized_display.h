@@ -30,7 +30,9 @@ class sized_display
   temp_dir work;
   int screen_width, screen_height;
   pid_t runner;
+  pid_t manager;
   int up;
+  std::string display_name;
   std::string previous;
   int had_previous;
 };

@@ -19,6 +19,7 @@
 #include "main_loop.h"
 #include "main_window.h"
 #include "main_window_parts.h"
+#include "window_placement.h"
 #include "opened_paths.h"
 #include "soundpack.h"
 #include "string_helpers.h"
@@ -31,8 +32,6 @@
 #include "word_parse.h"
 
 char launcher_version[LAUNCHER_VERSION_SIZE] = "";
-int screen_size_x = 0;
-int screen_size_y = 0;
 
 static wxIconBundle icon_bundle;
 static int icon_bundle_set = 0;
@@ -110,13 +109,6 @@ static void read_command_line(int argc, const wxCmdLineArgsArray &argv)
     wx_string_to_ascii(argv[i], &argument);
     process_command_line_argument(i, argument.text(), &expecting_version);
   }
-}
-
-static void read_screen_size(wxWindow *window)
-{
-  wxRect area = wx_screen_area(window, "OnInit");
-  screen_size_x = area.width;
-  screen_size_y = area.height;
 }
 
 // Every panel draws itself into bitmaps, so nothing here uses OpenGL; but
@@ -209,7 +201,8 @@ bool zorv_app::OnInit()
   frame->show_automap();
   SetTopWindow(frame);
   ticks = &frame->timers().pacing();
-  read_screen_size(frame);
+  // What the screen offers is read where a window is placed, each time.
+  wx_screen_area(frame, "OnInit");
   zorv_soundpack::start_updater();
   return true;
 }

@@ -40,9 +40,6 @@ class zorv_app : public wxApp
 // The version of the launcher that started the program, or
 // "(old style launcher)"; empty when none was given.
 extern char launcher_version[LAUNCHER_VERSION_SIZE];
-// The client area of the display that holds the main window.
-extern int screen_size_x;
-extern int screen_size_y;
 
 // Handles one command-line argument (already printable ASCII). position 0
 // is the program path; expecting_version carries "-l" to the next argument.

@@ -1,28 +1,13 @@
 #include "automap_frame.h"
 
-#include <gtk/gtk.h>
 #include <wx/event.h>
 
-#include "main_window.h"
-#include "time_text.h"
 #include "view_commands.h"
+#include "window_placement.h"
 
-// How long after the program shows or sizes the frame its place is checked:
-// a window manager places a window it maps, or answers a resize, a little
-// later.
-#define MAP_FRAME_FIT_MS 5000
-
-namespace
-{
-// Runs before the toolkit's own handler reads the new place: the check is
-// made once that is done.
-gboolean configure_handler(GtkWidget *, GdkEventConfigure *, gpointer frame)
-{
-  zorv_automap_frame *map = (zorv_automap_frame *)frame;
-  map->CallAfter([map] { map->fit_on_screen(); });
-  return FALSE;
-}
-}  // namespace
+// Where a frame shown from hidden asks to stand: as a new popup does, from
+// the corner of the screen's client area.
+#define MAP_FRAME_OFFSET 48
 
 // Chained to the plain window's table: the frame keeps the panel at its own
 // size instead of stretching its only child over the client area.
@@ -38,28 +23,22 @@ zorv_automap_frame::zorv_automap_frame(wxWindow &parent, view_commands &view, wx
                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_TOOL_WINDOW |
                      wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN),
       view(view),
-      fit_until_ms(0)
+      placer(*this)
 {
   SetBackgroundColour(*wxBLACK);
-  g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(configure_handler), this);
 }
 
-void zorv_automap_frame::placed_by_client()
+void zorv_automap_frame::place_new()
 {
-  fit_until_ms = zorv_monotonic_ms() + MAP_FRAME_FIT_MS;
-  fit_on_screen();
+  // The screen of the main window, which the frame floats on.
+  wxRect area = wx_screen_area(GetParent(), nullptr);
+  placer.place_at(area.x + MAP_FRAME_OFFSET, area.y + MAP_FRAME_OFFSET);
 }
 
-void zorv_automap_frame::fit_on_screen()
+void zorv_automap_frame::keep_place()
 {
-  if (!IsShown() || zorv_monotonic_ms() >= fit_until_ms)
-    return;
-  wxRect area = wx_screen_area(this, "zorv_automap_frame::fit_on_screen");
-  wxRect r = GetRect();
-  // The frame keeps its size (the map's own); only its place moves.
-  wxRect fit = first_window_fit(r, area, GetContentScaleFactor() > 1);
-  if (fit.x != r.x || fit.y != r.y)
-    Move(fit.x, fit.y);
+  if (IsShown())
+    placer.keep_place();
 }
 
 void zorv_automap_frame::close_handler(wxCloseEvent &event)

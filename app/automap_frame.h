@@ -1,8 +1,7 @@
 #ifndef APP_AUTOMAP_FRAME_H
 #define APP_AUTOMAP_FRAME_H
 
-#include <stdint.h>
-
+#include "window_placer.h"
 #include "zorv_frame.h"
 
 class view_commands;
@@ -18,16 +17,21 @@ class zorv_automap_frame : public zorv_frame
   zorv_automap_frame(wxWindow &parent, view_commands &view, wxWindowID id, const wxString &title,
                      const wxPoint &position, const wxSize &size);
   void close_handler(wxCloseEvent &event);
-  // The program shows the frame or sizes it: for a while after, the place
-  // the window manager gives it (or keeps for it as it grows) is checked,
-  // and a frame that reaches past the display's client area is moved
-  // wholly onto it. A place that fits stays as it is.
-  void placed_by_client();
-  void fit_on_screen();
+  // The frame is shown from hidden: it asks for its own place, 48 pixels
+  // in from the corner of its screen's client area, whatever route showed
+  // it (a start, Docked Map, a character switch, a layout change), and the
+  // placement rule keeps it wholly on that screen.
+  void place_new();
+  // The frame was sized (the map grew or shrank) or shown again while
+  // shown: it stays where it stands, or where it is still being put, when
+  // it fits there, else the rule brings it onto the screen.
+  void keep_place();
+  // The ticks left of moving the frame to its place; 0 once it stands there.
+  int placing() const { return placer.placing(); }
 
  private:
   view_commands &view;
-  int64_t fit_until_ms;
+  window_placer placer;
 
   wxDECLARE_EVENT_TABLE();
 };

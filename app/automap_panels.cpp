@@ -83,9 +83,12 @@ void automap_panels::show_map_frame(bool on)
     return;
   if (on && !window.IsShown())
     on = false;
+  bool was_shown = map_frame->IsShown();
   map_frame->Show(on);
-  if (on)
-    map_frame->placed_by_client();
+  if (on && !was_shown)
+    map_frame->place_new();
+  else if (on)
+    map_frame->keep_place();
 }
 
 void automap_panels::show_automap()

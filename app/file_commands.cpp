@@ -10,10 +10,10 @@
 #include "debug_log.h"
 #include "dialog_table.h"
 #include "escape_closes_dialog.h"
-#include "main_window.h"
 #include "menu_peers.h"
 #include "saved_log.h"
 #include "text_conversion.h"
+#include "window_placement.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -26,6 +25,7 @@
 #include "time_text.h"
 #include "zorv_bitmap.h"
 #include "vconfig.h"
+#include "window_placement.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
@@ -159,38 +159,13 @@ void zorv_mw::fit_first_window()
     return;
   if (GetRect() == first_fit_checked)
     return;
-  int index = wxDisplay::GetFromWindow(this);
-  wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : (unsigned)index).GetClientArea();
   wxRect r = GetRect();
-  wxRect fit = first_window_fit(r, area, GetContentScaleFactor() > 1);
+  wxRect fit = place_on_screen(this, r);
   if (fit.width != r.width || fit.height != r.height)
     SetSize(fit.width, fit.height);
   if (fit.x != r.x || fit.y != r.y)
     Move(fit.x, fit.y);
   first_fit_checked = GetRect();
-}
-
-wxRect first_window_fit(const wxRect &window, wxRect area, int scaled)
-{
-  // At a scale above 1 the manager's frame, in screen pixels, need not be a
-  // whole number of the window's own, and the window's size undercounts it
-  // by up to one of its pixels: a pixel of margin at the right and bottom
-  // keeps it inside. Its left and top edges are where the manager put
-  // them, so a window in the area's top left corner stays there.
-  if (scaled)
-  {
-    area.width--;
-    area.height--;
-  }
-  if (area.width <= 0 || area.height <= 0)
-    return window;
-  int w = window.width > area.width ? area.width : window.width;
-  int h = window.height > area.height ? area.height : window.height;
-  int x = window.x + w > area.GetRight() + 1 ? area.GetRight() + 1 - w : window.x;
-  int y = window.y + h > area.GetBottom() + 1 ? area.GetBottom() + 1 - h : window.y;
-  x = x < area.x ? area.x : x;
-  y = y < area.y ? area.y : y;
-  return wxRect(x, y, w, h);
 }
 
 void zorv_mw::OnResize(wxSizeEvent &)
@@ -265,65 +240,6 @@ int zorv_mw::transfer_focus_main(wxWindow *window)
     return 0;
   parent->SetFocus();
   return 1;
-}
-
-void wx_center_on_parent(wxWindow *window, wxWindow *dialog)
-{
-  if (!window || !dialog)
-    return;
-  int wx, wy, ww, wh, dw, dh;
-  window->GetPosition(&wx, &wy);
-  window->GetSize(&ww, &wh);
-  dialog->GetSize(&dw, &dh);
-  dialog->Move((ww - dw) / 2 + wx, (wh - dh) / 2 + wy);
-  if (dialog->IsShown())
-    dialog->Hide();
-  dialog->Show();
-}
-
-wxRect wx_screen_area(wxWindow *window, const char *caller)
-{
-  int index = wxDisplay::GetFromWindow(window);
-  wxDisplay display(index == wxNOT_FOUND ? 0u : (unsigned)index);
-  wxRect area = display.GetClientArea();
-  int level = zorv_get_log_level();
-  if (area.width <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in %s(), got bogus screen/display xsize of %d.  Setting to 640.\n", caller,
-                            area.width);
-    area.width = 640;
-  }
-  if (area.height <= 0)
-  {
-    if (level > 0)
-      zorv_client_debug_log("Error in %s(), got bogus screen/display ysize of %d.  Setting to 480.\n", caller,
-                            area.height);
-    area.height = 480;
-  }
-  if (level > 1)
-    zorv_client_debug_log("%s(), got screen/display size of %d, %d.\n", caller, area.width, area.height);
-  return area;
-}
-
-wxSize main_window_first_size(const wxRect &work_area)
-{
-  int w = 984, h = 728;
-  if (work_area.width > 0 && work_area.width < w)
-    w = work_area.width;
-  if (work_area.height > 0 && work_area.height < h)
-    h = work_area.height;
-  return wxSize(w, h);
-}
-
-void wx_center_window(wxWindow *window)
-{
-  if (!window)
-    return;
-  wxRect area = wx_screen_area(window, "wx_center_window");
-  int w, h;
-  window->GetSize(&w, &h);
-  window->Move(area.GetX() + (area.width - w) / 2, area.GetY() + (area.height - h) / 2);
 }
 
 void zorv_mw::apply_text_font()

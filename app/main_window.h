@@ -358,17 +358,4 @@ class zorv_mw : public window_host_holder,
   wxDECLARE_EVENT_TABLE();
 };
 
-void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
-void wx_center_window(wxWindow *window);
-// The client area of the screen that shows window. A size that is not
-// positive is logged under the caller's name and taken as 640 by 480.
-wxRect wx_screen_area(wxWindow *window, const char *caller);
-// The main window's first size: 984 x 728, cut to the screen's work area
-// (what the desktop's panels leave) where that is smaller.
-wxSize main_window_first_size(const wxRect &work_area);
-// Where a new window (its outer place and size) goes to lie inside the
-// work area: cut to it, then moved no further than needed. scaled: the
-// display's scale is above 1.
-wxRect first_window_fit(const wxRect &window, wxRect area, int scaled);
-
 #endif

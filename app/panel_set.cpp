@@ -135,7 +135,7 @@ void panel_set::place(const zorv_mw_settings &s, int W, int H, int game_state)
       map_frame->SetClientSize(in.automap_width, in.automap_height);
       // Grown where it stands, it may reach past the screen's edge.
       if (was != wxSize(in.automap_width, in.automap_height))
-        map_frame->placed_by_client();
+        map_frame->keep_place();
       automap->set_position_and_size(0, 0, in.automap_width, in.automap_height);
     }
   }

@@ -4,13 +4,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-
 #include "ansi_display.h"
 #include "debug_log.h"
 #include "output_window.h"
 #include "popup_window.h"
 #include "textctrl.h"
 #include "vconfig.h"
+#include "window_placement.h"
 #include "word_parse.h"
 
 namespace
@@ -193,7 +193,7 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   if (g.width != 0)
   {
     int w = g.width, h = g.height;
-    popup_clamp_to_screen(&w, &h);
+    popup_clamp_to_screen(window, g.x, g.y, &w, &h);
     resized = window->set_outer_size(w, h);
   }
   else
@@ -203,6 +203,12 @@ void zorv_popup_manager::place_from_record(zorv_popup_window *window, const char
   if (resized)
     window->display()->force_resize();
   window->forget_shown_place();
+  // The record's place when it fits the screen it is on, else where the
+  // rule brings it: a hidden popup stands there too, so that the record
+  // keeps where it will show.
+  wxRect fit = place_on_screen(window, wxRect(wxPoint(g.x, g.y), window->GetSize()));
+  g.x = fit.x;
+  g.y = fit.y;
   if (window->IsShown())
     window->place_at(g.x, g.y);
   else

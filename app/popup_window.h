@@ -2,7 +2,8 @@
 #define APP_POPUP_WINDOW_H
 
 #include "buttons.h"
-#include <wx/timer.h>
+
+#include "window_placer.h"
 
 #include "zorv_frame.h"
 
@@ -56,25 +57,14 @@ class zorv_popup_window : public zorv_frame
   void close_handler(wxCloseEvent &event);
   void size_handler(wxSizeEvent &event);
   void iconize_handler(wxIconizeEvent &event);
-  void place_timer_handler(wxTimerEvent &event);
   // 1 when the size changed (0: it already had it, nothing was done).
   int size_for_text(int columns, int rows);
-  // Moves the window there once it is shown, and again when a window
-  // manager put it elsewhere.
-  void place_at(int x, int y);
-  void force_move();
-  // The outer size from a record. Before a window manager has framed the
-  // popup, the toolkit guesses the frame from other windows (an undocked
-  // map's frame has no resize handle), and the popup would come out taller
-  // or shorter by the difference: while it is being placed, it is sized
-  // again until it has this outer size.
-  int set_outer_size(int width, int height);
-  // At twice the scale or more the toolkit reads and places a window only
-  // in steps of the scale: a window the player left between two steps
-  // would come back on one at the next start. It is moved onto the step
-  // the toolkit reads, which is the place saved, so that it stands where
-  // it will come back.
-  void keep_on_scale_step();
+  // Moves the window where the placement rule puts a window asked to
+  // stand there once it is shown, and again when a window manager put it
+  // elsewhere.
+  void place_at(int x, int y) { placer.place_at(x, y); }
+  // The outer size from a record, kept while the window is placed.
+  int set_outer_size(int width, int height) { return placer.set_outer_size(width, height); }
   // The place and outer size a save writes: the window's own while it is
   // shown; once hidden, what it had when it was last shown (a hidden frame
   // has no window-manager frame, and its size reads smaller by that
@@ -97,34 +87,17 @@ class zorv_popup_window : public zorv_frame
   int rows() const { return text_rows; }
   void set_text_size(int columns, int rows);
   // The ticks left of moving the window to its place; 0 once it stands there.
-  int placing() const { return placing_ticks; }
+  int placing() const { return placer.placing(); }
 
  private:
   zorv_ansi_display *text_display;
   zorv_popup_button *owner_button;
   char open_command[POPUP_COMMAND_SIZE];
-  int placing_ticks;
-  int place_x, place_y;
-  wxTimer place_timer;
+  window_placer placer;
   int text_columns, text_rows;
-  int want_width, want_height;  // set_outer_size's, 0 once it holds
-  // Moves the window there and asks again each tick: tries ticks once the
-  // window manager has mapped it, waited for up to map_wait ticks.
-  void start_placing(int x, int y, int tries, int map_wait);
   int kept;  // kept_x .. kept_height hold the place it was last shown at
   int kept_x, kept_y, kept_width, kept_height;
-  // The frame's screen place last moved onto a step, so that a window
-  // manager that refuses the move is not asked again without end.
-  int stepped_from_x, stepped_from_y;
-  // 1 once the window manager has mapped the window since it was last
-  // shown: before that the place the toolkit reads is only the one asked.
-  int mapped;
-  int map_wait_ticks;  // ticks left to wait for the map
 
- public:
-  void set_mapped(int on) { mapped = on; }
-
- private:
   wxDECLARE_EVENT_TABLE();
 };
 
@@ -133,11 +106,8 @@ class zorv_popup_window : public zorv_frame
 // result stays within what a screen can show.
 void popup_text_size(const zorv_glyph_font *font, int columns, int rows, int *width, int *height);
 
-// A popup's size never passes the screen's client area.
-void popup_clamp_to_screen(int *width, int *height);
-
-// Where an opening popup goes: a position that would put it off the
-// display moves to 48 on that axis. Returns a bit per axis reset (1 x, 2 y).
-int popup_fix_position(int *x, int *y, int outer_width, int screen_width, int screen_height);
+// A popup asked to stand at (x, y) is never larger than the client area of
+// the screen that place is on, read now.
+void popup_clamp_to_screen(wxWindow *window, int x, int y, int *width, int *height);
 
 #endif

@@ -16,7 +16,7 @@
 
 #include "debug_log.h"
 #include "file_helpers.h"
-#include "popup_window.h"
+#include "window_placer.h"
 #include "tick_sleep.h"
 
 namespace
@@ -222,22 +222,10 @@ void quiet_probe::note_request(int64_t number, int playing, int screen_wanted)
   host.wake_for_request();
 }
 
-// A popup still asking the window manager for its place moves again soon.
-static int popup_placing()
-{
-  for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
-  {
-    zorv_popup_window *popup = dynamic_cast<zorv_popup_window *>(node->GetData());
-    if (popup && popup->placing() > 0)
-      return 1;
-  }
-  return 0;
-}
-
 // Every top-level window of the program, menus and dialogs too.
 int quiet_probe::toolkit_quiet(int paints)
 {
-  if ((wxTheApp && wxTheApp->HasPendingEvents()) || popup_placing())
+  if ((wxTheApp && wxTheApp->HasPendingEvents()) || window_placer::windows_placing())
     return 0;
   if (gdk_events_pending())
     return 0;

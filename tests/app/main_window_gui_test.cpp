@@ -577,36 +577,3 @@ TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
   other->timers().set_shutdown_countdown(0);
   delete other;
 }
-
-// A new window is brought inside the screen's work area no further than
-// needed. At twice the scale its size in its own pixels undercounts the
-// manager's frame by up to one at the right and bottom, which keep a pixel
-// of margin; a window the player (or the manager) put in the top left
-// corner stays there, as it stays at scale 1.
-TEST(FirstWindowFit, CutsAndMovesANewWindowNoFurtherThanNeeded)
-{
-  struct
-  {
-    wxRect window, area;
-    int scaled;
-    wxRect fit;
-  } cases[] = {
-      {wxRect(0, 0, 639, 511), wxRect(0, 0, 640, 512), 1, wxRect(0, 0, 639, 511)},
-      {wxRect(0, 0, 640, 512), wxRect(0, 0, 640, 512), 1, wxRect(0, 0, 639, 511)},
-      {wxRect(0, 0, 640, 512), wxRect(0, 0, 640, 512), 0, wxRect(0, 0, 640, 512)},
-      {wxRect(20, 30, 639, 511), wxRect(0, 0, 640, 512), 1, wxRect(0, 0, 639, 511)},
-      {wxRect(20, 30, 640, 512), wxRect(0, 0, 640, 512), 0, wxRect(0, 0, 640, 512)},
-      {wxRect(-5, -7, 300, 200), wxRect(0, 0, 640, 512), 1, wxRect(0, 0, 300, 200)},
-      {wxRect(100, 50, 984, 728), wxRect(0, 0, 640, 512), 1, wxRect(0, 0, 639, 511)},
-      {wxRect(0, 0, 300, 200), wxRect(0, 24, 640, 488), 1, wxRect(0, 24, 300, 200)},
-      {wxRect(400, 400, 300, 200), wxRect(0, 24, 640, 488), 0, wxRect(340, 312, 300, 200)},
-      {wxRect(10, 10, 300, 200), wxRect(0, 0, 0, 0), 1, wxRect(10, 10, 300, 200)},
-  };
-  auto text = [](const wxRect &r) {
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(text(c.fit), text(first_window_fit(c.window, c.area, c.scaled)))
-        << text(c.window) << " in " << text(c.area) << ", scaled " << c.scaled;
-}

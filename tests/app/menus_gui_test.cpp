@@ -30,6 +30,7 @@
 #include "main_background.h"
 #include "main_loop.h"
 #include "main_window.h"
+#include "window_placement.h"
 #include "client_parts.h"
 #include "main_output_text.h"
 #include "main_menus.h"

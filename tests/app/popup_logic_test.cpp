@@ -1,5 +1,5 @@
 // The window-free logic of the popup windows: "window_create" payloads and
-// places off the display.
+// text sizes beyond any screen.
 #include <gtest/gtest.h>
 
 #include "popup_manager.h"
@@ -34,27 +34,10 @@ TEST(PopupLogic, WindowCreatePayloads)
   EXPECT_EQ(0, r.rows);
 }
 
-TEST(PopupLogic, PositionsOffTheDisplayReset)
+TEST(PopupLogic, TextSizeStaysWithinWhatAScreenShows)
 {
-  struct
-  {
-    int x, y, w, sw, sh, want_x, want_y;
-  } cases[] = {
-      {100, 100, 300, 1024, 768, 100, 100},
-      {2000, 100, 300, 1024, 768, 48, 100},
-      {-150, 100, 300, 1024, 768, 48, 100},
-      {-149, 100, 300, 1024, 768, -149, 100},
-      {100, 748, 300, 1024, 768, 100, 48},
-      {100, -1, 300, 1024, 768, 100, 48},
-  };
-  for (auto &c : cases)
-  {
-    int x = c.x, y = c.y;
-    popup_fix_position(&x, &y, c.w, c.sw, c.sh);
-    EXPECT_EQ(c.want_x, x) << c.x;
-    EXPECT_EQ(c.want_y, y) << c.y;
-  }
   int w, h;
   popup_text_size(nullptr, 1000000, 1000000, &w, &h);
   EXPECT_LE(w, 8192);
+  EXPECT_LE(h, 8192);
 }

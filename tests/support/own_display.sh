@@ -10,6 +10,9 @@
 # OWN_DISPLAY_WM=openbox runs that window manager on the display before the
 # command starts, as a player's desktop has one (tests that need one start
 # it themselves; this runs every other test under one too).
+# OWN_DISPLAY_SCREEN=<width>x<height> gives the screen that size (1280x1024
+# when not given), for a test that shows the program on a smaller screen
+# (tests/support/sized_display.h).
 # OWN_DISPLAY_STACKS_AFTER=<seconds>: a command still running after that
 # long has the stacks of every thread of it and of its children written to
 # standard error (with gdb, when it is there), so a test that hangs until
@@ -18,6 +21,7 @@
 # all the time, and a program that connects while the server resets is
 # turned away ("Unable to initialize GTK+").
 glx="-extension GLX"
+screen="${OWN_DISPLAY_SCREEN:-1280x1024}"
 [ "${OWN_DISPLAY_GLX:-}" = 1 ] && glx=""
 # Clients try a display's abstract socket before its file in /tmp/.X11-unix,
 # and the abstract name is shared by everything on this network, while the
@@ -43,7 +47,7 @@ while [ -z "$number" ] && [ $tries -lt 40 ]; do
   ready=$(mktemp "${TMPDIR:-/tmp}/brenmoor-display.XXXXXX") || exit 70
   # No key repeats: on a busy machine a synthetic key's release can come
   # later than the repeat delay, and the server would type the key twice.
-  Xvfb ":$candidate" -displayfd 3 -screen 0 1280x1024x24 $glx -nolisten tcp -noreset -ardelay 3600000 \
+  Xvfb ":$candidate" -displayfd 3 -screen 0 ${screen}x24 $glx -nolisten tcp -noreset -ardelay 3600000 \
     3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   i=0

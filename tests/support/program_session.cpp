@@ -86,12 +86,31 @@ int ignore_x_error(Display *, XErrorEvent *);
 // question cost the test, and the server beside it, more than the question.
 // Nothing here selects events on it; every question that may meet a window
 // already gone syncs before its error handler is put back.
+// One connection a display: a test may show the program on a screen of
+// its own for a while (sized_display.h), and a connection to a display
+// whose server has ended is never touched again.
+struct known_display
+{
+  std::string name;
+  Display *display;
+};
+known_display known[8];
+
 Display *test_display()
 {
-  static Display *display = nullptr;
-  if (!display)
-    display = XOpenDisplay(nullptr);
-  return display;
+  const char *name = getenv("DISPLAY");
+  std::string wanted = name ? name : "";
+  for (auto &k : known)
+    if (k.display && k.name == wanted)
+      return k.display;
+  for (auto &k : known)
+    if (!k.display)
+    {
+      k.display = XOpenDisplay(nullptr);
+      k.name = wanted;
+      return k.display;
+    }
+  return nullptr;
 }
 
 int window_has_property(Display *display, Window w, const char *name)
@@ -306,6 +325,17 @@ program_session::~program_session()
   stop(&program);
   stop(&server);
   stop(&window_manager);
+}
+
+void forget_test_display(const std::string &name)
+{
+  // Its server has ended: the connection is left as it is, never used.
+  for (auto &k : known)
+    if (k.display && k.name == name)
+    {
+      k.display = nullptr;
+      k.name.clear();
+    }
 }
 
 int window_manager_running()

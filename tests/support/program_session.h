@@ -49,6 +49,10 @@ int send_close_request(unsigned long window);
 // 1 when a window manager runs on the display.
 int window_manager_running();
 
+// The test's connection to that display is given up: its server has ended,
+// and a server started later may take the same name.
+void forget_test_display(const std::string &name);
+
 // The deadlines of the waits: a program built with the sanitizers runs
 // several times slower.
 double session_seconds(double plain);

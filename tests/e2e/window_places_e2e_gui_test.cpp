@@ -1,0 +1,407 @@
+// The real program on screens of several sizes and scales: every window it
+// places (the popups, the undocked map) stands wholly on the screen it is
+// on, at the place a fresh start with the same files gives it, whatever
+// route led there (a start, a character switch, Docked Map, a layout
+// change), and the record keeps the place shown. Without a window manager
+// the program alone decides where and how large its windows are.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "program_session.h"
+#include "sized_display.h"
+#include "test_helpers.h"
+
+namespace
+{
+// A screen to run on: its size, the program's scale, and whether a window
+// manager runs there.
+struct screen_row
+{
+  int width, height, scale, managed;
+  std::string text() const
+  {
+    return std::to_string(width) + "x" + std::to_string(height) + " at scale " + std::to_string(scale) +
+           (managed ? "" : ", no window manager");
+  }
+  std::vector<std::string> env() const { return {"GDK_SCALE=" + std::to_string(scale)}; }
+};
+
+// A window as a player sees it: its frame's outer box on the screen.
+struct box
+{
+  int x = 0, y = 0, width = 0, height = 0;
+  std::string text() const
+  {
+    return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
+  }
+  bool operator==(const box &o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+  int inside(int screen_width, int screen_height) const
+  {
+    return x >= 0 && y >= 0 && x + width <= screen_width && y + height <= screen_height;
+  }
+};
+
+// The window manager's frame around a window: left, right, top, bottom
+// (all 0 on a bare screen).
+void frame_extents(unsigned long window, long out[4])
+{
+  for (int i = 0; i < 4; i++)
+    out[i] = 0;
+  Display *display = XOpenDisplay(nullptr);
+  if (!display)
+    return;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 4)
+    for (int i = 0; i < 4; i++)
+      out[i] = ((long *)data)[i];
+  if (data)
+    XFree(data);
+  XCloseDisplay(display);
+}
+
+// The outer box of the window with that title once the program is done
+// with everything asked of it; 0 when there is none.
+int outer_box(program_session &s, const std::string &title, box *out)
+{
+  unsigned long window = s.wait_window(title, session_seconds(10));
+  if (!window || !s.wait_idle(session_seconds(30)))
+    return 0;
+  long e[4];
+  frame_extents(window, e);
+  if (!s.window_place(window, &out->x, &out->y, &out->width, &out->height))
+    return 0;
+  out->width += (int)(e[0] + e[1]);
+  out->height += (int)(e[2] + e[3]);
+  return 1;
+}
+
+// A popup's entry in a character's record, "x,y WxH" ("none" without one).
+std::string saved_popup(program_session &s, const std::string &character, const std::string &name)
+{
+  std::string xml = read_file(s.config_file("char_configs/" + character + ".cfg"));
+  size_t at = xml.find("<name>" + name + "</name>");
+  if (at == std::string::npos)
+    return "none";
+  xml = xml.substr(at);
+  return config_value(xml, "x") + "," + config_value(xml, "y") + " " + config_value(xml, "width") + "x" +
+         config_value(xml, "height");
+}
+
+std::string record(const std::string &name, const std::string &fields)
+{
+  return "<single_config>\n<name>" + name + "</name>\n" + fields + "</single_config>\n";
+}
+
+// Logged in as the character; the game makes the popup "who" (a row
+// button) and "notes" (reached only through the menu and Ctrl with a
+// digit) and fills them; at the "switch" step it logs in as Vesh.
+std::string popups_script(const std::string &character)
+{
+  return "send ;slogin;" + character +
+         ";elogin;\\n\n"
+         "wait vclstatus\n"
+         "send ;swindow_create;who\\nWho is here\\n30 6\\nwho\\n\\n;ewindow_create;;sappend;who;eappend;"
+         "Tarn\\nMira\\nOlen\\n;tunappend;\n"
+         "send ;swindow_create;notes\\nNotes\\n24 4\\n\\nmenuonly\\n;ewindow_create;;sappend;notes;eappend;"
+         "Buy rope\\nSee the smith\\n;tunappend;\n"
+         "wait switch\n"
+         "send ;slogin;Vesh;elogin;\\n\n"
+         "wait never-sent\n";
+}
+
+// What the popups show: each one's outer box and picture.
+struct popups_seen
+{
+  box who, notes;
+  screen_shot who_shot, notes_shot;
+};
+
+// Both popups opened (Ctrl+1 the row's, Ctrl+2 the menu's), the keyboard
+// back in the main window.
+int open_popups(program_session &s, const std::string &wait_text)
+{
+  return s.key_for_window(wait_text, "ctrl+1", "Who is here", session_seconds(15)) &&
+         s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)) && s.key("ctrl+2") &&
+         s.wait_window("Notes", session_seconds(15)) &&
+         s.wait_sent_starting("vclwindow open notes", 1, session_seconds(15));
+}
+
+int see_popups(program_session &s, popups_seen *seen)
+{
+  if (!outer_box(s, "Who is here", &seen->who) || !outer_box(s, "Notes", &seen->notes))
+    return 0;
+  seen->who_shot = s.shot(s.find_window("Who is here"));
+  seen->notes_shot = s.shot(s.find_window("Notes"));
+  return seen->who_shot.valid() && seen->notes_shot.valid();
+}
+
+// How many menus are open: viewable windows typed as menus, which no
+// window manager manages.
+int open_menu_count()
+{
+  Display *display = XOpenDisplay(nullptr);
+  if (!display)
+    return -1;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  int menus = 0;
+  Atom type_atom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom dropdown = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+  Atom popup = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count; i++)
+    {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable || !a.override_redirect)
+        continue;
+      Atom type = None;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char *data = nullptr;
+      if (XGetWindowProperty(display, children[i], type_atom, 0, 8, False, XA_ATOM, &type, &format, &n, &after,
+                             &data) == Success &&
+          data && format == 32)
+        for (unsigned long k = 0; k < n; k++)
+          menus += ((Atom *)data)[k] == dropdown || ((Atom *)data)[k] == popup;
+      if (data)
+        XFree(data);
+    }
+  if (children)
+    XFree(children);
+  XCloseDisplay(display);
+  return menus;
+}
+
+// A menu walk as a player's keys, each once the one before has opened what
+// it opens: the menu's Alt key, Right into a submenu, then the keys that
+// choose the item. Done when every menu has closed.
+int walk_menu(program_session &s, const std::string &open, const std::string &then)
+{
+  if (open_menu_count() != 0 || !s.key(open) ||
+      !wait_until([] { return open_menu_count() == 1; }, session_seconds(5), "the menu to open") ||
+      !s.press("Right") ||
+      !wait_until([] { return open_menu_count() == 2; }, session_seconds(5), "the submenu to open"))
+    return 0;
+  return s.press(then) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menus to close");
+}
+
+// An item of a menu without submenus, steps down from its first.
+int choose_item(program_session &s, const std::string &open, int steps)
+{
+  if (open_menu_count() != 0 || !s.key(open) ||
+      !wait_until([] { return open_menu_count() == 1; }, session_seconds(5), "the menu to open"))
+    return 0;
+  std::string keys = menu_keys("", steps).substr(1);
+  return s.press(keys) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menu to close");
+}
+
+const screen_row screens[] = {{1280, 1024, 1, 1}, {800, 600, 1, 1}, {800, 600, 2, 1}};
+}  // namespace
+
+// Vesh's record keeps the "who" popup at 1500,1200, saved on a larger
+// screen, and has another text font than Tarn's. Logged in as Tarn with
+// both popups open, the game logs in as Vesh: each popup stands where a
+// fresh start as Vesh opens it, wholly on the screen, at the size Vesh's
+// font gives the one sized for its text, and the quit saves the place
+// shown, as that start saves it.
+TEST(WindowPlacesEndToEnd, PopupsOpenAcrossACharacterSwitchStandAsAFreshStartPutsThem)
+{
+  for (const screen_row &row : screens)
+  {
+    SCOPED_TRACE(row.text());
+    sized_display screen(row.width, row.height, row.managed);
+    ASSERT_TRUE(screen.ready());
+    program_session s;
+    auto write_files = [&] {
+      unlink(s.config_file("brenmoor.cfg").c_str());
+      s.write_config_file("char_configs/Tarn.cfg", record("Tarn", "<font_size>8</font_size>\n"));
+      s.write_config_file("char_configs/Vesh.cfg",
+                          record("Vesh", "<font_size>12</font_size>\n<popup_window_list>\n<single_popup_window>\n"
+                                         "<name>who</name>\n<x>1500</x>\n<y>1200</y>\n<width>300</width>\n"
+                                         "<height>200</height>\n</single_popup_window>\n</popup_window_list>\n"));
+    };
+
+    write_files();
+    ASSERT_TRUE(s.start_server(popups_script("Vesh")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(open_popups(s, "switch")) << s.context();
+    popups_seen fresh;
+    ASSERT_TRUE(see_popups(s, &fresh)) << s.context();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    std::string fresh_who = saved_popup(s, "Vesh", "who"), fresh_notes = saved_popup(s, "Vesh", "notes");
+
+    write_files();
+    ASSERT_TRUE(s.start_server(popups_script("Tarn")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(open_popups(s, "switch")) << s.context();
+    ASSERT_TRUE(s.type("switch") && s.key("Return"));
+    ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(15))) << s.context();
+    popups_seen live;
+    ASSERT_TRUE(see_popups(s, &live)) << s.context();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+    EXPECT_TRUE(fresh.who.inside(row.width, row.height)) << "at a start: " << fresh.who.text();
+    EXPECT_TRUE(live.who.inside(row.width, row.height)) << "after the switch: " << live.who.text();
+    EXPECT_TRUE(live.notes.inside(row.width, row.height)) << "after the switch: " << live.notes.text();
+    EXPECT_EQ(fresh.who.text(), live.who.text()) << "who";
+    EXPECT_EQ(fresh.notes.text(), live.notes.text()) << "notes";
+    if (fresh.who == live.who)
+    {
+      EXPECT_EQ(0, fresh.who_shot.changed(live.who_shot, 0, 0, fresh.who_shot.width, fresh.who_shot.height));
+    }
+    if (fresh.notes == live.notes)
+    {
+      EXPECT_EQ(0, fresh.notes_shot.changed(live.notes_shot, 0, 0, fresh.notes_shot.width, fresh.notes_shot.height));
+    }
+    EXPECT_EQ(fresh_who, saved_popup(s, "Vesh", "who")) << "the saved place";
+    EXPECT_EQ(fresh_notes, saved_popup(s, "Vesh", "notes")) << "the saved place";
+    // Saved where shown: the record's place, in the program's own pixels,
+    // is the frame's corner on the screen.
+    EXPECT_EQ(std::to_string(live.who.x / row.scale) + "," + std::to_string(live.who.y / row.scale),
+              fresh_who.substr(0, fresh_who.find(' ')));
+  }
+}
+
+// A 200x90 popup kept near the bottom of a 1024-pixel-high screen opens
+// wholly on it, and the record keeps the place shown.
+TEST(WindowPlacesEndToEnd, PopupNearTheBottomOpensWhollyOnTheScreen)
+{
+  for (int y : {1000, 1003, 1004})
+  {
+    SCOPED_TRACE("saved at y " + std::to_string(y));
+    program_session s;
+    ASSERT_TRUE(s.start_window_manager());
+    int width = 0, height = 0;
+    ASSERT_TRUE(screen_size(&width, &height));
+    ASSERT_EQ(1024, height);
+    s.write_config_file("char_configs/Tarn.cfg",
+                        record("Tarn", "<popup_window_list>\n<single_popup_window>\n<name>who</name>\n<x>500</x>\n"
+                                       "<y>" + std::to_string(y) +
+                                           "</y>\n<width>200</width>\n<height>90</height>\n"
+                                           "</single_popup_window>\n</popup_window_list>\n"));
+    ASSERT_TRUE(s.start_server(popups_script("Tarn")) && s.start_program()) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(s.key_for_window("switch", "ctrl+1", "Who is here", session_seconds(15))) << s.context();
+    box shown;
+    ASSERT_TRUE(outer_box(s, "Who is here", &shown));
+    EXPECT_TRUE(shown.inside(width, height)) << shown.text();
+    EXPECT_EQ(200, shown.width);
+    EXPECT_EQ(90, shown.height);
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    EXPECT_EQ(std::to_string(shown.x) + "," + std::to_string(shown.y) + " 200x90", saved_popup(s, "Tarn", "who"));
+  }
+}
+
+namespace
+{
+// Logged in as the character; at the "switch" step the game logs in as
+// Vesh, at "undock" it waits for the player.
+std::string map_script(const std::string &character)
+{
+  return "send ;slogin;" + character +
+         ";elogin;\\n\n"
+         "wait vclstatus\n"
+         "wait switch\n"
+         "send ;slogin;Vesh;elogin;\\n\n"
+         "wait never-sent\n";
+}
+}  // namespace
+
+// Vesh keeps the map undocked; Tarn keeps it docked, at the same map size.
+// A fresh start as Vesh, a switch from Tarn to Vesh, Docked Map unticked
+// as Tarn and then a layout chosen: the map frame stands at one place and
+// one size, wholly on the screen, on every screen; on a bare screen too,
+// where the program alone decides both. Moved by the player against the
+// screen's bottom edge, then its right one, and grown there (Increase Map
+// Size), it is brought back onto the screen.
+TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
+{
+  std::vector<screen_row> rows(std::begin(screens), std::end(screens));
+  rows.push_back({1280, 1024, 1, 0});
+  rows.push_back({800, 600, 1, 0});
+  for (const screen_row &row : rows)
+  {
+    SCOPED_TRACE(row.text());
+    sized_display screen(row.width, row.height, row.managed);
+    ASSERT_TRUE(screen.ready());
+    program_session s;
+    const std::string size = "<automap_size>9</automap_size>\n";
+    s.write_config_file("char_configs/Tarn.cfg", record("Tarn", size));
+    s.write_config_file("char_configs/Vesh.cfg", record("Vesh", size + "<automap_docked>0</automap_docked>\n"));
+
+    ASSERT_TRUE(s.start_server(map_script("Vesh")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    box fresh;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &fresh)) << s.context();
+    EXPECT_TRUE(fresh.inside(row.width, row.height)) << "at a start: " << fresh.text();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+    ASSERT_TRUE(s.start_server(map_script("Tarn")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(s.wait_idle(session_seconds(30)));
+    ASSERT_FALSE(s.find_window("Brenmoor Map"));
+    ASSERT_TRUE(s.type("switch") && s.key("Return"));
+    ASSERT_TRUE(s.wait_script_handled("never-sent", session_seconds(15))) << s.context();
+    box switched;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &switched)) << s.context();
+    EXPECT_EQ(fresh.text(), switched.text()) << "after a switch";
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+    ASSERT_TRUE(s.start_server(map_script("Tarn")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(s.wait_idle(session_seconds(30)));
+    // Maps, Docked Map: its third item.
+    ASSERT_TRUE(choose_item(s, "alt+m", 2));
+    box unticked;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &unticked)) << s.context();
+    EXPECT_EQ(fresh.text(), unticked.text()) << "Docked Map unticked";
+    // Preferences, Layout, Left Top: the frame stays where it stands.
+    ASSERT_TRUE(walk_menu(s, "alt+p", "Down Return"));
+    box laid_out;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &laid_out)) << s.context();
+    EXPECT_EQ(fresh.text(), laid_out.text()) << "another layout";
+    // The player puts the frame against the screen's bottom edge, then its
+    // right edge; a larger map grows it there each time: it is brought back
+    // onto the screen on the axis it reaches past.
+    unsigned long map = s.find_window("Brenmoor Map");
+    ASSERT_TRUE(map);
+    box before = laid_out;
+    for (int edge = 0; edge < 2; edge++)
+    {
+      SCOPED_TRACE(edge ? "against the right edge" : "against the bottom edge");
+      int to_x = edge ? row.width - before.width : 0, to_y = edge ? 0 : row.height - before.height;
+      ASSERT_TRUE(wait_until(
+          [&] {
+            box now;
+            if (outer_box(s, "Brenmoor Map", &now) && now.x == to_x && now.y == to_y)
+              return 1;
+            run_child("/usr/bin/xdotool", {"windowmove", std::to_string(map), std::to_string(to_x), std::to_string(to_y)},
+                      {}, 20);
+            return 0;
+          },
+          session_seconds(15), "the map frame to stand against the edge"));
+      // Maps, Increase Map Size.
+      ASSERT_TRUE(choose_item(s, "alt+m", 6));
+      box grown;
+      ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
+      EXPECT_GT(grown.height, before.height) << grown.text();
+      EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown: " << grown.text();
+      before = grown;
+    }
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
+  }
+}

@@ -77,6 +77,7 @@ void config_store::set(int setting, int value)
   value = setting_stored_value(*row, value);
   if (!store(setting, value, row->when == SETTING_IF_CHANGED))
     return;
+  note_change();
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
     effects.menus.mark_menu_item(row->menu_id, value);
   if (row->report)
@@ -143,16 +144,24 @@ void config_store::apply_effect(int effect, int value)
   }
 }
 
+void config_store::note_change()
+{
+  if (current() && !game_changes)
+    current()->player_changed();
+}
+
 void config_store::SetFontFrom(const wxFont &font)
 {
   if (current())
     current()->take_text_font(font);
+  note_change();
 }
 
 void config_store::SetButtonFontFrom(const wxFont &font)
 {
   if (current())
     current()->take_button_font(font);
+  note_change();
 }
 
 
@@ -231,6 +240,7 @@ void config_store::reset_settings()
   if (!r)
     return;
   r->set_defaults();
+  note_change();
   // The marks the menu sync leaves alone follow the defaults through
   // their setters.
   int count = 0;

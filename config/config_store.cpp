@@ -75,9 +75,13 @@ void config_store::set(int setting, int value)
   if (!row)
     return;
   value = setting_stored_value(*row, value);
+  // A value stored again as it was (the automap handing back its cell size
+  // as a record is applied) is no change.
+  int changed = current() && current()->setting(setting) != value;
   if (!store(setting, value, row->when == SETTING_IF_CHANGED))
     return;
-  note_change();
+  if (changed)
+    note_change();
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
     effects.menus.mark_menu_item(row->menu_id, value);
   if (row->report)

@@ -159,7 +159,10 @@ void write_system_values(zorv_xml_writer *writer)
   const zorv_system_config &c = system_config;
   config_write_leaf(writer, "uuid", c.uuid);
   write_system_numbers(writer, WITH_IDENTIFIER);
-  if (c.current_char_cfg && !c.current_char_cfg->has_name(""))
+  // A record not written yet (made past a cap, unchanged while playing)
+  // is not named: the next start could not find it.
+  if (c.current_char_cfg && !c.current_char_cfg->has_name("") &&
+      !(c.current_char_cfg->provisional() && c.save_in_batches))
     config_write_leaf(writer, "curr_config", c.current_char_cfg->name());
   write_system_numbers(writer, AFTER_RECORD_NAME);
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)

@@ -384,6 +384,7 @@ TEST_F(ConfigTest, ThePlayedCharacterIsSavedPastEitherCap)
     LEFT_UNCHANGED,
     CHANGED_BY_THE_GAME_THEN_LEFT,
     CHANGED_AT_THE_EXIT_WHILE_PLAYING,
+    STORED_AS_IT_WAS_THEN_LEFT,
   };
   struct play
   {
@@ -395,6 +396,7 @@ TEST_F(ConfigTest, ThePlayedCharacterIsSavedPastEitherCap)
       {LEFT_UNCHANGED, 0},
       {CHANGED_BY_THE_GAME_THEN_LEFT, 0},
       {CHANGED_AT_THE_EXIT_WHILE_PLAYING, 1},
+      {STORED_AS_IT_WAS_THEN_LEFT, 0},
   };
   int on_disk = 0;
   for (const route &r : routes)
@@ -419,6 +421,8 @@ TEST_F(ConfigTest, ThePlayedCharacterIsSavedPastEitherCap)
       ASSERT_TRUE(system_config.current_char_cfg->provisional());
       if (p.what == CHANGED_THEN_LEFT || p.what == CHANGED_AT_THE_EXIT_WHILE_PLAYING)
         store.SetInputHeight(123);
+      if (p.what == STORED_AS_IT_WAS_THEN_LEFT)
+        store.SetInputHeight(settings_view().input_height());  // as a panel hands a value back
       if (p.what == CHANGED_BY_THE_GAME_THEN_LEFT)
       {
         store.changes_from_game(1);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "exit_save_cut.h"
 #include "main_log.h"
 #include "main_loop.h"
 
@@ -34,7 +35,9 @@ void client_hooks::server_main_print_strings()
   main_log_print("\n");
 }
 
-void client_hooks::server_main_signal_shutdown(int) {}
+// Runs inside signal handlers as the process ends: a save under way is cut
+// here (its temporary file removed, what it had yet to write noted).
+void client_hooks::server_main_signal_shutdown(int) { config_cut_by_signal(); }
 
 void client_hooks::server_main_watchdog_tick() { stall_section_text = client_section_text; }
 

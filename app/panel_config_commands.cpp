@@ -97,6 +97,9 @@ void panel_config_commands::config_cmd_process(const char *data)
   int panel = config_tag_panel_of(data, &rest);
   if (panel < 0 || !rest)
     return;
+  // The game's change, not the player's: a record made past a cap is not
+  // kept for it.
+  config.changes_from_game(1);
   switch (panel)
   {
     case CONFIG_TAG_AUTOMAP: parse_cmd_automap(rest); break;
@@ -109,6 +112,7 @@ void panel_config_commands::config_cmd_process(const char *data)
     case CONFIG_TAG_DIRECTION_BUTTONS: parse_cmd_direction_buttons(rest); break;
     default: parse_cmd_exp_bar(rest); break;
   }
+  config.changes_from_game(0);
 }
 
 void panel_config_commands::parse_cmd_automap(const char *rest)

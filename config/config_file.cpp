@@ -13,6 +13,7 @@
 
 #include "config_dir.h"
 #include "config_set_aside.h"
+#include "exit_save_cut.h"
 #include "file_helpers.h"
 #include "opened_paths.h"
 #include "config_log.h"
@@ -45,12 +46,15 @@ int zorv_config_file_output::open(const char *path)
   // Held until the file is closed: a start-up that clears away what
   // interrupted saves left never takes a temporary file being written.
   flock(fd, LOCK_EX | LOCK_NB);
+  // A process ended in the middle of this save removes it on its way out.
+  config_cut_in_flight(temporary.text());
   out = fdopen(fd, "wb");
   if (!out)
   {
     last_error = errno;
     ::close(fd);
     unlink(temporary.text());
+    config_cut_in_flight(nullptr);
     temporary.clear();
     errno = last_error;
     return 0;
@@ -87,6 +91,7 @@ int zorv_config_file_output::commit(zorv_xml_file_writer *writer)
     config_log(1, "Config file '%s' was not written; the previous file is kept.\n", target.text());
     unlink(temporary.text());
   }
+  config_cut_in_flight(nullptr);
   temporary.clear();
   return ok;
 }
@@ -101,6 +106,7 @@ void zorv_config_file_output::abandon()
   if (temporary.length() > 0)
   {
     unlink(temporary.text());
+    config_cut_in_flight(nullptr);
     temporary.clear();
   }
 }

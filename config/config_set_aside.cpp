@@ -165,14 +165,14 @@ int is_temporary_name(const char *name, int character_file)
 }
 
 // Removes the file when no save holds its lock and it is old enough.
-int remove_if_abandoned(const char *path, time_t now)
+int remove_if_abandoned(const char *path, time_t now, int any_age)
 {
   int fd = zorv_open_regular_for_reading(path, LLONG_MAX, 1, nullptr);
   if (fd < 0)
     return 0;
   struct stat st;
   int removed = 0;
-  if (fstat(fd, &st) == 0 && now - st.st_mtime >= STALE_TEMPORARY_SECONDS &&
+  if (fstat(fd, &st) == 0 && (any_age || now - st.st_mtime >= STALE_TEMPORARY_SECONDS) &&
       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path) == 0)
   {
     config_log(1, "Removed '%s', left by a save that did not finish.\n", path);
@@ -182,7 +182,7 @@ int remove_if_abandoned(const char *path, time_t now)
   return removed;
 }
 
-int remove_temporaries_in(const char *folder, int character_files, time_t now)
+int remove_temporaries_in(const char *folder, int character_files, time_t now, int any_age)
 {
   DIR *dir = opendir(folder);
   if (!dir)
@@ -197,7 +197,7 @@ int remove_temporaries_in(const char *folder, int character_files, time_t now)
     path.append("/");
     path.append(entry->d_name);
     if (!path.is_full())
-      removed += remove_if_abandoned(path.text(), now);
+      removed += remove_if_abandoned(path.text(), now, any_age);
   }
   closedir(dir);
   return removed;
@@ -405,14 +405,14 @@ int config_take_notices(zorv_text_buffer *out)
   return 1;
 }
 
-int config_remove_stale_temporaries()
+int config_remove_stale_temporaries(int any_age)
 {
   zorv_text_buffer folder;
   time_t now = time(nullptr);
   int removed = 0;
   if (config_path(&folder, nullptr))
-    removed += remove_temporaries_in(folder.text(), 0, now);
+    removed += remove_temporaries_in(folder.text(), 0, now, any_age);
   if (config_path(&folder, "/char_configs"))
-    removed += remove_temporaries_in(folder.text(), 1, now);
+    removed += remove_temporaries_in(folder.text(), 1, now, any_age);
   return removed;
 }

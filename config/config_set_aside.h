@@ -73,7 +73,8 @@ int config_take_notices(zorv_text_buffer *out);
 // (see CONFIG_TEMPORARY_MARK), so that a copy the player named by hand
 // ("Tarn.cfg.Backup", "brenmoor.cfg.OLD123") is never taken for one. A file
 // is taken only when no save holds it open and it has not changed for a
-// while. The number of files removed.
-int config_remove_stale_temporaries();
+// while (any_age: whatever its age, when the last exit is known to have
+// cut a save short). The number of files removed.
+int config_remove_stale_temporaries(int any_age = 0);
 
 #endif

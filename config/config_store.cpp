@@ -75,8 +75,13 @@ void config_store::set(int setting, int value)
   if (!row)
     return;
   value = setting_stored_value(*row, value);
+  // A value stored again as it was (the automap handing back its cell size
+  // as a record is applied) is no change.
+  int changed = current() && current()->setting(setting) != value;
   if (!store(setting, value, row->when == SETTING_IF_CHANGED))
     return;
+  if (changed)
+    note_change();
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
     effects.menus.mark_menu_item(row->menu_id, value);
   if (row->report)
@@ -143,16 +148,24 @@ void config_store::apply_effect(int effect, int value)
   }
 }
 
+void config_store::note_change()
+{
+  if (current() && !game_changes)
+    current()->player_changed();
+}
+
 void config_store::SetFontFrom(const wxFont &font)
 {
   if (current())
     current()->take_text_font(font);
+  note_change();
 }
 
 void config_store::SetButtonFontFrom(const wxFont &font)
 {
   if (current())
     current()->take_button_font(font);
+  note_change();
 }
 
 
@@ -231,6 +244,7 @@ void config_store::reset_settings()
   if (!r)
     return;
   r->set_defaults();
+  note_change();
   // The marks the menu sync leaves alone follow the defaults through
   // their setters.
   int count = 0;

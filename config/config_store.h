@@ -55,6 +55,10 @@ class config_store
   // A window that receives many logins at once applies only the last.
   void login_select_record(const char *name);
   void apply_current_record();
+  // While on, the changes come from the game (its "config" tags), not from
+  // the player: a record made past a cap stays one that is not saved on
+  // its own (VConfig::provisional).
+  void changes_from_game(int on) { game_changes = on != 0; }
 
  private:
   void apply_effect(int effect, int value);
@@ -64,8 +68,13 @@ class config_store
   void select_font_colors();
   void mark_radio(int setting, int value);
 
+  // The current record was changed: by the player unless the game's tag
+  // is being carried out.
+  void note_change();
+
   setting_receivers effects;
   settings_view settings;
+  int game_changes = 0;
 };
 
 #endif

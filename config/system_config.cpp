@@ -5,12 +5,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "config_file.h"
 #include "config_file_text.h"
 #include "config_log.h"
 #include "config_set_aside.h"
 #include "config_xml.h"
 #include "debug_log.h"
+#include "exit_save_cut.h"
 #include "opened_paths.h"
 #include "random.h"
 #include "string_helpers.h"
@@ -53,7 +57,7 @@ const system_number_row system_numbers[] = {
 // No records, no identifier, every number at its default.
 zorv_system_config fresh_system_config()
 {
-  zorv_system_config c = zorv_system_config{nullptr, nullptr, nullptr, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0};
+  zorv_system_config c = zorv_system_config{nullptr, nullptr, nullptr, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0};
   for (const system_number_row &row : system_numbers)
     c.*row.value = row.default_value;
   return c;
@@ -77,32 +81,68 @@ int system_setting_default(const char *tag, int *value)
 
 namespace {
 
-// Every named record that may differ from its file, to its own file: 1 when
-// all of them were written; *waiting counts those left for the next save.
-// Every change goes to the current record, so the others are written once
-// after they were made, loaded from an older place or left. Records whose
-// names cannot be file names live in memory only.
-int save_char_files(int *waiting)
+// Whether the record's file is written by this save: the current record
+// at every save (every change goes to it), the others once after they were
+// made, loaded from an older place or left. Records whose names cannot be
+// file names live in memory only; a record made past a cap is written only
+// once the player changed it, or when it is the one played at the exit.
+int current_is_written()
+{
+  VConfig *record = system_config.current_char_cfg;
+  return record && config_name_is_file_safe(record->name()) &&
+         (!record->provisional() || !system_config.save_in_batches);
+}
+
+// The records besides the current one that wait for a save, those that
+// began to wait first at the front.
+std::vector<VConfig *> waiting_records()
+{
+  std::vector<VConfig *> waiting;
+  for (VConfig *record = system_config.records.get(); record; record = record->next())
+    if (record != system_config.current_char_cfg && record->unsaved() && !record->provisional() &&
+        config_name_is_file_safe(record->name()))
+      waiting.push_back(record);
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [](const VConfig *a, const VConfig *b) { return a->waiting_since() < b->waiting_since(); });
+  return waiting;
+}
+
+int save_record(VConfig *record)
+{
+  int ok = record->save_char_file();
+  if (ok)
+  {
+    record->mark_saved();
+    record->player_changed();  // on disk now, as a loaded record is
+  }
+  config_cut_file_done();
+  return ok;
+}
+
+// The waiting records, oldest first: while playing at most CHAR_SAVE_BATCH
+// (the current record is not one of them); at an exit all of them, unless
+// the grace of a termination signal runs out first, in which case the rest
+// are told. 1 when every one written was written; *waiting counts those
+// left for a later save.
+int save_waiting_records(const std::vector<VConfig *> &records, int *waiting)
 {
   int ok = 1;
-  int budget = system_config.save_in_batches ? CHAR_SAVE_BATCH : -1;
-  for (VConfig *record = system_config.records.get(); record; record = record->next())
+  size_t budget = system_config.save_in_batches ? CHAR_SAVE_BATCH : records.size();
+  size_t at = 0;
+  for (; at < records.size() && at < budget; at++)
   {
-    int current = record == system_config.current_char_cfg;
-    if (!config_name_is_file_safe(record->name()) || !(current || record->unsaved()))
-      continue;
-    if (!current && budget == 0)
+    if (config_save_time_left() <= CONFIG_EXIT_SAVE_RESERVE_MS)
     {
-      (*waiting)++;
-      continue;
+      std::vector<const char *> names;
+      for (size_t i = at; i < records.size() && names.size() < CONFIG_CUT_NOTE_NAMES; i++)
+        names.push_back(records[i]->name());
+      config_cut_note((int)(records.size() - at), names.data(), (int)names.size());
+      break;
     }
-    if (!current && budget > 0)
-      budget--;
-    if (record->save_char_file())
-      record->mark_saved();
-    else
+    if (!save_record(records[at]))
       ok = 0;
   }
+  *waiting += (int)(records.size() - at);
   return ok;
 }
 
@@ -119,7 +159,10 @@ void write_system_values(zorv_xml_writer *writer)
   const zorv_system_config &c = system_config;
   config_write_leaf(writer, "uuid", c.uuid);
   write_system_numbers(writer, WITH_IDENTIFIER);
-  if (c.current_char_cfg && !c.current_char_cfg->has_name(""))
+  // A record not written yet (made past a cap, unchanged while playing)
+  // is not named: the next start could not find it.
+  if (c.current_char_cfg && !c.current_char_cfg->has_name("") &&
+      !(c.current_char_cfg->provisional() && c.save_in_batches))
     config_write_leaf(writer, "curr_config", c.current_char_cfg->name());
   write_system_numbers(writer, AFTER_RECORD_NAME);
   for (int n = 0; n < VOTE_MENU_SLOTS; n++)
@@ -211,19 +254,31 @@ void delete_config_file(const char *name)
 
 int save_system_config()
 {
+  // The current record first, then the system file (which names it), then
+  // the records waiting, the oldest first: an exit cut short by the grace
+  // of a signal loses records that were not played last, never these two.
   zorv_text_buffer path;
   if (!config_path(&path, "/", zorv_opened_path_name(OPENED_SYSTEM_CONFIG)))
   {
     config_log(1, "Unable to save system config - no config file directory.\n");
     return 0;
   }
+  std::vector<VConfig *> waiting_list = waiting_records();
+  int write_current = current_is_written();
+  config_cut_begin(write_current + 1 + (int)waiting_list.size());
+  long failed_before = config_not_saved_count();
+  int ok = 1;
+  int waiting = 0;
+  if (write_current && !save_record(system_config.current_char_cfg))
+    ok = 0;
   config_file_text text;
   if (!text.open())
   {
     config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text());
+    config_cut_file_done();
     // The characters' own files do not depend on the system file.
-    int waiting = 0;
-    save_char_files(&waiting);
+    save_waiting_records(waiting_list, &waiting);
+    config_cut_end();
     system_config.save_incomplete = 1;
     return 0;
   }
@@ -231,17 +286,18 @@ int save_system_config()
   writer.write_header();
   writer.write_tag("system_config_list", 1);
   write_system_values(&writer);
-  long failed_before = config_not_saved_count();
-  int waiting = 0;
-  int ok = save_char_files(&waiting);
   writer.end_tag("system_config_list", 1);
   writer.write_newline();
   int written = 0;
   int saved = text.finish(&writer) ? text.save(path.text(), &written) : 0;
+  config_cut_file_done();
   if (saved < 0)
     config_log(1, "Unable to save system config - cannot open config file '%s'.\n", path.text());
   if (saved <= 0)
     ok = 0;
+  if (!save_waiting_records(waiting_list, &waiting))
+    ok = 0;
+  config_cut_end();
   if (written)
     fflush(nullptr);
   // A file left as it is (held) is not waiting: no later save writes it.
@@ -296,7 +352,8 @@ void load_system_config()
     config_log(1, "Unable to load system config - no config file directory.\n");
   else
   {
-    config_remove_stale_temporaries();
+    // A cut save's note first: its temporary files go whatever their age.
+    config_remove_stale_temporaries(config_tell_cut_save());
     delete_config_file("/sound_version.cfg");
     config_log(3, "load_system_config_file() - using core config file name '%s'.\n", path.text());
     zorv_text_buffer previous_name, problem;

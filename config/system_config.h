@@ -10,18 +10,22 @@ class zorv_xml_reader;
 
 #define VOTE_MENU_SLOTS 16
 // New character records a session makes: a login under a new name past
-// these gets no record of its own (it plays with the unnamed default
-// record, unsaved, and the player is told). Counting what this session made
-// rather than what the disk holds keeps a game that sent many names once
-// from costing every later character its record.
+// these gets a record that is not saved on its own (VConfig::provisional):
+// it is written once the player changes one of its settings or plays it at
+// the exit, and dropped when a login leaves it unchanged; the player is
+// told once. Counting what this session made rather than what the disk
+// holds keeps a game that sent many names once from costing every later
+// character its record.
 #define CHAR_RECORD_LIMIT 200
-// Character files on disk (with those made this session) past which no new
-// record is made either, so that session after session of new names cannot
-// fill the disk.
+// Character files on disk (with those made this session) past which new
+// records are not saved on their own either, so that session after
+// session of new names cannot fill the disk.
 #define CHAR_FILE_LIMIT 1000
 // Records a save writes besides the current one while the client plays;
 // the rest wait for the next save, so that a save after a flood of logins
-// costs a bounded time. Saves at the exit write every record.
+// costs a bounded time. Saves at the exit write every record, the current
+// one and the system file first, then those that waited longest, as long
+// as the grace of a termination signal lasts (exit_save_cut.h).
 #define CHAR_SAVE_BATCH 32
 #define CLIENT_UUID_SIZE 34
 
@@ -57,6 +61,8 @@ struct zorv_system_config
   // whether saves go in batches (while playing) or whole (the default).
   int save_incomplete;
   int save_in_batches;
+  // Records that began to wait for a save so far (their order).
+  long records_waiting_begun;
 };
 
 extern zorv_system_config system_config;

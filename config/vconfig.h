@@ -100,6 +100,20 @@ class VConfig
   // current record is always saved, as every change goes to it).
   int unsaved() const { return unsaved_changes; }
   void mark_saved() { unsaved_changes = 0; }
+  // Marks the record as waiting for a save; a record already waiting keeps
+  // its place, so that the saves that cannot write every record (a batch
+  // while playing, an exit the grace of a signal cuts short) take the
+  // records that waited longest first.
+  void mark_unsaved();
+  // The order in which the waiting records began to wait (smaller: longer).
+  long waiting_since() const { return waiting_order; }
+  // A record made past a cap (system_config.h): kept in memory while it is
+  // played, written only once the player changes one of its settings or
+  // plays it at the exit, and dropped when a login leaves it unchanged.
+  int provisional() const { return provisional_record; }
+  // The player changed one of the record's settings: a provisional record
+  // is kept and saved from now on like every other.
+  void player_changed();
 
   // ---- the list of records (system_config.cpp) ----
   static VConfig *find(const char *name);
@@ -141,6 +155,8 @@ class VConfig
   int popups_dropped = 0;                // popup places dropped from this record so far
   int popups_drop_logged = 0;            // whether a drop was logged
   int unsaved_changes = 0;
+  long waiting_order = 0;
+  int provisional_record = 0;
 
   // The field of SETTING_<field>; nullptr for any other id.
   static int VConfig::*setting_field(int id);

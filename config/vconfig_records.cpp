@@ -38,14 +38,14 @@ VConfig *VConfig::add(const VConfig *record)
   {
     config_log(3, "VConfig::add(), replacing config for %s.\n", record->name() ? record->name() : "");
     existing->copy_from(record);
-    existing->unsaved_changes = 1;
+    existing->mark_unsaved();
     return existing;
   }
   auto made = std::make_unique<VConfig>();
   VConfig *fresh = made.get();
   fresh->init();
   fresh->copy_from(record);
-  fresh->unsaved_changes = 1;
+  fresh->mark_unsaved();
   if (system_config.last_record)
     system_config.last_record->next_record = std::move(made);
   else
@@ -353,25 +353,41 @@ int may_make_record()
 }
 
 // Told once a session, in the log and in the main output: the name that
-// first found no room, and why.
+// first found no room, why, the folder with how many records it holds, and
+// what the player can do.
 void tell_no_room(const char *name)
 {
   zorv_system_config &c = system_config;
   if (c.record_limit_logged)
     return;
   c.record_limit_logged = 1;
-  char why[160];
-  if (c.records_made >= CHAR_RECORD_LIMIT)
-    snprintf(why, sizeof(why), "%d new character records were made this session already", CHAR_RECORD_LIMIT);
+  zorv_text_buffer folder;
+  if (!config_path(&folder, "/char_configs"))
+    folder.set("char_configs");
+  // What the folder holds once this session's records are written.
+  int held = c.char_files_found + c.records_made;
+  int session_cap = c.records_made >= CHAR_RECORD_LIMIT;
+  char why[200];
+  if (session_cap)
+    snprintf(why, sizeof(why), "%d new character records were made since the client started, the most one session makes",
+             CHAR_RECORD_LIMIT);
   else
-    snprintf(why, sizeof(why), "%d character files are kept already", c.char_files_found + c.records_made);
-  config_log(1, "VConfig::login_record() - %s; '%.63s' and every later new name play with the default settings, not "
-                "saved.\n",
-             why, name);
+    snprintf(why, sizeof(why), "the folder holds %d character records, the most the client keeps", held);
+  config_log(1, "VConfig::login_record() - %s ('%s' holds %d); '%.63s' and later new names are saved only once the "
+                "player changes a setting or plays them at the exit.\n",
+             why, folder.text(), held, name);
   zorv_text_buffer notice;
-  notice.append_format("\nThe settings of '%.63s' are not saved: %s. It plays with the default settings, and so "
-                       "does every later new character this session.\n",
-                       name, why);
+  notice.append_format("\nNew characters are no longer saved on their own: %s. The folder '%s' holds %d character "
+                       "records, this session's new ones with them.\n",
+                       why, folder.text(), held);
+  notice.append_format("'%.63s' and the new characters after it are saved only when you change one of their "
+                       "settings, or play one of them as you quit.\n",
+                       name);
+  if (session_cap)
+    notice.append("To have every new character saved again, restart the client.\n");
+  else
+    notice.append("To have every new character saved again, remove from that folder the records of characters you "
+                  "no longer play (each file is named after its character), then restart the client.\n");
   config_add_notice(notice.text());
 }
 }  // namespace
@@ -388,32 +404,58 @@ VConfig *VConfig::login_record(const char *name, VConfig *current)
   if (!name)
     name = "";
   VConfig *record = find(name);
-  // The record being left may have changed while it was current.
+  if (!record)
+  {
+    int room = may_make_record();
+    if (room || may_be_on_disk(name))
+    {
+      record = find_or_load(name);
+      if (!record && !room)
+        forget_listed(name);
+    }
+    if (!record)
+    {
+      // Past a cap the character still plays with a record of its own; it
+      // is written only once the player changes it or plays it at the exit.
+      if (room)
+        system_config.records_made++;
+      else
+        tell_no_room(name);
+      record = create_new_config(name, current);
+      if (!room && record)
+        record->provisional_record = 1;
+    }
+  }
   if (current && record != current)
-    current->unsaved_changes = 1;
-  if (record)
-    return record;
-  int room = may_make_record();
-  if (room || may_be_on_disk(name))
   {
-    record = find_or_load(name);
-    if (record)
-      return record;
-    if (!room)
-      forget_listed(name);
+    // A record made past a cap and left unchanged goes, so that a game
+    // sending name after name holds at most one of them in memory.
+    if (current->provisional_record)
+    {
+      if (system_config.current_char_cfg == current)
+        system_config.current_char_cfg = record;
+      drop(current);
+    }
+    else
+      current->mark_unsaved();  // it may have changed while it was current
   }
-  if (room)
-  {
-    system_config.records_made++;
-    return create_new_config(name, current);
-  }
-  tell_no_room(name);
-  record = find("");
-  if (record)
-    return record;
-  VConfig fresh;
-  fresh.init();
-  return add(&fresh);
+  return record;
+}
+
+void VConfig::mark_unsaved()
+{
+  if (unsaved_changes)
+    return;
+  unsaved_changes = 1;
+  waiting_order = ++system_config.records_waiting_begun;
+}
+
+void VConfig::player_changed()
+{
+  if (!provisional_record)
+    return;
+  provisional_record = 0;
+  system_config.records_made++;
 }
 
 void VConfig::setup_default_config(const char *name)

@@ -75,6 +75,11 @@ const char *zorv_server_main_last_time_text();
 void zorv_server_main_defer_termination_signals(int on);
 // The recorded termination signal, or 0.
 int zorv_server_main_termination_signal();
+// When the grace of the recorded termination signal runs out: the
+// monotonic clock's millisecond (as zorv_monotonic_ms counts) at which the
+// process ends on its own; 0 while no termination signal waits. A program
+// that saves before it exits stops in time and says what it left.
+int64_t zorv_server_main_termination_deadline_ms();
 // The termination report ("Signal N caught.  Exiting.", the strings,
 // "Shutting down."), the signal-shutdown hook and exit status 6.
 // Async-signal-safe.

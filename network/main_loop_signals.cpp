@@ -17,6 +17,7 @@ namespace
 // zorv_server_main_exit_for_signal. A second one ends the process at once.
 volatile sig_atomic_t termination_deferred = 0;
 sig_atomic_t termination_pending = 0;
+int64_t termination_deadline_ms = 0;
 
 int is_termination_signal(int signal_number)
 {
@@ -67,6 +68,10 @@ void fatal_signal_handler(int signal_number)
   if (termination_deferred && is_termination_signal(signal_number) &&
       __atomic_exchange_n(&termination_pending, signal_number, __ATOMIC_SEQ_CST) == 0)
   {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t deadline = (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000 + TERMINATION_GRACE_SECONDS * 1000;
+    __atomic_store_n(&termination_deadline_ms, deadline, __ATOMIC_SEQ_CST);
     install(SIGALRM, termination_overdue_handler);
     alarm(TERMINATION_GRACE_SECONDS);
     return;
@@ -126,6 +131,11 @@ void watchdog_handler(int)
 void zorv_server_main_defer_termination_signals(int on) { termination_deferred = on ? 1 : 0; }
 
 int zorv_server_main_termination_signal() { return __atomic_load_n(&termination_pending, __ATOMIC_SEQ_CST); }
+
+int64_t zorv_server_main_termination_deadline_ms()
+{
+  return __atomic_load_n(&termination_deadline_ms, __ATOMIC_SEQ_CST);
+}
 
 void zorv_server_main_exit_for_signal(int signal_number)
 {

@@ -29,9 +29,11 @@
 #include "line_sender.h"
 #include "client_output.h"
 #include "clock_panels.h"
+#include "config_set_aside.h"
 #include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "server_socket.h"
+#include "system_config.h"
 #include "test_deadline.h"
 #include "time_text.h"
 #include "wx_event_pump.h"
@@ -111,9 +113,13 @@ class recording_host : public clock_window,
   void release_audio() override { note("release audio"); }
   void save_popup_places() override { note("popup geometry"); }
   void destroy_popup_windows() override { note("destroy popups"); }
+  // What a save does to the configuration, where a test has it fail.
+  std::function<void()> on_save;
   int save_system_config() override
   {
     note("save");
+    if (on_save)
+      on_save();
     return 1;
   }
 };
@@ -328,6 +334,43 @@ TEST_F(MainWindowTimers, ThePeriodicSaveKeepsThePopupsPlaces)
   timers.on_save_timer(event);
   EXPECT_EQ((std::vector<std::string>{"popup geometry", "save"}), host.done);
   EXPECT_EQ(1, deferred.saves_done());
+}
+
+// A save that fails is tried again soon, and each time it fails again
+// twice as late, up to the periodic save's interval and no further; a save
+// that only left records for a later batch is tried again soon without
+// doubling; one that completes goes back to the periodic interval.
+TEST_F(MainWindowTimers, AFailingSaveIsTriedAgainTwiceAsLateEachTime)
+{
+  int fails = 1, leaves_records = 0;
+  host.on_save = [&] {
+    if (fails)
+      config_tell_not_saved("/nowhere/brenmoor.cfg", "the disk is full");
+    system_config.save_incomplete = fails || leaves_records;
+  };
+  std::vector<int> intervals;
+  auto save_then_tick = [&] {
+    deferred.save_config_now();
+    tick();
+    intervals.push_back(timers.save_timer().GetInterval());
+  };
+  for (int i = 0; i < 8; i++)
+    save_then_tick();
+  // The doubling meets the periodic interval between 160 s and 320 s.
+  static_assert(MW_SAVE_RETRY_MS * 32 < MW_SAVE_MS && MW_SAVE_RETRY_MS * 64 > MW_SAVE_MS, "the rows below");
+  EXPECT_EQ((std::vector<int>{MW_SAVE_RETRY_MS, MW_SAVE_RETRY_MS * 2, MW_SAVE_RETRY_MS * 4, MW_SAVE_RETRY_MS * 8,
+                              MW_SAVE_RETRY_MS * 16, MW_SAVE_RETRY_MS * 32, MW_SAVE_MS, MW_SAVE_MS}),
+            intervals);
+  fails = 0;
+  leaves_records = 1;
+  save_then_tick();
+  save_then_tick();
+  EXPECT_EQ(MW_SAVE_RETRY_MS, intervals[8]);
+  EXPECT_EQ(MW_SAVE_RETRY_MS, intervals[9]);
+  leaves_records = 0;
+  save_then_tick();
+  EXPECT_EQ(MW_SAVE_MS, intervals[10]);
+  reset_system_config();
 }
 
 // Quiet ticks put the clock to sleep at the slow pace; a prompt waiting for

@@ -150,10 +150,12 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   tick_reading(logins);
   EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
   EXPECT_EQ("Brenmoor - Player C05000", std::string(mw->GetTitle().utf8_str()));
-  // Tarn, C00001 .. C00199, and the default record that serves the rest.
+  // Tarn, C00001 .. C00199, and the record of the one played now; those
+  // past the cap that were left unchanged are gone.
   EXPECT_EQ(CHAR_RECORD_LIMIT + 1, record_count());
-  EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
-  EXPECT_EQ(1, count_occurrences(read_file(logs.file("log.txt")), "new character records were made this session"));
+  EXPECT_TRUE(system_config.current_char_cfg->provisional());
+  EXPECT_EQ(1, count_occurrences(read_file(logs.file("log.txt")),
+                                 "new character records were made since the client started"));
   // While playing a save writes a bounded batch; the saves after it the rest.
   int saves = 1;
   while (!mw->deferred().save_config_now() && config_save_incomplete() && saves < CHAR_RECORD_LIMIT)
@@ -163,7 +165,9 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   int files = cfg_files(dir + "/char_configs");
   printf("character files after 5000 logins under new names: %d\n", files);
   EXPECT_EQ(CHAR_RECORD_LIMIT, files);
-  // The default record is not saved: the next start is not in it.
+  // The record played past the cap is not saved while playing (no change
+  // of the player's): the next start is not in it.
+  EXPECT_NE(0, access((dir + "/char_configs/C05000.cfg").c_str(), F_OK));
   EXPECT_EQ("", config_value(read_file(dir + "/brenmoor.cfg"), "curr_config"));
 
   // A character whose file exists still gets its own record.

@@ -332,7 +332,13 @@ TEST_F(ConfigTest, LoginsPastTheRecordCapNeverTouchTheDiskPerTag)
   for (int i = 0; i < 5000; i++)
     store.login_config_switch(("Flood" + std::to_string(i)).c_str());
   EXPECT_EQ(0, config_char_file_lookups() - before) << "new names past the cap";
-  EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+  EXPECT_STREQ("Flood4999", system_config.current_char_cfg->name());
+  // Nor does the memory grow: the flood's records were dropped as each
+  // login left them.
+  int records = 0;
+  for (VConfig *r = system_config.records.get(); r; r = r->next())
+    records++;
+  EXPECT_EQ(1, records);
   // A character with a file is still found, once; then it is in memory.
   store.login_config_switch("Old217");
   EXPECT_STREQ("Old217", system_config.current_char_cfg->name());

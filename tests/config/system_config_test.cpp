@@ -286,21 +286,23 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
 
 TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
 {
-  // A session makes at most CHAR_RECORD_LIMIT new records, and none once
-  // the disk holds CHAR_FILE_LIMIT character files with them.
+  // A session makes at most CHAR_RECORD_LIMIT records that are saved on
+  // their own, and none once the disk holds CHAR_FILE_LIMIT character
+  // files with them; past that a new name plays with a record of its own
+  // that is kept only while it is played.
   struct limit_case
   {
     int files;  // character files on disk at the start
-    int made;   // new records 300 new names get
+    int made;   // records saved on their own 300 new names get
     const char *why;
   } cases[] = {
-      {150, CHAR_RECORD_LIMIT, "new character records were made this session"},
-      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT - 1, CHAR_RECORD_LIMIT, "new character records were made this session"},
-      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT, CHAR_RECORD_LIMIT, "new character records were made this session"},
-      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT + 1, CHAR_RECORD_LIMIT - 1, "character files are kept already"},
-      {CHAR_FILE_LIMIT - 1, 1, "character files are kept already"},
-      {CHAR_FILE_LIMIT, 0, "character files are kept already"},
-      {CHAR_FILE_LIMIT + 1, 0, "character files are kept already"},
+      {150, CHAR_RECORD_LIMIT, "new character records were made since the client started"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT - 1, CHAR_RECORD_LIMIT, "new character records were made since the client"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT, CHAR_RECORD_LIMIT, "new character records were made since the client"},
+      {CHAR_FILE_LIMIT - CHAR_RECORD_LIMIT + 1, CHAR_RECORD_LIMIT - 1, "the most the client keeps"},
+      {CHAR_FILE_LIMIT - 1, 1, "the most the client keeps"},
+      {CHAR_FILE_LIMIT, 0, "the most the client keeps"},
+      {CHAR_FILE_LIMIT + 1, 0, "the most the client keeps"},
   };
   int written = 0;
   for (const limit_case &c : cases)
@@ -315,17 +317,29 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
     captured_log log(1);
     for (int i = 0; i < 300; i++)
       store.login_config_switch(("New" + std::to_string(i)).c_str());
-    int named = 0;
+    int named = 0, provisional = 0;
     for (VConfig *r = system_config.records.get(); r; r = r->next())
+    {
       named += !r->has_name("");
-    EXPECT_EQ(c.made, named);
-    // Beyond the limit the unnamed default record serves, logged once and
-    // told on screen with the first name that found no room and why.
-    EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
+      provisional += r->provisional();
+    }
+    // The records past the cap that were left unchanged are gone: the one
+    // played now is the only one in memory.
+    EXPECT_EQ(c.made + 1, named);
+    EXPECT_EQ(1, provisional);
+    EXPECT_STREQ("New299", system_config.current_char_cfg->name());
+    EXPECT_TRUE(system_config.current_char_cfg->provisional());
+    // Logged once and told on screen with the first name that found no
+    // room, why, the folder with how many records it holds, and what to do.
     EXPECT_EQ(1, count_in(log.text(), c.why)) << log.text();
     std::string told = take_notices();
-    EXPECT_EQ(1, count_in(told, "The settings of 'New" + std::to_string(c.made) + "' are not saved: ")) << told;
+    EXPECT_EQ(1, count_in(told, "'New" + std::to_string(c.made) + "' and the new characters after it are saved only "
+                                "when you change one of their settings")) << told;
     EXPECT_EQ(1, count_in(told, c.why)) << told;
+    EXPECT_EQ(1, count_in(told, "The folder '" + dir + "/char_configs' holds " + std::to_string(c.files + c.made) +
+                                    " character records, this session's new ones with them.")) << told;
+    EXPECT_EQ(1, count_in(told, c.made == CHAR_RECORD_LIMIT ? "restart the client" : "remove from that folder"))
+        << told;
   }
   // The last session left the disk full: 150 files leave room again.
   for (; written > 150; written--)
@@ -347,6 +361,92 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
   EXPECT_EQ((size_t)(150 + CHAR_RECORD_LIMIT), files.size());
 }
 
+// The character the player plays never pays for a cap: whether the cap
+// was reached in this session or by the files on disk, a record past it is
+// written once the player changed it (whatever is played later) or when it
+// is the one played at the exit; one only logged into is not, and neither
+// is one only the game's tags changed.
+TEST_F(ConfigTest, ThePlayedCharacterIsSavedPastEitherCap)
+{
+  struct route
+  {
+    const char *name;
+    int files;   // character files on disk at the start
+    int logins;  // throw-away names logged into first
+  } routes[] = {
+      {"the session's cap", 0, CHAR_RECORD_LIMIT + 5},
+      {"the files on disk", CHAR_FILE_LIMIT, 0},
+  };
+  enum
+  {
+    CHANGED_THEN_LEFT,
+    PLAYED_AT_THE_EXIT,
+    LEFT_UNCHANGED,
+    CHANGED_BY_THE_GAME_THEN_LEFT,
+    CHANGED_AT_THE_EXIT_WHILE_PLAYING,
+    STORED_AS_IT_WAS_THEN_LEFT,
+  };
+  struct play
+  {
+    int what;
+    int saved;
+  } plays[] = {
+      {CHANGED_THEN_LEFT, 1},
+      {PLAYED_AT_THE_EXIT, 1},
+      {LEFT_UNCHANGED, 0},
+      {CHANGED_BY_THE_GAME_THEN_LEFT, 0},
+      {CHANGED_AT_THE_EXIT_WHILE_PLAYING, 1},
+      {STORED_AS_IT_WAS_THEN_LEFT, 0},
+  };
+  int on_disk = 0;
+  for (const route &r : routes)
+    for (const play &p : plays)
+    {
+      SCOPED_TRACE(std::string(r.name) + ", play " + std::to_string(p.what));
+      for (; on_disk < r.files; on_disk++)
+        write_char_file("Old" + std::to_string(on_disk), named_record("Old" + std::to_string(on_disk), 30));
+      for (const char *gone : {"Oriel", "Later"})
+        unlink(file(std::string("char_configs/") + gone + ".cfg").c_str());
+      std::set<std::string> junk;
+      list_files(dir + "/char_configs", "", &junk);
+      for (const std::string &f : junk)
+        if (f.compare(0, 4, "Junk") == 0)
+          unlink((dir + "/char_configs/" + f).c_str());
+      reset_system_config();
+      start_default();
+      config_save_in_batches(1);
+      for (int i = 0; i < r.logins; i++)
+        store.login_config_switch(("Junk" + std::to_string(i)).c_str());
+      store.login_config_switch("Oriel");
+      ASSERT_TRUE(system_config.current_char_cfg->provisional());
+      if (p.what == CHANGED_THEN_LEFT || p.what == CHANGED_AT_THE_EXIT_WHILE_PLAYING)
+        store.SetInputHeight(123);
+      if (p.what == STORED_AS_IT_WAS_THEN_LEFT)
+        store.SetInputHeight(settings_view().input_height());  // as a panel hands a value back
+      if (p.what == CHANGED_BY_THE_GAME_THEN_LEFT)
+      {
+        store.changes_from_game(1);
+        store.SetInputHeight(123);
+        store.changes_from_game(0);
+      }
+      save_system_config();  // while playing
+      if (p.what != PLAYED_AT_THE_EXIT && p.what != CHANGED_AT_THE_EXIT_WHILE_PLAYING)
+        store.login_config_switch("Later");
+      config_save_in_batches(0);
+      save_system_config();  // the exit
+      std::string oriel = read_file(file("char_configs/Oriel.cfg"));
+      EXPECT_EQ(p.saved, !oriel.empty());
+      if (p.saved && p.what != PLAYED_AT_THE_EXIT)
+      {
+        EXPECT_NE(std::string::npos, oriel.find("<input_height>123<")) << oriel;
+      }
+      // A kept record counts as made; one dropped is gone from memory too.
+      EXPECT_EQ(p.saved || p.what == PLAYED_AT_THE_EXIT || p.what == CHANGED_AT_THE_EXIT_WHILE_PLAYING,
+                VConfig::find("Oriel") != nullptr);
+      take_notices();
+    }
+}
+
 // A game that sent many names in one session costs no later character its
 // record: the next session's new character gets one, saved.
 TEST_F(ConfigTest, ANewSessionMakesRecordsAgainAfterAFloodOfNames)
@@ -357,7 +457,9 @@ TEST_F(ConfigTest, ANewSessionMakesRecordsAgainAfterAFloodOfNames)
   ASSERT_TRUE(save_system_config());
   std::set<std::string> files;
   list_files(dir + "/char_configs", "", &files);
-  EXPECT_EQ((size_t)CHAR_RECORD_LIMIT, files.size());
+  // The records made before the cap, and the one played at the exit.
+  EXPECT_EQ((size_t)CHAR_RECORD_LIMIT + 1, files.size());
+  EXPECT_EQ(1u, files.count("Junk249.cfg"));
   reset_system_config();
   load_system_config();
   store.login_config_switch("Mira");

@@ -15,6 +15,7 @@
 // stuck loop; a folder where settings are saved; an unusable certificate.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -50,6 +51,18 @@ void make_old(const std::string &path, int seconds)
 {
   struct timespec then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
   utimensat(AT_FDCWD, path.c_str(), then, AT_SYMLINK_NOFOLLOW);
+}
+
+// The names in a folder.
+std::vector<std::string> files_in(const std::string &folder)
+{
+  std::vector<std::string> names;
+  DIR *d = opendir(folder.c_str());
+  while (struct dirent *e = d ? readdir(d) : nullptr)
+    names.push_back(e->d_name);
+  if (d)
+    closedir(d);
+  return names;
 }
 
 // The main output's text once it holds what is looked for (notices join
@@ -399,6 +412,12 @@ TEST(PlayerFilesEndToEnd, OneSigtermEndsAStuckLoopWithinSeconds)
                               << " s after the signal";
   std::string out = s.program_output();
   EXPECT_EQ(1u, count_of(out, "\nSignal 15 caught.  Exiting.\n")) << out;
+  // The file the save was writing is gone, and what it had yet to write is
+  // noted for the next start.
+  for (const char *folder : {"", "char_configs"})
+    for (const std::string &name : files_in(s.config_file(folder)))
+      EXPECT_EQ(std::string::npos, name.find(".saving-")) << name;
+  EXPECT_EQ(0u, read_file(s.config_file("unsaved_at_exit.txt")).rfind("not_written ", 0));
 }
 
 // A folder where the settings file or a character's record belongs: the

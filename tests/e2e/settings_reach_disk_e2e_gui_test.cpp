@@ -41,7 +41,8 @@ std::vector<std::string> full_disk_env(const std::string &full)
 
 // A game that sent 200 names in an earlier session left 200 record files;
 // the character played now still gets its record, with the game's change.
-// Past the session's own bound the screen says which name is not saved.
+// Past the session's own bound the screen says from which name on new
+// characters are saved only when changed or played at the quit.
 TEST(SettingsReachDiskEndToEnd, ACharacterPlayedAfterAFloodOfNamesIsSaved)
 {
   program_session s;
@@ -67,12 +68,17 @@ TEST(SettingsReachDiskEndToEnd, ACharacterPlayedAfterAFloodOfNamesIsSaved)
   ASSERT_TRUE(s.wait_script_reaches("never-sent", session_seconds(30))) << s.context();
   ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
   std::string screen = screen_text(s);
-  EXPECT_NE(std::string::npos, screen.find("The settings of 'Flood199' are not saved: 200 new character records "
-                                           "were made this session"))
+  EXPECT_NE(std::string::npos, screen.find("New characters are no longer saved on their own: 200 new character "
+                                           "records were made since the client started"))
+      << screen;
+  EXPECT_NE(std::string::npos, screen.find("'Flood199' and the new characters after it are saved only when you "
+                                           "change one of their settings"))
       << screen;
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
   EXPECT_EQ("0", config_value(read_file(s.config_file("char_configs/Mira.cfg")), "hint_button_enable"));
   EXPECT_EQ("", read_file(s.config_file("char_configs/Flood199.cfg")));
+  // The one played at the quit is written.
+  EXPECT_NE("", read_file(s.config_file("char_configs/Flood249.cfg")));
 }
 
 // The exit's save meets a full disk: the window stays, with nothing closed

@@ -21,6 +21,15 @@ inline std::vector<std::string> stalling_disk_env(const std::string &gate)
           "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
 }
 
+// The program's environment for a slow disk: every fsync in its
+// configuration folder takes at least ms milliseconds.
+inline std::vector<std::string> slow_disk_env(int ms)
+{
+  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+  return {"LD_PRELOAD=" STALLING_FSYNC_LIBRARY, "BRENMOOR_TEST_SLOW_FSYNC_MS=" + std::to_string(ms),
+          "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
+}
+
 // Starts the game with the script and the program on that disk, waits for
 // the program's first status report, then stops the disk: from here on
 // every save the program makes hangs in fsync until the gate file it

@@ -81,6 +81,13 @@ TEST(UrlDetect, TableOfLines)
       {"a.b.c", "a.b", "-"},
       {"example..com", "example", "-"},
       {"EXAMPLE.COM", "EXAMPLE", "-"},
+      // The name's ending: two to four lowercase letters, one under, at
+      // and one over both bounds.
+      {"visit example.c now", "example", "-"},
+      {"visit example.co now", "example", "example.co"},
+      {"visit example.org now", "example", "example.org"},
+      {"visit example.info now", "example", "example.info"},
+      {"visit example.works now", "example", "-"},
       {"example.museum", "example", "-"},
       {"example.info/page", "page", "example.info/page"},
       {"localhost:8080", "local", "-"},

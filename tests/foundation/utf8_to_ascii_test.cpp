@@ -161,3 +161,19 @@ TEST(Utf8ToAscii, TextBufferIsCutAt5999)
   EXPECT_EQ(ZORV_TEXT_BUFFER_SIZE, out.length());
   EXPECT_EQ(5999u, strlen(out.text()));
 }
+
+// Printable ASCII passes as it is, up to and with both ends of its range
+// (the space and the tilde); the code points just outside are not printable
+// and never pass as they are.
+TEST(Utf8ToAscii, PrintableAsciiPassesAsItIsToBothEnds)
+{
+  for (int cp = 32; cp <= 126; cp++)
+  {
+    SCOPED_TRACE(cp);
+    std::string one(1, (char)cp);
+    EXPECT_EQ(one, convert(one));
+    EXPECT_EQ("a" + one + "b", convert("a" + one + "b"));
+  }
+  for (const char *outside : {"\x1f", "\x7f"})
+    EXPECT_NE(std::string(outside), convert(outside));
+}

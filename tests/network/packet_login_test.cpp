@@ -178,8 +178,23 @@ TEST_F(PacketLogin, UnknownUserIsRefusedOnce)
   EXPECT_EQ(std::string::npos, log.find('\x1b'));
 }
 
+// The server sees the login of an entry with a name, and none at all from
+// the same entry without one: the connection ends at the client, before
+// any login leaves it.
 TEST_F(PacketLogin, EntryWithoutUserNameSendsNoLogin)
 {
+  test_incoming_usernames().clear();
+  {
+    test_game_server server;
+    ASSERT_EQ(1, server.start(0, password));
+    client_entry named(server.listener.port, password);
+    ASSERT_GT(named.start_connection(), 0);
+    ASSERT_TRUE(pump(&server, [&] { return named.is_connected() && server.entry.is_connected(); }));
+    ASSERT_EQ(1u, test_incoming_usernames().size());
+    named.close_connection("test over");
+    pump(&server, [&] { return !named.closes.empty(); });
+  }
+  test_incoming_usernames().clear();
   test_game_server server;
   ASSERT_EQ(1, server.start(0, password));
   client_entry nameless(server.listener.port, password);
@@ -190,6 +205,9 @@ TEST_F(PacketLogin, EntryWithoutUserNameSendsNoLogin)
   EXPECT_EQ("No credentials available.", nameless.reasons[0]);
   EXPECT_EQ((std::vector<std::string>{"no credentials available"}), nameless.closes);
   EXPECT_EQ(nullptr, nameless.connection());
+  // No login reached the server, not even one with an empty name.
+  pump(&server, [] { return false; }, 0.2);
+  EXPECT_TRUE(test_incoming_usernames().empty());
   EXPECT_TRUE(server.entry.statuses.empty());
 }
 

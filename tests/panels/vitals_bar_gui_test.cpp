@@ -95,6 +95,33 @@ TEST_F(VitalsBar, AMarkExactlyAtTheCurrentValueIsReached)
   }
 }
 
+// The marks stand at the hundreds inside the bar, never at its end: a full
+// bar (and one a point short of full) shows its last mark one hundred
+// below the maximum, and nothing where a mark at the maximum would stand.
+TEST_F(VitalsBar, AFullBarHasNoMarkAtItsEnd)
+{
+  for (int value : {299, 300})
+  {
+    SCOPED_TRACE(value);
+    int fields[VITALS_FIELDS] = {value, 300, value, 300, value, 300};
+    memcpy(figures.vitals, fields, sizeof(fields));
+    zorv_bitmap s(600, 21);
+    draw(s, 1, 0);
+    const vitals_layout &l = bar->bar_layout();
+    const int xs[3] = {l.hp_x, l.mana_x, l.move_x};
+    for (int i = 0; i < 3; i++)
+    {
+      SCOPED_TRACE(i);
+      int last = l.bar_width * 200 / 300 + xs[i];
+      EXPECT_EQ(opaque(edges[i]), pixel_at(s, last, l.bar_y - 1));
+      EXPECT_EQ(opaque(fills[i]), pixel_at(s, last, l.bar_y + l.bar_height + 1));
+      int end = l.bar_width + xs[i];
+      EXPECT_FALSE(opaque(edges[i]) == pixel_at(s, end, l.bar_y - 1));
+      EXPECT_FALSE(opaque(fills[i]) == pixel_at(s, end, l.bar_y + l.bar_height + 1));
+    }
+  }
+}
+
 TEST_F(VitalsBar, ExperienceFractionsAreLayeredShortestOnTop)
 {
   // Sorted as the "xpp" tag leaves them; a 0 ends the list.

@@ -7,7 +7,10 @@
  * is over it creates the name followed by ".answered", so that a test knows
  * whether the program waited for the disk. While the file named by
  * BRENMOOR_TEST_FULL_FILE exists, such an fsync fails as a full disk does
- * (ENOSPC), and the save it ends must not be taken for done. */
+ * (ENOSPC), and the save it ends must not be taken for done. With
+ * BRENMOOR_TEST_SLOW_FSYNC_MS set, every such fsync takes at least that many
+ * milliseconds: a slow disk, on which a test knows how few files a given
+ * time can write however fast the machine is. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -39,6 +42,9 @@ int fsync(int fd)
     errno = ENOSPC;
     return -1;
   }
+  const char *slow = getenv("BRENMOOR_TEST_SLOW_FSYNC_MS");
+  if (slow && atoi(slow) > 0 && config_folder_file(fd))
+    usleep((useconds_t)atoi(slow) * 1000);
   const char *gate = getenv("BRENMOOR_TEST_STALL_FILE");
   if (gate && access(gate, F_OK) == 0 && config_folder_file(fd))
   {

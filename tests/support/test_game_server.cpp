@@ -97,8 +97,15 @@ std::vector<test_status_report> &test_unbound_status_reports()
   return reports;
 }
 
+std::vector<std::string> &test_incoming_usernames()
+{
+  static std::vector<std::string> names;
+  return names;
+}
+
 void test_server_connection::handle_incoming_username(const char *username)
 {
+  test_incoming_usernames().push_back(username ? username : "");
   zorv_remote_server_entry *found = find_entry_for_username(username);
   if (!found)
     return;

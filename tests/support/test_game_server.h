@@ -37,6 +37,8 @@ struct test_status_report
   std::string reason;
 };
 std::vector<test_status_report> &test_unbound_status_reports();
+// Every user name a login brought to an accepting connection, in order.
+std::vector<std::string> &test_incoming_usernames();
 
 // The accepting connection: answers a known user name with the entry's
 // stored hash when the entry keeps one, else with its password.

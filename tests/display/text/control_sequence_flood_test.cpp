@@ -242,6 +242,8 @@ TEST(ControlSequenceFlood, ResetsWithTextBetweenCostTheirText)
       {"a line", "some line of text\n", REPEATS},
       {"a colour and a tab", "\x1b[31mx\ty", REPEATS},
       {"a screen of lines", repeated("some line of text\n", 60), 3000},
+      {"under the close bound", std::string(ZORV_RESET_CLOSE_BYTES - 1, 'w'), 60},
+      {"at the close bound", std::string(ZORV_RESET_CLOSE_BYTES, 'w'), 60},
       {"past the close bound", std::string(ZORV_RESET_CLOSE_BYTES + 1, 'w'), 60},
   };
   for (auto &r : rows)

@@ -23,14 +23,6 @@
 
 namespace
 {
-std::string last_report(const program_session &s)
-{
-  std::string report;
-  for (const std::string &line : s.sent_lines())
-    if (line.rfind("vclstatus ", 0) == 0)
-      report = line;
-  return report;
-}
 
 // Once the game's last login (Oriel) is in force and the program is done,
 // the player turns the health bar off with Ctrl+P; 1 when the game heard it.
@@ -42,18 +34,6 @@ int oriel_changes_a_setting(program_session &s, double seconds)
   int reports = s.count_sent_starting("vclstatus ");
   return s.key("ctrl+p") && s.wait_sent_starting("vclstatus ", reports + 1, session_seconds(20)) &&
          status_field(last_report(s), "hpbar_enable") == "0";
-}
-
-std::string screen_holding(program_session &s, const std::string &wanted)
-{
-  std::string text;
-  wait_until(
-      [&] {
-        text = screen_text(s);
-        return text.find(wanted) != std::string::npos;
-      },
-      session_seconds(30));
-  return text;
 }
 
 int temporaries_in(const std::string &folder)

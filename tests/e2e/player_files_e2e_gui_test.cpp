@@ -65,21 +65,6 @@ std::vector<std::string> files_in(const std::string &folder)
   return names;
 }
 
-// The main output's text once it holds what is looked for (notices join
-// the output at a tick after the window shows); the last text read when it
-// never does.
-std::string screen_holding(program_session &s, const std::string &wanted)
-{
-  std::string text;
-  wait_until(
-      [&] {
-        text = screen_text(s);
-        return text.find(wanted) != std::string::npos;
-      },
-      session_seconds(30));
-  return text;
-}
-
 // The first line of a file without reading all of it (a log may be large).
 std::string first_line(const std::string &path)
 {

@@ -22,14 +22,6 @@ namespace
 // The health bar's flag in the status report.
 std::string hpbar_flag(const std::string &report) { return status_field(report, "hpbar_enable"); }
 
-std::string last_report(const program_session &s)
-{
-  std::string report;
-  for (const std::string &line : s.sent_lines())
-    if (line.rfind("vclstatus ", 0) == 0)
-      report = line;
-  return report;
-}
 
 // Logs in, turns the health bar off with Ctrl+P and waits until the game
 // has been told; 1 when all of that happened.

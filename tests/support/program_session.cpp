@@ -709,6 +709,15 @@ const char *const status_numbers[] = {"current_theme", "current_background_theme
 const int status_flag_count = (int)(sizeof(status_flags) / sizeof(status_flags[0]));
 }  // namespace
 
+std::string last_report(const program_session &s)
+{
+  std::string report;
+  for (const std::string &line : s.sent_lines())
+    if (line.rfind("vclstatus ", 0) == 0)
+      report = line;
+  return report;
+}
+
 std::string status_field(const std::string &report, const std::string &name)
 {
   std::vector<std::string> w = words(report);

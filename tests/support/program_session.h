@@ -250,6 +250,8 @@ class program_session
 // ("system_audio", "hint_button_enable", "current_theme", ...); empty when
 // the line is no report or has no such field.
 std::string status_field(const std::string &report, const std::string &name);
+// The last "vclstatus" report the server received; empty when none came.
+std::string last_report(const program_session &s);
 // How many times part occurs in text (overlapping ones too).
 size_t count_of(const std::string &text, const std::string &part);
 // Every field name of a report, in the order the program writes them.

@@ -34,6 +34,18 @@ std::string saved_log_text(const std::string &html)
 
 std::string screen_text(program_session &s) { return saved_log_text(s.screen_html(session_seconds(30))); }
 
+std::string screen_holding(program_session &s, const std::string &wanted)
+{
+  std::string text;
+  wait_until(
+      [&] {
+        text = screen_text(s);
+        return text.find(wanted) != std::string::npos;
+      },
+      session_seconds(30));
+  return text;
+}
+
 unsigned long open_save_logfile_dialog(program_session &s)
 {
   if (!s.wait_idle(session_seconds(30)) || !s.key(menu_keys("alt+f", 2)))

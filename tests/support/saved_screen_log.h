@@ -16,6 +16,10 @@ std::string saved_log_text(const std::string &html);
 // output holds; empty when it did not answer in time.
 std::string screen_text(program_session &s);
 
+// The main output's text once it holds wanted (notices join the output at
+// a tick after the window shows); the last text read when it never does.
+std::string screen_holding(program_session &s, const std::string &wanted);
+
 // Once the program is done, opens File, Save Logfile (the File menu's
 // third item) and waits until the program is done with it: the toolkit's
 // file chooser, with the keyboard in its name field; 0 when a wait ran out.

@@ -23,8 +23,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,35 @@ TEST(PlayerFilesEndToEnd, DebugLogAtItsBoundKeepsTheEarlierSession)
   EXPECT_GT(count_of(read_file(log), "\n"), 5u) << read_file(log);
 }
 
+namespace
+{
+// What fills a debug log: each kind of line (its first 60 characters) with
+// how many lines and bytes it takes, the biggest first.
+std::string log_kinds(const std::string &text)
+{
+  std::map<std::string, std::pair<size_t, size_t>> kinds;
+  size_t start = 0;
+  while (start < text.size())
+  {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    auto &k = kinds[text.substr(start, std::min<size_t>(60, end - start))];
+    k.first++;
+    k.second += end - start;
+    start = end;
+  }
+  std::vector<std::pair<size_t, std::string>> order;
+  for (const auto &k : kinds)
+    order.push_back({k.second.second, std::to_string(k.second.first) + " lines, " + std::to_string(k.second.second) +
+                                          " bytes: " + k.first});
+  std::sort(order.rbegin(), order.rend());
+  std::string out = "the log's biggest kinds of line:\n";
+  for (size_t i = 0; i < order.size() && i < 12; i++)
+    out += order[i].second + (order[i].second.back() == '\n' ? "" : "\n");
+  return out;
+}
+}  // namespace
+
 // A flood of stray ';' marks and of sounds the soundpack does not have,
 // at the level that logs warnings and with an audio device: the log grows
 // by a bounded amount (one report a second of each kind), and the earlier
@@ -222,8 +253,8 @@ TEST(PlayerFilesEndToEnd, FloodOfGameTextDoesNotFloodTheLog)
   ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   EXPECT_EQ("EARLIER SESSION: the line the player looks for\n", first_line(log));
   // 400 KB of marks and 3 MB of sound tags; a few reports a second at most.
-  EXPECT_LT(size, 1024 * 1024);
   std::string text = read_file(log);
+  EXPECT_LT(size, 1024 * 1024) << log_kinds(text);
   EXPECT_NE(std::string::npos, text.find("semicolon found?")) << text.substr(0, 4000);
   EXPECT_NE(std::string::npos, text.find("no sound available for 'nosuch/")) << text.substr(0, 4000);
   // The line names the whole of the tag's data, as the game sent it.

@@ -421,7 +421,17 @@ VConfig *VConfig::login_record(const char *name, VConfig *current)
         system_config.records_made++;
       else
         tell_no_room(name);
-      record = create_new_config(name, current);
+      if (!room && current && current->provisional_record)
+      {
+        // The one record a flood of new names plays with takes each name in
+        // turn: it was made as a copy of the record before it, as a new one
+        // would be, and nothing the player did has changed it since. Kept
+        // as it is, a name after name costs no switch of record.
+        current->set_name(name);
+        record = current;
+      }
+      else
+        record = create_new_config(name, current);
       if (!room && record)
         record->provisional_record = 1;
     }

@@ -315,8 +315,16 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
     reset_system_config();
     start_default();
     captured_log log(1);
+    VConfig *first_past_the_cap = nullptr;
     for (int i = 0; i < 300; i++)
+    {
       store.login_config_switch(("New" + std::to_string(i)).c_str());
+      if (!first_past_the_cap && system_config.current_char_cfg->provisional())
+        first_past_the_cap = system_config.current_char_cfg;
+    }
+    // Past the cap one record takes each new name in turn: a flood of names
+    // costs no switch of record a name.
+    EXPECT_EQ(first_past_the_cap, system_config.current_char_cfg);
     int named = 0, provisional = 0;
     for (VConfig *r = system_config.records.get(); r; r = r->next())
     {

@@ -54,24 +54,16 @@ place record_place(program_session &s, const std::string &character)
 
 // Ctrl+1 opens the popup once the game has made it and the script has
 // reached its wait step wait_text; the popup's place on the screen once
-// the window manager has framed it where the program asked.
+// the program says it is done, which includes every window standing where
+// it asked to be (two reads alike could be two reads before the window
+// manager moved it).
 int open_popup(program_session &s, const std::string &wait_text, place *shown)
 {
   unsigned long popup = s.key_for_window(wait_text, "ctrl+1", "Who is here", session_seconds(15));
-  if (!popup || !s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)))
+  if (!popup || !s.wait_sent_starting("vclwindow open who", 1, session_seconds(15)) ||
+      !s.wait_idle(session_seconds(30)))
     return 0;
-  place last;
-  return wait_until(
-      [&] {
-        place now;
-        if (!s.window_place(popup, &now.x, &now.y, &now.width, &now.height))
-          return 0;
-        int settled = now == last;
-        last = now;
-        *shown = now;
-        return settled;
-      },
-      session_seconds(10));
+  return s.window_place(popup, &shown->x, &shown->y, &shown->width, &shown->height);
 }
 }  // namespace
 

@@ -140,7 +140,10 @@ TEST_F(TagFlood, LoginsUnderNewNamesWriteFewFiles)
   EXPECT_EQ(0, s.quit_by_typing(session_seconds(30))) << s.context();
   int files = count_files(s.config_file("char_configs"), ".cfg");
   printf("character files after 5000 logins under new names: %d\n", files);
-  EXPECT_LE(files, 200);
+  // The cap's 200, and the character in force at the exit, which is
+  // written whatever the caps counted.
+  EXPECT_LE(files, 201);
+  EXPECT_NE("", read_file(s.config_file("char_configs/Mira.cfg"))) << "the character played at the exit";
   // Tarn's record was written before the flood began.
   EXPECT_NE("", read_file(s.config_file("char_configs/Tarn.cfg")));
 }

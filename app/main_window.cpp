@@ -316,16 +316,6 @@ wxSize main_window_first_size(const wxRect &work_area)
   return wxSize(w, h);
 }
 
-void wx_center_window(wxWindow *window)
-{
-  if (!window)
-    return;
-  wxRect area = wx_screen_area(window, "wx_center_window");
-  int w, h;
-  window->GetSize(&w, &h);
-  window->Move(area.GetX() + (area.width - w) / 2, area.GetY() + (area.height - h) / 2);
-}
-
 void zorv_mw::apply_text_font()
 {
   if (!text_font)

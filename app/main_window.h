@@ -359,7 +359,6 @@ class zorv_mw : public window_host_holder,
 };
 
 void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
-void wx_center_window(wxWindow *window);
 // The client area of the screen that shows window. A size that is not
 // positive is logged under the caller's name and taken as 640 by 480.
 wxRect wx_screen_area(wxWindow *window, const char *caller);

@@ -304,11 +304,6 @@ void fput_int_rows(FILE *file, const char *prefix, const int *array, int count)
   put_rows(file, prefix, array, count);
 }
 
-void fput_char_rows(FILE *file, const char *prefix, const char *array, int count)
-{
-  put_rows(file, prefix, array, count);
-}
-
 int text_starts_with(const char *text, const char *prefix)
 {
   if (!text || !prefix)

@@ -232,11 +232,6 @@ int zorv_xml_reader::read_markup(char *dest, int size)
   return 1;
 }
 
-int zorv_xml_reader::read_block(char *dest, int size, int in_tag)
-{
-  return read_block_status(dest, size, in_tag) > 0;
-}
-
 int zorv_xml_reader::read_tag(char *dest, int size)
 {
   if (!dest)

@@ -95,14 +95,6 @@ void remote_server::write_raw_data(const char *data, int length)
   append_raw(data, length, "Error in remote_server::write_raw_data() - not enough space in outgoing buffer?\n");
 }
 
-void remote_server::write_text(const char *text)
-{
-  if (!text || !text[0])
-    return;
-  append_raw(text, (int)strlen(text),
-             "Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
-}
-
 void remote_server::write_line(const char *text)
 {
   if (!text)

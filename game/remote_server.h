@@ -40,7 +40,6 @@ class remote_server : public zorv_remote_server_entry
   // host: a name or a dotted quad (checked against the server certificate).
   int start_packet_connect(const char *host_name, int port_number, const char *password);
   void write_raw_data(const char *data, int length);
-  void write_text(const char *text);
   // The text and a newline, never split over two packets: when they do not
   // fit behind what is buffered, the buffer leaves first as its own packet.
   // Only a line longer than the whole buffer is cut (keeping its newline).

@@ -86,17 +86,12 @@ class zorv_remote_server_entry
   int start_connection();
   void close_connection(const char *reason);
   int is_connected();
-  int no_login_pending();
   // Takes the packet in every case.
   void write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
   // Takes the transaction: without a connection it is reported and dropped.
   void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction);
-  void answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int accepted);
   const char *status_text();
-  const char *peer_address();
   uint16_t next_outgoing_sequence();
-  uint16_t last_incoming_sequence();
-  zorv_socket_packet_transaction *pending_transactions();
   // This entry's second of zorv_remote_server_poll(): the authentication
   // time-out, or the reconnect when its interval has passed.
   void poll_tick();

@@ -185,12 +185,6 @@ void zorv_server_socket_packet_base::report_server_auth_success(const char *)
                   "no server auth success handler");
 }
 
-void zorv_server_socket_packet_base::finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
-                                                        int success)
-{
-  manager.finish_transaction(std::move(transaction), success);
-}
-
 void zorv_server_socket_packet_base::start_client_auth(const char *username, const char *password, int stored_hash)
 {
   manager.start_client_auth(username, password, stored_hash);

@@ -69,7 +69,6 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
   virtual void report_server_auth_failure(const char *reason);
   virtual void report_server_auth_success(const char *username);
 
-  void finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int success);
   void start_client_auth(const char *username, const char *password, int stored_hash);
   void start_server_auth();
   void send_nonce_response_password(const char *username, const char *password);

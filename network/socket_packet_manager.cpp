@@ -214,14 +214,6 @@ int zorv_socket_packet_manager::handle_transaction_packet(std::unique_ptr<zorv_s
   return 1;
 }
 
-int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(
-    std::unique_ptr<zorv_socket_packet_buffer> packet)
-{
-  if (handshake_pending())
-    return 0;
-  return handle_transaction_packet(std::move(packet));
-}
-
 int zorv_socket_packet_manager::request_within_cap()
 {
   long long second = (long long)(zorv_monotonic_ms() / 1000);

@@ -68,36 +68,6 @@ void zorv_socket_packet_transaction::process_callback(int)
   transaction_error("Error in zorv_socket_packet_transaction::process_callback(), this should never be invoked.");
 }
 
-int zorv_socket_packet_transaction::is_empty()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
-    return 0;
-  }
-  return incoming->fully_read();
-}
-
-int zorv_socket_packet_transaction::get_byte()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_byte(), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_byte();
-}
-
-int zorv_socket_packet_transaction::get_line(char *destination, int size)
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_line(dest, len), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_line(destination, size);
-}
-
 int zorv_socket_packet_transaction::get_data(void *destination, int count)
 {
   if (!incoming)
@@ -126,14 +96,4 @@ int zorv_socket_packet_transaction::write(const char *text)
     return 0;
   }
   return outgoing->write_string(text);
-}
-
-int zorv_socket_packet_transaction::write(unsigned char byte)
-{
-  if (!outgoing)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::write(ch), null outgoing packet?");
-    return 0;
-  }
-  return outgoing->write_char(byte);
 }

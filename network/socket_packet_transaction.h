@@ -33,13 +33,9 @@ class zorv_socket_packet_transaction
 
   // 1 when a packet was received: the request, or the reply once it came.
   int has_incoming() const { return incoming != nullptr; }
-  int is_empty();
-  int get_byte();
-  int get_line(char *destination, int size);
   int get_data(void *destination, int count);
   int write(const void *data, int count);
   int write(const char *text);
-  int write(unsigned char byte);
 
   uint16_t sequence() const { return sequence_number; }
   uint16_t transaction_type() const { return type_code; }

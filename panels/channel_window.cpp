@@ -249,14 +249,6 @@ void zorv_channel_window::select_channel(const char *name)
   set_visible(visible);
 }
 
-channel_entry *zorv_channel_window::get_current_channel()
-{
-  if (current_entry && current_entry->page == page_shown)
-    return current_entry;
-  current_entry = first_on_page(page_shown);
-  return current_entry;
-}
-
 void zorv_channel_window::switch_page()
 {
   page_shown = page_shown ? 0 : 1;

@@ -203,7 +203,7 @@ void remote_server::handle_incoming_web_login_token(zorv_socket_packet_buffer *p
   secure_wipe(private_key, sizeof(private_key));
 }
 
-int remote_server::process_received_transaction(zorv_socket_packet_transaction *transaction)
+int remote_server::process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   (void)transaction;
   if (level_above(1))

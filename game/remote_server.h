@@ -30,7 +30,7 @@ class remote_server : public zorv_remote_server_entry
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;
   void received_packets_done() override;
-  int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
+  int process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction) override;
   void connection_status_report(int status, const char *reason) override;
   std::unique_ptr<zorv_server_socket_remote_connection> create_socket() override;
   void notify_connection_closed(const char *reason) override;

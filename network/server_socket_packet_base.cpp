@@ -136,7 +136,7 @@ void zorv_server_socket_packet_base::packet_received(zorv_socket_packet_buffer *
   process_received_packet_external(packet);
 }
 
-int zorv_server_socket_packet_base::transaction_received(zorv_socket_packet_transaction *transaction)
+int zorv_server_socket_packet_base::transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   return process_received_transaction_external(transaction);
 }

@@ -259,16 +259,13 @@ void zorv_socket_packet_manager::handle_request(std::unique_ptr<zorv_socket_pack
   sequence_received = t->sequence();
   int accepted = 0;
   if (events)
-    accepted = events->transaction_received(t.get());
+    accepted = events->transaction_received(t);
   else
     debug_message("Error in zorv_socket_packet_manager::handle_request(), transaction "
                   "callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
-  if (accepted && t->reply_deferred())
-  {
-    t.release();  // the receiver holds it now, until it calls finish_transaction
-    return;
-  }
+  if (!t)
+    return;  // the receiver took it, to answer it later through finish_transaction
   finish_transaction(std::move(t), accepted);
 }
 

@@ -18,7 +18,7 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
     : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence_number(0),
-      type_code((uint16_t)type), age(0), deferred_reply(0)
+      type_code((uint16_t)type), age(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
   outgoing->write_data(head, 4);
@@ -27,7 +27,7 @@ zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(std::unique_ptr<zorv_socket_packet_buffer> request)
     : incoming(std::move(request)),
       outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence_number(0),
-      type_code(0), age(0), deferred_reply(0)
+      type_code(0), age(0)
 {
   incoming->rewind_payload();
   sequence_number = transaction_read_u16(incoming.get());

@@ -39,10 +39,6 @@ class zorv_socket_packet_transaction
 
   uint16_t sequence() const { return sequence_number; }
   uint16_t transaction_type() const { return type_code; }
-  // The receiver of a request keeps it and answers later, through the
-  // manager's finish_transaction (zorv_packet_manager_events).
-  void defer_reply() { deferred_reply = 1; }
-  int reply_deferred() const { return deferred_reply; }
   // Drops the request and the reply being built, for a request held and
   // never answered.
   void drop_packets();
@@ -69,7 +65,6 @@ class zorv_socket_packet_transaction
   uint16_t sequence_number;
   uint16_t type_code;
   int age;
-  int deferred_reply;
 };
 
 // The next two payload bytes as a little-endian number: the sequence and

@@ -6,7 +6,7 @@
 //   The message hook      debug_message(_format), enable/disable/mask, the
 //                         log level, debug_dump_text, zorv_client_debug_log
 //   Repeat limiters       text_hash, the second's counts and samples,
-//                         zorv_repeat_limiter_pass and _allow, the flush,
+//                         zorv_repeat_limiter_allow, the flush,
 //                         zorv_client_debug_log_limited, debug_message_limited
 //   Naming and opening    the file's name and autoopen name, try_open, close,
 //                         and what the file's state reports

@@ -105,7 +105,7 @@ void remote_server::write_line(const char *text)
   if (length + 1 > (size_t)REMOTE_SERVER_OUTGOING_SIZE)
   {
     if (level_above(0))
-      zorv_client_debug_log("Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
+      zorv_client_debug_log("Error in remote_server::write_line() - not enough space in outgoing buffer?\n");
     length = REMOTE_SERVER_OUTGOING_SIZE - 1;
   }
   memcpy(outgoing + outgoing_used, text, length);

@@ -448,7 +448,7 @@ int zorv_http_data_processor_oline::send_response_501()
 void zorv_http_data_processor_oline::queue_last_chunk()
 {
   outgoing.write_string("0\r\n\r\n");
-  // The last chunk is written once; end_message knows by this flag.
+  // The last chunk is written once.
   chunked_output_active = 0;
 }
 

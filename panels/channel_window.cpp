@@ -4,7 +4,7 @@
 //                     add_channel, the divert channel
 //   Text              deliver, display_socket_data, the changed flags,
 //                     refresh_changed_panes, remove_all_channels
-//   Choosing          select_channel, get_current_channel, switch_page,
+//   Choosing          select_channel, switch_page,
 //                     page_button_pressed, active_pane, following, selection
 //   Look and layout   change_font, set_visible, tab_row, place_pane,
 //                     place_tabs, layout, regenerate

@@ -36,12 +36,6 @@ char launcher_version[LAUNCHER_VERSION_SIZE] = "";
 static wxIconBundle icon_bundle;
 static int icon_bundle_set = 0;
 
-void add_application_icon(const wxIcon &icon)
-{
-  icon_bundle.AddIcon(icon);
-  icon_bundle_set = 1;
-}
-
 const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : nullptr; }
 
 int ssl_boot_check()

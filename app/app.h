@@ -46,7 +46,6 @@ extern char launcher_version[LAUNCHER_VERSION_SIZE];
 void process_command_line_argument(int position, const char *argument, int *expecting_version);
 
 int ssl_boot_check();
-void add_application_icon(const wxIcon &icon);
 // The process-wide icon bundle that every frame applies once it holds an icon.
 const wxIconBundle *application_icons();
 

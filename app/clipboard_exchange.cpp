@@ -129,18 +129,4 @@ void resize_debug_function(const char *label, int end, int a, int b)
   fflush(nullptr);
 }
 
-void resize_debug_window(const char *label, int end, wxWindow *window)
-{
-  int w = 0, h = 0;
-  if (window)
-    window->GetSize(&w, &h);
-  resize_debug_function(label, end, w, h);
-}
-
-void resize_debug_event(const char *label, int end, const wxSizeEvent &event)
-{
-  wxSize size = event.GetSize();
-  resize_debug_function(label, end, size.GetWidth(), size.GetHeight());
-}
-
 int resize_debug_depth() { return resize_depth; }

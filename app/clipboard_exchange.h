@@ -17,8 +17,6 @@ void set_clipboard_data(const wxString &text);
 // A diagnostic trace of nested window sizes on standard output: start
 // lines indent the lines that follow by 3, end lines take it back.
 void resize_debug_function(const char *label, int end, int a, int b);
-void resize_debug_window(const char *label, int end, wxWindow *window);
-void resize_debug_event(const char *label, int end, const wxSizeEvent &event);
 // The current depth (0 at start).
 int resize_debug_depth();
 

@@ -139,12 +139,6 @@ void game_session::send_line(const char *text)
     link->send_now();
 }
 
-void game_session::send_raw(const char *data, int length)
-{
-  if (link)
-    link->write_raw_data(data, length);
-}
-
 void game_session::connect_to_server(int port)
 {
   peers.chat.clear_hint_buttons();

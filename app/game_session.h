@@ -64,7 +64,6 @@ class game_session : public remote_server_listener,
   remote_server *connection() { return link.get(); }
   int is_connected() override;
   void send_line(const char *text) override;
-  void send_raw(const char *data, int length);
   void connect_to_server(int port) override;
   void disconnect(const char *reason) override;
   // A tag as if the game had sent it.

@@ -90,7 +90,7 @@
 // background_bitmap, background_size, saved_client_size, popup_menu_items
 // and set set_constructed. The others are their owners',
 // called there and nowhere through the window:
-//   game_session        is_connected, send_line, send_raw, client_line, connect_to_server (the
+//   game_session        is_connected, send_line, client_line, connect_to_server (the
 //                       typed "ssl_connect" too), disconnect, on_disconnected,
 //                       socket_tick, reset_connection_state, enter_password_mode,
 //                       leave_password_mode; socket_process_rx_text is its

@@ -45,7 +45,7 @@ struct packet_counter : public zorv_packet_manager_events
   long long *count;
   explicit packet_counter(long long *into) : count(into) {}
   void packet_received(zorv_socket_packet_buffer *) override { ++*count; }
-  int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &) override { return 1; }
   void client_auth_failed(const char *) override {}
   void client_auth_succeeded(const char *) override {}
   void username_received(const char *) override {}

@@ -88,7 +88,7 @@ struct connection_events : public zorv_packet_manager_events
       server->received_packets_done();
   }
   void pump_finished() override { server->received_packets_done(); }
-  int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &) override { return 1; }
   void client_auth_failed(const char *) override {}
   void client_auth_succeeded(const char *) override {}
   void username_received(const char *) override {}

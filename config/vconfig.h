@@ -131,9 +131,6 @@ class VConfig
   static VConfig *login_record(const char *name, VConfig *current);
   static void setup_default_config(const char *name);
   static void load_xml_single_system_config(zorv_xml_reader *reader, const char *expected_name);
-  // Writes the system file and every named record's file; 1 when all of
-  // them were written.
-  static int save_system_config_file();
 
   // ---- the current record's fonts (setting_accessors.cpp) ----
   // Makes the live fonts follow the current record. Their users learn of

@@ -484,6 +484,3 @@ void VConfig::setup_default_config(const char *name)
   fresh.init();
   system_config.current_char_cfg = add(&fresh);
 }
-
-// The system file and the records' files are written together.
-int VConfig::save_system_config_file() { return save_system_config(); }

@@ -6,7 +6,7 @@
 //   The message hook      debug_message(_format), enable/disable/mask, the
 //                         log level, debug_dump_text, zorv_client_debug_log
 //   Repeat limiters       text_hash, the second's counts and samples,
-//                         zorv_repeat_limiter_pass and _allow, the flush,
+//                         zorv_repeat_limiter_allow, the flush,
 //                         zorv_client_debug_log_limited, debug_message_limited
 //   Naming and opening    the file's name and autoopen name, try_open, close,
 //                         and what the file's state reports
@@ -351,12 +351,6 @@ zorv_repeat_limiter::~zorv_repeat_limiter()
     }
 }
 
-int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text)
-{
-  std::lock_guard<std::mutex> guard(limiter_lock);
-  return pass_locked(limiter, text ? text : "(null)");
-}
-
 void zorv_repeat_limiters_flush(int all)
 {
   std::lock_guard<std::mutex> guard(limiter_lock);
@@ -493,8 +487,6 @@ void zorv_client_debug_logfile_close()
 }
 
 int zorv_client_debug_logfile_is_open() { return state().logfile.fd() >= 0; }
-
-const char *zorv_client_get_autoopen_debug_logfile_name() { return state().autoopen_name; }
 
 const char *zorv_client_debug_logfile_path()
 {

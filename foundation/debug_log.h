@@ -77,7 +77,6 @@ void debug_message_limited(zorv_repeat_limiter *limiter, int log_level_bits, int
                            ...) ZORV_PRINTF(4, 5);
 // 1 when text may be written now; 0 when it is held back (and counted).
 // The count is written by the limiter, not the caller.
-int zorv_repeat_limiter_pass(zorv_repeat_limiter *limiter, const char *text);
 // For callers that write their own count: 1 when a message of the
 // limiter's kind may be written now (one a second); *held_back then gets
 // the number left out since the last one. 0 counts this one as left out.
@@ -125,7 +124,6 @@ const char *zorv_client_set_autoopen_debug_logfile_name(const char *base_name);
 void zorv_client_try_open_debug_logfile();
 void zorv_client_debug_logfile_close();
 int zorv_client_debug_logfile_is_open();
-const char *zorv_client_get_autoopen_debug_logfile_name();
 const char *zorv_client_get_debug_logfile_name();
 // The path set so far (nullptr when none), without opening the file.
 const char *zorv_client_debug_logfile_path();

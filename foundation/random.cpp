@@ -68,13 +68,6 @@ void zorv_random::mix_seed(int seed)
     next();
 }
 
-void zorv_random::stir(int value)
-{
-  state[0] ^= (uint32_t)value;
-  for (int i = 0; i < 17; i++)
-    next();
-}
-
 void zorv_random::seed(int one)
 {
   reset();

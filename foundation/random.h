@@ -19,7 +19,6 @@ class zorv_random
   // Back to the saved copy.
   void restore();
   void mix_seed(int seed);
-  void stir(int value);
   // reset, mix each value in, then save.
   void seed(int one);
   void seed(int one, int two);

@@ -7,7 +7,7 @@
 //                     fget_semicolon_text, fget_tilde_string, fget_block,
 //                     fget_dblock, fget_int_row, fget_char_row,
 //                     fget_line_starts_with
-//   Writing rows      fput_int_rows, fput_char_rows, text_starts_with
+//   Writing rows      fput_int_rows, text_starts_with
 //   Extra descriptions  ~extra_desc, extra_desc_free_list, _append,
 //                     _copy_list, fput_extra_list, fget_extra_list,
 //                     fget_keyword_list
@@ -300,11 +300,6 @@ static void put_rows(FILE *file, const char *prefix, const T *array, int count)
 }
 
 void fput_int_rows(FILE *file, const char *prefix, const int *array, int count)
-{
-  put_rows(file, prefix, array, count);
-}
-
-void fput_char_rows(FILE *file, const char *prefix, const char *array, int count)
 {
   put_rows(file, prefix, array, count);
 }

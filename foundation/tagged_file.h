@@ -40,7 +40,6 @@ int fget_line_starts_with(FILE *file, const char *text);
 // Rows of ten: prefix + group number, " %d" per value, newline; then an
 // empty line.
 void fput_int_rows(FILE *file, const char *prefix, const int *array, int count);
-void fput_char_rows(FILE *file, const char *prefix, const char *array, int count);
 
 // An extra description: "#E" numbers and the "#S", "#L" and "#A" texts (an
 // absent text is nullptr: it writes no line). Each record owns the rest of

@@ -62,8 +62,6 @@ const char *next_arg(const char *text)
   return *p ? p : nullptr;
 }
 
-char *next_arg(char *text) { return (char *)next_arg((const char *)text); }
-
 const char *next_arg_eol(const char *text)
 {
   if (!text)
@@ -81,8 +79,6 @@ const char *next_arg_eol(const char *text)
   return (*p && *p != '\n') ? p : nullptr;
 }
 
-char *next_arg_eol(char *text) { return (char *)next_arg_eol((const char *)text); }
-
 const char *last_arg(const char *text)
 {
   if (!text)
@@ -95,8 +91,6 @@ const char *last_arg(const char *text)
     last = p;
   return last;
 }
-
-char *last_arg(char *text) { return (char *)last_arg((const char *)text); }
 
 int word_equal_nocase(const char *a, const char *b)
 {

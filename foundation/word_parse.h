@@ -17,13 +17,10 @@ int is_word_separator(char c);
 
 // The start of the second word, or nullptr when there is none.
 const char *next_arg(const char *text);
-char *next_arg(char *text);
 // As next_arg, but only space separates and a newline ends the text.
 const char *next_arg_eol(const char *text);
-char *next_arg_eol(char *text);
 // The start of the last word (the argument itself when it holds one word).
 const char *last_arg(const char *text);
-char *last_arg(char *text);
 // The first non-separator character, or nullptr when the text holds no word.
 const char *first_word(const char *text);
 

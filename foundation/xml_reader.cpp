@@ -2,7 +2,7 @@
 //   Reports and the tag stack  report_with_text, push_stack_entry,
 //                              pop_stack_entry, compact_string
 //   Blocks                     read_block_status, report_refused_block,
-//                              read_markup, read_block
+//                              read_markup
 //   Tags and data              read_tag, read_closing_tag, read_data (text,
 //                              number), read_cdata, skip_chunk, skip_data
 //   The header                 header_item, check_xml_header_string
@@ -130,12 +130,12 @@ int zorv_xml_reader::read_block_status(char *dest, int size, int in_tag)
 {
   if (!dest)
   {
-    XML_REPORT("Error in zorv_xml_reader::read_block(), NULL dest?", LOG_MISUSE);
+    XML_REPORT("Error in zorv_xml_reader::read_block_status(), NULL dest?", LOG_MISUSE);
     return -1;
   }
   if (size <= 0)
   {
-    XML_REPORT("Error in zorv_xml_reader::read_block(), dest is too small?", LOG_MISUSE);
+    XML_REPORT("Error in zorv_xml_reader::read_block_status(), dest is too small?", LOG_MISUSE);
     return -1;
   }
   int stored = 0, bad = 0, c;
@@ -144,7 +144,7 @@ int zorv_xml_reader::read_block_status(char *dest, int size, int in_tag)
     if (c < 0)
     {
       dest[stored] = 0;
-      XML_REPORT("Warning in zorv_xml_reader::read_block(), file corruption - got EOF before trailing bracket.",
+      XML_REPORT("Warning in zorv_xml_reader::read_block_status(), file corruption - got EOF before trailing bracket.",
                  LOG_PROTOCOL);
       return -1;
     }
@@ -156,9 +156,9 @@ int zorv_xml_reader::read_block_status(char *dest, int size, int in_tag)
     }
   }
   if (in_tag && c == '<')
-    XML_REPORT("Warning in zorv_xml_reader::read_block(), got second open bracket?", LOG_PROTOCOL);
+    XML_REPORT("Warning in zorv_xml_reader::read_block_status(), got second open bracket?", LOG_PROTOCOL);
   if (!in_tag && c == '>')
-    XML_REPORT("Warning in zorv_xml_reader::read_block(), got second closing bracket?", LOG_PROTOCOL);
+    XML_REPORT("Warning in zorv_xml_reader::read_block_status(), got second closing bracket?", LOG_PROTOCOL);
   dest[stored] = 0;
   if (bad)
   {
@@ -172,7 +172,7 @@ int zorv_xml_reader::read_block_status(char *dest, int size, int in_tag)
 // A refused block is never shown: it may be a password.
 void zorv_xml_reader::report_refused_block()
 {
-  report_with_text("Warning in zorv_xml_reader::read_block(), refused a block holding a control or non-ASCII "
+  report_with_text("Warning in zorv_xml_reader::read_block_status(), refused a block holding a control or non-ASCII "
                    "character in '",
                    tag_stack ? tag_stack->name : "", "'.", LOG_PROTOCOL);
 }
@@ -180,7 +180,7 @@ void zorv_xml_reader::report_refused_block()
 // Everything after a '<' up to the end of its markup. Comments ("<!--" to
 // "-->") may hold anything, '<' and '>' included; declarations ("<!" or
 // "<?") may run over several lines; both keep only the first size - 1
-// characters, line breaks and tabs as spaces. Tags are read as read_block
+// characters, line breaks and tabs as spaces. Tags are read as read_block_status
 // reads them. 1 good, 0 refused, -1 bad arguments or the end of input.
 int zorv_xml_reader::read_markup(char *dest, int size)
 {
@@ -195,7 +195,7 @@ int zorv_xml_reader::read_markup(char *dest, int size)
     if (c < 0)
     {
       dest[stored] = 0;
-      XML_REPORT("Warning in zorv_xml_reader::read_block(), file corruption - got EOF before trailing bracket.",
+      XML_REPORT("Warning in zorv_xml_reader::read_block_status(), file corruption - got EOF before trailing bracket.",
                  LOG_PROTOCOL);
       return -1;
     }
@@ -210,7 +210,7 @@ int zorv_xml_reader::read_markup(char *dest, int size)
       break;
     if (c == '<' && !comment)
     {
-      XML_REPORT("Warning in zorv_xml_reader::read_block(), got second open bracket?", LOG_PROTOCOL);
+      XML_REPORT("Warning in zorv_xml_reader::read_block_status(), got second open bracket?", LOG_PROTOCOL);
       break;
     }
     dashes = c == '-' ? dashes + 1 : 0;
@@ -230,11 +230,6 @@ int zorv_xml_reader::read_markup(char *dest, int size)
   if (!comment)
     compact_string(dest);
   return 1;
-}
-
-int zorv_xml_reader::read_block(char *dest, int size, int in_tag)
-{
-  return read_block_status(dest, size, in_tag) > 0;
 }
 
 int zorv_xml_reader::read_tag(char *dest, int size)

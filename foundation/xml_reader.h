@@ -57,7 +57,6 @@ class zorv_xml_reader
   void skip_data();
 
   int skip_chunk();
-  int read_block(char *dest, int size, int in_tag);
   void pop_stack_entry(const char *text);
   void compact_string(char *text);
 

@@ -95,14 +95,6 @@ void remote_server::write_raw_data(const char *data, int length)
   append_raw(data, length, "Error in remote_server::write_raw_data() - not enough space in outgoing buffer?\n");
 }
 
-void remote_server::write_text(const char *text)
-{
-  if (!text || !text[0])
-    return;
-  append_raw(text, (int)strlen(text),
-             "Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
-}
-
 void remote_server::write_line(const char *text)
 {
   if (!text)
@@ -113,7 +105,7 @@ void remote_server::write_line(const char *text)
   if (length + 1 > (size_t)REMOTE_SERVER_OUTGOING_SIZE)
   {
     if (level_above(0))
-      zorv_client_debug_log("Error in remote_server::write_text() - not enough space in outgoing buffer?\n");
+      zorv_client_debug_log("Error in remote_server::write_line() - not enough space in outgoing buffer?\n");
     length = REMOTE_SERVER_OUTGOING_SIZE - 1;
   }
   memcpy(outgoing + outgoing_used, text, length);
@@ -211,7 +203,7 @@ void remote_server::handle_incoming_web_login_token(zorv_socket_packet_buffer *p
   secure_wipe(private_key, sizeof(private_key));
 }
 
-int remote_server::process_received_transaction(zorv_socket_packet_transaction *transaction)
+int remote_server::process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   (void)transaction;
   if (level_above(1))

@@ -30,7 +30,7 @@ class remote_server : public zorv_remote_server_entry
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;
   void received_packets_done() override;
-  int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
+  int process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction) override;
   void connection_status_report(int status, const char *reason) override;
   std::unique_ptr<zorv_server_socket_remote_connection> create_socket() override;
   void notify_connection_closed(const char *reason) override;
@@ -40,7 +40,6 @@ class remote_server : public zorv_remote_server_entry
   // host: a name or a dotted quad (checked against the server certificate).
   int start_packet_connect(const char *host_name, int port_number, const char *password);
   void write_raw_data(const char *data, int length);
-  void write_text(const char *text);
   // The text and a newline, never split over two packets: when they do not
   // fit behind what is buffered, the buffer leaves first as its own packet.
   // Only a line longer than the whole buffer is cut (keeping its newline).

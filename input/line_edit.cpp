@@ -214,12 +214,6 @@ void zorv_line_edit::apply_font()
   apply_colors();
 }
 
-void zorv_line_edit::change_font(const wxFont &font)
-{
-  (void)font;
-  apply_font();
-}
-
 void zorv_line_edit::manual_clipboard_paste()
 {
   if (zorv_get_log_level() > 1)

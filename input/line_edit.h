@@ -30,7 +30,6 @@ class zorv_line_edit : public wxTextCtrl, public line_edit_target
   bool echo_allowed() const { return !password_mode; }
   void set_normal_colors();
   void apply_font();
-  void change_font(const wxFont &font);
   void manual_clipboard_paste();
   // Pastes the clipboard (7-bit, as every paste) at that character
   // position (the end when it is outside the line), selection or not.

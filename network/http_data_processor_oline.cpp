@@ -448,7 +448,7 @@ int zorv_http_data_processor_oline::send_response_501()
 void zorv_http_data_processor_oline::queue_last_chunk()
 {
   outgoing.write_string("0\r\n\r\n");
-  // The last chunk is written once; end_message knows by this flag.
+  // The last chunk is written once.
   chunked_output_active = 0;
 }
 
@@ -544,22 +544,6 @@ int zorv_http_data_processor_oline::get_tx_data(char *buffer, int maximum)
   if (discarding_input)
     processor_finished = 1;
   return 0;
-}
-
-void zorv_http_data_processor_oline::end_message()
-{
-  if (processor_finished)
-    return;
-  if (chunked_output_active && body_left_to_send <= 0)
-  {
-    queue_last_chunk();
-    body_left_to_send = 0;
-  }
-  if (receiving_body && body_bytes_received > 0)
-  {
-    call_message_complete();
-    message_begun = 0;
-  }
 }
 
 int zorv_http_data_processor_oline::call_content_data(const char *bytes, int count)

@@ -92,7 +92,6 @@ class zorv_http_data_processor_oline
   const char *version_text() const;
 
   // Helpers for the owner.
-  void end_message();
   int notify_close();
   int call_content_data(const char *bytes, int count);
   int call_message_complete();
@@ -103,7 +102,6 @@ class zorv_http_data_processor_oline
   int set_cookie_prefix(const char *text);
   void set_outgoing_cookie(const char *key, const char *value, const char *domain, int max_age, int secure);
   void expire_cookie(const char *key, const char *domain);
-  void set_incoming_cookie(const char *key, const char *value);
   const char *get_incoming_cookie(const char *key);
   const char *get_outgoing_cookie(const char *key);
   void remove_incoming_cookie(const char *key);

@@ -24,11 +24,6 @@ void zorv_http_data_processor_oline::expire_cookie(const char *key, const char *
   zorv_http_cookie_list_set(&cookies_out, key, "", domain, 0, 0);
 }
 
-void zorv_http_data_processor_oline::set_incoming_cookie(const char *key, const char *value)
-{
-  zorv_http_cookie_list_set(&cookies_in, key, value, "", 0, 0);
-}
-
 const char *zorv_http_data_processor_oline::get_incoming_cookie(const char *key)
 {
   zorv_http_cookie *cookie = zorv_http_cookie_list_find(cookies_in, key);

@@ -70,8 +70,6 @@ void loop_timing_update()
   previous_pass = now;
 }
 
-void loop_timing_set_threshold(double seconds) { stall_threshold = seconds; }
-
 int loop_timing_read(double *minimum, double *maximum, double *average)
 {
   return accumulator_a.read(minimum, maximum, average);

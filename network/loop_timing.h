@@ -6,7 +6,6 @@
 // min/max/average sets for periodic reports.
 void loop_timing_reset();
 void loop_timing_update();
-void loop_timing_set_threshold(double seconds);
 // Minimum, maximum and average of accumulator A (B for _second); returns
 // the number of samples, then resets that accumulator only.
 int loop_timing_read(double *minimum, double *maximum, double *average);

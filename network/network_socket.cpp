@@ -77,8 +77,6 @@ int network_error_from_errno() { return network_error_from_errno_value(errno); }
 
 int network_error_is_transient(int code) { return code == -2 || code == -30 || code == -31 || code == -32; }
 
-void network_startup() {}
-
 void network_socket_init(zorv_network_socket *sock) { sock->fd = -1; }
 
 int network_socket_create(zorv_network_socket *sock, int family, int type, int protocol)

@@ -48,7 +48,6 @@ struct zorv_network_socket
   struct sockaddr_in address;
 };
 
-void network_startup();
 void network_socket_init(zorv_network_socket *sock);
 // Every descriptor made here is close-on-exec.
 int network_socket_create(zorv_network_socket *sock, int family, int type, int protocol);

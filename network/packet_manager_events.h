@@ -1,8 +1,11 @@
 #ifndef NETWORK_PACKET_MANAGER_EVENTS_H
 #define NETWORK_PACKET_MANAGER_EVENTS_H
 
+#include <memory>
+
+#include "socket_packet_transaction.h"
+
 class zorv_socket_packet_buffer;
-class zorv_socket_packet_transaction;
 
 // What a packet manager hands to the connection that owns it: the packets
 // and transaction requests that arrive, and the ends of the login
@@ -16,11 +19,11 @@ class zorv_packet_manager_events
   // owner that gathers packets passes them on here. Not called once the
   // manager was destroyed meanwhile.
   virtual void pump_finished() {}
-  // Non-zero: the request succeeded (or its reply is deferred). The manager
-  // keeps the transaction, except when the receiver set its deferred_reply
-  // and returned non-zero: the receiver then holds it until it hands it back
-  // to the manager's finish_transaction.
-  virtual int transaction_received(zorv_socket_packet_transaction *transaction) = 0;
+  // Non-zero: the request succeeded. The manager answers it at once,
+  // unless the receiver took the transaction out of the handle to answer
+  // later: the receiver then owns it until it hands it back to the
+  // manager's finish_transaction.
+  virtual int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &transaction) = 0;
   virtual void client_auth_failed(const char *reason) = 0;
   virtual void client_auth_succeeded(const char *username) = 0;
   // The accepting side: the peer named itself; answer with a nonce

@@ -165,8 +165,6 @@ int zorv_remote_server_entry::is_connected()
   return bound_connection && bound_connection->authenticated() && bound_connection->connected();
 }
 
-int zorv_remote_server_entry::no_login_pending() { return bound_connection && !bound_connection->handshake_pending(); }
-
 void zorv_remote_server_entry::write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet)
 {
   if (!packet || !bound_connection)
@@ -191,13 +189,6 @@ void zorv_remote_server_entry::queue_transaction(std::unique_ptr<zorv_socket_pac
   bound_connection->queue_transaction(std::move(transaction));
 }
 
-void zorv_remote_server_entry::answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
-                                                  int accepted)
-{
-  if (bound_connection && transaction)
-    bound_connection->finish_transaction(std::move(transaction), accepted);
-}
-
 const char *zorv_remote_server_entry::status_text()
 {
   if (state_flags & REMOTE_SERVER_DISABLED)
@@ -211,24 +202,9 @@ const char *zorv_remote_server_entry::status_text()
   return "(unconnected)";
 }
 
-const char *zorv_remote_server_entry::peer_address()
-{
-  return bound_connection ? bound_connection->peer_address_text() : nullptr;
-}
-
 uint16_t zorv_remote_server_entry::next_outgoing_sequence()
 {
   return bound_connection ? bound_connection->packet_manager().next_sequence() : 0;
-}
-
-uint16_t zorv_remote_server_entry::last_incoming_sequence()
-{
-  return bound_connection ? bound_connection->packet_manager().last_incoming_sequence() : 0;
-}
-
-zorv_socket_packet_transaction *zorv_remote_server_entry::pending_transactions()
-{
-  return bound_connection ? bound_connection->packet_manager().pending_transactions() : nullptr;
 }
 
 zorv_remote_server_entry *zorv_remote_server_find(const char *text)

@@ -40,8 +40,9 @@ class zorv_remote_server_entry
   // there: an entry that gathers them (to pay its own per-call costs once
   // for many small packets) passes them on here.
   virtual void received_packets_done() {}
-  // Non-zero accepts the request (reply type 17), 0 refuses it (type 18).
-  virtual int process_received_transaction(zorv_socket_packet_transaction *transaction) = 0;
+  // Non-zero accepts the request (reply type 17), 0 refuses it (type 18);
+  // an entry that answers later takes the transaction out of the handle.
+  virtual int process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction) = 0;
   virtual void connection_status_report(int code, const char *reason);
   virtual std::unique_ptr<zorv_server_socket_remote_connection> create_socket();
   virtual void notify_connection_closed(const char *reason);
@@ -86,17 +87,12 @@ class zorv_remote_server_entry
   int start_connection();
   void close_connection(const char *reason);
   int is_connected();
-  int no_login_pending();
   // Takes the packet in every case.
   void write_queue_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
   // Takes the transaction: without a connection it is reported and dropped.
   void queue_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction);
-  void answer_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int accepted);
   const char *status_text();
-  const char *peer_address();
   uint16_t next_outgoing_sequence();
-  uint16_t last_incoming_sequence();
-  zorv_socket_packet_transaction *pending_transactions();
   // This entry's second of zorv_remote_server_poll(): the authentication
   // time-out, or the reconnect when its interval has passed.
   void poll_tick();

@@ -133,18 +133,6 @@ void zorv_server_socket::add_to_world(std::unique_ptr<zorv_server_socket> sock)
   world.get() = std::move(sock);
 }
 
-void zorv_server_socket::add_to_worldend(std::unique_ptr<zorv_server_socket> sock)
-{
-  if (!sock)
-    return;
-  socket_debug(sock.get(), "zorv_server_socket::add_to_worldend()");
-  std::unique_ptr<zorv_server_socket> *link = &world.get();
-  while (*link)
-    link = &(*link)->next;
-  sock->next = nullptr;
-  *link = std::move(sock);
-}
-
 void zorv_server_socket::destroy_socket(std::unique_ptr<zorv_server_socket> sock)
 {
   if (!sock)

@@ -61,7 +61,6 @@ class zorv_server_socket
 
   // The world takes the socket over, at its head or its end.
   static void add_to_world(std::unique_ptr<zorv_server_socket> sock);
-  static void add_to_worldend(std::unique_ptr<zorv_server_socket> sock);
   // Ends a socket that is in no list: at once, or from the destruct chain
   // once its reference count is 0.
   static void destroy_socket(std::unique_ptr<zorv_server_socket> sock);

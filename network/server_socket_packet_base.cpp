@@ -136,7 +136,7 @@ void zorv_server_socket_packet_base::packet_received(zorv_socket_packet_buffer *
   process_received_packet_external(packet);
 }
 
-int zorv_server_socket_packet_base::transaction_received(zorv_socket_packet_transaction *transaction)
+int zorv_server_socket_packet_base::transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   return process_received_transaction_external(transaction);
 }
@@ -183,12 +183,6 @@ void zorv_server_socket_packet_base::report_server_auth_success(const char *)
   missing_handler(this,
                   "Error in zorv_server_socket_packet_base::report_server_auth_success(), handler not set up.",
                   "no server auth success handler");
-}
-
-void zorv_server_socket_packet_base::finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction,
-                                                        int success)
-{
-  manager.finish_transaction(std::move(transaction), success);
 }
 
 void zorv_server_socket_packet_base::start_client_auth(const char *username, const char *password, int stored_hash)

@@ -57,7 +57,7 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
   // After the packets one pump handed on: an owner that gathers them passes
   // them on now.
   virtual void received_packets_done_external() {}
-  virtual int process_received_transaction_external(zorv_socket_packet_transaction *transaction) = 0;
+  virtual int process_received_transaction_external(std::unique_ptr<zorv_socket_packet_transaction> &transaction) = 0;
   virtual void per_second_extra();
   // At the start of every pass, before any packet is handed on: 1 while the
   // application still holds part of an earlier packet, and then nothing
@@ -69,7 +69,6 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
   virtual void report_server_auth_failure(const char *reason);
   virtual void report_server_auth_success(const char *username);
 
-  void finish_transaction(std::unique_ptr<zorv_socket_packet_transaction> transaction, int success);
   void start_client_auth(const char *username, const char *password, int stored_hash);
   void start_server_auth();
   void send_nonce_response_password(const char *username, const char *password);
@@ -81,7 +80,7 @@ class zorv_server_socket_packet_base : public zorv_server_socket_writeable, priv
  private:
   void packet_received(zorv_socket_packet_buffer *packet) final;
   void pump_finished() final { received_packets_done_external(); }
-  int transaction_received(zorv_socket_packet_transaction *transaction) final;
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &transaction) final;
   void client_auth_failed(const char *reason) final;
   void client_auth_succeeded(const char *username) final;
   void username_received(const char *username) final;

@@ -126,7 +126,7 @@ int zorv_server_socket_remote_connection::resume_held_input()
 int zorv_server_socket_remote_connection::holds_input() { return entry_bound ? entry_bound->holds_input() : 0; }
 
 int zorv_server_socket_remote_connection::process_received_transaction_external(
-    zorv_socket_packet_transaction *transaction)
+    std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   if (entry_bound)
     return entry_bound->process_received_transaction(transaction);

@@ -33,7 +33,7 @@ class zorv_server_socket_remote_connection : public zorv_server_socket_packet_ba
   void received_packets_done_external() override;
   int resume_held_input() override;
   int holds_input() override;
-  int process_received_transaction_external(zorv_socket_packet_transaction *transaction) override;
+  int process_received_transaction_external(std::unique_ptr<zorv_socket_packet_transaction> &transaction) override;
   void report_client_auth_failure(const char *reason) override;
   void report_client_auth_success() override;
   void handle_incoming_username(const char *username) override;

@@ -126,7 +126,6 @@ class zorv_server_socket_writeable : public zorv_server_socket
 void write_sockets();
 void sweep_sockets_loop();
 void sweep_sockets_second();
-zorv_server_socket_writeable *find_writeable_by_descriptor(int fd);
 // 1 when nothing in the socket world is under way, so passes may pause
 // until one of its descriptors (up to max of them, stored in fds, their
 // number in *count) has something to read: every socket is a connection

@@ -24,7 +24,7 @@ const char *const read_block_null = "Error in zorv_socket_data_queue::read_block
 const char *const read_block_more = "Warning in zorv_socket_data_queue::read_block(), more buffers in list than expected.";
 }  // namespace
 
-private_socket_queue_buffer *private_socket_queue_buffer::get_buffer()
+private_socket_queue_buffer *take_queue_chunk()
 {
   private_socket_queue_buffer *chunk = nullptr;
   {
@@ -49,7 +49,7 @@ private_socket_queue_buffer *private_socket_queue_buffer::get_buffer()
   return chunk;
 }
 
-void private_socket_queue_buffer::release_buffer(private_socket_queue_buffer *chunk)
+void return_queue_chunk(private_socket_queue_buffer *chunk)
 {
   std::lock_guard<std::mutex> guard(chunk_lock);
   chunk->next = free_chunks;
@@ -70,11 +70,11 @@ int zorv_socket_data_queue::try_create_new_buffer()
     limit_hit = 1;
     return 0;
   }
-  private_socket_queue_buffer *chunk = private_socket_queue_buffer::get_buffer();
+  private_socket_queue_buffer *chunk = take_queue_chunk();
   if (!chunk)
   {
     debug_message("Error in zorv_socket_data_queue::try_create_new_buffer(), memory allocation fail in "
-                  "private_socket_queue_buffer::get_buffer().",
+                  "take_queue_chunk().",
                   LOG_SERIOUS, LOG_CAT_PACKET);
     return 0;
   }
@@ -159,7 +159,7 @@ int zorv_socket_data_queue::drop_consumed_head(const char *null_error, const cha
   head = done->next;
   if (write_chunk == done)
     write_chunk = nullptr;
-  private_socket_queue_buffer::release_buffer(done);
+  return_queue_chunk(done);
   chunks_held--;
   limit_hit = 0;
   return head_is_readable(nullptr);
@@ -298,7 +298,7 @@ void zorv_socket_data_queue::release_chunks()
   {
     private_socket_queue_buffer *c = head;
     head = c->next;
-    private_socket_queue_buffer::release_buffer(c);
+    return_queue_chunk(c);
   }
 }
 

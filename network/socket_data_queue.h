@@ -13,11 +13,12 @@ struct private_socket_queue_buffer
   int read_position;
   private_socket_queue_buffer *next;
   unsigned char data[SOCKET_QUEUE_CHUNK_DATA];
-
-  // A cleared chunk from the free list or the heap; nullptr when memory ran out.
-  static private_socket_queue_buffer *get_buffer();
-  static void release_buffer(private_socket_queue_buffer *chunk);
 };
+
+// A cleared chunk from the free list or the heap; nullptr when memory ran out.
+private_socket_queue_buffer *take_queue_chunk();
+// Puts a chunk back on the free list.
+void return_queue_chunk(private_socket_queue_buffer *chunk);
 
 // A FIFO of bytes built from chunks. A chunk limit above 0 bounds the
 // number of chunks; 0 or below means no limit.

@@ -214,14 +214,6 @@ int zorv_socket_packet_manager::handle_transaction_packet(std::unique_ptr<zorv_s
   return 1;
 }
 
-int zorv_socket_packet_manager::handle_transaction_packet_if_authenticated(
-    std::unique_ptr<zorv_socket_packet_buffer> packet)
-{
-  if (handshake_pending())
-    return 0;
-  return handle_transaction_packet(std::move(packet));
-}
-
 int zorv_socket_packet_manager::request_within_cap()
 {
   long long second = (long long)(zorv_monotonic_ms() / 1000);
@@ -267,16 +259,13 @@ void zorv_socket_packet_manager::handle_request(std::unique_ptr<zorv_socket_pack
   sequence_received = t->sequence();
   int accepted = 0;
   if (events)
-    accepted = events->transaction_received(t.get());
+    accepted = events->transaction_received(t);
   else
     debug_message("Error in zorv_socket_packet_manager::handle_request(), transaction "
                   "callback was NULL.",
                   LOG_MISUSE, LOG_CAT_PACKET);
-  if (accepted && t->reply_deferred())
-  {
-    t.release();  // the receiver holds it now, until it calls finish_transaction
-    return;
-  }
+  if (!t)
+    return;  // the receiver took it, to answer it later through finish_transaction
   finish_transaction(std::move(t), accepted);
 }
 

@@ -50,7 +50,6 @@ class zorv_socket_packet_manager
   // 1 when the packet was a transaction packet and was handled; 0 (and the
   // packet is dropped) otherwise.
   int handle_transaction_packet(std::unique_ptr<zorv_socket_packet_buffer> packet);
-  int handle_transaction_packet_if_authenticated(std::unique_ptr<zorv_socket_packet_buffer> packet);
 
   // Handshake (socket_packet_manager_auth.cpp).
   // 1 when no handshake is pending and none has failed or is still owed

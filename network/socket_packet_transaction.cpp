@@ -18,7 +18,7 @@ uint16_t transaction_read_u16(zorv_socket_packet_buffer *packet)
 
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
     : outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_REQUEST)), sequence_number(0),
-      type_code((uint16_t)type), age(0), deferred_reply(0)
+      type_code((uint16_t)type), age(0)
 {
   unsigned char head[4] = {0, 0, (unsigned char)(type & 0xff), (unsigned char)((type >> 8) & 0xff)};
   outgoing->write_data(head, 4);
@@ -27,7 +27,7 @@ zorv_socket_packet_transaction::zorv_socket_packet_transaction(int type)
 zorv_socket_packet_transaction::zorv_socket_packet_transaction(std::unique_ptr<zorv_socket_packet_buffer> request)
     : incoming(std::move(request)),
       outgoing(std::make_unique<zorv_socket_packet_buffer>(PACKET_TYPE_TRANSACTION_SUCCESS)), sequence_number(0),
-      type_code(0), age(0), deferred_reply(0)
+      type_code(0), age(0)
 {
   incoming->rewind_payload();
   sequence_number = transaction_read_u16(incoming.get());
@@ -68,36 +68,6 @@ void zorv_socket_packet_transaction::process_callback(int)
   transaction_error("Error in zorv_socket_packet_transaction::process_callback(), this should never be invoked.");
 }
 
-int zorv_socket_packet_transaction::is_empty()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::is_empty(), null incoming packet?");
-    return 0;
-  }
-  return incoming->fully_read();
-}
-
-int zorv_socket_packet_transaction::get_byte()
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_byte(), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_byte();
-}
-
-int zorv_socket_packet_transaction::get_line(char *destination, int size)
-{
-  if (!incoming)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::get_line(dest, len), null incoming packet?");
-    return 0;
-  }
-  return incoming->get_line(destination, size);
-}
-
 int zorv_socket_packet_transaction::get_data(void *destination, int count)
 {
   if (!incoming)
@@ -126,14 +96,4 @@ int zorv_socket_packet_transaction::write(const char *text)
     return 0;
   }
   return outgoing->write_string(text);
-}
-
-int zorv_socket_packet_transaction::write(unsigned char byte)
-{
-  if (!outgoing)
-  {
-    transaction_error("Error in zorv_socket_packet_transaction::write(ch), null outgoing packet?");
-    return 0;
-  }
-  return outgoing->write_char(byte);
 }

@@ -33,20 +33,12 @@ class zorv_socket_packet_transaction
 
   // 1 when a packet was received: the request, or the reply once it came.
   int has_incoming() const { return incoming != nullptr; }
-  int is_empty();
-  int get_byte();
-  int get_line(char *destination, int size);
   int get_data(void *destination, int count);
   int write(const void *data, int count);
   int write(const char *text);
-  int write(unsigned char byte);
 
   uint16_t sequence() const { return sequence_number; }
   uint16_t transaction_type() const { return type_code; }
-  // The receiver of a request keeps it and answers later, through the
-  // manager's finish_transaction (zorv_packet_manager_events).
-  void defer_reply() { deferred_reply = 1; }
-  int reply_deferred() const { return deferred_reply; }
   // Drops the request and the reply being built, for a request held and
   // never answered.
   void drop_packets();
@@ -73,7 +65,6 @@ class zorv_socket_packet_transaction
   uint16_t sequence_number;
   uint16_t type_code;
   int age;
-  int deferred_reply;
 };
 
 // The next two payload bytes as a little-endian number: the sequence and

@@ -104,11 +104,3 @@ int socket_world_quiet(int *fds, int max, int *count)
   }
   return 1;
 }
-
-zorv_server_socket_writeable *find_writeable_by_descriptor(int fd)
-{
-  for (zorv_server_socket_writeable *s = first_writeable(); s; s = next_writeable(s))
-    if (s->descriptor() == fd)
-      return s;
-  return nullptr;
-}

@@ -45,7 +45,6 @@
 namespace
 {
 const char *cipher_high_no_anonymous = "HIGH:@STRENGTH:!aNULL";
-const char *cipher_high = "HIGH:@STRENGTH";
 const char *cipher_with_anonymous = "aNULL:HIGH:@STRENGTH";
 
 struct extra_chain_file
@@ -401,19 +400,9 @@ const char *ssl_get_client_cipher_list()
 }
 
 void ssl_use_ciphers_high_no_anonymous() { settings.cipher_list = cipher_high_no_anonymous; }
-void ssl_use_ciphers_high() { settings.cipher_list = cipher_high; }
 void ssl_use_ciphers_with_anonymous() { settings.cipher_list = cipher_with_anonymous; }
 
 void ssl_set_certificate_chain_file(const char *path) { copy_path(settings.chain_file, path); }
-
-void ssl_add_extra_chain_file(const char *path)
-{
-  if (!path)
-    return;
-  extra_chain_file e;
-  copy_path(e.path, path);
-  settings.extra_chain_files.push_back(e);
-}
 
 void ssl_set_certificate_file(const char *path) { copy_path(settings.certificate_file, path); }
 void ssl_set_private_key_file(const char *path) { copy_path(settings.private_key_file, path); }
@@ -422,9 +411,6 @@ void ssl_set_trusted_ca_file(const char *path) { copy_path(settings.trusted_ca_f
 const char *ssl_trusted_ca_file_problem() { return settings.trusted_ca_problem.text(); }
 
 const char *ssl_get_trusted_ca_file() { return settings.trusted_ca_file; }
-void ssl_set_static_certificate(const char *pem) { settings.static_certificate = pem; }
-void ssl_set_static_private_key(const char *pem) { settings.static_private_key = pem; }
-void ssl_set_context_hook(void (*hook)()) { settings.context_hook = hook ? hook : no_context_work; }
 
 void ssl_set_passphrase_callback(pem_password_cb *callback)
 {

@@ -22,18 +22,13 @@ const char *ssl_get_client_cipher_list();
 
 // Cipher list choices.
 void ssl_use_ciphers_high_no_anonymous();
-void ssl_use_ciphers_high();
 void ssl_use_ciphers_with_anonymous();
 
 // Certificate and key sources of the accepting side; a nullptr path counts as
 // empty, longer paths are cut to 511 characters.
 void ssl_set_certificate_chain_file(const char *path);
-void ssl_add_extra_chain_file(const char *path);
 void ssl_set_certificate_file(const char *path);
 void ssl_set_private_key_file(const char *path);
-// PEM texts in memory; the caller keeps them alive.
-void ssl_set_static_certificate(const char *pem);
-void ssl_set_static_private_key(const char *pem);
 
 // A PEM file of extra certificates that outgoing connections trust besides
 // the system store (the tls_ca_file setting). Takes effect at the next
@@ -50,7 +45,6 @@ const char *ssl_trusted_ca_file_problem();
 const char *ssl_get_trusted_ca_file();
 
 // Called while the context is built, after the cipher list.
-void ssl_set_context_hook(void (*hook)());
 // Kept for every context built from now on, and set on the current one.
 void ssl_set_passphrase_callback(pem_password_cb *callback);
 

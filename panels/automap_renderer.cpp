@@ -126,11 +126,6 @@ void zorv_automap_renderer::display_socket_data(const char *text, int length)
   render_map();
 }
 
-void zorv_automap_renderer::queue_socket_data(const char *text, int length)
-{
-  map_model.queue_socket_data(text, length);
-}
-
 void zorv_automap_renderer::handle_socket_data(const char *text, int length)
 {
   // A block that comes while the map moves waits in the queue. One taken at
@@ -164,8 +159,6 @@ void zorv_automap_renderer::change_zoom(int z)
 void zorv_automap_renderer::set_zoom(int z) { change_zoom(z | 1); }
 void zorv_automap_renderer::zoom_in() { change_zoom(map_model.cell_size() + 2); }
 void zorv_automap_renderer::zoom_out() { change_zoom(map_model.cell_size() - 2); }
-
-void zorv_automap_renderer::clear_without_render() { map_model.clear_state(); }
 
 void zorv_automap_renderer::clear()
 {

@@ -38,7 +38,6 @@ class zorv_automap_renderer : public zorv_embedded_window
   void handle_socket_data(const char *text, int length);
   // A block taken and drawn at once.
   void display_socket_data(const char *text, int length);
-  void queue_socket_data(const char *text, int length);
   void process_walkfail(const char *text);
   void set_zoom(int z);
   void zoom_in();
@@ -46,7 +45,6 @@ class zorv_automap_renderer : public zorv_embedded_window
   // Offsets, effect and grid to zero, queue emptied, re-rendered, still.
   void clear();
   // The same without re-rendering; and whether anything still moves.
-  void clear_without_render();
   int is_moving() const { return map_model.is_moving(); }
   void empty_queue() { map_model.empty_queue(); }
   void animation_step();

@@ -4,7 +4,7 @@
 //                     add_channel, the divert channel
 //   Text              deliver, display_socket_data, the changed flags,
 //                     refresh_changed_panes, remove_all_channels
-//   Choosing          select_channel, get_current_channel, switch_page,
+//   Choosing          select_channel, switch_page,
 //                     page_button_pressed, active_pane, following, selection
 //   Look and layout   change_font, set_visible, tab_row, place_pane,
 //                     place_tabs, layout, regenerate
@@ -247,14 +247,6 @@ void zorv_channel_window::select_channel(const char *name)
     if (name && strcmp(c->name, name) == 0)
       current_entry = c;
   set_visible(visible);
-}
-
-channel_entry *zorv_channel_window::get_current_channel()
-{
-  if (current_entry && current_entry->page == page_shown)
-    return current_entry;
-  current_entry = first_on_page(page_shown);
-  return current_entry;
 }
 
 void zorv_channel_window::switch_page()

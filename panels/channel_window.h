@@ -51,7 +51,6 @@ class zorv_channel_window : public zorv_panel_group
   void button_font_changed() { layout(); }
   // The current channel when it lies on the shown page, else the first
   // channel of the shown page (which becomes current); nullptr when none.
-  channel_entry *get_current_channel();
   // A page button was pressed: entry's page flips, or (nullptr) the page shown.
   void page_button_pressed(channel_entry *entry);
 

@@ -287,12 +287,6 @@ void zorv_fkey_manager::set_active(int flag)
     b->set_active(flag);
 }
 
-void zorv_fkey_manager::clear_all()
-{
-  for (zorv_fkey_button *b : buttons)
-    b->clear();
-}
-
 void zorv_fkey_manager::set_visible(bool flag)
 {
   for (zorv_fkey_button *b : buttons)

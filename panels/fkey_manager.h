@@ -72,7 +72,6 @@ class zorv_fkey_manager : public zorv_panel_group
   // A "bf<number>" tag: the payload's first line is the caption.
   void setup_button(const char *tag_name, const char *text);
   void set_active(int flag);
-  void clear_all();
   static int get_width(int row_height) { return 8 * row_height - 10; }
 
   void set_visible(bool visible) override;

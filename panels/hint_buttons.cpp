@@ -102,13 +102,6 @@ void zorv_hint_buttons::clear_buttons()
   relayout_if_visible();
 }
 
-void zorv_hint_buttons::reset_buttons()
-{
-  for (zorv_hint_button *b : buttons)
-    b->setup_button("", "", 0);
-  relayout_if_visible();
-}
-
 void zorv_hint_buttons::set_disconnected_defaults()
 {
   zorv_hint_button *connect = buttons[0], *quit = buttons[HINT_BUTTON_COUNT - 1];

@@ -37,7 +37,6 @@ class zorv_hint_buttons : public zorv_panel_group
   // A "b<number>" tag: the label in the first line, the command after it.
   void setup_button(const char *tag_name, const char *text);
   void clear_buttons();
-  void reset_buttons();
   void set_disconnected_defaults();
   void flash_buttons();
   void layout_buttons();

@@ -163,8 +163,6 @@ void zorv_vitals_bar::reset()
   Hide();
 }
 
-void zorv_vitals_bar::theme_changed() { invalidate(); }
-
 void zorv_vitals_bar::on_resize(bool)
 {
   if (display_mode != 0)

@@ -46,7 +46,6 @@ class zorv_vitals_bar : public zorv_status_panel
   virtual void set_mode(int mode);
   virtual void reset();
 
-  void theme_changed();
   void mouse_event_handler(wxMouseEvent &event);
   const char *tip_at(int x, int y) const;
   // Which parts the bar shows (the health bars, the experience, the

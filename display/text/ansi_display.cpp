@@ -122,8 +122,6 @@ void zorv_ansi_display::open_url(const char *url)
     peer_links.window->open_checked_url(url);
 }
 
-void zorv_ansi_display::paste_into_input() { peer_links.input->paste_into_input(); }
-
 void zorv_ansi_display::stress_test()
 {
   text_side.stress_test(100000);

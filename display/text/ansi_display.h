@@ -67,7 +67,6 @@ class zorv_ansi_display : public zorv_embedded_window, public zorv_ansi_owner
   void set_font(zorv_glyph_font *font) { control->set_font(font); }
   void set_wrap(int flag) { control->set_wrap(flag); }
   void open_url(const char *url);
-  void paste_into_input();
   // The debug fill of the main output.
   void stress_test();
 

@@ -717,16 +717,6 @@ void zorv_scrollback_model::get_scroll_info(int *position, int *range, int *visi
   }
 }
 
-void zorv_scrollback_model::get_max_char_width(int *width, int *height) const
-{
-  int w = 0;
-  for (int i = 0; i < 256; i++)
-    if (char_widths[i] > w)
-      w = char_widths[i];
-  *width = w;
-  *height = line_height_px;
-}
-
 // ---- Positions and text ----
 
 int zorv_scrollback_model::get_char_from_line_and_offset(int line, int offset) const

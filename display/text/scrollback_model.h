@@ -148,7 +148,6 @@ class zorv_scrollback_model
   void set_view_line(int n);
   int set_view_from_thumb(int position);
   void get_scroll_info(int *position, int *range, int *visible) const;
-  void get_max_char_width(int *width, int *height) const;
   int get_char_from_line_and_offset(int line, int offset) const;
 
   // Pixel position to text position (the window's own coordinates).

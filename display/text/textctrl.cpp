@@ -92,18 +92,6 @@ zorv_textctrl::~zorv_textctrl()
     ReleaseMouse();
 }
 
-void zorv_textctrl::clear()
-{
-  model.clear();
-  invalidate();
-}
-
-void zorv_textctrl::rewrap_all()
-{
-  model.rewrap_all();
-  invalidate();
-}
-
 void zorv_textctrl::set_font(zorv_glyph_font *new_font)
 {
   if (!new_font)
@@ -119,16 +107,6 @@ void zorv_textctrl::set_font(zorv_glyph_font *new_font)
   model.set_metrics(widths, height);
   reset_row_cache();
   invalidate();
-}
-
-void zorv_textctrl::set_colors(const rgb_color &foreground, const rgb_color &background)
-{
-  model.set_colors(foreground, background);
-}
-
-void zorv_textctrl::set_background(const rgb_color &color)
-{
-  model.set_background(color);
 }
 
 // Asks for a repaint of what changed since the last paint only: nothing
@@ -160,19 +138,6 @@ void zorv_textctrl::clear_selection()
 {
   model.clear_selection();
   invalidate();
-}
-
-void zorv_textctrl::set_view_line(int n)
-{
-  model.set_view_line(n);
-  invalidate();
-}
-
-int zorv_textctrl::set_view_from_thumb(int position)
-{
-  int n = model.set_view_from_thumb(position);
-  invalidate();
-  return n;
 }
 
 void zorv_textctrl::reset_row_cache()

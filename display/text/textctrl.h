@@ -29,21 +29,14 @@ class zorv_textctrl : public zorv_embedded_window
   ~zorv_textctrl();
 
   void add_text(const char *text) { model.add_text(text); }
-  void clear();
-  void rewrap_all();
   void set_font(zorv_glyph_font *font);
-  void set_colors(const rgb_color &foreground, const rgb_color &background);
-  void set_background(const rgb_color &color);
   // Stores the flag and has the owner rebuild its text.
   void set_wrap(int flag);
   int has_selection() const { return model.selection_active(); }
   void clear_selection();
   void invalidate_changes();
   int get_visible_line_count() const { return model.get_visible_line_count(); }
-  void set_view_line(int n);
-  int set_view_from_thumb(int position);
   void get_scroll_info(int *position, int *range, int *visible) const { model.get_scroll_info(position, range, visible); }
-  void get_max_char_width(int *width, int *height) const { model.get_max_char_width(width, height); }
   int get_char_from_line_and_offset(int line, int offset) const
   {
     return model.get_char_from_line_and_offset(line, offset);

@@ -44,7 +44,7 @@ struct fuzz_events : public zorv_packet_manager_events
 {
   zorv_socket_packet_manager *manager = nullptr;
   void packet_received(zorv_socket_packet_buffer *) override {}
-  int transaction_received(zorv_socket_packet_transaction *) override { return 1; }
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &) override { return 1; }
   void client_auth_failed(const char *) override {}
   void client_auth_succeeded(const char *) override {}
   void username_received(const char *user) override { manager->send_nonce_response_password(user, "password"); }

@@ -26,6 +26,20 @@ class pool
   int malloc_count = 0;
 };
 
+// A class with a static member beside its own state: the data stays
+// private, so it is no record and no namespace.
+class ticket
+{
+ public:
+  static ticket first() { return ticket(1); }
+  int number() const { return value; }
+
+ private:
+  explicit ticket(int given) : value(given) {}
+  static constexpr int limit = 99;
+  int value;
+};
+
 // A plain record: data, a constructor and operators, no other function.
 struct map_cell
 {

@@ -40,6 +40,34 @@ struct queue  // fault: public-data
   void (*on_drop)(node *dropped);
 };
 
+// Public data beside static functions: a record that hands out and takes
+// back the storage of every other one of its kind.
+struct chunk  // fault: public-data
+{
+  int length;
+  chunk *next;
+  static chunk *take();
+  static void give_back(chunk *used);
+};
+
+// Only static members: a namespace in disguise, or state for the whole
+// process hidden behind a type.
+class registry  // fault: static-only
+{
+ public:
+  static void add(const char *name);
+  static int count();
+
+ private:
+  static int entries;
+};
+
+struct limits  // fault: static-only
+{
+  static constexpr int largest = 40;
+  static const char *name() { return "limits"; }
+};
+
 class framer  // fault: public-data
 {
  public:

@@ -31,7 +31,7 @@ struct receiver : public zorv_packet_manager_events
   int packets = 0;
 
   void packet_received(zorv_socket_packet_buffer *) override { packets++; }
-  int transaction_received(zorv_socket_packet_transaction *t) override
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &t) override
   {
     t->write("pong");
     return 1;

@@ -48,10 +48,10 @@ TEST_F(DataQueue, ChunksFillRecycleAndStayEmpty)
   EXPECT_EQ(full, std::string(buf, 4072));
   EXPECT_EQ(1, q.chunk_count());
   // The consumed chunk went back to the free list: it is the next one taken.
-  private_socket_queue_buffer *again = private_socket_queue_buffer::get_buffer();
+  private_socket_queue_buffer *again = take_queue_chunk();
   EXPECT_EQ(first, again);
   EXPECT_EQ(0, again->stored_length);
-  private_socket_queue_buffer::release_buffer(again);
+  return_queue_chunk(again);
 
   EXPECT_EQ(1, q.read_block(buf, 10));
   EXPECT_EQ('!', buf[0]);

@@ -34,7 +34,7 @@ struct recorder : public zorv_packet_manager_events
   int accept_transactions = 1;
   int defer = 0;
   int packet_delay_us = 0;  // each packet costs this long to handle
-  std::vector<zorv_socket_packet_transaction *> deferred;
+  std::vector<std::unique_ptr<zorv_socket_packet_transaction>> deferred;
 
   void packet_received(zorv_socket_packet_buffer *p) override
   {
@@ -43,16 +43,13 @@ struct recorder : public zorv_packet_manager_events
     if (packet_delay_us)
       usleep((useconds_t)packet_delay_us);
   }
-  int transaction_received(zorv_socket_packet_transaction *t) override
+  int transaction_received(std::unique_ptr<zorv_socket_packet_transaction> &t) override
   {
     char data[256];
     int got = t->get_data(data, sizeof(data));
     t->write(data, got > 0 ? got : 0);
     if (defer)
-    {
-      t->defer_reply();
-      deferred.push_back(t);
-    }
+      deferred.push_back(std::move(t));
     return accept_transactions;
   }
   void client_auth_failed(const char *t) override { events.push_back(std::string("cfail:") + t); }
@@ -352,7 +349,7 @@ TEST_F(pair, RepliesAndTimeOutsTakeTransactionsFromAnywhereInTheList)
     client->queue_transaction(std::make_unique<recorded_transaction>(5, &log));
   exchange();
   ASSERT_EQ(4u, s.deferred.size());
-  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[1]), 1);
+  server->finish_transaction(std::move(s.deferred[1]), 1);
   exchange();
   EXPECT_EQ((std::vector<std::string>{"2/0/"}), log);
   log.clear();
@@ -362,7 +359,7 @@ TEST_F(pair, RepliesAndTimeOutsTakeTransactionsFromAnywhereInTheList)
   client->second_tick();
   EXPECT_EQ((std::vector<std::string>{"4/2/", "3/2/", "1/2/"}), log);
   for (int i : {0, 2, 3})
-    server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[i]), 0);
+    server->finish_transaction(std::move(s.deferred[i]), 0);
 }
 
 TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
@@ -376,7 +373,7 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   exchange();
   ASSERT_EQ(2u, s.deferred.size());
   EXPECT_TRUE(log.empty());
-  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[0]), 1);
+  server->finish_transaction(std::move(s.deferred[0]), 1);
   exchange();
   EXPECT_EQ(1u, log.size());
   // The second stays pending; destroying the connection completes it.
@@ -384,7 +381,7 @@ TEST_F(pair, DeferredRepliesAndDestructionOfPendingTransactions)
   client = nullptr;
   EXPECT_EQ(2u, log.size());
   EXPECT_EQ("/3/", log[1].substr(log[1].find('/')));
-  server->finish_transaction(std::unique_ptr<zorv_socket_packet_transaction>(s.deferred[1]), 0);
+  server->finish_transaction(std::move(s.deferred[1]), 0);
   client = new zorv_socket_packet_manager(&c);
 }
 

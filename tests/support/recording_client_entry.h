@@ -37,7 +37,7 @@ struct recording_client_entry : public zorv_remote_server_entry
       close_connection("test over");
   }
   void process_received_packet(zorv_socket_packet_buffer *) override {}
-  int process_received_transaction(zorv_socket_packet_transaction *) override { return 0; }
+  int process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &) override { return 0; }
   void connection_status_report(int code, const char *reason) override
   {
     statuses.push_back(code);

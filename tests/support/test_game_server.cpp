@@ -291,7 +291,7 @@ void test_game_entry::process_received_packet(zorv_socket_packet_buffer *packet)
 
 // Transaction type 1 echoes its data, type 3 is answered later by nobody
 // (the sender's time-out), anything else is refused.
-int test_game_entry::process_received_transaction(zorv_socket_packet_transaction *transaction)
+int test_game_entry::process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction)
 {
   if (transaction->transaction_type() == 1)
   {
@@ -303,11 +303,9 @@ int test_game_entry::process_received_transaction(zorv_socket_packet_transaction
   }
   if (transaction->transaction_type() == 3)
   {
-    transaction->defer_reply();
     transaction->drop_packets();
     // Never answered: the requester gives up on its own.
-    static std::vector<zorv_socket_packet_transaction *> *held = new std::vector<zorv_socket_packet_transaction *>;
-    held->push_back(transaction);
+    unanswered.push_back(std::move(transaction));
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #ifndef TESTS_SUPPORT_TEST_GAME_SERVER_H
 #define TESTS_SUPPORT_TEST_GAME_SERVER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ class test_game_entry : public zorv_remote_server_entry
   std::string partial;
   std::vector<int> statuses;
   std::vector<std::string> closes;
+  // Requests held and never answered (transaction type 3).
+  std::vector<std::unique_ptr<zorv_socket_packet_transaction>> unanswered;
   std::string record_path;  // when set, each line is appended there as it comes
   // When set, the monotonic clock (ms) at which each line's packet was
   // taken from the socket, one per line, beside the record: the keystroke
@@ -111,7 +114,7 @@ class test_game_entry : public zorv_remote_server_entry
   int packets_received = 0;
 
   void process_received_packet(zorv_socket_packet_buffer *packet) override;
-  int process_received_transaction(zorv_socket_packet_transaction *transaction) override;
+  int process_received_transaction(std::unique_ptr<zorv_socket_packet_transaction> &transaction) override;
   void connection_status_report(int code, const char *reason) override;
   void notify_connection_closed(const char *reason) override;
   // Sends one packet of the type with the bytes; 0 when not logged in.

@@ -1,9 +1,9 @@
 // The real program on screens of several sizes and scales: every window it
-// places (the popups, the undocked map) stands wholly on the screen it is
-// on, at the place a fresh start with the same files gives it, whatever
-// route led there (a start, a character switch, Docked Map, a layout
-// change), and the record keeps the place shown. Without a window manager
-// the program alone decides where and how large its windows are.
+// places (the popups, the undocked map, the main window) stands wholly on
+// the screen it is on, at the place a fresh start with the same files gives
+// it, whatever route led there (a start, a character switch, Docked Map, a
+// layout change), and the record keeps the place shown. Without a window
+// manager the program alone decides where and how large its windows are.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -275,23 +275,40 @@ TEST(WindowPlacesEndToEnd, PopupsOpenAcrossACharacterSwitchStandAsAFreshStartPut
   }
 }
 
-// A 200x90 popup kept near the bottom of a 1024-pixel-high screen opens
-// wholly on it, and the record keeps the place shown.
+// A 200-pixel-wide popup kept near the bottom of a 1024-pixel-high screen,
+// or taller than the screen, opens wholly on it, cut to the screen's height
+// where it is taller, and the record keeps the place and size shown. A start
+// that never opens it saves the same place: the record keeps where it will
+// open.
 TEST(WindowPlacesEndToEnd, PopupNearTheBottomOpensWhollyOnTheScreen)
 {
-  for (int y : {1000, 1003, 1004})
+  struct
   {
-    SCOPED_TRACE("saved at y " + std::to_string(y));
+    int y, height, shown_height;
+  } rows[] = {{1000, 90, 90}, {1003, 90, 90}, {1004, 90, 90}, {0, 1023, 1023}, {0, 1024, 1024}, {0, 1025, 1024}};
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE("saved at y " + std::to_string(row.y) + ", " + std::to_string(row.height) + " high");
     program_session s;
     ASSERT_TRUE(s.start_window_manager());
     int width = 0, height = 0;
     ASSERT_TRUE(screen_size(&width, &height));
     ASSERT_EQ(1024, height);
-    s.write_config_file("char_configs/Tarn.cfg",
-                        record("Tarn", "<popup_window_list>\n<single_popup_window>\n<name>who</name>\n<x>500</x>\n"
-                                       "<y>" + std::to_string(y) +
-                                           "</y>\n<width>200</width>\n<height>90</height>\n"
-                                           "</single_popup_window>\n</popup_window_list>\n"));
+    auto write_record = [&] {
+      s.write_config_file("char_configs/Tarn.cfg",
+                          record("Tarn", "<popup_window_list>\n<single_popup_window>\n<name>who</name>\n<x>500</x>\n"
+                                         "<y>" + std::to_string(row.y) + "</y>\n<width>200</width>\n<height>" +
+                                             std::to_string(row.height) +
+                                             "</height>\n</single_popup_window>\n</popup_window_list>\n"));
+    };
+    write_record();
+    ASSERT_TRUE(s.start_server(popups_script("Tarn")) && s.start_program()) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+    std::string never_opened = saved_popup(s, "Tarn", "who");
+
+    write_record();
     ASSERT_TRUE(s.start_server(popups_script("Tarn")) && s.start_program()) << s.context();
     ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
     ASSERT_TRUE(s.key_for_window("switch", "ctrl+1", "Who is here", session_seconds(15))) << s.context();
@@ -299,9 +316,12 @@ TEST(WindowPlacesEndToEnd, PopupNearTheBottomOpensWhollyOnTheScreen)
     ASSERT_TRUE(outer_box(s, "Who is here", &shown));
     EXPECT_TRUE(shown.inside(width, height)) << shown.text();
     EXPECT_EQ(200, shown.width);
-    EXPECT_EQ(90, shown.height);
+    EXPECT_EQ(row.shown_height, shown.height);
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-    EXPECT_EQ(std::to_string(shown.x) + "," + std::to_string(shown.y) + " 200x90", saved_popup(s, "Tarn", "who"));
+    std::string saved = std::to_string(shown.x) + "," + std::to_string(shown.y) + " 200x" + std::to_string(shown.height);
+    EXPECT_EQ(saved, saved_popup(s, "Tarn", "who"));
+    EXPECT_EQ(saved.substr(0, saved.find(' ')), never_opened.substr(0, never_opened.find(' ')))
+        << "the place saved by a start that never opened it";
   }
 }
 
@@ -347,6 +367,10 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     box fresh;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &fresh)) << s.context();
     EXPECT_TRUE(fresh.inside(row.width, row.height)) << "at a start: " << fresh.text();
+    // Shown from hidden, it stands as a new popup does: 48 of the
+    // program's pixels in from the corner of the screen's client area.
+    EXPECT_EQ(48 * row.scale, fresh.x) << fresh.text();
+    EXPECT_EQ(48 * row.scale, fresh.y) << fresh.text();
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 
     ASSERT_TRUE(s.start_server(map_script("Tarn")) && s.start_program(row.env())) << s.context();
@@ -403,5 +427,33 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     }
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
     EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
+  }
+}
+
+// A first start, with no files at all: the main window, frame and all,
+// stands wholly on every screen, also where the screen is smaller than
+// the window's first size, and on a bare screen where the program alone
+// decides its size. (At twice the scale an 800x600 screen is narrower than
+// the window's least width.)
+TEST(WindowPlacesEndToEnd, MainWindowAtAFirstStartStandsWhollyOnTheScreen)
+{
+  const screen_row rows[] = {{1280, 1024, 1, 1}, {800, 600, 1, 1}, {800, 600, 1, 0}, {640, 480, 1, 1}};
+  for (const screen_row &row : rows)
+  {
+    SCOPED_TRACE(row.text());
+    sized_display screen(row.width, row.height, row.managed);
+    ASSERT_TRUE(screen.ready());
+    program_session s;
+    ASSERT_TRUE(s.start_server(map_script("Tarn")) && s.start_program(row.env())) << s.context();
+    ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
+    ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
+    box shown;
+    long e[4];
+    frame_extents(s.window(), e);
+    ASSERT_TRUE(s.window_place(s.window(), &shown.x, &shown.y, &shown.width, &shown.height));
+    shown.width += (int)(e[0] + e[1]);
+    shown.height += (int)(e[2] + e[3]);
+    EXPECT_TRUE(shown.inside(row.width, row.height)) << shown.text();
+    ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   }
 }

@@ -40,7 +40,7 @@ int frame_extents(unsigned long window, long out[4])
 // The frame's outer box once the program is done, as "x,y WxH".
 std::string map_box(program_session &s, int *fits)
 {
-  unsigned long map = s.wait_window("Brenmoor Map", session_seconds(10));
+  unsigned long map = s.wait_window("Brenmoor Map", session_seconds(30));
   int x = 0, y = 0, w = 0, h = 0;
   long extents[4] = {0, 0, 0, 0};
   *fits = 0;

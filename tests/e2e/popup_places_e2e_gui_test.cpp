@@ -88,7 +88,7 @@ TEST(PopupPlacesEndToEnd, PopupClosedBeforeQuitKeepsItsSizeStartAfterStart)
       ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
       if (docked[0] == '0')
       {
-        ASSERT_TRUE(s.wait_window("Brenmoor Map", session_seconds(10)));
+        ASSERT_TRUE(s.wait_window("Brenmoor Map", session_seconds(30)));
       }
       place shown;
       ASSERT_TRUE(open_popup(s, "never-sent", &shown)) << s.context();

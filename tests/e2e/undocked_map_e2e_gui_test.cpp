@@ -64,7 +64,7 @@ TEST(UndockedMapEndToEnd, MapFrameStandsAboveTheMainWindowLiveAndAfterARestart)
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
   // Maps, Docked Map: its third item.
   ASSERT_TRUE(s.key(menu_keys("alt+m", 2)));
-  unsigned long map = s.wait_window("Brenmoor Map", session_seconds(10));
+  unsigned long map = s.wait_window("Brenmoor Map", session_seconds(30));
   ASSERT_TRUE(map) << s.context();
   EXPECT_TRUE(wait_until([&] { return stacking_index(map) > stacking_index(s.window()); }, session_seconds(10)))
       << "live: map " << stacking_index(map) << ", main window " << stacking_index(s.window());
@@ -73,7 +73,7 @@ TEST(UndockedMapEndToEnd, MapFrameStandsAboveTheMainWindowLiveAndAfterARestart)
 
   ASSERT_TRUE(s.start_server(map_script) && s.start_program()) << s.context();
   ASSERT_TRUE(s.wait_sent_starting("vclstatus ", 1, session_seconds(15))) << s.context();
-  map = s.wait_window("Brenmoor Map", session_seconds(10));
+  map = s.wait_window("Brenmoor Map", session_seconds(30));
   ASSERT_TRUE(map) << s.context();
   EXPECT_TRUE(wait_until([&] { return stacking_index(map) > stacking_index(s.window()); }, session_seconds(10)))
       << "after a restart: map " << stacking_index(map) << ", main window " << stacking_index(s.window());

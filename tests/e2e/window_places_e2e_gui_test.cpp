@@ -76,7 +76,11 @@ void frame_extents(unsigned long window, long out[4])
 // with everything asked of it; 0 when there is none.
 int outer_box(program_session &s, const std::string &title, box *out)
 {
-  unsigned long window = s.wait_window(title, session_seconds(10));
+  // Done first: a window the program shows from hidden is mapped by the
+  // window manager in its own time, which a busy machine stretches.
+  if (!s.wait_idle(session_seconds(30)))
+    return 0;
+  unsigned long window = s.wait_window(title, session_seconds(30));
   if (!window || !s.wait_idle(session_seconds(30)))
     return 0;
   long e[4];

@@ -36,4 +36,9 @@ const dialog_row *dialog_rows(int *count)
   return rows;
 }
 
-const dialog_row &dialog_row_of(int id) { return rows[id >= 0 && id < DIALOG_COUNT ? id : 0]; }
+const dialog_row &dialog_row_of(int id)
+{
+  int count = 0;
+  const dialog_row *all = dialog_rows(&count);
+  return all[id >= 0 && id < count ? id : 0];
+}

@@ -127,12 +127,3 @@ void wx_center_on_parent(wxWindow *window, wxWindow *dialog)
   dialog->Show();
 }
 
-void wx_center_window(wxWindow *window)
-{
-  if (!window)
-    return;
-  wxRect area = wx_screen_area(window, "wx_center_window");
-  int w, h;
-  window->GetSize(&w, &h);
-  window->Move(area.GetX() + (area.width - w) / 2, area.GetY() + (area.height - h) / 2);
-}

@@ -47,7 +47,5 @@ wxSize main_window_first_size(const wxRect &work_area);
 // Moves the dialog so that its centre lies on the window's, then shows it
 // (hidden first when shown, which brings it to the front).
 void wx_center_on_parent(wxWindow *window, wxWindow *dialog);
-// Moves a window to the centre of its screen's client area.
-void wx_center_window(wxWindow *window);
 
 #endif

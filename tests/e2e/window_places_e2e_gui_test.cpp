@@ -433,23 +433,35 @@ std::string map_script(const std::string &character)
 
 // Vesh keeps the map undocked; Tarn keeps it docked, at the same map size.
 // A fresh start as Vesh, a switch from Tarn to Vesh, Docked Map unticked
-// as Tarn and then a layout chosen: the map frame stands at one place and
-// one size, wholly on the screen, on every screen; on a bare screen too,
-// where the program alone decides both. Moved by the player against the
-// screen's bottom edge, then its right one, and grown there (Increase Map
-// Size), it is brought back onto the screen.
+// as Tarn, then a layout and a bigger font chosen: the map frame stands at
+// one place and one size, wholly on the screen, on every screen; on a bare
+// screen too, where the program alone decides both; a map taller than the
+// screen is cut to it the same way on each route. Moved by the player
+// against the screen's bottom edge, then its right one, and grown there
+// (Increase Map Size), it is brought back onto the screen. Use Default
+// Preferences docks it at the default size; undocked again, it stands as
+// a fresh start with that size puts it.
 TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
 {
-  std::vector<screen_row> rows(std::begin(screens), std::end(screens));
-  rows.push_back({1280, 1024, 1, 0});
-  rows.push_back({800, 600, 1, 0});
-  for (const screen_row &row : rows)
+  struct map_row
   {
-    SCOPED_TRACE(row.text());
+    screen_row screen;
+    int map_size;
+  };
+  std::vector<map_row> rows;
+  for (const screen_row &row : screens)
+    rows.push_back({row, 9});
+  rows.push_back({{800, 600, 2, 1}, 21});
+  rows.push_back({{1280, 1024, 1, 0}, 9});
+  rows.push_back({{800, 600, 1, 0}, 9});
+  for (const map_row &r : rows)
+  {
+    const screen_row &row = r.screen;
+    SCOPED_TRACE(row.text() + ", map size " + std::to_string(r.map_size));
     sized_display screen(row.width, row.height, row.managed);
     ASSERT_TRUE(screen.ready());
     program_session s;
-    const std::string size = "<automap_size>9</automap_size>\n";
+    const std::string size = "<automap_size>" + std::to_string(r.map_size) + "</automap_size>\n";
     s.write_config_file("char_configs/Tarn.cfg", record("Tarn", size));
     s.write_config_file("char_configs/Vesh.cfg", record("Vesh", size + "<automap_docked>0</automap_docked>\n"));
 
@@ -484,6 +496,12 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     box laid_out;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &laid_out)) << s.context();
     EXPECT_EQ(fresh.text(), laid_out.text()) << "another layout";
+    EXPECT_NE(std::string::npos, (" " + s.last_menu_states() + " ").find(" " + std::to_string(MENU_ID_LAYOUT_LEFT_TOP) + ":1 "))
+        << s.last_menu_states();
+    ASSERT_TRUE(choose(s, MENU_ID_BIGGER_FONT));
+    box bigger_font;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &bigger_font)) << s.context();
+    EXPECT_EQ(fresh.text(), bigger_font.text()) << "a bigger font";
     // The player puts the frame against the screen's bottom edge, then its
     // right edge; a larger map grows it there each time: it is brought back
     // onto the screen on the axis it reaches past.
@@ -508,12 +526,34 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
       ASSERT_TRUE(choose_item(s, "alt+m", 6));
       box grown;
       ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
-      EXPECT_GT(grown.height, before.height) << grown.text();
+      // A frame already cut to the screen's height stays that high.
+      if (before.height < row.height - 2 * row.scale)
+      {
+        EXPECT_GT(grown.height, before.height) << grown.text();
+      }
+      else
+      {
+        EXPECT_EQ(before.height, grown.height) << grown.text();
+      }
       EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown: " << grown.text();
       before = grown;
     }
+    ASSERT_TRUE(choose(s, MENU_ID_DEFAULT_PREFERENCES));
+    ASSERT_TRUE(s.wait_idle(session_seconds(30)));
+    EXPECT_FALSE(s.find_window("Brenmoor Map")) << "docked by the defaults";
+    ASSERT_TRUE(choose(s, MENU_ID_DOCKED_MAP));
+    box defaults;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &defaults)) << s.context();
+    EXPECT_TRUE(defaults.inside(row.width, row.height)) << "after the defaults: " << defaults.text();
+    // The rows whose map has the default size started as the defaults do.
+    if (r.map_size == 9)
+    {
+      EXPECT_EQ(fresh.text(), defaults.text()) << "after the defaults";
+    }
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-    EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
+    std::string tarn = read_file(s.config_file("char_configs/Tarn.cfg"));
+    EXPECT_EQ("9", config_value(tarn, "automap_size"));
+    EXPECT_EQ("0", config_value(tarn, "automap_docked"));
   }
 }
 

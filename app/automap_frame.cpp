@@ -35,6 +35,19 @@ void zorv_automap_frame::place_new()
   placer.place_at(area.x + MAP_FRAME_OFFSET, area.y + MAP_FRAME_OFFSET);
 }
 
+int zorv_automap_frame::hold_panel(int width, int height, int again)
+{
+  // What the rule leaves of the panel's size where the frame stands: a
+  // frame already cut to it is left as it is.
+  wxSize panel(width, height), was = GetClientSize();
+  wxSize frame = GetSize() - was;
+  wxSize left = place_on_screen(this, wxRect(GetPosition(), panel + frame)).GetSize() - frame;
+  if (!again && left != panel && was == left)
+    return 0;
+  SetClientSize(panel);
+  return again || was != panel;
+}
+
 void zorv_automap_frame::keep_place()
 {
   if (IsShown())

@@ -26,6 +26,13 @@ class zorv_automap_frame : public zorv_frame
   // shown: it stays where it stands, or where it is still being put, when
   // it fits there, else the rule brings it onto the screen.
   void keep_place();
+  // The frame holds the map panel at that size: its client area is made
+  // the panel's, and the placement rule cuts it where the screen is
+  // smaller. Nothing changes when the client area already is what the rule
+  // leaves of the panel where the frame stands, unless again (the frame is
+  // shown anew): it then takes the panel's whole size before the rule cuts
+  // it. 1 when the size was set.
+  int hold_panel(int width, int height, int again);
   // The ticks left of moving the frame to its place; 0 once it stands there.
   int placing() const { return placer.placing(); }
 

@@ -69,7 +69,7 @@ void automap_panels::automap_dock()
   reparent_panel(panel, map_frame);
   int w = panel->get_width(), h = panel->get_height();
   panel->set_position_and_size(0, 0, w < 1 ? 1 : w, h < 1 ? 1 : h);
-  map_frame->SetClientSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
+  map_frame->hold_panel(w < 1 ? 1 : w, h < 1 ? 1 : h, 1);
   show_map_frame(s.automap_display != 0);
   map_frame->Refresh();
 }

@@ -131,10 +131,8 @@ void panel_set::place(const zorv_mw_settings &s, int W, int H, int game_state)
     automap->GetSize(&in.automap_width, &in.automap_height);
     if (!s.automap_docked && map_frame)
     {
-      wxSize was = map_frame->GetClientSize();
-      map_frame->SetClientSize(in.automap_width, in.automap_height);
       // Grown where it stands, it may reach past the screen's edge.
-      if (was != wxSize(in.automap_width, in.automap_height))
+      if (map_frame->hold_panel(in.automap_width, in.automap_height, 0))
         map_frame->keep_place();
       automap->set_position_and_size(0, 0, in.automap_width, in.automap_height);
     }

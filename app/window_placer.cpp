@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 #include "window_placement.h"
 
 #define PLACE_TRIES 25
@@ -120,11 +122,11 @@ void window_placer::keep_place()
   }
   int x, y;
   window.GetPosition(&x, &y);
-  if (target(x, y) != wxPoint(x, y))
+  if (fit(x, y) != wxRect(wxPoint(x, y), window.GetSize()))
     place_at(x, y);
 }
 
-wxPoint window_placer::target(int x, int y) const
+wxRect window_placer::fit(int x, int y) const
 {
   int w, h;
   window.GetSize(&w, &h);
@@ -133,7 +135,36 @@ wxPoint window_placer::target(int x, int y) const
     w = want_width;
     h = want_height;
   }
-  return place_on_screen(&window, wxRect(x, y, w, h)).GetPosition();
+  return place_on_screen(&window, wxRect(x, y, w, h));
+}
+
+wxPoint window_placer::target(int x, int y) const { return fit(x, y).GetPosition(); }
+
+int window_placer::cut_to(const wxRect &to)
+{
+  int w, h;
+  window.GetSize(&w, &h);
+  if (want_width)
+  {
+    w = want_width;
+    h = want_height;
+  }
+  if (to.width >= w && to.height >= h)
+    return 0;
+  // The client area is cut by as much: the toolkit sizes a window that
+  // is not resizable by its client area only.
+  wxSize client = window.GetClientSize();
+  client.x -= w - std::min(w, to.width);
+  client.y -= h - std::min(h, to.height);
+  w = std::min(w, to.width);
+  h = std::min(h, to.height);
+  if (want_width)
+  {
+    want_width = w;
+    want_height = h;
+  }
+  window.SetClientSize(std::max(client.x, 1), std::max(client.y, 1));
+  return 1;
 }
 
 void window_placer::start_placing(int x, int y, int tries, int map_wait)
@@ -186,11 +217,15 @@ void window_placer::tick(wxTimerEvent &)
     map_wait_ticks--;
     return;
   }
+  // Cut once mapped, when the size read is the one the screen shows, with
+  // the frame the manager put around the window.
+  wxRect fitted = fit(place_x, place_y);
+  int cut = mapped && window.IsShown() ? cut_to(fitted) : 0;
   int x, y, w, h;
   window.GetPosition(&x, &y);
   window.GetSize(&w, &h);
-  int sized = !want_width || (w == want_width && h == want_height);
-  wxPoint to = target(place_x, place_y);
+  int sized = !cut && (!want_width || (w == want_width && h == want_height));
+  wxPoint to = fitted.GetPosition();
   int there = x == to.x && y == to.y;
   set_placing(placing_ticks - 1);
   if (!window.IsShown() || placing_ticks <= 0 || (there && sized && placing_ticks <= PLACE_TRIES - PLACE_FIRST_TRUSTED))

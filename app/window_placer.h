@@ -9,7 +9,9 @@ class wxTopLevelWindow;
 
 // Puts a top-level window the program places (a popup, the undocked map)
 // where the placement rule (window_placement.h) says a window asked to
-// stand at a place goes, on the screen that place is on, and keeps asking
+// stand at a place goes, on the screen that place is on, at no more than
+// the size the rule cuts it to (a window larger than the screen is cut to
+// it, whatever route made it so large), and keeps asking
 // until it stands there. A window manager places a window it maps where it
 // likes, whatever the window asked for before it was managed: until the
 // window stands there, it asks again, a tick apart. The tries are counted
@@ -43,7 +45,9 @@ class window_placer : public wxEvtHandler
   // The size is the window's own again (sized for its text, say).
   void forget_outer_size() { want_width = want_height = 0; }
   int wants_outer_size() const { return want_width != 0; }
-  // Where the rule puts the window asked to stand at (x, y) at its size.
+  // Where the rule puts the window asked to stand at (x, y) at its size,
+  // and the size it cuts it to.
+  wxRect fit(int x, int y) const;
   wxPoint target(int x, int y) const;
   // At twice the scale or more the toolkit reads and places a window only
   // in steps of the scale: a window the player left between two steps
@@ -74,6 +78,9 @@ class window_placer : public wxEvtHandler
   int map_wait_ticks;  // ticks left to wait for the map
 
   void start_placing(int x, int y, int tries, int map_wait);
+  // The window (or the outer size it waits for) made no larger than the
+  // rule's box; 1 when it was cut.
+  int cut_to(const wxRect &to);
   void set_placing(int ticks);
   // The toolkit skips a move to where it thinks the window already is.
   void force_move(const wxPoint &to);

@@ -6,15 +6,21 @@
 // manager the program alone decides where and how large its windows are.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "menu_bar.h"
+#include "menu_ids.h"
 #include "program_session.h"
 #include "sized_display.h"
 #include "test_helpers.h"
@@ -212,6 +218,111 @@ int choose_item(program_session &s, const std::string &open, int steps)
   return s.press(keys) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menu to close");
 }
 
+// The keys that choose a plain or radio item of the menu bar, from the
+// program's own table: the menu's Alt key, Down to the item (a submenu is
+// a stop, separators and greyed items are not), Right into a submenu and
+// Down in it, then Return. Empty when the table has no such item.
+struct menu_walk
+{
+  std::string open, in_menu;  // walk_menu's or choose_item's halves
+  int steps = 0;              // in the menu, for choose_item
+  int in_submenu = 0;
+};
+
+char mnemonic(const menu_row &r)
+{
+  const char *amp = strchr(r.label, '&');
+  return amp && amp[1] ? (char)tolower((unsigned char)amp[1]) : 0;
+}
+
+// The keys that open the menu row menu of the table: its Alt key when no
+// other menu shares the letter (the toolkit takes turns between those),
+// else the next menu's that has a letter of its own, and Left back.
+std::string menu_opener(const menu_row *rows, int count, int menu)
+{
+  std::string lefts;
+  for (int i = menu; i < count; i++)
+  {
+    if (rows[i].kind != MENU_ROW_MENU)
+      continue;
+    if (i > menu)
+      lefts += " Left";
+    int shared = 0;
+    for (int k = 0; k < count; k++)
+      shared += k != i && rows[k].kind == MENU_ROW_MENU && mnemonic(rows[k]) == mnemonic(rows[i]);
+    if (mnemonic(rows[i]) && !shared)
+      return std::string("alt+") + mnemonic(rows[i]) + lefts;
+  }
+  return "";
+}
+
+menu_walk walk_to(int id)
+{
+  int count = 0;
+  const menu_row *rows = menu_bar_rows(&count);
+  menu_walk w;
+  int position = 0, sub_position = 0, in_sub = 0;
+  for (int i = 0; i < count; i++)
+  {
+    const menu_row &r = rows[i];
+    if (r.kind == MENU_ROW_MENU)
+    {
+      w.open = menu_opener(rows, count, i);
+      position = 0;
+      in_sub = 0;
+    }
+    else if (r.kind == MENU_ROW_SUBMENU)
+    {
+      in_sub = 1;
+      sub_position = 0;
+    }
+    else if (r.kind == MENU_ROW_END)
+    {
+      in_sub = 0;
+      position++;
+    }
+    else if (r.kind != MENU_ROW_SEPARATOR && r.kind != MENU_ROW_DISABLED)
+    {
+      if (r.id == id)
+      {
+        w.steps = position;
+        w.in_submenu = in_sub;
+        w.in_menu = in_sub ? menu_keys("", sub_position).substr(1) : "";
+        return w;
+      }
+      if (in_sub)
+        sub_position++;
+      else
+        position++;
+    }
+  }
+  return menu_walk();
+}
+
+// The item of the menu bar with that id, chosen as a player does. Home
+// first: a menu taller than the screen opens with no item chosen.
+int choose(program_session &s, int id)
+{
+  menu_walk w = walk_to(id);
+  if (w.open.empty())
+    return 0;
+  size_t space = w.open.find(' ');
+  if (open_menu_count() != 0 || !s.key(w.open.substr(0, space)) ||
+      !wait_until([] { return open_menu_count() == 1; }, session_seconds(5), "the menu to open") ||
+      (space != std::string::npos && !s.press(w.open.substr(space + 1))))
+    return 0;
+  std::string keys = "Home " + menu_keys("", w.steps).substr(1);
+  if (w.in_submenu)
+  {
+    keys = keys.substr(0, keys.size() - strlen(" Return"));
+    if (!s.press(keys) || !s.press("Right") ||
+        !wait_until([] { return open_menu_count() == 2; }, session_seconds(5), "the submenu to open"))
+      return 0;
+    keys = "Home " + w.in_menu;
+  }
+  return s.press(keys) && wait_until([] { return open_menu_count() == 0; }, session_seconds(5), "the menus to close");
+}
+
 const screen_row screens[] = {{1280, 1024, 1, 1}, {800, 600, 1, 1}, {800, 600, 2, 1}};
 }  // namespace
 
@@ -346,23 +457,35 @@ std::string map_script(const std::string &character)
 
 // Vesh keeps the map undocked; Tarn keeps it docked, at the same map size.
 // A fresh start as Vesh, a switch from Tarn to Vesh, Docked Map unticked
-// as Tarn and then a layout chosen: the map frame stands at one place and
-// one size, wholly on the screen, on every screen; on a bare screen too,
-// where the program alone decides both. Moved by the player against the
-// screen's bottom edge, then its right one, and grown there (Increase Map
-// Size), it is brought back onto the screen.
+// as Tarn, then a layout and a bigger font chosen: the map frame stands at
+// one place and one size, wholly on the screen, on every screen; on a bare
+// screen too, where the program alone decides both; a map taller than the
+// screen is cut to it the same way on each route. Moved by the player
+// against the screen's bottom edge, then its right one, and grown there
+// (Increase Map Size), it is brought back onto the screen. Use Default
+// Preferences docks it at the default size; undocked again, it stands as
+// a fresh start with that size puts it.
 TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
 {
-  std::vector<screen_row> rows(std::begin(screens), std::end(screens));
-  rows.push_back({1280, 1024, 1, 0});
-  rows.push_back({800, 600, 1, 0});
-  for (const screen_row &row : rows)
+  struct map_row
   {
-    SCOPED_TRACE(row.text());
+    screen_row screen;
+    int map_size;
+  };
+  std::vector<map_row> rows;
+  for (const screen_row &row : screens)
+    rows.push_back({row, 9});
+  rows.push_back({{800, 600, 2, 1}, 21});
+  rows.push_back({{1280, 1024, 1, 0}, 9});
+  rows.push_back({{800, 600, 1, 0}, 9});
+  for (const map_row &r : rows)
+  {
+    const screen_row &row = r.screen;
+    SCOPED_TRACE(row.text() + ", map size " + std::to_string(r.map_size));
     sized_display screen(row.width, row.height, row.managed);
     ASSERT_TRUE(screen.ready());
     program_session s;
-    const std::string size = "<automap_size>9</automap_size>\n";
+    const std::string size = "<automap_size>" + std::to_string(r.map_size) + "</automap_size>\n";
     s.write_config_file("char_configs/Tarn.cfg", record("Tarn", size));
     s.write_config_file("char_configs/Vesh.cfg", record("Vesh", size + "<automap_docked>0</automap_docked>\n"));
 
@@ -401,6 +524,12 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     box laid_out;
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &laid_out)) << s.context();
     EXPECT_EQ(fresh.text(), laid_out.text()) << "another layout";
+    EXPECT_NE(std::string::npos, (" " + s.last_menu_states() + " ").find(" " + std::to_string(MENU_ID_LAYOUT_LEFT_TOP) + ":1 "))
+        << s.last_menu_states();
+    ASSERT_TRUE(choose(s, MENU_ID_BIGGER_FONT));
+    box bigger_font;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &bigger_font)) << s.context();
+    EXPECT_EQ(fresh.text(), bigger_font.text()) << "a bigger font";
     // The player puts the frame against the screen's bottom edge, then its
     // right edge; a larger map grows it there each time: it is brought back
     // onto the screen on the axis it reaches past.
@@ -425,12 +554,34 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
       ASSERT_TRUE(choose_item(s, "alt+m", 6));
       box grown;
       ASSERT_TRUE(outer_box(s, "Brenmoor Map", &grown)) << s.context();
-      EXPECT_GT(grown.height, before.height) << grown.text();
+      // A frame already cut to the screen's height stays that high.
+      if (before.height < row.height - 2 * row.scale)
+      {
+        EXPECT_GT(grown.height, before.height) << grown.text();
+      }
+      else
+      {
+        EXPECT_EQ(before.height, grown.height) << grown.text();
+      }
       EXPECT_TRUE(grown.inside(row.width, row.height)) << "grown: " << grown.text();
       before = grown;
     }
+    ASSERT_TRUE(choose(s, MENU_ID_DEFAULT_PREFERENCES));
+    ASSERT_TRUE(s.wait_idle(session_seconds(30)));
+    EXPECT_FALSE(s.find_window("Brenmoor Map")) << "docked by the defaults";
+    ASSERT_TRUE(choose(s, MENU_ID_DOCKED_MAP));
+    box defaults;
+    ASSERT_TRUE(outer_box(s, "Brenmoor Map", &defaults)) << s.context();
+    EXPECT_TRUE(defaults.inside(row.width, row.height)) << "after the defaults: " << defaults.text();
+    // The rows whose map has the default size started as the defaults do.
+    if (r.map_size == 9)
+    {
+      EXPECT_EQ(fresh.text(), defaults.text()) << "after the defaults";
+    }
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
-    EXPECT_EQ("1", config_value(read_file(s.config_file("char_configs/Tarn.cfg")), "current_layout"));
+    std::string tarn = read_file(s.config_file("char_configs/Tarn.cfg"));
+    EXPECT_EQ("9", config_value(tarn, "automap_size"));
+    EXPECT_EQ("0", config_value(tarn, "automap_docked"));
   }
 }
 
@@ -460,4 +611,114 @@ TEST(WindowPlacesEndToEnd, MainWindowAtAFirstStartStandsWhollyOnTheScreen)
     EXPECT_TRUE(shown.inside(row.width, row.height)) << shown.text();
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
   }
+}
+
+namespace
+{
+// A player's screen with hint and function key buttons, the vitals and an
+// area name, logged in as Tarn.
+std::string buttons_script()
+{
+  return "send \\e[1m\\e[33mWelcome to the Brenmoor test game.\\e[0m\\n;slogin;Tarn;elogin;\n"
+         "wait vclstatus\n"
+         "send \\n\\e[1m\\e[36mThe Market Square\\e[0m\\n;sareaname;Brenmoor Market;eareaname;\n"
+         "send ;shp;80 100 35 50 70 80;ehp;;sxpp;1200 800 300;expp;\n"
+         "send ;sb1;Look\\nlook;eb1;;sb2;Go north\\nnorth;eb2;;sb3;Score\\nscore;eb3;\n"
+         "send ;sbf1;Heal;ebf1;;sbf2;Fireball;ebf2;\n"
+         "send \\n\\e[32m<80hp 35m 70mv>\\e[0m \\n\n"
+         "wait never-sent\n";
+}
+
+// The main window as the program drew it, whole, however much of it the
+// screen shows, and where it stands; the menus' states.
+struct main_seen
+{
+  screen_shot shot;
+  box place;
+  std::string menus;
+};
+
+int see_main(program_session &s, main_seen *seen)
+{
+  if (!s.keep_whole(s.window()) || !s.wait_idle(session_seconds(30)))
+    return 0;
+  seen->menus = s.last_menu_states();
+  seen->shot = s.shot();
+  return seen->shot.valid() &&
+         s.window_place(s.window(), &seen->place.x, &seen->place.y, &seen->place.width, &seen->place.height);
+}
+
+// The box around the pixels that differ between two pictures of one size,
+// with their count; empty when none does.
+std::string differing_box(const screen_shot &a, const screen_shot &b)
+{
+  long count = 0;
+  int x0 = a.width, y0 = a.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (a.at(x, y) != b.at(x, y))
+      {
+        count++;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + 1);
+        y1 = std::max(y1, y + 1);
+      }
+  if (!count)
+    return "";
+  return std::to_string(count) + " pixels in " + std::to_string(x0) + "," + std::to_string(y0) + " - " +
+         std::to_string(x1) + "," + std::to_string(y1);
+}
+
+// The files a quit leaves in the configuration folder.
+std::string saved_files(program_session &s)
+{
+  return read_file(s.config_file("brenmoor.cfg")) + read_file(s.config_file("char_configs/Tarn.cfg"));
+}
+}  // namespace
+
+// At twice the scale on an 800x600 screen, where the main window is larger
+// than the screen: Bigger Font, then the layouts Left Top and Left Bottom,
+// chosen live, leave the window as a fresh start with the saved files
+// draws it, pixel for pixel, the hint buttons whole, and the files a quit
+// saves are the same.
+TEST(WindowPlacesEndToEnd, FontAndLayoutChainAtTwiceTheScaleOnASmallScreenLooksAsAFreshStart)
+{
+  sized_display screen(800, 600, 1);
+  ASSERT_TRUE(screen.ready());
+  program_session s;
+  // The caret does not blink: two pictures of the input line are alike.
+  std::string dir = s.dir() + "/home/.config";
+  mkdir(dir.c_str(), 0700);
+  mkdir((dir + "/gtk-3.0").c_str(), 0700);
+  write_file(dir + "/gtk-3.0/settings.ini", "[Settings]\ngtk-cursor-blink=false\n");
+  const std::vector<std::string> env = {"GDK_SCALE=2"};
+  auto bring_up = [&]() {
+    return s.start_server(buttons_script()) && s.start_program(env) &&
+           s.wait_sent_starting("vclstatus ", 1, session_seconds(15)) &&
+           s.wait_script_handled("never-sent", session_seconds(15));
+  };
+  s.write_config_file("char_configs/Tarn.cfg", record("Tarn", "<font_size>8</font_size>\n"));
+  ASSERT_TRUE(bring_up()) << s.context();
+  for (int id : {MENU_ID_BIGGER_FONT, MENU_ID_LAYOUT_LEFT_TOP, MENU_ID_LAYOUT_LEFT_BOTTOM})
+    ASSERT_TRUE(choose(s, id)) << "menu item " << id << "\n" << s.context();
+  main_seen live;
+  ASSERT_TRUE(see_main(s, &live)) << s.context();
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+  std::string live_files = saved_files(s);
+  std::string tarn = read_file(s.config_file("char_configs/Tarn.cfg"));
+  ASSERT_EQ("2", config_value(tarn, "current_layout"));
+  ASSERT_EQ("9", config_value(tarn, "font_size"));
+
+  ASSERT_TRUE(bring_up()) << s.context();
+  main_seen fresh;
+  ASSERT_TRUE(see_main(s, &fresh)) << s.context();
+  ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
+
+  EXPECT_EQ(fresh.place.text(), live.place.text());
+  EXPECT_EQ(fresh.menus, live.menus);
+  ASSERT_EQ(fresh.shot.width, live.shot.width);
+  ASSERT_EQ(fresh.shot.height, live.shot.height);
+  EXPECT_EQ("", differing_box(fresh.shot, live.shot)) << "pixels differ";
+  EXPECT_EQ(live_files, saved_files(s));
 }

@@ -25,6 +25,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -192,7 +193,13 @@ void frame_extents(Display *display, Window w, long extents[4])
     XFree(data);
 }
 
-int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+int x_error_seen = 0;
+
+int ignore_x_error(Display *, XErrorEvent *)
+{
+  x_error_seen = 1;
+  return 0;
+}
 
 // The window that a window manager on the display names as itself; 0 when
 // none runs.
@@ -559,7 +566,22 @@ screen_shot program_session::shot(unsigned long of_window) const
   // then, rather than the X library ending the test.
   XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
   if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
-    image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  {
+    // A window kept whole off the screen is read from what it drew there,
+    // all of it, wherever it stands.
+    Pixmap whole = kept_whole(window) ? XCompositeNameWindowPixmap(display, window) : 0;
+    XSync(display, False);
+    image = XGetImage(display, whole ? whole : window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (whole)
+      XFreePixmap(display, whole);
+    // An image of a pixmap has no visual: its colours are the window's.
+    if (image && whole && a.visual)
+    {
+      image->red_mask = a.visual->red_mask;
+      image->green_mask = a.visual->green_mask;
+      image->blue_mask = a.visual->blue_mask;
+    }
+  }
   XSync(display, False);
   XSetErrorHandler(earlier);
   if (image)
@@ -585,6 +607,34 @@ screen_shot program_session::shot(unsigned long of_window) const
     XDestroyImage(image);
   }
   return s;
+}
+
+int program_session::keep_whole(unsigned long window)
+{
+  Display *display = test_display();
+  int event_base = 0, error_base = 0, major = 0, minor = 2;
+  if (!display || !XCompositeQueryExtension(display, &event_base, &error_base) ||
+      !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2))
+    return 0;
+  if (kept_whole(window))
+    return 1;
+  XErrorHandler earlier = XSetErrorHandler(ignore_x_error);
+  x_error_seen = 0;
+  XCompositeRedirectWindow(display, window, CompositeRedirectAutomatic);
+  XSync(display, False);
+  XSetErrorHandler(earlier);
+  if (x_error_seen)
+    return 0;
+  whole_windows.push_back(window);
+  return 1;
+}
+
+int program_session::kept_whole(unsigned long window) const
+{
+  for (unsigned long w : whole_windows)
+    if (w == window)
+      return 1;
+  return 0;
 }
 
 int program_session::wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds,
@@ -754,6 +804,7 @@ int program_session::start_program_with_args(const std::vector<std::string> &arg
   // A second start (after the first ended) keeps the HOME: a restart.
   stop(&program);
   main_window = 0;
+  whole_windows.clear();
   exit_status = -1;
   // The toolkit keeps its dialogs' settings in memory: without a desktop
   // session every write to the settings daemon fails, and each failure is

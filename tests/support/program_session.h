@@ -187,6 +187,13 @@ class program_session
 
   // The main window (or the given one) as it is on the screen.
   screen_shot shot(unsigned long of_window = 0) const;
+  // From now on the window's picture is kept whole off the screen (the X
+  // server's Composite extension) and shot() reads it from there: a window
+  // larger than the screen, or reaching past its edge, is read whole, as
+  // the program drew it. The part the screen did not show is drawn anew,
+  // so the program is asked whether it is done (wait_idle) before a shot.
+  // 1 when the server keeps it.
+  int keep_whole(unsigned long window);
   // Takes shots until one satisfies cond; the last one in *last.
   int wait_shot(const std::function<int(const screen_shot &)> &cond, double seconds, screen_shot *last = nullptr);
 
@@ -230,6 +237,9 @@ class program_session
   pid_t program = -1;
   pid_t window_manager = -1;
   unsigned long main_window = 0;
+  // Windows of the program now running whose pictures are kept whole.
+  std::vector<unsigned long> whole_windows;
+  int kept_whole(unsigned long window) const;
   int exit_status = -1;
   unsigned long idle_requests = 0;
   work_count counted;

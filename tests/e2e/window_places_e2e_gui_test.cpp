@@ -495,9 +495,17 @@ TEST(WindowPlacesEndToEnd, UndockedMapStandsAtOnePlaceWhateverTheRoute)
     ASSERT_TRUE(outer_box(s, "Brenmoor Map", &fresh)) << s.context();
     EXPECT_TRUE(fresh.inside(row.width, row.height)) << "at a start: " << fresh.text();
     // Shown from hidden, it stands as a new popup does: 48 of the
-    // program's pixels in from the corner of the screen's client area.
-    EXPECT_EQ(48 * row.scale, fresh.x) << fresh.text();
-    EXPECT_EQ(48 * row.scale, fresh.y) << fresh.text();
+    // program's pixels in from the corner of the screen's client area, on
+    // each axis where it fits there (a frame nearly the screen's size is
+    // moved back only as far as it must to stand on it).
+    if (48 * row.scale + fresh.width <= row.width)
+    {
+      EXPECT_EQ(48 * row.scale, fresh.x) << fresh.text();
+    }
+    if (48 * row.scale + fresh.height <= row.height)
+    {
+      EXPECT_EQ(48 * row.scale, fresh.y) << fresh.text();
+    }
     ASSERT_EQ(0, s.quit_by_typing(session_seconds(20))) << s.context();
 
     ASSERT_TRUE(s.start_server(map_script("Tarn")) && s.start_program(row.env())) << s.context();

@@ -1,7 +1,8 @@
-// Saves that meet a fault: a sync that fails, a writer of another file, a
-// record at the read bound, a folder kept elsewhere through a link, a file
-// with other names, a record that could be read only in part, many records
-// at once, and the log lines of what a game sends.
+// Saves that meet a fault: a sync that fails, a writer of another file,
+// something put at the name while the save was written, a record at the
+// read bound, a folder kept elsewhere through a link, a file with other
+// names, a record that could be read only in part, many records at once,
+// and the log lines of what a game sends.
 #include <dlfcn.h>
 #include <errno.h>
 #include <string.h>
@@ -116,6 +117,58 @@ TEST_F(ConfigTest, AWriterOfAnotherFileFinishesNoSave)
     EXPECT_EQ("old", read_file(path));
   }
   fclose(other);
+}
+
+// What stands at the name is looked at again when the written file takes
+// it: anything but a regular file (or nothing) put there while the save
+// was being written is left as it is, the save fails and its temporary
+// file is gone.
+TEST_F(ConfigTest, WhatWasPutAtTheNameDuringASaveIsReplacedOnlyWhenARegularFile)
+{
+  std::string path = file("brenmoor.cfg");
+  write_file(file("elsewhere.cfg"), "elsewhere");
+  const struct
+  {
+    const char *name;
+    void (*make)(const std::string &path, const std::string &folder);
+    int saved;
+  } rows[] = {
+      {"nothing", [](const std::string &, const std::string &) {}, 1},
+      {"a regular file", [](const std::string &p, const std::string &) { write_file(p, "other"); }, 1},
+      {"a FIFO", [](const std::string &p, const std::string &) { mkfifo(p.c_str(), 0600); }, 0},
+      {"a folder", [](const std::string &p, const std::string &) { mkdir(p.c_str(), 0700); }, 0},
+      {"a link to a regular file",
+       [](const std::string &p, const std::string &f) { symlink((f + "/elsewhere.cfg").c_str(), p.c_str()); }, 0},
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    unlink(path.c_str());
+    rmdir(path.c_str());
+    write_file(path, "old");
+    zorv_config_file_output output;
+    ASSERT_TRUE(output.open(path.c_str()));
+    std::string temporary = output.temporary_path();
+    zorv_xml_file_writer writer(output.file());
+    ASSERT_EQ(3u, fwrite("new", 1, 3, output.file()));
+    unlink(path.c_str());
+    row.make(path, dir);
+    struct stat before = {};
+    int existed = lstat(path.c_str(), &before) == 0;
+    EXPECT_EQ(row.saved, output.commit(&writer));
+    EXPECT_NE(0, access(temporary.c_str(), F_OK)) << "the temporary file is left behind";
+    if (row.saved)
+    {
+      EXPECT_EQ("new", read_file(path));
+      continue;
+    }
+    EXPECT_EQ(EINVAL, output.error());
+    struct stat after = {};
+    ASSERT_EQ(existed, lstat(path.c_str(), &after) == 0);
+    EXPECT_EQ(before.st_mode, after.st_mode) << "what stood at the name was changed";
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ("elsewhere", read_file(file("elsewhere.cfg")));
+  }
 }
 
 // back); one byte more is refused.

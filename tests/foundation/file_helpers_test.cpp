@@ -243,6 +243,8 @@ TEST(FileHelpers, ReplaceFileRenamesOnlyOverARegularFileOrNothing)
       {device, 0, "it is a device, not a regular file"},
       {dir.file("folder"), 0, "it is a folder, not a file"},
       {dir.file("plain/below"), 0, "it cannot be reached: Not a directory"},
+      // Nothing stands at the name, but the rename itself fails.
+      {dir.file("no-folder/target"), 0, "No such file or directory"},
   };
   for (const auto &row : rows)
   {

@@ -1,7 +1,9 @@
 // The manifest in memory, its file and the shared line format.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -9,6 +11,37 @@
 
 #include "qel_file_manifest.h"
 #include "log_capture.h"
+
+namespace
+{
+// While set, the close of a file whose name begins with this target's name
+// and a dot (a save's temporary file) is followed by put_there(target):
+// something else takes the name after the check before the save and
+// before the written file is renamed over it.
+std::string put_at_target;
+void (*put_there)(const std::string &target) = nullptr;
+}  // namespace
+
+extern "C" int fclose(FILE *file)
+{
+  static int (*real_fclose)(FILE *) = (int (*)(FILE *))dlsym(RTLD_NEXT, "fclose");
+  std::string closed;
+  if (!put_at_target.empty() && file)
+  {
+    char link[64], name[4096] = {0};
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", fileno(file));
+    if (readlink(link, name, sizeof(name) - 1) > 0)
+      closed = name;
+  }
+  int result = real_fclose ? real_fclose(file) : EOF;
+  if (!put_at_target.empty() && closed.compare(0, put_at_target.size() + 1, put_at_target + ".") == 0)
+  {
+    std::string target = put_at_target;
+    put_at_target.clear();
+    put_there(target);
+  }
+  return result;
+}
 
 namespace
 {
@@ -176,6 +209,59 @@ TEST_F(FileManifest, FailedSaveIsReportedAndLeavesNothingBehind)
   // No temporary file is left beside it.
   EXPECT_EQ("m.lst\n", shell("ls '" + d + "'"));
   EXPECT_EQ(0, m.save_file(dir.file("no/such/dir/m.lst").c_str()));
+}
+
+// The name is looked at again when the written list takes it: anything but
+// a regular file (or nothing) put there while the list was written is left
+// as it is, the save fails as any other and leaves no temporary file.
+TEST_F(FileManifest, WhatWasPutAtTheNameDuringASaveIsReplacedOnlyWhenARegularFile)
+{
+  write_file(dir.file("elsewhere"), "elsewhere");
+  const struct
+  {
+    const char *name;
+    void (*make)(const std::string &target);
+    int saved;
+  } rows[] = {
+      {"nothing", [](const std::string &t) { unlink(t.c_str()); }, 1},
+      {"a regular file", [](const std::string &t) { write_file(t, "other"); }, 1},
+      {"a FIFO", [](const std::string &t) { unlink(t.c_str()); mkfifo(t.c_str(), 0600); }, 0},
+      {"a folder", [](const std::string &t) { unlink(t.c_str()); mkdir(t.c_str(), 0700); }, 0},
+      {"a link to a regular file",
+       [](const std::string &t) {
+         unlink(t.c_str());
+         symlink((t.substr(0, t.rfind("/save")) + "/elsewhere").c_str(), t.c_str());
+       },
+       0},
+  };
+  int n = 0;
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    std::string folder = dir.file("save" + std::to_string(n++));
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    std::string target = folder + "/m.lst";
+    write_file(target, "old");
+    qel_file_manifest m;
+    manifest_entry e = {(char *)"x", (char *)hash64.c_str(), 1, nullptr};
+    m.add_or_replace(&e);
+    put_at_target = target;
+    put_there = row.make;
+    EXPECT_EQ(row.saved, m.save_file(target.c_str()));
+    EXPECT_EQ("", put_at_target) << "the save closed no temporary file";
+    put_at_target.clear();
+    EXPECT_EQ("m.lst\n", shell("ls '" + folder + "'")) << "a temporary file was left";
+    if (row.saved)
+    {
+      EXPECT_EQ(header + hash64 + "          1 x\n", read_file(target));
+      continue;
+    }
+    struct stat st;
+    ASSERT_EQ(0, lstat(target.c_str(), &st));
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << "what was put at the name was replaced";
+    EXPECT_TRUE(logged("Error in qel_file_manifest::save_file() - unable to save file '" + target + "'.\n"));
+  }
+  EXPECT_EQ("elsewhere", read_file(dir.file("elsewhere")));
 }
 
 TEST_F(FileManifest, ExcludeListNamesKeepTrailingBlanks)

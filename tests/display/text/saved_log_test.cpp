@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
@@ -18,6 +19,39 @@
 #include "saved_log.h"
 #include "scrollback_model.h"
 #include "text_buffer.h"
+
+namespace
+{
+// While set, the close of a file whose name begins with this folder's
+// temporary prefix (a save being written there) is followed by
+// put_there(put_at_target): something else takes the name after the save
+// looked at it and before the written file is renamed over it.
+std::string put_in_folder, put_at_target;
+void (*put_there)(const std::string &target) = nullptr;
+}  // namespace
+
+extern "C" int close(int fd)
+{
+  static int (*real_close)(int) = (int (*)(int))dlsym(RTLD_NEXT, "close");
+  std::string closed;
+  if (!put_in_folder.empty())
+  {
+    char link[64], name[4096] = {0};
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+    if (readlink(link, name, sizeof(name) - 1) > 0)
+      closed = name;
+  }
+  int result = real_close ? real_close(fd) : -1;
+  std::string temporary = put_in_folder + "/" + SAVED_LOG_TEMPORARY_PREFIX;
+  if (!put_in_folder.empty() && closed.compare(0, temporary.size(), temporary) == 0)
+  {
+    put_in_folder.clear();
+    int saved_errno = errno;
+    put_there(put_at_target);
+    errno = saved_errno;
+  }
+  return result;
+}
 
 namespace
 {
@@ -240,6 +274,62 @@ TEST(SavedLog, OnlyARegularFileIsReplaced)
   zorv_text_buffer problem;
   EXPECT_EQ(0, save_log_file((zorv_ansi_display *)nullptr, f.dir.file("x").c_str(), SAVED_LOG_TEXT, &problem));
   EXPECT_STREQ("there is no log to save", problem.text());
+}
+
+// The name is looked at again when the written log takes it: anything but
+// a regular file (or nothing) put there while the log was written is left
+// as it is, the save fails with why, and no temporary file is left.
+TEST(SavedLog, WhatWasPutAtTheNameDuringASaveIsReplacedOnlyWhenARegularFile)
+{
+  log_fixture f;
+  f.feed("new text\n");
+  write_file(f.dir.file("elsewhere.txt"), "elsewhere\n");
+  const struct
+  {
+    const char *name;
+    void (*make)(const std::string &target);
+    const char *why;
+  } rows[] = {
+      {"nothing", [](const std::string &t) { unlink(t.c_str()); }, ""},
+      {"a regular file", [](const std::string &t) { write_file(t, "other\n"); }, ""},
+      {"a FIFO", [](const std::string &t) { unlink(t.c_str()); mkfifo(t.c_str(), 0600); },
+       "it could not be replaced: it is a named pipe (FIFO), not a regular file"},
+      {"a folder", [](const std::string &t) { unlink(t.c_str()); mkdir(t.c_str(), 0700); },
+       "it could not be replaced: it is a folder, not a file"},
+      {"a link to a regular file",
+       [](const std::string &t) {
+         unlink(t.c_str());
+         symlink((t.substr(0, t.rfind("/save")) + "/elsewhere.txt").c_str(), t.c_str());
+       },
+       "it could not be replaced: it is a symbolic link, not a regular file"},
+  };
+  int n = 0;
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    std::string folder = f.dir.file("save" + std::to_string(n++));
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    std::string target = folder + "/log.txt";
+    write_file(target, "old text\n");
+    put_in_folder = folder;
+    put_at_target = target;
+    put_there = row.make;
+    zorv_text_buffer problem;
+    EXPECT_EQ(!row.why[0], save_log_file(f.text, target.c_str(), SAVED_LOG_TEXT, &problem));
+    EXPECT_EQ("", put_in_folder) << "the save closed no temporary file";
+    put_in_folder.clear();
+    EXPECT_STREQ(row.why, problem.text());
+    EXPECT_EQ(0, count_names_containing(folder, SAVED_LOG_TEMPORARY_PREFIX));
+    if (!row.why[0])
+    {
+      EXPECT_EQ("new text\n", read_file(target));
+      continue;
+    }
+    struct stat info;
+    ASSERT_EQ(0, lstat(target.c_str(), &info));
+    EXPECT_FALSE(S_ISREG(info.st_mode)) << "what was put at the name was replaced";
+  }
+  EXPECT_EQ("elsewhere\n", read_file(f.dir.file("elsewhere.txt")));
 }
 
 // A disk that fills up halfway: the log saved there before is still whole,

@@ -78,7 +78,8 @@ class ExitSaveCut : public ConfigTest
   }
 
   // Five characters played and changed in turn (A first), then Oriel, new,
-  // who changes a setting: the exit has the five waiting, A longest.
+  // who changes a setting: the exit has the five waiting, A longest even
+  // though it was played again last.
   void play_five_then_oriel()
   {
     for (const char *name : {"A", "B", "C", "D", "E"})
@@ -102,6 +103,9 @@ class ExitSaveCut : public ConfigTest
       store.SetInputHeight(100);
       store.login_config_switch("Oriel");  // each is left and begins to wait, A first
     }
+    // A, played again and left again before a save, keeps its place.
+    store.login_config_switch("A");
+    store.login_config_switch("Oriel");
     store.SetInputHeight(77);
     config_save_in_batches(0);
   }

@@ -191,6 +191,59 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
   }
 }
 
+// A signal that ends the process while the exit's save goes: the handler
+// notes how many of the save's files were not written yet, whichever
+// waiting record it comes before (the played record and the system file
+// are written by then).
+namespace {
+int signal_at_look = 0;
+int looks_seen = 0;
+std::string folder_at_signal;
+std::string noted_by_signal;
+std::string played_at_signal;
+std::string system_file_at_signal;
+int64_t signal_at_a_look()
+{
+  if (++looks_seen == signal_at_look)
+  {
+    config_cut_by_signal();
+    noted_by_signal = read_file(folder_at_signal + "/unsaved_at_exit.txt");
+    played_at_signal = read_file(folder_at_signal + "/char_configs/Oriel.cfg");
+    system_file_at_signal = read_file(folder_at_signal + "/brenmoor.cfg");
+  }
+  return INT64_MAX;
+}
+}  // namespace
+
+TEST_F(ExitSaveCut, ASignalAsTheSaveGoesNotesTheFilesNotWrittenYet)
+{
+  struct row
+  {
+    int look;  // the waiting record the signal comes before, from 1
+    const char *noted;
+  } rows[] = {
+      {1, "not_written 5\n"},
+      {3, "not_written 3\n"},
+      {5, "not_written 1\n"},
+  };
+  folder_at_signal = dir;
+  for (const row &r : rows)
+  {
+    SCOPED_TRACE(r.look);
+    config_set_save_time_left(nullptr);
+    play_five_then_oriel();
+    config_set_save_time_left(signal_at_a_look);
+    signal_at_look = r.look;
+    looks_seen = 0;
+    noted_by_signal.clear();
+    save_system_config();
+    EXPECT_EQ(r.noted, noted_by_signal);
+    EXPECT_NE(std::string::npos, played_at_signal.find("<input_height>77<")) << played_at_signal;
+    EXPECT_NE(std::string::npos, system_file_at_signal.find("<curr_config>Oriel</curr_config>"));
+    unlink(file("unsaved_at_exit.txt").c_str());
+  }
+}
+
 // A signal's grace that ends in the middle of a save (a disk that stalls):
 // the handler removes the file being written and notes how many were left;
 // the next start tells it and clears away any other temporary file of the

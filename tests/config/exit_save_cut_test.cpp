@@ -166,17 +166,17 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
     for (char c : left_out)
       expected_note += std::string("name ") + c + "\n";
     EXPECT_EQ(expected_note, note);
+    std::string listed;
+    for (char c : left_out)
+      listed += std::string(listed.empty() ? "" : ", ") + c;
     EXPECT_NE(std::string::npos, log.text().find("the exit's grace ran out: " + std::to_string(left_out.size()) +
-                                                 " character records were not written"))
+                                                 " character records were not written (" + listed + "); "))
         << log.text();
     // The next start tells it and removes the note.
     reset_system_config();
     captured_log next_log(1);
     load_system_config();
     std::string told = take_notices();
-    std::string listed;
-    for (char c : left_out)
-      listed += std::string(listed.empty() ? "" : ", ") + c;
     EXPECT_NE(std::string::npos, told.find("The last exit ended before all of your settings were saved: " +
                                            std::to_string(left_out.size()) + " files kept what they held before: "
                                            "the records of " + listed + ".\n"))

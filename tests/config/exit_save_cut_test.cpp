@@ -133,6 +133,7 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
       {"one over the reserve", CONFIG_EXIT_SAVE_RESERVE_MS + 1, -1, "ABCDE"},
       {"no deadline", INT64_MAX, -1, "ABCDE"},
       {"long enough for two", 0, 2, "AB"},
+      {"long enough for all but one", 0, 4, "ABCD"},
   };
   config_set_save_time_left(time_left);
   for (const row &r : rows)
@@ -177,9 +178,11 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
     captured_log next_log(1);
     load_system_config();
     std::string told = take_notices();
+    std::string kept =
+        left_out.size() == 1 ? " file kept what it held before: " : " files kept what they held before: ";
     EXPECT_NE(std::string::npos, told.find("The last exit ended before all of your settings were saved: " +
-                                           std::to_string(left_out.size()) + " files kept what they held before: "
-                                           "the records of " + listed + ".\n"))
+                                           std::to_string(left_out.size()) + kept + "the records of " + listed +
+                                           ".\n"))
         << told;
     EXPECT_NE(std::string::npos, next_log.text().find("the last exit ended before")) << next_log.text();
     EXPECT_NE(0, access(file("unsaved_at_exit.txt").c_str(), F_OK));

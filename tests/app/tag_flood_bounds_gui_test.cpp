@@ -170,9 +170,14 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   EXPECT_NE(0, access((dir + "/char_configs/C05000.cfg").c_str(), F_OK));
   EXPECT_EQ("", config_value(read_file(dir + "/brenmoor.cfg"), "curr_config"));
 
-  // A character whose file exists still gets its own record.
-  tick_reading(tag_bytes("login", "C00007") + tag_bytes("login", "Tarn"));
+  // A character whose file exists still gets its own record. The game's
+  // own "config" change to the record played past the cap is no change of
+  // the player's: it is dropped once left, never written.
+  tick_reading(tag_bytes("config", "hint_buttons disable") + tag_bytes("login", "C00007") +
+               tag_bytes("login", "Tarn"));
   EXPECT_STREQ("Tarn", system_config.current_char_cfg->name());
+  EXPECT_EQ(nullptr, VConfig::find("C05000"));
+  EXPECT_EQ(CHAR_RECORD_LIMIT, record_count());
   EXPECT_EQ(layouts + 2, mw->deferred().layouts_done());
 }
 

@@ -78,7 +78,8 @@ class ExitSaveCut : public ConfigTest
   }
 
   // Five characters played and changed in turn (A first), then Oriel, new,
-  // who changes a setting: the exit has the five waiting, A longest.
+  // who changes a setting: the exit has the five waiting, A longest even
+  // though it was played again last.
   void play_five_then_oriel()
   {
     for (const char *name : {"A", "B", "C", "D", "E"})
@@ -102,6 +103,9 @@ class ExitSaveCut : public ConfigTest
       store.SetInputHeight(100);
       store.login_config_switch("Oriel");  // each is left and begins to wait, A first
     }
+    // A, played again and left again before a save, keeps its place.
+    store.login_config_switch("A");
+    store.login_config_switch("Oriel");
     store.SetInputHeight(77);
     config_save_in_batches(0);
   }
@@ -129,6 +133,7 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
       {"one over the reserve", CONFIG_EXIT_SAVE_RESERVE_MS + 1, -1, "ABCDE"},
       {"no deadline", INT64_MAX, -1, "ABCDE"},
       {"long enough for two", 0, 2, "AB"},
+      {"long enough for all but one", 0, 4, "ABCD"},
   };
   config_set_save_time_left(time_left);
   for (const row &r : rows)
@@ -162,20 +167,22 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
     for (char c : left_out)
       expected_note += std::string("name ") + c + "\n";
     EXPECT_EQ(expected_note, note);
+    std::string listed;
+    for (char c : left_out)
+      listed += std::string(listed.empty() ? "" : ", ") + c;
     EXPECT_NE(std::string::npos, log.text().find("the exit's grace ran out: " + std::to_string(left_out.size()) +
-                                                 " character records were not written"))
+                                                 " character records were not written (" + listed + "); "))
         << log.text();
     // The next start tells it and removes the note.
     reset_system_config();
     captured_log next_log(1);
     load_system_config();
     std::string told = take_notices();
-    std::string listed;
-    for (char c : left_out)
-      listed += std::string(listed.empty() ? "" : ", ") + c;
+    std::string kept =
+        left_out.size() == 1 ? " file kept what it held before: " : " files kept what they held before: ";
     EXPECT_NE(std::string::npos, told.find("The last exit ended before all of your settings were saved: " +
-                                           std::to_string(left_out.size()) + " files kept what they held before: "
-                                           "the records of " + listed + ".\n"))
+                                           std::to_string(left_out.size()) + kept + "the records of " + listed +
+                                           ".\n"))
         << told;
     EXPECT_NE(std::string::npos, next_log.text().find("the last exit ended before")) << next_log.text();
     EXPECT_NE(0, access(file("unsaved_at_exit.txt").c_str(), F_OK));
@@ -184,6 +191,59 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
     reset_system_config();
     load_system_config();
     EXPECT_EQ("", take_notices()) << "told once";
+  }
+}
+
+// A signal that ends the process while the exit's save goes: the handler
+// notes how many of the save's files were not written yet, whichever
+// waiting record it comes before (the played record and the system file
+// are written by then).
+namespace {
+int signal_at_look = 0;
+int looks_seen = 0;
+std::string folder_at_signal;
+std::string noted_by_signal;
+std::string played_at_signal;
+std::string system_file_at_signal;
+int64_t signal_at_a_look()
+{
+  if (++looks_seen == signal_at_look)
+  {
+    config_cut_by_signal();
+    noted_by_signal = read_file(folder_at_signal + "/unsaved_at_exit.txt");
+    played_at_signal = read_file(folder_at_signal + "/char_configs/Oriel.cfg");
+    system_file_at_signal = read_file(folder_at_signal + "/brenmoor.cfg");
+  }
+  return INT64_MAX;
+}
+}  // namespace
+
+TEST_F(ExitSaveCut, ASignalAsTheSaveGoesNotesTheFilesNotWrittenYet)
+{
+  struct row
+  {
+    int look;  // the waiting record the signal comes before, from 1
+    const char *noted;
+  } rows[] = {
+      {1, "not_written 5\n"},
+      {3, "not_written 3\n"},
+      {5, "not_written 1\n"},
+  };
+  folder_at_signal = dir;
+  for (const row &r : rows)
+  {
+    SCOPED_TRACE(r.look);
+    config_set_save_time_left(nullptr);
+    play_five_then_oriel();
+    config_set_save_time_left(signal_at_a_look);
+    signal_at_look = r.look;
+    looks_seen = 0;
+    noted_by_signal.clear();
+    save_system_config();
+    EXPECT_EQ(r.noted, noted_by_signal);
+    EXPECT_NE(std::string::npos, played_at_signal.find("<input_height>77<")) << played_at_signal;
+    EXPECT_NE(std::string::npos, system_file_at_signal.find("<curr_config>Oriel</curr_config>"));
+    unlink(file("unsaved_at_exit.txt").c_str());
   }
 }
 

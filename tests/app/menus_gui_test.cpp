@@ -371,6 +371,9 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     wxWindow *ok = c.dialog->FindWindow(wxID_OK);
     ASSERT_NE(nullptr, ok);
     EXPECT_EQ(c.ok, ok->GetLabel());
+    // OK is the default button: Return and the keypad's Enter press it
+    // wherever the keyboard is in the dialog.
+    EXPECT_EQ(ok, c.dialog->GetDefaultItem());
     wxWindow *no = c.dialog->FindWindow(wxID_NO);
     EXPECT_EQ(c.no != nullptr, no != nullptr);
     if (c.no && no)

@@ -3,8 +3,9 @@
 // window and the game. (The toolkit runs for the timers; no window is made.)
 // Index, in file order: the first tick, queued messages, links; the status
 // report; the shutdown countdown and close requests; the ping; the
-// periodic save; the tick's dozing (quiet ticks, animations, spaced saves,
-// text handed on); long ticks and the toolkit's turns.
+// periodic save and an exit held by its save; the tick's dozing (quiet
+// ticks, animations, spaced saves, text handed on); long ticks and the
+// toolkit's turns.
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -370,6 +371,52 @@ TEST_F(MainWindowTimers, AFailingSaveIsTriedAgainTwiceAsLateEachTime)
   leaves_records = 0;
   save_then_tick();
   EXPECT_EQ(MW_SAVE_MS, intervals[10]);
+  reset_system_config();
+}
+
+// An exit whose save fails is held with nothing closed and says so once; a
+// retry that fails again while it is held adds no word of its own; the
+// retry that goes through says once that the settings are saved.
+TEST_F(MainWindowTimers, AHeldExitIsToldOnceAndOnceMoreWhenARetrySaves)
+{
+  int fails = 1;
+  host.on_save = [&] {
+    // A path of this test's own: no other test has had it told already.
+    if (fails)
+      config_tell_not_saved("/nowhere/held-exit.cfg", "the disk is full");
+    system_config.save_incomplete = fails;
+  };
+  tick();
+  timers.system_shutdown_handler();
+  std::vector<std::string> all;
+  auto keep = [&](const std::vector<std::string> &done) { all.insert(all.end(), done.begin(), done.end()); };
+  for (int i = 0; i < MW_SHUTDOWN_TICKS && timers.shutdown_countdown() > 0; i++)
+    keep(tick());
+  EXPECT_EQ(0, timers.shutdown_countdown());
+  for (const char *closed : {"close connection", "release audio", "destroy popups", "destroy window"})
+    EXPECT_EQ(0, count(all, closed)) << closed;
+  for (int retries = 0; retries < 2; retries++)
+  {
+    deferred.save_config_now();
+    keep(tick());
+  }
+  fails = 0;
+  deferred.save_config_now();
+  keep(tick());
+  keep(tick());
+  std::string shown;
+  for (const std::string &d : all)
+    if (d.rfind("show ", 0) == 0)
+      shown += d;
+  auto occurrences = [&](const std::string &what) {
+    int n = 0;
+    for (size_t at = shown.find(what); at != std::string::npos; at = shown.find(what, at + 1))
+      n++;
+    return n;
+  };
+  EXPECT_EQ(1, occurrences("could not be saved")) << shown;
+  EXPECT_EQ(1, occurrences("held-exit.cfg")) << shown;
+  EXPECT_EQ(1, occurrences("Your settings are saved now")) << shown;
   reset_system_config();
 }
 

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/fontutil.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -217,8 +218,16 @@ TEST_F(Menus, OnlyAFontWithAFaceAndAKeptSizeIsAChoice)
     SCOPED_TRACE(std::string(row.face) + " " + std::to_string(row.size));
     wxFont font(wxFontInfo(10).FaceName(row.face));
     font.SetPointSize(row.size);
+    // No face: a font whose description names no family is still a font
+    // (the toolkit's own SetFaceName would refuse the empty name and leave
+    // an invalid font, which is another row's case).
     if (!*row.face)
-      font.SetFaceName("");
+    {
+      wxNativeFontInfo info(*font.GetNativeFontInfo());
+      info.SetFaceName(wxString());
+      font.SetNativeFontInfo(info);
+    }
+    ASSERT_TRUE(font.IsOk());
     EXPECT_EQ(row.choice, view_commands::font_is_choice(font)) << font.GetNativeFontInfoDesc();
   }
   EXPECT_EQ(0, view_commands::font_is_choice(wxFont()));
@@ -362,6 +371,9 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     wxWindow *ok = c.dialog->FindWindow(wxID_OK);
     ASSERT_NE(nullptr, ok);
     EXPECT_EQ(c.ok, ok->GetLabel());
+    // OK is the default button: Return and the keypad's Enter press it
+    // wherever the keyboard is in the dialog.
+    EXPECT_EQ(ok, c.dialog->GetDefaultItem());
     wxWindow *no = c.dialog->FindWindow(wxID_NO);
     EXPECT_EQ(c.no != nullptr, no != nullptr);
     if (c.no && no)

@@ -15,28 +15,6 @@ namespace
 #define SCREEN_WIDTH 1280  // tests/support/own_display.sh's screen
 #define SCREEN_HEIGHT 1024
 
-// The window manager's frame around a window: left, right, top, bottom.
-int frame_extents(unsigned long window, long out[4])
-{
-  Display *display = XOpenDisplay(nullptr);
-  if (!display)
-    return 0;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  int found = XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                                 XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-              data && format == 32 && count == 4;
-  if (found)
-    for (int i = 0; i < 4; i++)
-      out[i] = ((long *)data)[i];
-  if (data)
-    XFree(data);
-  XCloseDisplay(display);
-  return found;
-}
-
 // The frame's outer box once the program is done, as "x,y WxH".
 std::string map_box(program_session &s, int *fits)
 {
@@ -45,7 +23,7 @@ std::string map_box(program_session &s, int *fits)
   long extents[4] = {0, 0, 0, 0};
   *fits = 0;
   if (!map || !s.wait_idle(session_seconds(30)) || !s.window_place(map, &x, &y, &w, &h) ||
-      !frame_extents(map, extents))
+      !window_frame_extents(map, extents))
     return "no map frame";
   int outer_w = w + (int)(extents[0] + extents[1]), outer_h = h + (int)(extents[2] + extents[3]);
   *fits = x >= 0 && y >= 0 && x + outer_w <= SCREEN_WIDTH && y + outer_h <= SCREEN_HEIGHT;

@@ -55,29 +55,6 @@ struct box
   }
 };
 
-// The window manager's frame around a window: left, right, top, bottom
-// (all 0 on a bare screen).
-void frame_extents(unsigned long window, long out[4])
-{
-  for (int i = 0; i < 4; i++)
-    out[i] = 0;
-  Display *display = XOpenDisplay(nullptr);
-  if (!display)
-    return;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count == 4)
-    for (int i = 0; i < 4; i++)
-      out[i] = ((long *)data)[i];
-  if (data)
-    XFree(data);
-  XCloseDisplay(display);
-}
-
 // The outer box of the window with that title once the program is done
 // with everything asked of it; 0 when there is none.
 int outer_box(program_session &s, const std::string &title, box *out)
@@ -90,7 +67,7 @@ int outer_box(program_session &s, const std::string &title, box *out)
   if (!window || !s.wait_idle(session_seconds(30)))
     return 0;
   long e[4];
-  frame_extents(window, e);
+  window_frame_extents(window, e);
   if (!s.window_place(window, &out->x, &out->y, &out->width, &out->height))
     return 0;
   out->width += (int)(e[0] + e[1]);
@@ -612,7 +589,7 @@ TEST(WindowPlacesEndToEnd, MainWindowAtAFirstStartStandsWhollyOnTheScreen)
     ASSERT_TRUE(s.wait_idle(session_seconds(30))) << s.context();
     box shown;
     long e[4];
-    frame_extents(s.window(), e);
+    window_frame_extents(s.window(), e);
     ASSERT_TRUE(s.window_place(s.window(), &shown.x, &shown.y, &shown.width, &shown.height));
     shown.width += (int)(e[0] + e[1]);
     shown.height += (int)(e[2] + e[3]);

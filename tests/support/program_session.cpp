@@ -177,20 +177,22 @@ std::vector<top_window> top_windows(pid_t pid)
 
 // The left, right, top and bottom of a window manager's frame around a
 // window; 0 when it has none.
-void frame_extents(Display *display, Window w, long extents[4])
+int frame_extents(Display *display, Window w, long extents[4])
 {
   extents[0] = extents[1] = extents[2] = extents[3] = 0;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
-  if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && count == 4 && format == 32)
+  int found = XGetWindowProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                                 XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+              data && count == 4 && format == 32;
+  if (found)
     for (int i = 0; i < 4; i++)
       extents[i] = ((unsigned long *)data)[i];
   if (data)
     XFree(data);
+  return found;
 }
 
 int x_error_seen = 0;
@@ -241,6 +243,17 @@ int mask_shift(unsigned long mask)
   return shift;
 }
 }  // namespace
+
+int window_frame_extents(unsigned long window, long out[4])
+{
+  Display *display = test_display();
+  if (!display)
+  {
+    out[0] = out[1] = out[2] = out[3] = 0;
+    return 0;
+  }
+  return frame_extents(display, window, out);
+}
 
 unsigned screen_shot::at(int x, int y) const
 {

@@ -260,6 +260,10 @@ class program_session
 // ("system_audio", "hint_button_enable", "current_theme", ...); empty when
 // the line is no report or has no such field.
 std::string status_field(const std::string &report, const std::string &name);
+// The left, right, top and bottom of the window manager's frame around a
+// window in out; 1 when the window manager gave them, else 0 with out all 0
+// (a bare screen).
+int window_frame_extents(unsigned long window, long out[4]);
 // The last "vclstatus" report the server received; empty when none came.
 std::string last_report(const program_session &s);
 // How many times part occurs in text (overlapping ones too).

@@ -161,6 +161,7 @@ class wxMenuBar;
 class zorv_ansi_display;
 class zorv_bitmap;
 struct zorv_mw_settings;
+struct zorv_system_config;
 
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
@@ -186,7 +187,9 @@ class zorv_mw : public window_host_holder,
 {
  public:
   // ---- Construction ----
-  zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
+  // settings: the store of settings the window's parts read and change.
+  zorv_mw(zorv_system_config &settings, main_window_parts &parts, const wxString &title, const wxPoint &position,
+          const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_initialization();

@@ -4,6 +4,8 @@
 #include "system_config.h"
 #include "vconfig.h"
 
+settings_view::settings_view(const zorv_system_config &store) : store(&store) {}
+
 int settings_view::value(int setting) const
 {
   const setting_info *row = setting_at(setting);

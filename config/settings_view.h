@@ -21,7 +21,7 @@ struct zorv_system_config;
 class settings_view
 {
  public:
-  explicit settings_view(const zorv_system_config &store) : store(&store) {}
+  explicit settings_view(const zorv_system_config &store);
 
   // SETTING_<field> of the table; 0 for anything else.
   int value(int setting) const;

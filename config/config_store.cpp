@@ -17,13 +17,9 @@
 #include "text_buffer.h"
 #include "vconfig.h"
 
-namespace {
+VConfig *config_store::current() const { return configuration.current_char_cfg; }
 
-VConfig *current() { return system_config.current_char_cfg; }
-
-// Stores the value in the current record: 0 when there is none, or when
-// only_if_changed is set and the value is already stored.
-int store(int setting, int value, int only_if_changed)
+int config_store::store(int setting, int value, int only_if_changed)
 {
   VConfig *record = current();
   if (!record || (only_if_changed && record->setting(setting) == value))
@@ -31,8 +27,6 @@ int store(int setting, int value, int only_if_changed)
   record->set_setting(setting, value);
   return 1;
 }
-
-}  // namespace
 
 // The radio item of a value chosen from a list; nothing for a value without one.
 void config_store::mark_radio(int setting, int value)
@@ -182,9 +176,9 @@ static void tell_audio_failed()
 
 void config_store::SetSystemAudio(int value)
 {
-  if (system_config.system_audio_enable == value)
+  if (configuration.system_audio_enable == value)
     return;
-  system_config.system_audio_enable = value;
+  configuration.system_audio_enable = value;
   effects.report.set_status_report_pending(1);
   if (!value)
     effects.audio.stop_audio();
@@ -194,7 +188,7 @@ void config_store::SetSystemAudio(int value)
     tell_audio_failed();
     SetSystemAudio(0);
   }
-  effects.menus.mark_menu_item(MENU_ID_ENABLE_SOUNDS, system_config.system_audio_enable);
+  effects.menus.mark_menu_item(MENU_ID_ENABLE_SOUNDS, configuration.system_audio_enable);
 }
 
 // The scheme radio item and the scheme in force for text that arrives.
@@ -261,11 +255,11 @@ void config_store::login_select_record(const char *name)
 {
   // The popups' places belong to the record they were shown with; a new
   // record made from it starts with them.
-  VConfig *was = system_config.current_char_cfg;
+  VConfig *was = configuration.current_char_cfg;
   if (was)
     effects.popups.save_popup_places();
-  system_config.current_char_cfg = VConfig::login_record(name ? name : "", was);
-  if (system_config.current_char_cfg == was)
+  configuration.current_char_cfg = VConfig::login_record(name ? name : "", was);
+  if (configuration.current_char_cfg == was)
     return;
   effects.popups.place_popups_from_record();
   // The game's text that follows the login in the same read comes in the

@@ -6,19 +6,24 @@
 #include "vconfig.h"
 
 class wxFont;
+struct zorv_system_config;
 
 // The one way the client changes a preference of the current character
 // record (or the system-wide audio switch). Each setter stores the value
 // and then asks the receivers it was built with (setting_effects.h) for
 // exactly the effects the setting has: the menu mark, the panels, the
 // status report, the audio output. The main window owns the store and
-// wires each receiver to the part that does the work. Every reader reads
-// through the store's view (view()), which always shows what the store
-// changed last.
+// wires each receiver to the part that does the work. It changes the
+// store of settings it is given (the program's one, or a test's own);
+// every reader reads through the store's view (view()), made from that
+// same store, which always shows what the store changed last.
 class config_store
 {
  public:
-  explicit config_store(const setting_receivers &effects) : effects(effects) {}
+  config_store(zorv_system_config &configuration, const setting_receivers &effects)
+      : configuration(configuration), effects(effects), settings(configuration)
+  {
+  }
   config_store(const config_store &) = delete;
   // The settings in force, read only: hand it to whoever reads a setting.
   const settings_view &view() const { return settings; }
@@ -61,6 +66,10 @@ class config_store
   void changes_from_game(int on) { game_changes = on != 0; }
 
  private:
+  VConfig *current() const;
+  // Stores the value in the current record: 0 when there is none, or when
+  // only_if_changed is set and the value is already stored.
+  int store(int setting, int value, int only_if_changed);
   void apply_effect(int effect, int value);
   void show_vitals_bar_while_playing();
   void show_channel_window();
@@ -72,6 +81,7 @@ class config_store
   // is being carried out.
   void note_change();
 
+  zorv_system_config &configuration;
   setting_receivers effects;
   settings_view settings;
   int game_changes = 0;

@@ -11,6 +11,7 @@
 class panel_settings_view final : public panel_settings_source
 {
  public:
+  explicit panel_settings_view(const settings_view &view) : view(view) {}
 #define PANEL_SETTING_FROM_VIEW(accessor, field) \
   int accessor() override { return view.field(); }
   PANEL_SETTINGS(PANEL_SETTING_FROM_VIEW)

@@ -4,19 +4,21 @@
 #include "system_config.h"
 #include "vconfig.h"
 
+settings_view::settings_view(const zorv_system_config &store) : store(&store) {}
+
 int settings_view::value(int setting) const
 {
   const setting_info *row = setting_at(setting);
   if (!row)
     return 0;
-  const VConfig *record = system_config.current_char_cfg;
+  const VConfig *record = store->current_char_cfg;
   return record ? record->setting(setting) : row->default_value;
 }
 
-int settings_view::has_record() const { return system_config.current_char_cfg != nullptr; }
+int settings_view::has_record() const { return store->current_char_cfg != nullptr; }
 
-int settings_view::system_audio() const { return system_config.system_audio_enable; }
-int settings_view::voting_reminders() const { return system_config.voting_reminders; }
+int settings_view::system_audio() const { return store->system_audio_enable; }
+int settings_view::voting_reminders() const { return store->voting_reminders; }
 
 panel_settings settings_view::panels() const
 {

@@ -4,19 +4,25 @@
 #include "character_settings.h"
 #include "panel_settings_source.h"
 
+struct zorv_system_config;
+
 // The settings in force, read only: every setting of the character table
-// (character_settings.h) from the current record, and the system file's
-// sound and voting switches. It is the one way the client reads a setting;
-// the configuration store (config_store.h) is the one way it changes one.
+// (character_settings.h) from the current record of one store of settings,
+// and that store's sound and voting switches. It is the one way the client
+// reads a setting; the configuration store (config_store.h) is the one way
+// it changes one.
 //
-// The view keeps no copy: each read looks at the record the store made
-// current, so a setter, a load, a record switch and "Use Default
-// Preferences" are seen by the very next read, and nothing can fall out of
-// step. Without a current record (before the system file is read, or a
-// test that made none) every setting reads as a fresh record's default.
+// The view is made from the store it reads and keeps no copy: each read
+// looks at the record the store made current, so a setter, a load, a
+// record switch and "Use Default Preferences" are seen by the very next
+// read, and nothing can fall out of step. Without a current record (before
+// the system file is read, or a test that made none) every setting reads
+// as a fresh record's default. Copies of a view read the same store.
 class settings_view
 {
  public:
+  explicit settings_view(const zorv_system_config &store);
+
   // SETTING_<field> of the table; 0 for anything else.
   int value(int setting) const;
   // 1 while a record is current.
@@ -31,6 +37,9 @@ class settings_view
   int voting_reminders() const;
   // What the panels and the input line read (PANEL_SETTINGS), all at once.
   panel_settings panels() const;
+
+ private:
+  const zorv_system_config *store;
 };
 
 #endif

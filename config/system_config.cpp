@@ -54,7 +54,8 @@ const system_number_row system_numbers[] = {
     {"voting_reminders", &zorv_system_config::voting_reminders, 1, AFTER_RECORD_NAME},
 };
 
-// No records, no identifier, every number at its default.
+}  // namespace
+
 zorv_system_config fresh_system_config()
 {
   zorv_system_config c = zorv_system_config{nullptr, nullptr, nullptr, 0, "", 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0};
@@ -62,7 +63,6 @@ zorv_system_config fresh_system_config()
     c.*row.value = row.default_value;
   return c;
 }
-}  // namespace
 
 zorv_system_config system_config = fresh_system_config();
 

@@ -66,6 +66,9 @@ struct zorv_system_config
 };
 
 extern zorv_system_config system_config;
+// A store of settings with no records, no identifier and every number at
+// its default: the program's at its start, or a test's own.
+zorv_system_config fresh_system_config();
 
 // Start-up: reads "brenmoor.cfg" and chooses the current record.
 void load_system_config();

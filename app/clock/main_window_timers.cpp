@@ -26,7 +26,8 @@
 
 main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session,
                                        client_output &output, clock_panels &panels, main_window_parts &parts,
-                                       deferred_effects &deferred, line_sender &game)
+                                       deferred_effects &deferred, line_sender &game,
+                                       const settings_view &settings)
     : window(window),
       session(session),
       output(output),
@@ -34,6 +35,7 @@ main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window
       parts(parts),
       deferred(deferred),
       game(game),
+      settings(settings),
       tick_clock(&owner, MW_TICK_TIMER_ID),
       save_clock(&owner, MW_SAVE_TIMER_ID),
       ping_clock(&owner, MW_PING_TIMER_ID),
@@ -424,10 +426,10 @@ void main_window_timers::on_save_timer(wxTimerEvent &)
 void main_window_timers::send_client_status()
 {
   session.set_status_report_pending(0);
-  zorv_mw_settings settings;
-  mw_read_settings(&settings);
+  zorv_mw_settings in_force;
+  mw_read_settings(settings, &in_force);
   zorv_text_buffer line;
-  build_client_status_line(settings, &line);
+  build_client_status_line(in_force, &line);
   session.client_line(line.text(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "clock_game.h"
 #include "clock_window.h"
 #include "menu_clock.h"
+#include "settings_view.h"
 #include "text_buffer.h"
 #include "tick_sleep.h"
 #include "tag_receivers.h"
@@ -60,9 +61,10 @@ class main_window_timers : private tick_waker,
   // session and game: the game session itself (game: where the ping goes).
   // output: the main output as the client writes to it; panels: the
   // popups and the status bar; parts: the program's own (audio, browser,
-  // the system file, the saves).
+  // the system file, the saves); settings: what the status report tells.
   main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session, client_output &output,
-                     clock_panels &panels, main_window_parts &parts, deferred_effects &deferred, line_sender &game);
+                     clock_panels &panels, main_window_parts &parts, deferred_effects &deferred, line_sender &game,
+                     const settings_view &settings);
   main_window_timers(const main_window_timers &) = delete;
   main_window_timers &operator=(const main_window_timers &) = delete;
 
@@ -132,6 +134,7 @@ class main_window_timers : private tick_waker,
   main_window_parts &parts;
   deferred_effects &deferred;
   line_sender &game;
+  settings_view settings;
   wxTimer tick_clock;
   wxTimer save_clock;
   wxTimer ping_clock;

@@ -6,6 +6,7 @@
 
 #include "config_store.h"
 #include "menu_bar.h"
+#include "setting_menus.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ void main_menus::menu_event(wxCommandEvent &event) { run_menu_command(event.GetI
 
 int main_menus::run_menu_command(int id)
 {
-  if (toggle_setting(id))
+  if (toggle_setting(id) || choose_setting_value(id))
     return 1;
   switch (id)
   {
@@ -88,12 +89,6 @@ int main_menus::run_menu_command(int id)
     case MENU_ID_SAVE_AND_QUIT: file_menu.menu_file_save_and_quit(); break;
     case MENU_ID_EXIT: file_menu.menu_exit(); break;
     case MENU_ID_CLEAR_SCROLLBACK: file_menu.menu_clear_scrollback(); break;
-    case MENU_ID_LAYOUT_EMBEDDED: menu_layout_embedded(); break;
-    case MENU_ID_LAYOUT_LEFT_TOP: menu_layout_left_top(); break;
-    case MENU_ID_LAYOUT_LEFT_BOTTOM: menu_layout_left_bottom(); break;
-    case MENU_ID_GROUP_OFF: menu_group_off(); break;
-    case MENU_ID_GROUP_HORIZONTAL: menu_group_horizontal(); break;
-    case MENU_ID_GROUP_VERTICAL: menu_group_vertical(); break;
     case MENU_ID_DEFAULT_PREFERENCES: menu_use_default_preferences(); break;
     case MENU_ID_DEFAULT_COLORS: view_menu.menu_default_colors(); break;
     case MENU_ID_BIGGER_FONT: view_menu.font_bigger(); break;
@@ -115,15 +110,7 @@ int main_menus::run_menu_command(int id)
 
 int main_menus::run_range_command(int id)
 {
-  if (between(id, MENU_ID_BACKGROUND_FIRST, MENU_ID_BACKGROUND_LAST))
-    view_menu.menu_background_color(id);
-  else if (between(id, MENU_ID_BUTTON_FIRST, MENU_ID_BUTTON_LAST))
-    view_menu.menu_button_color(id);
-  else if (between(id, MENU_ID_STYLE_FIRST, MENU_ID_STYLE_LAST))
-    view_menu.menu_background_style(id);
-  else if (between(id, MENU_ID_FONT_COLORS_FIRST, MENU_ID_FONT_COLORS_LAST))
-    view_menu.menu_font_colors(id);
-  else if (between(id, MENU_ID_BIG_MAP, MENU_ID_SMALL_MAP))
+  if (between(id, MENU_ID_BIG_MAP, MENU_ID_SMALL_MAP))
     view_menu.menu_map_size(id);
   else if (between(id, MENU_ID_WEB_FIRST, MENU_ID_WEB_LAST))
     help_menu.menu_web_page(id);
@@ -147,10 +134,16 @@ int main_menus::toggle_setting(int id)
   return 0;
 }
 
-void main_menus::menu_layout_embedded() { config.SetCurrentLayout(0); }
-void main_menus::menu_layout_left_top() { config.SetCurrentLayout(1); }
-void main_menus::menu_layout_left_bottom() { config.SetCurrentLayout(2); }
-void main_menus::menu_group_off() { config.SetGroupStatusDisplay(0); }
-void main_menus::menu_group_vertical() { config.SetGroupStatusDisplay(1); }
-void main_menus::menu_group_horizontal() { config.SetGroupStatusDisplay(2); }
+int main_menus::choose_setting_value(int id)
+{
+  const setting_radio *row = setting_radio_of_item(id);
+  if (!row)
+    return 0;
+  // A colour scheme chosen is also put in force and announced.
+  if (row->setting == SETTING_font_colors_setting)
+    view_menu.menu_font_colors(row->value);
+  else
+    config.set(row->setting, row->value);
+  return 1;
+}
 void main_menus::menu_use_default_preferences() { config.reset_settings(); }

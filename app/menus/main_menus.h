@@ -69,12 +69,9 @@ class main_menus final : public menu_settings
   // ---- Preferences ----
   // Flips the setting of a toggle item (menu_toggle_table); 0 for another id.
   int toggle_setting(int id);
-  void menu_layout_embedded();
-  void menu_layout_left_top();
-  void menu_layout_left_bottom();
-  void menu_group_off();
-  void menu_group_vertical();
-  void menu_group_horizontal();
+  // Stores the value of a radio item (setting_radio_of_item,
+  // config/setting_menus.h); 0 for another id.
+  int choose_setting_value(int id);
   void menu_use_default_preferences();
 
   // ---- the other menus ----

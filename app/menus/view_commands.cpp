@@ -16,19 +16,8 @@
 
 namespace
 {
-// Theme ids of the colour items, in menu order: Red, Brown, Yellow, YGreen,
-// Green, Cyan, Blue, Purple, Grey.
-const int theme_by_item[] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
-// Background style values of items 54..59: None, Solid, Maze1, Maze2, Maze3, Bubbles.
-const int style_by_item[] = {0, 1, 2, 3, 5, 4};
-
-struct scheme_item
-{
-  int setting;
-  const char *name;
-};
-// Items 61..64.
-const scheme_item scheme_by_item[] = {{0, "default"}, {2, "ZMud-style"}, {3, "GMud-style"}, {1, "bright"}};
+// The colour schemes' names, by value.
+const char *const scheme_names[] = {"default", "bright", "ZMud-style", "GMud-style"};
 
 #define ITEM_COUNT(table) ((int)(sizeof(table) / sizeof(table[0])))
 
@@ -98,27 +87,6 @@ void view_commands::set_map_cell_size(int size)
 
 // ---- themes and colour schemes ----
 
-void view_commands::menu_button_color(int id)
-{
-  int i = item_index(id, MENU_ID_BUTTON_FIRST, ITEM_COUNT(theme_by_item));
-  if (i >= 0)
-    config.SetCurrentTheme(theme_by_item[i]);
-}
-
-void view_commands::menu_background_color(int id)
-{
-  int i = item_index(id, MENU_ID_BACKGROUND_FIRST, ITEM_COUNT(theme_by_item));
-  if (i >= 0)
-    config.SetCurrentBackgroundTheme(theme_by_item[i]);
-}
-
-void view_commands::menu_background_style(int id)
-{
-  int i = item_index(id, MENU_ID_STYLE_FIRST, ITEM_COUNT(style_by_item));
-  if (i >= 0)
-    config.SetThemeBgSetting(style_by_item[i]);
-}
-
 void view_commands::menu_default_colors()
 {
   config.SetCurrentTheme(1);
@@ -126,14 +94,13 @@ void view_commands::menu_default_colors()
   config.SetThemeBgSetting(3);
 }
 
-void view_commands::menu_font_colors(int id)
+void view_commands::menu_font_colors(int scheme)
 {
-  int i = item_index(id, MENU_ID_FONT_COLORS_FIRST, ITEM_COUNT(scheme_by_item));
-  if (i < 0)
+  if (scheme < 0 || scheme >= ITEM_COUNT(scheme_names))
     return;
-  config.SetFontColorsSetting(scheme_by_item[i].setting);
-  ansi_select_scheme(scheme_by_item[i].setting);
-  announce_font_colors(scheme_by_item[i].name);
+  config.SetFontColorsSetting(scheme);
+  ansi_select_scheme(scheme);
+  announce_font_colors(scheme_names[scheme]);
 }
 
 void view_commands::announce_font_colors(const char *name)

@@ -27,12 +27,11 @@ class view_commands
   view_commands(const view_commands &) = delete;
   view_commands &operator=(const view_commands &) = delete;
 
-  // ---- themes and colour schemes (by menu id) ----
-  void menu_button_color(int id);
-  void menu_background_color(int id);
-  void menu_background_style(int id);
+  // ---- themes and colour schemes ----
   void menu_default_colors();
-  void menu_font_colors(int id);
+  // A scheme chosen (SETTING_font_colors_setting's value): in force for the
+  // text that arrives from now on, and announced.
+  void menu_font_colors(int scheme);
   void announce_font_colors(const char *name);
 
   // ---- fonts ----

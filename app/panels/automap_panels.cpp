@@ -15,8 +15,15 @@
 #include "output_window.h"
 #include "panel_peers.h"
 
-automap_panels::automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output)
-    : window(window), peers(peers), output(output), automap(nullptr), directions(nullptr), map_frame(nullptr)
+automap_panels::automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output,
+                               const settings_view &settings)
+    : window(window),
+      peers(peers),
+      output(output),
+      settings(settings),
+      automap(nullptr),
+      directions(nullptr),
+      map_frame(nullptr)
 {
 }
 
@@ -43,7 +50,7 @@ void automap_panels::automap_dock()
   if (!panel)
     return;
   zorv_mw_settings s;
-  mw_read_settings(&s);
+  mw_read_settings(settings, &s);
   panel->Show(s.automap_display != 0);
   if (s.automap_docked)
   {
@@ -94,7 +101,7 @@ void automap_panels::show_map_frame(bool on)
 void automap_panels::show_automap()
 {
   zorv_mw_settings s;
-  mw_read_settings(&s);
+  mw_read_settings(settings, &s);
   if (s.automap_display)
   {
     if (!s.automap_docked)

@@ -5,6 +5,7 @@
 
 #include "map_tags.h"
 #include "setting_effects.h"
+#include "settings_view.h"
 
 struct panel_peers;
 class zorv_automap_frame;
@@ -23,7 +24,8 @@ class automap_panels final : public map_tags, public map_settings
  public:
   // parent: the main window; output: the panel set's main output, nullptr
   // until it is made.
-  automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output);
+  automap_panels(wxWindow &window, panel_peers &peers, zorv_output_window *const &output,
+                 const settings_view &settings);
   automap_panels(const automap_panels &) = delete;
   automap_panels &operator=(const automap_panels &) = delete;
   // Creates the pad, the map frame and the panel, docked and shown as the
@@ -65,6 +67,8 @@ class automap_panels final : public map_tags, public map_settings
   wxWindow &window;
   panel_peers &peers;
   zorv_output_window *const &output;
+  // Whether the map is shown and docked, and the layout it docks in.
+  settings_view settings;
   zorv_automap_window *automap;
   zorv_direction_buttons *directions;
   void show_map_frame(bool on);

@@ -57,13 +57,13 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 }  // namespace
 
 panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
-                     zorv_vitals_values &vitals)
+                     zorv_vitals_values &vitals, const settings_view &settings)
     : window(window),
       peers(peers),
       output(nullptr),
       output_writer(output),
       input_side(peers, window),
-      map_side(window, peers, output),
+      map_side(window, peers, output, settings),
       chat_side(peers, window, divert),
       status_side(peers, window, popups, output, vitals)
 {

@@ -31,9 +31,10 @@ class panel_set final : public menu_panels, public panel_flashes
  public:
   // window: the main window, parent of every panel; popups: the owner of
   // the "&Popups" menu; divert: the game session's channel divert, switched
-  // off when the channels go; vitals: the figures the vitals bar draws.
+  // off when the channels go; vitals: the figures the vitals bar draws;
+  // settings: where the automap reads whether and where it is shown.
   panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
-            zorv_vitals_values &vitals);
+            zorv_vitals_values &vitals, const settings_view &settings);
   panel_set(const panel_set &) = delete;
   panel_set &operator=(const panel_set &) = delete;
 

@@ -58,8 +58,9 @@ class command_game;
 class command_line
 {
  public:
-  command_line(command_game &game, const session_peers &peers)
-      : game(game), output(peers.output), input(peers.input), chat(peers.chat), window(peers.commands)
+  command_line(command_game &game, const session_peers &peers, const settings_view &settings)
+      : game(game), output(peers.output), input(peers.input), chat(peers.chat), window(peers.commands),
+        settings(settings)
   {
   }
   int process(const char *line, int echo, int source);
@@ -78,9 +79,7 @@ class command_line
   input_line_modes &input;
   session_chat &chat;
   command_window &window;
-  // The local echo and the command separator, read on every line. Its own
-  // copy of the configuration's view: the session that makes this entry is
-  // made before the configuration store.
+  // The local echo and the command separator, read on every line.
   settings_view settings;
 
   int port_argument(const char *argument, int *port);

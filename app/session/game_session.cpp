@@ -51,7 +51,7 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 }  // namespace
 
 game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
-                           channel_divert &divert)
+                           channel_divert &divert, const settings_view &settings)
     : peers(peers),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
@@ -62,7 +62,7 @@ game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zor
       vitals_figures(vitals),
       target(nullptr),
       dispatcher(tags),
-      entry(*this, peers)
+      entry(*this, peers, settings)
 {
   memset(&rx_state, 0, sizeof(rx_state));
   rx_state.state = RX_STATE_TEXT;

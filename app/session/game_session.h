@@ -48,7 +48,7 @@ class game_session : public remote_server_listener,
   // session). divert: whether a channel diverts received text (also the
   // window's, for the same reason); a new connection clears it.
   game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
-               channel_divert &divert);
+               channel_divert &divert, const settings_view &settings);
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;

@@ -29,9 +29,8 @@ void zorv_mw_settings_defaults(zorv_mw_settings *out)
 }
 
 // Every setting as the view reads it, a fresh record's without a record.
-void mw_read_settings(zorv_mw_settings *out)
+void mw_read_settings(const settings_view &settings, zorv_mw_settings *out)
 {
-  settings_view settings;
 #define MW_SETTING_GET(field, ...) out->field = settings.field();
   CHARACTER_SETTINGS(MW_SETTING_GET)
 #undef MW_SETTING_GET

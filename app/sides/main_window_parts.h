@@ -10,6 +10,7 @@
 // the panels, the menus) is given to whoever uses it by the window itself.
 
 #include "character_settings.h"
+#include "settings_view.h"
 #include "setting_effects.h"
 #include "tag_receivers.h"
 
@@ -56,6 +57,6 @@ class main_window_parts : public sound_tags, public audio_switch
 // this gives; its panels ask the settings source of their panel_peers
 // (config/panel_settings_view.h), which answers from the same view. A setting added to the table is in the
 // snapshot with no more code.
-void mw_read_settings(zorv_mw_settings *out);
+void mw_read_settings(const settings_view &settings, zorv_mw_settings *out);
 
 #endif

@@ -184,10 +184,13 @@ bool zorv_app::OnInit()
       zorv_client_debug_log("Unable to start main server loop.  Exiting.\n");
     exit(1);
   }
-  switch_themes();
+  // The program's one store of settings: every part that reads or changes
+  // a setting is given it (or a view of it) here.
+  zorv_system_config &settings = system_config;
+  switch_themes(settings_view(settings));
   // No window yet: the first screen's work area.
   wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
-  zorv_mw *frame = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, first_size);
+  zorv_mw *frame = new zorv_mw(settings, parts, "Brenmoor", wxDefaultPosition, first_size);
   frame->delayed_initialization();
   frame->start_game_session();
   frame->Show(true);

@@ -42,18 +42,21 @@ wxBEGIN_EVENT_TABLE(zorv_mw, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-zorv_mw::zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size)
-    : zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
+zorv_mw::zorv_mw(zorv_system_config &settings, main_window_parts &parts, const wxString &title,
+                 const wxPoint &position, const wxSize &size)
+    : window_host_holder(settings_view(settings)),
+      zorv_frame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE),
       parts(parts),
-      panel_parts(*this, *this, panels_peers(), divert_flag, vitals_figures),
+      panel_parts(*this, *this, panels_peers(), divert_flag, vitals_figures, settings_view(settings)),
       game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), *this, *this}, dispatcher,
-           vitals_figures, divert_flag),
+           vitals_figures, divert_flag, settings_view(settings)),
       gathered(*this),
-      clock(*this, *this, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game),
+      clock(*this, *this, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game,
+            settings_view(settings)),
       menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, *this}, config, *this,
                panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
-      config(setting_receivers{menu_set, parts, game, panel_parts.status(), panel_parts.status(), panel_parts.automap(),
-                               panel_parts.chat(), *this}),
+      config(settings, setting_receivers{menu_set, parts, game, panel_parts.status(), panel_parts.status(),
+                                         panel_parts.automap(), panel_parts.chat(), *this}),
       panel_actions(*this, menu_set, config, clock),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
                                panel_parts.chat(), *this, parts, clock, menu_set.panel_config(), gathered},
@@ -132,7 +135,7 @@ void zorv_mw::layout_panels()
     H = saved_client_height;
   }
   zorv_mw_settings settings;
-  mw_read_settings(&settings);
+  mw_read_settings(config.view(), &settings);
   rebuild_background(0);
   panel_parts.place(settings, W, H, game.game_state());
 }
@@ -141,7 +144,7 @@ void zorv_mw::layout_panels()
 // with the new theme, none with the one before.
 void zorv_mw::apply_themes(int rebuild)
 {
-  switch_themes();
+  switch_themes(config.view());
   panels().automap().automap_panels_apply_themes();
   panels().chat().chat_panels_regenerate();
   panels().status().popup_manager_regenerate_buttons();

@@ -103,11 +103,11 @@
 //   file_commands       menu_connect, menu_disconnect, menu_save_logfile,
 //                       menu_clear_scrollback, menu_file_save_and_quit, menu_exit,
 //                       verify_program_exit, verify_disconnect
-//   main_menus          menu_layout_*, menu_group_*, menu_use_default_preferences,
-//                       enable_map_size_items; every menu_toggle_* is a row of its
-//                       toggle table; menu_popups_* go to popup_menu_command
-//   view_commands       menu_button_color, menu_background_color,
-//                       menu_background_style, menu_default_colors, menu_font_colors,
+//   main_menus          choose_setting_value (every radio item, config/setting_menus.h),
+//                       menu_use_default_preferences, enable_map_size_items; every
+//                       menu_toggle_* is a row of its toggle table; menu_popups_* go to
+//                       popup_menu_command
+//   view_commands       menu_default_colors, menu_font_colors,
 //                       announce_font_colors, font_bigger, font_smaller,
 //                       menu_change_font, menu_change_button_font, toggle_automap,
 //                       menu_toggle_docked_map, menu_map_size, increase_map_size,
@@ -161,6 +161,7 @@ class wxMenuBar;
 class zorv_ansi_display;
 class zorv_bitmap;
 struct zorv_mw_settings;
+struct zorv_system_config;
 
 // The new window is kept inside the work area for its first 5 seconds
 // (of the clock: the tick slows down while nothing happens).
@@ -186,7 +187,9 @@ class zorv_mw : public window_host_holder,
 {
  public:
   // ---- Construction ----
-  zorv_mw(main_window_parts &parts, const wxString &title, const wxPoint &position, const wxSize &size);
+  // settings: the store of settings the window's parts read and change.
+  zorv_mw(zorv_system_config &settings, main_window_parts &parts, const wxString &title, const wxPoint &position,
+          const wxSize &size);
   ~zorv_mw() override;
   // Builds the panels, menus, dialogs and timers once the frame exists.
   void delayed_initialization();

@@ -81,27 +81,13 @@ bool covered_by_panel(wxWindow *window, const wxRegion &update)
   }
   return false;
 }
-
-int current_style()
-{
-  zorv_mw_settings s;
-  mw_read_settings(&s);
-  return s.theme_bg_setting;
-}
-
-int current_theme_id()
-{
-  zorv_mw_settings s;
-  mw_read_settings(&s);
-  return s.current_background_theme;
-}
 }  // namespace
 
 void zorv_mw::rebuild_background(int force)
 {
   int w, h;
   GetClientSize(&w, &h);
-  int style = current_style(), theme_id = current_theme_id();
+  int style = config.view().theme_bg_setting(), theme_id = config.view().current_background_theme();
   int changed = style != background_style || theme_id != background_theme_id;
   int old_w = background ? background_width : -1, old_h = background ? background_height : -1;
   if (!force && background)
@@ -147,7 +133,7 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
   int cw, ch;
   GetClientSize(&cw, &ch);
   zorv_mw_settings s;
-  mw_read_settings(&s);
+  mw_read_settings(config.view(), &s);
   int logo_x, logo_y, text_x, text_y;
   if (s.current_layout == 2)
   {

@@ -18,7 +18,10 @@
 class window_host_holder
 {
  public:
-  window_host_holder() : peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins} {}
+  explicit window_host_holder(const settings_view &view)
+      : settings(view), peers{&settings, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins, &stand_ins}
+  {
+  }
   window_host_holder(const window_host_holder &) = delete;
   window_host_holder &operator=(const window_host_holder &) = delete;
 

@@ -125,7 +125,7 @@ TEST_F(Assembly, EveryWayOutAndThePeriodicSaveWriteTheFiles)
 TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
 {
   // No audio device exists under the test X server: the start-up found that.
-  EXPECT_EQ(0, settings_view().system_audio());
+  EXPECT_EQ(0, mw->settings_store().view().system_audio());
   wxMenuItem *item = mw->the_menus().bar()->FindItem(34);
   ASSERT_NE(nullptr, item);
   EXPECT_FALSE(item->IsChecked());
@@ -184,9 +184,9 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
     int (*observe)(zorv_mw *mw);
   };
   const shortcut shortcuts[] = {
-      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](zorv_mw *) { return settings_view().automap_display(); }},
-      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *) { return settings_view().automap_size(); }},
-      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *) { return settings_view().automap_size(); }},
+      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](zorv_mw *mw) { return mw->settings_store().view().automap_display(); }},
+      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *mw) { return mw->settings_store().view().automap_size(); }},
+      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *mw) { return mw->settings_store().view().automap_size(); }},
       {"Ctrl+Shift+[ input lower", TYPING_INPUT_LOWER,
        [](zorv_mw *mw) { return mw->panels().input().window()->GetSize().y; }},
       {"Ctrl+Shift+] input higher", TYPING_INPUT_HIGHER,
@@ -194,12 +194,12 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
       {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](zorv_mw *) { return text_font_size; }},
       {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](zorv_mw *) { return text_font_size; }},
       {"Ctrl+Shift+= channel higher", TYPING_CHANNEL_HIGHER,
-       [](zorv_mw *) { return settings_view().channel_window_height(); }},
+       [](zorv_mw *mw) { return mw->settings_store().view().channel_window_height(); }},
       {"Ctrl+Shift+- channel lower", TYPING_CHANNEL_LOWER,
-       [](zorv_mw *) { return settings_view().channel_window_height(); }},
+       [](zorv_mw *mw) { return mw->settings_store().view().channel_window_height(); }},
       {"Ctrl+Shift+9 scrollbar", TYPING_TOGGLE_MAIN_SCROLLBAR,
-       [](zorv_mw *) { return settings_view().mw_scrollbar_enable(); }},
-      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](zorv_mw *) { return settings_view().hpbar_enable(); }},
+       [](zorv_mw *mw) { return mw->settings_store().view().mw_scrollbar_enable(); }},
+      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](zorv_mw *mw) { return mw->settings_store().view().hpbar_enable(); }},
   };
   mw->SetClientSize(984, 728);
   mw->layout_panels();
@@ -324,7 +324,7 @@ TEST_F(Assembly, LoginSwitchAppliesTheRecordsLayoutAndFont)
   wxWindow *map = mw->panels().automap().panel();
   EXPECT_EQ((wxWindow *)output()->textctrl(), map->GetParent());
   EXPECT_TRUE(map->IsShown());
-  int z = settings_view().automap_size();
+  int z = mw->settings_store().view().automap_size();
   EXPECT_EQ(output()->textctrl()->GetSize().x - map->GetSize().x - 2 * z, map->GetPosition().x);
   EXPECT_EQ(2 * z, map->GetPosition().y);
   // Back to the start font for the tests that follow.

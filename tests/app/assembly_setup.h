@@ -98,8 +98,8 @@ inline zorv_mw *open_fresh_window(main_window_parts &parts)
   }
   reset_system_config();
   VConfig::setup_default_config("");
-  switch_themes();
-  zorv_mw *mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  switch_themes(settings_view(system_config));
+  zorv_mw *mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
   mw->delayed_initialization();
   return mw;
 }

@@ -332,7 +332,7 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
   for (const setter_row &s : setters)
   {
     SCOPED_TRACE(s.name);
-    int before_value = settings_view().value(s.setting);
+    int before_value = mw->settings_store().view().value(s.setting);
     // Flags flip; sizes and layouts step to another valid value.
     int value = before_value == 0 ? 1 : before_value == 1 ? 0 : before_value - 1;
     if (!strcmp(s.name, "AutomapSize") || !strcmp(s.name, "InputHeight") || !strcmp(s.name, "ChannelWindowHeight"))
@@ -340,7 +340,7 @@ TEST_F(AssemblyTable, EverySetterReachesTheRecordAndWhatItShows)
     settle();
     std::string screen = screen_state(mw), files = file_state();
     (mw->settings_store().*s.set)(value);
-    EXPECT_EQ(value, settings_view().value(s.setting));
+    EXPECT_EQ(value, mw->settings_store().view().value(s.setting));
     EXPECT_NE(files, file_state());
     if (s.shows)
     {

@@ -79,10 +79,10 @@ TEST(ClientStatus, FreshSettingsComeFromTheDefaultsTables)
 #undef MW_SETTING_ROW
   };
   static_assert(sizeof(rows) / sizeof(rows[0]) * sizeof(int) == sizeof(zorv_mw_settings), "every member has its row");
-  reset_system_config();
-  system_config.system_audio_enable = 0;
+  zorv_system_config settings = fresh_system_config();
+  settings.system_audio_enable = 0;
   zorv_mw_settings fresh = defaults(), read;
-  mw_read_settings(&read);
+  mw_read_settings(settings_view(settings), &read);
   for (const auto &row : rows)
   {
     SCOPED_TRACE(row.tag);
@@ -91,7 +91,6 @@ TEST(ClientStatus, FreshSettingsComeFromTheDefaultsTables)
     EXPECT_EQ(value, fresh.*row.member);
     EXPECT_EQ(row.member == &zorv_mw_settings::system_audio ? 0 : value, read.*row.member);
   }
-  reset_system_config();
 }
 
 TEST(ClientStatus, PingRoundTripIn64Bits)

@@ -21,7 +21,7 @@ struct entry_parts
   recording_game game{log};
   display_handles displays;
   recording_peers peers{log, displays};
-  command_line entry{game, peers.sides()};
+  command_line entry{game, peers.sides(), record.view()};
 };
 }  // namespace
 

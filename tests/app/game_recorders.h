@@ -207,22 +207,18 @@ struct recording_game final : command_game
   }
 };
 
-// A fresh record in force for the test's life (the settings the tags and
-// the command entry read), none after it.
+// A store of settings of the test's own with a fresh record in force (the
+// settings the tags and the command entry read).
 struct fresh_record
 {
+  zorv_system_config settings = fresh_system_config();
   VConfig record;
   fresh_record()
   {
-    reset_system_config();
     record.set_defaults();
-    system_config.current_char_cfg = &record;
+    settings.current_char_cfg = &record;
   }
-  ~fresh_record()
-  {
-    system_config.current_char_cfg = nullptr;
-    reset_system_config();
-  }
+  settings_view view() const { return settings_view(settings); }
 };
 
 // A game session without a window: every interface it is given records
@@ -236,9 +232,9 @@ struct recorded_game
   recording_receivers receivers{log, displays};
   zorv_vitals_values vitals{};
   channel_divert_flag divert;
-  game_session session{peers.sides(), dispatcher, vitals, divert};
+  game_session session{peers.sides(), dispatcher, vitals, divert, record.view()};
   // Made after the session, whose routing state it is given.
-  settings_view settings;
+  settings_view settings = record.view();
   tag_dispatcher dispatcher{receivers.sides(), session, settings};
 };
 

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "color_scheme.h"
 #include "config_store.h"
 #include "main_menus.h"
 #include "menu_ids.h"
 #include "setting_effects.h"
+#include "setting_menus.h"
+#include "system_config.h"
 
 namespace
 {
@@ -83,8 +86,9 @@ class recording_effects final : public menu_settings,
  public:
   explicit recording_effects(std::vector<std::string> &done) : done(done) {}
   std::vector<std::string> &done;
+  std::vector<std::pair<int, int>> marks;  // id, checked
   setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
-  void mark_menu_item(int, int) override {}
+  void mark_menu_item(int id, int checked) override { marks.push_back({id, checked}); }
   void enable_map_size_items(int) override {}
   int start_audio() override { return 0; }
   void stop_audio() override {}
@@ -157,7 +161,8 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects.receivers());
+    zorv_system_config settings = fresh_system_config();
+    config_store config(settings, effects.receivers());
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.connected = c.stage != OFFLINE;
     host.playing = c.stage == PLAYING;
@@ -177,7 +182,8 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects.receivers());
+    zorv_system_config settings = fresh_system_config();
+    config_store config(settings, effects.receivers());
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.browser_starts = starts;
     EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
@@ -214,7 +220,8 @@ TEST(MainMenus, TheConfigTagFlashesThePanelItNames)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects.receivers());
+    zorv_system_config settings = fresh_system_config();
+    config_store config(settings, effects.receivers());
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     menus.panel_config().config_cmd_process(c.tag);
     std::vector<std::string> flashes;
@@ -243,10 +250,53 @@ TEST(MainMenus, HeightKeysLayOutAndOnlyTheInputLinesRepaint)
   {
     recording_peers host;
     recording_effects effects(host.done);
-    config_store config(effects.receivers());
+    zorv_system_config settings = fresh_system_config();
+    config_store config(settings, effects.receivers());
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     (menus.view().*c.key)();
     ASSERT_FALSE(host.done.empty());
     EXPECT_EQ(c.done, host.done.back());
   }
+}
+
+// Every radio item of the menus (the one table of them) stores its row's
+// value in its row's setting, from a value of no item, and selects itself
+// through the store; a colour scheme, whose item the click selects, is put
+// in force and announced instead.
+TEST(MainMenus, EveryRadioItemStoresItsValueAndSelectsItself)
+{
+  int count = 0;
+  const setting_radio *rows = setting_radio_table(&count);
+  ASSERT_GT(count, 0);
+  for (int r = 0; r < count; r++)
+  {
+    const setting_radio &row = rows[r];
+    SCOPED_TRACE(menu_id_name(row.id));
+    recording_peers host;
+    recording_effects effects(host.done);
+    zorv_system_config settings = fresh_system_config();
+    VConfig record;
+    record.set_defaults();
+    record.set_setting(row.setting, 99);
+    settings.current_char_cfg = &record;
+    config_store config(settings, effects.receivers());
+    main_menus menus(host.peers(), config, effects, effects, effects, effects);
+    EXPECT_EQ(1, menus.run_menu_command(row.id));
+    EXPECT_EQ(row.value, record.setting(row.setting));
+    bool selected = false;
+    for (const auto &mark : effects.marks)
+      selected |= mark == std::pair<int, int>{row.id, 1};
+    if (row.setting == SETTING_font_colors_setting)
+    {
+      EXPECT_FALSE(selected);
+      EXPECT_STREQ(ansi_scheme_for_setting(row.value)->name, ansi_active_scheme()->name);
+      EXPECT_NE(std::string::npos, host.said.find(" ansi colors.")) << host.said;
+    }
+    else
+    {
+      EXPECT_TRUE(selected);
+      EXPECT_EQ("", host.said);
+    }
+  }
+  ansi_select_scheme(0);
 }

@@ -118,7 +118,7 @@ class MainWindow : public ::testing::Test
     setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
     reset_system_config();  // what earlier tests of this program left
     trace.clear();
-    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
     // The main output, without the connection start-up would make.
     mw->panels().make_main_output();
@@ -172,7 +172,7 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
 // and log) does nothing, and the log is not written.
 TEST_F(MainWindow, BeforeTheMainOutputIsMadeTheClientsWritingDoesNothing)
 {
-  zorv_mw *bare = new zorv_mw(parts, "Bare", wxDefaultPosition, wxSize(640, 480));
+  zorv_mw *bare = new zorv_mw(system_config, parts, "Bare", wxDefaultPosition, wxSize(640, 480));
   bare->delayed_initialization();
   ASSERT_EQ(nullptr, bare->panels().main_output());
   client_output &output = bare->panels().output_side();
@@ -550,7 +550,7 @@ TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
 // line or a shutdown in one never reaches the other.
 TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
 {
-  zorv_mw *other = new zorv_mw(parts, "Other", wxDefaultPosition, wxSize(640, 480));
+  zorv_mw *other = new zorv_mw(system_config, parts, "Other", wxDefaultPosition, wxSize(640, 480));
   other->delayed_initialization();
   other->panels().make_main_output();
   // Each window's first tick (its connection step) done; then a prompt in both.

@@ -166,7 +166,9 @@ class MainWindowTimers : public ::testing::Test
   recording_host host;
   saving_host saves{host};
   deferred_effects deferred{saves};
-  main_window_timers timers{owner, host, host, host, host, host, deferred, host};
+  // The settings the status report tells: a store of the test's own.
+  zorv_system_config settings = fresh_system_config();
+  main_window_timers timers{owner, host, host, host, host, host, deferred, host, settings_view(settings)};
 
   void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
   void TearDown() override { timers.stop(); }

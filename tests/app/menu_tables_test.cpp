@@ -92,8 +92,13 @@ TEST(MenuRows, ItemsHaveTheKindsTheirMarksNeed)
   EXPECT_EQ(MENU_ROW_CHECK, kind_and_submenu[MENU_ID_ENABLE_SOUNDS].first);
 
   std::set<int> radio_items_marked;
-  for (int setting : {SETTING_current_layout, SETTING_group_status_display, SETTING_font_colors_setting,
-                      SETTING_theme_bg_setting, SETTING_current_theme, SETTING_current_background_theme})
+  std::set<int> radio_settings;
+  int radio_count = 0;
+  const setting_radio *radios = setting_radio_table(&radio_count);
+  for (int r = 0; r < radio_count; r++)
+    radio_settings.insert(radios[r].setting);
+  EXPECT_EQ(6u, radio_settings.size());
+  for (int setting : radio_settings)
   {
     SCOPED_TRACE(setting_at(setting)->tag);
     std::set<int> items;
@@ -123,6 +128,44 @@ TEST(MenuRows, ItemsHaveTheKindsTheirMarksNeed)
       EXPECT_TRUE(radio_items_marked.count(entry.first)) << "radio item no value marks: " << entry.first;
     }
   }
+}
+
+// The one table of radio items read both ways: each row's item finds the
+// row, each row's value finds the item; no item and no value of a setting
+// twice; and the radio items of the menu bar are exactly the table's.
+TEST(MenuRows, TheRadioTableAgreesBothWaysWithTheMenuBar)
+{
+  int count = 0;
+  const menu_row *rows = menu_bar_rows(&count);
+  std::set<int> bar_radios;
+  for (int i = 0; i < count; i++)
+    if (rows[i].kind == MENU_ROW_RADIO)
+    {
+      EXPECT_TRUE(bar_radios.insert(rows[i].id).second) << rows[i].label;
+    }
+  int radio_count = 0;
+  const setting_radio *radios = setting_radio_table(&radio_count);
+  std::set<int> table_items;
+  std::set<std::pair<int, int>> values;
+  for (int r = 0; r < radio_count; r++)
+  {
+    const setting_radio &row = radios[r];
+    SCOPED_TRACE(menu_id_name(row.id));
+    EXPECT_EQ(&row, setting_radio_of_item(row.id));
+    EXPECT_EQ(row.id, setting_radio_item(row.setting, row.value));
+    EXPECT_TRUE(table_items.insert(row.id).second) << "an item twice";
+    EXPECT_TRUE(values.insert({row.setting, row.value}).second) << "a value twice";
+    ASSERT_NE(nullptr, setting_at(row.setting));
+    // A value the menu stores is one the setting keeps.
+    EXPECT_EQ(row.value, setting_stored_value(*setting_at(row.setting), row.value));
+  }
+  EXPECT_EQ(bar_radios, table_items);
+  // Every other id of the bar is no radio item.
+  for (int id = 0; id <= MENU_ID_SETTING_ITEMS_LIMIT; id++)
+    if (!bar_radios.count(id))
+    {
+      EXPECT_EQ(nullptr, setting_radio_of_item(id)) << id;
+    }
 }
 
 TEST(WebPages, AddressesFromTheTwoBases)

@@ -150,7 +150,7 @@ class SettingDefaults : public ::testing::Test
   std::string status_report()
   {
     zorv_mw_settings settings;
-    mw_read_settings(&settings);
+    mw_read_settings(mw->settings_store().view(), &settings);
     zorv_text_buffer line;
     build_client_status_line(settings, &line);
     return line.text();

@@ -163,7 +163,7 @@ TEST(TagDispatcher, EveryTagOfTheTableLandsWithItsReceiver)
   for (const auto &c : cases)
   {
     dispatcher_parts p;
-    system_config.system_audio_enable = 1;
+    p.record.settings.system_audio_enable = 1;
     p.tag(c.name, c.data);
     EXPECT_EQ(c.expected, p.log.take()) << c.name;
   }
@@ -265,7 +265,7 @@ TEST(TagDispatcher, SettingsThatAreOffKeepTheFiguresButNotTheRepaint)
   p.record.record.set_setting(SETTING_exp_display, 0);
   p.record.record.set_setting(SETTING_enemy_hpbar_enable, 0);
   p.record.record.set_setting(SETTING_colorflash_enable, 0);
-  system_config.system_audio_enable = 0;
+  p.record.settings.system_audio_enable = 0;
   p.tag("xpp", "7 9");
   p.tag("sound", "door.ogg");
   p.tag("event", "colorflash ff0000 000000 40");

@@ -224,8 +224,8 @@ TEST_F(TagFloodBounds, ConfigSwitchesTakeEffectAtOnceAndLayOutOnce)
   tick_reading(repeated(flip, 25000) + tag_bytes("config", "hint_buttons disable"));
   printf("layouts for 100001 config tags: %ld\n", mw->deferred().layouts_done() - layouts);
   EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
-  EXPECT_EQ(0, settings_view().hint_button_enable());
-  EXPECT_EQ(1, settings_view().exp_display());
+  EXPECT_EQ(0, mw->settings_store().view().hint_button_enable());
+  EXPECT_EQ(1, mw->settings_store().view().exp_display());
   EXPECT_EQ(1, mw->session().status_report_pending());
   // A reading without tags lays nothing out.
   tick_reading("");

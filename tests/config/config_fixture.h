@@ -88,8 +88,11 @@ class recording_effects final : public menu_settings,
   ConfigTest &test;
 };
 
-// A private configuration directory under a fresh HOME, an empty system
-// configuration, and a receiver that records what the setters asked for.
+// A private configuration directory under a fresh HOME, an empty store of
+// settings, and a receiver that records what the setters asked for. The
+// store is the program's one, which the file functions (load, save) and
+// the logins fill with the character records; OwnStoreTest below gives the
+// store under test one of its own.
 class ConfigTest : public ::testing::Test
 {
  public:
@@ -103,15 +106,20 @@ class ConfigTest : public ::testing::Test
 
   std::string current_name() const
   {
-    VConfig *r = system_config.current_char_cfg;
+    VConfig *r = settings.current_char_cfg;
     return r && r->name() ? r->name() : "";
   }
 
  protected:
+  ConfigTest() : ConfigTest(system_config) {}
+  explicit ConfigTest(zorv_system_config &settings) : settings(settings) {}
+
+  // The store of settings the configuration store changes and its view reads.
+  zorv_system_config &settings;
   temp_dir home;
   std::string dir;
   recording_effects recorder{*this};
-  config_store store{recorder.receivers()};
+  config_store store{settings, recorder.receivers()};
 
   void SetUp() override
   {
@@ -140,10 +148,36 @@ class ConfigTest : public ::testing::Test
   }
 
   // A current record, as start-up leaves one.
-  VConfig *start_default()
+  virtual VConfig *start_default()
   {
     VConfig::setup_default_config("");
-    return system_config.current_char_cfg;
+    return settings.current_char_cfg;
+  }
+};
+
+// The store of settings of a test's own, fresh as the program's is before
+// the system file is read, with a record of its own once start_default()
+// made it current.
+class own_settings_store
+{
+ protected:
+  zorv_system_config own_settings = fresh_system_config();
+  VConfig own_record;
+};
+
+// The view, the setters and their effects over a store of the test's own:
+// nothing of the program's store is read or changed. Logins and the file
+// functions work on the program's store, so their tests use ConfigTest.
+class OwnStoreTest : private own_settings_store, public ConfigTest
+{
+ protected:
+  OwnStoreTest() : ConfigTest(own_settings) {}
+
+  VConfig *start_default() override
+  {
+    own_record.init();
+    own_settings.current_char_cfg = &own_record;
+    return &own_record;
   }
 };
 

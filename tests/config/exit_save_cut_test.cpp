@@ -187,7 +187,7 @@ TEST_F(ExitSaveCut, TheGraceKeepsThePlayedRecordAndTheSystemFileAndTellsTheRest)
     EXPECT_NE(std::string::npos, next_log.text().find("the last exit ended before")) << next_log.text();
     EXPECT_NE(0, access(file("unsaved_at_exit.txt").c_str(), F_OK));
     EXPECT_STREQ("Oriel", current_name().c_str());
-    EXPECT_EQ(77, settings_view().input_height());
+    EXPECT_EQ(77, store.view().input_height());
     reset_system_config();
     load_system_config();
     EXPECT_EQ("", take_notices()) << "told once";

@@ -252,7 +252,7 @@ TEST_F(ConfigTest, ALinkedCharacterFolderIsSavedThroughWhenItIsThePlayersOwn)
     reset_system_config();
     start_default();
     store.login_config_switch("Tarn");
-    EXPECT_EQ(60, settings_view().input_height()) << "read through the link";
+    EXPECT_EQ(60, store.view().input_height()) << "read through the link";
     store.SetInputHeight(77);
     EXPECT_EQ(c.saved, save_system_config() != 0);
     std::string saved = read_file(elsewhere + "/Tarn.cfg");
@@ -330,10 +330,10 @@ TEST_F(ConfigTest, ARecordReadInPartIsNotUsedAndTheNoticeSaysWhatIs)
     }
     take_notices();
     store.login_config_switch("Ghost");
-    EXPECT_EQ(c.input_height, settings_view().input_height());
-    EXPECT_EQ(c.status_bar, settings_view().status_bar());
-    EXPECT_EQ(0, settings_view().cmd_pushthrough()) << "nothing of the part that could be read";
-    EXPECT_EQ(1, settings_view().sky_bar());
+    EXPECT_EQ(c.input_height, store.view().input_height());
+    EXPECT_EQ(c.status_bar, store.view().status_bar());
+    EXPECT_EQ(0, store.view().cmd_pushthrough()) << "nothing of the part that could be read";
+    EXPECT_EQ(1, store.view().sky_bar());
     std::string told = take_notices();
     EXPECT_NE(std::string::npos, told.find("ends in the middle of an element")) << told;
     EXPECT_NE(std::string::npos, told.find("the character starts again from the settings in use at its login")) << told;

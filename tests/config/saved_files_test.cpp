@@ -342,7 +342,7 @@ TEST_F(ConfigTest, LoginsPastTheRecordCapNeverTouchTheDiskPerTag)
   // A character with a file is still found, once; then it is in memory.
   store.login_config_switch("Old217");
   EXPECT_STREQ("Old217", system_config.current_char_cfg->name());
-  EXPECT_EQ(30 + 217 % 50, settings_view().input_height());
+  EXPECT_EQ(30 + 217 % 50, store.view().input_height());
   store.login_config_switch("Flood1");
   store.login_config_switch("Old217");
   EXPECT_EQ(1, config_char_file_lookups() - before);

@@ -21,7 +21,7 @@ using marks_t = std::vector<std::pair<int, int>>;
 
 TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
 {
-  EXPECT_EQ(1, settings_view().local_echo());
+  EXPECT_EQ(1, store.view().local_echo());
   store.SetLocalEcho(1);
   store.SetCurrentLayout(1);
   EXPECT_TRUE(marks.empty());
@@ -34,7 +34,7 @@ TEST_F(ConfigTest, WithoutARecordGettersGiveDefaultsAndSettersDoNothing)
   p.width = 10;
   set_popup_geometry(p);
   start_default();
-  EXPECT_TRUE(system_config.current_char_cfg->popup_places().empty());
+  EXPECT_TRUE(settings.current_char_cfg->popup_places().empty());
 }
 
 namespace
@@ -42,12 +42,8 @@ namespace
 // The setting whose list of radio items holds the item, or -1 for a check item.
 int radio_list_of(int item)
 {
-  for (int setting : {SETTING_current_layout, SETTING_group_status_display, SETTING_font_colors_setting,
-                      SETTING_theme_bg_setting, SETTING_current_theme, SETTING_current_background_theme})
-    for (int value = 0; value <= 100; value++)
-      if (setting_radio_item(setting, value) == item)
-        return setting;
-  return -1;
+  const setting_radio *row = setting_radio_of_item(item);
+  return row ? row->setting : -1;
 }
 
 // A menu bar as the marks leave it: a check item's last mark; of a radio
@@ -86,7 +82,7 @@ std::map<int, int> marked_afresh(const settings_view &view)
 // with the stored record shows: a radio list's new item selected, a check
 // item's new state, nothing else touched. Every setting of the table, from
 // a fresh record, moved to each value a menu or command gives it.
-TEST_F(ConfigTest, SettersLeaveTheMenusARestartShows)
+TEST_F(OwnStoreTest, SettersLeaveTheMenusARestartShows)
 {
   int count = 0;
   const setting_info *rows = setting_table(&count);
@@ -101,7 +97,6 @@ TEST_F(ConfigTest, SettersLeaveTheMenusARestartShows)
     for (int value : values)
     {
       SCOPED_TRACE(std::string(row.tag) + " = " + std::to_string(value));
-      reset_system_config();
       start_default();
       menu_state menu;
       menu.items = marked_afresh(store.view());
@@ -120,7 +115,7 @@ TEST_F(ConfigTest, SettersLeaveTheMenusARestartShows)
   }
 }
 
-TEST_F(ConfigTest, UnchangedValuesDoNothingAtAll)
+TEST_F(OwnStoreTest, UnchangedValuesDoNothingAtAll)
 {
   start_default();
   struct
@@ -146,7 +141,7 @@ TEST_F(ConfigTest, UnchangedValuesDoNothingAtAll)
   }
 }
 
-TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
+TEST_F(OwnStoreTest, AudioThatCannotStartIsSwitchedOffAgain)
 {
   start_default();
   store.SetSystemAudio(0);
@@ -155,7 +150,7 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   clear_records();
   audio_starts = 0;
   store.SetSystemAudio(1);
-  EXPECT_EQ(0, settings_view().system_audio());
+  EXPECT_EQ(0, store.view().system_audio());
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ((std::pair<int, int>{34, 0}), marks.back());
   EXPECT_GT(reports, 0);
@@ -167,11 +162,11 @@ TEST_F(ConfigTest, AudioThatCannotStartIsSwitchedOffAgain)
   clear_records();
   audio_starts = 1;
   store.SetSystemAudio(1);
-  EXPECT_EQ(1, settings_view().system_audio());
+  EXPECT_EQ(1, store.view().system_audio());
   EXPECT_EQ((marks_t{{34, 1}}), marks);
 }
 
-TEST_F(ConfigTest, VitalsBarFollowsItsThreeBarsOnlyWhilePlaying)
+TEST_F(OwnStoreTest, VitalsBarFollowsItsThreeBarsOnlyWhilePlaying)
 {
   start_default();
   store.SetHpbarEnable(0);
@@ -209,7 +204,7 @@ TEST_F(ConfigTest, PopupGeometryByNameWithLongNamesCut)
   popup_geometry other = get_popup_geometry("Bag");
   other.width = 640;
   set_popup_geometry(other);
-  EXPECT_EQ(2u, system_config.current_char_cfg->popup_places().size());
+  EXPECT_EQ(2u, settings.current_char_cfg->popup_places().size());
   EXPECT_EQ(102, get_popup_geometry(long_name.c_str()).x);
   EXPECT_EQ(80, get_popup_geometry(long_name.c_str()).cols);
   EXPECT_EQ(640, get_popup_geometry("Bag").width);
@@ -220,7 +215,7 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
 {
   start_default();
   store.login_config_switch("Mo");
-  VConfig *r = system_config.current_char_cfg;
+  VConfig *r = settings.current_char_cfg;
   r->set_font("Mono 20");
   store.SetCurrentTheme(80);
   store.SetLocalEcho(0);
@@ -232,8 +227,8 @@ TEST_F(ConfigTest, ResetKeepsNameFontsAndPopupsAndMarksTheSettings)
   EXPECT_STREQ("Mo", r->name());
   EXPECT_STREQ("Mono 20", r->font());
   EXPECT_FALSE(r->popup_places().empty());
-  EXPECT_EQ(1, settings_view().current_theme());
-  EXPECT_EQ(48, settings_view().input_height());
+  EXPECT_EQ(1, store.view().current_theme());
+  EXPECT_EQ(48, store.view().input_height());
   // local echo marked again
   EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), std::pair<int, int>{28, 1}));
   EXPECT_EQ(std::string(ansi_scheme_for_setting(0)->name), ansi_active_scheme()->name);

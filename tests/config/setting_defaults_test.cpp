@@ -58,9 +58,9 @@ TEST(SettingDefaults, TagsWithoutADefault)
   EXPECT_FALSE(record_setting_default("system_audio_enable", &value));
   EXPECT_FALSE(system_setting_default("hint_button_enable", &value));
   EXPECT_EQ(-1, value);
-  reset_system_config();
+  zorv_system_config fresh = fresh_system_config();
   ASSERT_TRUE(system_setting_default("system_audio_enable", &value));
-  EXPECT_EQ(value, system_config.system_audio_enable);
+  EXPECT_EQ(value, fresh.system_audio_enable);
   ASSERT_TRUE(system_setting_default("voting_reminders", &value));
-  EXPECT_EQ(value, system_config.voting_reminders);
+  EXPECT_EQ(value, fresh.voting_reminders);
 }

@@ -144,16 +144,14 @@ TEST_F(ConfigTest, EverySettingRefusesOrClampsValuesOutsideItsRange)
 // the row says the setter does, raises the status report exactly for the
 // settings the report carries, and "if changed" rows do nothing at all for
 // the value already held.
-TEST_F(ConfigTest, EverySetterFollowsItsRow)
+TEST_F(OwnStoreTest, EverySetterFollowsItsRow)
 {
   int count = 0;
   const setting_info *rows = setting_table(&count);
   for (int i = 0; i < count; i++)
   {
     SCOPED_TRACE(rows[i].tag);
-    reset_system_config();
-    start_default();
-    VConfig *r = system_config.current_char_cfg;
+    VConfig *r = start_default();
     int value = other_value(rows[i]);
     clear_records();
     store.set(i, value);
@@ -186,10 +184,9 @@ TEST_F(ConfigTest, EverySetterFollowsItsRow)
 // The menu sync after a login marks every check item once, each with the
 // record's value: those a setter keeps too, so that a switch to another
 // character never leaves the marks of the one before.
-TEST_F(ConfigTest, MenuSyncMarksEveryCheckItemFromTheRecord)
+TEST_F(OwnStoreTest, MenuSyncMarksEveryCheckItemFromTheRecord)
 {
-  start_default();
-  VConfig *r = system_config.current_char_cfg;
+  VConfig *r = start_default();
   int count = 0;
   const setting_info *rows = setting_table(&count);
   for (int i = 0; i < count; i++)
@@ -283,7 +280,7 @@ TEST_F(ConfigTest, EverySetterKeepsWhatARestartReadsBack)
       unlink(file("char_configs/" + name + ".cfg").c_str());
       start_default();
       store.login_config_switch(name.c_str());
-      VConfig *live = system_config.current_char_cfg;
+      VConfig *live = settings.current_char_cfg;
       ASSERT_STREQ(name.c_str(), live->name());
       store.set(i, offered);
       int in_force = live->setting(i);
@@ -346,7 +343,7 @@ TEST_F(ConfigTest, MenuSyncWhilePlayingShowsEveryPanelAsALoginDoes)
       reset_system_config();
       start_default();
       store.login_config_switch("Mix");
-      VConfig *r = system_config.current_char_cfg;
+      VConfig *r = settings.current_char_cfg;
       for (size_t k = 0; k < panels.size(); k++)
         r->set_setting(panels[k].first, (mix >> k) & 1);
       playing = 1;

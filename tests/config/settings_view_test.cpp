@@ -37,9 +37,9 @@ class final_marks final : public menu_marks
 
 // Without a record every reader gets a fresh record's value: the view, the
 // getters and the panels' copy agree with the defaults table.
-TEST_F(ConfigTest, WithoutARecordTheViewGivesAFreshRecordsDefaults)
+TEST_F(OwnStoreTest, WithoutARecordTheViewGivesAFreshRecordsDefaults)
 {
-  settings_view view;
+  settings_view view(settings);
   ASSERT_FALSE(view.has_record());
   int count = 0;
   const setting_info *rows = setting_table(&count);
@@ -52,10 +52,37 @@ TEST_F(ConfigTest, WithoutARecordTheViewGivesAFreshRecordsDefaults)
   EXPECT_EQ(2, view.current_layout());
   panel_settings fresh = fresh_panel_settings(), now = view.panels();
   EXPECT_EQ(0, memcmp(&fresh, &now, sizeof(fresh)));
-  EXPECT_EQ(system_config.system_audio_enable, view.system_audio());
-  EXPECT_EQ(system_config.voting_reminders, view.voting_reminders());
+  EXPECT_EQ(1, view.system_audio());
+  EXPECT_EQ(1, view.voting_reminders());
   EXPECT_EQ(0, view.value(-1));
   EXPECT_EQ(0, view.value(SETTING_COUNT));
+  // The switches no record holds are the store's own.
+  settings.system_audio_enable = 0;
+  settings.voting_reminders = 3;
+  EXPECT_EQ(0, view.system_audio());
+  EXPECT_EQ(3, view.voting_reminders());
+}
+
+// A view reads the store it was made from, and only that one: two stores,
+// each with a record of its own, answer each their own.
+TEST_F(OwnStoreTest, AViewReadsTheStoreItWasMadeFrom)
+{
+  start_default()->set_setting(SETTING_input_height, 90);
+  zorv_system_config other = fresh_system_config();
+  VConfig other_record;
+  other_record.set_defaults();
+  other_record.set_setting(SETTING_input_height, 200);
+  other.current_char_cfg = &other_record;
+  other.system_audio_enable = 0;
+  settings_view mine(settings), theirs(other), copy = mine;
+  EXPECT_EQ(90, mine.input_height());
+  EXPECT_EQ(200, theirs.input_height());
+  EXPECT_EQ(90, copy.input_height());
+  EXPECT_EQ(1, mine.system_audio());
+  EXPECT_EQ(0, theirs.system_audio());
+  store.SetInputHeight(120);
+  EXPECT_EQ(120, copy.input_height());
+  EXPECT_EQ(200, theirs.input_height()) << "a setter changes only its own store";
 }
 
 // Every setting the store changes, whatever way, is what the next read of
@@ -63,7 +90,7 @@ TEST_F(ConfigTest, WithoutARecordTheViewGivesAFreshRecordsDefaults)
 TEST_F(ConfigTest, TheViewFollowsEveryChangeAtOnce)
 {
   start_default();
-  settings_view view;
+  settings_view view(settings);
   const settings_view &stores = store.view();
   int count = 0;
   const setting_info *rows = setting_table(&count);
@@ -80,7 +107,7 @@ TEST_F(ConfigTest, TheViewFollowsEveryChangeAtOnce)
     EXPECT_EQ(rows[i].default_value, view.value(i)) << rows[i].tag;
 
   // A record changed in place (as a load fills it) and a switch of record.
-  system_config.current_char_cfg->set_setting(SETTING_group_status_display, 2);
+  settings.current_char_cfg->set_setting(SETTING_group_status_display, 2);
   EXPECT_EQ(2, view.group_status_display());
   EXPECT_EQ(2, view.panels().group_display);
   store.login_config_switch("First");
@@ -97,7 +124,7 @@ TEST_F(ConfigTest, TheViewFollowsEveryChangeAtOnce)
 // The marks of every item a setting shows come from the view: each check
 // item takes its value, each list's radio item its value's, a theme no
 // theme has shows Blue, a value without an item marks nothing in its list.
-TEST_F(ConfigTest, MenuMarksShowTheSettingsInForce)
+TEST_F(OwnStoreTest, MenuMarksShowTheSettingsInForce)
 {
   VConfig *r = start_default();
   r->set_setting(SETTING_compact_mode, 1);
@@ -108,7 +135,7 @@ TEST_F(ConfigTest, MenuMarksShowTheSettingsInForce)
   r->set_setting(SETTING_theme_bg_setting, 5);
   r->set_setting(SETTING_current_theme, 77);
   r->set_setting(SETTING_current_background_theme, 40);
-  system_config.system_audio_enable = 0;
+  settings.system_audio_enable = 0;
   final_marks marks;
   mark_setting_menus(store.view(), marks);
   const std::pair<int, int> expected[] = {

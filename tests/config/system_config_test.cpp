@@ -108,7 +108,7 @@ TEST_F(ConfigTest, SystemFileRoundTripsInItsLayout)
   EXPECT_FALSE(zorv_file_exists(file("bootname.txt").c_str()));
   ASSERT_NE(nullptr, system_config.current_char_cfg);
   EXPECT_STREQ("Alice", system_config.current_char_cfg->name());
-  EXPECT_EQ(60, settings_view().input_height());
+  EXPECT_EQ(60, store.view().input_height());
   EXPECT_STREQ("abc-123", get_client_uuid());
   EXPECT_EQ(0, system_config.system_audio_enable);
   EXPECT_EQ(1700000200, system_config.last_voting_reminder_time);
@@ -221,7 +221,7 @@ TEST_F(ConfigTest, StartUpFallsBackToTheDefaultRecord)
     load_system_config();
     ASSERT_NE(nullptr, system_config.current_char_cfg);
     EXPECT_TRUE(system_config.current_char_cfg->has_name(""));
-    EXPECT_EQ(48, settings_view().input_height());
+    EXPECT_EQ(48, store.view().input_height());
     EXPECT_EQ(0, strncmp(get_client_uuid(), "DFLT", 4));
     unlink(file("char_configs/Gone.cfg").c_str());
   }
@@ -234,16 +234,16 @@ TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
   store.login_config_switch("Fay");
   VConfig *fay = system_config.current_char_cfg;
   EXPECT_STREQ("Fay", fay->name());
-  EXPECT_EQ(200, settings_view().input_height());
+  EXPECT_EQ(200, store.view().input_height());
   EXPECT_GT(reports, 0);
   store.SetInputHeight(300);
   store.login_config_switch("Gus");  // a copy of the current record
   EXPECT_STREQ("Gus", system_config.current_char_cfg->name());
-  EXPECT_EQ(300, settings_view().input_height());
+  EXPECT_EQ(300, store.view().input_height());
   store.SetInputHeight(400);
   store.login_config_switch("Fay");  // back to the record in memory
   EXPECT_EQ(fay, system_config.current_char_cfg);
-  EXPECT_EQ(300, settings_view().input_height());
+  EXPECT_EQ(300, store.view().input_height());
   ASSERT_TRUE(save_system_config());
   EXPECT_NE(std::string::npos, read_file(file("brenmoor.cfg")).find("<curr_config>Fay</curr_config>"));
   EXPECT_NE(std::string::npos, read_file(file("char_configs/Gus.cfg")).find("<input_height>400</input_height>"));
@@ -252,7 +252,7 @@ TEST_F(ConfigTest, LoginSwitchLoadsCreatesAndCopies)
   reset_system_config();
   load_system_config();
   EXPECT_STREQ("Fay", system_config.current_char_cfg->name());
-  EXPECT_EQ(300, settings_view().input_height());
+  EXPECT_EQ(300, store.view().input_height());
 }
 
 TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
@@ -269,7 +269,7 @@ TEST_F(ConfigTest, UnsafeCharacterNamesNeverReachTheDisk)
     store.login_config_switch(name.c_str());
     ASSERT_NE(nullptr, system_config.current_char_cfg);
     EXPECT_TRUE(system_config.current_char_cfg->has_name(name.c_str()));
-    EXPECT_EQ(48, settings_view().input_height());  // the planted file was not read
+    EXPECT_EQ(48, store.view().input_height());  // the planted file was not read
   }
   store.login_config_switch(std::string(63, 'a').c_str());  // the longest name that is a file name
   EXPECT_TRUE(save_system_config());
@@ -360,7 +360,7 @@ TEST_F(ConfigTest, NewCharacterRecordsStopAtTheLimit)
   // in memory found.
   store.login_config_switch("Old7");
   EXPECT_STREQ("Old7", system_config.current_char_cfg->name());
-  EXPECT_EQ(30, settings_view().input_height());
+  EXPECT_EQ(30, store.view().input_height());
   store.login_config_switch("New3");
   EXPECT_STREQ("New3", system_config.current_char_cfg->name());
   ASSERT_TRUE(save_system_config());
@@ -430,7 +430,7 @@ TEST_F(ConfigTest, ThePlayedCharacterIsSavedPastEitherCap)
       if (p.what == CHANGED_THEN_LEFT || p.what == CHANGED_AT_THE_EXIT_WHILE_PLAYING)
         store.SetInputHeight(123);
       if (p.what == STORED_AS_IT_WAS_THEN_LEFT)
-        store.SetInputHeight(settings_view().input_height());  // as a panel hands a value back
+        store.SetInputHeight(store.view().input_height());  // as a panel hands a value back
       if (p.what == CHANGED_BY_THE_GAME_THEN_LEFT)
       {
         store.changes_from_game(1);
@@ -547,8 +547,8 @@ TEST_F(ConfigTest, OlderCharacterFileIsMigrated)
   write_char_file("Hal", named_record("Hal", 30));  // the older file wins
   start_default();
   store.login_config_switch("Hal");
-  EXPECT_EQ(70, settings_view().input_height());
-  EXPECT_EQ(1, settings_view().current_layout());
+  EXPECT_EQ(70, store.view().input_height());
+  EXPECT_EQ(1, store.view().current_layout());
   EXPECT_FALSE(zorv_file_exists(file("Hal.cfg").c_str()));
   std::string migrated = read_file(file("char_configs/Hal.cfg"));
   EXPECT_NE(std::string::npos, migrated.find("<input_height>70</input_height>"));
@@ -562,7 +562,7 @@ TEST_F(ConfigTest, OlderFileIsKeptWhenTheNewOneCannotBeWritten)
   write_file(file("char_configs"), "a file where the directory should be");
   start_default();
   store.login_config_switch("Ivy");
-  EXPECT_EQ(70, settings_view().input_height());
+  EXPECT_EQ(70, store.view().input_height());
   EXPECT_EQ(named_record("Ivy", 70), read_file(file("Ivy.cfg")));
 }
 
@@ -576,7 +576,7 @@ TEST_F(ConfigTest, OlderSystemFileRecordsMoveToTheirOwnFiles)
                                        "</system_config_list>\n<stray>1</stray>\n");
   load_system_config();
   EXPECT_STREQ("Jo", system_config.current_char_cfg->name());
-  EXPECT_EQ(90, settings_view().input_height());
+  EXPECT_EQ(90, store.view().input_height());
   ASSERT_TRUE(save_system_config());
   std::string text = read_file(file("brenmoor.cfg"));
   EXPECT_EQ(std::string::npos, text.find("single_config"));

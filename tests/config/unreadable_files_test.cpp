@@ -156,7 +156,7 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
     if (!c.set_aside)
     {
       EXPECT_TRUE(kept.empty());
-      EXPECT_EQ(70, settings_view().input_height());
+      EXPECT_EQ(70, store.view().input_height());
       continue;
     }
     ASSERT_EQ(1u, kept.size());
@@ -166,7 +166,7 @@ TEST_F(ConfigTest, UnreadableCharacterFileIsKeptAsideAndNotWrittenOver)
     // The game logs Tarn in: a record with the defaults is made and saved
     // under the name; the player's file stays aside.
     store.login_config_switch("Tarn");
-    EXPECT_EQ(48, settings_view().input_height());
+    EXPECT_EQ(48, store.view().input_height());
     ASSERT_TRUE(save_system_config());
     EXPECT_NE(std::string::npos, read_file(file("char_configs/Tarn.cfg")).find("<name>Tarn</name>"));
     EXPECT_TRUE(read_file(aside) == c.text);
@@ -190,7 +190,7 @@ TEST_F(ConfigTest, OlderPlaceFileThatIsNoRecordOfTheNameStaysAsItIs)
     write_char_file("Tarn", record("Tarn", 70));
     start_default();
     store.login_config_switch("Tarn");
-    EXPECT_EQ(70, settings_view().input_height());
+    EXPECT_EQ(70, store.view().input_height());
     ASSERT_TRUE(save_system_config());
     EXPECT_EQ(0u, name_set_starting(dir, "Tarn.cfg.unreadable-").size());
     EXPECT_EQ(other, read_file(file("Tarn.cfg")));

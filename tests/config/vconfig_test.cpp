@@ -107,7 +107,7 @@ TEST_F(ConfigTest, CharacterFileRoundTripsEveryFieldInItsLayout)
   EXPECT_EQ(1, alice->setting(SETTING_hp_display));
   EXPECT_EQ(80, alice->setting(SETTING_current_theme));
   EXPECT_EQ(100, alice->setting(SETTING_input_height));
-  system_config.current_char_cfg = alice;
+  settings.current_char_cfg = alice;
   EXPECT_EQ(-5, get_popup_geometry("a<b & c").x);
   EXPECT_EQ(300, get_popup_geometry("Inventory").width);
   ASSERT_TRUE(alice->save_char_file());

@@ -33,7 +33,7 @@ class MainWindowTest : public ::testing::Test
     {
       ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
     }
-    mw = new zorv_mw(parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
     mw->start_game_session();
   }

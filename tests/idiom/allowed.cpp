@@ -64,6 +64,8 @@ class walker
 {
  public:
   explicit walker(int steps) : steps(steps) {}
+  // A constructor that keeps the address it is given.
+  explicit walker(const int &from) : start(&from), steps(0) {}
   int remaining() const { return steps; }
   static int walkers;
   static const int most = 10;
@@ -78,6 +80,7 @@ class walker
     int from;
     int to;
   };
+  const int *start = nullptr;
   int steps;
   char trail[16] = {};
 };

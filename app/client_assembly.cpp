@@ -45,63 +45,15 @@ client_assembly::client_assembly(zorv_mw &frame, main_window_parts &parts)
   game.attach_tags(dispatcher);
   panel_links.attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_parts.input(),
                                  panel_parts.status(), panel_actions);
-  bind_events(1);
 }
 
 client_assembly::~client_assembly() = default;
-
-namespace
-{
-// The menu ids with a command, in their designed order (main_menus.h).
-const int menu_event_ids[] = {ZORV_MW_MENU_EVENT_ENTRIES};
-
-// Every kind of mouse event of the frame's own area (the link in the
-// background's corner), one by one (the toolkit's all-mouse list would
-// add a twentieth).
-const wxEventTypeTag<wxMouseEvent> mouse_events[] = {
-    wxEVT_LEFT_DOWN,         wxEVT_LEFT_UP,           wxEVT_LEFT_DCLICK,       wxEVT_MIDDLE_DOWN,
-    wxEVT_MIDDLE_UP,         wxEVT_MIDDLE_DCLICK,     wxEVT_RIGHT_DOWN,        wxEVT_RIGHT_UP,
-    wxEVT_RIGHT_DCLICK,      wxEVT_AUX1_DOWN,         wxEVT_AUX1_UP,           wxEVT_AUX1_DCLICK,
-    wxEVT_AUX2_DOWN,         wxEVT_AUX2_UP,           wxEVT_AUX2_DCLICK,       wxEVT_MOTION,
-    wxEVT_LEAVE_WINDOW,      wxEVT_ENTER_WINDOW,      wxEVT_MOUSEWHEEL};
-
-template <class Event, class Handler>
-void tie(int on, wxWindow &frame, const wxEventTypeTag<Event> &type, void (Handler::*method)(Event &),
-         Handler *handler, int id = wxID_ANY, int last_id = wxID_ANY)
-{
-  if (on)
-    frame.Bind(type, method, handler, id, last_id);
-  else
-    frame.Unbind(type, method, handler, id, last_id);
-}
-}  // namespace
-
-void client_assembly::bind_events(int on)
-{
-  if (events_bound == on)
-    return;
-  events_bound = on;
-  for (int id : menu_event_ids)
-    tie(on, frame, wxEVT_MENU, &main_menus::menu_event, &menu_set, id);
-  // The check items of settings added after the fixed ids.
-  tie(on, frame, wxEVT_MENU, &main_menus::menu_event, &menu_set, MENU_ID_SETTING_ITEMS_FIRST,
-      MENU_ID_SETTING_ITEMS_LIMIT);
-  tie(on, frame, wxEVT_TIMER, &main_window_timers::on_tick_timer, &clock, MW_TICK_TIMER_ID);
-  tie(on, frame, wxEVT_TIMER, &main_window_timers::on_ping_timer, &clock, MW_PING_TIMER_ID);
-  tie(on, frame, wxEVT_TIMER, &main_window_timers::on_save_timer, &clock, MW_SAVE_TIMER_ID);
-  tie(on, frame, wxEVT_SIZE, &window_layout::on_resize, &screen);
-  tie(on, frame, wxEVT_SET_FOCUS, &window_layout::on_focus, &screen);
-  tie(on, frame, wxEVT_CLOSE_WINDOW, &main_window_timers::close_handler, &clock);
-  for (const wxEventTypeTag<wxMouseEvent> &type : mouse_events)
-    tie(on, frame, type, &window_sides::link_click_handler, &window_side);
-}
 
 // Before the frame's child windows go: nothing runs any more, no event
 // reaches a part, and the panels reach stand-ins from here on.
 void client_assembly::release_windows()
 {
   clock.stop();
-  bind_events(0);
   // The popup manager is no window of its own: its buttons are, and go with
   // the frame's children.
   panel_parts.status().destroy_popup_manager();
@@ -140,3 +92,12 @@ void client_assembly::start_game_session()
     game.set_output_target(panel_parts.main_output());
   screen.layout_and_refresh();
 }
+
+void client_assembly::menu_event(wxCommandEvent &event) { menu_set.menu_event(event); }
+void client_assembly::tick_event(wxTimerEvent &event) { clock.on_tick_timer(event); }
+void client_assembly::ping_event(wxTimerEvent &event) { clock.on_ping_timer(event); }
+void client_assembly::save_event(wxTimerEvent &event) { clock.on_save_timer(event); }
+void client_assembly::size_event(wxSizeEvent &event) { screen.on_resize(event); }
+void client_assembly::focus_event(wxFocusEvent &event) { screen.on_focus(event); }
+void client_assembly::close_event(wxCloseEvent &event) { clock.close_handler(event); }
+void client_assembly::mouse_event(wxMouseEvent &event) { window_side.link_click_handler(event); }

@@ -28,11 +28,12 @@ class main_window_parts;
 // parts whose work they combine. Each is tied here, at the end of the
 // construction, before anything runs.
 //
-// Lifetime: the frame owns the assembly (frame_contents.h). The toolkit
-// destroys the frame (Destroy, then at its next idle; or a test deletes
-// it): the frame's destructor first calls release_windows(), which stops
-// the timers, unbinds the frame's events, lets the popup manager go and
-// points the panels' peers at stand-ins; the toolkit then destroys the
+// Lifetime: the frame owns the assembly (frame_contents.h) and hands it its
+// events. The toolkit destroys the frame (Destroy, then at its next idle;
+// or a test deletes it): the frame's destructor first calls
+// release_windows(), which stops the timers, lets the popup manager go and
+// points the panels' peers at stand-ins, and from then on the frame's
+// events reach no part; the toolkit then destroys the
 // child windows (the panels, the dialogs), and the assembly with its parts
 // goes last. So no part outlives the frame and no panel reaches a part
 // that is gone.
@@ -64,12 +65,19 @@ class client_assembly final : public frame_contents
   window_sides &sides() { return window_side; }
   panel_peers &panels_peers() { return panel_links.panels_peers(); }
 
+  // ---- The frame's events, each to the part that handles it ----
   void release_windows() override;
+  void menu_event(wxCommandEvent &event) override;
+  void tick_event(wxTimerEvent &event) override;
+  void ping_event(wxTimerEvent &event) override;
+  void save_event(wxTimerEvent &event) override;
+  void size_event(wxSizeEvent &event) override;
+  void focus_event(wxFocusEvent &event) override;
+  void close_event(wxCloseEvent &event) override;
+  void mouse_event(wxMouseEvent &event) override;
 
  private:
   client_assembly(zorv_mw &frame, main_window_parts &parts);
-  // The frame's events to the parts that handle them (on), or undone (off).
-  void bind_events(int on);
 
   zorv_mw &frame;
   main_window_parts &parts;
@@ -90,7 +98,6 @@ class client_assembly final : public frame_contents
   main_menus menu_set;
   window_panel_host panel_actions;
   tag_dispatcher dispatcher;
-  int events_bound = 0;
 };
 
 #endif

@@ -26,4 +26,19 @@ int background_side(int client_side, int old_side);
 // 1 when (x, y) lies strictly inside the rectangle.
 int inside_link(int x, int y, int left, int top, int width, int height);
 
+// The main window's event table entries for every kind of mouse event of
+// its own area (the link in the background's corner), listed one by one
+// (the toolkit's all-mouse macro would add a twentieth).
+#define ZORV_MW_MOUSE_EVENT_ENTRIES                                                                       \
+  EVT_LEFT_DOWN(zorv_mw::link_click_handler) EVT_LEFT_UP(zorv_mw::link_click_handler)                    \
+  EVT_LEFT_DCLICK(zorv_mw::link_click_handler) EVT_MIDDLE_DOWN(zorv_mw::link_click_handler)              \
+  EVT_MIDDLE_UP(zorv_mw::link_click_handler) EVT_MIDDLE_DCLICK(zorv_mw::link_click_handler)              \
+  EVT_RIGHT_DOWN(zorv_mw::link_click_handler) EVT_RIGHT_UP(zorv_mw::link_click_handler)                  \
+  EVT_RIGHT_DCLICK(zorv_mw::link_click_handler) EVT_MOUSE_AUX1_DOWN(zorv_mw::link_click_handler)         \
+  EVT_MOUSE_AUX1_UP(zorv_mw::link_click_handler) EVT_MOUSE_AUX1_DCLICK(zorv_mw::link_click_handler)      \
+  EVT_MOUSE_AUX2_DOWN(zorv_mw::link_click_handler) EVT_MOUSE_AUX2_UP(zorv_mw::link_click_handler)        \
+  EVT_MOUSE_AUX2_DCLICK(zorv_mw::link_click_handler) EVT_MOTION(zorv_mw::link_click_handler)             \
+  EVT_LEAVE_WINDOW(zorv_mw::link_click_handler) EVT_ENTER_WINDOW(zorv_mw::link_click_handler)            \
+  EVT_MOUSEWHEEL(zorv_mw::link_click_handler)
+
 #endif

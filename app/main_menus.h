@@ -97,13 +97,13 @@ class main_menus final : public menu_settings
   panel_config_commands config_tag;
 };
 
-// The menu ids the main window's menu events are bound for, one each, in
-// table order: 1 to 9, 11, 12, 13, 10, 16, 14, 15, 17, 18, 19, 21, 20, 22
-// to 109 and 111 (110, the greyed placeholder of the Popups menu, has
-// none). The block of the check items of settings added later is bound to
-// the same handler as one range (client_assembly.cpp), so the list keeps
-// its designed entries.
-#define ZORV_MW_MENU(id) id,
+// Menu entries of the main window's event table, one id each, in table
+// order: 1 to 9, 11, 12, 13, 10, 16, 14, 15, 17, 18, 19, 21, 20, 22 to 109
+// and 111 (110, the greyed placeholder of the Popups menu, has none). The
+// block of the check items of settings added later is bound to the same
+// handler by the window's constructor (main_window.cpp), so the table
+// keeps its designed entries.
+#define ZORV_MW_MENU(id) EVT_MENU(id, zorv_mw::menu_event)
 #define ZORV_MW_MENU_EVENT_ENTRIES                                                                                    \
   ZORV_MW_MENU(MENU_ID_CONNECT) ZORV_MW_MENU(MENU_ID_DISCONNECT) ZORV_MW_MENU(MENU_ID_SAVE_LOGFILE)                   \
   ZORV_MW_MENU(MENU_ID_SAVE_AND_QUIT) ZORV_MW_MENU(MENU_ID_EXIT) ZORV_MW_MENU(MENU_ID_CLEAR_SCROLLBACK)               \

@@ -17,8 +17,8 @@ class zorv_bitmap;
 // The main window's frame: its background and the link in its corner
 // painted, its first placement kept on the screen, and whether it is built.
 // The program's parts are made around it and are its contents
-// (client_assembly.h), which bind its other events to the parts that handle
-// them and go with it.
+// (client_assembly.h), which go with it; its event table's other handlers
+// hand each event to them.
 class zorv_mw : public frame_contents_holder, public zorv_frame
 {
  public:
@@ -31,6 +31,16 @@ class zorv_mw : public frame_contents_holder, public zorv_frame
   void set_constructed(int value) { main_window_constructed = value; }
   // While the window is new: its outer size stays inside the work area.
   void fit_first_window();
+
+  // ---- The event table's handlers: each event to the contents ----
+  void menu_event(wxCommandEvent &event);
+  void OnTimer(wxTimerEvent &event);
+  void send_ping_handler(wxTimerEvent &event);
+  void save_timer_handler(wxTimerEvent &event);
+  void OnResize(wxSizeEvent &event);
+  void focus_handler(wxFocusEvent &event);
+  void close_handler(wxCloseEvent &event);
+  void link_click_handler(wxMouseEvent &event);
 
   // ---- The background (main_window_background.cpp) ----
   void rebuild_background(int force);

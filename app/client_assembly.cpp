@@ -15,7 +15,7 @@ client_assembly &client_assembly::open(main_window_parts &parts, const wxString 
                                        const wxSize &size)
 {
   zorv_mw *frame = new zorv_mw(title, position, size);
-  std::unique_ptr<client_assembly> made(new client_assembly(*frame, parts));
+  std::unique_ptr<client_assembly> made = std::make_unique<client_assembly>(*frame, parts);
   client_assembly &assembly = *made;
   frame->keep_contents(std::move(made));
   return assembly;

@@ -45,6 +45,8 @@ class client_assembly final : public frame_contents
                                const wxSize &size);
   client_assembly(const client_assembly &) = delete;
   client_assembly &operator=(const client_assembly &) = delete;
+  // The frame made by open(), which the assembly builds into.
+  client_assembly(zorv_mw &frame, main_window_parts &parts);
   ~client_assembly() override;
 
   // Builds the panels, the menu bar and the dialogs, and starts the timers.
@@ -77,7 +79,6 @@ class client_assembly final : public frame_contents
   void mouse_event(wxMouseEvent &event) override;
 
  private:
-  client_assembly(zorv_mw &frame, main_window_parts &parts);
 
   zorv_mw &frame;
   main_window_parts &parts;

@@ -72,7 +72,7 @@ void main_window_timers::stop()
 }
 
 
-void main_window_timers::on_tick_timer()
+void main_window_timers::on_tick_timer(wxTimerEvent &)
 {
   if (toolkit.tick_may_run())
     tick();

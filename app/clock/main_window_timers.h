@@ -81,7 +81,7 @@ class main_window_timers : private tick_waker,
   void tick();
   // The tick timer fired: the tick runs now, or once the toolkit has had
   // its turn since the last one (toolkit_turn.h).
-  void on_tick_timer();
+  void on_tick_timer(wxTimerEvent &event);
   const toolkit_turn &toolkit_turns() const { return toolkit; }
   // Something happened outside the tick (an event): back to the 20 ms pace.
   void wake_ticks() { pace.woken_by_event(); }

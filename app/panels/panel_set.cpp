@@ -56,8 +56,8 @@ void place_group(zorv_panel_group *group, const zorv_layout_rect &r)
 }
 }  // namespace
 
-panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
-                     zorv_vitals_values &vitals, const settings_view &settings)
+panel_set::panel_set(wxWindow &window, panel_peers &peers, channel_divert &divert, zorv_vitals_values &vitals,
+                     const settings_view &settings)
     : window(window),
       peers(peers),
       output(nullptr),
@@ -65,17 +65,17 @@ panel_set::panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, 
       input_side(peers, window),
       map_side(window, peers, output, settings),
       chat_side(peers, window, divert),
-      status_side(peers, window, popups, output, vitals)
+      status_side(peers, window, output, vitals)
 {
 }
 
 void panel_set::build_input_line() { input_side.build(); }
 
-void panel_set::build_side_panels(view_commands &view)
+void panel_set::build_side_panels(view_commands &view, popup_owner &popups)
 {
   map_side.build(view);
   chat_side.build();
-  status_side.build();
+  status_side.build(popups);
 }
 
 zorv_output_window *panel_set::make_main_output()

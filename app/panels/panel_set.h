@@ -29,20 +29,21 @@ struct zorv_vitals_values;
 class panel_set final : public menu_panels, public panel_flashes
 {
  public:
-  // window: the main window, parent of every panel; popups: the owner of
-  // the "&Popups" menu; divert: the game session's channel divert, switched
-  // off when the channels go; vitals: the figures the vitals bar draws;
-  // settings: where the automap reads whether and where it is shown.
-  panel_set(wxWindow &window, popup_owner &popups, panel_peers &peers, channel_divert &divert,
-            zorv_vitals_values &vitals, const settings_view &settings);
+  // window: the main window, parent of every panel; divert: the game
+  // session's channel divert, switched off when the channels go; vitals:
+  // the figures the vitals bar draws; settings: where the automap reads
+  // whether and where it is shown.
+  panel_set(wxWindow &window, panel_peers &peers, channel_divert &divert, zorv_vitals_values &vitals,
+            const settings_view &settings);
   panel_set(const panel_set &) = delete;
   panel_set &operator=(const panel_set &) = delete;
 
   // ---- Building ----
   void build_input_line();
   // The pad, the map, the chat side and the status side, in that order;
-  // view switches the automap off when its frame is closed.
-  void build_side_panels(view_commands &view);
+  // view switches the automap off when its frame is closed; popups: the
+  // owner of the "&Popups" menu.
+  void build_side_panels(view_commands &view, popup_owner &popups);
   // The main output, once; the game session's text goes to it from then on.
   zorv_output_window *make_main_output();
 

@@ -14,11 +14,10 @@
 #include "sky_display.h"
 #include "vitals_bar.h"
 
-status_panels::status_panels(panel_peers &peers, wxWindow &parent, popup_owner &popups,
-                             zorv_output_window *const &output, zorv_vitals_values &vitals)
+status_panels::status_panels(panel_peers &peers, wxWindow &parent, zorv_output_window *const &output,
+                             zorv_vitals_values &vitals)
     : peers(peers),
       parent(parent),
-      popups(popups),
       output(output),
       figures(vitals),
       status(nullptr),
@@ -35,7 +34,7 @@ void status_panels::redraw_status_bar()
     status->invalidate();
 }
 
-void status_panels::build()
+void status_panels::build(popup_owner &popups)
 {
   status = new zorv_status_bar(peers, &parent, wxID_ANY, "status bar");
   vitals = new zorv_vitals_bar(peers, &parent, wxID_ANY, "vitals bar", figures);

@@ -35,12 +35,13 @@ class status_panels final : public status_tags,
  public:
   // output: the panel set's main output, nullptr until it is made.
   // vitals: the figures the vitals bar draws (the game session's).
-  status_panels(panel_peers &peers, wxWindow &parent, popup_owner &popups, zorv_output_window *const &output,
-                zorv_vitals_values &vitals);
+  status_panels(panel_peers &peers, wxWindow &parent, zorv_output_window *const &output, zorv_vitals_values &vitals);
   ~status_panels() override;
   status_panels(const status_panels &) = delete;
   status_panels &operator=(const status_panels &) = delete;
-  void build();
+  // popups: the owner of the "&Popups" menu, which the popup manager made
+  // here tells of each popup.
+  void build(popup_owner &popups);
   // The popup manager is no window: its buttons go with the main window,
   // the manager itself here, before the window's panel peers are detached.
   void destroy_popup_manager();
@@ -101,7 +102,6 @@ class status_panels final : public status_tags,
  private:
   panel_peers &peers;
   wxWindow &parent;
-  popup_owner &popups;
   zorv_output_window *const &output;
   zorv_vitals_values &figures;
   zorv_status_bar *status;

@@ -50,8 +50,8 @@ void failure_cause_lines(int status, const char *reason, const char *host, int p
 
 }  // namespace
 
-game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
-                           channel_divert &divert, const settings_view &settings)
+game_session::game_session(const session_peers &peers, zorv_vitals_values &vitals, channel_divert &divert,
+                           const settings_view &settings)
     : peers(peers),
       state(GAME_STATE_NOT_LOGGED_IN),
       report_pending(0),
@@ -61,7 +61,6 @@ game_session::game_session(const session_peers &peers, tag_dispatcher &tags, zor
       settings_fresh(0),
       vitals_figures(vitals),
       target(nullptr),
-      dispatcher(tags),
       entry(*this, peers, settings)
 {
   memset(&rx_state, 0, sizeof(rx_state));
@@ -98,7 +97,7 @@ void game_session::stream_tag(const char *name, const char *data, int length)
 
 void game_session::dispatch_tag(const char *name, const char *data, int length)
 {
-  dispatcher.process_tagged_data(name, data, length);
+  tags().process_tagged_data(name, data, length);
 }
 
 void game_session::stream_bell() { peers.window.bell(); }

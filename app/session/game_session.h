@@ -41,14 +41,18 @@ class game_session : public remote_server_listener,
                      public panel_commands
 {
  public:
-  // tags: the dispatcher of what the parser finds. It is given the session
-  // as its routing state, so it may be made after the session: the session
-  // uses it only once text arrives. vitals: the figures the tags write and
-  // the vitals bar draws (the window's, so its panels are made before the
-  // session). divert: whether a channel diverts received text (also the
-  // window's, for the same reason); a new connection clears it.
-  game_session(const session_peers &peers, tag_dispatcher &tags, zorv_vitals_values &vitals,
-               channel_divert &divert, const settings_view &settings);
+  // vitals: the figures the tags write and the vitals bar draws (the
+  // assembly's, so the panels are made before the session). divert: whether
+  // a channel diverts received text (also the assembly's, for the same
+  // reason); a new connection clears it.
+  // settings: the view the command entry reads.
+  game_session(const session_peers &peers, zorv_vitals_values &vitals, channel_divert &divert,
+               const settings_view &settings);
+  // The dispatcher of what the parser finds. It is given the session as
+  // its routing state and the parts that answer the tags, which are made
+  // after the session and use it: so it comes last, and is given here
+  // before the session starts (no text arrives before).
+  void attach_tags(tag_dispatcher &tags) { dispatcher = &tags; }
   ~game_session() override;
   game_session(const game_session &) = delete;
   game_session &operator=(const game_session &) = delete;
@@ -125,7 +129,7 @@ class game_session : public remote_server_listener,
   // the end of the piece (once, however many tags asked for it).
   int parsing() const override { return in_parse; }
 
-  tag_dispatcher &tags() { return dispatcher; }
+  tag_dispatcher &tags() { return *dispatcher; }
   command_line &commands() { return entry; }
 
   // ---- The panels' command entry (panel_commands) ---------------------
@@ -151,7 +155,7 @@ class game_session : public remote_server_listener,
   int settings_fresh;  // start-up read the settings file and no connect has used it yet
   zorv_vitals_values &vitals_figures;
   zorv_ansi_display *target;
-  tag_dispatcher &dispatcher;
+  tag_dispatcher *dispatcher = nullptr;
   command_line entry;
 
   void say_colored(int bold_yellow, const char *text);

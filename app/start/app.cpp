@@ -17,6 +17,7 @@
 #include "game_session.h"
 #include "glyph_font.h"
 #include "main_loop.h"
+#include "client_assembly.h"
 #include "main_window.h"
 #include "main_window_parts.h"
 #include "window_placement.h"
@@ -190,14 +191,15 @@ bool zorv_app::OnInit()
   switch_themes(settings_view(settings));
   // No window yet: the first screen's work area.
   wxSize first_size = main_window_first_size(wxDisplay(0u).GetClientArea());
-  zorv_mw *frame = new zorv_mw(settings, parts, "Brenmoor", wxDefaultPosition, first_size);
-  frame->delayed_initialization();
-  frame->start_game_session();
+  client_assembly &client = client_assembly::open(settings, parts, "Brenmoor", wxDefaultPosition, first_size);
+  client.delayed_initialization();
+  client.start_game_session();
+  zorv_mw *frame = &client.window();
   frame->Show(true);
   // An undocked map waits for its main window to be shown.
-  frame->show_automap();
+  client.panels().automap().show_automap();
   SetTopWindow(frame);
-  ticks = &frame->timers().pacing();
+  ticks = &client.timers().pacing();
   // What the screen offers is read where a window is placed, each time.
   wx_screen_area(frame, "OnInit");
   zorv_soundpack::start_updater();

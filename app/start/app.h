@@ -10,8 +10,8 @@
 #include "tick_sleep.h"
 
 // The application object: start-up before the main window, and exit. It
-// owns the parts the main window works with but does not build itself, and
-// hands them to the window it makes.
+// owns the program's own parts (client_parts) and hands them to the
+// assembly it opens (client_assembly.h), which makes the main window.
 class zorv_app : public wxApp
 {
  public:
@@ -30,7 +30,7 @@ class zorv_app : public wxApp
   // the application object, and forget themselves when it goes.
   client_hooks hooks;
   client_parts parts;
-  // The tick of the window OnInit made, while the window lives: every
+  // The tick of the assembly OnInit opened, while its window lives: every
   // event wakes it.
   wxWeakRef<tick_sleep> ticks;
 };

@@ -1,7 +1,7 @@
 // The main window's side of its background: the picture rebuilt when the
 // window outgrows it or its style or theme changes, the paint that skips
-// what a panel covers, the game's logo and web address in a free corner,
-// and the click on them that opens the home page.
+// what a panel covers, and the game's logo and web address in a free
+// corner (a click on them is the window sides' to answer).
 #include "main_window.h"
 
 #include <memory>
@@ -87,7 +87,7 @@ void zorv_mw::rebuild_background(int force)
 {
   int w, h;
   GetClientSize(&w, &h);
-  int style = config.view().theme_bg_setting(), theme_id = config.view().current_background_theme();
+  int style = settings.theme_bg_setting(), theme_id = settings.current_background_theme();
   int changed = style != background_style || theme_id != background_theme_id;
   int old_w = background ? background_width : -1, old_h = background ? background_height : -1;
   if (!force && background)
@@ -133,7 +133,7 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
   int cw, ch;
   GetClientSize(&cw, &ch);
   zorv_mw_settings s;
-  mw_read_settings(config.view(), &s);
+  mw_read_settings(settings, &s);
   int logo_x, logo_y, text_x, text_y;
   if (s.current_layout == 2)
   {
@@ -157,23 +157,4 @@ void zorv_mw::repaint_handler(wxPaintEvent &)
     dc.DrawText(address, text_x, text_y);
 }
 
-void zorv_mw::link_click_handler(wxMouseEvent &event)
-{
-  // One launch per press of the button: a drag with the button held sends
-  // a stream of motion events, and the launch no longer waits for the
-  // browser to end, so acting on each of them would start a browser each.
-  bool pressed = event.LeftDown() || event.LeftDClick();
-  if (!pressed || !inside_link(event.GetX(), event.GetY(), link_x, link_y, link_width, link_height))
-    return;
-  char url[PENDING_URL_SIZE];
-  snprintf(url, sizeof(url), "http://%s/?vc", client_settings.web_host);
-  if (!clock.launch_pending_url(url))
-    return;
-  begin_system_message();
-  say("\n");
-  say("\nOpening the main Brenmoor web page in your browser...");
-  say("\n");
-  redraw_output();
-}
-
-void zorv_mw::redraw_output() { panel_parts.output_side().redraw(); }
+int zorv_mw::on_link(int x, int y) const { return inside_link(x, y, link_x, link_y, link_width, link_height); }

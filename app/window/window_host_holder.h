@@ -5,12 +5,13 @@
 #include "panel_settings_view.h"
 #include "record_panel_settings.h"
 
-// The main window's panel_peers (panel_peers.h), the one set every panel it
-// builds is given. The base window destroys the panels only after the main
-// window's own members are gone, so the set lives in a base built before
-// the frame and destroyed after it. The window points each peer at its
-// part once (attach_panel_peers); from detach_panel_peers() on, in its
-// destructor, the command entry, the main output, the channel pane, the
+// The main window's panel_peers (panel_peers.h), the one set every panel
+// is given. The panels need the session and the session needs the panels'
+// sides, so the set is made before either, on stand-ins; the assembly
+// points each peer at its part once all exist (attach_panel_peers). The
+// toolkit destroys the panels with the frame, after the assembly's
+// detach_panel_peers() and before the assembly goes (client_assembly.h):
+// from then on the command entry, the main output, the channel pane, the
 // input line's paste, the status bar's redraw and the window's actions are
 // stand-ins that answer as for a panel on its own,
 // while the settings stay the configuration's, which keep nothing that

@@ -89,19 +89,19 @@ class Assembly : public MainWindowTest
 struct exit_path
 {
   const char *name;
-  void (*start)(zorv_mw *mw);
+  void (*start)(client_assembly *mw);
 };
 
 const exit_path exit_paths[] = {
-    {"save timer", [](zorv_mw *mw) {
+    {"save timer", [](client_assembly *mw) {
        wxTimer timer;
        wxTimerEvent event(timer);
-       mw->save_timer_handler(event);
+       mw->timers().on_save_timer(event);
      }},
-    {"//quit", [](zorv_mw *mw) { mw->session().commands().process("//quit", 0, LINE_FROM_PLAYER); }},
-    {"File > Save and Quit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
-    {"File > Exit", [](zorv_mw *mw) { mw->the_menus().run_menu_command(MENU_ID_EXIT); }},
-    {"close button", [](zorv_mw *mw) { mw->Close(false); }},
+    {"//quit", [](client_assembly *mw) { mw->session().commands().process("//quit", 0, LINE_FROM_PLAYER); }},
+    {"File > Save and Quit", [](client_assembly *mw) { mw->menus().run_menu_command(MENU_ID_SAVE_AND_QUIT); }},
+    {"File > Exit", [](client_assembly *mw) { mw->menus().run_menu_command(MENU_ID_EXIT); }},
+    {"close button", [](client_assembly *mw) { mw->window().Close(false); }},
 };
 }  // namespace
 
@@ -126,7 +126,7 @@ TEST_F(Assembly, AudioThatCannotOpenIsRecordedOff)
 {
   // No audio device exists under the test X server: the start-up found that.
   EXPECT_EQ(0, mw->settings_store().view().system_audio());
-  wxMenuItem *item = mw->the_menus().bar()->FindItem(34);
+  wxMenuItem *item = mw->menus().bar()->FindItem(34);
   ASSERT_NE(nullptr, item);
   EXPECT_FALSE(item->IsChecked());
 }
@@ -136,10 +136,10 @@ TEST_F(Assembly, MainScrollbarGoesAtOnceAndTheTextTakesTheWidth)
   ASSERT_NE(nullptr, output());
   int with_bar = output()->textctrl()->GetSize().x;
   EXPECT_TRUE(output()->scrollbar()->IsShown());
-  mw->the_menus().run_menu_command(30);
+  mw->menus().run_menu_command(30);
   EXPECT_FALSE(output()->scrollbar()->IsShown());
   EXPECT_GT(output()->textctrl()->GetSize().x, with_bar);
-  mw->the_menus().run_menu_command(30);
+  mw->menus().run_menu_command(30);
   EXPECT_TRUE(output()->scrollbar()->IsShown());
   EXPECT_EQ(with_bar, output()->textctrl()->GetSize().x);
 }
@@ -150,8 +150,8 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   int size = text_font_size;
   int height = output()->textctrl()->scrollback().line_height();
   for (int i = 0; i < 3; i++)
-    mw->the_menus().run_menu_command(MENU_ID_BIGGER_FONT);
-  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
+    mw->menus().run_menu_command(MENU_ID_BIGGER_FONT);
+  mw->menus().run_menu_command(MENU_ID_SMALLER_FONT);
   EXPECT_EQ(size + 2, text_font_size);
   EXPECT_EQ(size + 2, text_font->GetPointSize());
   // The main output measures its grid from the new glyphs.
@@ -163,13 +163,13 @@ TEST_F(Assembly, TextFontReachesEveryPaneAndTheRecord)
   EXPECT_EQ(size + 2, system_config.current_char_cfg->font_size());
   // Compact lines are one pixel closer.
   int normal = output()->textctrl()->scrollback().line_height();
-  mw->the_menus().run_menu_command(33);
+  mw->menus().run_menu_command(33);
   EXPECT_EQ(normal - 1, output()->textctrl()->scrollback().line_height());
-  mw->the_menus().run_menu_command(33);
+  mw->menus().run_menu_command(33);
   EXPECT_EQ(normal, output()->textctrl()->scrollback().line_height());
   // Back to the start size for the tests that follow.
-  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
-  mw->the_menus().run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->menus().run_menu_command(MENU_ID_SMALLER_FONT);
+  mw->menus().run_menu_command(MENU_ID_SMALLER_FONT);
   EXPECT_EQ(size, text_font_size);
 }
 
@@ -181,28 +181,28 @@ TEST_F(Assembly, CtrlShortcutsRunTheirMenuCommands)
   {
     const char *name;
     int action;
-    int (*observe)(zorv_mw *mw);
+    int (*observe)(client_assembly *mw);
   };
   const shortcut shortcuts[] = {
-      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](zorv_mw *mw) { return mw->settings_store().view().automap_display(); }},
-      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](zorv_mw *mw) { return mw->settings_store().view().automap_size(); }},
-      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](zorv_mw *mw) { return mw->settings_store().view().automap_size(); }},
+      {"Ctrl+M automap", TYPING_TOGGLE_AUTOMAP, [](client_assembly *mw) { return mw->settings_store().view().automap_display(); }},
+      {"Ctrl+[ map smaller", TYPING_MAP_SMALLER, [](client_assembly *mw) { return mw->settings_store().view().automap_size(); }},
+      {"Ctrl+] map larger", TYPING_MAP_LARGER, [](client_assembly *mw) { return mw->settings_store().view().automap_size(); }},
       {"Ctrl+Shift+[ input lower", TYPING_INPUT_LOWER,
-       [](zorv_mw *mw) { return mw->panels().input().window()->GetSize().y; }},
+       [](client_assembly *mw) { return mw->panels().input().window()->GetSize().y; }},
       {"Ctrl+Shift+] input higher", TYPING_INPUT_HIGHER,
-       [](zorv_mw *mw) { return mw->panels().input().window()->GetSize().y; }},
-      {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](zorv_mw *) { return text_font_size; }},
-      {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](zorv_mw *) { return text_font_size; }},
+       [](client_assembly *mw) { return mw->panels().input().window()->GetSize().y; }},
+      {"Ctrl+= font bigger", TYPING_FONT_BIGGER, [](client_assembly *) { return text_font_size; }},
+      {"Ctrl+- font smaller", TYPING_FONT_SMALLER, [](client_assembly *) { return text_font_size; }},
       {"Ctrl+Shift+= channel higher", TYPING_CHANNEL_HIGHER,
-       [](zorv_mw *mw) { return mw->settings_store().view().channel_window_height(); }},
+       [](client_assembly *mw) { return mw->settings_store().view().channel_window_height(); }},
       {"Ctrl+Shift+- channel lower", TYPING_CHANNEL_LOWER,
-       [](zorv_mw *mw) { return mw->settings_store().view().channel_window_height(); }},
+       [](client_assembly *mw) { return mw->settings_store().view().channel_window_height(); }},
       {"Ctrl+Shift+9 scrollbar", TYPING_TOGGLE_MAIN_SCROLLBAR,
-       [](zorv_mw *mw) { return mw->settings_store().view().mw_scrollbar_enable(); }},
-      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](zorv_mw *mw) { return mw->settings_store().view().hpbar_enable(); }},
+       [](client_assembly *mw) { return mw->settings_store().view().mw_scrollbar_enable(); }},
+      {"Ctrl+P health bar", TYPING_TOGGLE_HPBAR, [](client_assembly *mw) { return mw->settings_store().view().hpbar_enable(); }},
   };
-  mw->SetClientSize(984, 728);
-  mw->layout_panels();
+  mw->window().SetClientSize(984, 728);
+  mw->layout().layout_panels();
   for (const shortcut &s : shortcuts)
   {
     SCOPED_TRACE(s.name);
@@ -239,7 +239,7 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   ASSERT_NE(nullptr, output());
   mw->session().set_game_state(GAME_STATE_PLAYING);
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
-  mw->the_menus().run_menu_command(7);
+  mw->menus().run_menu_command(7);
   zorv_group_display *group = dynamic_cast<zorv_group_display *>(mw->panels().status().group_display());
   ASSERT_NE(nullptr, group);
   EXPECT_EQ((wxWindow *)output()->textctrl(), group->GetParent());
@@ -249,8 +249,8 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
   // Below the automap, at the same left edge.
   EXPECT_EQ(mw->panels().automap().panel()->GetPosition().x, group->GetPosition().x);
   EXPECT_GT(group->GetPosition().y, mw->panels().automap().panel()->GetPosition().y + mw->panels().automap().panel()->GetSize().y);
-  mw->the_menus().run_menu_command(8);
-  EXPECT_EQ((wxWindow *)mw, group->GetParent());
+  mw->menus().run_menu_command(8);
+  EXPECT_EQ((wxWindow *)&mw->window(), group->GetParent());
   EXPECT_EQ(1, group->placement_mode());
 }
 
@@ -261,25 +261,25 @@ TEST_F(Assembly, EmbeddedLayoutDocksTheGroupDisplayIntoTheMainOutput)
 // no map.
 TEST_F(Assembly, PanelsMovedWhileTheWindowShowsShowAtOnce)
 {
-  mw->Show();
+  mw->window().Show();
   mw->session().set_game_state(GAME_STATE_PLAYING);
   tag("group", "100 120 50 80 30 40 Tarn\n1 2 3 4 5 6 -Guard");
   zorv_automap_window *map = mw->panels().automap().panel();
   wxWindow *group = mw->panels().status().group_display();
   ASSERT_TRUE(map && group);
   auto visible = [](wxWindow *w) { return gtk_widget_get_visible(w->GetHandle()) != 0; };
-  mw->the_menus().run_menu_command(7);
+  mw->menus().run_menu_command(7);
   EXPECT_EQ((wxWindow *)output()->textctrl(), map->GetParent());
   EXPECT_TRUE(visible(map) && visible(group)) << "moved into the main output";
-  mw->the_menus().run_menu_command(8);
-  EXPECT_EQ((wxWindow *)mw, map->GetParent());
+  mw->menus().run_menu_command(8);
+  EXPECT_EQ((wxWindow *)&mw->window(), map->GetParent());
   EXPECT_TRUE(visible(map) && visible(group)) << "moved back into the main window";
-  mw->the_menus().view().menu_toggle_docked_map();
+  mw->menus().view().menu_toggle_docked_map();
   EXPECT_EQ((wxWindow *)mw->panels().automap().frame(), map->GetParent());
-  mw->the_menus().view().menu_toggle_docked_map();
-  EXPECT_EQ((wxWindow *)mw, map->GetParent());
+  mw->menus().view().menu_toggle_docked_map();
+  EXPECT_EQ((wxWindow *)&mw->window(), map->GetParent());
   EXPECT_TRUE(visible(map)) << "docked again";
-  mw->Hide();
+  mw->window().Hide();
 }
 
 // A "group" tag with members shows the group display at once in the
@@ -289,7 +289,7 @@ TEST_F(Assembly, GroupTagDocksAndShowsTheGroupDisplay)
 {
   ASSERT_NE(nullptr, output());
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  mw->the_menus().run_menu_command(7);
+  mw->menus().run_menu_command(7);
   zorv_group_display *group = mw->panels().status().group_display();
   ASSERT_NE(nullptr, group);
   EXPECT_FALSE(group->IsShown());
@@ -356,11 +356,11 @@ TEST_F(Assembly, ButtonFontReachesThePanels)
   int rows = group->short_row_height(), size = button_font_large->GetPointSize();
   button_font_small->SetPointSize(size + 4);
   button_font_large->SetPointSize(size + 6);
-  mw->apply_button_font();
+  mw->layout().apply_button_font();
   EXPECT_GT(group->short_row_height(), rows);
   button_font_small->SetPointSize(size - 2);
   button_font_large->SetPointSize(size);
-  mw->apply_button_font();
+  mw->layout().apply_button_font();
   EXPECT_EQ(rows, group->short_row_height());
 }
 

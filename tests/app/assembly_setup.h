@@ -14,7 +14,7 @@
 #include "glyph_font.h"
 #include "main_loop.h"
 #include "test_main_hooks.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "system_config.h"
 #include "test_helpers.h"
 
@@ -85,7 +85,7 @@ inline void restore_live_font(zorv_glyph_font *font, const wxFont &was)
 
 // The main window of a start on a HOME without a system file (the unnamed
 // fresh record), built as start-up builds it.
-inline zorv_mw *open_fresh_window(main_window_parts &parts)
+inline client_assembly *open_fresh_window(main_window_parts &parts)
 {
   live_fonts_at_open &fonts = fonts_at_open();
   fonts.taken = text_font && button_font_small && button_font_large;
@@ -99,16 +99,16 @@ inline zorv_mw *open_fresh_window(main_window_parts &parts)
   reset_system_config();
   VConfig::setup_default_config("");
   switch_themes(settings_view(system_config));
-  zorv_mw *mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+  client_assembly *mw = &client_assembly::open(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
   mw->delayed_initialization();
   return mw;
 }
 
-inline void close_fresh_window(zorv_mw *mw)
+inline void close_fresh_window(client_assembly *mw)
 {
   mw->timers().tick_timer().Stop();
   mw->timers().set_shutdown_countdown(0);
-  mw->Destroy();
+  mw->window().Destroy();
   wxTheApp->Yield(true);
   reset_system_config();
   live_fonts_at_open &fonts = fonts_at_open();

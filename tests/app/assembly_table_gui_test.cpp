@@ -68,15 +68,15 @@ void describe_menu(wxMenu *menu, std::ostringstream &o)
   }
 }
 
-std::string screen_state(zorv_mw *mw)
+std::string screen_state(client_assembly *mw)
 {
   std::ostringstream o;
-  describe_window(mw, o);
+  describe_window(&mw->window(), o);
   for (wxWindow *top : wxTopLevelWindows)
-    if (top != mw)
+    if (top != &mw->window())
       o << "top '" << top->GetLabel() << "' " << top->IsShown() << "\n";
-  for (size_t i = 0; i < mw->the_menus().bar()->GetMenuCount(); i++)
-    describe_menu(mw->the_menus().bar()->GetMenu(i), o);
+  for (size_t i = 0; i < mw->menus().bar()->GetMenuCount(); i++)
+    describe_menu(mw->menus().bar()->GetMenu(i), o);
   o << "\nfonts " << text_font_size << " " << text_font->GetPointSize() << " " << button_font_small->GetPointSize()
     << " " << button_font_large->GetPointSize() << " scheme " << (const void *)ansi_active_scheme() << "\n";
   zorv_ansi_display *output = mw->panels().main_output();
@@ -100,12 +100,12 @@ class AssemblyTable : public MainWindowTest
     MainWindowTest::SetUp();
     mw->settings_store().login_config_switch("Tarn");
     mw->session().set_game_state(GAME_STATE_PLAYING);
-    mw->SetClientSize(984, 728);
-    mw->layout_panels();
+    mw->window().SetClientSize(984, 728);
+    mw->layout().layout_panels();
     tag("group", "100 120 50 80 30 40 Tarn");
     tag("window_create", "chat\nChat\n40 10\nlook\n");
     tag("b1", "Look\nlook");
-    mw->say("Some text for the main output.\n");
+    mw->panels().output_side().say("Some text for the main output.\n");
   }
   void TearDown() override
   {
@@ -183,11 +183,11 @@ TEST_F(AssemblyTable, EveryMenuCommandChangesTheWindowOrTheFiles)
       continue;
     SCOPED_TRACE(std::string(row.label) + " (" + std::to_string(row.id) + ")");
     settle();
-    if (row.kind == MENU_ROW_RADIO && mw->the_menus().bar()->FindItem(row.id)->IsChecked())
-      mw->the_menus().run_menu_command(other_radio_item(row.id));
+    if (row.kind == MENU_ROW_RADIO && mw->menus().bar()->FindItem(row.id)->IsChecked())
+      mw->menus().run_menu_command(other_radio_item(row.id));
     settle();
     std::string screen = screen_state(mw), files = file_state();
-    EXPECT_TRUE(mw->the_menus().run_menu_command(row.id));
+    EXPECT_TRUE(mw->menus().run_menu_command(row.id));
     EXPECT_TRUE(screen != screen_state(mw) || files != file_state());
     checked++;
   }
@@ -232,7 +232,7 @@ TEST_F(AssemblyTable, EveryKeyActionChangesTheWindowOrTheFiles)
   // Every action of the input line is in the table.
   EXPECT_EQ((size_t)TYPING_CHANNEL_LOWER + 1, sizeof(keys) / sizeof(keys[0]));
   // The input line starts above its smallest height, so lower shows.
-  mw->the_menus().view().input_height_bigger();
+  mw->menus().view().input_height_bigger();
   for (const key_row &k : keys)
   {
     SCOPED_TRACE(k.name);

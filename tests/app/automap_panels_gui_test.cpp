@@ -28,7 +28,7 @@ TEST_F(AutomapAttach, PanelsArePlacedInTheMainWindow)
   EXPECT_EQ(mw->panels().automap().pad(), mw->panels().automap().pad());
   ASSERT_TRUE(mw->panels().automap().frame());
   EXPECT_EQ("Brenmoor Map", mw->panels().automap().frame()->GetTitle());
-  EXPECT_EQ(mw, mw->panels().automap().panel()->GetParent());  // docked by default
+  EXPECT_EQ(&mw->window(), mw->panels().automap().panel()->GetParent());  // docked by default
   EXPECT_EQ("main automap renderer", mw->panels().automap().panel()->map_view().GetName());
 }
 

@@ -46,7 +46,7 @@ TEST_F(CommandEntry, SystemMessageDoesNotBreakASplitTag)
 {
   vitals_values_reset(&mw->session().vitals());
   mw->session().process_rx_text(";shp;1 2", 8);
-  mw->begin_system_message();
+  mw->panels().output_side().begin_system_message();
   mw->session().process_rx_text(" 3 4 5 6;ehp;", 13);
   EXPECT_EQ(6, mw->session().vitals().vitals[5]);
 }
@@ -55,7 +55,7 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
 {
   const char data[] = "Tarn\nmore";
   mw->session().tags().process_tagged_data("login", data, (int)sizeof(data) - 1);
-  EXPECT_EQ("Brenmoor - Player Tarn", mw->GetTitle());
+  EXPECT_EQ("Brenmoor - Player Tarn", mw->window().GetTitle());
   EXPECT_EQ(GAME_STATE_PLAYING, mw->session().game_state());
   EXPECT_EQ(1, mw->session().status_report_pending());
   mw->session().process_rx_text("\xff\xfe\x01", 3);
@@ -65,7 +65,7 @@ TEST_F(CommandEntry, LoginTagAndDisconnectFlow)
   EXPECT_EQ(std::string::npos, said.find("hunter2"));
   mw->session().process_rx_text(";sx;partial", 11);
   mw->session().on_disconnected("Connection to server closed.\n");
-  EXPECT_EQ("Brenmoor", mw->GetTitle());
+  EXPECT_EQ("Brenmoor", mw->window().GetTitle());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
   EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
   EXPECT_STREQ("", mw->session().parser_state().start_tag);

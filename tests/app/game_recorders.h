@@ -232,10 +232,11 @@ struct recorded_game
   recording_receivers receivers{log, displays};
   zorv_vitals_values vitals{};
   channel_divert_flag divert;
-  game_session session{peers.sides(), dispatcher, vitals, divert, record.view()};
-  // Made after the session, whose routing state it is given.
+  game_session session{peers.sides(), vitals, divert, record.view()};
+  // Made after the session, whose routing state it is given, and given to it.
   settings_view settings = record.view();
   tag_dispatcher dispatcher{receivers.sides(), session, settings};
+  recorded_game() { session.attach_tags(dispatcher); }
 };
 
 #endif

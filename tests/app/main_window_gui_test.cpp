@@ -33,7 +33,7 @@
 #include "test_main_hooks.h"
 #include "automap_panel.h"
 #include "main_output_text.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "main_window_parts.h"
 #include "panel_peers.h"
 #include "process_launch.h"
@@ -101,7 +101,7 @@ class MainWindow : public ::testing::Test
   temp_dir bin;
   std::string old_path;
   stand_in_parts parts;
-  zorv_mw *mw = nullptr;
+  client_assembly *mw = nullptr;
   // What the window's main output received since the last clear.
   output_said said{mw};
 
@@ -118,16 +118,18 @@ class MainWindow : public ::testing::Test
     setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
     reset_system_config();  // what earlier tests of this program left
     trace.clear();
-    mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = &client_assembly::open(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
     // The main output, without the connection start-up would make.
     mw->panels().make_main_output();
-    mw->layout_panels();
+    mw->layout().layout_panels();
   }
   void TearDown() override
   {
     setenv("PATH", old_path.c_str(), 1);
-    delete mw;
+    // The frame owns the assembly and takes it down with it.
+    if (mw)
+      delete &mw->window();
   }
   // The first tick's connection step, out of the way: with no connection
   // made it only says so.
@@ -139,7 +141,7 @@ class MainWindow : public ::testing::Test
     trace.clear();
   }
   // A line without its newline yet, as a prompt leaves it.
-  void prompt(zorv_mw *window, const char *text) { window->panels().main_output()->add_text(text); }
+  void prompt(client_assembly *window, const char *text) { window->panels().main_output()->add_text(text); }
   int partial_line() { return mw->panels().main_output()->has_partial_line(); }
   std::string joined()
   {
@@ -153,10 +155,10 @@ class MainWindow : public ::testing::Test
 
 TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
 {
-  EXPECT_EQ(1, mw->constructed());
-  EXPECT_EQ("Brenmoor", mw->GetTitle());
-  EXPECT_EQ("zorv frame Brenmoor", mw->GetName());
-  EXPECT_EQ(wxSize(984, 728), mw->GetSize());
+  EXPECT_EQ(1, mw->window().constructed());
+  EXPECT_EQ("Brenmoor", mw->window().GetTitle());
+  EXPECT_EQ("zorv frame Brenmoor", mw->window().GetName());
+  EXPECT_EQ(wxSize(984, 728), mw->window().GetSize());
   EXPECT_EQ(GAME_STATE_NOT_LOGGED_IN, mw->session().game_state());
   EXPECT_EQ(RX_STATE_TEXT, mw->session().parser_state().state);
   EXPECT_TRUE(mw->timers().tick_timer().IsRunning());
@@ -172,14 +174,14 @@ TEST_F(MainWindow, WindowIsNamedAndStartsEmpty)
 // and log) does nothing, and the log is not written.
 TEST_F(MainWindow, BeforeTheMainOutputIsMadeTheClientsWritingDoesNothing)
 {
-  zorv_mw *bare = new zorv_mw(system_config, parts, "Bare", wxDefaultPosition, wxSize(640, 480));
+  client_assembly *bare = &client_assembly::open(system_config, parts, "Bare", wxDefaultPosition, wxSize(640, 480));
   bare->delayed_initialization();
   ASSERT_EQ(nullptr, bare->panels().main_output());
   client_output &output = bare->panels().output_side();
-  bare->say("hello");
-  bare->say(nullptr);
-  bare->begin_system_message();
-  bare->redraw_output();
+  bare->panels().output_side().say("hello");
+  bare->panels().output_side().say(nullptr);
+  bare->panels().output_side().begin_system_message();
+  bare->panels().output_side().redraw();
   output.set_output_colors(1, ANSI_CODE_YELLOW);
   output.reset_output_colors();
   output.clear_output();
@@ -194,7 +196,7 @@ TEST_F(MainWindow, BeforeTheMainOutputIsMadeTheClientsWritingDoesNothing)
   EXPECT_EQ(0, output.save_log(dir.file("log.html").c_str()));
   EXPECT_NE(0, access(dir.file("log.html").c_str(), F_OK));
   bare->timers().tick_timer().Stop();
-  delete bare;
+  delete &bare->window();
 }
 
 // The soundpack updater's thread leaves a stopped update for the player:
@@ -216,7 +218,7 @@ TEST_F(MainWindow, TickShowsTheSoundpackUpdatersNoticeOnce)
 
 TEST_F(MainWindow, TickDoesItsWorkInOrder)
 {
-  stand_in_panel *panel = new stand_in_panel(mw);
+  stand_in_panel *panel = new stand_in_panel(&mw->window());
   panel->start_animation();
   zorv_server_main_add_timed_event(std::make_unique<zorv_event_null>([] { note("socket pass"); }), 0);
   mw->session().set_game_state(GAME_STATE_PLAYING);
@@ -348,7 +350,7 @@ TEST_F(MainWindow, SaveTimerSavesPopupsThenConfiguration)
 {
   wxTimer timer;
   wxTimerEvent event(timer);
-  mw->save_timer_handler(event);
+  mw->timers().on_save_timer(event);
   EXPECT_EQ("save config\n", joined());
 }
 
@@ -357,7 +359,7 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
   // A close request goes to the File menu's exit question, which, with no
   // game to leave, starts the countdown without asking; the window stays
   // until the countdown ends.
-  EXPECT_FALSE(mw->Close(false));
+  EXPECT_FALSE(mw->window().Close(false));
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   EXPECT_TRUE(trace.empty()) << joined();
   mw->timers().set_shutdown_countdown(0);
@@ -365,7 +367,7 @@ TEST_F(MainWindow, CloseRequestAsksFirstAndForcedCloseReleasesAudio)
   // A close that cannot be refused runs the orderly exit, audio included:
   // the save first, while everything stands.
   trace.clear();
-  EXPECT_TRUE(mw->Close(true));
+  EXPECT_TRUE(mw->window().Close(true));
   EXPECT_EQ("save config\nrelease audio\n", joined());
 }
 
@@ -480,9 +482,9 @@ TEST_F(MainWindow, PanelsAskingDuringTeardownReachOnlyStandIns)
   mw->session().set_game_state(GAME_STATE_PLAYING);
   mw->panels().main_output()->lock_scrollback();
   ASSERT_EQ(0, mw->panels_peers().output->output_is_following());
-  new asking_panel(mw->panels_peers(), mw);
+  new asking_panel(mw->panels_peers(), &mw->window());
   answers_at_teardown = teardown_answers();
-  delete mw;
+  delete &mw->window();
   mw = nullptr;
   const teardown_answers &a = answers_at_teardown;
   EXPECT_EQ(1, a.asked);
@@ -496,9 +498,9 @@ TEST_F(MainWindow, PanelsAskingDuringTeardownReachOnlyStandIns)
 
 TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
 {
-  mw->Show();
-  stand_in_panel *panel = new stand_in_panel(mw);
-  ASSERT_TRUE(pump_until([&] { return mw->IsShownOnScreen(); }));
+  mw->window().Show();
+  stand_in_panel *panel = new stand_in_panel(&mw->window());
+  ASSERT_TRUE(pump_until([&] { return mw->window().IsShownOnScreen(); }));
   panel->SetFocus();
   pump_until([&] { return wxWindow::FindFocus() == panel; });
 
@@ -511,7 +513,7 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
   EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == (wxWindow *)mw->panels().input().line(); }));
 
   // A floating frame (a popup window) keeps its own focus.
-  wxFrame *popup = new wxFrame(mw, wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
+  wxFrame *popup = new wxFrame(&mw->window(), wxID_ANY, "popup", wxDefaultPosition, wxSize(50, 50),
                                wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
   wxWindow *inside = new wxWindow(popup, wxID_ANY);
   mw->timers().set_refocus_pending(0);
@@ -529,28 +531,28 @@ TEST_F(MainWindow, FocusReturnsToTheInputLinesPlace)
 
 TEST_F(MainWindow, ResizeLaysOutOnceAndBeforeConstructionOnlyLogs)
 {
-  mw->SetClientSize(800, 500);
+  mw->window().SetClientSize(800, 500);
   wxSizeEvent event;
-  mw->OnResize(event);
-  EXPECT_EQ(800, mw->saved_client_size().GetWidth());
+  mw->layout().on_resize(event);
+  EXPECT_EQ(800, mw->layout().saved_client_size().GetWidth());
   // Default settings: the input window sits right of the docked map's
   // column (its width and a 4-pixel gap), left of the hint column, above
   // the status bar and the bottom row.
   ASSERT_TRUE(mw->panels().automap().panel());
   int left = mw->panels().automap().panel()->GetSize().x + 4;
   EXPECT_EQ(wxRect(left, 500 - 46 - 21 - 48, 800 - 101 - left, 48), mw->panels().input().window()->GetRect());
-  mw->set_constructed(0);
-  mw->SetClientSize(700, 400);
-  mw->OnResize(event);
-  mw->set_constructed(1);
-  EXPECT_EQ(800, mw->saved_client_size().GetWidth());
+  mw->window().set_constructed(0);
+  mw->window().SetClientSize(700, 400);
+  mw->layout().on_resize(event);
+  mw->window().set_constructed(1);
+  EXPECT_EQ(800, mw->layout().saved_client_size().GetWidth());
 }
 
 // Each window keeps its own deferred work: a link, a refocus, a partial
 // line or a shutdown in one never reaches the other.
 TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
 {
-  zorv_mw *other = new zorv_mw(system_config, parts, "Other", wxDefaultPosition, wxSize(640, 480));
+  client_assembly *other = &client_assembly::open(system_config, parts, "Other", wxDefaultPosition, wxSize(640, 480));
   other->delayed_initialization();
   other->panels().make_main_output();
   // Each window's first tick (its connection step) done; then a prompt in both.
@@ -575,5 +577,5 @@ TEST_F(MainWindow, TwoWindowsKeepTheirOwnDeferredWork)
   EXPECT_EQ(1, mw->timers().partial_line_ticks());
   EXPECT_EQ(1, other->timers().partial_line_ticks());
   other->timers().set_shutdown_countdown(0);
-  delete other;
+  delete &other->window();
 }

@@ -635,7 +635,7 @@ TEST_F(MainWindowTimers, TicksLongerThanTheirIntervalLeaveTheToolkitATurnBetween
   panel->Bind(wxEVT_PAINT, paint_counter);
   frame->Show();
   ASSERT_TRUE(pump_until([&] { return paints > 0; }, "the first paint"));
-  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
+  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &event) { timers.on_tick_timer(event); }, MW_TICK_TIMER_ID);
   const int TICK_MS = 2 * MW_TICK_MS;
   int64_t widest_spacing = 0;
   host.on_connection_tick = [&] {
@@ -703,7 +703,7 @@ TEST_F(MainWindowTimers, ToolkitTurnsAreSpacedByWhatTheyCost)
   panel->Bind(wxEVT_PAINT, slow_paint);
   frame->Show();
   ASSERT_TRUE(pump_until([&] { return early_paints > 0; }, "the first paint"));
-  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { timers.on_tick_timer(); }, MW_TICK_TIMER_ID);
+  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent &event) { timers.on_tick_timer(event); }, MW_TICK_TIMER_ID);
   const int TICK_MS = 2 * MW_TICK_MS;
   int ticks = 0;
   host.on_connection_tick = [&] {

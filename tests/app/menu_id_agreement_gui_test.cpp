@@ -18,7 +18,7 @@
 #include "help_commands.h"
 #include "main_loop.h"
 #include "main_menus.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "client_parts.h"
 #include "menu_bar.h"
 #include "menu_ids.h"
@@ -31,7 +31,7 @@ namespace
 class MenuIdAgreement : public ::testing::Test
 {
  protected:
-  zorv_mw *mw = nullptr;
+  client_assembly *mw = nullptr;
   client_parts parts;
 
   void SetUp() override
@@ -42,7 +42,7 @@ class MenuIdAgreement : public ::testing::Test
     mw = open_fresh_window(parts);
   }
   void TearDown() override { close_fresh_window(mw); }
-  wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
+  wxMenuItem *item(int id) { return mw->menus().bar()->FindItem(id); }
   // The toggle's setting as the window's settings view reads it.
   int value_of(const menu_toggle &toggle) { return (mw->settings_store().view().*toggle.get)(); }
 };
@@ -118,7 +118,7 @@ TEST_F(MenuIdAgreement, EachToggleIsACheckItemTheStoreMarks)
     for (int round = 0; round < 2; round++)
     {
       int before = value_of(toggle);
-      ASSERT_EQ(1, mw->the_menus().run_menu_command(toggle.id)) << toggle.command;
+      ASSERT_EQ(1, mw->menus().run_menu_command(toggle.id)) << toggle.command;
       // Sound may fail to start here and switch itself off again.
       if (toggle.id != MENU_ID_ENABLE_SOUNDS)
       {
@@ -168,7 +168,7 @@ TEST_F(MenuIdAgreement, RadioCommandsMarkTheirOwnItems)
       int run = id > range[1] ? range[0] : id;
       ASSERT_NE(nullptr, item(run)) << menu_id_name(run);
       EXPECT_TRUE(item(run)->IsRadio()) << menu_id_name(run);
-      ASSERT_EQ(1, mw->the_menus().run_menu_command(run)) << menu_id_name(run);
+      ASSERT_EQ(1, mw->menus().run_menu_command(run)) << menu_id_name(run);
       EXPECT_TRUE(item(run)->IsChecked()) << menu_id_name(run);
     }
 }
@@ -188,8 +188,8 @@ TEST_F(MenuIdAgreement, EveryToggleIdReachesItsCommandAsAnEvent)
       continue;
     int before = value_of(toggle);
     wxCommandEvent click(wxEVT_MENU, toggle.id);
-    click.SetEventObject(mw);
-    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << toggle.command;
+    click.SetEventObject(&mw->window());
+    EXPECT_TRUE(mw->window().ProcessWindowEvent(click)) << toggle.command;
     EXPECT_NE(before != 0, value_of(toggle) != 0) << toggle.command;
   }
   // The whole block reaches the menu command, where an id without a
@@ -197,7 +197,7 @@ TEST_F(MenuIdAgreement, EveryToggleIdReachesItsCommandAsAnEvent)
   for (int id = MENU_ID_SETTING_ITEMS_FIRST; id <= MENU_ID_SETTING_ITEMS_LIMIT; id++)
   {
     wxCommandEvent click(wxEVT_MENU, id);
-    click.SetEventObject(mw);
-    EXPECT_TRUE(mw->ProcessWindowEvent(click)) << id;
+    click.SetEventObject(&mw->window());
+    EXPECT_TRUE(mw->window().ProcessWindowEvent(click)) << id;
   }
 }

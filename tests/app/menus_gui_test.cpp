@@ -30,7 +30,7 @@
 #include "confirm_dialogs.h"
 #include "main_background.h"
 #include "main_loop.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "window_placement.h"
 #include "client_parts.h"
 #include "main_output_text.h"
@@ -70,7 +70,7 @@ int count_entries(wxEvtHandler *handler)
 class Menus : public ::testing::Test
 {
  protected:
-  zorv_mw *mw = nullptr;
+  client_assembly *mw = nullptr;
   // What the main output received since the last clear.
   output_said said{mw};
 
@@ -103,7 +103,7 @@ class Menus : public ::testing::Test
     }
     return n;
   }
-  wxMenuItem *item(int id) { return mw->the_menus().bar()->FindItem(id); }
+  wxMenuItem *item(int id) { return mw->menus().bar()->FindItem(id); }
   bool checked(int id) { return item(id) && item(id)->IsChecked(); }
   size_t count_of(const std::string &text, const std::string &what)
   {
@@ -117,10 +117,10 @@ class Menus : public ::testing::Test
 
 TEST_F(Menus, BarIsBuiltWithMarksFromTheRecord)
 {
-  ASSERT_EQ(7u, mw->the_menus().bar()->GetMenuCount());
+  ASSERT_EQ(7u, mw->menus().bar()->GetMenuCount());
   const char *labels[] = {"&File", "&Preferences", "&Themes", "&Popups", "&Maps", "Online &Info", "&Help"};
   for (int i = 0; i < 7; i++)
-    EXPECT_EQ(labels[i], mw->the_menus().bar()->GetMenuLabel(i));
+    EXPECT_EQ(labels[i], mw->menus().bar()->GetMenuLabel(i));
   VConfig *r = system_config.current_char_cfg;
   EXPECT_EQ(r->setting(SETTING_status_bar) != 0, checked(14));
   EXPECT_EQ(r->setting(SETTING_hint_button_enable) != 0, checked(11));
@@ -140,37 +140,37 @@ TEST_F(Menus, TogglesGoThroughTheSettersAndTheirMarks)
   VConfig *r = system_config.current_char_cfg;
   int before = r->setting(SETTING_status_bar);
   mw->session().set_status_report_pending(0);
-  ASSERT_TRUE(mw->the_menus().run_menu_command(14));
+  ASSERT_TRUE(mw->menus().run_menu_command(14));
   EXPECT_EQ(!before, r->setting(SETTING_status_bar));
   EXPECT_EQ(r->setting(SETTING_status_bar) != 0, checked(14));
   EXPECT_EQ(1, mw->session().status_report_pending());
-  mw->the_menus().run_menu_command(28);
+  mw->menus().run_menu_command(28);
   EXPECT_EQ(r->setting(SETTING_local_echo) != 0, checked(28));
-  mw->the_menus().run_menu_command(8);
+  mw->menus().run_menu_command(8);
   EXPECT_EQ(1, r->setting(SETTING_current_layout));
   EXPECT_TRUE(checked(8));
-  mw->the_menus().run_menu_command(20);
+  mw->menus().run_menu_command(20);
   EXPECT_EQ(2, r->setting(SETTING_group_status_display));
   EXPECT_TRUE(checked(20));
-  mw->the_menus().run_menu_command(43);  // Purple background
+  mw->menus().run_menu_command(43);  // Purple background
   EXPECT_EQ(80, r->setting(SETTING_current_background_theme));
   EXPECT_TRUE(checked(43));
-  mw->the_menus().run_menu_command(58);  // Maze3
+  mw->menus().run_menu_command(58);  // Maze3
   EXPECT_EQ(5, r->setting(SETTING_theme_bg_setting));
-  mw->the_menus().run_menu_command(60);
+  mw->menus().run_menu_command(60);
   EXPECT_EQ(1, r->setting(SETTING_current_theme));
   EXPECT_EQ(2, r->setting(SETTING_current_background_theme));
   EXPECT_EQ(3, r->setting(SETTING_theme_bg_setting));
   EXPECT_TRUE(checked(57));
-  EXPECT_EQ(0, mw->the_menus().run_menu_command(110));
+  EXPECT_EQ(0, mw->menus().run_menu_command(110));
 }
 
 TEST_F(Menus, FontColoursAnnounceTheScheme)
 {
-  mw->the_menus().run_menu_command(64);
+  mw->menus().run_menu_command(64);
   EXPECT_EQ(1, system_config.current_char_cfg->setting(SETTING_font_colors_setting));
   EXPECT_NE(std::string::npos, said.find("\n\nFuture text will now use bright ansi colors.\n\n")) << said;
-  mw->the_menus().run_menu_command(62);
+  mw->menus().run_menu_command(62);
   EXPECT_EQ(2, system_config.current_char_cfg->setting(SETTING_font_colors_setting));
   EXPECT_NE(std::string::npos, said.find("ZMud-style ansi colors"));
 }
@@ -192,9 +192,9 @@ TEST_F(Menus, FontSizeStepsStayWithinWhatARecordKeeps)
     SCOPED_TRACE(std::to_string(row.from) + (row.bigger ? " bigger" : " smaller"));
     text_font_size = row.from;
     if (row.bigger)
-      mw->the_menus().view().font_bigger();
+      mw->menus().view().font_bigger();
     else
-      mw->the_menus().view().font_smaller();
+      mw->menus().view().font_smaller();
     EXPECT_EQ(row.to, text_font_size);
   }
   text_font_size = 8;
@@ -237,15 +237,15 @@ TEST_F(Menus, InputAndChannelHeightLimits)
 {
   VConfig *r = system_config.current_char_cfg;
   r->set_setting(SETTING_input_height, 30);
-  mw->the_menus().view().input_height_smaller();
+  mw->menus().view().input_height_smaller();
   EXPECT_EQ(24, r->setting(SETTING_input_height));
-  mw->the_menus().view().input_height_bigger();
+  mw->menus().view().input_height_bigger();
   EXPECT_EQ(36, r->setting(SETTING_input_height));
   r->set_setting(SETTING_channel_window_height, 78);
-  mw->the_menus().view().channel_height_bigger();
+  mw->menus().view().channel_height_bigger();
   EXPECT_EQ(80, r->setting(SETTING_channel_window_height));
   r->set_setting(SETTING_channel_window_height, 12);
-  mw->the_menus().view().channel_height_smaller();
+  mw->menus().view().channel_height_smaller();
   EXPECT_EQ(10, r->setting(SETTING_channel_window_height));
 }
 
@@ -254,13 +254,13 @@ TEST_F(Menus, DockedMapShowsAHiddenAutomap)
   VConfig *r = system_config.current_char_cfg;
   r->set_setting(SETTING_automap_display, 0);
   int docked = r->setting(SETTING_automap_docked);
-  mw->the_menus().view().menu_toggle_docked_map();
+  mw->menus().view().menu_toggle_docked_map();
   EXPECT_EQ(1, r->setting(SETTING_automap_display));
   EXPECT_EQ(!docked, r->setting(SETTING_automap_docked));
   EXPECT_TRUE(checked(69));
   EXPECT_EQ(r->setting(SETTING_automap_docked) != 0, checked(70));
   EXPECT_TRUE(item(74)->IsEnabled());
-  mw->the_menus().view().toggle_automap();
+  mw->menus().view().toggle_automap();
   EXPECT_EQ(0, r->setting(SETTING_automap_display));
   EXPECT_FALSE(item(74)->IsEnabled());
 }
@@ -269,43 +269,43 @@ TEST_F(Menus, ConfigTagsTakeTheSetterPath)
 {
   VConfig *r = system_config.current_char_cfg;
   mw->session().set_status_report_pending(0);
-  mw->the_menus().panel_config().config_cmd_process("HINT_BUTTONS DISABLE");
+  mw->menus().panel_config().config_cmd_process("HINT_BUTTONS DISABLE");
   EXPECT_EQ(0, r->setting(SETTING_hint_button_enable));
   EXPECT_FALSE(checked(11));
   EXPECT_EQ(1, mw->session().status_report_pending());
-  mw->the_menus().panel_config().config_cmd_process("direction_buttons enable");
+  mw->menus().panel_config().config_cmd_process("direction_buttons enable");
   EXPECT_EQ(1, r->setting(SETTING_direction_button_enable));
   EXPECT_TRUE(checked(12));
-  mw->the_menus().panel_config().config_cmd_process("status_bar disable");
+  mw->menus().panel_config().config_cmd_process("status_bar disable");
   EXPECT_EQ(0, r->setting(SETTING_hpbar_enable));
-  mw->the_menus().panel_config().config_cmd_process("status_bar flash");
+  mw->menus().panel_config().config_cmd_process("status_bar flash");
   EXPECT_EQ(1, r->setting(SETTING_hpbar_enable));
   // Enabling a shown automap changes nothing and raises no report.
   r->set_setting(SETTING_automap_display, 1);
   mw->session().set_status_report_pending(0);
-  mw->the_menus().panel_config().config_cmd_process("automap enable");
+  mw->menus().panel_config().config_cmd_process("automap enable");
   EXPECT_EQ(0, mw->session().status_report_pending());
-  mw->the_menus().panel_config().config_cmd_process("automap disable");
+  mw->menus().panel_config().config_cmd_process("automap disable");
   EXPECT_EQ(0, r->setting(SETTING_automap_display));
   EXPECT_FALSE(checked(69));
   // Words a panel does not take change nothing.
-  mw->the_menus().panel_config().config_cmd_process("exp_bar flash");
-  mw->the_menus().panel_config().config_cmd_process("popup_buttons");
-  mw->the_menus().panel_config().config_cmd_process(nullptr);
+  mw->menus().panel_config().config_cmd_process("exp_bar flash");
+  mw->menus().panel_config().config_cmd_process("popup_buttons");
+  mw->menus().panel_config().config_cmd_process(nullptr);
   EXPECT_EQ(1, r->setting(SETTING_exp_display));
   EXPECT_EQ(1, r->setting(SETTING_popup_display));
 }
 
 TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 {
-  mw->the_menus().help().show_keyboard_help();
+  mw->menus().help().show_keyboard_help();
   EXPECT_EQ(19u, help_lines(said.text())) << said;
   EXPECT_EQ(std::string::npos, said.find("F1-F12"));
   EXPECT_EQ(2u, count_of(said.text(), "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +
                     count_of(said.text(), "\n=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="));
   said.clear();
   mw->session().set_game_state(GAME_STATE_PLAYING);
-  mw->the_menus().help().show_keyboard_help();
+  mw->menus().help().show_keyboard_help();
   EXPECT_EQ(20u, help_lines(said.text()));
   size_t shift = said.find("Control-Shift 1-9"), f = said.find("F1-F12"), up = said.find("Up/Down");
   EXPECT_TRUE(shift < f && f < up) << said;
@@ -314,33 +314,33 @@ TEST_F(Menus, KeyboardHelpHasTheFunctionKeyLineOnlyWhilePlaying)
 
 TEST_F(Menus, VersionAndHelpWhileDisconnected)
 {
-  mw->the_menus().help().show_version();
+  mw->menus().help().show_version();
   EXPECT_NE(std::string::npos, said.find("\nBrenmoor Client Version: 1.097-gtk-rc4"));
   EXPECT_EQ(std::string::npos, said.find("Launcher Version"));
   EXPECT_NE(std::string::npos, said.find(std::string("\nClient config directory:   ") +
                                          zorv_client_get_config_directory()));
   EXPECT_NE(std::string::npos, said.find("\nUnable to retrieve server version."));
   said.clear();
-  mw->the_menus().run_menu_command(77);
+  mw->menus().run_menu_command(77);
   EXPECT_NE(std::string::npos, said.find("\nYou must be connected to the server to view the in-game help."));
   EXPECT_NE(std::string::npos, said.find("\n(The on-line help is the same, you could try there instead.)"));
 }
 
 TEST_F(Menus, ConnectionFlowsWhileDisconnected)
 {
-  mw->the_menus().run_menu_command(2);
+  mw->menus().run_menu_command(2);
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n"));
   said.clear();
-  mw->the_menus().run_menu_command(1);
+  mw->menus().run_menu_command(1);
   EXPECT_EQ(std::string::npos, said.find("already connected"));
-  mw->the_menus().run_menu_command(4);
+  mw->menus().run_menu_command(4);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
-  mw->the_menus().run_menu_command(5);
+  mw->menus().run_menu_command(5);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
   // The close request asks the same question.
-  mw->Close(false);
+  mw->window().Close(false);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
   // The connection the Connect item started goes with the test: a socket
@@ -357,11 +357,11 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
     const char *title;
     const char *ok;
     const char *no;
-  } cases[] = {{mw->the_menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", nullptr},
-               {mw->the_menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", nullptr},
-               {mw->the_menus().file().pgm_exit_dialog(), "Logoff Warning", "&Logoff", "&Exit Program"},
-               {mw->the_menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", nullptr},
-               {mw->the_menus().file().disconnect_dialog(), "Disconnect Warning", "&Logoff", "&Disconnect"}};
+  } cases[] = {{mw->menus().file().newbie_quit_dialog(), "Quit Brenmoor?", "Save and &Quit", nullptr},
+               {mw->menus().file().save_quit_dialog(), "Save and Leave Brenmoor?", "&Save and Quit", nullptr},
+               {mw->menus().file().pgm_exit_dialog(), "Logoff Warning", "&Logoff", "&Exit Program"},
+               {mw->menus().file().newbie_disconnect_dialog(), "Disconnect Warning", "&Disconnect", nullptr},
+               {mw->menus().file().disconnect_dialog(), "Disconnect Warning", "&Logoff", "&Disconnect"}};
   for (const auto &c : cases)
   {
     ASSERT_NE(nullptr, c.dialog);
@@ -388,14 +388,14 @@ TEST_F(Menus, DialogsAreBuiltHiddenWithTheirButtons)
 TEST_F(Menus, DialogButtonsSendTheirLinesInOrder)
 {
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
-  EXPECT_TRUE(mw->the_menus().file().disconnect_dialog()->IsShown());
-  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
-  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
-  static_cast<zorv_newbie_quit_dialog *>(mw->the_menus().file().newbie_quit_dialog())->quit_handler(press);
+  wx_center_on_parent(&mw->window(), mw->menus().file().disconnect_dialog());
+  EXPECT_TRUE(mw->menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_disconnect_dialog *>(mw->menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->menus().file().disconnect_dialog()->IsShown());
+  static_cast<zorv_newbie_quit_dialog *>(mw->menus().file().newbie_quit_dialog())->quit_handler(press);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
-  static_cast<zorv_pgm_exit_dialog *>(mw->the_menus().file().pgm_exit_dialog())->quit_handler(press);
+  static_cast<zorv_pgm_exit_dialog *>(mw->menus().file().pgm_exit_dialog())->quit_handler(press);
   EXPECT_EQ(MW_SHUTDOWN_TICKS, mw->timers().shutdown_countdown());
   mw->timers().set_shutdown_countdown(0);
 }
@@ -406,9 +406,9 @@ TEST_F(Menus, DisconnectDialogLogoffWithoutConnectionOnlySaysSo)
 {
   ASSERT_FALSE(mw->session().is_connected());
   wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  wx_center_on_parent(mw, mw->the_menus().file().disconnect_dialog());
-  static_cast<zorv_disconnect_dialog *>(mw->the_menus().file().disconnect_dialog())->logoff_handler(press);
-  EXPECT_FALSE(mw->the_menus().file().disconnect_dialog()->IsShown());
+  wx_center_on_parent(&mw->window(), mw->menus().file().disconnect_dialog());
+  static_cast<zorv_disconnect_dialog *>(mw->menus().file().disconnect_dialog())->logoff_handler(press);
+  EXPECT_FALSE(mw->menus().file().disconnect_dialog()->IsShown());
   EXPECT_EQ(0, mw->timers().shutdown_countdown());
   EXPECT_NE(std::string::npos, said.find("\nYou are not connected to the server.\n")) << said;
 }
@@ -422,13 +422,13 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
   ASSERT_EQ(0, mkdir(accented.c_str(), 0700));
   ASSERT_EQ(0, mkdir(plain.c_str(), 0700));
   mw->panels().make_main_output();
-  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
+  mw->menus().file().menu_save_logfile_to(wxString::FromUTF8((accented + "/mylog.html").c_str()), 0);
   EXPECT_NE(std::string::npos, read_file(accented + "/mylog.html").find("<html")) << read_file(accented + "/mylog.html");
   EXPECT_NE(0, access((plain + "/mylog.html").c_str(), F_OK));
   EXPECT_NE(std::string::npos, said.find("\n\nHTML log saved to file '" + plain + "/mylog.html'.\n\n")) << said;
 
   said.clear();
-  mw->the_menus().file().menu_save_logfile_to(wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
+  mw->menus().file().menu_save_logfile_to(wxString::FromUTF8((dir.path() + "/missing/x.txt").c_str()), 1);
   EXPECT_NE(std::string::npos,
             said.find("\n\nError - unable to save file '" + dir.path() + "/missing/x.txt': no new file can be made in its "
                       "folder: No such file or directory.\nLogfile was not saved!"))
@@ -437,14 +437,14 @@ TEST_F(Menus, SaveLogfileWritesThePathTheDialogReturned)
 
 TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 {
-  EXPECT_EQ(137, count_entries(mw));
-  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_quit_dialog()));
-  EXPECT_EQ(1, count_entries(mw->the_menus().file().save_quit_dialog()));
-  EXPECT_EQ(2, count_entries(mw->the_menus().file().pgm_exit_dialog()));
-  EXPECT_EQ(1, count_entries(mw->the_menus().file().newbie_disconnect_dialog()));
-  EXPECT_EQ(2, count_entries(mw->the_menus().file().disconnect_dialog()));
+  EXPECT_EQ(137, count_entries(&mw->window()));
+  EXPECT_EQ(1, count_entries(mw->menus().file().newbie_quit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->menus().file().save_quit_dialog()));
+  EXPECT_EQ(2, count_entries(mw->menus().file().pgm_exit_dialog()));
+  EXPECT_EQ(1, count_entries(mw->menus().file().newbie_disconnect_dialog()));
+  EXPECT_EQ(2, count_entries(mw->menus().file().disconnect_dialog()));
   // No entry for id 110; 111 goes to the popup manager's handler.
-  const wxEventTable *table = table_peek::of(mw);
+  const wxEventTable *table = table_peek::of(&mw->window());
   int menu_entries = 0;
   for (int i = 0; table->entries[i].m_fn; i++)
     if (table->entries[i].m_eventType == wxEVT_MENU)
@@ -457,20 +457,20 @@ TEST_F(Menus, EventTablesKeepTheirDesignedCounts)
 
 TEST_F(Menus, BackgroundRepeatsAndOnlyGrows)
 {
-  mw->rebuild_background(1);
-  ASSERT_NE(nullptr, mw->background_bitmap());
-  EXPECT_EQ(0, mw->background_size().GetWidth() % 256);
-  EXPECT_EQ(0, mw->background_size().GetHeight() % 256);
-  zorv_bitmap *first = mw->background_bitmap();
+  mw->window().rebuild_background(1);
+  ASSERT_NE(nullptr, mw->window().background_bitmap());
+  EXPECT_EQ(0, mw->window().background_size().GetWidth() % 256);
+  EXPECT_EQ(0, mw->window().background_size().GetHeight() % 256);
+  zorv_bitmap *first = mw->window().background_bitmap();
   zorv_bitmap copy(*first);
-  int width = mw->background_size().GetWidth();
-  mw->rebuild_background(0);  // nothing changed
-  EXPECT_EQ(first, mw->background_bitmap());
-  mw->SetClientSize(300, 200);
-  mw->rebuild_background(0);  // smaller: kept
-  EXPECT_EQ(first, mw->background_bitmap());
-  mw->rebuild_background(1);
-  EXPECT_EQ(width + 256, mw->background_size().GetWidth());
+  int width = mw->window().background_size().GetWidth();
+  mw->window().rebuild_background(0);  // nothing changed
+  EXPECT_EQ(first, mw->window().background_bitmap());
+  mw->window().SetClientSize(300, 200);
+  mw->window().rebuild_background(0);  // smaller: kept
+  EXPECT_EQ(first, mw->window().background_bitmap());
+  mw->window().rebuild_background(1);
+  EXPECT_EQ(width + 256, mw->window().background_size().GetWidth());
   // The same picture again, pixel for pixel, in every style.
   for (int style : {0, 1, 2, 3, 4, 5})
   {
@@ -510,9 +510,9 @@ TEST_F(Menus, BubblesInATallWindow)
     lit_bottom += it.GetData()[i] != 0;
   EXPECT_GT(lit_bottom, 1000);
 
-  mw->SetClientSize(1000, 1700);
-  mw->rebuild_background(1);
-  EXPECT_GE(mw->background_size().GetHeight(), 1700);
+  mw->window().SetClientSize(1000, 1700);
+  mw->window().rebuild_background(1);
+  EXPECT_GE(mw->window().background_size().GetHeight(), 1700);
 }
 
 TEST_F(Menus, ClipboardCarriesSevenBitText)

@@ -18,7 +18,7 @@
 #include "assembly_setup.h"
 #include "configured_themes.h"
 #include "main_loop.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "client_parts.h"
 #include "client_status.h"
 #include "text_buffer.h"
@@ -134,7 +134,7 @@ class SettingDefaults : public ::testing::Test
 {
  protected:
   watched_parts parts;
-  zorv_mw *mw = nullptr;
+  client_assembly *mw = nullptr;
   std::string dir;
 
   void SetUp() override
@@ -174,7 +174,7 @@ std::string SettingDefaults::record_text()
 
 TEST_F(SettingDefaults, MenusStatusAndRecordAgreeWithTheTable)
 {
-  wxMenuBar *bar = mw->GetMenuBar();
+  wxMenuBar *bar = mw->window().GetMenuBar();
   ASSERT_TRUE(bar);
   std::string report = status_report();
   ASSERT_EQ(0u, report.rfind("vclstatus ", 0)) << report;
@@ -226,7 +226,7 @@ TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
     for (const value_item &v : row->menu)
       if (v.value != d || row->menu.size() == 1)
       {
-        ASSERT_TRUE(mw->the_menus().run_menu_command(v.item)) << row->tag;
+        ASSERT_TRUE(mw->menus().run_menu_command(v.item)) << row->tag;
         break;
       }
   }
@@ -235,8 +235,8 @@ TEST_F(SettingDefaults, UseDefaultPreferencesComesBackToTheTable)
   for (const setting_row *row : changed)
     EXPECT_NE(std::to_string(table_default(*row)), config_value(record_before, row->tag)) << row->tag;
 
-  ASSERT_TRUE(mw->the_menus().run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
-  wxMenuBar *bar = mw->GetMenuBar();
+  ASSERT_TRUE(mw->menus().run_menu_command(MENU_ID_DEFAULT_PREFERENCES));
+  wxMenuBar *bar = mw->window().GetMenuBar();
   std::string report = status_report();
   std::string record = record_text();
   for (const setting_row *row : changed)

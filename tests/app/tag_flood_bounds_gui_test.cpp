@@ -149,7 +149,7 @@ TEST_F(TagFloodBounds, LoginsUnderNewNamesMakeFewRecordsAndOneLayout)
   long layouts = mw->deferred().layouts_done();
   tick_reading(logins);
   EXPECT_EQ(layouts + 1, mw->deferred().layouts_done());
-  EXPECT_EQ("Brenmoor - Player C05000", std::string(mw->GetTitle().utf8_str()));
+  EXPECT_EQ("Brenmoor - Player C05000", std::string(mw->window().GetTitle().utf8_str()));
   // Tarn, C00001 .. C00199, and the record of the one played now; those
   // past the cap that were left unchanged are gone.
   EXPECT_EQ(CHAR_RECORD_LIMIT + 1, record_count());

@@ -111,7 +111,7 @@ TEST_F(TagPanelBounds, PopupsAreSizedToTheScreenCappedAndHoldNoPixelsWhileHidden
   // Up to the bound, menu items for the first ones; the rest refused with
   // one log line.
   EXPECT_EQ(POPUP_MAX_WINDOWS, popup_count(mw->panels().status().popup_manager()));
-  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_items());
+  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->sides().popup_menu_items());
   EXPECT_EQ(1, count_in_log("popup windows already")) << log();
   const int smalls = POPUP_MAX_WINDOWS - 5;  // after huge and the four big ones
   EXPECT_NE(nullptr, mw->panels().status().popup_manager()->find_window(("small" + std::to_string(smalls - 1)).c_str()));
@@ -168,8 +168,8 @@ TEST_F(TagPanelBounds, PopupsPastTheMenusItemsHaveButtonsThatToggleThem)
   for (int i = 1; i <= count; i++)
     feed(tag_bytes("window_create", "p" + std::to_string(i) + "\nPopup\n20 5\n\n"));
   EXPECT_EQ(count, popup_count(popups));
-  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->popup_menu_items());
-  wxMenu *menu = mw->GetMenuBar()->GetMenu(mw->GetMenuBar()->FindMenu("&Popups"));
+  EXPECT_EQ(POPUP_MENU_MAX_ITEMS, mw->sides().popup_menu_items());
+  wxMenu *menu = mw->window().GetMenuBar()->GetMenu(mw->window().GetMenuBar()->FindMenu("&Popups"));
   ASSERT_NE(nullptr, menu);
   for (int i = POPUP_MENU_MAX_ITEMS + 1; i <= count; i++)
   {
@@ -207,12 +207,12 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     feed("main line before\n" + tag_bytes(tag, "who") + "popup line\n");
     ASSERT_EQ(popup->display(), mw->session().output_target());
 
-    mw->the_menus().file().menu_clear_scrollback();
+    mw->menus().file().menu_clear_scrollback();
     EXPECT_EQ(std::string::npos, shown_text(main).find("main line before"));
     EXPECT_NE(std::string::npos, shown_text(main).find("Scrollback cleared."));
     EXPECT_NE(std::string::npos, shown_text(popup->display()).find("popup line"));
 
-    mw->the_menus().help().show_keyboard_help();
+    mw->menus().help().show_keyboard_help();
     bool rule_in_yellow = false;
     main->text().render_list().for_each([&](const zorv_render_entry &e) {
       rule_in_yellow |= strstr(e.text, "=-=-=") && e.attribute == ANSI_ATTR_BOLD && e.color_code == 0x33;
@@ -229,7 +229,7 @@ TEST_F(TagPanelBounds, MenuCommandsActOnTheMainOutputWhileAPopupTakesTheText)
     main->lock_scrollback();
     popup->display()->lock_scrollback();
     ASSERT_FALSE(main->is_following());
-    mw->the_menus().view().font_bigger();
+    mw->menus().view().font_bigger();
     EXPECT_TRUE(main->is_following());
     feed(std::string(";tun") + tag + ";");
     ASSERT_EQ(main, mw->session().output_target());
@@ -242,8 +242,8 @@ TEST_F(TagPanelBounds, LongPopupNamesMakeOnePopupThatAppendReaches)
   for (int i = 0; i < 3; i++)
     feed(tag_bytes("window_create", name + "\nLong\n40 10\nlook\n"));
   EXPECT_EQ(1, popup_count(mw->panels().status().popup_manager()));
-  EXPECT_EQ(1, mw->popup_menu_items());
-  wxMenu *menu = mw->GetMenuBar()->GetMenu(mw->GetMenuBar()->FindMenu("&Popups"));
+  EXPECT_EQ(1, mw->sides().popup_menu_items());
+  wxMenu *menu = mw->window().GetMenuBar()->GetMenu(mw->window().GetMenuBar()->FindMenu("&Popups"));
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(3u, menu->GetMenuItemCount());  // the popup, a separator, Reset Window Positions
   zorv_popup_window *popup = mw->panels().status().popup_manager()->find_window(name.c_str());
@@ -316,16 +316,16 @@ TEST_F(TagPanelBounds, ClearingTheChannelsOrDisconnectingEndsTheDivert)
 {
   mw->settings_store().SetChannelWindowEnable(1);
   mw->settings_store().SetChannelWindowDupe(0);
-  mw->layout_panels();
+  mw->layout().layout_panels();
   struct way
   {
     const char *name;
-    void (*end)(zorv_mw *);
+    void (*end)(client_assembly *);
   } ways[] = {
-      {"//cclear", [](zorv_mw *m) { m->session().commands().process("//cclear", 0, LINE_FROM_PLAYER); }},
-      {"//chanclear", [](zorv_mw *m) { m->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER); }},
-      {"Clear Scrollback", [](zorv_mw *m) { m->the_menus().file().menu_clear_scrollback(); }},
-      {"disconnect", [](zorv_mw *m) { m->session().on_disconnected("Connection closed."); }},
+      {"//cclear", [](client_assembly *m) { m->session().commands().process("//cclear", 0, LINE_FROM_PLAYER); }},
+      {"//chanclear", [](client_assembly *m) { m->session().commands().process("//chanclear", 0, LINE_FROM_PLAYER); }},
+      {"Clear Scrollback", [](client_assembly *m) { m->menus().file().menu_clear_scrollback(); }},
+      {"disconnect", [](client_assembly *m) { m->session().on_disconnected("Connection closed."); }},
   };
   for (const way &w : ways)
   {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ansi_display.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "output_window.h"
 
-inline std::string main_output_text(zorv_mw *mw)
+inline std::string main_output_text(client_assembly *mw)
 {
   std::string all;
   zorv_ansi_display *d = mw ? mw->panels().main_output() : nullptr;
@@ -26,7 +26,7 @@ inline std::string main_output_text(zorv_mw *mw)
 class output_said
 {
  public:
-  explicit output_said(zorv_mw *const &window) : mw(window) {}
+  explicit output_said(client_assembly *const &window) : mw(window) {}
   std::string text() const
   {
     std::string all = main_output_text(mw);
@@ -38,7 +38,7 @@ class output_said
   friend std::ostream &operator<<(std::ostream &out, const output_said &said) { return out << said.text(); }
 
  private:
-  zorv_mw *const &mw;
+  client_assembly *const &mw;
   size_t mark = 0;
 };
 

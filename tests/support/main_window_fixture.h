@@ -9,7 +9,7 @@
 #include "game_session.h"
 #include "main_loop.h"
 #include "test_main_hooks.h"
-#include "main_window.h"
+#include "client_assembly.h"
 #include "client_parts.h"
 #include "main_output_text.h"
 #include "remote_server.h"
@@ -23,7 +23,7 @@ class MainWindowTest : public ::testing::Test
 {
  protected:
   client_parts parts;
-  zorv_mw *mw = nullptr;
+  client_assembly *mw = nullptr;
   output_said said{mw};
 
   void SetUp() override
@@ -33,7 +33,7 @@ class MainWindowTest : public ::testing::Test
     {
       ASSERT_TRUE(booted = zorv_server_main_boot(&test_hooks, nullptr, 0));
     }
-    mw = new zorv_mw(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
+    mw = &client_assembly::open(system_config, parts, "Brenmoor", wxDefaultPosition, wxSize(984, 728));
     mw->delayed_initialization();
     mw->start_game_session();
   }
@@ -44,7 +44,7 @@ class MainWindowTest : public ::testing::Test
     mw->timers().ping_timer().Stop();
     // Gone now, not at the toolkit's next idle (no event loop runs here):
     // its game connection leaves the main loop's list with it.
-    delete mw;
+    delete &mw->window();
     mw = nullptr;
     // The program's parts change the configuration (the audio flag, for one).
     reset_system_config();

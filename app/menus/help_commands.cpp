@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 #include "ansi_display.h"
-#include "app.h"
+#include "launcher_version.h"
 #include "client_settings.h"
 #include "config_dir.h"
 #include "menu_peers.h"

@@ -32,13 +32,6 @@
 #include "tls_context.h"
 #include "word_parse.h"
 
-char launcher_version[LAUNCHER_VERSION_SIZE] = "";
-
-static wxIconBundle icon_bundle;
-static int icon_bundle_set = 0;
-
-const wxIconBundle *application_icons() { return icon_bundle_set ? &icon_bundle : nullptr; }
-
 int ssl_boot_check()
 {
   if (init_ssl())

@@ -2,11 +2,11 @@
 #define APP_APP_H
 
 #include <wx/app.h>
-#include <wx/iconbndl.h>
 #include <wx/weakref.h>
 
 #include "client_hooks.h"
 #include "client_parts.h"
+#include "launcher_version.h"
 #include "tick_sleep.h"
 
 // The application object: start-up before the main window, and exit. It
@@ -35,18 +35,10 @@ class zorv_app : public wxApp
   wxWeakRef<tick_sleep> ticks;
 };
 
-#define LAUNCHER_VERSION_SIZE 257
-
-// The version of the launcher that started the program, or
-// "(old style launcher)"; empty when none was given.
-extern char launcher_version[LAUNCHER_VERSION_SIZE];
-
 // Handles one command-line argument (already printable ASCII). position 0
 // is the program path; expecting_version carries "-l" to the next argument.
 void process_command_line_argument(int position, const char *argument, int *expecting_version);
 
 int ssl_boot_check();
-// The process-wide icon bundle that every frame applies once it holds an icon.
-const wxIconBundle *application_icons();
 
 #endif

@@ -1,0 +1,3 @@
+#include "launcher_version.h"
+
+char launcher_version[LAUNCHER_VERSION_SIZE] = "";

@@ -10,6 +10,7 @@
 #include "config_set_aside.h"
 #include "debug_log.h"
 #include "embedded_window.h"
+#include "file_commands.h"
 #include "idle_wakeup.h"
 #include "main_loop.h"
 #include "main_window_timers.h"
@@ -24,11 +25,13 @@
 #include "system_config.h"
 #include "time_text.h"
 
-main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session,
+main_window_timers::main_window_timers(wxEvtHandler &owner, clock_window &window, input_focus &focus,
+                                       clock_game &session,
                                        client_output &output, clock_panels &panels, main_window_parts &parts,
                                        deferred_effects &deferred, line_sender &game,
                                        const settings_view &settings)
     : window(window),
+      focus(focus),
       session(session),
       output(output),
       panels(panels),
@@ -99,7 +102,7 @@ void main_window_timers::tick()
   unsigned handed_on = packet_managers_handed_on();
   if (refocus)
   {
-    window.focus_input_line();
+    focus.focus_input_line();
     refocus = 0;
   }
   session.socket_tick();
@@ -382,7 +385,7 @@ void main_window_timers::close_handler(wxCloseEvent &event)
   if (countdown != 1 && event.CanVeto())
   {
     event.Veto();
-    window.verify_program_exit();
+    exit_asker->verify_program_exit();
     return;
   }
   save_for_exit();

@@ -17,6 +17,7 @@
 #include "tick_waker.h"
 #include "toolkit_turn.h"
 
+class exit_question;
 class client_output;
 class clock_panels;
 class deferred_effects;
@@ -62,10 +63,13 @@ class main_window_timers : private tick_waker,
   // output: the main output as the client writes to it; panels: the
   // popups and the status bar; parts: the program's own (audio, browser,
   // the system file, the saves); settings: what the status report tells.
-  main_window_timers(wxEvtHandler &owner, clock_window &window, clock_game &session, client_output &output,
+  main_window_timers(wxEvtHandler &owner, clock_window &window, input_focus &focus, clock_game &session, client_output &output,
                      clock_panels &panels, main_window_parts &parts, deferred_effects &deferred, line_sender &game,
                      const settings_view &settings);
   main_window_timers(const main_window_timers &) = delete;
+  // The File menu, made after the clock, asks the exit question; nothing
+  // closes the window before it is given.
+  void attach_exit_question(exit_question &asker) { exit_asker = &asker; }
   main_window_timers &operator=(const main_window_timers &) = delete;
 
   // ---- Timers ----
@@ -128,6 +132,8 @@ class main_window_timers : private tick_waker,
 
  private:
   clock_window &window;
+  input_focus &focus;
+  exit_question *exit_asker = nullptr;
   clock_game &session;
   client_output &output;
   clock_panels &panels;

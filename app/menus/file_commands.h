@@ -10,10 +10,19 @@ class wxDialog;
 class wxString;
 struct zorv_text_buffer;
 
+// A close request the player may refuse: the exit question. The clock asks
+// it of the File menu.
+class exit_question
+{
+ public:
+  virtual ~exit_question() = default;
+  virtual void verify_program_exit() = 0;
+};
+
 // The "&File" menu: connecting and disconnecting, saving and clearing the
 // scrollback, leaving; and the five confirmation dialogs that guard
 // disconnecting and leaving while a character is in the game.
-class file_commands
+class file_commands final : public exit_question
 {
  public:
   file_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock, menu_window &window)
@@ -44,7 +53,7 @@ class file_commands
   // ---- leaving ----
   void menu_file_save_and_quit();
   void menu_exit();
-  void verify_program_exit();
+  void verify_program_exit() override;
 
   // ---- the dialogs (nullptr before create_dialogs) ----
   wxDialog *newbie_quit_dialog() { return newbie_quit; }

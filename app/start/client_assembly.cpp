@@ -31,7 +31,7 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
            vitals_figures, divert_flag, settings_view(settings)),
       gathered(window_side),
       screen(frame, panel_parts, game, gathered, settings_view(settings)),
-      clock(frame, window_side, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game,
+      clock(frame, frame, screen, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game,
             settings_view(settings)),
       config(settings, setting_receivers{window_side, parts, game, panel_parts.status(), panel_parts.status(),
                                panel_parts.automap(), panel_parts.chat(), screen}),
@@ -44,6 +44,7 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
 {
   // The ties both ways, now that both ends exist.
   window_side.attach(screen, game, gathered, clock, config, menu_set);
+  clock.attach_exit_question(menu_set.file());
   game.attach_tags(dispatcher);
   panel_links.attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_parts.input(),
                                  panel_parts.status(), panel_actions);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "clock_window.h"
 #include "frame_contents.h"
 #include "settings_view.h"
 #include "zorv_frame.h"
@@ -16,11 +17,12 @@ class zorv_bitmap;
 #define MW_FIRST_FIT_MS 5000
 
 // The main window's frame: its background and the link in its corner
-// painted, its first placement kept on the screen, and whether it is built.
+// painted, its first placement kept on the screen, and whether it is built;
+// the clock asks these of it (clock_window).
 // The program's parts are made around it and are its contents
 // (client_assembly.h), which go with it; its event table's other handlers
 // hand each event to them.
-class zorv_mw : public frame_contents_holder, public zorv_frame
+class zorv_mw : public frame_contents_holder, public zorv_frame, public clock_window
 {
  public:
   // settings: what the background and the link in the corner are drawn by.
@@ -29,10 +31,12 @@ class zorv_mw : public frame_contents_holder, public zorv_frame
 
   // 1 once the parts are built and in place: until then the tick and size
   // events do nothing.
-  int constructed() const { return main_window_constructed; }
+  int constructed() const override { return main_window_constructed; }
   void set_constructed(int value) { main_window_constructed = value; }
   // While the window is new: its outer size stays inside the work area.
-  void fit_first_window();
+  void fit_first_window() override;
+  // The toolkit destroys the frame when its events are over.
+  void destroy_window() override { Destroy(); }
 
   // ---- The event table's handlers: each event to the contents ----
   void menu_event(wxCommandEvent &event);

@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "clock_window.h"
 #include "setting_effects.h"
 #include "settings_view.h"
 
@@ -17,7 +18,7 @@ class zorv_mw;
 // the window looks: the layout for the client size, the themes, the fonts,
 // the scroll bar, the docking of the automap and the group display; the
 // window's resize and focus. It is the settings' window side.
-class window_layout final : public window_settings
+class window_layout final : public window_settings, public input_focus
 {
  public:
   // session: its game state (the channel window shows only while playing);
@@ -54,7 +55,7 @@ class window_layout final : public window_settings
   // ---- The window's events ----
   void on_resize(wxSizeEvent &event);
   void on_focus(wxFocusEvent &event);
-  void focus_input_line();
+  void focus_input_line() override;
   // The client size last laid out (-1 before the first).
   wxSize saved_client_size() const { return wxSize(saved_client_width, saved_client_height); }
 

@@ -99,15 +99,6 @@ void window_sides::show_version() { menus->help().show_version(); }
 void window_sides::send_ping() { clock->send_ping(); }
 void window_sides::shut_down() { clock->system_shutdown_handler(); }
 
-// ---- The clock's ----
-
-int window_sides::constructed() const { return frame.constructed(); }
-void window_sides::fit_first_window() { frame.fit_first_window(); }
-void window_sides::focus_input_line() { layout->focus_input_line(); }
-// The toolkit destroys the frame when its events are over.
-void window_sides::destroy_window() { frame.Destroy(); }
-void window_sides::verify_program_exit() { menus->file().verify_program_exit(); }
-
 // ---- What the effects gathered in a tick finally do ----
 
 void window_sides::set_title(const char *title) { frame.SetTitle(title); }

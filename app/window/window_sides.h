@@ -1,7 +1,6 @@
 #ifndef APP_WINDOW_SIDES_H
 #define APP_WINDOW_SIDES_H
 
-#include "clock_window.h"
 #include "deferred_effects_host.h"
 #include "menu_window.h"
 #include "popup_manager.h"
@@ -24,7 +23,7 @@ class zorv_mw;
 // one panel group's: each side runs what several parts do together (the
 // panels of a login or a goodbye, a record applied, the "&Popups" menu),
 // or hands the request to the part that does it. The tags, the game
-// session, its "//" commands, the clock, the gathered effects, the menus
+// session, its "//" commands, the gathered effects, the menus
 // and the popups each reach it through their own interface.
 //
 // It is made before those parts, which are given it when they are made;
@@ -34,7 +33,6 @@ class zorv_mw;
 class window_sides final : public window_tags,
                            public session_window,
                            public command_window,
-                           public clock_window,
                            public deferred_effects_host,
                            public menu_window,
                            public menu_settings,
@@ -66,13 +64,6 @@ class window_sides final : public window_tags,
   void show_version() override;
   void send_ping() override;
   void shut_down() override;
-
-  // ---- The clock's ----
-  int constructed() const override;
-  void fit_first_window() override;
-  void focus_input_line() override;
-  void destroy_window() override;
-  void verify_program_exit() override;
 
   // ---- What the effects gathered in a tick finally do ----
   void set_title(const char *title) override;

@@ -21,6 +21,7 @@
 
 #include "deferred_effects.h"
 #include "embedded_window.h"
+#include "file_commands.h"
 #include "socket_packet_buffer.h"
 #include "remote_server.h"
 #include "socket_test_fixture.h"
@@ -44,6 +45,8 @@ namespace
 // The window, the game, the main output, the panels and the program's parts
 // as the clock is given them.
 class recording_host : public clock_window,
+                       public input_focus,
+                       public exit_question,
                        public clock_game,
                        public client_output,
                        public clock_panels,
@@ -168,9 +171,13 @@ class MainWindowTimers : public ::testing::Test
   deferred_effects deferred{saves};
   // The settings the status report tells: a store of the test's own.
   zorv_system_config settings = fresh_system_config();
-  main_window_timers timers{owner, host, host, host, host, host, deferred, host, settings_view(settings)};
+  main_window_timers timers{owner, host, host, host, host, host, host, deferred, host, settings_view(settings)};
 
-  void SetUp() override { ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket"; }
+  void SetUp() override
+  {
+    ASSERT_EQ(nullptr, socket_world_head()) << "an earlier test left a socket";
+    timers.attach_exit_question(host);
+  }
   void TearDown() override { timers.stop(); }
   // One tick, and what it did.
   std::vector<std::string> tick()

@@ -35,11 +35,11 @@ const menu_toggle *menu_toggle_table(int *count);
 // The main window's menus: the menu bar (built once, then changed only by
 // its marks and the popup manager), the command of every menu id, the
 // toggles, and the commands the menus share with the keyboard, the "//"
-// commands and the "config" tag. The window owns it and names its menu
-// commands as entry points that call in here. The menus reach the rest of
-// the program only through the peers they are given when they are made,
-// each command class through the sides it uses. It is the settings' menu
-// side (menu_settings): the configuration store marks its items.
+// commands and the "config" tag. The assembly owns it; the frame hands it
+// every menu id. The menus reach the rest of the program only through the
+// peers they are given when they are made, each command class through the
+// sides it uses. The configuration store marks its items through the window
+// sides (the store is made before the menus).
 class main_menus final : public menu_settings
 {
  public:

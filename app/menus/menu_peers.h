@@ -18,8 +18,8 @@ struct menu_peers
   menu_panels &panels;     // the panel set: the main output itself, the channel window
   panel_flashes &flashes;  // the panel set
   menu_game &game;         // the game session
-  menu_clock &clock;       // the window's clock (main_window_timers)
-  menu_window &window;     // the window itself
+  menu_clock &clock;       // the clock (main_window_timers)
+  menu_window &window;     // the window sides (window_sides)
 };
 
 #endif

@@ -5,8 +5,8 @@
 
 // Whether a channel diverts received text: the tags set it, the chat side
 // clears it when its last channel goes, the session clears it on a new
-// connection. The window owns it and makes it before the panels and the
-// session, which are each given it.
+// connection. The assembly (client_assembly.h) owns it and makes it before
+// the panels and the session, which are each given it.
 class channel_divert_flag final : public channel_divert
 {
  public:

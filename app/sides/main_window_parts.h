@@ -1,13 +1,12 @@
 #ifndef APP_MAIN_WINDOW_PARTS_H
 #define APP_MAIN_WINDOW_PARTS_H
 
-// What the main window uses of the program outside itself: the system
-// file's save, the browser and the audio output (it plays the sound tags).
-// The application object passes its client_parts (client_parts.h) to the
-// main window's constructor, which hands them on to its clock and its tag
-// dispatcher; a test of the window may pass a class of its own to watch
-// them. Everything inside the window (the main output, the game session,
-// the panels, the menus) is given to whoever uses it by the window itself.
+// What the client's parts use of the program outside themselves: the
+// system file's save, the browser and the audio output (it plays the sound
+// tags). The application object passes its client_parts (client_parts.h)
+// to the assembly (client_assembly.h), which hands them on to the clock, the
+// window sides and the tag dispatcher; a test may pass a class of its own to
+// watch them.
 
 #include "character_settings.h"
 #include "settings_view.h"

@@ -40,6 +40,14 @@ struct queue  // fault: public-data
   void (*on_drop)(node *dropped);
 };
 
+// A pointer to a function whose return type is named inside a scope: the
+// "::" after the ")" opens no constructor's initialisers.
+struct picker  // fault: public-data
+{
+  int size() const { return 1; }
+  decltype(std::vector<int>())::value_type (*pick)(int index);
+};
+
 // Public data beside static functions: a record that hands out and takes
 // back the storage of every other one of its kind.
 struct chunk  // fault: public-data

@@ -48,6 +48,14 @@ struct picker  // fault: public-data
   decltype(std::vector<int>())::value_type (*pick)(int index);
 };
 
+// Public data whose type is named by decltype: its parentheses make no
+// function of it.
+struct chooser  // fault: public-data
+{
+  int size() const { return 1; }
+  decltype(std::vector<int>())::value_type chosen;
+};
+
 // Public data beside static functions: a record that hands out and takes
 // back the storage of every other one of its kind.
 struct chunk  // fault: public-data

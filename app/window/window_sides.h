@@ -11,7 +11,6 @@
 class config_store;
 class deferred_effects;
 class game_session;
-class main_menus;
 class main_window_parts;
 class main_window_timers;
 class panel_set;
@@ -23,7 +22,7 @@ class zorv_mw;
 // one panel group's: each side runs what several parts do together (the
 // panels of a login or a goodbye, a record applied, the "&Popups" menu),
 // or hands the request to the part that does it. The tags, the game
-// session, its "//" commands, the gathered effects, the menus
+// session, the gathered effects, the menus
 // and the popups each reach it through their own interface.
 //
 // It is made before those parts, which are given it when they are made;
@@ -32,10 +31,8 @@ class zorv_mw;
 // and no tick runs while the assembly is being built.
 class window_sides final : public window_tags,
                            public session_window,
-                           public command_window,
                            public deferred_effects_host,
                            public menu_window,
-                           public menu_settings,
                            public popup_owner
 {
  public:
@@ -46,7 +43,7 @@ class window_sides final : public window_tags,
   window_sides(const window_sides &) = delete;
   window_sides &operator=(const window_sides &) = delete;
   void attach(window_layout &layout, game_session &session, deferred_effects &deferred,
-              main_window_timers &clock, config_store &config, main_menus &menus);
+              main_window_timers &clock, config_store &config);
 
   // ---- The tags' ----
   void say(const char *text) override;
@@ -56,14 +53,10 @@ class window_sides final : public window_tags,
   // A changed group display is docked again and laid out.
   void group_update(const char *data) override;
 
-  // ---- The game session's and its "//" commands' ----
+  // ---- The game session's ----
   void bell() override;
   void reset_game_panels() override;
   void show_disconnected_panels() override;
-  void show_keyboard_help() override;
-  void show_version() override;
-  void send_ping() override;
-  void shut_down() override;
 
   // ---- What the effects gathered in a tick finally do ----
   void set_title(const char *title) override;
@@ -78,11 +71,6 @@ class window_sides final : public window_tags,
   // A "&Popups" menu item: the window it names shown or hidden, or every
   // window's position reset.
   void popup_menu_command(int id) override;
-
-  // ---- The settings' menu side: the menus' marks. The store is made
-  // before the menus, which are given it ----
-  void mark_menu_item(int id, int checked) override;
-  void enable_map_size_items(int on) override;
 
   // ---- The popups' (popup_owner) ----
   void add_popup_menu_item(const char *name) override;
@@ -104,7 +92,6 @@ class window_sides final : public window_tags,
   deferred_effects *deferred = nullptr;
   main_window_timers *clock = nullptr;
   config_store *config = nullptr;
-  main_menus *menus = nullptr;
   int popup_menu_item_count = 0;
 };
 

@@ -87,7 +87,7 @@ class recording_effects final : public menu_settings,
   explicit recording_effects(std::vector<std::string> &done) : done(done) {}
   std::vector<std::string> &done;
   std::vector<std::pair<int, int>> marks;  // id, checked
-  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this}; }
   void mark_menu_item(int id, int checked) override { marks.push_back({id, checked}); }
   void enable_map_size_items(int) override {}
   int start_audio() override { return 0; }
@@ -163,6 +163,7 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.connected = c.stage != OFFLINE;
     host.playing = c.stage == PLAYING;
@@ -184,6 +185,7 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.browser_starts = starts;
     EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
@@ -222,6 +224,7 @@ TEST(MainMenus, TheConfigTagFlashesThePanelItNames)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     menus.panel_config().config_cmd_process(c.tag);
     std::vector<std::string> flashes;
@@ -252,6 +255,7 @@ TEST(MainMenus, HeightKeysLayOutAndOnlyTheInputLinesRepaint)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     (menus.view().*c.key)();
     ASSERT_FALSE(host.done.empty());
@@ -280,6 +284,7 @@ TEST(MainMenus, EveryRadioItemStoresItsValueAndSelectsItself)
     record.set_setting(row.setting, 99);
     settings.current_char_cfg = &record;
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     EXPECT_EQ(1, menus.run_menu_command(row.id));
     EXPECT_EQ(row.value, record.setting(row.setting));

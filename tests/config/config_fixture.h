@@ -54,7 +54,7 @@ class recording_effects final : public menu_settings,
 {
  public:
   explicit recording_effects(ConfigTest &test) : test(test) {}
-  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this}; }
 
   void mark_menu_item(int id, int checked) override;
   void enable_map_size_items(int on) override { note(CONFIG_ENABLE_MAP_SIZE_ITEMS, on); }
@@ -112,7 +112,7 @@ class ConfigTest : public ::testing::Test
 
  protected:
   ConfigTest() : ConfigTest(system_config) {}
-  explicit ConfigTest(zorv_system_config &settings) : settings(settings) {}
+  explicit ConfigTest(zorv_system_config &settings) : settings(settings) { store.attach_menus(recorder); }
 
   // The store of settings the configuration store changes and its view reads.
   zorv_system_config &settings;

@@ -78,6 +78,9 @@ class window_settings
  public:
   virtual ~window_settings() = default;
   virtual void layout_and_refresh() = 0;  // lay the panels out and repaint
+  // Lay the panels out (or once the tick's reading is over), without
+  // repainting the whole window.
+  virtual void layout_panels() = 0;
   virtual void repaint() = 0;
   virtual void apply_text_font() = 0;     // the text font to every text pane
   virtual void apply_button_font() = 0;   // the button font to every panel

@@ -35,7 +35,7 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
             settings_view(settings)),
       config(settings, setting_receivers{parts, game, panel_parts.status(), panel_parts.status(),
                                panel_parts.automap(), panel_parts.chat(), screen}),
-      menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, window_side}, config,
+      menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, frame, window_side}, config,
                screen, panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
       panel_actions(frame, screen, menu_set, config, clock, game, panel_parts.status()),
       dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),

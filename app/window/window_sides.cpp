@@ -111,8 +111,6 @@ int window_sides::save_config() { return parts.save_system_config(); }
 
 // ---- The menus' ----
 
-wxWindow &window_sides::dialog_parent() { return frame; }
-void window_sides::layout_panels() { layout->layout_panels(); }
 
 
 // ---- The "&Popups" menu ----

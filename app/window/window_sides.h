@@ -66,8 +66,6 @@ class window_sides final : public window_tags,
   int save_config() override;
 
   // ---- The menus' ----
-  wxWindow &dialog_parent() override;
-  void layout_panels() override;
   // A "&Popups" menu item: the window it names shown or hidden, or every
   // window's position reset.
   void popup_menu_command(int id) override;

@@ -5,11 +5,10 @@
 // confirmation dialog are the window tests'.)
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <string>
 #include <vector>
+
+#include <wx/window.h>
 
 #include "color_scheme.h"
 #include "config_store.h"
@@ -36,7 +35,10 @@ class recording_peers : public menu_output,
   std::vector<std::string> done;
   std::string said;
 
-  menu_peers peers() { return menu_peers{*this, *this, *this, *this, *this, *this}; }
+  // No command in these rows raises a dialog: their parent is a window
+  // that was never made.
+  wxWindow unmade_frame;
+  menu_peers peers() { return menu_peers{*this, *this, *this, *this, *this, unmade_frame, *this}; }
 
   void begin_system_message() override { done.push_back("begin"); }
   void say(const char *text) override { said += text; }
@@ -62,13 +64,6 @@ class recording_peers : public menu_output,
     done.push_back(std::string("browser ") + url);
     return browser_starts;
   }
-  // No command in these rows raises a dialog: there is no window to parent one.
-  wxWindow &dialog_parent() override
-  {
-    fprintf(stderr, "a menu command asked for the window without one\n");
-    abort();
-  }
-  void layout_panels() override { done.push_back("layout"); }
   void popup_menu_command(int id) override { done.push_back("popup " + std::to_string(id)); }
 };
 
@@ -108,6 +103,7 @@ class recording_effects final : public menu_settings,
   void show_automap() override {}
   void hint_buttons_flash() override { done.push_back("flash hint buttons"); }
   void layout_and_refresh() override { done.push_back("layout and refresh"); }
+  void layout_panels() override { done.push_back("layout"); }
   void repaint() override {}
   void apply_text_font() override {}
   void apply_button_font() override {}

@@ -26,10 +26,10 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
       parts(parts),
       panel_links(settings_view(settings)),
       panel_parts(frame, panel_links.panels_peers(), divert_flag, vitals_figures, settings_view(settings)),
-      window_side(frame, panel_parts, parts),
+      window_side(frame, panel_parts),
       game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), window_side},
            vitals_figures, divert_flag, settings_view(settings)),
-      gathered(window_side),
+      gathered(frame, window_side, panel_parts.status(), parts),
       screen(frame, panel_parts, game, gathered, settings_view(settings)),
       clock(frame, frame, screen, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game,
             settings_view(settings)),
@@ -47,6 +47,7 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
   clock.attach_exit_question(menu_set.file());
   game.commands().attach(menu_set.help(), clock);
   config.attach_menus(menu_set);
+  gathered.attach_layout(screen);
   game.attach_tags(dispatcher);
   panel_links.attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_parts.input(),
                                  panel_parts.status(), panel_actions);

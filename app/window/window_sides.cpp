@@ -14,7 +14,6 @@
 #include "deferred_effects.h"
 #include "game_session.h"
 #include "main_window.h"
-#include "main_window_parts.h"
 #include "main_window_timers.h"
 #include "menu_ids.h"
 #include "output_window.h"
@@ -96,8 +95,6 @@ void window_sides::show_disconnected_panels()
 
 // ---- What the effects gathered in a tick finally do ----
 
-void window_sides::set_title(const char *title) { frame.SetTitle(title); }
-void window_sides::layout_and_refresh() { layout->layout_and_refresh(); }
 
 void window_sides::apply_record()
 {
@@ -106,8 +103,6 @@ void window_sides::apply_record()
     panels.status().popup_manager()->size_all_for_text();
 }
 
-void window_sides::group_display_dock() { panels.status().group_display_dock(); }
-int window_sides::save_config() { return parts.save_system_config(); }
 
 // ---- The menus' ----
 

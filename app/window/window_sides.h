@@ -11,7 +11,6 @@
 class config_store;
 class deferred_effects;
 class game_session;
-class main_window_parts;
 class main_window_timers;
 class panel_set;
 class window_layout;
@@ -36,8 +35,7 @@ class window_sides final : public window_tags,
                            public popup_owner
 {
  public:
-  window_sides(zorv_mw &frame, panel_set &panels, main_window_parts &parts)
-      : frame(frame), panels(panels), parts(parts)
+  window_sides(zorv_mw &frame, panel_set &panels) : frame(frame), panels(panels)
   {
   }
   window_sides(const window_sides &) = delete;
@@ -59,11 +57,7 @@ class window_sides final : public window_tags,
   void show_disconnected_panels() override;
 
   // ---- What the effects gathered in a tick finally do ----
-  void set_title(const char *title) override;
-  void layout_and_refresh() override;
   void apply_record() override;
-  void group_display_dock() override;
-  int save_config() override;
 
   // ---- The menus' ----
   // A "&Popups" menu item: the window it names shown or hidden, or every
@@ -84,7 +78,6 @@ class window_sides final : public window_tags,
  private:
   zorv_mw &frame;
   panel_set &panels;
-  main_window_parts &parts;
   window_layout *layout = nullptr;
   game_session *session = nullptr;
   deferred_effects *deferred = nullptr;

@@ -38,8 +38,9 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
       menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, frame, window_side}, config,
                screen, panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
       panel_actions(frame, screen, menu_set, config, clock, game, panel_parts.status()),
-      dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
-                               panel_parts.chat(), window_side, parts, clock, menu_set.panel_config(), gathered},
+      dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.output_side(), panel_parts.automap(),
+                               panel_parts.status(), panel_parts.chat(), window_side, parts, clock,
+                               menu_set.panel_config(), gathered},
                  game, config.view())
 {
   // The ties both ways, now that both ends exist.

@@ -34,8 +34,6 @@ void window_sides::attach(window_layout &layout_part, game_session &session_part
 
 // ---- The tags' ----
 
-void window_sides::say(const char *text) { panels.output_side().say(text); }
-
 void window_sides::character_named(const char *name)
 {
   zorv_text_buffer title;

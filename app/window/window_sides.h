@@ -44,7 +44,6 @@ class window_sides final : public window_tags,
               main_window_timers &clock, config_store &config);
 
   // ---- The tags' ----
-  void say(const char *text) override;
   // The title and the record of the character the game logged in.
   void character_named(const char *name) override;
   void show_playing_panels() override;

@@ -126,7 +126,11 @@ struct recording_receivers final : display_tags,
 
   std::string d(zorv_ansi_display *display) { return displays.name(display); }
   // The sides as the dispatcher is given them.
-  tag_receivers sides() { return tag_receivers{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  // output: the main output, where the dispatcher's own messages go.
+  tag_receivers sides(client_output &output)
+  {
+    return tag_receivers{*this, output, *this, *this, *this, *this, *this, *this, *this, *this};
+  }
 
   zorv_ansi_display *main_output() override { return displays.main(); }
   void text_to(zorv_ansi_display *display, const char *run, int length) override
@@ -134,7 +138,6 @@ struct recording_receivers final : display_tags,
     log.add("text " + d(display) + " " + std::string(run, length));
   }
   void channel_text(const char *run, int length) override { log.add("channel text " + std::string(run, length)); }
-  void say(const char *text) override { log.add(std::string("say ") + text); }
   void reset_colors(zorv_ansi_display *display) override { log.add("reset colors " + d(display)); }
   void refresh(zorv_ansi_display *display) override { log.add("refresh " + d(display)); }
   void refresh_after_piece(zorv_ansi_display *display) override { log.add("refresh after piece " + d(display)); }
@@ -243,7 +246,7 @@ struct recorded_game
   game_session session{peers.sides(), vitals, divert, record.view()};
   // Made after the session, whose routing state it is given, and given to it.
   settings_view settings = record.view();
-  tag_dispatcher dispatcher{receivers.sides(), session, settings};
+  tag_dispatcher dispatcher{receivers.sides(peers), session, settings};
   recorded_game()
   {
     session.attach_tags(dispatcher);

@@ -20,9 +20,9 @@ class zorv_mw;
 // What the parts ask of "the window" that is neither the frame's own nor
 // one panel group's: each side runs what several parts do together (the
 // panels of a login or a goodbye, a record applied, the "&Popups" menu),
-// or hands the request to the part that does it. The tags, the game
-// session, the gathered effects, the menus
-// and the popups each reach it through their own interface.
+// or the one thing only it knows (the "&Popups" menu's items). The tags,
+// the game session, the gathered effects, the menus and the popups each
+// reach it through their own interface.
 //
 // It is made before those parts, which are given it when they are made;
 // the parts it acts on are made after it, and the assembly gives them to it

@@ -33,7 +33,7 @@ void config_store::mark_radio(int setting, int value)
 {
   int item = setting_radio_item(setting, value);
   if (item)
-    effects.menus.mark_menu_item(item, 1);
+    menus->mark_menu_item(item, 1);
 }
 
 void config_store::show_vitals_bar_while_playing()
@@ -77,7 +77,7 @@ void config_store::set(int setting, int value)
   if (changed)
     note_change();
   if (row->menu == SETTING_CHECK || row->menu == SETTING_KEPT)
-    effects.menus.mark_menu_item(row->menu_id, value);
+    menus->mark_menu_item(row->menu_id, value);
   if (row->report)
     effects.report.set_status_report_pending(1);
   apply_effect(row->effect, value);
@@ -188,7 +188,7 @@ void config_store::SetSystemAudio(int value)
     tell_audio_failed();
     SetSystemAudio(0);
   }
-  effects.menus.mark_menu_item(MENU_ID_ENABLE_SOUNDS, configuration.system_audio_enable);
+  menus->mark_menu_item(MENU_ID_ENABLE_SOUNDS, configuration.system_audio_enable);
 }
 
 // The scheme radio item and the scheme in force for text that arrives.
@@ -214,7 +214,7 @@ void config_store::sync_setting_menus()
   // a switch to another character the menus show what is in force, as a
   // start with its record does, and never the marks of the character
   // before.
-  mark_setting_menus(settings, effects.menus);
+  mark_setting_menus(settings, *menus);
   // A record with the group display off shows none, as at a start.
   if (settings.group_status_display() == 0)
     effects.status.hide_group_display();
@@ -225,7 +225,7 @@ void config_store::sync_setting_menus()
     show_playing_settings();
   show_channel_window();
   effects.map.automap_set_cell_size(settings.automap_size());
-  effects.menus.enable_map_size_items(settings.automap_display() ? 1 : 0);
+  menus->enable_map_size_items(settings.automap_display() ? 1 : 0);
   effects.map.show_automap();
   effects.window.apply_scrollbar_setting();
   effects.window.apply_layout();

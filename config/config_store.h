@@ -25,6 +25,9 @@ class config_store
   {
   }
   config_store(const config_store &) = delete;
+  // The menus are made after the store and are given it: they are given to
+  // it once they exist, before any setting changes.
+  void attach_menus(menu_settings &menus_part) { menus = &menus_part; }
   // The settings in force, read only: hand it to whoever reads a setting.
   const settings_view &view() const { return settings; }
   config_store &operator=(const config_store &) = delete;
@@ -83,6 +86,7 @@ class config_store
 
   zorv_system_config &configuration;
   setting_receivers effects;
+  menu_settings *menus = nullptr;
   settings_view settings;
   int game_changes = 0;
 };

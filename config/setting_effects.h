@@ -6,8 +6,9 @@
 
 // What a setting change asks of the rest of the client, one small
 // interface for each part that does the work. The configuration store is
-// given them once, as one setting_receivers, where the main window makes
-// it; a setting whose effect nobody implements does not compile.
+// given them once, as one setting_receivers, when it is made, and the
+// menus (made after it, and given it) once they exist; a setting whose
+// effect nobody implements does not compile.
 
 // The menus (main_menus): each item's mark (menu_marks), and the map size
 // items, usable only while the automap is shown.
@@ -77,6 +78,9 @@ class window_settings
  public:
   virtual ~window_settings() = default;
   virtual void layout_and_refresh() = 0;  // lay the panels out and repaint
+  // Lay the panels out (or once the tick's reading is over), without
+  // repainting the whole window.
+  virtual void layout_panels() = 0;
   virtual void repaint() = 0;
   virtual void apply_text_font() = 0;     // the text font to every text pane
   virtual void apply_button_font() = 0;   // the button font to every panel
@@ -85,10 +89,10 @@ class window_settings
   virtual void apply_themes(int rebuild_background) = 0;
 };
 
-// Every receiver of the settings' effects, as the window wires them.
+// Every receiver of the settings' effects but the menus, as the assembly
+// wires them.
 struct setting_receivers
 {
-  menu_settings &menus;
   audio_switch &audio;
   status_report_flag &report;
   status_settings &status;

@@ -2,13 +2,17 @@
 // tick reads the connection, and carried out once afterwards.
 #include "deferred_effects.h"
 
+#include <wx/toplevel.h>
+
+#include "main_window_parts.h"
+#include "setting_effects.h"
 #include "time_text.h"
 
 void deferred_effects::set_title_soon(const char *text)
 {
   if (!gathering)
   {
-    host.set_title(text);
+    frame.SetTitle(text);
     return;
   }
   title.set(text);
@@ -39,7 +43,7 @@ void deferred_effects::group_dock_soon()
   if (gathering)
     group_dock_pending = 1;
   else
-    host.group_display_dock();
+    dock.group_display_dock();
 }
 
 int deferred_effects::save_config_now()
@@ -47,7 +51,7 @@ int deferred_effects::save_config_now()
   save_pending = 0;
   last_save_ms = zorv_monotonic_ms();
   saves_run++;
-  return host.save_config();
+  return parts.save_system_config();
 }
 
 void deferred_effects::run()
@@ -55,7 +59,7 @@ void deferred_effects::run()
   if (title_pending)
   {
     title_pending = 0;
-    host.set_title(title.text());
+    frame.SetTitle(title.text());
   }
   if (record_pending)
   {
@@ -68,12 +72,12 @@ void deferred_effects::run()
   if (group_dock_pending)
   {
     group_dock_pending = 0;
-    host.group_display_dock();
+    dock.group_display_dock();
   }
   if (layout_pending)
   {
     layout_pending = 0;
-    host.layout_and_refresh();
+    layout->layout_and_refresh();
   }
   if (save_due_in(zorv_monotonic_ms()) == 0)
     save_config_now();

@@ -7,6 +7,10 @@
 #include "tag_receivers.h"
 #include "text_buffer.h"
 
+class main_window_parts;
+class window_settings;
+class wxTopLevelWindow;
+
 // A save the game caused waits at least this long after the last save.
 #define MW_SAVE_GAP_MS 5000
 
@@ -20,7 +24,16 @@
 class deferred_effects final : public config_save_request
 {
  public:
-  explicit deferred_effects(deferred_effects_host &host) : host(host) {}
+  // frame: whose title changes; host: the record applied; dock: the
+  // group display docked; parts: where the configuration is saved.
+  deferred_effects(wxTopLevelWindow &frame, deferred_effects_host &host, group_display_docking &dock,
+                   main_window_parts &parts)
+      : frame(frame), host(host), dock(dock), parts(parts)
+  {
+  }
+  // The layout is made after the effects, and is given them: it is given
+  // here once it exists, before any tick runs.
+  void attach_layout(window_settings &layout_part) { layout = &layout_part; }
   deferred_effects(const deferred_effects &) = delete;
   deferred_effects &operator=(const deferred_effects &) = delete;
 
@@ -30,7 +43,7 @@ class deferred_effects final : public config_save_request
   void group_dock_soon();
   // A save the game caused: done on a later tick, spaced by MW_SAVE_GAP_MS.
   void request_config_save() override { save_pending = 1; }
-  // Every save of the configuration goes through here: the host's save, noted.
+  // Every save of the configuration goes through here: the parts' save, noted.
   int save_config_now();
   // Carries out what was gathered; the tick calls it after each reading.
   void run();
@@ -66,7 +79,11 @@ class deferred_effects final : public config_save_request
   long layouts_run = 0;
   long saves_run = 0;
 
+  wxTopLevelWindow &frame;
   deferred_effects_host &host;
+  group_display_docking &dock;
+  main_window_parts &parts;
+  window_settings *layout = nullptr;
 };
 
 #endif

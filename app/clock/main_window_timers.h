@@ -9,6 +9,7 @@
 #include "quiet_probe.h"
 #include "clock_game.h"
 #include "clock_window.h"
+#include "command_clock.h"
 #include "menu_clock.h"
 #include "settings_view.h"
 #include "text_buffer.h"
@@ -56,7 +57,8 @@ class main_window_timers : private tick_waker,
                            private owed_tick,
                            private quiet_probe_host,
                            public ping_tags,
-                           public menu_clock
+                           public menu_clock,
+                           public command_clock
 {
  public:
   // session and game: the game session itself (game: where the ping goes).
@@ -113,7 +115,7 @@ class main_window_timers : private tick_waker,
   void send_client_status();
 
   // ---- Ping and saves ----
-  void send_ping();
+  void send_ping() override;
   void ping_reply() override;
   // The ping timer's and the save timer's events (the window's table).
   void on_ping_timer(wxTimerEvent &event);

@@ -28,7 +28,6 @@ void file_commands::create_dialogs()
 {
   if (newbie_quit)
     return;
-  wxWindow &parent = window.dialog_parent();
   newbie_quit = new zorv_newbie_quit_dialog(parent, game, clock);
   save_quit = new zorv_save_quit_dialog(parent, game);
   pgm_exit = new zorv_pgm_exit_dialog(parent, game, clock);
@@ -36,7 +35,7 @@ void file_commands::create_dialogs()
   disconnect = new zorv_disconnect_dialog(parent, game, messages);
 }
 
-void file_commands::raise(wxDialog *dialog) { wx_center_on_parent(&window.dialog_parent(), dialog); }
+void file_commands::raise(wxDialog *dialog) { wx_center_on_parent(&parent, dialog); }
 
 void file_commands::menu_connect()
 {
@@ -125,7 +124,7 @@ int file_commands::write_saved_log(const char *path, int plain_text, zorv_text_b
 
 void file_commands::menu_save_logfile()
 {
-  wxFileDialog dialog(&window.dialog_parent(), dialog_row_of(DIALOG_SAVE_LOGFILE).title, "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
+  wxFileDialog dialog(&parent, dialog_row_of(DIALOG_SAVE_LOGFILE).title, "", "", "Save as HTML|*.html|Save as Plain Text|*.txt",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   chooser_enter_guard enter_saves(dialog);
   escape_closes_dialog escape_cancels(dialog);

@@ -8,6 +8,7 @@ class menu_panels;
 class menu_window;
 class wxDialog;
 class wxString;
+class wxWindow;
 struct zorv_text_buffer;
 
 // A close request the player may refuse: the exit question. The clock asks
@@ -25,8 +26,8 @@ class exit_question
 class file_commands final : public exit_question
 {
  public:
-  file_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock, menu_window &window)
-      : messages(messages), panels(panels), game(game), clock(clock), window(window)
+  file_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock, wxWindow &parent)
+      : messages(messages), panels(panels), game(game), clock(clock), parent(parent)
   {
   }
   file_commands(const file_commands &) = delete;
@@ -70,7 +71,8 @@ class file_commands final : public exit_question
   menu_panels &panels;
   menu_game &game;
   menu_clock &clock;
-  menu_window &window;
+  // The frame: the dialogs' parent.
+  wxWindow &parent;
   wxDialog *newbie_quit = nullptr;
   wxDialog *save_quit = nullptr;
   wxDialog *pgm_exit = nullptr;

@@ -6,9 +6,19 @@ class menu_game;
 class menu_output;
 class menu_panels;
 
+// The keyboard help and the version report, which the "//" commands show
+// too; the Help menu (help_commands) does them.
+class command_help
+{
+ public:
+  virtual ~command_help() = default;
+  virtual void show_keyboard_help() = 0;
+  virtual void show_version() = 0;
+};
+
 // The "Online &Info" and "&Help" menus: the web pages, the keyboard help,
 // the in-game help and the version report.
-class help_commands
+class help_commands final : public command_help
 {
  public:
   help_commands(menu_output &messages, menu_panels &panels, menu_game &game, menu_clock &clock)
@@ -20,10 +30,10 @@ class help_commands
 
   // Opens the web page of a menu id (MENU_ID_WEB_FIRST to MENU_ID_WEB_LAST).
   void menu_web_page(int id);
-  void show_keyboard_help();
+  void show_keyboard_help() override;
   void menu_basic_commands();
   void menu_more_commands();
-  void show_version();
+  void show_version() override;
   void print_separator_line();
 
  private:

@@ -52,8 +52,8 @@ main_menus::main_menus(const menu_peers &peers, config_store &config, window_set
                        chat_settings &chat, status_settings &status)
     : window(peers.window),
       config(config),
-      file_menu(peers.output, peers.panels, peers.game, peers.clock, peers.window),
-      view_menu(peers.output, peers.panels, peers.window, config, screen, map, *this),
+      file_menu(peers.output, peers.panels, peers.game, peers.clock, peers.frame),
+      view_menu(peers.output, peers.panels, peers.frame, config, screen, map, *this),
       help_menu(peers.output, peers.panels, peers.game, peers.clock),
       config_tag(peers.flashes, config, chat, status, view_menu)
 {

@@ -38,8 +38,8 @@ const menu_toggle *menu_toggle_table(int *count);
 // commands and the "config" tag. The assembly owns it; the frame hands it
 // every menu id. The menus reach the rest of the program only through the
 // peers they are given when they are made, each command class through the
-// sides it uses. The configuration store marks its items through the window
-// sides (the store is made before the menus).
+// sides it uses. It marks its items for the configuration store, which is
+// made before it and given it once both exist (menu_settings).
 class main_menus final : public menu_settings
 {
  public:

@@ -8,6 +8,8 @@
 #include "menu_window.h"
 #include "panel_flashes.h"
 
+class wxWindow;
+
 // The parts that do the work the menus ask for, one narrow side each,
 // handed to main_menus when the window makes it; each command class is
 // given only the sides it uses. A setting's change goes through the
@@ -19,7 +21,8 @@ struct menu_peers
   panel_flashes &flashes;  // the panel set
   menu_game &game;         // the game session
   menu_clock &clock;       // the clock (main_window_timers)
-  menu_window &window;     // the window sides (window_sides)
+  wxWindow &frame;         // the main window's frame: the parent of the dialogs
+  menu_window &window;     // the window sides (window_sides): the "&Popups" items
 };
 
 #endif

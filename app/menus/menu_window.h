@@ -1,18 +1,14 @@
 #ifndef APP_MENU_WINDOW_H
 #define APP_MENU_WINDOW_H
 
-class wxWindow;
-
-// What the menu commands ask of the main window itself: the parent of their
-// dialogs, its layout, and its "&Popups" menu's items. The window does it.
+// What the menus ask of the main window's "&Popups" menu, whose items the
+// popup manager adds: the window sides do it. (The dialogs' parent is the
+// frame itself, the layout the settings' window_settings: the menus are
+// given both.)
 class menu_window
 {
  public:
   virtual ~menu_window() = default;
-  virtual wxWindow &dialog_parent() = 0;
-  // Lays the panels out (or once the tick's reading is over), without
-  // repainting the whole window.
-  virtual void layout_panels() = 0;
   // A "&Popups" menu item (the popup manager's).
   virtual void popup_menu_command(int id) = 0;
 };

@@ -57,7 +57,7 @@ int view_commands::ask_for_font(int id, const wxFont &current, wxFont *chosen)
 {
   wxFontData data;
   data.SetInitialFont(current);
-  wxFontDialog dialog(&window.dialog_parent(), data);
+  wxFontDialog dialog(&parent, data);
   dialog.SetTitle(dialog_row_of(id).title);
   escape_closes_dialog escape_cancels(dialog);
   if (dialog.ShowModal() != wxID_OK)
@@ -214,12 +214,12 @@ void view_commands::channel_height_bigger()
 {
   int height = config.view().channel_window_height() + 5;
   config.SetChannelWindowHeight(height > 80 ? 80 : height);
-  window.layout_panels();
+  screen.layout_panels();
 }
 
 void view_commands::channel_height_smaller()
 {
   int height = config.view().channel_window_height() - 5;
   config.SetChannelWindowHeight(height < 10 ? 10 : height);
-  window.layout_panels();
+  screen.layout_panels();
 }

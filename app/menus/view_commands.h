@@ -10,6 +10,7 @@ class map_settings;
 class window_settings;
 class wxFont;
 class wxMenuBar;
+class wxWindow;
 
 // The "&Themes" and "&Maps" menus and the size keys: themes, colour
 // schemes, fonts, the automap's display, docking and size, and the
@@ -19,9 +20,9 @@ class view_commands
  public:
   // screen, map, menus: the settings' window, map and menu sides, which
   // these commands act on beside the setters.
-  view_commands(menu_output &messages, menu_panels &panels, menu_window &window, config_store &config,
+  view_commands(menu_output &messages, menu_panels &panels, wxWindow &parent, config_store &config,
                 window_settings &screen, map_settings &map, menu_settings &menus)
-      : messages(messages), panels(panels), window(window), config(config), screen(screen), map(map), menus(menus)
+      : messages(messages), panels(panels), parent(parent), config(config), screen(screen), map(map), menus(menus)
   {
   }
   view_commands(const view_commands &) = delete;
@@ -74,7 +75,8 @@ class view_commands
 
   menu_output &messages;
   menu_panels &panels;
-  menu_window &window;
+  // The frame: the font dialog's parent.
+  wxWindow &parent;
   config_store &config;
   window_settings &screen;
   map_settings &map;

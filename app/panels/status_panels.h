@@ -8,6 +8,7 @@
 #include "status_bar_redraw.h"
 #include "status_tags.h"
 #include "clock_panels.h"
+#include "deferred_effects_host.h"
 #include "setting_effects.h"
 #include "vitals_bar.h"
 
@@ -30,7 +31,8 @@ class status_panels final : public status_tags,
                             public clock_panels,
                             public status_settings,
                             public popup_places,
-                            public status_bar_redraw
+                            public status_bar_redraw,
+                            public group_display_docking
 {
  public:
   // output: the panel set's main output, nullptr until it is made.
@@ -65,7 +67,7 @@ class status_panels final : public status_tags,
   // 1 when the display changed: the caller docks it again and lays out.
   int group_display_parse_update(const char *data);
   void group_display_reset();
-  void group_display_dock();
+  void group_display_dock() override;
   void hide_group_display() override;
 
   // ---- The tags ----

@@ -6,9 +6,11 @@
 #include <string.h>
 
 #include "color_scheme.h"
+#include "command_clock.h"
 #include "command_game.h"
 #include "client_output.h"
 #include "debug_log.h"
+#include "help_commands.h"
 #include "text_buffer.h"
 #include "word_parse.h"
 
@@ -165,12 +167,12 @@ void command_line::run_client_command(client_command command, const char *line)
   switch (command)
   {
     case CMD_COMMANDS: show_client_commands(); break;
-    case CMD_HELP: window.show_keyboard_help(); break;
-    case CMD_VERSION: window.show_version(); break;
+    case CMD_HELP: help->show_keyboard_help(); break;
+    case CMD_VERSION: help->show_version(); break;
     case CMD_BREAK: send_break(); break;
     case CMD_HISTORY: input.input_line_print_history(); break;
     case CMD_QUIT:
-    case CMD_EXIT: window.shut_down(); break;
+    case CMD_EXIT: clock->system_shutdown_handler(); break;
     case CMD_DISCONNECT: game.disconnect("Disconnecting."); break;
     case CMD_CLEAR:
       output.clear_output();
@@ -181,7 +183,7 @@ void command_line::run_client_command(client_command command, const char *line)
       chat.channel_window_remove_all();
       output.redraw();
       break;
-    case CMD_PING: window.send_ping(); break;
+    case CMD_PING: clock->send_ping(); break;
     case CMD_ECHO:
       output.say("\n");
       if (argument)
@@ -260,7 +262,7 @@ int command_line::process(const char *line, int echo, int source)
     case WORD_CONNECT:
     case WORD_SSL: game.connect_to_server(port); break;
     case WORD_QUIT:
-    case WORD_EXIT: window.shut_down(); break;
+    case WORD_EXIT: clock->system_shutdown_handler(); break;
     default: break;
   }
   return 1;

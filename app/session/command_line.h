@@ -50,7 +50,9 @@ disconnected_word find_disconnected_word(const char *line);
 #include "session_peers.h"
 #include "settings_view.h"
 
+class command_clock;
 class command_game;
+class command_help;
 
 // The one entry of every line that leaves the client, and the client's own
 // "//" commands. Owned by the game session, which is its game; what the
@@ -59,9 +61,16 @@ class command_line
 {
  public:
   command_line(command_game &game, const session_peers &peers, const settings_view &settings)
-      : game(game), output(peers.output), input(peers.input), chat(peers.chat), window(peers.commands),
-        settings(settings)
+      : game(game), output(peers.output), input(peers.input), chat(peers.chat), settings(settings)
   {
+  }
+  // The Help menu (the keyboard help, the version) and the clock (a ping,
+  // the program's end) are made after the session that owns this entry:
+  // the assembly gives them once they exist, before any line arrives.
+  void attach(command_help &help_part, command_clock &clock_part)
+  {
+    help = &help_part;
+    clock = &clock_part;
   }
   int process(const char *line, int echo, int source);
   // The break (ctrl-C) and abort (ctrl-Z) characters, and the view follows
@@ -78,7 +87,8 @@ class command_line
   client_output &output;
   input_line_modes &input;
   session_chat &chat;
-  command_window &window;
+  command_help *help = nullptr;
+  command_clock *clock = nullptr;
   // The local echo and the command separator, read on every line.
   settings_view settings;
 

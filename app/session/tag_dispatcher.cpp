@@ -11,6 +11,7 @@
 #include "debug_log.h"
 #include "automap_panels.h"
 #include "chat_panels.h"
+#include "client_output.h"
 #include "game_session.h"
 #include "status_panels.h"
 #include "system_config.h"
@@ -262,9 +263,9 @@ void tag_dispatcher::popup_not_found()
   routing.set_output_target(main);
   if (main)
     receivers.displays.reset_colors(main);
-  receivers.window.say("\n");
-  receivers.window.say("Sorry, no popup window by that name has been defined.\n");
-  receivers.window.say("\n");
+  receivers.output.say("\n");
+  receivers.output.say("Sorry, no popup window by that name has been defined.\n");
+  receivers.output.say("\n");
   redraw_display(main);
 }
 

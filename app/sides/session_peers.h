@@ -4,7 +4,9 @@
 // What the game session and its command entry ask of the rest of the
 // window, one small interface for each part that does the work: the main
 // output (client_output.h), the input line, the chat side and the window
-// itself. The window gives them, once, when it makes the session
+// itself. (The "//" commands' help and version are the Help menu's,
+// help_commands.h; their ping and the program's end the clock's,
+// command_clock.h.) The window gives them, once, when it makes the session
 // (session_peers below); a test gives recording ones
 // (tests/app/game_recorders.h).
 
@@ -58,19 +60,6 @@ class session_window
   virtual void show_disconnected_panels() = 0;
 };
 
-// What the "//" commands ask of the window's menus and clock. Both are made
-// after the session, so the window, which owns them, passes these on.
-class command_window
-{
- public:
-  virtual ~command_window() = default;
-  virtual void show_keyboard_help() = 0;
-  virtual void show_version() = 0;
-  virtual void send_ping() = 0;
-  // The program ends (the same way as the File menu's Exit without asking).
-  virtual void shut_down() = 0;
-};
-
 // The session's and the command entry's peers, as the window wires them.
 struct session_peers
 {
@@ -78,7 +67,6 @@ struct session_peers
   input_line_modes &input;
   session_chat &chat;
   session_window &window;
-  command_window &commands;
 };
 
 #endif

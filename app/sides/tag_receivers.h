@@ -6,15 +6,16 @@
 #include "map_tags.h"
 #include "status_tags.h"
 
+class client_output;
+
 // What the tags ask of the window itself: a login names the character
 // (title, record) and shows a player's panels; a changed group display is
-// docked again and laid out; the client's own message goes where every
-// other does. The main window does it.
+// docked again and laid out. The window sides do it. (The client's own
+// message goes to the main output, client_output.h.)
 class window_tags
 {
  public:
   virtual ~window_tags() = default;
-  virtual void say(const char *text) = 0;
   virtual void character_named(const char *name) = 0;
   // The panels of a player in the game, as the settings show them.
   virtual void show_playing_panels() = 0;
@@ -61,6 +62,8 @@ class config_save_request
 struct tag_receivers
 {
   display_tags &displays;
+  // The main output: the client's own messages.
+  client_output &output;
   map_tags &map;
   status_tags &status;
   chat_tags &chat;

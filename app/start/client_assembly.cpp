@@ -26,25 +26,29 @@ client_assembly::client_assembly(zorv_mw &frame, zorv_system_config &settings, m
       parts(parts),
       panel_links(settings_view(settings)),
       panel_parts(frame, panel_links.panels_peers(), divert_flag, vitals_figures, settings_view(settings)),
-      window_side(frame, panel_parts, parts),
-      game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), window_side, window_side},
+      window_side(frame, panel_parts),
+      game(session_peers{panel_parts.output_side(), panel_parts.input(), panel_parts.chat(), window_side},
            vitals_figures, divert_flag, settings_view(settings)),
-      gathered(window_side),
+      gathered(frame, window_side, panel_parts.status(), parts),
       screen(frame, panel_parts, game, gathered, settings_view(settings)),
       clock(frame, frame, screen, game, panel_parts.output_side(), panel_parts.status(), parts, gathered, game,
             settings_view(settings)),
-      config(settings, setting_receivers{window_side, parts, game, panel_parts.status(), panel_parts.status(),
+      config(settings, setting_receivers{parts, game, panel_parts.status(), panel_parts.status(),
                                panel_parts.automap(), panel_parts.chat(), screen}),
-      menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, window_side}, config,
+      menu_set(menu_peers{panel_parts.output_side(), panel_parts, panel_parts, game, clock, frame, window_side}, config,
                screen, panel_parts.automap(), panel_parts.chat(), panel_parts.status()),
       panel_actions(frame, screen, menu_set, config, clock, game, panel_parts.status()),
-      dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.automap(), panel_parts.status(),
-                               panel_parts.chat(), window_side, parts, clock, menu_set.panel_config(), gathered},
+      dispatcher(tag_receivers{panel_parts.output_side(), panel_parts.output_side(), panel_parts.automap(),
+                               panel_parts.status(), panel_parts.chat(), window_side, parts, clock,
+                               menu_set.panel_config(), gathered},
                  game, config.view())
 {
   // The ties both ways, now that both ends exist.
-  window_side.attach(screen, game, gathered, clock, config, menu_set);
+  window_side.attach(screen, game, gathered, clock, config);
   clock.attach_exit_question(menu_set.file());
+  game.commands().attach(menu_set.help(), clock);
+  config.attach_menus(menu_set);
+  gathered.attach_layout(screen);
   game.attach_tags(dispatcher);
   panel_links.attach_panel_peers(game, panel_parts.output_side(), panel_parts.chat(), panel_parts.input(),
                                  panel_parts.status(), panel_actions);

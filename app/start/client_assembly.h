@@ -21,13 +21,16 @@ struct zorv_system_config;
 
 // The one place that builds the client: the main window's frame first, then
 // every part in the order of what it is given, each handed its peers when
-// it is made. Three ties run both ways and cannot be made in one order:
+// it is made. Some ties run both ways and cannot be made in one order:
 // the panels and their command entry, main output, channel pane and input
 // line (given through panel_peers, window_host_holder.h, which starts on
 // stand-ins); the session and the tag dispatcher that answers it (given to
 // the session before it starts); the window sides (window_sides.h) and the
-// parts whose work they combine. Each is tied here, at the end of the
-// construction, before anything runs.
+// parts whose work they combine; and a part given to one made before it:
+// the File menu to the clock, the Help menu and the clock to the command
+// entry, the menus to the configuration store, the layout to the gathered
+// effects. Each is tied here, at the end of the construction, once both
+// ends exist and before anything runs.
 //
 // Lifetime: the frame owns the assembly (frame_contents.h) and hands it its
 // events. The toolkit destroys the frame (Destroy, then at its next idle;

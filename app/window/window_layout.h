@@ -35,7 +35,7 @@ class window_layout final : public window_settings, public input_focus
 
   // Lays the panels out at once, or, while the tick reads the connection,
   // once when the reading is over (deferred_effects.h).
-  void layout_panels();
+  void layout_panels() override;
   void layout_and_refresh() override;
   void apply_themes(int rebuild) override;
   // The text font to the main output, the input line, the popups and the

@@ -13,10 +13,9 @@
 #include "debug_log.h"
 #include "deferred_effects.h"
 #include "game_session.h"
-#include "main_menus.h"
 #include "main_window.h"
-#include "main_window_parts.h"
 #include "main_window_timers.h"
+#include "menu_ids.h"
 #include "output_window.h"
 #include "panel_set.h"
 #include "popup_window.h"
@@ -24,19 +23,16 @@
 #include "window_layout.h"
 
 void window_sides::attach(window_layout &layout_part, game_session &session_part, deferred_effects &deferred_part,
-                          main_window_timers &clock_part, config_store &config_part, main_menus &menus_part)
+                          main_window_timers &clock_part, config_store &config_part)
 {
   layout = &layout_part;
   session = &session_part;
   deferred = &deferred_part;
   clock = &clock_part;
   config = &config_part;
-  menus = &menus_part;
 }
 
 // ---- The tags' ----
-
-void window_sides::say(const char *text) { panels.output_side().say(text); }
 
 void window_sides::character_named(const char *name)
 {
@@ -69,7 +65,7 @@ void window_sides::group_update(const char *data)
   }
 }
 
-// ---- The game session's and its "//" commands' ----
+// ---- The game session's ----
 
 void window_sides::bell() { wxBell(); }
 
@@ -94,15 +90,9 @@ void window_sides::show_disconnected_panels()
   layout->layout_and_refresh();
 }
 
-void window_sides::show_keyboard_help() { menus->help().show_keyboard_help(); }
-void window_sides::show_version() { menus->help().show_version(); }
-void window_sides::send_ping() { clock->send_ping(); }
-void window_sides::shut_down() { clock->system_shutdown_handler(); }
 
 // ---- What the effects gathered in a tick finally do ----
 
-void window_sides::set_title(const char *title) { frame.SetTitle(title); }
-void window_sides::layout_and_refresh() { layout->layout_and_refresh(); }
 
 void window_sides::apply_record()
 {
@@ -111,16 +101,10 @@ void window_sides::apply_record()
     panels.status().popup_manager()->size_all_for_text();
 }
 
-void window_sides::group_display_dock() { panels.status().group_display_dock(); }
-int window_sides::save_config() { return parts.save_system_config(); }
 
 // ---- The menus' ----
 
-wxWindow &window_sides::dialog_parent() { return frame; }
-void window_sides::layout_panels() { layout->layout_panels(); }
 
-void window_sides::mark_menu_item(int id, int checked) { menus->mark_menu_item(id, checked); }
-void window_sides::enable_map_size_items(int on) { menus->enable_map_size_items(on); }
 
 // ---- The "&Popups" menu ----
 

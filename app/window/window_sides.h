@@ -11,8 +11,6 @@
 class config_store;
 class deferred_effects;
 class game_session;
-class main_menus;
-class main_window_parts;
 class main_window_timers;
 class panel_set;
 class window_layout;
@@ -22,9 +20,9 @@ class zorv_mw;
 // What the parts ask of "the window" that is neither the frame's own nor
 // one panel group's: each side runs what several parts do together (the
 // panels of a login or a goodbye, a record applied, the "&Popups" menu),
-// or hands the request to the part that does it. The tags, the game
-// session, its "//" commands, the gathered effects, the menus
-// and the popups each reach it through their own interface.
+// or the one thing only it knows (the "&Popups" menu's items). The tags,
+// the game session, the gathered effects, the menus and the popups each
+// reach it through their own interface.
 //
 // It is made before those parts, which are given it when they are made;
 // the parts it acts on are made after it, and the assembly gives them to it
@@ -32,57 +30,38 @@ class zorv_mw;
 // and no tick runs while the assembly is being built.
 class window_sides final : public window_tags,
                            public session_window,
-                           public command_window,
                            public deferred_effects_host,
                            public menu_window,
-                           public menu_settings,
                            public popup_owner
 {
  public:
-  window_sides(zorv_mw &frame, panel_set &panels, main_window_parts &parts)
-      : frame(frame), panels(panels), parts(parts)
+  window_sides(zorv_mw &frame, panel_set &panels) : frame(frame), panels(panels)
   {
   }
   window_sides(const window_sides &) = delete;
   window_sides &operator=(const window_sides &) = delete;
   void attach(window_layout &layout, game_session &session, deferred_effects &deferred,
-              main_window_timers &clock, config_store &config, main_menus &menus);
+              main_window_timers &clock, config_store &config);
 
   // ---- The tags' ----
-  void say(const char *text) override;
   // The title and the record of the character the game logged in.
   void character_named(const char *name) override;
   void show_playing_panels() override;
   // A changed group display is docked again and laid out.
   void group_update(const char *data) override;
 
-  // ---- The game session's and its "//" commands' ----
+  // ---- The game session's ----
   void bell() override;
   void reset_game_panels() override;
   void show_disconnected_panels() override;
-  void show_keyboard_help() override;
-  void show_version() override;
-  void send_ping() override;
-  void shut_down() override;
 
   // ---- What the effects gathered in a tick finally do ----
-  void set_title(const char *title) override;
-  void layout_and_refresh() override;
   void apply_record() override;
-  void group_display_dock() override;
-  int save_config() override;
 
   // ---- The menus' ----
-  wxWindow &dialog_parent() override;
-  void layout_panels() override;
   // A "&Popups" menu item: the window it names shown or hidden, or every
   // window's position reset.
   void popup_menu_command(int id) override;
-
-  // ---- The settings' menu side: the menus' marks. The store is made
-  // before the menus, which are given it ----
-  void mark_menu_item(int id, int checked) override;
-  void enable_map_size_items(int on) override;
 
   // ---- The popups' (popup_owner) ----
   void add_popup_menu_item(const char *name) override;
@@ -98,13 +77,11 @@ class window_sides final : public window_tags,
  private:
   zorv_mw &frame;
   panel_set &panels;
-  main_window_parts &parts;
   window_layout *layout = nullptr;
   game_session *session = nullptr;
   deferred_effects *deferred = nullptr;
   main_window_timers *clock = nullptr;
   config_store *config = nullptr;
-  main_menus *menus = nullptr;
   int popup_menu_item_count = 0;
 };
 

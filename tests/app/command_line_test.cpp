@@ -22,6 +22,7 @@ struct entry_parts
   display_handles displays;
   recording_peers peers{log, displays};
   command_line entry{game, peers.sides(), record.view()};
+  entry_parts() { entry.attach(peers, peers); }
 };
 }  // namespace
 

@@ -11,9 +11,11 @@
 #include "automap_panels.h"
 #include "chat_panels.h"
 #include "client_output.h"
+#include "command_clock.h"
 #include "command_game.h"
 #include "channel_divert_flag.h"
 #include "game_session.h"
+#include "help_commands.h"
 #include "session_peers.h"
 #include "status_panels.h"
 #include "system_config.h"
@@ -44,10 +46,16 @@ struct display_handles
 };
 
 // Every peer of the session and its command entry as one recorder: the
-// main output, the input line, the chat side and the window. The chat
-// side's part of a received piece (its panes' redraw) is counted, not
-// logged: the main output's "piece begins" and "piece ends" mark the piece.
-struct recording_peers final : client_output, input_line_modes, session_chat, session_window, command_window
+// main output, the input line, the chat side, the window, the Help menu
+// and the clock. The chat side's part of a received piece (its panes'
+// redraw) is counted, not logged: the main output's "piece begins" and
+// "piece ends" mark the piece.
+struct recording_peers final : client_output,
+                                input_line_modes,
+                                session_chat,
+                                session_window,
+                                command_help,
+                                command_clock
 {
   game_log &log;
   display_handles &displays;
@@ -55,7 +63,7 @@ struct recording_peers final : client_output, input_line_modes, session_chat, se
   int chat_pieces_begun = 0, chat_pieces_ended = 0;
   recording_peers(game_log &log, display_handles &displays) : log(log), displays(displays) {}
   // The peers as the session is given them.
-  session_peers sides() { return session_peers{*this, *this, *this, *this, *this}; }
+  session_peers sides() { return session_peers{*this, *this, *this, *this}; }
 
   zorv_ansi_display *main_output() override { return displays.main(); }
   void say(const char *text) override { log.add(std::string("say ") + text); }
@@ -95,7 +103,7 @@ struct recording_peers final : client_output, input_line_modes, session_chat, se
   void show_keyboard_help() override { log.add("keyboard help"); }
   void show_version() override { log.add("version"); }
   void send_ping() override { log.add("ping"); }
-  void shut_down() override { log.add("shut down"); }
+  void system_shutdown_handler() override { log.add("shut down"); }
 };
 
 // Every side of the tags' receivers as one recorder.
@@ -118,7 +126,11 @@ struct recording_receivers final : display_tags,
 
   std::string d(zorv_ansi_display *display) { return displays.name(display); }
   // The sides as the dispatcher is given them.
-  tag_receivers sides() { return tag_receivers{*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  // output: the main output, where the dispatcher's own messages go.
+  tag_receivers sides(client_output &output)
+  {
+    return tag_receivers{*this, output, *this, *this, *this, *this, *this, *this, *this, *this};
+  }
 
   zorv_ansi_display *main_output() override { return displays.main(); }
   void text_to(zorv_ansi_display *display, const char *run, int length) override
@@ -126,7 +138,6 @@ struct recording_receivers final : display_tags,
     log.add("text " + d(display) + " " + std::string(run, length));
   }
   void channel_text(const char *run, int length) override { log.add("channel text " + std::string(run, length)); }
-  void say(const char *text) override { log.add(std::string("say ") + text); }
   void reset_colors(zorv_ansi_display *display) override { log.add("reset colors " + d(display)); }
   void refresh(zorv_ansi_display *display) override { log.add("refresh " + d(display)); }
   void refresh_after_piece(zorv_ansi_display *display) override { log.add("refresh after piece " + d(display)); }
@@ -235,8 +246,12 @@ struct recorded_game
   game_session session{peers.sides(), vitals, divert, record.view()};
   // Made after the session, whose routing state it is given, and given to it.
   settings_view settings = record.view();
-  tag_dispatcher dispatcher{receivers.sides(), session, settings};
-  recorded_game() { session.attach_tags(dispatcher); }
+  tag_dispatcher dispatcher{receivers.sides(peers), session, settings};
+  recorded_game()
+  {
+    session.attach_tags(dispatcher);
+    session.commands().attach(peers, peers);
+  }
 };
 
 #endif

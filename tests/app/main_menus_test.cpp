@@ -5,11 +5,10 @@
 // confirmation dialog are the window tests'.)
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <string>
 #include <vector>
+
+#include <wx/window.h>
 
 #include "color_scheme.h"
 #include "config_store.h"
@@ -36,7 +35,10 @@ class recording_peers : public menu_output,
   std::vector<std::string> done;
   std::string said;
 
-  menu_peers peers() { return menu_peers{*this, *this, *this, *this, *this, *this}; }
+  // No command in these rows raises a dialog: their parent is a window
+  // that was never made.
+  wxWindow unmade_frame;
+  menu_peers peers() { return menu_peers{*this, *this, *this, *this, *this, unmade_frame, *this}; }
 
   void begin_system_message() override { done.push_back("begin"); }
   void say(const char *text) override { said += text; }
@@ -62,13 +64,6 @@ class recording_peers : public menu_output,
     done.push_back(std::string("browser ") + url);
     return browser_starts;
   }
-  // No command in these rows raises a dialog: there is no window to parent one.
-  wxWindow &dialog_parent() override
-  {
-    fprintf(stderr, "a menu command asked for the window without one\n");
-    abort();
-  }
-  void layout_panels() override { done.push_back("layout"); }
   void popup_menu_command(int id) override { done.push_back("popup " + std::to_string(id)); }
 };
 
@@ -87,7 +82,7 @@ class recording_effects final : public menu_settings,
   explicit recording_effects(std::vector<std::string> &done) : done(done) {}
   std::vector<std::string> &done;
   std::vector<std::pair<int, int>> marks;  // id, checked
-  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this}; }
   void mark_menu_item(int id, int checked) override { marks.push_back({id, checked}); }
   void enable_map_size_items(int) override {}
   int start_audio() override { return 0; }
@@ -108,6 +103,7 @@ class recording_effects final : public menu_settings,
   void show_automap() override {}
   void hint_buttons_flash() override { done.push_back("flash hint buttons"); }
   void layout_and_refresh() override { done.push_back("layout and refresh"); }
+  void layout_panels() override { done.push_back("layout"); }
   void repaint() override {}
   void apply_text_font() override {}
   void apply_button_font() override {}
@@ -163,6 +159,7 @@ TEST(MainMenus, FileAndHelpCommandsFollowTheGameState)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.connected = c.stage != OFFLINE;
     host.playing = c.stage == PLAYING;
@@ -184,6 +181,7 @@ TEST(MainMenus, AWebPageSaysSoOnlyWhenTheBrowserStarted)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     host.browser_starts = starts;
     EXPECT_EQ(1, menus.run_menu_command(MENU_ID_WEB_SITE));
@@ -222,6 +220,7 @@ TEST(MainMenus, TheConfigTagFlashesThePanelItNames)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     menus.panel_config().config_cmd_process(c.tag);
     std::vector<std::string> flashes;
@@ -252,6 +251,7 @@ TEST(MainMenus, HeightKeysLayOutAndOnlyTheInputLinesRepaint)
     recording_effects effects(host.done);
     zorv_system_config settings = fresh_system_config();
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     (menus.view().*c.key)();
     ASSERT_FALSE(host.done.empty());
@@ -280,6 +280,7 @@ TEST(MainMenus, EveryRadioItemStoresItsValueAndSelectsItself)
     record.set_setting(row.setting, 99);
     settings.current_char_cfg = &record;
     config_store config(settings, effects.receivers());
+    config.attach_menus(effects);
     main_menus menus(host.peers(), config, effects, effects, effects, effects);
     EXPECT_EQ(1, menus.run_menu_command(row.id));
     EXPECT_EQ(row.value, record.setting(row.setting));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,18 +149,12 @@ class scripted_animation : public zorv_embedded_window
   int animation_steps_unchanged(int, int limit) const override { return unchanged < limit ? unchanged : limit; }
 };
 
-class saving_host : public deferred_effects_host
+// The gathered effects' other sides: the clock's tests ask none of them.
+class quiet_host : public deferred_effects_host, public group_display_docking
 {
  public:
-  explicit saving_host(recording_host &into) : into(into) {}
-  void set_title(const char *) override {}
-  void layout_and_refresh() override {}
   void apply_record() override {}
   void group_display_dock() override {}
-  int save_config() override { return into.save_system_config(); }
-
- private:
-  recording_host &into;
 };
 
 class MainWindowTimers : public ::testing::Test
@@ -167,8 +162,11 @@ class MainWindowTimers : public ::testing::Test
  protected:
   wxEvtHandler owner;
   recording_host host;
-  saving_host saves{host};
-  deferred_effects deferred{saves};
+  quiet_host effects_host;
+  // The title's frame; deleted at the end (no event loop runs here).
+  std::unique_ptr<wxFrame> frame{new wxFrame(nullptr, wxID_ANY, "Brenmoor")};
+  // Its saves go to the program's parts, the recording host.
+  deferred_effects deferred{*frame, effects_host, effects_host, host};
   // The settings the status report tells: a store of the test's own.
   zorv_system_config settings = fresh_system_config();
   main_window_timers timers{owner, host, host, host, host, host, host, deferred, host, settings_view(settings)};

@@ -54,7 +54,7 @@ class recording_effects final : public menu_settings,
 {
  public:
   explicit recording_effects(ConfigTest &test) : test(test) {}
-  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this, *this}; }
+  setting_receivers receivers() { return setting_receivers{*this, *this, *this, *this, *this, *this, *this}; }
 
   void mark_menu_item(int id, int checked) override;
   void enable_map_size_items(int on) override { note(CONFIG_ENABLE_MAP_SIZE_ITEMS, on); }
@@ -76,6 +76,8 @@ class recording_effects final : public menu_settings,
   void show_automap() override { note(CONFIG_SHOW_AUTOMAP, 0); }
   void hint_buttons_flash() override { note(CONFIG_FLASH_HINT_BUTTONS, 0); }
   void layout_and_refresh() override { note(CONFIG_LAYOUT_AND_REFRESH, 0); }
+  // No setting lays the panels out without the repaint: the menus ask it.
+  void layout_panels() override { ADD_FAILURE() << "a setting asked for a layout without the repaint"; }
   void repaint() override { note(CONFIG_REPAINT, 0); }
   void apply_text_font() override { note(CONFIG_APPLY_TEXT_FONT, 0); }
   void apply_button_font() override { note(CONFIG_APPLY_BUTTON_FONT, 0); }
@@ -112,7 +114,7 @@ class ConfigTest : public ::testing::Test
 
  protected:
   ConfigTest() : ConfigTest(system_config) {}
-  explicit ConfigTest(zorv_system_config &settings) : settings(settings) {}
+  explicit ConfigTest(zorv_system_config &settings) : settings(settings) { store.attach_menus(recorder); }
 
   // The store of settings the configuration store changes and its view reads.
   zorv_system_config &settings;
